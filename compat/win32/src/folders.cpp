@@ -25,15 +25,21 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (value != nullptr && value[0] == '/') ? std::string(value) : fallback;
 }
 
-std::string Home() { return EnvOr("HOME", "/"); }
+std::string Home() {
+    return EnvOr("HOME", "/");
+}
 
 std::string Root() {
     const char* root = std::getenv("TOLVANE_ROOT");
     return (root != nullptr && root[0] != '\0') ? std::string(root) : std::string();
 }
 
-std::string DataHome() { return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/tolvane"; }
-std::string ConfigHome() { return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane"; }
+std::string DataHome() {
+    return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/tolvane";
+}
+std::string ConfigHome() {
+    return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane";
+}
 
 bool MakeFolders(const std::string& path) {
     std::error_code ec;
@@ -43,7 +49,8 @@ bool MakeFolders(const std::string& path) {
 
 std::string MakeTempFolder() {
     const std::string root = Root();
-    std::string base = root.empty() ? EnvOr("XDG_RUNTIME_DIR", EnvOr("TMPDIR", "/tmp")) : root + "/tmp";
+    std::string base =
+        root.empty() ? EnvOr("XDG_RUNTIME_DIR", EnvOr("TMPDIR", "/tmp")) : root + "/tmp";
     if (!MakeFolders(base)) return {};
     std::string pattern = base + "/tolvane-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return {};
@@ -58,8 +65,8 @@ struct StoreFile {
 
 std::string StorePath(const StoreFile& file) {
     const std::string root = Root();
-    const std::string path = root.empty() ? file.xdg_base() + "/" + file.xdg_name
-                                          : root + "/" + file.under_root;
+    const std::string path =
+        root.empty() ? file.xdg_base() + "/" + file.xdg_name : root + "/" + file.under_root;
     return MakeFolders(fs::path(path).parent_path().string()) ? path : std::string();
 }
 
@@ -119,9 +126,13 @@ std::string ToLinuxPath(std::u16string_view path) {
     return out;
 }
 
-std::string ToLinuxPath(const WCHAR* path) { return ToLinuxPath(WideView(path)); }
+std::string ToLinuxPath(const WCHAR* path) {
+    return ToLinuxPath(WideView(path));
+}
 
-std::u16string FromLinuxPath(std::string_view path) { return Utf8ToUtf16(path); }
+std::u16string FromLinuxPath(std::string_view path) {
+    return Utf8ToUtf16(path);
+}
 
 }  // namespace win32
 
@@ -189,7 +200,8 @@ DWORD GetFileAttributesW(LPCWSTR path) {
         return INVALID_FILE_ATTRIBUTES;
     }
     DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    if (::access(win32::ToLinuxPath(path).c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (::access(win32::ToLinuxPath(path).c_str(), W_OK) != 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 

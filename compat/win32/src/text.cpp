@@ -135,7 +135,7 @@ struct Spec {
     bool alt = false;
     int width = -1;
     int precision = -1;
-    int longs = 0;   // 1 = l, 2 = ll or z
+    int longs = 0;        // 1 = l, 2 = ll or z
     bool narrow = false;  // h: %hs takes a narrow string
 };
 
@@ -147,10 +147,10 @@ void Pad(std::u16string& out, const std::u16string& body, const Spec& spec, bool
         out += body;
         out.append(static_cast<std::size_t>(fill), u' ');
     } else if (spec.zero && numeric) {
-        std::size_t sign = (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' '))
-                               ? 1
-                               : 0;
-        if (body.size() >= sign + 2 && body[sign] == u'0' && (body[sign + 1] == u'x' || body[sign + 1] == u'X')) {
+        std::size_t sign =
+            (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' ')) ? 1 : 0;
+        if (body.size() >= sign + 2 && body[sign] == u'0' &&
+            (body[sign + 1] == u'x' || body[sign + 1] == u'X')) {
             sign += 2;
         }
         out += body.substr(0, sign);
@@ -227,19 +227,26 @@ std::u16string FormatString(const Spec& spec, bool narrow, std::va_list& args) {
 // Reads flags, width, precision and length of one conversion at p.
 const WCHAR* ParseSpec(const WCHAR* p, Spec& spec, std::va_list& args) {
     for (;; ++p) {
-        if (*p == u'-') spec.left = true;
-        else if (*p == u'0') spec.zero = true;
-        else if (*p == u'+') spec.plus = true;
-        else if (*p == u' ') spec.space = true;
-        else if (*p == u'#') spec.alt = true;
-        else break;
+        if (*p == u'-')
+            spec.left = true;
+        else if (*p == u'0')
+            spec.zero = true;
+        else if (*p == u'+')
+            spec.plus = true;
+        else if (*p == u' ')
+            spec.space = true;
+        else if (*p == u'#')
+            spec.alt = true;
+        else
+            break;
     }
     if (*p == u'*') {
         spec.width = va_arg(args, int);
         if (spec.width < 0) spec.left = true, spec.width = -spec.width;
         ++p;
     } else {
-        for (; *p >= u'0' && *p <= u'9'; ++p) spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (*p - u'0');
+        for (; *p >= u'0' && *p <= u'9'; ++p)
+            spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (*p - u'0');
     }
     if (*p == u'.') {
         ++p;
@@ -248,14 +255,19 @@ const WCHAR* ParseSpec(const WCHAR* p, Spec& spec, std::va_list& args) {
             spec.precision = va_arg(args, int);
             ++p;
         } else {
-            for (; *p >= u'0' && *p <= u'9'; ++p) spec.precision = spec.precision * 10 + (*p - u'0');
+            for (; *p >= u'0' && *p <= u'9'; ++p)
+                spec.precision = spec.precision * 10 + (*p - u'0');
         }
     }
     for (;; ++p) {
-        if (*p == u'l') ++spec.longs;
-        else if (*p == u'z' || *p == u'j') spec.longs = 2;
-        else if (*p == u'h') spec.narrow = true;
-        else break;
+        if (*p == u'l')
+            ++spec.longs;
+        else if (*p == u'z' || *p == u'j')
+            spec.longs = 2;
+        else if (*p == u'h')
+            spec.narrow = true;
+        else
+            break;
     }
     return p;
 }
@@ -277,10 +289,21 @@ std::u16string FormatV(const WCHAR* format, std::va_list args_in) {
         const char16_t conv = *p;
         if (conv == 0) break;
         switch (conv) {
-            case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
-                Pad(out, FormatInteger(spec, static_cast<char>(conv), args), spec, spec.precision < 0);
+            case u'd':
+            case u'i':
+            case u'u':
+            case u'x':
+            case u'X':
+            case u'o':
+                Pad(out, FormatInteger(spec, static_cast<char>(conv), args), spec,
+                    spec.precision < 0);
                 break;
-            case u'f': case u'F': case u'e': case u'E': case u'g': case u'G':
+            case u'f':
+            case u'F':
+            case u'e':
+            case u'E':
+            case u'g':
+            case u'G':
                 Pad(out, FormatFloat(spec, static_cast<char>(conv), args), spec, true);
                 break;
             case u'c':
@@ -316,7 +339,9 @@ std::u16string Format(const WCHAR* format, ...) {
 
 namespace {
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 // Reads one integer in the given base (0 = like %i); false when none.
 bool ScanNumber(const WCHAR*& in, int base, long long& value) {
@@ -334,10 +359,14 @@ bool ScanNumber(const WCHAR*& in, int base, long long& value) {
     const WCHAR* digits = p;
     for (;; ++p) {
         int d;
-        if (*p >= u'0' && *p <= u'9') d = *p - u'0';
-        else if (*p >= u'a' && *p <= u'f') d = *p - u'a' + 10;
-        else if (*p >= u'A' && *p <= u'F') d = *p - u'A' + 10;
-        else break;
+        if (*p >= u'0' && *p <= u'9')
+            d = *p - u'0';
+        else if (*p >= u'a' && *p <= u'f')
+            d = *p - u'a' + 10;
+        else if (*p >= u'A' && *p <= u'F')
+            d = *p - u'A' + 10;
+        else
+            break;
         if (d >= base) break;
         if (v < (1LL << 40)) v = v * base + d;
     }
@@ -374,8 +403,10 @@ int ScanV(const WCHAR* input, const WCHAR* format, std::va_list args_in) {
             if (*in == 0 && stored == 0) stored = -1;
             break;
         }
-        if (*f == u'd' || *f == u'i') *va_arg(args, int*) = static_cast<int>(value);
-        else *va_arg(args, unsigned int*) = static_cast<unsigned int>(value);
+        if (*f == u'd' || *f == u'i')
+            *va_arg(args, int*) = static_cast<int>(value);
+        else
+            *va_arg(args, unsigned int*) = static_cast<unsigned int>(value);
         ++stored;
     }
     va_end(args);
@@ -432,7 +463,9 @@ int _snwprintf_s(WCHAR* buffer, std::size_t count, std::size_t max, const WCHAR*
     return n < text.size() ? -1 : static_cast<int>(n);
 }
 
-int lstrlenW(const WCHAR* text) { return static_cast<int>(win32::WideLength(text)); }
+int lstrlenW(const WCHAR* text) {
+    return static_cast<int>(win32::WideLength(text));
+}
 
 int lstrcmpiW(const WCHAR* a, const WCHAR* b) {
     return win32::CompareNoCase(win32::WideView(a), win32::WideView(b));

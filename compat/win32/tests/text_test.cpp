@@ -13,8 +13,8 @@ TEST(Text, Utf8RoundTripKeepsEveryPlane) {
 
 TEST(Text, InvalidSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(win32::Utf8ToUtf16("a\xC3"), u"a\uFFFD");
-    EXPECT_EQ(win32::Utf8ToUtf16("\xC0\x80"), u"\uFFFD");        // overlong
-    EXPECT_EQ(win32::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");    // surrogate
+    EXPECT_EQ(win32::Utf8ToUtf16("\xC0\x80"), u"\uFFFD");      // overlong
+    EXPECT_EQ(win32::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");  // surrogate
     EXPECT_EQ(win32::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
@@ -67,6 +67,33 @@ TEST(Text, CaseFoldingCoversTheNamesTheRegistryCompares) {
     EXPECT_EQ(win32::CompareNoCase(u"ÄÖ", u"äö"), 0);
     EXPECT_LT(win32::CompareNoCase(u"abc", u"abd"), 0);
     EXPECT_LT(win32::CompareNoCase(u"ab", u"abc"), 0);
+}
+
+}  // namespace
+
+#include "win32/paths.h"
+
+namespace {
+
+TEST(Paths, SplitsFolderNameAndExtension) {
+    WCHAR dir[64], name[64], ext[16];
+    ASSERT_EQ(_wsplitpath_s(u"/opt/tolvane/bin/Fennoc", nullptr, 0, dir, 64, name, 64, ext, 16), 0);
+    EXPECT_EQ(std::u16string(dir), u"/opt/tolvane/bin/");
+    EXPECT_EQ(std::u16string(name), u"Fennoc");
+    EXPECT_EQ(std::u16string(ext), u"");
+    ASSERT_EQ(_wsplitpath_s(u"C:\\Data\\mail.piece.vqd", nullptr, 0, dir, 64, name, 64, ext, 16),
+              0);
+    EXPECT_EQ(std::u16string(dir), u"C:\\Data\\");
+    EXPECT_EQ(std::u16string(name), u"mail.piece");
+    EXPECT_EQ(std::u16string(ext), u".vqd");
+}
+
+TEST(Paths, SplitReportsBadArgumentsAndShortBuffers) {
+    WCHAR name[4] = {u'x', 0};
+    EXPECT_EQ(_wsplitpath_s(nullptr, nullptr, 0, nullptr, 0, name, 4, nullptr, 0), 22);
+    EXPECT_EQ(_wsplitpath_s(u"/a/b", nullptr, 0, nullptr, 5, name, 4, nullptr, 0), 22);
+    EXPECT_EQ(_wsplitpath_s(u"/a/long", nullptr, 0, nullptr, 0, name, 4, nullptr, 0), 34);
+    EXPECT_EQ(name[0], 0);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ WIN32COMPAT_API std::string Utf16ToUtf8(std::u16string_view text);
 // Length of a zero-terminated UTF-16 string; 0 for null.
 WIN32COMPAT_API std::size_t WideLength(const WCHAR* text);
 // View of a zero-terminated UTF-16 string (empty for null).
-inline std::u16string_view WideView(const WCHAR* text) { return {text, WideLength(text)}; }
+inline std::u16string_view WideView(const WCHAR* text) {
+    return {text, WideLength(text)};
+}
 
 // Simple case folding of one UTF-16 unit (ASCII, Latin-1, Greek, Cyrillic,
 // full-width Latin), as used by case-insensitive names.
