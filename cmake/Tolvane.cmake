@@ -71,3 +71,5 @@ function(tolvane_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
     ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${ARG_ENVIRONMENT}")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)

@@ -10,8 +10,15 @@
 #include "com/unknown.h"
 
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
+constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
+constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
 constexpr DWORD CLSCTX_ALL = 0x17;
+constexpr DWORD COINIT_MULTITHREADED = 0x0;
 constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
+// Registration flags; every registration serves any number of activations.
+constexpr DWORD REGCLS_SINGLEUSE = 0x0;
+constexpr DWORD REGCLS_MULTIPLEUSE = 0x1;
 
 struct IClassFactory : IUnknown {
     virtual HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) = 0;
@@ -29,21 +36,30 @@ struct IErrorInfo : IUnknown {
 protected:
     ~IErrorInfo() = default;
 };
-inline constexpr IID IID_IErrorInfo{0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+inline constexpr IID IID_IErrorInfo{
+    0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 TOLVANE_DECLARE_IID(IErrorInfo, IID_IErrorInfo);
 
 extern "C" {
-// S_OK the first time on a thread, S_FALSE when already initialised.
+// S_OK the first time on a thread, S_FALSE when already initialised (each
+// success is matched by one CoUninitialize); RPC_E_CHANGED_MODE when the
+// thread was initialised with the other concurrency model.
 COMCOMPAT_API HRESULT CoInitialize(void* reserved);
 COMCOMPAT_API HRESULT CoInitializeEx(void* reserved, DWORD flags);
 COMCOMPAT_API void CoUninitialize();
+// Activation needs no initialisation of the calling thread: the class
+// registry is process-wide. context must include CLSCTX_INPROC_SERVER.
 COMCOMPAT_API HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                                        void** object);
-// Registers a class factory for the process (the factory gets one reference,
-// released when the class is revoked). cookie identifies the registration.
+// Registers a class factory for the process (the registry holds its
+// IClassFactory, released when the class is revoked). cookie identifies the
+// registration. A class already registered: CO_E_OBJISREG.
 COMCOMPAT_API HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context,
                                             DWORD flags, DWORD* cookie);
+// E_INVALIDARG for a cookie that names no registration.
 COMCOMPAT_API HRESULT CoRevokeClassObject(DWORD cookie);
+// Puts an object into its running state; in-process objects run once made.
+COMCOMPAT_API HRESULT OleRun(IUnknown* object);
 
 COMCOMPAT_API void* CoTaskMemAlloc(std::size_t size);
 COMCOMPAT_API void* CoTaskMemRealloc(void* block, std::size_t size);

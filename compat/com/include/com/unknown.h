@@ -119,13 +119,13 @@ COMCOMPAT_API HRESULT VariantClear(VARIANT* v);
 }
 
 // The interface id of an interface type, declared next to each interface with
-// TOLVANE_DECLARE_IID so that com_ptr can ask for it.
+// TOLVANE_DECLARE_IID so that com::ptr can ask for it.
 template <typename T>
 struct InterfaceId;
-#define TOLVANE_DECLARE_IID(Interface, iid)                    \
-    template <>                                                \
-    struct InterfaceId<Interface> {                            \
-        static constexpr const IID& value = iid;               \
+#define TOLVANE_DECLARE_IID(Interface, iid)      \
+    template <>                                  \
+    struct InterfaceId<Interface> {              \
+        static constexpr const IID& value = iid; \
     }
 TOLVANE_DECLARE_IID(IUnknown, IID_IUnknown);
 TOLVANE_DECLARE_IID(IDispatch, IID_IDispatch);

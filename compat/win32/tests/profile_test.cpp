@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+#include "win32/profile.h"
+#include "win32/text.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::u16string Wide(const std::filesystem::path& path) {
+    return win32::Utf8ToUtf16(path.string());
+}
+
+struct Result {
+    std::u16string buffer;  // every unit of the caller's buffer; unwritten ones stay '#'
+    DWORD count;
+    DWORD error;
+};
+
+Result Read(const char16_t* app, const char16_t* key, const char16_t* def, DWORD size,
+            const std::u16string& file) {
+    std::vector<WCHAR> buffer(size + 1, u'#');
+    SetLastError(0xDEAD);
+    const DWORD count = GetPrivateProfileStringW(app, key, def, buffer.data(), size, file.c_str());
+    const DWORD error = GetLastError();
+    EXPECT_EQ(buffer[size], u'#') << "written past the buffer";
+    return {std::u16string(buffer.data(), size), count, error};
+}
+
+std::u16string ReadValue(const char16_t* app, const char16_t* key, const std::u16string& file) {
+    WCHAR buffer[256];
+    const DWORD count = GetPrivateProfileStringW(app, key, u"<default>", buffer, 256, file.c_str());
+    return std::u16string(buffer, count);
+}
+
+TEST(Profile, ReadsValuesAsWindowsDoes) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "app.ini",
+                           "; comment before any section\n"
+                           "orphan=outside every section\n"
+                           "[Print]\n"
+                           "  printername =  Office Printer  \t\n"
+                           "quoted=\"  spaced  \"\n"
+                           "single='x'\n"
+                           "mismatched=\"abc'\n"
+                           "empty=\n"
+                           "dup=first\n"
+                           "dup=second\n"
+                           "Spaced Key = v\n"
+                           "; commented=1\n"
+                           "no equals sign\n"
+                           "[ layout ]\r\n"
+                           "lengthunit=1=2\r\n");
+    const std::u16string file = Wide(dir / "app.ini");
+    struct Case {
+        const char16_t* app;
+        const char16_t* key;
+        const char16_t* def;
+        std::u16string want;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {u"print", u"PRINTERNAME", u"d", u"Office Printer", ERROR_SUCCESS},
+        {u"Print", u"quoted", u"d", u"  spaced  ", ERROR_SUCCESS},
+        {u"Print", u"single", u"d", u"x", ERROR_SUCCESS},
+        {u"Print", u"mismatched", u"d", u"\"abc'", ERROR_SUCCESS},
+        {u"Print", u"empty", u"d", u"", ERROR_SUCCESS},
+        {u"Print", u"dup", u"d", u"first", ERROR_SUCCESS},
+        {u"Print", u"spaced key", u"d", u"v", ERROR_SUCCESS},
+        {u"LAYOUT", u"lengthunit", u"d", u"1=2", ERROR_SUCCESS},
+        {u"Print", u"commented", u"d", u"d", ERROR_FILE_NOT_FOUND},
+        {u"Print", u"no equals sign", u"d", u"d", ERROR_FILE_NOT_FOUND},
+        {u"Print", u"orphan", u"d", u"d", ERROR_FILE_NOT_FOUND},
+        {u"Print", u"missing", u"fallback \t ", u"fallback", ERROR_FILE_NOT_FOUND},
+        {u"nosection", u"printername", u"  kept leading", u"  kept leading", ERROR_FILE_NOT_FOUND},
+        {u"Print", u"missing", nullptr, u"", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.key));
+        const Result r = Read(c.app, c.key, c.def, 64, file);
+        EXPECT_EQ(r.buffer.substr(0, r.count + 1), c.want + u'\0');
+        EXPECT_EQ(r.count, c.want.size());
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(Profile, CutsResultsToTheBufferWithWindowsCounts) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "cut.ini", "[a]\nk=abcdef\n[bb]\nx=1\ny=2\n");
+    const std::u16string file = Wide(dir / "cut.ini");
+    struct Case {
+        const char* label;
+        const char16_t* app;
+        const char16_t* key;
+        DWORD size;
+        std::u16string want;  // the whole buffer
+        DWORD count;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"value with room", u"a", u"k", 9, u"abcdef\0##"s, 6, ERROR_SUCCESS},
+        {"value filling the buffer", u"a", u"k", 7, u"abcdef\0"s, 6, ERROR_SUCCESS},
+        {"value cut", u"a", u"k", 6, u"abcde\0"s, 5, ERROR_MORE_DATA},
+        {"value into one unit", u"a", u"k", 1, u"\0"s, 0, ERROR_MORE_DATA},
+        {"default cut", u"a", u"missing", 4, u"<de\0"s, 3, ERROR_MORE_DATA},
+        {"sections with room", nullptr, nullptr, 8, u"a\0bb\0\0##"s, 5, ERROR_SUCCESS},
+        {"sections filling the buffer", nullptr, nullptr, 6, u"a\0bb\0\0"s, 5, ERROR_SUCCESS},
+        {"sections cut", nullptr, nullptr, 5, u"a\0b\0\0"s, 3, ERROR_MORE_DATA},
+        {"keys cut", u"BB", nullptr, 3, u"x\0\0"s, 1, ERROR_MORE_DATA},
+        {"keys of a missing section", u"zz", nullptr, 4, u"\0\0##"s, 0, ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result r = Read(c.app, c.key, u"<default>", c.size, file);
+        EXPECT_EQ(r.buffer, c.want);
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(Profile, MissingFilesGiveTheDefault) {
+    testsupport::TempDir dir;
+    for (const auto& path : {dir / "absent.ini", dir / "no-folder" / "absent.ini"}) {
+        SCOPED_TRACE(path.string());
+        const Result r = Read(u"print", u"printername", u"none ", 16, Wide(path));
+        EXPECT_EQ(r.buffer.substr(0, r.count + 1), u"none\0"s);
+        EXPECT_EQ(GetPrivateProfileIntW(u"tray", u"envelop_tray", 4, Wide(path).c_str()), 4u);
+        const Result sections = Read(nullptr, nullptr, u"x", 4, Wide(path));
+        EXPECT_EQ(sections.buffer, u"\0\0##"s);
+        EXPECT_EQ(sections.count, 0u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.ini"));
+}
+
+TEST(Profile, ReadsIntegersFromTheLeadingNumber) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "int.ini",
+                           "[Printing]\n"
+                           "plain=42\n"
+                           "negative= -7 \n"
+                           "signed=+5\n"
+                           "trailing=12abc\n"
+                           "text=abc\n"
+                           "hex=0x10\n"
+                           "empty=\n"
+                           "quoted=\"300\"\n");
+    const std::u16string file = Wide(dir / "int.ini");
+    struct Case {
+        const char16_t* key;
+        UINT want;
+    };
+    const Case cases[] = {
+        {u"plain", 42},   {u"negative", static_cast<UINT>(-7)},
+        {u"signed", 5},   {u"trailing", 12},
+        {u"text", 0},     {u"hex", 0},
+        {u"empty", 999},  {u"missing", 999},
+        {u"quoted", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.key));
+        EXPECT_EQ(GetPrivateProfileIntW(u"printing", c.key, 999, file.c_str()), c.want);
+    }
+}
+
+TEST(Profile, WritesChangeOnlyWhatTheyNameAndKeepTheRest) {
+    testsupport::TempDir dir;
+    const std::string before =
+        "; written by hand\r\n"
+        "\r\n"
+        "[print]\r\n"
+        "PrinterName=Old\r\n"
+        "drivername=Driver\r\n"
+        "; end of print\r\n"
+        "\r\n"
+        "[tray]\r\n"
+        "envelop_tray=4\r\n"
+        "odd line \xFF\xFE kept as bytes\r\n"
+        "[wizard]\r\n"
+        "paper_finish=0\r\n"
+        "mail_kind=0";
+    testsupport::WriteFile(dir / "w.ini", before);
+    const std::u16string file = Wide(dir / "w.ini");
+
+    ASSERT_TRUE(WritePrivateProfileStringW(u"PRINT", u"printername", u"New Printer", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"print", u"port", u"LPT1:", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"wizard", u"mail_kind", nullptr, file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"tray", nullptr, nullptr, file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"limit", u"max_enclosure_num", u"4", file.c_str()));
+    // Deleting what is not there changes nothing and succeeds.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"nothing", nullptr, nullptr, file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"print", u"nothing", nullptr, file.c_str()));
+
+    EXPECT_EQ(testsupport::ReadFile(dir / "w.ini"),
+              "; written by hand\r\n"
+              "\r\n"
+              "[print]\r\n"
+              "PrinterName=New Printer\r\n"
+              "drivername=Driver\r\n"
+              "port=LPT1:\r\n"
+              "; end of print\r\n"
+              "\r\n"
+              "[wizard]\r\n"
+              "paper_finish=0\r\n"
+              "[limit]\r\n"
+              "max_enclosure_num=4\r\n");
+    EXPECT_EQ(ReadValue(u"print", u"PRINTERNAME", file), u"New Printer");
+    EXPECT_EQ(ReadValue(u"tray", u"envelop_tray", file), u"<default>");
+}
+
+TEST(Profile, UnchangedLinesKeepTheirBytes) {
+    testsupport::TempDir dir;
+    const std::string odd = "odd=\xFF\xFE not UTF-8\n";
+    testsupport::WriteFile(dir / "b.ini", "[s]\n" + odd);
+    const std::u16string file = Wide(dir / "b.ini");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"k", u"v", file.c_str()));
+    EXPECT_EQ(testsupport::ReadFile(dir / "b.ini"), "[s]\n" + odd + "k=v\n");
+}
+
+TEST(Profile, NewFilesAreUtf8AndFoldersAreNeverMade) {
+    testsupport::TempDir dir;
+    std::u16string file = Wide(dir.path()) + u"\\sub\\new.ini";
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"print", u"printername", u"印刷機", file.c_str()));
+    EXPECT_EQ(testsupport::ReadFile(dir / "sub/new.ini"),
+              "[print]\nprintername=\xE5\x8D\xB0\xE5\x88\xB7\xE6\xA9\x9F\n");
+    EXPECT_EQ(ReadValue(u"print", u"printername", file), u"印刷機");
+
+    const std::u16string nowhere = Wide(dir / "missing" / "new.ini");
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"print", u"printername", u"x", nowhere.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    // Deleting from a file that does not exist does not make it.
+    const std::u16string absent = Wide(dir / "absent.ini");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"print", u"printername", nullptr, absent.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.ini"));
+    // The folder holds nothing but the profile files: no temporary left over.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+std::string Encode(std::u16string_view text, const std::string& encoding) {
+    if (encoding == "utf-8 bom") return "\xEF\xBB\xBF" + win32::Utf16ToUtf8(text);
+    const bool big = encoding == "utf-16be";
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        out += big ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+TEST(Profile, KeepsTheEncodingTheFileWasReadIn) {
+    testsupport::TempDir dir;
+    for (const std::string encoding : {"utf-16le", "utf-16be", "utf-8 bom"}) {
+        SCOPED_TRACE(encoding);
+        const auto path = dir / (encoding + ".ini");
+        testsupport::WriteFile(path, Encode(u"[Printing]\r\nname=印刷\r\n", encoding));
+        const std::u16string file = Wide(path);
+        EXPECT_EQ(ReadValue(u"printing", u"NAME", file), u"印刷");
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Printing", u"extra", u"\U0001F4EE", file.c_str()));
+        EXPECT_EQ(testsupport::ReadFile(path),
+                  Encode(u"[Printing]\r\nname=印刷\r\nextra=\U0001F4EE\r\n", encoding));
+    }
+}
+
+TEST(Profile, RefusesUnsafeWritesAndOversizedFiles) {
+    testsupport::TempDir dir;
+    const std::string original = "[print]\nprintername=Kept\n";
+    testsupport::WriteFile(dir / "safe.ini", original);
+    const std::u16string file = Wide(dir / "safe.ini");
+    struct Case {
+        const char16_t* app;
+        const char16_t* key;
+        const char16_t* value;
+    };
+    const Case unsafe[] = {
+        {u"print", u"printername", u"x\r\n[evil]\r\nk=v"},
+        {u"print", u"a=b", u"v"},
+        {u"print", u"[evil]", u"v"},
+        {u"print", u";note", u"v"},
+        {u"print", u"  ", u"v"},
+        {u"print]x", u"k", u"v"},
+        {u"new\nsection", nullptr, nullptr},
+        {nullptr, u"k", u"v"},
+    };
+    for (const Case& c : unsafe) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.value ? c.value : u"(null)"));
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringW(c.app, c.key, c.value, file.c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir / "safe.ini"), original);
+
+    struct Refused {
+        const char* label;
+        std::string bytes;
+    };
+    const Refused refused[] = {
+        {"too large", original + std::string(5u << 20, ';')},
+        {"line too long", "[print]\nk=" + std::string(70000, 'v') + "\n"},
+        {"utf-16 cut in a unit", "\xFF\xFE[\0p\0]"s},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.label);
+        const auto path = dir / "refused.ini";
+        testsupport::WriteFile(path, r.bytes);
+        const Result read = Read(u"print", u"printername", u"none", 8, Wide(path));
+        EXPECT_EQ(read.buffer.substr(0, 5), u"none\0"s);
+        EXPECT_EQ(read.error, ERROR_INVALID_DATA);
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringW(u"print", u"k", u"v", Wide(path).c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+        EXPECT_EQ(testsupport::ReadFile(path), r.bytes);
+    }
+}
+
+TEST(Profile, ConcurrentWritersLoseNothing) {
+    testsupport::TempDir dir;
+    const std::u16string file = Wide(dir / "shared.ini");
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 40;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&file, w] {
+            for (int k = 0; k < kKeysEach; ++k) {
+                const std::u16string key = win32::Format(u"w%d-k%d", w, k);
+                WritePrivateProfileStringW(u"shared", key.c_str(), key.c_str(), file.c_str());
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeysEach; ++k) {
+            const std::u16string key = win32::Format(u"w%d-k%d", w, k);
+            ASSERT_EQ(ReadValue(u"shared", key.c_str(), file), key);
+        }
+    }
+}
+
+TEST(Profile, WindowsProfileIsTheFileAtItsLocation) {
+    ASSERT_TRUE(WriteProfileStringW(u"Printing", u"SleepTimeLimit", u"1000"));
+    EXPECT_EQ(GetProfileIntW(u"printing", u"sleeptimelimit", 5000), 1000u);
+    EXPECT_EQ(GetProfileIntW(u"Printing", u"EmfMaxSize", 123456), 123456u);
+    WCHAR buffer[16];
+    EXPECT_EQ(GetProfileStringW(u"Printing", u"SleepTimeLimit", u"", buffer, 16), 4u);
+    EXPECT_EQ(std::u16string(buffer), u"1000");
+    EXPECT_EQ(testsupport::ReadFile(win32::LocationPath(win32::Location::WindowsProfile)),
+              "[Printing]\nSleepTimeLimit=1000\n");
+}
+
+}  // namespace

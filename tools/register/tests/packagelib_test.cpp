@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "register/packagelib.h"
+#include "testsupport/tempdir.h"
+#include "win32/registry.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr WCHAR kVersionKey[] =
+    u"SOFTWARE\\Classes\\CLSID\\{22FE5761-1131-49B3-B1E5-39A0001C4197}\\InprocServer32\\1.0.0.0";
+constexpr WCHAR kClassKey[] = u"SOFTWARE\\Classes\\CLSID\\{22FE5761-1131-49B3-B1E5-39A0001C4197}";
+
+bool KeyExists(const WCHAR* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// The value as stored: its type and its bytes as UTF-16 units.
+std::pair<DWORD, std::u16string> Value(const WCHAR* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersionKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return {REG_NONE, u"<no key>"};
+    }
+    WCHAR data[256] = {};
+    DWORD type = REG_NONE;
+    DWORD size = sizeof data;
+    const LSTATUS status =
+        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return {REG_NONE, u"<no value>"};
+    return {type, std::u16string(data, size / sizeof(WCHAR))};
+}
+
+TEST(PackageLibrary, RegistersWhatThePackageHostReads) {
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+    using Stored = std::pair<DWORD, std::u16string>;
+    EXPECT_EQ(Value(u"RuntimeVersion"), (Stored{REG_SZ, std::u16string(u"v4.0.30319\0", 11)}));
+    EXPECT_EQ(Value(u"Assembly"),
+              (Stored{REG_SZ, std::u16string(u"OrvexPackageVqdLib, Version=1.0.0.0, "
+                                             u"Culture=neutral, PublicKeyToken=null\0",
+                                             74)}));
+
+    ASSERT_EQ(tolvane::RegisterPackageLibrary({u"v4.5", u"Other"}), ERROR_SUCCESS);
+    EXPECT_EQ(Value(u"Assembly"), (Stored{REG_SZ, std::u16string(u"Other\0", 6)}));
+
+    EXPECT_EQ(tolvane::UnregisterPackageLibrary(), ERROR_SUCCESS);
+    EXPECT_FALSE(KeyExists(kClassKey));
+    EXPECT_TRUE(KeyExists(u"SOFTWARE\\Classes\\CLSID"));
+    EXPECT_EQ(tolvane::UnregisterPackageLibrary(), ERROR_SUCCESS);  // nothing left to remove
+}
+
+TEST(PackageLibrary, UnregisterLeavesWhatOthersWrote) {
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+    HKEY classKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, &classKey),
+              ERROR_SUCCESS);
+    const WCHAR name[] = u"Orvex.Packaging.Vqd.Package";
+    ASSERT_EQ(RegSetValueExW(classKey, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
+                             sizeof name),
+              ERROR_SUCCESS);
+    RegCloseKey(classKey);
+
+    EXPECT_EQ(tolvane::UnregisterPackageLibrary(), ERROR_SUCCESS);
+    EXPECT_FALSE(KeyExists(kVersionKey));
+    EXPECT_TRUE(KeyExists(kClassKey));
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, &classKey),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(classKey, u""), ERROR_SUCCESS);
+    RegCloseKey(classKey);
+}
+
+int RunTool(std::vector<std::string> args) {
+    const std::string program = (testsupport::ProgramDir() / "tolvane-register").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(PackageLibrary, CommandRegistersAndUnregisters) {
+    EXPECT_EQ(RunTool({"register"}), 0);
+    EXPECT_EQ(Value(u"RuntimeVersion").first, REG_SZ);
+    EXPECT_EQ(RunTool({"unregister"}), 0);
+    EXPECT_FALSE(KeyExists(kClassKey));
+    EXPECT_EQ(RunTool({}), 2);
+    EXPECT_EQ(RunTool({"install"}), 2);
+    EXPECT_FALSE(KeyExists(kClassKey));
+}
+
+}  // namespace
