@@ -1,0 +1,4 @@
+// Export macro of the package library.
+#pragma once
+
+#define VQDLIB_API __attribute__((visibility("default")))
