@@ -1,0 +1,72 @@
+#include "fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "comobject.h"
+#include "win32/folders.h"
+
+namespace vqd {
+
+HRESULT FromErrno(int err) {
+    return HRESULT_FROM_WIN32(Win32ErrorFromErrno(err));
+}
+
+HRESULT PathArgument(const WCHAR* path, std::string& linuxPath) {
+    if (path == nullptr) return Fail(E_POINTER, u"The path is null");
+    if (*path == 0) return Fail(E_INVALIDARG, u"The path is empty");
+    linuxPath = win32::ToLinuxPath(path);
+    return S_OK;
+}
+
+HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Fail(FromErrno(errno), u"The file cannot be read");
+    if (!S_ISREG(info.st_mode)) return Fail(E_ACCESSDENIED, u"The path is not a file");
+    if (static_cast<std::uint64_t>(info.st_size) > limit) {
+        return Fail(E_INVALIDARG, u"The file is too large");
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Fail(FromErrno(errno), u"The file cannot be read");
+        if (got == 0) break;  // shrank while we read: keep what is there
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return S_OK;
+}
+
+HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be opened");
+    const HRESULT hr = ReadWholeFd(fd, limit, bytes);
+    ::close(fd);
+    return hr;
+}
+
+HRESULT WriteWholeFile(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be created");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) {
+            const int err = errno;
+            ::close(fd);
+            return Fail(FromErrno(err), u"The file cannot be written");
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::close(fd) != 0) return Fail(FromErrno(errno), u"The file cannot be written");
+    return S_OK;
+}
+
+}  // namespace vqd

@@ -1,0 +1,22 @@
+// Whole-file reads and writes of the files a package carries, with results
+// as HRESULTs (system errors as HRESULT_FROM_WIN32 of the matching code).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "com/guid.h"
+
+namespace vqd {
+
+HRESULT FromErrno(int err);
+// The Linux path of a path argument; E_POINTER for null, E_INVALIDARG for an
+// empty one.
+HRESULT PathArgument(const WCHAR* path, std::string& linuxPath);
+// Reads a regular file of at most limit bytes.
+HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes);
+HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes);
+// Writes bytes to path, replacing a file there.
+HRESULT WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace vqd
