@@ -26,6 +26,10 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 reports false -Wrestrict overlaps inside std::basic_string at -O2/-O3.
+  add_compile_options(-Wno-restrict)
+endif()
 if(TOLVANE_WERROR)
   add_compile_options(-Werror)
 endif()
