@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "guarded.h"
 #include "profile_file.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -81,17 +82,7 @@ std::u16string WindowsProfilePath() {
     return win32::FromLinuxPath(win32::LocationPath(win32::Location::WindowsProfile));
 }
 
-template <class Result, class Call>
-Result Guarded(Result failed, Call&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_OUTOFMEMORY);
-    } catch (...) {
-        SetLastError(ERROR_INVALID_FUNCTION);
-    }
-    return failed;
-}
+using win32::detail::Guarded;
 
 }  // namespace
 

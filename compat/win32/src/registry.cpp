@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "guarded.h"
 #include "registry_handles.h"
 #include "win32/text.h"
 
@@ -21,16 +22,9 @@ constexpr DWORD kMaxValueBytes = 1u << 20;
 constexpr REGSAM kDeleteRight = 0x00010000;
 constexpr REGSAM kAnyWriteRight = kDeleteRight | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
-// No exception leaves the layer.
 template <class Call>
 LSTATUS Guarded(Call&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::bad_alloc&) {
-        return ERROR_OUTOFMEMORY;
-    } catch (...) {
-        return ERROR_INVALID_FUNCTION;
-    }
+    return static_cast<LSTATUS>(win32::detail::GuardedStatus(call));
 }
 
 // Splits a key path at backslashes; one trailing backslash is allowed.
