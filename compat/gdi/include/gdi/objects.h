@@ -1,0 +1,23 @@
+// Drawing objects: bitmaps and solid brushes. A handle that has been
+// deleted stays invalid for good (handles are never reused).
+#pragma once
+
+#include "gdi/export.h"
+#include "gdi/types.h"
+
+extern "C" {
+// A 32-bit BI_RGB bitmap whose pixels the caller reaches through *bits, rows
+// top-down for a negative height and bottom-up for a positive one; the
+// pixels start zeroed. Sections (file mappings) are not supported yet.
+GDICOMPAT_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                       HANDLE section, DWORD offset);
+// A 32-bit bitmap, zeroed.
+GDICOMPAT_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+GDICOMPAT_API HBRUSH CreateSolidBrush(COLORREF color);
+
+// Returns the object of the same kind that was selected before, or null. A
+// bitmap can be selected into one memory device context at a time.
+GDICOMPAT_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Fails for a bitmap that is selected into a device context.
+GDICOMPAT_API BOOL DeleteObject(HGDIOBJ object);
+}

@@ -1,0 +1,150 @@
+// Bitmaps, brushes and their selection into device contexts.
+#include "objects.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "dc.h"
+#include "gdi/objects.h"
+#include "guard.h"
+
+namespace gdi::detail {
+namespace {
+
+// cairo's limit on image sizes.
+constexpr int kMaxSide = 32767;
+
+const cairo_user_data_key_t kPixelMemoryKey{};
+
+template <class T>
+std::shared_ptr<T> RegisterStock(std::shared_ptr<T> object) {
+    Register(object);
+    return object;
+}
+
+}  // namespace
+
+std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    }
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    auto* memory = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    // A bottom-up bitmap keeps its last row first in memory: cairo walks it
+    // from the top row with a negative stride.
+    unsigned char* topRow = bottomUp ? memory + bytes - stride : memory;
+    SurfacePtr surface(cairo_image_surface_create_for_data(topRow, CAIRO_FORMAT_RGB24, width,
+                                                           height, bottomUp ? -stride : stride));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface.get(), &kPixelMemoryKey, memory, std::free) !=
+            CAIRO_STATUS_SUCCESS) {
+        std::free(memory);
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    }
+    return std::make_shared<Bitmap>(std::move(surface), memory, false);
+}
+
+const std::shared_ptr<Bitmap>& DefaultBitmap() {
+    static const auto bitmap = RegisterStock(std::make_shared<Bitmap>(nullptr, nullptr, true));
+    return bitmap;
+}
+
+const std::shared_ptr<Brush>& WhiteBrush() {
+    static const auto brush = RegisterStock(std::make_shared<Brush>(RGB(255, 255, 255), true));
+    return brush;
+}
+
+namespace {
+
+HGDIOBJ SelectBrush(Dc& dc, std::shared_ptr<Brush> brush) {
+    std::swap(dc.state.brush, brush);
+    return brush->Handle();
+}
+
+HGDIOBJ SelectBitmap(Dc& dc, const std::shared_ptr<Bitmap>& bitmap) {
+    if (dc.backend->SelectedBitmap() == bitmap) return bitmap->Handle();
+    if (dc.accessDepth > 0) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    if (!bitmap->TryClaim()) return Fail(ERROR_INVALID_PARAMETER, nullptr);  // in another DC
+    dc.DropContext();
+    const std::shared_ptr<Bitmap> previous = dc.backend->SelectBitmap(bitmap);
+    if (!previous) {
+        bitmap->Unclaim();
+        return Fail(ERROR_NOT_SUPPORTED, nullptr);
+    }
+    return previous->Handle();
+}
+
+}  // namespace
+}  // namespace gdi::detail
+
+using namespace gdi::detail;
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD) {
+    if (bits != nullptr) *bits = nullptr;
+    return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        if (info == nullptr || usage != DIB_RGB_COLORS)
+            return Fail(ERROR_INVALID_PARAMETER, nullptr);
+        if (section != nullptr) return Fail(ERROR_NOT_SUPPORTED, nullptr);
+        const BITMAPINFOHEADER& header = info->bmiHeader;
+        if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
+            header.biBitCount != 32 || header.biCompression != BI_RGB || header.biHeight == 0 ||
+            header.biHeight == INT_MIN) {
+            return Fail(ERROR_INVALID_PARAMETER, nullptr);
+        }
+        const bool bottomUp = header.biHeight > 0;
+        auto bitmap =
+            MakeBitmap(header.biWidth, bottomUp ? header.biHeight : -header.biHeight, bottomUp);
+        if (!bitmap) return nullptr;
+        void* pixels = bitmap->Bits();
+        auto handle = static_cast<HBITMAP>(Register(std::move(bitmap)));
+        if (bits != nullptr) *bits = pixels;
+        return handle;
+    });
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        if (!FindAs<Dc>(dc)) return nullptr;
+        auto bitmap = MakeBitmap(width, height, false);
+        return bitmap ? static_cast<HBITMAP>(Register(std::move(bitmap))) : nullptr;
+    });
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return Guarded<HBRUSH>(nullptr, [&] {
+        return static_cast<HBRUSH>(Register(std::make_shared<Brush>(color & 0x00FFFFFFu, false)));
+    });
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    return WithDc<HGDIOBJ>(dc, nullptr, [&](Dc& target) -> HGDIOBJ {
+        const std::shared_ptr<Object> found = Find(object);
+        if (!found) return Fail(ERROR_INVALID_HANDLE, nullptr);
+        switch (found->Kind()) {
+            case ObjectKind::Brush:
+                return SelectBrush(target, std::static_pointer_cast<Brush>(found));
+            case ObjectKind::Bitmap:
+                return SelectBitmap(target, std::static_pointer_cast<Bitmap>(found));
+            case ObjectKind::Dc:
+                break;
+        }
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
+    });
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        std::shared_ptr<Object> found = Find(object);
+        if (!found || found->Kind() == ObjectKind::Dc) return Fail(ERROR_INVALID_HANDLE, FALSE);
+        if (found->IsStock()) return TRUE;
+        if (found->Kind() == ObjectKind::Bitmap &&
+            !std::static_pointer_cast<Bitmap>(found)->TryClaim()) {
+            return Fail(ERROR_INVALID_PARAMETER, FALSE);  // selected into a device context
+        }
+        // A brush still selected somewhere stays alive there until replaced.
+        return Unregister(object) ? TRUE : Fail(ERROR_INVALID_HANDLE, FALSE);
+    });
+}

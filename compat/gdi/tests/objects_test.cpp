@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "dib.h"
+#include "gdi/blit.h"
+#include "gdi/cairo.h"
+
+namespace {
+
+using gditest::Dib;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+BITMAPINFO Header32(LONG width, LONG height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return info;
+}
+
+TEST(DibSection, RowsLieInMemoryAsTheHeightSignSays) {
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+        Dib dib(4, 3, bottomUp);
+        ASSERT_TRUE(dib.ok());
+        EXPECT_EQ(dib.Word(0, 0), 0u);  // pixels start zeroed
+        HBRUSH red = CreateSolidBrush(kRed);
+        const RECT topRow{1, 0, 3, 1};
+        ASSERT_NE(FillRect(dib.dc(), &topRow, red), 0);
+        DeleteObject(red);
+        const int memoryRow = bottomUp ? 2 : 0;
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t want = (x == 1 || x == 2) ? 0x00FF0000u : 0u;
+            EXPECT_EQ(dib.Word(memoryRow, x) & 0x00FFFFFFu, want) << "x " << x;
+            EXPECT_EQ(dib.Word(1, x) & 0x00FFFFFFu, 0u) << "x " << x;
+        }
+    }
+}
+
+TEST(DibSection, PixelsWrittenThroughTheBitsAreSeenByLaterDrawing) {
+    Dib src(2, 2, true);
+    Dib dst(2, 2);
+    ASSERT_TRUE(src.ok() && dst.ok());
+    src.Set(1, 0, RGB(10, 20, 30));
+    ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 2, 2, src.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(dst.At(1, 0), RGB(10, 20, 30));
+    EXPECT_EQ(dst.At(0, 1), kBlack);
+}
+
+TEST(DibSection, RefusesLayoutsItCannotHold) {
+    struct Case {
+        const char* what;
+        BITMAPINFO info;
+        UINT usage;
+        HANDLE section;
+        DWORD error;
+    };
+    auto with = [](auto change) {
+        BITMAPINFO info = Header32(4, 4);
+        change(info.bmiHeader);
+        return info;
+    };
+    int mapping = 0;
+    const Case cases[] = {
+        {"24 bits", with([](auto& h) { h.biBitCount = 24; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"bit fields", with([](auto& h) { h.biCompression = 3; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"two planes", with([](auto& h) { h.biPlanes = 2; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"zero height", with([](auto& h) { h.biHeight = 0; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"negative width", with([](auto& h) { h.biWidth = -4; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"too large", with([](auto& h) { h.biWidth = 40000; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"short header", with([](auto& h) { h.biSize = 12; }), DIB_RGB_COLORS, nullptr,
+         ERROR_INVALID_PARAMETER},
+        {"palette colours", Header32(4, 4), 1, nullptr, ERROR_INVALID_PARAMETER},
+        {"file section", Header32(4, 4), DIB_RGB_COLORS, &mapping, ERROR_NOT_SUPPORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        void* bits = &mapping;
+        SetLastError(0);
+        EXPECT_EQ(CreateDIBSection(nullptr, &c.info, c.usage, &bits, c.section, 0), nullptr);
+        EXPECT_EQ(bits, nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+}
+
+TEST(Handles, DeletedAndMismatchedHandlesFailCleanly) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_NE(brush, nullptr);
+
+    SetLastError(0);
+    EXPECT_EQ(GetDeviceCaps(reinterpret_cast<HDC>(brush), LOGPIXELSX), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(DeleteObject(dc));  // a device context goes with DeleteDC
+    EXPECT_EQ(FillRect(dc, nullptr, brush), 0);
+
+    ASSERT_TRUE(DeleteObject(brush));
+    ASSERT_TRUE(DeleteDC(dc));
+    HDC live = CreateCompatibleDC(nullptr);
+    const RECT rect{0, 0, 1, 1};
+    struct Call {
+        const char* what;
+        bool failed;
+    };
+    SetLastError(0);
+    const Call calls[] = {
+        {"DeleteDC", !DeleteDC(dc)},
+        {"DeleteObject", !DeleteObject(brush)},
+        {"GetDeviceCaps", GetDeviceCaps(dc, HORZRES) == 0},
+        {"SelectObject", SelectObject(live, brush) == nullptr},
+        {"FillRect", FillRect(live, &rect, brush) == 0},
+        {"PatBlt", !PatBlt(dc, 0, 0, 1, 1, PATCOPY)},
+        {"SaveDC", SaveDC(dc) == 0},
+        {"CreateCompatibleDC", CreateCompatibleDC(dc) == nullptr},
+        {"CairoOf", !gdi::CairoOf(dc)},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.what);
+        EXPECT_TRUE(call.failed);
+    }
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    DeleteDC(live);
+}
+
+TEST(Handles, ABitmapLivesInOneDeviceContextAtATime) {
+    Dib first(8, 8);
+    ASSERT_TRUE(first.ok());
+    HDC second = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(second, first.bitmap()), nullptr);
+    EXPECT_FALSE(DeleteObject(first.bitmap()));
+    // Selecting it again where it already is succeeds.
+    EXPECT_EQ(SelectObject(first.dc(), first.bitmap()), first.bitmap());
+
+    HBITMAP own = CreateCompatibleBitmap(second, 3, 2);
+    ASSERT_NE(own, nullptr);
+    HGDIOBJ stock = SelectObject(second, own);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(GetDeviceCaps(second, HORZRES), 3);
+    // Deleting the device context frees its bitmap for other uses.
+    ASSERT_TRUE(DeleteDC(second));
+    HDC third = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(third, own), stock);
+    EXPECT_EQ(SelectObject(third, stock), own);
+    EXPECT_TRUE(DeleteObject(own));
+    EXPECT_TRUE(DeleteObject(stock));  // stock objects stay
+    EXPECT_EQ(SelectObject(third, stock), stock);
+    DeleteDC(third);
+}
+
+TEST(DeviceCaps, ReportTheSurfaceAndTheResolution) {
+    Dib dib(200, 100);
+    ASSERT_TRUE(dib.ok());
+    ASSERT_TRUE(gdi::SetDcResolution(dib.dc(), 300, 600));
+    const std::pair<int, int> caps[] = {
+        {LOGPIXELSX, 300},    {LOGPIXELSY, 600},    {HORZRES, 200},
+        {VERTRES, 100},       {PHYSICALWIDTH, 200}, {PHYSICALHEIGHT, 100},
+        {PHYSICALOFFSETX, 0}, {PHYSICALOFFSETY, 0}, {BITSPIXEL, 32},
+    };
+    for (const auto& [index, want] : caps) {
+        EXPECT_EQ(GetDeviceCaps(dib.dc(), index), want) << "index " << index;
+    }
+    HDC compatible = CreateCompatibleDC(dib.dc());
+    EXPECT_EQ(GetDeviceCaps(compatible, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(compatible, LOGPIXELSY), 600);
+    EXPECT_EQ(GetDeviceCaps(compatible, HORZRES), 1);  // the default bitmap
+    DeleteDC(compatible);
+    HDC screen = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    EXPECT_FALSE(gdi::SetDcResolution(screen, 0, 96));
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    DeleteDC(screen);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// An opened PDF file: its poppler document, its pages kept prepared (the
+// most recently used ones, up to a count) and the turn of each page.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "glib_ptr.h"
+#include "page_turns.h"
+#include "turn.h"
+
+namespace pdfviewer {
+
+struct LoadSettings {
+    int pagesKept = 10;
+    long long memoryLimit = 524288000;
+};
+
+class OpenedDocument {
+public:
+    // Raises a Failure when the file cannot be opened as a PDF document.
+    static std::unique_ptr<OpenedDocument> Open(const std::string& path,
+                                                const std::optional<std::string>& password,
+                                                const LoadSettings& settings);
+
+    int PageCount() const { return m_pageCount; }
+    bool MayPrint() const;
+
+    // Pages are numbered from 1; a number out of range raises a Failure.
+    PopplerPage* Page(int number);
+    // The page's size in points as the file shows it (with the file's turn).
+    PageBox ShownBox(int number);
+    // The page's turn: the file's own until set.
+    int Turn(int number);
+    void SetTurn(int number, int turn);
+    // How far the current turn goes beyond the file's own.
+    int ExtraTurn(int number);
+
+private:
+    OpenedDocument() = default;
+    int Index(int number) const;
+    int FileTurn(int index);
+
+    GPtr<GBytes> m_bytes;  // the file read whole; null when read from the file
+    GPtr<PopplerDocument> m_document;
+    std::unique_ptr<PageTurns> m_fileTurns;
+    int m_pageCount = 0;
+    std::vector<int> m_fileTurn;  // -1 until read
+    std::vector<int> m_turn;      // -1 while the file's own applies
+    std::size_t m_pagesKept = 1;
+    std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
+};
+
+}  // namespace pdfviewer

@@ -1,0 +1,23 @@
+// What is done with one page: drawing it into a device context and reading
+// the text in a rectangle. box is the page's size as the file shows it;
+// turn is how far the page is turned beyond that.
+#pragma once
+
+#include <poppler.h>
+
+#include <string>
+
+#include "turn.h"
+#include "win32/base.h"
+
+namespace pdfviewer {
+
+constexpr double kTwipsPerPoint = 20.0;
+
+// Raises a Failure when the device context is not valid or drawing fails.
+void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
+                  bool paper, bool printing);
+
+std::u16string TextInRect(PopplerPage* page, PageBox box, int turn, const RECT& twips);
+
+}  // namespace pdfviewer

@@ -1,0 +1,75 @@
+#include "sample_pdfs.h"
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gdi/cairo.h"
+#include "run_program.h"
+
+namespace pdfviewertest {
+namespace {
+
+void Block(cairo_t* cr, double r, double g, double b, double x, double y, double w, double h) {
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+void Text(cairo_t* cr, double x, double y, const char* text) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, text);
+}
+
+void Qpdf(std::vector<std::string> args) {
+    args.insert(args.begin(), "qpdf");
+    // 0: done; 3: done with warnings.
+    const int status = RunProgram(args);
+    ASSERT_TRUE(status == 0 || status == 3) << "qpdf failed with " << status;
+}
+
+}  // namespace
+
+void WriteSample(const std::filesystem::path& path) {
+    const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 612, 792));
+    const gdi::CairoPtr owner(cairo_create(surface.get()));
+    cairo_t* cr = owner.get();
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 24);
+    Block(cr, 1, 0, 0, SampleLayout::kRedLeft, SampleLayout::kRedTop,
+          SampleLayout::kRedRight - SampleLayout::kRedLeft,
+          SampleLayout::kRedBottom - SampleLayout::kRedTop);
+    Text(cr, 72, 300, "ALPHA");
+    Text(cr, 400, 700, "OMEGA");
+    // Two lines whose left words make a block of their own.
+    Text(cr, 72, 400, "LEFT1 RIGHT1");
+    Text(cr, 72, 430, "LEFT2 RIGHT2");
+    cairo_show_page(cr);
+    cairo_pdf_surface_set_size(surface.get(), 792, 612);
+    Block(cr, 0, 0, 1, 36, 36, 72, 36);
+    cairo_show_page(cr);
+    cairo_pdf_surface_set_size(surface.get(), 200, 100);
+    Block(cr, 0, 1, 0, 0, 0, 100, 50);
+    cairo_show_page(cr);
+    cairo_surface_finish(surface.get());
+    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
+void Rotate(const std::filesystem::path& in, const std::filesystem::path& out, int page,
+            int degrees) {
+    Qpdf({in.string(), "--rotate=" + std::to_string(degrees) + ":" + std::to_string(page),
+          out.string()});
+}
+
+void ForbidPrinting(const std::filesystem::path& in, const std::filesystem::path& out) {
+    Qpdf({"--encrypt", "", "owner-secret", "256", "--print=none", "--", in.string(), out.string()});
+}
+
+void RequirePassword(const std::filesystem::path& in, const std::filesystem::path& out,
+                     const char* password) {
+    Qpdf({"--encrypt", password, "owner-secret", "256", "--", in.string(), out.string()});
+}
+
+}  // namespace pdfviewertest

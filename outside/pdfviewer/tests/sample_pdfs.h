@@ -1,0 +1,31 @@
+// PDF files made for the viewer tests: a sample written with cairo's PDF
+// surface and variants of it made with qpdf.
+#pragma once
+
+#include <filesystem>
+
+#include "gdi/types.h"
+
+namespace pdfviewertest {
+
+// Page 1: 612 x 792 points, a red block at (72, 72)-(216, 144), and in
+// 24-point type "ALPHA" at (72, 300), "OMEGA" at (400, 700), and the lines
+// "LEFT1 RIGHT1" at (72, 400) and "LEFT2 RIGHT2" at (72, 430).
+// Page 2: 792 x 612 points, a blue block at (36, 36)-(108, 72).
+// Page 3: 200 x 100 points, a green block at (0, 0)-(100, 50).
+struct SampleLayout {
+    static constexpr double kRedLeft = 72, kRedTop = 72, kRedRight = 216, kRedBottom = 144;
+    static constexpr RECT kAlphaTwips{1200, 5400, 4000, 6200};      // (60, 270)-(200, 310) pt
+    static constexpr RECT kLeftWordsTwips{1200, 7600, 2920, 8800};  // (60, 380)-(146, 440) pt
+};
+
+void WriteSample(const std::filesystem::path& path);
+
+// qpdf runs; each fails the calling test when qpdf does not succeed.
+void Rotate(const std::filesystem::path& in, const std::filesystem::path& out, int page,
+            int degrees);
+void ForbidPrinting(const std::filesystem::path& in, const std::filesystem::path& out);
+void RequirePassword(const std::filesystem::path& in, const std::filesystem::path& out,
+                     const char* password);
+
+}  // namespace pdfviewertest

@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dib.h"
+#include "gdi/blit.h"
+#include "gdi/cairo.h"
+#include "pdfviewer/pdfdocument.h"
+#include "sample_pdfs.h"
+#include "testsupport/tempdir.h"
+#include "win32/text.h"
+
+namespace {
+
+using AvsViewerSDK::ErrorCode;
+using AvsViewerSDK::PDFDocument;
+using gditest::Dib;
+using pdfviewertest::SampleLayout;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+std::uint16_t Code(ErrorCode code) {
+    return static_cast<std::uint16_t>(code);
+}
+
+std::u16string Wide(const std::filesystem::path& path) {
+    return win32::Utf8ToUtf16(path.string());
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new testsupport::TempDir;
+        pdfviewertest::WriteSample(Sample());
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static std::filesystem::path Sample() { return *s_dir / "sample.pdf"; }
+    static std::filesystem::path Path(const std::string& name) { return *s_dir / name; }
+
+    // A document opened as the platform opens one.
+    static std::unique_ptr<PDFDocument> Open(const std::filesystem::path& path,
+                                             const WCHAR* password = nullptr) {
+        auto document = std::make_unique<PDFDocument>();
+        document->setLoadPageCount(10);
+        document->setLoadMemoryLimit(524288000);
+        const std::u16string wide = Wide(path);
+        document->openDocument(wide.c_str(), password, 1, nullptr, nullptr, nullptr);
+        return document;
+    }
+
+    // The text in a rectangle, asked for as the platform asks: the length
+    // first, then the text into a buffer of that many characters.
+    static std::u16string TextIn(PDFDocument& document, int page, const RECT& twips) {
+        const int length = document.getTextInRect(page, twips, nullptr, 0);
+        if (length < 0) return u"<failed>";
+        std::u16string text(static_cast<std::size_t>(length), u'?');
+        EXPECT_EQ(document.getTextInRect(page, twips, text.data(), length), length);
+        return text;
+    }
+
+    static std::u16string Message(const PDFDocument& document) {
+        const int length = document.getErrorMessage(nullptr, 0);
+        std::u16string text(static_cast<std::size_t>(length) + 1, u'?');
+        EXPECT_EQ(document.getErrorMessage(text.data(), length + 1), length);
+        EXPECT_EQ(text.back(), 0);  // terminated
+        text.pop_back();
+        return text;
+    }
+
+private:
+    static testsupport::TempDir* s_dir;
+};
+testsupport::TempDir* Viewer::s_dir = nullptr;
+
+TEST_F(Viewer, ReportsPagesAndSizesInTwips) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_FALSE(document->hasError());
+    EXPECT_TRUE(document->isEnablePrintout());
+    ASSERT_EQ(document->getPageCount(), 3);
+    const struct {
+        int page;
+        double width, height;
+    } sizes[] = {{1, 12240, 15840}, {2, 15840, 12240}, {3, 4000, 2000}};
+    for (const auto& want : sizes) {
+        SCOPED_TRACE(want.page);
+        double width = 0, height = 0;
+        ASSERT_TRUE(document->getPageSize(want.page, &width, &height));
+        EXPECT_DOUBLE_EQ(width, want.width);
+        EXPECT_DOUBLE_EQ(height, want.height);
+        EXPECT_EQ(document->getPageRotation(want.page), 0);
+    }
+    for (const int page : {0, 4}) {
+        SCOPED_TRACE(page);
+        double width = -1, height = -1;
+        EXPECT_FALSE(document->getPageSize(page, &width, &height));
+        EXPECT_TRUE(document->isFatalError());
+        EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::PageRange));
+        document->abandonError();
+        EXPECT_FALSE(document->hasError());
+    }
+}
+
+TEST_F(Viewer, StartsFromTheTurnTheFileSetsAndAcceptsAnyRightAngle) {
+    for (const int fileTurn : {90, 180, 270}) {
+        SCOPED_TRACE(fileTurn);
+        const auto path = Path("turned" + std::to_string(fileTurn) + ".pdf");
+        pdfviewertest::Rotate(Sample(), path, 3, fileTurn);
+        const auto document = Open(path);
+        ASSERT_TRUE(document->isOpen());
+        EXPECT_EQ(document->getPageRotation(3), fileTurn);
+        EXPECT_EQ(document->getPageRotation(2), 0);
+        const bool sideways = fileTurn != 180;
+        double width = 0, height = 0;
+        ASSERT_TRUE(document->getPageSize(3, &width, &height));
+        EXPECT_EQ(width, sideways ? 2000 : 4000);
+        EXPECT_EQ(height, sideways ? 4000 : 2000);
+
+        // The platform turns a page by adding to its turn and later sets the
+        // turn it read back.
+        ASSERT_TRUE(document->setPageRotation(3, fileTurn + 270));
+        EXPECT_EQ(document->getPageRotation(3), (fileTurn + 270) % 360);
+        ASSERT_TRUE(document->getPageSize(3, &width, &height));
+        EXPECT_EQ(width, sideways ? 4000 : 2000);
+        ASSERT_TRUE(document->setPageRotation(3, fileTurn));
+        ASSERT_TRUE(document->getPageSize(3, &width, &height));
+        EXPECT_EQ(width, sideways ? 2000 : 4000);
+    }
+    const auto document = Open(Sample());
+    const std::pair<int, int> turns[] = {{360, 0}, {450, 90}, {720 + 180, 180}, {-90, 270}};
+    for (const auto& [given, kept] : turns) {
+        EXPECT_TRUE(document->setPageRotation(1, given));
+        EXPECT_EQ(document->getPageRotation(1), kept) << given;
+    }
+    EXPECT_FALSE(document->hasError());
+    EXPECT_FALSE(document->setPageRotation(1, 45));
+    EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::Rotation));
+    EXPECT_EQ(document->getPageRotation(1), 270);
+    EXPECT_EQ(document->getPageRotation(2), 0);  // turns belong to one page
+}
+
+TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    // The red block's centre, in points, and a point well outside it.
+    const double redX = (SampleLayout::kRedLeft + SampleLayout::kRedRight) / 2;
+    const double redY = (SampleLayout::kRedTop + SampleLayout::kRedBottom) / 2;
+    const struct {
+        const char* what;
+        int dpi;
+        float scale;
+        POINT origin;
+    } cases[] = {
+        {"96 dpi", 96, 1.0f, {0, 0}},
+        {"offset origin", 96, 1.0f, {30, 40}},
+        {"192 dpi at half scale", 192, 0.5f, {0, 0}},
+        {"72 dpi at 1.25", 72, 1.25f, {5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dib dib(900, 1200);
+        ASSERT_TRUE(dib.ok());
+        ASSERT_TRUE(gdi::SetDcResolution(dib.dc(), c.dpi, c.dpi));
+        ASSERT_TRUE(document->drawPage(1, dib.dc(), c.origin, c.scale, true));
+        const double pixelsPerPoint = c.dpi * c.scale / 72.0;
+        auto at = [&](double x, double y) {
+            return dib.At(c.origin.x + int(x * pixelsPerPoint),
+                          c.origin.y + int(y * pixelsPerPoint));
+        };
+        EXPECT_EQ(at(redX, redY), kRed);
+        EXPECT_EQ(at(36, 36), kWhite);  // paper
+        EXPECT_EQ(at(redX, 200), kWhite);
+        EXPECT_EQ(dib.At(899, 1199), kBlack);  // beyond the page: untouched
+        if (c.origin.x > 0) {
+            EXPECT_EQ(dib.At(c.origin.x - 1, c.origin.y + 10), kBlack);
+        }
+    }
+    // Without paper only the content is drawn.
+    Dib dib(900, 1200);
+    ASSERT_TRUE(document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, false, true));
+    EXPECT_EQ(dib.At(int(redX * 96 / 72), int(redY * 96 / 72)), kRed);
+    EXPECT_EQ(dib.At(48, 48), kBlack);
+    EXPECT_FALSE(document->hasError());
+}
+
+TEST_F(Viewer, DrawsPagesAsTheyAreTurned) {
+    const auto path = Path("turned90.pdf");
+    pdfviewertest::Rotate(Sample(), path, 3, 90);
+    const auto document = Open(path);
+    ASSERT_TRUE(document->isOpen());
+    // Page 3 (200 x 100 points, green block in its left half, top half) is
+    // shown turned by 90 degrees: 100 wide, 200 tall, the block in the
+    // right half of the top half. At 72 dpi a point is a pixel.
+    struct Probe {
+        int x, y;
+        COLORREF color;
+    };
+    const struct {
+        int turn;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {90, {{75, 50, kGreen}, {25, 50, kWhite}, {75, 150, kWhite}}},
+        {180, {{150, 75, kGreen}, {50, 25, kWhite}, {150, 25, kWhite}}},  // upside down
+        {0, {{50, 25, kGreen}, {150, 25, kWhite}, {50, 75, kWhite}}},     // as drawn
+        {270, {{25, 150, kGreen}, {75, 150, kWhite}, {25, 50, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turn);
+        ASSERT_TRUE(document->setPageRotation(3, c.turn));
+        Dib dib(220, 220);
+        ASSERT_TRUE(gdi::SetDcResolution(dib.dc(), 72, 72));
+        ASSERT_TRUE(document->drawPage(3, dib.dc(), POINT{0, 0}, 1.0f, true));
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(dib.At(probe.x, probe.y), probe.color) << probe.x << "," << probe.y;
+        }
+        const bool sideways = c.turn % 180 != 0;
+        EXPECT_EQ(dib.At(sideways ? 105 : 205, 10), kBlack);  // right of the page
+    }
+}
+
+TEST_F(Viewer, ReadsTextInARectangleAsThePageIsTurned) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+    EXPECT_EQ(TextIn(*document, 1, RECT{0, 0, 12240, 15840}),
+              u"ALPHA\nLEFT1 RIGHT1\nLEFT2 RIGHT2\nOMEGA");
+    // Only what lies inside: not the rest of the lines the rectangle touches.
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
+    const RECT empty{100, 100, 1000, 1000};
+    EXPECT_EQ(document->getTextInRect(1, empty, nullptr, 0), 0);
+
+    // A buffer with room gets a terminated copy; a short one the start.
+    char16_t buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(document->getTextInRect(1, SampleLayout::kAlphaTwips, buffer, 8), 5);
+    EXPECT_EQ(std::u16string(buffer), u"ALPHA");
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(document->getTextInRect(1, SampleLayout::kAlphaTwips, buffer, 3), 3);
+    EXPECT_EQ(std::u16string(buffer, 4), u"ALP#");
+
+    // Turned by 90 degrees, (x, y) on the page lies at (792 - y, x).
+    ASSERT_TRUE(document->setPageRotation(1, 90));
+    const RECT& a = SampleLayout::kAlphaTwips;
+    const RECT turned{15840 - a.bottom, a.left, 15840 - a.top, a.right};
+    EXPECT_EQ(TextIn(*document, 1, turned), u"ALPHA");
+    EXPECT_EQ(TextIn(*document, 1, a), u"");
+    EXPECT_EQ(TextIn(*document, 4, a), u"<failed>");
+    EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::PageRange));
+}
+
+TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {
+    const auto locked = Path("noprint.pdf");
+    pdfviewertest::ForbidPrinting(Sample(), locked);
+    const auto document = Open(locked);
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_FALSE(document->isEnablePrintout());
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");  // still readable
+
+    const auto secret = Path("password.pdf");
+    pdfviewertest::RequirePassword(Sample(), secret, "open-sesame");
+    const auto refused = Open(secret);
+    EXPECT_FALSE(refused->isOpen());
+    EXPECT_FALSE(refused->isEnablePrintout());
+    EXPECT_EQ(refused->getErrorCode(), Code(ErrorCode::Password));
+    const auto wrong = Open(secret, u"guess");
+    EXPECT_EQ(wrong->getErrorCode(), Code(ErrorCode::Password));
+    EXPECT_NE(Message(*wrong).find(u"wrong"), std::u16string::npos);
+    const auto opened = Open(secret, u"open-sesame");
+    EXPECT_TRUE(opened->isOpen());
+    EXPECT_TRUE(opened->isEnablePrintout());
+}
+
+TEST_F(Viewer, FilesThatCannotBeReadFailWithAFatalError) {
+    const std::string sample = testsupport::ReadFile(Sample());
+    testsupport::WriteFile(Path("junk.pdf"), "This is not a PDF file.\n");
+    testsupport::WriteFile(Path("empty.pdf"), "");
+    testsupport::WriteFile(Path("truncated.pdf"), sample.substr(0, sample.size() / 3));
+    const struct {
+        std::string name;
+        ErrorCode code;
+    } cases[] = {
+        {"missing.pdf", ErrorCode::FileNotFound}, {"", ErrorCode::FileAccess},  // the folder
+        {"junk.pdf", ErrorCode::Damaged},         {"empty.pdf", ErrorCode::Damaged},
+        {"truncated.pdf", ErrorCode::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const long long limit : {524288000LL, 0LL}) {  // read whole, or from the file
+            SCOPED_TRACE(limit);
+            PDFDocument document;
+            document.setLoadMemoryLimit(limit);
+            const std::u16string path = Wide(Path(c.name));
+            EXPECT_FALSE(
+                document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+            EXPECT_FALSE(document.isOpen());
+            ASSERT_TRUE(document.hasError());
+            EXPECT_TRUE(document.isFatalError());
+            EXPECT_EQ(document.getErrorCode(), Code(c.code));
+            EXPECT_NE(Message(document).find(path), std::u16string::npos);
+            document.clearError();
+            EXPECT_FALSE(document.hasError());
+            EXPECT_EQ(document.getErrorCode(), 0);
+        }
+    }
+}
+
+TEST_F(Viewer, ReaderProblemsThatAreOvercomeAreQueuedAsNotFatal) {
+    // A content stream whose length is wrong: the reader finds its end.
+    std::string bytes = testsupport::ReadFile(Sample());
+    const std::size_t length = bytes.find("/Length ");
+    ASSERT_NE(length, std::string::npos);
+    const std::size_t end = bytes.find('\n', length);
+    bytes.replace(length, end - length, "/Length 3" + std::string(end - length - 9, ' '));
+    testsupport::WriteFile(Path("badlength.pdf"), bytes);
+
+    const auto document = Open(Path("badlength.pdf"));
+    ASSERT_TRUE(document->isOpen());
+    document->clearError();
+    Dib dib(820, 1060);
+    EXPECT_TRUE(document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true));
+    ASSERT_TRUE(document->hasError());
+    int reported = 0;
+    while (document->hasError()) {
+        EXPECT_FALSE(document->isFatalError());
+        EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::ReaderMessage));
+        EXPECT_FALSE(Message(*document).empty());
+        document->abandonError();
+        ++reported;
+    }
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(dib.At(192, 144), kRed);  // drawn all the same
+}
+
+TEST_F(Viewer, RefusesCallsItCannotServe) {
+    PDFDocument closed;
+    EXPECT_FALSE(closed.isOpen());
+    EXPECT_EQ(closed.getPageCount(), 0);
+    EXPECT_FALSE(closed.isEnablePrintout());
+    const auto open = Open(Sample());
+    ASSERT_TRUE(open->isOpen());
+    const std::u16string sample = Wide(Sample());
+    const std::u16string other = u"x";
+    const RECT area{0, 0, 100, 100};
+    Dib dib(10, 10);
+    WCHAR buffer[4];
+    const struct {
+        const char* what;
+        PDFDocument& document;
+        std::function<bool()> call;
+        ErrorCode code;
+    } calls[] = {
+        {"size when closed", closed,
+         [&] {
+             double w, h;
+             return closed.getPageSize(1, &w, &h);
+         },
+         ErrorCode::NotOpen},
+        {"turn when closed", closed, [&] { return closed.setPageRotation(1, 90); },
+         ErrorCode::NotOpen},
+        {"draw when closed", closed,
+         [&] {
+             return closed.drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true);
+         },
+         ErrorCode::NotOpen},
+        {"text when closed", closed, [&] { return closed.getTextInRect(1, area, nullptr, 0) >= 0; },
+         ErrorCode::NotOpen},
+        {"no path", closed,
+         [&] { return closed.openDocument(nullptr, nullptr, 1, nullptr, nullptr, nullptr); },
+         ErrorCode::Argument},
+        {"access mode", closed,
+         [&] { return closed.openDocument(sample.c_str(), nullptr, 2, nullptr, nullptr, nullptr); },
+         ErrorCode::Argument},
+        {"reserved", closed,
+         [&] {
+             return closed.openDocument(sample.c_str(), nullptr, 1, nullptr, other.c_str(),
+                                        nullptr);
+         },
+         ErrorCode::Argument},
+        {"no place for the size", *open, [&] { return open->getPageSize(1, nullptr, nullptr); },
+         ErrorCode::Argument},
+        {"stale device context", *open,
+         [&] {
+             HDC gone = CreateCompatibleDC(nullptr);
+             DeleteDC(gone);
+             return open->drawPage(1, gone, POINT{0, 0}, 1.0f, true);
+         },
+         ErrorCode::DeviceContext},
+        {"zero scale", *open,
+         [&] {
+             return open->drawPage(1, dib.dc(), POINT{0, 0}, 0.0f, true);
+         },
+         ErrorCode::Argument},
+        {"negative capacity", *open, [&] { return open->getTextInRect(1, area, buffer, -1) >= 0; },
+         ErrorCode::Argument},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        c.document.clearError();
+        EXPECT_FALSE(c.call());
+        EXPECT_TRUE(c.document.isFatalError());
+        EXPECT_EQ(c.document.getErrorCode(), Code(c.code));
+    }
+    EXPECT_TRUE(open->isOpen());
+    // Opening another file closes the document first, even when that fails.
+    const std::u16string missing = Wide(Path("missing.pdf"));
+    EXPECT_FALSE(open->openDocument(missing.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(open->isOpen());
+    EXPECT_EQ(open->getPageCount(), 0);
+    open->closeDocument();
+    EXPECT_FALSE(open->isOpen());
+}
+
+}  // namespace
