@@ -1,0 +1,64 @@
+// The interface between the spooler and a printer-driver module. A driver
+// module is a shared library that the spooler loads by name and asks, through
+// one entry point, for its functions. The driver owns the private part of its
+// printers' DEVMODEs (the dmDriverExtra bytes) and their capability tables.
+#pragma once
+
+#include "spooler/devmode.h"
+#include "win32/base.h"
+
+// One printer as the spooler presents it to its driver. Settings are the
+// printer's entries of the printers configuration (UTF-8 keys and values).
+struct SPOOLER_DRIVER_PRINTER {
+    LPCWSTR pPrinterName;
+    LPCWSTR pDriverName;
+    LPCWSTR pPortName;
+    DWORD cSettings;
+    const char* const* ppSettingKeys;
+    const char* const* ppSettingValues;
+};
+
+// One paper the driver offers: its code, name and size in 0.1 mm.
+struct SPOOLER_DRIVER_FORM {
+    WORD code;
+    WCHAR name[64];
+    LONG width;
+    LONG length;
+};
+
+// One paper source.
+struct SPOOLER_DRIVER_BIN {
+    WORD code;
+    WCHAR name[24];
+};
+
+struct SPOOLER_DRIVER_FUNCS {
+    // True when the module drives printers of this driver name.
+    BOOL (*pfnServesDriver)(LPCWSTR driverName);
+    // dmDriverVersion and dmDriverExtra of the printer's DEVMODE.
+    WORD (*pfnDriverVersion)(const SPOOLER_DRIVER_PRINTER* printer);
+    WORD (*pfnDriverExtra)(const SPOOLER_DRIVER_PRINTER* printer);
+    // Fills the DEVMODE (220 + extra bytes, the standard part already filled
+    // by the spooler) with the driver's defaults and private settings.
+    BOOL (*pfnDefaultDevMode)(const SPOOLER_DRIVER_PRINTER* printer, DEVMODEW* devMode, DWORD size);
+    // Takes the private part of input (inputSize bytes) into devMode when it
+    // is the driver's own, then carries out the command it holds, writing
+    // the answer into devMode. False when devMode is not the driver's record.
+    BOOL(*pfnMergeDevMode)
+    (const SPOOLER_DRIVER_PRINTER* printer, DEVMODEW* devMode, DWORD size, const DEVMODEW* input,
+     DWORD inputSize);
+    // Capability tables: the number of entries; at most capacity are written
+    // (none when the array is null).
+    int (*pfnGetForms)(const SPOOLER_DRIVER_PRINTER* printer, SPOOLER_DRIVER_FORM* forms,
+                       int capacity);
+    int (*pfnGetBins)(const SPOOLER_DRIVER_PRINTER* printer, SPOOLER_DRIVER_BIN* bins,
+                      int capacity);
+    // Device resolution in dots per inch.
+    int (*pfnResolution)(const SPOOLER_DRIVER_PRINTER* printer);
+};
+
+constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 1;
+
+// The one entry point a driver module exports, under this name.
+#define SPOOLER_DRIVER_ENTRY_NAME "SpoolerDriverEnable"
+using PFN_SpoolerDriverEnable = BOOL (*)(DWORD interfaceVersion, SPOOLER_DRIVER_FUNCS* funcs);

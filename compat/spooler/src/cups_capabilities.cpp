@@ -1,0 +1,207 @@
+// Capabilities of a CUPS destination from its IPP attributes (for a queue
+// with a PPD, CUPS derives them from the PPD).
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "driver.h"
+#include "spooler/forms.h"
+#include "win32/text.h"
+
+namespace spooler {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kCacheLife = std::chrono::seconds(10);
+constexpr LONG kSizeTolerance = 10;  // 1 mm, in 0.1 mm
+
+struct SourceBin {
+    std::string_view keyword;
+    SHORT code;
+};
+constexpr SourceBin kSourceBins[] = {
+    {"auto", DMBIN_AUTO},         {"main", DMBIN_UPPER},
+    {"top", DMBIN_UPPER},         {"tray-1", DMBIN_UPPER},
+    {"bottom", DMBIN_LOWER},      {"tray-2", DMBIN_LOWER},
+    {"middle", DMBIN_MIDDLE},     {"tray-3", DMBIN_MIDDLE},
+    {"manual", DMBIN_MANUAL},     {"by-pass-tray", DMBIN_MANUAL},
+    {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
+};
+
+std::u16string BoundedName(const char* text, std::size_t capacity) {
+    std::u16string name = win32::Utf8ToUtf16(text != nullptr ? text : "");
+    if (name.size() >= capacity) name.resize(capacity - 1);
+    return name;
+}
+
+// A source's name: its localization, else its keyword made readable
+// ("by-pass-tray" gives "By pass tray").
+std::u16string SourceName(std::string_view keyword, const char* label) {
+    if (label != nullptr && keyword != label) return BoundedName(label, 24);
+    std::string text(keyword);
+    for (char& c : text) {
+        if (c == '-') c = ' ';
+    }
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return BoundedName(text.c_str(), 24);
+}
+
+bool HasForm(const Capabilities& caps, SHORT code) {
+    return std::any_of(caps.forms.begin(), caps.forms.end(),
+                       [code](const Form& form) { return form.code == code; });
+}
+bool HasBin(const Capabilities& caps, SHORT code) {
+    return std::any_of(caps.bins.begin(), caps.bins.end(),
+                       [code](const Bin& bin) { return bin.code == code; });
+}
+
+// The form of a media size: the standard form of that size (its code, name
+// and nominal size), else a code of its own above DMPAPER_USER.
+Form FormOf(const cups_size_t& size, const Capabilities& caps) {
+    const auto* standard =
+        FindStandardFormBySize(size.width / 10, size.length / 10, kSizeTolerance);
+    if (standard != nullptr && !HasForm(caps, standard->code)) {
+        return {standard->code, standard->name, standard->width, standard->length};
+    }
+    const auto code = static_cast<SHORT>(DMPAPER_USER + 1 + static_cast<int>(caps.forms.size()));
+    return {code, u"", size.width / 10, size.length / 10};
+}
+
+SHORT SourceCode(std::string_view keyword, const Capabilities& caps) {
+    for (const auto& entry : kSourceBins) {
+        if (entry.keyword == keyword && !HasBin(caps, entry.code)) return entry.code;
+    }
+    return static_cast<SHORT>(DMBIN_USER + 1 + static_cast<int>(caps.bins.size()));
+}
+
+class DestinationInfo {
+public:
+    explicit DestinationInfo(const std::string& name)
+        : m_dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr)),
+          m_info(m_dest != nullptr ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest) : nullptr) {}
+    ~DestinationInfo() {
+        cupsFreeDestInfo(m_info);
+        cupsFreeDests(m_dest != nullptr ? 1 : 0, m_dest);
+    }
+    DestinationInfo(const DestinationInfo&) = delete;
+    DestinationInfo& operator=(const DestinationInfo&) = delete;
+
+    bool ok() const { return m_info != nullptr; }
+
+    void ReadForms(Capabilities& caps) {
+        const int count = std::min(cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, m_dest, m_info, 0),
+                                   static_cast<int>(kMaxCapabilityEntries));
+        for (int i = 0; i < count; ++i) {
+            cups_size_t size{};
+            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, m_dest, m_info, i, 0, &size)) continue;
+            Form form = FormOf(size, caps);
+            if (form.name.empty()) {
+                form.name = BoundedName(
+                    cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, m_dest, m_info, 0, &size), 64);
+            }
+            caps.forms.push_back(std::move(form));
+        }
+        // The default is the media-default keyword (cupsGetDestMediaDefault
+        // prefers the locale's paper over the queue's default).
+        ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "media");
+        const char* name = ippGetString(media, 0, nullptr);
+        cups_size_t size{};
+        if (!caps.forms.empty()) caps.defaultPaper = caps.forms.front().code;
+        if (name != nullptr &&
+            cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, m_dest, m_info, name, 0, &size)) {
+            for (const auto& form : caps.forms) {
+                if (std::abs(form.width - size.width / 10) <= kSizeTolerance &&
+                    std::abs(form.length - size.length / 10) <= kSizeTolerance) {
+                    caps.defaultPaper = form.code;
+                    break;
+                }
+            }
+        }
+    }
+
+    void ReadBins(Capabilities& caps) {
+        ipp_attribute_t* sources =
+            cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source");
+        ipp_attribute_t* chosen =
+            cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source");
+        const char* defaultKeyword = ippGetString(chosen, 0, nullptr);
+        const int count = std::min(ippGetCount(sources), static_cast<int>(kMaxCapabilityEntries));
+        for (int i = 0; i < count; ++i) {
+            const char* keyword = ippGetString(sources, i, nullptr);
+            if (keyword == nullptr) continue;
+            const char* label =
+                cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source", keyword);
+            const SHORT code = SourceCode(keyword, caps);
+            caps.bins.push_back({code, SourceName(keyword, label)});
+            if (defaultKeyword != nullptr && std::string_view(defaultKeyword) == keyword) {
+                caps.defaultBin = code;
+            }
+        }
+        if (caps.bins.empty()) caps.bins.push_back(kAutomaticBin);
+        if (!HasBin(caps, caps.defaultBin)) caps.defaultBin = caps.bins.front().code;
+    }
+
+    void ReadDefaults(Capabilities& caps) {
+        ipp_attribute_t* sides = cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "sides");
+        if (const char* value = ippGetString(sides, 0, nullptr)) {
+            const std::string_view text(value);
+            if (text == "two-sided-long-edge") caps.defaultDuplex = DMDUP_VERTICAL;
+            if (text == "two-sided-short-edge") caps.defaultDuplex = DMDUP_HORIZONTAL;
+        }
+        ipp_attribute_t* resolution =
+            cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "printer-resolution");
+        if (resolution != nullptr) {
+            int y = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int x = ippGetResolution(resolution, 0, &y, &units);
+            if (units == IPP_RES_PER_INCH && x > 0 && x <= 9600) caps.resolution = x;
+        }
+    }
+
+private:
+    cups_dest_t* m_dest;
+    cups_dinfo_t* m_info;
+};
+
+Capabilities ReadCapabilities(const std::string& destination) {
+    Capabilities caps;
+    DestinationInfo info(destination);
+    if (!info.ok()) {
+        caps.bins.push_back(kAutomaticBin);
+        return caps;
+    }
+    info.ReadForms(caps);
+    info.ReadBins(caps);
+    info.ReadDefaults(caps);
+    return caps;
+}
+
+}  // namespace
+
+Capabilities CupsCapabilities(const std::string& destination) {
+    struct Entry {
+        Clock::time_point read;
+        Capabilities caps;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Entry> cache;  // guarded by mutex
+
+    const auto now = Clock::now();
+    {
+        std::lock_guard lock(mutex);
+        std::erase_if(cache,
+                      [now](const auto& item) { return now - item.second.read > kCacheLife; });
+        if (auto it = cache.find(destination); it != cache.end()) return it->second.caps;
+    }
+    Capabilities caps = ReadCapabilities(destination);
+    std::lock_guard lock(mutex);
+    cache[destination] = {now, caps};
+    return caps;
+}
+
+}  // namespace spooler

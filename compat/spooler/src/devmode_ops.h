@@ -1,0 +1,38 @@
+// Building a printer's DEVMODE and merging a caller's DEVMODE into it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "driver.h"
+#include "record.h"
+#include "spooler/devmode.h"
+
+namespace spooler {
+
+// One whole DEVMODE record (standard part and private part).
+class DevModeBuffer {
+public:
+    DevModeBuffer() = default;
+    explicit DevModeBuffer(std::size_t size) : m_bytes(size, 0) {}
+
+    DEVMODEW* get() { return reinterpret_cast<DEVMODEW*>(m_bytes.data()); }
+    const DEVMODEW* get() const { return reinterpret_cast<const DEVMODEW*>(m_bytes.data()); }
+    std::size_t size() const { return m_bytes.size(); }
+    bool empty() const { return m_bytes.empty(); }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+// The printer's settings: the standard part from its capabilities, the
+// private part from its driver. Empty when the driver fails.
+DevModeBuffer PrinterDevMode(const PrinterRecord& printer, PrinterDriver& driver,
+                             const Capabilities& caps);
+
+// Merges a caller's DEVMODE into current: each standard field whose dmFields
+// bit is set and which lies inside the input's dmSize, then the driver's
+// private part. False when the input is too short to hold dmFields.
+bool MergeDevMode(PrinterDriver& driver, DevModeBuffer& current, const DEVMODEW& input);
+
+}  // namespace spooler

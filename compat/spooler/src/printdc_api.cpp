@@ -1,0 +1,122 @@
+// CreateDCW and ResetDCW over the drawing layer's printer device contexts.
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "catalog.h"
+#include "devmode_ops.h"
+#include "driver.h"
+#include "gdi/printdc.h"
+#include "spooler/printdc.h"
+#include "win32/text.h"
+
+namespace {
+
+using namespace spooler;
+
+// The printer of each printer device context this layer made. Entries of
+// deleted device contexts are dropped when the next one is made (handles are
+// never reused, so a stale entry is never found by a live one).
+std::mutex g_mutex;
+std::map<HDC, std::u16string> g_printers;  // guarded by g_mutex
+
+int Pixels(LONG tenthsOfMm, int dpi) {
+    return static_cast<int>(std::lround(static_cast<double>(tenthsOfMm) * dpi / 254.0));
+}
+
+// The sheet of a DEVMODE in 0.1 mm, portrait.
+bool SheetOf(const DEVMODEW& dm, const Capabilities& caps, LONG& width, LONG& length) {
+    const bool userSize =
+        dm.dmPaperSize == DMPAPER_USER ||
+        (dm.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH);
+    if (userSize && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
+        width = dm.dmPaperWidth;
+        length = dm.dmPaperLength;
+        return true;
+    }
+    for (const auto& form : caps.forms) {
+        if (form.code == dm.dmPaperSize) {
+            width = form.width;
+            length = form.length;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PageOf(const DEVMODEW& dm, const Capabilities& caps, gdi::PrinterPage& page) {
+    LONG width = 0;
+    LONG length = 0;
+    if (!SheetOf(dm, caps, width, length)) return false;
+    if (dm.dmOrientation == DMORIENT_LANDSCAPE) std::swap(width, length);
+    page.dpiX = dm.dmPrintQuality > 0 ? dm.dmPrintQuality : caps.resolution;
+    page.dpiY = dm.dmYResolution > 0 ? dm.dmYResolution : page.dpiX;
+    page.physicalWidth = page.width = Pixels(width, page.dpiX);
+    page.physicalHeight = page.height = Pixels(length, page.dpiY);
+    return true;
+}
+
+// The page of a DEVMODE on the printer: merged into the printer's settings
+// as DocumentPropertiesW merges it.
+bool PrinterPageOf(const PrinterRecord& printer, const DEVMODEW* devMode, gdi::PrinterPage& page) {
+    auto driver = OpenDriver(printer);
+    const Capabilities caps = driver->GetCapabilities();
+    DevModeBuffer current = PrinterDevMode(printer, *driver, caps);
+    if (current.empty() || (devMode != nullptr && !MergeDevMode(*driver, current, *devMode)) ||
+        !PageOf(*current.get(), caps, page)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+bool IsSpoolerDriver(LPCWSTR driver) {
+    return driver == nullptr || win32::CompareNoCase(win32::WideView(driver), u"WINSPOOL") == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
+    if (device == nullptr || !IsSpoolerDriver(driver)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const auto printer = FindPrinter(win32::WideView(device));
+    if (!printer) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
+    }
+    gdi::PrinterPage page;
+    if (!PrinterPageOf(*printer, devMode, page)) return nullptr;
+    HDC dc = gdi::CreatePrinterDc(page);
+    if (dc == nullptr) return nullptr;
+    std::lock_guard lock(g_mutex);
+    std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
+    g_printers.emplace(dc, printer->name);
+    return dc;
+}
+
+HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
+    std::u16string name;
+    {
+        std::lock_guard lock(g_mutex);
+        const auto it = g_printers.find(dc);
+        if (it == g_printers.end() || devMode == nullptr) {
+            SetLastError(devMode == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        name = it->second;
+    }
+    const auto printer = FindPrinter(name);
+    if (!printer) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
+    }
+    gdi::PrinterPage page;
+    if (!PrinterPageOf(*printer, devMode, page) || !gdi::ResetPrinterDc(dc, page)) return nullptr;
+    return dc;
+}
+
+}  // extern "C"

@@ -1,0 +1,229 @@
+// CUPS queues as printers, against a private cupsd; and the mappings of
+// CUPS states and device URIs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cups_printers.h"
+#include "cupsd.h"
+#include "printer_env.h"
+#include "printopts/kelvoblock.h"
+#include "spooler/printdc.h"
+#include "spooler/printer.h"
+#include "testsupport/tempdir.h"
+
+namespace {
+
+TEST(CupsMappingTest, StatusWordFromStateAndReasons) {
+    const struct {
+        const char* state;
+        const char* reasons;
+        DWORD status;
+    } cases[] = {
+        {"3", "none", 0},
+        {"4", "none", PRINTER_STATUS_PRINTING},
+        {"5", "paused", PRINTER_STATUS_PAUSED},
+        {"3", "media-empty-error", PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_ERROR},
+        {"3", "media-jam-error,door-open-warning",
+         PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_ERROR | PRINTER_STATUS_DOOR_OPEN},
+        {"3", "toner-low-report,marker-supply-empty-warning",
+         PRINTER_STATUS_TONER_LOW | PRINTER_STATUS_NO_TONER},
+        {"3", "offline-report", PRINTER_STATUS_OFFLINE},
+        {"3", "cups-unknown-thing", 0},
+        {"3", "other-error", PRINTER_STATUS_ERROR},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.reasons);
+        EXPECT_EQ(spooler::StatusWordFromCups(c.state, c.reasons), c.status);
+    }
+}
+
+TEST(CupsMappingTest, PortNamesCarryNoCredentials) {
+    const struct {
+        const char* uri;
+        const char* port;
+    } cases[] = {
+        {"socket://printer-1.example:9100", "socket://printer-1.example:9100"},
+        {"ipp://user:secret@host.example/ipp/print", "ipp://host.example/ipp/print"},
+        {"ipps://user@[fe80::1%25eth0]:631/q?x=@", "ipps://[fe80::1%25eth0]:631/q?x=@"},
+        {"lpd://a@b@host/queue", "lpd://host/queue"},
+        {"usb://Maker/Model?serial=1", "usb://Maker/Model?serial=1"},
+        {"file:///dev/null", "file:///dev/null"},
+        {"not a uri", "not a uri"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        EXPECT_EQ(spooler::PortFromDeviceUri(c.uri), c.port);
+    }
+}
+
+// One private cupsd for the suite, with three queues: a plain one, one bound
+// to the QS family by its make-and-model, and a stopped one.
+class CupsPrintersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<testsupport::TempDir>();
+        s_cupsd = std::make_unique<printertest::PrivateCupsd>(s_dir->path());
+        std::string reason;
+        if (!s_cupsd->Start(reason)) {
+            s_failure = "private cupsd did not start: " + reason;
+            return;
+        }
+        const bool added = s_cupsd->AddQueue("plain", "socket://printer-1.example:9100",
+                                             "Plain Test Printer", "Plain queue") &&
+                           s_cupsd->AddQueue("bound", "ipp://user:secret@qs-host.example/ipp/print",
+                                             "ORVEX VELTRIM QS5250", "Bound queue") &&
+                           s_cupsd->AddQueue("held", "socket://printer-2.example",
+                                             "Plain Test Printer", "Held queue") &&
+                           s_cupsd->Run({"/usr/sbin/cupsdisable", "-r", "held by test", "held"});
+        if (!added) s_failure = "queues could not be added:\n" + s_cupsd->Log();
+    }
+    static void TearDownTestSuite() {
+        s_cupsd.reset();  // stops cupsd
+        s_dir.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_failure.empty()) << s_failure;
+        printertest::WritePrintersConfig(
+            "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\n"
+            "[queue bound]\nrefuse-levels = 3\n");
+    }
+
+    static std::vector<std::uint64_t> Enumerate(DWORD& count) {
+        DWORD needed = 0;
+        EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
+        std::vector<std::uint64_t> storage(needed / 8 + 1);
+        EXPECT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2,
+                                  reinterpret_cast<BYTE*>(storage.data()), needed, &needed,
+                                  &count));
+        return storage;
+    }
+
+    template <typename Unit>
+    static std::vector<Unit> Capability(const WCHAR* printer, WORD capability, int width) {
+        const int count = DeviceCapabilitiesW(printer, nullptr, capability, nullptr, nullptr);
+        EXPECT_GT(count, 0);
+        std::vector<Unit> out(static_cast<std::size_t>(std::max(count, 0) * width));
+        EXPECT_EQ(DeviceCapabilitiesW(printer, nullptr, capability,
+                                      reinterpret_cast<LPWSTR>(out.data()), nullptr),
+                  count);
+        return out;
+    }
+
+    static std::vector<std::u16string> Names(const WCHAR* printer, WORD capability, int width) {
+        const auto units = Capability<WCHAR>(printer, capability, width);
+        std::vector<std::u16string> names;
+        for (std::size_t i = 0; i < units.size(); i += static_cast<std::size_t>(width)) {
+            names.emplace_back(&units[i]);
+        }
+        return names;
+    }
+
+    static std::unique_ptr<testsupport::TempDir> s_dir;
+    static std::unique_ptr<printertest::PrivateCupsd> s_cupsd;
+    static std::string s_failure;
+};
+
+std::unique_ptr<testsupport::TempDir> CupsPrintersTest::s_dir;
+std::unique_ptr<printertest::PrivateCupsd> CupsPrintersTest::s_cupsd;
+std::string CupsPrintersTest::s_failure;
+
+TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
+    DWORD count = 0;
+    const auto storage = Enumerate(count);
+    const auto* infos = reinterpret_cast<const PRINTER_INFO_2W*>(storage.data());
+    const struct {
+        const char16_t* name;
+        const char16_t* driver;
+        const char16_t* port;
+        const char16_t* comment;
+        DWORD status;
+        WORD extra;
+    } expected[] = {
+        {PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, u"PDFDRV:", u"", 0, 0},
+        {u"Office QS", u"ORVEX VELTRIM QS5250", u"FILE:", u"", 0, 4096},
+        {u"bound", u"ORVEX VELTRIM QS5250", u"ipp://qs-host.example/ipp/print", u"Bound queue", 0,
+         4096},
+        {u"held", u"Plain Test Printer", u"socket://printer-2.example", u"Held queue",
+         PRINTER_STATUS_PAUSED, 0},
+        {u"plain", u"Plain Test Printer", u"socket://printer-1.example:9100", u"Plain queue", 0, 0},
+    };
+    ASSERT_EQ(count, std::size(expected));
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(testing::Message() << "printer " << i);
+        EXPECT_EQ(std::u16string(infos[i].pPrinterName), expected[i].name);
+        EXPECT_EQ(std::u16string(infos[i].pDriverName), expected[i].driver);
+        EXPECT_EQ(std::u16string(infos[i].pPortName), expected[i].port);
+        EXPECT_EQ(std::u16string(infos[i].pComment), expected[i].comment);
+        EXPECT_EQ(infos[i].Status, expected[i].status);
+        ASSERT_NE(infos[i].pDevMode, nullptr);
+        EXPECT_EQ(infos[i].pDevMode->dmDriverExtra, expected[i].extra);
+    }
+}
+
+TEST_F(CupsPrintersTest, PlainQueueCapabilitiesComeFromItsPpd) {
+    // Papers come in the server's order; each name belongs to its code.
+    const auto codes = Capability<WORD>(u"plain", DC_PAPERS, 1);
+    const auto names = Names(u"plain", DC_PAPERNAMES, PAPERNAME_LENGTH);
+    ASSERT_EQ(codes.size(), names.size());
+    std::map<WORD, std::u16string> papers;
+    for (std::size_t i = 0; i < codes.size(); ++i) papers[codes[i]] = names[i];
+    EXPECT_EQ(papers, (std::map<WORD, std::u16string>{{DMPAPER_LETTER, u"Letter"},
+                                                      {DMPAPER_A4, u"A4"},
+                                                      {DMPAPER_ENV_10, u"Envelope #10"}}));
+    EXPECT_EQ(Capability<WORD>(u"plain", DC_BINS, 1),
+              (std::vector<WORD>{DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL}));
+    EXPECT_EQ(Names(u"plain", DC_BINNAMES, BINNAME_LENGTH),
+              (std::vector<std::u16string>{u"Top", u"Bottom", u"Manual"}));
+
+    const LONG size = DocumentPropertiesW(nullptr, nullptr, u"plain", nullptr, nullptr, 0);
+    ASSERT_EQ(size, 220);
+    DEVMODEW dm{};
+    ASSERT_EQ(DocumentPropertiesW(nullptr, nullptr, u"plain", &dm, nullptr, DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(dm.dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(dm.dmDefaultSource, DMBIN_UPPER);  // the server names no default source
+    EXPECT_EQ(dm.dmPrintQuality, 300);
+
+    HDC dc = CreateDCW(u"WINSPOOL", u"plain", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 2480);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 3508);
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+TEST_F(CupsPrintersTest, BoundQueueIsDrivenByTheFamilyDriver) {
+    // The family's sources and papers, not the PPD's.
+    const auto bins = Capability<WORD>(u"bound", DC_BINS, 1);
+    EXPECT_EQ(bins, (std::vector<WORD>{7, 15, 258, 259, 260, 257, 261}));
+    const auto names = Names(u"bound", DC_PAPERNAMES, PAPERNAME_LENGTH);
+    EXPECT_NE(std::find(names.begin(), names.end(), u"Envelope Sheet 233 x 296 mm"), names.end());
+
+    // Its private block answers; its queue settings refuse access level 3.
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(u"bound", &printer, nullptr));
+    const LONG size = DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0);
+    ASSERT_EQ(size, 220 + 4096);
+    std::vector<std::uint64_t> storage(static_cast<std::size_t>(size) / 8 + 1);
+    auto* dm = reinterpret_cast<DEVMODEW*>(storage.data());
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, dm, nullptr, DM_OUT_BUFFER), IDOK);
+    BYTE* block = reinterpret_cast<BYTE*>(dm) + 420;
+    ASSERT_EQ(std::memcmp(block, KELVO_MARKER, KELVO_MARKER_SIZE), 0);
+    for (SHORT level : {3, 2}) {
+        std::memcpy(block + 14, &level, 2);
+        block[22] = 4;
+        block[16] = KELVO_COMMAND_SET_ACCESS_TYPE;
+        ASSERT_EQ(
+            DocumentPropertiesW(nullptr, printer, nullptr, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER),
+            IDOK);
+        EXPECT_EQ(block[23], level == 3 ? 1 : 0) << "level " << level;
+    }
+    EXPECT_TRUE(ClosePrinter(printer));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// A private CUPS server for one test program: its own configuration, spool,
+// log and run folders under a temporary folder, listening on a domain socket
+// there, started in the foreground and stopped by the destructor (and by the
+// kernel if the test program dies first). CUPS_SERVER points at it while it
+// runs. Queues are added with lpadmin.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace printertest {
+
+class PrivateCupsd {
+public:
+    explicit PrivateCupsd(const std::filesystem::path& folder);
+    ~PrivateCupsd();
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // False with a reason (and the server's log) when it did not come up.
+    bool Start(std::string& reason);
+    void Stop();
+
+    // Runs a CUPS administration program against this server; its output
+    // goes to the log. True when it exits with 0.
+    bool Run(const std::vector<std::string>& argv);
+
+    // Adds an enabled queue with a PPD of the given make-and-model.
+    bool AddQueue(const std::string& name, const std::string& deviceUri,
+                  const std::string& makeAndModel, const std::string& description);
+
+    std::string Log() const;
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_socket;
+    pid_t m_pid = -1;
+};
+
+// A small PostScript PPD: A4, Letter and Envelope #10 papers; Upper, Lower
+// and Manual sources (Lower the default); 300 dpi.
+std::string TestPpd(const std::string& makeAndModel);
+
+}  // namespace printertest

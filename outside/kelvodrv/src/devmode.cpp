@@ -1,0 +1,108 @@
+#include "devmode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kelvodrv/kelvodrv.h"
+#include "printopts/kelvoblock.h"
+
+namespace kelvodrv {
+namespace {
+
+BYTE* Bytes(DEVMODEW* devMode) {
+    return reinterpret_cast<BYTE*>(devMode);
+}
+const BYTE* Bytes(const DEVMODEW* devMode) {
+    return reinterpret_cast<const BYTE*>(devMode);
+}
+
+template <typename T>
+T Read(const BYTE* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+template <typename T>
+void Write(BYTE* at, T value) {
+    std::memcpy(at, &value, sizeof(T));
+}
+
+bool IsOwnRecord(const DEVMODEW* devMode, DWORD size) {
+    return devMode != nullptr && size == kDevModeSize && devMode->dmSize == 220 &&
+           devMode->dmDriverExtra == kDriverExtra && devMode->dmDriverVersion == kDriverVersion &&
+           std::memcmp(Bytes(devMode) + kBlockOffset, KELVO_MARKER, KELVO_MARKER_SIZE) == 0;
+}
+
+void WritePort(const PrinterSettings& settings, BYTE* record) {
+    BYTE* field = record + kPortNameOffset;
+    std::memset(field, 0, kPortNameChars * sizeof(WCHAR));
+    const std::size_t length = std::min(settings.port.size(), kPortNameChars - 1);
+    std::memcpy(field, settings.port.data(), length * sizeof(WCHAR));
+}
+
+bool Contains(const std::vector<int>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Command 1: the access is refused at a configured level or kind, or at a
+// level the driver does not know.
+void SetAccessType(const PrinterSettings& settings, BYTE* block) {
+    const int level = Read<SHORT>(block + offsetof(KELVOPRIVATEBLOCK, accessLevel));
+    const int kind = block[offsetof(KELVOPRIVATEBLOCK, accessKind)];
+    const bool refused = level < 1 || level > 3 || Contains(settings.refusedLevels, level) ||
+                         Contains(settings.refusedKinds, kind);
+    block[offsetof(KELVOPRIVATEBLOCK, errorFlag)] = refused ? 1 : 0;
+}
+
+// Command 3: the composition as the access level sees it.
+void GetComposition(const PrinterSettings& settings, BYTE* block) {
+    const int level = Read<SHORT>(block + offsetof(KELVOPRIVATEBLOCK, accessLevel));
+    BYTE* answer = block + offsetof(KELVOPRIVATEBLOCK, answerLevel);
+    std::memset(answer, 0, sizeof(KELVOCOMPOSITION));
+    const int size = KelvoCompositionSize(level);
+    // The 11-byte answer carries one byte of code: byte 10 of the composition.
+    std::memcpy(answer, settings.composition.data(), static_cast<std::size_t>(size));
+}
+
+void RunCommand(const PrinterSettings& settings, BYTE* block) {
+    switch (block[offsetof(KELVOPRIVATEBLOCK, command)]) {
+        case KELVO_COMMAND_SET_ACCESS_TYPE:
+            SetAccessType(settings, block);
+            break;
+        case KELVO_COMMAND_GET_COMPOSITION:
+            GetComposition(settings, block);
+            break;
+        default:
+            // Page settings (command 4) and the QR settings are taken as they
+            // stand; nothing is answered.
+            break;
+    }
+}
+
+}  // namespace
+
+bool FillDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size) {
+    if (devMode == nullptr || size != kDevModeSize) return false;
+    BYTE* record = Bytes(devMode);
+    std::memset(record + 220, 0, kDriverExtra);
+    devMode->dmMediaType = kDefaultMediaType;
+    WritePort(settings, record);
+    std::memcpy(record + kBlockOffset, KELVO_MARKER, KELVO_MARKER_SIZE);
+    Write<std::int32_t>(record + kPaperCodeOffset, devMode->dmPaperSize);
+    for (const auto& [offset, value] : settings.privateValues) Write(record + offset, value);
+    return true;
+}
+
+bool MergeDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size,
+                  const DEVMODEW* input, DWORD inputSize) {
+    if (!IsOwnRecord(devMode, size)) return false;
+    BYTE* record = Bytes(devMode);
+    if (IsOwnRecord(input, inputSize)) {
+        std::memcpy(record + 220, Bytes(input) + 220, kDriverExtra);
+        WritePort(settings, record);
+        RunCommand(settings, record + kBlockOffset);
+    }
+    return true;
+}
+
+}  // namespace kelvodrv

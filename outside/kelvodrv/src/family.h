@@ -1,0 +1,36 @@
+// The controller families and their tables.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "spooler/devmode.h"
+
+namespace kelvodrv {
+
+enum class Family { QS, QT, QR, Other };
+
+// The family of a driver name (see families.h for the names served).
+Family FamilyOf(std::u16string_view driverName);
+
+struct FamilyForm {
+    SHORT code;
+    const WCHAR* name;
+    LONG width;   // 0.1 mm
+    LONG length;  // 0.1 mm
+};
+struct FamilyBin {
+    SHORT code;
+    const WCHAR* name;
+};
+
+// The papers and sources of every family (the QR family included).
+std::span<const FamilyForm> FamilyForms();
+std::span<const FamilyBin> FamilyBins();
+
+using Composition = std::array<BYTE, 14>;
+// The composition a family's driver reports unless configured otherwise.
+Composition DefaultComposition(Family family);
+
+}  // namespace kelvodrv

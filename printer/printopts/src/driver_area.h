@@ -1,0 +1,35 @@
+// Bounded access to the driver's part of a DEVMODE. The record is taken to
+// end at 220 + dmDriverExtra bytes (or earlier when dmSize is below 220);
+// nothing outside it is read or written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "spooler/devmode.h"
+
+namespace printopts {
+
+class DriverArea {
+public:
+    explicit DriverArea(DEVMODEW* devMode);
+
+    // The signed 32-bit value at a byte offset of the DEVMODE; 0 when the
+    // value does not lie inside the record.
+    std::int32_t Setting(std::size_t offset) const;
+    // Writes a 32-bit value; false when it does not fit inside the record.
+    bool SetSetting(std::size_t offset, std::int32_t value);
+    // Zero-terminated UTF-16 text at a byte offset, cut at the record's end.
+    std::u16string Text(std::size_t offset) const;
+
+    // The first byte of the private block, or null (see Kelvo_GetPrivateAddress).
+    BYTE* PrivateBlock() const;
+
+private:
+    bool Inside(std::size_t offset, std::size_t size) const;
+
+    BYTE* m_record;
+    std::size_t m_end;  // bytes of the record that may be touched
+};
+
+}  // namespace printopts
