@@ -4,11 +4,12 @@
 
 namespace {
 
-TEST(OutputDebugString, WritesTheTextAsUtf8ToStandardError) {
+TEST(OutputDebugString, WritesEachMessageAsAUtf8LineToStandardError) {
     testing::internal::CaptureStderr();
     OutputDebugStringW(u"印刷 failed.\n");
     OutputDebugStringW(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "印刷 failed.\n");
+    OutputDebugStringW(u"no page 4");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "印刷 failed.\nno page 4\n");
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 #include "clrhost/runtimehost.h"
 #include "com/ptr.h"
 #include "com/runtime.h"
-#include "fresh_process.h"
 #include "pkghost/pkghost.h"
 #include "pkghost/registration.h"
 #include "register/packagelib.h"
+#include "testsupport/freshprocess.h"
 #include "vqdlib/activation.h"
 #include "win32/module.h"
 #include "win32/registry.h"
 
 namespace {
 
-using pkghost_test::FreshCase;
+using testsupport::FreshCase;
 namespace host = OrvexPackageVqdLib;
 
 constexpr WCHAR kTestAssembly[] =
@@ -152,13 +152,13 @@ const FreshCase kFreshCases[] = {
     {"DisplayName", &StartsWithTheSimpleNameOfADisplayName},
     {"WholeName", &StartsWithAWholeNameAfterAFailedStart},
 };
-const bool kInChild = pkghost_test::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+const bool kInChild = testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
 
 TEST(CLRInitialize, StartsTheRegisteredAssemblyOncePerProcess) {
     for (const FreshCase& c : kFreshCases) {
         SCOPED_TRACE(c.name);
         std::string output;
-        EXPECT_TRUE(pkghost_test::RunFreshCase(c.name, output)) << output;
+        EXPECT_TRUE(testsupport::RunFreshCase(c.name, output)) << output;
     }
 }
 

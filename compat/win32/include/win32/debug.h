@@ -1,5 +1,6 @@
-// Debugger output. Linux has no debugger channel of the system's kind: the
-// text goes to the standard error, in UTF-8, as it is given.
+// Debugger output. Linux has no debugger channel of the system's kind: each
+// message goes to the standard error in UTF-8, as a line of its own (a line
+// break is added when the text does not end with one).
 #pragma once
 
 #include "win32/base.h"

@@ -1,11 +1,12 @@
-// The runtime starts once per process, so each case that starts it runs as a
-// test of its own in a child process of the test program.
+// Cases that need a process of their own (state that lives once per process,
+// such as the managed runtime) run as tests of their own in a child process
+// of the test program.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-namespace pkghost_test {
+namespace testsupport {
 
 struct FreshCase {
     const char* name;
@@ -20,4 +21,4 @@ bool RegisterFreshCase(const FreshCase* cases, std::size_t count);
 // and it passed; output receives what the child printed.
 bool RunFreshCase(const char* name, std::string& output);
 
-}  // namespace pkghost_test
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "fresh_process.h"
+#include "testsupport/freshprocess.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace pkghost_test {
+namespace testsupport {
 namespace {
 
 constexpr char kCaseVariable[] = "TOLVANE_FRESH_CASE";
@@ -75,4 +75,4 @@ bool RunFreshCase(const char* name, std::string& output) {
            output.find(passed) != std::string::npos;
 }
 
-}  // namespace pkghost_test
+}  // namespace testsupport

@@ -1,0 +1,4 @@
+// Export macro of the platform library.
+#pragma once
+
+#define PIECECORE_API __attribute__((visibility("default")))

@@ -1,0 +1,16 @@
+// Strings on the run-time heap, as the platform keeps and hands them out.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include "win32/base.h"
+
+struct HeapFree {
+    void operator()(void* block) const noexcept { std::free(block); }
+};
+using HeapText = std::unique_ptr<WCHAR, HeapFree>;
+
+// A run-time heap copy of text into out; false with (6, run-time error
+// number) when it cannot be made (22 for null text).
+bool CopyHeapText(const WCHAR* text, HeapText& out);

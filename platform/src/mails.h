@@ -1,0 +1,10 @@
+// The mail list of the current document.
+#pragma once
+
+#include "vqdlib/fwd.h"
+
+// The mail list, the context made first; null without an error when there is
+// no current document, with (7, result) when the package call fails.
+IMailListPtr CurrentMailList();
+// The page count of all mails together (0 for none); -1 on failure.
+int SumMailPageCounts();

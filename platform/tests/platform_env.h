@@ -1,0 +1,30 @@
+// Shared helpers of the platform tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace piececore_test {
+
+using ErrorPair = std::pair<std::uint32_t, std::uint32_t>;
+
+// Registers the package library and runs Initialize, once in this process;
+// Finalize runs when the test program ends.
+void StartPlatform();
+
+// A Linux path as the system's functions take it.
+std::u16string SystemPath(const std::filesystem::path& path);
+
+// The platform's error pair, read (and so cleared) as the invoker reads it.
+ErrorPair TakeError();
+
+// Arms a failure of the package library (see vqdlib/inject.h); a null point
+// disarms every point. The library must be loaded (StartPlatform).
+void InjectFailure(const char* point, std::int32_t code, int after = 0);
+// True while a package object holds the package file open (see
+// vqdlib/activation.h).
+bool PackageFileInUse(const char16_t* path);
+
+}  // namespace piececore_test
