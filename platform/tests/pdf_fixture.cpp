@@ -2,32 +2,16 @@
 
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "gdi/cairo.h"
-
-extern char** environ;
+#include "testsupport/runprogram.h"
 
 namespace piececore_test {
-namespace {
 
-// Exit status of a program run with an argument list, or -1.
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
+using testsupport::RunProgram;
 
 void WriteHalvesPdf(const std::filesystem::path& path, double width, double height) {
     const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), width, height));

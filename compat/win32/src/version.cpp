@@ -1,5 +1,7 @@
 #include "win32/version.h"
 
+#include "win32/unique_fd.h"
+
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,19 +57,7 @@ private:
     std::uint64_t m_size;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using FileDescriptor = win32::UniqueFd;
 
 bool ReadSectionHeader(const BoundedFile& file, const Elf64_Ehdr& header, std::size_t index,
                        Elf64_Shdr& section) {

@@ -18,7 +18,7 @@
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "pdfviewer/pdfdocument.h"
-#include "run_program.h"
+#include "testsupport/runprogram.h"
 #include "win32/text.h"
 
 namespace {
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
 
         start = Clock::now();
         const int rc =
-            pdfviewertest::RunProgram({"pdftocairo", "-png", "-r", std::to_string(dpi), "-f", "1",
-                                       "-l", std::to_string(pages), file, folder + "/page"});
+            testsupport::RunProgram({"pdftocairo", "-png", "-r", std::to_string(dpi), "-f", "1",
+                                     "-l", std::to_string(pages), file, folder + "/page"});
         took = Seconds(start);
         if (rc != 0) {
             std::fprintf(stderr, "pdftocairo failed (%d)\n", rc);

@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "win32/unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,19 +16,7 @@
 namespace pdfviewer {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using FileDescriptor = win32::UniqueFd;
 
 // The whole file when it is no larger than the limit; null otherwise.
 GPtr<GBytes> ReadWhole(const std::string& path, long long limit) {

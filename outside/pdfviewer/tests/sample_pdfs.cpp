@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gdi/cairo.h"
-#include "run_program.h"
+#include "testsupport/runprogram.h"
 
 namespace pdfviewertest {
 namespace {
@@ -26,7 +26,7 @@ void Text(cairo_t* cr, double x, double y, const char* text) {
 void Qpdf(std::vector<std::string> args) {
     args.insert(args.begin(), "qpdf");
     // 0: done; 3: done with warnings.
-    const int status = RunProgram(args);
+    const int status = testsupport::RunProgram(args);
     ASSERT_TRUE(status == 0 || status == 3) << "qpdf failed with " << status;
 }
 

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "register/packagelib.h"
+#include "testsupport/runprogram.h"
 #include "testsupport/tempdir.h"
 #include "win32/registry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,16 +75,10 @@ TEST(PackageLibrary, UnregisterLeavesWhatOthersWrote) {
     RegCloseKey(classKey);
 }
 
-int RunTool(std::vector<std::string> args) {
-    const std::string program = (testsupport::ProgramDir() / "tolvane-register").string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+int RunTool(const std::vector<std::string>& args) {
+    std::vector<std::string> command{(testsupport::ProgramDir() / "tolvane-register").string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return testsupport::RunProgram(command);
 }
 
 TEST(PackageLibrary, CommandRegistersAndUnregisters) {

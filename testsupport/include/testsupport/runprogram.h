@@ -1,5 +1,6 @@
 // Runs a program with an argument list (never through a shell) and waits
 // for it; its exit status, or -1 when it could not run or was killed.
+// Header-only, so that benchmark programs can use it without the test library.
 #pragma once
 
 #include <spawn.h>
@@ -10,7 +11,7 @@
 
 extern char** environ;
 
-namespace pdfviewertest {
+namespace testsupport {
 
 inline int RunProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -23,4 +24,4 @@ inline int RunProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace pdfviewertest
+}  // namespace testsupport
