@@ -99,7 +99,7 @@ int main() {
     const std::filesystem::path folder = ::mkdtemp(pattern);
     std::printf("%8s %8s %10s %10s %10s %12s\n", "mails", "pages", "build s", "save s", "open s",
                 "file MB");
-    for (const int mailCount : {1000, 5000, 10000}) {
+    for (const int mailCount : {1000, 5000, 10000, 20000, 40000, 80000}) {
         const auto path = folder / "bench.vqd";
         const auto writer = NewPackage();
         auto start = Clock::now();
