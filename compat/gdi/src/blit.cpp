@@ -101,11 +101,15 @@ BOOL Transfer(Dc& dst, const Parallelogram& to, Dc& src, const SourceRect& from,
     cairo_matrix_init(&forward, xx, yx, xy, yy, to.x0 - sx * xx - sy * xy,
                       to.y0 - sx * yx - sy * yy);
     // Only the part of the rectangle that lies on the source is copied.
-    const int left = std::max(0, static_cast<int>(std::min(sx, sx + from.width)));
-    const int top = std::max(0, static_cast<int>(std::min(sy, sy + from.height)));
+    // Clamped before the conversion, so that far-off rectangles stay defined.
     const PageGeometry extent = src.backend->Geometry();
-    const int right = std::min(extent.width, static_cast<int>(std::max(sx, sx + from.width)));
-    const int bottom = std::min(extent.height, static_cast<int>(std::max(sy, sy + from.height)));
+    const auto within = [](double value, int size) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(size)));
+    };
+    const int left = within(std::min(sx, sx + from.width), extent.width);
+    const int top = within(std::min(sy, sy + from.height), extent.height);
+    const int right = within(std::max(sx, sx + from.width), extent.width);
+    const int bottom = within(std::max(sy, sy + from.height), extent.height);
     if (right <= left || bottom <= top) return TRUE;
 
     cairo_matrix_t regionToTarget;

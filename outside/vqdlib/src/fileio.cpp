@@ -61,11 +61,16 @@ HRESULT WriteWholeFile(const std::string& path, const std::string& bytes) {
         if (put < 0) {
             const int err = errno;
             ::close(fd);
+            ::unlink(path.c_str());  // no half-written copy is left to be read
             return Fail(FromErrno(err), u"The file cannot be written");
         }
         done += static_cast<std::size_t>(put);
     }
-    if (::close(fd) != 0) return Fail(FromErrno(errno), u"The file cannot be written");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(path.c_str());
+        return Fail(FromErrno(err), u"The file cannot be written");
+    }
     return S_OK;
 }
 

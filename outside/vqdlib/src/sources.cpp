@@ -3,6 +3,7 @@
 
 #include "comobject.h"
 #include "fileio.h"
+#include "filelock.h"
 #include "objects.h"
 
 namespace vqd {
@@ -25,6 +26,8 @@ HRESULT CopyIn(LPCWSTR name, LPCWSTR path, Bytes& bytes) {
 HRESULT CopyOut(const Bytes& bytes, LPCWSTR path) {
     std::string linuxPath;
     if (const HRESULT hr = PathArgument(path, linuxPath); FAILED(hr)) return hr;
+    // Never over an open package file (this document's own included).
+    if (IsLockedElsewhere(linuxPath)) return Fail(VQD_E_INUSE, u"The file is an open package");
     return WriteWholeFile(linuxPath, *bytes);
 }
 

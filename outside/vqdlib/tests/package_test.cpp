@@ -128,6 +128,29 @@ TEST_F(PackageFile, SavingToANewPathLeavesTheOldFileUntouched) {
     EXPECT_TRUE(VqdLibIsFileInUse(Wide(other).c_str()));
 }
 
+TEST_F(PackageFile, AReplacedFileKeepsItsModeAndNoExportOverwritesIt) {
+    ASSERT_EQ(Save(file), S_OK);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    AddMail(doc);
+    ASSERT_EQ(Save(file), S_OK);
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string saved = ReadFile(file);
+    IPdfSourceListPtr sources;
+    ASSERT_EQ(doc->GetPdfSources(&sources), S_OK);
+    IPdfSourcePtr source;
+    ASSERT_EQ(sources->GetSource(0, &source), S_OK);
+    ICsvHolderPtr holder;
+    ASSERT_EQ(doc->GetAddressCsv(&holder), S_OK);
+    ICsvItemPtr item;
+    ASSERT_EQ(holder->GetCurrentItem(&item), S_OK);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(source->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
+    EXPECT_EQ(item->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
+    EXPECT_EQ(ReadFile(file), saved);
+}
+
 // Writes a changed copy of a saved package through SQLite.
 void Patch(const std::filesystem::path& path, const char* sql) {
     sqlite3* db = nullptr;

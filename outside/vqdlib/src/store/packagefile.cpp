@@ -1,6 +1,7 @@
 #include "store/packagefile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "comobject.h"
 #include "fileio.h"
@@ -96,6 +98,15 @@ public:
             if (m_fd < 0 && errno != EEXIST) break;
         }
         if (m_fd < 0) Throw(FromErrno(errno), u"The package file cannot be created");
+        // A replaced package keeps its permissions (it may hold private
+        // addresses).
+        struct stat info {};
+        if (::stat(target.c_str(), &info) == 0 && ::fchmod(m_fd, info.st_mode & 07777) != 0) {
+            const int err = errno;
+            ::close(std::exchange(m_fd, -1));
+            ::unlink(m_path.c_str());
+            Throw(FromErrno(err), u"The package file cannot be created");
+        }
     }
     ~TempFile() {
         if (m_fd >= 0) ::close(m_fd);
