@@ -5,27 +5,57 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 
+#include "guarded.h"
 #include "win32/folders.h"
+#include "win32/unique_fd.h"
 
 namespace {
 
-// A file handle is a heap record, so a stale or foreign handle can be told
-// apart from a descriptor number.
-struct FileHandle {
-    static constexpr std::uint32_t kMagic = 0x46494C45;  // "FILE"
-    std::uint32_t magic = kMagic;
-    int fd = -1;
-};
-
-FileHandle* AsFile(HANDLE handle) {
-    auto* file = static_cast<FileHandle*>(handle);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || file->magic != FileHandle::kMagic) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+// A file handle is a number from a process-wide table (never reused), so a
+// closed or foreign handle is refused instead of followed.
+class FileTable {
+public:
+    static FileTable& Instance() {
+        static FileTable table;
+        return table;
     }
-    return file;
-}
+    HANDLE Add(int fd) {
+        std::lock_guard lock(m_mutex);
+        const std::uintptr_t number = m_next++;
+        m_files.emplace(number, fd);
+        return reinterpret_cast<HANDLE>(number);
+    }
+    // The descriptor of an open handle, or -1 with ERROR_INVALID_HANDLE.
+    int Find(HANDLE handle) {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (found != m_files.end()) return found->second;
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    // Forgets the handle and hands back its descriptor (-1 when not open).
+    int Remove(HANDLE handle) {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (found == m_files.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return -1;
+        }
+        const int fd = found->second;
+        m_files.erase(found);
+        return fd;
+    }
+
+private:
+    std::mutex m_mutex;  // guards m_next and m_files
+    // Clear of null, of INVALID_HANDLE_VALUE and of the other layers' small numbers.
+    std::uintptr_t m_next = std::uintptr_t{1} << 33;
+    std::unordered_map<std::uintptr_t, int> m_files;
+};
 
 int OpenFlags(DWORD access, DWORD disposition) {
     int flags = O_CLOEXEC;
@@ -63,34 +93,35 @@ DWORD OpenError(int err, const std::string& path) {
 extern "C" {
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
-    if (path == nullptr || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    const std::string linux_path = win32::ToLinuxPath(path);
-    const int fd = ::open(linux_path.c_str(), OpenFlags(access, disposition), 0644);
-    if (fd < 0) {
-        SetLastError(OpenError(errno, linux_path));
-        return INVALID_HANDLE_VALUE;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    auto* file = new FileHandle;
-    file->fd = fd;
-    SetLastError(ERROR_SUCCESS);
-    return file;
+    return win32::detail::Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+        if (path == nullptr || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        const std::string linux_path = win32::ToLinuxPath(path);
+        win32::UniqueFd fd(::open(linux_path.c_str(), OpenFlags(access, disposition), 0644));
+        if (!fd) {
+            SetLastError(OpenError(errno, linux_path));
+            return INVALID_HANDLE_VALUE;
+        }
+        struct stat st {};
+        if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = FileTable::Instance().Add(fd.get());
+        fd.Release();
+        SetLastError(ERROR_SUCCESS);
+        return file;
+    });
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
-    FileHandle* file = AsFile(handle);
-    if (file == nullptr) return FALSE;
+    const int fd = FileTable::Instance().Find(handle);
+    if (fd < 0) return FALSE;
     ssize_t n;
     do {
-        n = ::read(file->fd, buffer, toRead);
+        n = ::read(fd, buffer, toRead);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         SetLastError(Win32ErrorFromErrno(errno));
@@ -101,12 +132,12 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written, void*) {
-    FileHandle* file = AsFile(handle);
-    if (file == nullptr) return FALSE;
+    const int fd = FileTable::Instance().Find(handle);
+    if (fd < 0) return FALSE;
     const auto* bytes = static_cast<const char*>(buffer);
     DWORD done = 0;
     while (done < toWrite) {
-        const ssize_t n = ::write(file->fd, bytes + done, toWrite - done);
+        const ssize_t n = ::write(fd, bytes + done, toWrite - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             SetLastError(n < 0 ? Win32ErrorFromErrno(errno) : ERROR_DISK_FULL);
@@ -120,11 +151,11 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written,
 }
 
 BOOL GetFileSizeEx(HANDLE handle, LONGLONG* size) {
-    FileHandle* file = AsFile(handle);
+    const int fd = FileTable::Instance().Find(handle);
+    if (fd < 0) return FALSE;
     struct stat st {};
-    if (file == nullptr || size == nullptr || ::fstat(file->fd, &st) != 0) {
-        if (file != nullptr)
-            SetLastError(size == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
+    if (size == nullptr || ::fstat(fd, &st) != 0) {
+        SetLastError(size == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
         return FALSE;
     }
     *size = st.st_size;
@@ -132,11 +163,9 @@ BOOL GetFileSizeEx(HANDLE handle, LONGLONG* size) {
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    FileHandle* file = AsFile(handle);
-    if (file == nullptr) return FALSE;
-    ::close(file->fd);
-    file->magic = 0;
-    delete file;
+    const int fd = FileTable::Instance().Remove(handle);
+    if (fd < 0) return FALSE;
+    ::close(fd);
     return TRUE;
 }
 

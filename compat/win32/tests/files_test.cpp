@@ -59,6 +59,25 @@ TEST(Files, OpenFailuresCarryWindowsCodes) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+TEST(Files, ClosedAndForeignHandlesAreRefused) {
+    testsupport::TempDir dir;
+    const std::u16string path = Wide(dir / "a.bin");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CloseHandle(file));
+    int foreign = 0;
+    for (HANDLE handle : {file, static_cast<HANDLE>(&foreign), HANDLE{}}) {
+        DWORD written = 7;
+        LONGLONG size = 0;
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(WriteFile(handle, "x", 1, &written, nullptr));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(GetFileSizeEx(handle, &size));
+        EXPECT_FALSE(CloseHandle(handle));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    }
+}
+
 TEST(Folders, EveryLocationLiesUnderTheRoot) {
     const std::string root = std::getenv("TOLVANE_ROOT");
     for (auto location :

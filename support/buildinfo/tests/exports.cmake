@@ -1,25 +1,3 @@
-# cmake -DNM=<nm> -DLIBRARY=<file> -DEXPORTS=<a,b,...> -P exports.cmake
-# Fails unless the library's dynamic symbol table defines exactly the given
-# functions, under their plain names.
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE table RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
-string(REPLACE "\n" ";" lines "${table}")
-set(functions)
-set(others)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-f]+ T ([^ ]+)$")
-    list(APPEND functions ${CMAKE_MATCH_1})
-  elseif(line MATCHES "^[0-9a-f]+ [A-Za-z] ([^ ]+)$")
-    list(APPEND others ${CMAKE_MATCH_1})
-  endif()
-endforeach()
-list(SORT functions)
-string(REPLACE "," ";" wanted "${EXPORTS}")
-list(SORT wanted)
-if(NOT functions STREQUAL wanted)
-  message(FATAL_ERROR "exported functions of ${LIBRARY}: '${functions}', expected '${wanted}'")
-endif()
-message(STATUS "exported functions: ${functions}; other symbols: '${others}'")
+# The exact-export check, kept at this path for callers outside this folder.
+set(EXACT ON)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/CheckExports.cmake)

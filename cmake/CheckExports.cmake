@@ -1,0 +1,33 @@
+# cmake -DNM=<nm> -DLIBRARY=<file> -DEXPORTS=<a,b,...> [-DEXACT=ON] -P CheckExports.cmake
+# Fails unless the library's dynamic symbol table defines every given name as
+# a function under that exact name; with EXACT, no other function either.
+# The names are comma-separated: a ';' would split the test's command line.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE table RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${table}")
+set(functions)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-f]+ T ([^ ]+)$")
+    list(APPEND functions ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+string(REPLACE "," ";" wanted "${EXPORTS}")
+if(NOT wanted)
+  message(FATAL_ERROR "no EXPORTS given")
+endif()
+foreach(name IN LISTS wanted)
+  if(NOT name IN_LIST functions)
+    message(FATAL_ERROR "${LIBRARY} does not export the function ${name}")
+  endif()
+endforeach()
+if(EXACT)
+  list(REMOVE_ITEM functions ${wanted})
+  if(functions)
+    message(FATAL_ERROR "${LIBRARY} also exports: ${functions}")
+  endif()
+endif()
+message(STATUS "${LIBRARY} exports ${wanted}")
