@@ -6,24 +6,45 @@
 namespace spooler {
 namespace {
 
+struct OpenHandle {
+    std::u16string name;  // printer or port
+    bool isPort = false;
+};
+
 std::mutex g_mutex;
-std::map<std::uintptr_t, std::u16string> g_open;  // guarded by g_mutex
-std::uintptr_t g_next = 1;                        // guarded by g_mutex
+std::map<std::uintptr_t, OpenHandle> g_open;  // guarded by g_mutex
+std::uintptr_t g_next = 1;                    // guarded by g_mutex
+
+HANDLE Register(OpenHandle entry) {
+    std::lock_guard lock(g_mutex);
+    const std::uintptr_t id = g_next++;
+    g_open.emplace(id, std::move(entry));
+    return reinterpret_cast<HANDLE>(id);
+}
+
+std::optional<std::u16string> NameOf(HANDLE handle, bool isPort) {
+    std::lock_guard lock(g_mutex);
+    const auto it = g_open.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == g_open.end() || it->second.isPort != isPort) return std::nullopt;
+    return it->second.name;
+}
 
 }  // namespace
 
 HANDLE RegisterPrinterHandle(std::u16string printerName) {
-    std::lock_guard lock(g_mutex);
-    const std::uintptr_t id = g_next++;
-    g_open.emplace(id, std::move(printerName));
-    return reinterpret_cast<HANDLE>(id);
+    return Register({std::move(printerName), false});
+}
+
+HANDLE RegisterPortHandle(std::u16string portName) {
+    return Register({std::move(portName), true});
 }
 
 std::optional<std::u16string> PrinterOfHandle(HANDLE handle) {
-    std::lock_guard lock(g_mutex);
-    const auto it = g_open.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == g_open.end()) return std::nullopt;
-    return it->second;
+    return NameOf(handle, false);
+}
+
+std::optional<std::u16string> PortOfHandle(HANDLE handle) {
+    return NameOf(handle, true);
 }
 
 bool ReleasePrinterHandle(HANDLE handle) {

@@ -5,6 +5,7 @@
 #include "devmode_ops.h"
 #include "driver.h"
 #include "handles.h"
+#include "port_monitor.h"
 #include "printer_info.h"
 #include "spooler/printer.h"
 #include "win32/text.h"
@@ -68,6 +69,9 @@ BOOL OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW*) {
         return FALSE;
     }
     *printer = nullptr;
+    if (const auto port = XcvPortOfName(win32::WideView(printerName))) {
+        return OpenPortMonitor(*port, printer);
+    }
     const auto record = FindPrinter(win32::WideView(printerName));
     if (!record) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);

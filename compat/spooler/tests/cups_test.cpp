@@ -14,7 +14,9 @@
 #include "printopts/kelvoblock.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
+#include "spooler/xcv.h"
 #include "testsupport/tempdir.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -223,6 +225,70 @@ TEST_F(CupsPrintersTest, BoundQueueIsDrivenByTheFamilyDriver) {
             IDOK);
         EXPECT_EQ(block[23], level == 3 ? 1 : 0) << "level " << level;
     }
+    EXPECT_TRUE(ClosePrinter(printer));
+}
+
+// The address a port's monitor gives for "IPAddress".
+struct MonitorAnswer {
+    BOOL opened = FALSE;
+    DWORD status = 0;
+    std::u16string address;
+};
+
+MonitorAnswer AskMonitor(const std::u16string& name, const WCHAR* request = u"IPAddress") {
+    MonitorAnswer answer;
+    HANDLE monitor = nullptr;
+    answer.opened = OpenPrinterW(name.c_str(), &monitor, nullptr);
+    if (!answer.opened) return answer;
+    DWORD needed = 0;
+    EXPECT_TRUE(XcvDataW(monitor, request, nullptr, 0, nullptr, 0, &needed, &answer.status));
+    if (answer.status == ERROR_INSUFFICIENT_BUFFER) {
+        std::vector<WCHAR> text(needed / sizeof(WCHAR));
+        EXPECT_TRUE(XcvDataW(monitor, request, nullptr, 0, reinterpret_cast<BYTE*>(text.data()),
+                             needed, &needed, &answer.status));
+        if (answer.status == ERROR_SUCCESS) answer.address = text.data();
+    }
+    EXPECT_TRUE(ClosePrinter(monitor));
+    return answer;
+}
+
+TEST_F(CupsPrintersTest, PortMonitorGivesTheAddressOfAPort) {
+    printertest::WritePrintersConfig(
+        "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\naddress = qs.example\n"
+        "[printer Six QS]\ndriver = ORVEX VELTRIM QS5250\naddress = fe80::1\n"
+        "[printer Filed QS]\ndriver = ORVEX VELTRIM QS5250\n");
+    const struct {
+        std::u16string name;
+        BOOL opened;
+        DWORD status;
+        const char16_t* address;
+    } cases[] = {
+        {u",XcvPort socket://printer-1.example:9100", TRUE, ERROR_SUCCESS, u"printer-1.example"},
+        {u",XcvPort ipp://qs-host.example/ipp/print", TRUE, ERROR_SUCCESS, u"qs-host.example"},
+        {u",XcvPort kelvo://qs.example/", TRUE, ERROR_SUCCESS, u"qs.example"},
+        {u",XcvPort kelvo://[fe80::1]/", TRUE, ERROR_SUCCESS, u"fe80::1"},
+        {u"\\\\localhost\\,XcvPort kelvo://qs.example/", TRUE, ERROR_SUCCESS, u"qs.example"},
+        {u",XcvPort FILE:", TRUE, ERROR_NOT_SUPPORTED, u""},
+        {u",XcvPort PDFDRV:", TRUE, ERROR_NOT_SUPPORTED, u""},
+        {u",XcvPort kelvo://nobody.example/", FALSE, 0, u""},
+        {u"\\\\elsewhere.example\\,XcvPort kelvo://qs.example/", FALSE, 0, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.name));
+        const MonitorAnswer answer = AskMonitor(c.name);
+        EXPECT_EQ(answer.opened, c.opened);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.address, c.address);
+    }
+
+    // Other requests are not served; a printer's handle is not a monitor's.
+    EXPECT_EQ(AskMonitor(u",XcvPort kelvo://qs.example/", u"HostName").status, ERROR_NOT_SUPPORTED);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(u"Office QS", &printer, nullptr));
+    DWORD needed = 0;
+    DWORD status = 0;
+    EXPECT_FALSE(XcvDataW(printer, u"IPAddress", nullptr, 0, nullptr, 0, &needed, &status));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_TRUE(ClosePrinter(printer));
 }
 

@@ -25,10 +25,12 @@ std::u16string HostOfPortText(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find_first_of(kDelimiters)));
 }
 
-std::u16string PortHost(const std::u16string& portName, GetPortFunction getPort) {
+std::u16string PortHost(const std::u16string& portName, GetPortFunction getPort,
+                        const MonitorAddressFunction& monitorAddress) {
     DWORD status = 0;
     DWORD needed = 0;
     getPort(portName.c_str(), &status, nullptr, 0, &needed);
+    if (needed == 0) return monitorAddress();
     if (needed <= kPortTextOffset) return {};
     std::vector<BYTE> buffer(needed);
     status = 0;

@@ -1,6 +1,7 @@
 // The printer's host, from the text the port library gives for its port.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,13 @@ std::u16string HostOfPortText(std::u16string_view text);
 using GetPortFunction = BOOL (*)(const WCHAR* portName, DWORD* status, BYTE* buffer, DWORD size,
                                  DWORD* needed);
 
+// The port monitor's address of the port (MonitorAddress).
+using MonitorAddressFunction = std::function<std::u16string()>;
+
 // Asks getPort for the size, then for the text; the host of the text when the
-// port is the maker's (status 1), else empty.
-std::u16string PortHost(const std::u16string& portName, GetPortFunction getPort);
+// port is the maker's (status 1), else empty. A port the port library gives no
+// size for is asked of its monitor.
+std::u16string PortHost(const std::u16string& portName, GetPortFunction getPort,
+                        const MonitorAddressFunction& monitorAddress);
 
 }  // namespace devquery

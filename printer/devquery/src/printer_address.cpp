@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "monitor_address.h"
 #include "port_text.h"
 #include "portcfg2/portcfg2.h"
 #include "spooler/printer.h"
@@ -20,7 +21,13 @@ struct PrinterCloser {
     }
 };
 
-std::u16string PortName(const WCHAR* printerName) {
+// The printer's server and port names.
+struct PrinterPort {
+    std::u16string server;
+    std::u16string port;
+};
+
+PrinterPort PortOf(const WCHAR* printerName) {
     PrinterCloser open;
     if (printerName == nullptr || !OpenPrinterW(printerName, &open.printer, nullptr)) return {};
     DWORD needed = 0;
@@ -29,15 +36,19 @@ std::u16string PortName(const WCHAR* printerName) {
     std::vector<BYTE> buffer(needed);
     if (!GetPrinterW(open.printer, 2, buffer.data(), needed, &needed)) return {};
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-    return std::u16string(win32::WideView(info->pPortName));
+    return {std::u16string(win32::WideView(info->pServerName)),
+            std::u16string(win32::WideView(info->pPortName))};
 }
 
 }  // namespace
 
 std::string PrinterAddress(const WCHAR* printerName) {
-    const std::u16string port = PortName(printerName);
-    if (port.empty()) return {};
-    const std::u16string host = PortHost(port, &OrvexGetPortW);
+    const PrinterPort printer = PortOf(printerName);
+    if (printer.port.empty()) return {};
+    const std::u16string host = PortHost(printer.port, &OrvexGetPortW, [&printer] {
+        return MonitorAddress(printer.server.empty() ? nullptr : printer.server.c_str(),
+                              printer.port);
+    });
     if (host.empty()) return {};
     std::string address = win32::Utf16ToUtf8(host);
     return address.size() > kMaxAddressBytes ? std::string() : address;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "monitor_address.h"
 #include "port_text.h"
+#include "printer_env.h"
+#include "testsupport/tempdir.h"
 #include "win32/text.h"
 
 namespace devquery {
@@ -85,14 +88,45 @@ TEST(PortHost, HostOnlyFromTheMakersPorts) {
          u"h"},
         {"another maker's port", {TRUE, 0, PortBuffer(u"IP_//10.0.0.7")}, u""},
         {"look-up fails", {FALSE, 1, PortBuffer(u"IP_//10.0.0.7")}, u""},
-        {"unknown port", {TRUE, 1, {}}, u""},
+        // Not a port of the port library: its monitor's address.
+        {"unknown port", {TRUE, 1, {}}, u"monitor.example"},
         {"header only", {TRUE, 1, {1, 0, 0, 0}}, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_answer = c.answer;
-        EXPECT_EQ(PortHost(u"KELVO_1", &FakeGetPort), c.host);
+        EXPECT_EQ(PortHost(u"KELVO_1", &FakeGetPort, [] { return u"monitor.example"; }), c.host);
     }
+}
+
+}  // namespace
+}  // namespace devquery
+
+namespace devquery {
+namespace {
+
+// The monitor of the virtual printers' ports, as the spooler answers it.
+TEST(MonitorAddress, AddressOfAPrintersPort) {
+    testsupport::TempDir dir;
+    printertest::UseNoCups(dir.path());
+    printertest::WritePrintersConfig(
+        "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\naddress = 127.0.0.1\n"
+        "[printer Loose]\ndriver = ORVEX Huemark 7150\n");
+    const struct {
+        const WCHAR* server;
+        std::u16string port;
+        std::u16string address;
+    } cases[] = {
+        {nullptr, u"kelvo://127.0.0.1/", u"127.0.0.1"},
+        {u"\\\\localhost", u"kelvo://127.0.0.1/", u"127.0.0.1"},
+        {nullptr, u"FILE:", u""},
+        {nullptr, u"kelvo://10.9.9.9/", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.port));
+        EXPECT_EQ(MonitorAddress(c.server, c.port), c.address);
+    }
+    printertest::RemovePrintersConfig();
 }
 
 }  // namespace
