@@ -77,3 +77,19 @@ function(tolvane_test name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
+
+# tolvane_export_test(<name> <library target> EXPORTS name... [EXACT])
+# A test that the library's dynamic symbol table shows these plain names
+# (and, with EXACT, no other function).
+function(tolvane_export_test name library)
+  cmake_parse_arguments(ARG "EXACT" "" "EXPORTS" ${ARGN})
+  list(JOIN ARG_EXPORTS "," export_list)
+  set(exact OFF)
+  if(ARG_EXACT)
+    set(exact ON)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${library}>
+            -DEXPORTS=${export_list} -DEXACT=${exact}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+endfunction()

@@ -1,7 +1,9 @@
 #include "appprofile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "errorstate.h"
 #include "piececore/appprofile.h"
@@ -89,14 +91,21 @@ const WCHAR* GetAppIniPath() {
         SetLastPlatformError(ERRCAT_SYSTEM, static_cast<std::uint32_t>(rc));
         return nullptr;
     }
-    WCHAR folder[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, folder) != 0) {
-        SetLastSystemError();
+    // The folder as long as Linux allows; the whole path is held to 1024.
+    const std::u16string folder =
+        win32::FromLinuxPath(win32::LocationPath(win32::Location::CommonAppData));
+    if (folder.empty()) {
+        SetLastPlatformError(ERRCAT_SYSTEM, ERROR_PATH_NOT_FOUND);
         return nullptr;
     }
     auto* path = static_cast<WCHAR*>(std::malloc(kPathChars * sizeof(WCHAR)));
-    if (path == nullptr || swprintf_s(path, kPathChars, u"%s\\%s\\%s.ini", folder,
-                                      u"Orvex\\Brisander Tool", name) < 0) {
+    if (path == nullptr) {
+        SetLastPlatformError(ERRCAT_SYSTEM, ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (swprintf_s(path, kPathChars, u"%s\\%s\\%s.ini", folder.c_str(), u"Orvex\\Brisander Tool",
+                   name) < 0) {
+        SetLastPlatformError(ERRCAT_SYSTEM, ERANGE);
         std::free(path);
         return nullptr;
     }

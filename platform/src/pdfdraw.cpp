@@ -1,5 +1,7 @@
 // Drawing one PDF page fitted into a box.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -37,8 +39,13 @@ double CentringOffset(double box, double page) {
     return std::max((box - page) / 2, 0.0);
 }
 
+// Box sizes come from the package file: a position beyond the device's
+// range is held at its edge rather than overflowing.
 LONG ToDevice(double pixel96, int dpi) {
-    return static_cast<LONG>(pixel96 * dpi / 96 + 0.5);
+    const double device = pixel96 * dpi / 96 + 0.5;
+    if (std::isnan(device)) return 0;
+    return static_cast<LONG>(std::clamp<double>(device, std::numeric_limits<LONG>::min(),
+                                                std::numeric_limits<LONG>::max()));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ bool SetPerforation(PackageHandle handle, PERFORATION perforation) {
 
 bool GetMailsAllPageCount(PackageHandle handle, int* count) {
     if (handle == nullptr || count == nullptr) return RefuseArgument();
-    if (EnsurePackageContext() == nullptr) return false;
+    // The sum makes the context itself; -1 is stored whatever failed.
     *count = SumMailPageCounts();
     return *count != -1;
 }

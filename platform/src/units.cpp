@@ -8,8 +8,11 @@ namespace {
 // Read once from the desktop device context; 0 until then.
 unsigned int g_displayDpi = 0;
 
+// 96 also when the display's resolution cannot be read, so that no
+// conversion divides by zero.
 double Dpi(bool displayDpi) {
-    return displayDpi ? static_cast<double>(GetDisplayDpi()) : 96.0;
+    const unsigned int dpi = displayDpi ? GetDisplayDpi() : 0;
+    return dpi != 0 ? static_cast<double>(dpi) : 96.0;
 }
 
 }  // namespace

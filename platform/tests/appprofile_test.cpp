@@ -51,6 +51,22 @@ TEST_F(AppProfile, IniFileIsNamedAfterTheProgramInTheProductFolder) {
     EXPECT_EQ(fs::path(path), m_folder / "piececore_tests.ini");
 }
 
+// A machine root deeper than the Windows path limit still holds the file.
+TEST(AppProfileLocation, DeepMachineRootHoldsTheFile) {
+    const std::string root = std::getenv("TOLVANE_ROOT");
+    const fs::path deep = fs::path(root) / std::string(150, 'd') / std::string(150, 'e');
+    ASSERT_EQ(::setenv("TOLVANE_ROOT", deep.c_str(), 1), 0);
+    FreeAppIniPath();
+    const fs::path folder =
+        fs::path(win32::LocationPath(win32::Location::CommonAppData)) / "Orvex" / "Brisander Tool";
+    fs::create_directories(folder);
+    EXPECT_EQ(Read(APPPROFILE_ENVELOP_TRAY), u"4");
+    EXPECT_TRUE(fs::exists(folder / "piececore_tests.ini"));
+    EXPECT_EQ(TakeError(), ErrorPair(0, 0));
+    ::setenv("TOLVANE_ROOT", root.c_str(), 1);
+    FreeAppIniPath();
+}
+
 TEST_F(AppProfile, MissingFolderFailsWithThePathError) {
     EXPECT_EQ(Read(APPPROFILE_ENVELOP_TRAY), u"<null>");
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, ERROR_PATH_NOT_FOUND));

@@ -12,6 +12,7 @@
 #include "piececore/errors.h"
 #include "piececore/lifecycle.h"
 #include "piececore/package.h"
+#include "piececore/settings.h"
 #include "platform_env.h"
 #include "register/packagelib.h"
 #include "testsupport/freshprocess.h"
@@ -43,6 +44,13 @@ void UnregisteredPackageLibraryFailsUntilRegistered() {
     EXPECT_EQ(TakeError(),
               ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(REGDB_E_CLASSNOTREG)));
     EXPECT_EQ(CurrentPackageContext(), nullptr);
+    // The page count is -1 whatever failed, here making the context.
+    PackageContext unused;
+    int count = 0;
+    EXPECT_FALSE(GetMailsAllPageCount(&unused, &count));
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(TakeError(),
+              ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(REGDB_E_CLASSNOTREG)));
 
     // The runtime never started, so a later start and activation work.
     ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "com/object.h"
 #include "com/runtime.h"
+#include "errorstate.h"
 #include "mails.h"
 #include "packagecontext.h"
 #include "pdf_fixture.h"
@@ -19,6 +21,7 @@
 #include "platform_env.h"
 #include "testsupport/freshprocess.h"
 #include "testsupport/tempdir.h"
+#include "vqdlib/activation.h"
 #include "win32/text.h"
 
 namespace {
@@ -161,8 +164,63 @@ void ReopenedPackageHoldsTheSettings() {
     EXPECT_TRUE(ClosePackage(handle));
 }
 
+// A package library object that answers no package interface.
+class PlainObject final : public com::Object<IUnknown> {
+public:
+    PlainObject() = default;
+};
+
+class PlainObjectFactory final : public com::Object<IClassFactory> {
+public:
+    PlainObjectFactory() = default;
+    HRESULT CreateInstance(IUnknown*, REFIID riid, void** object) override {
+        return com::CreateObject<PlainObject>(riid, object);
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+// Without a package interface the root stays null for the rest of the
+// process, without an error of its own; each export then fails as it must.
+void RootWithoutPackageInterface() {
+    auto* factory = new PlainObjectFactory;
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(CLSID_OrvexPackage, factory, CLSCTX_INPROC_SERVER,
+                                    REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    factory->Release();
+
+    EXPECT_EQ(CreatePackage(), nullptr);
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_POINTER)));
+    const PackageHandle handle = CurrentPackageContext();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->root, nullptr);
+    EXPECT_EQ(OpenPackage(u"any.vqd", nullptr), nullptr);
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, 0));
+    EXPECT_FALSE(SavePackage(handle, u"any.vqd", nullptr));
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, 0));
+
+    // No document: the settings fail and leave the pair as it was.
+    SetLastPlatformError(ERRCAT_PDFVIEWER, 9);
+    DOCPATTERNTYPE pattern{};
+    EXPECT_FALSE(GetDocPattern(handle, &pattern));
+    EXPECT_FALSE(SetPerforation(handle, PERFORATION_1));
+    int count = 0;
+    EXPECT_FALSE(GetMailsAllPageCount(handle, &count));
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PDFVIEWER, 9));
+
+    // The real package library, registered now, is not asked again.
+    EXPECT_TRUE(ClosePackage(handle));
+    ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
+    piececore_test::StartPlatform();
+    EXPECT_EQ(CreatePackage(), nullptr);
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_POINTER)));
+    EXPECT_TRUE(ClosePackage(CurrentPackageContext()));
+}
+
 const testsupport::FreshCase kFreshCases[] = {
     {"ReopenPackage", &ReopenedPackageHoldsTheSettings},
+    {"NoPackageInterface", &RootWithoutPackageInterface},
 };
 [[maybe_unused]] const bool kInChild =
     testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
@@ -183,6 +241,11 @@ TEST_F(PackageTest, SettingsSurviveSaveAndReopenInAFreshProcess) {
     std::string output;
     EXPECT_TRUE(testsupport::RunFreshCase("ReopenPackage", output)) << output;
     ::unsetenv(kReopenVariable);
+}
+
+TEST(PackageRoot, WithoutPackageInterfaceEveryExportFailsAsItMust) {
+    std::string output;
+    EXPECT_TRUE(testsupport::RunFreshCase("NoPackageInterface", output)) << output;
 }
 
 TEST_F(PackageTest, NullHandleFailsEverySettingWhileAPackageIsOpen) {
