@@ -1,6 +1,5 @@
 #include "port_monitor.h"
 
-#include <cups/http.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "catalog.h"
 #include "handles.h"
+#include "spooler/network_port.h"
 #include "spooler/printer.h"
 #include "spooler/xcv.h"
 #include "win32/text.h"
@@ -18,9 +18,6 @@ namespace {
 constexpr std::u16string_view kXcvPort = u",XcvPort ";
 constexpr std::u16string_view kIpAddress = u"IPAddress";
 
-// Device URI schemes whose host is the printer's network address.
-constexpr std::string_view kNetworkSchemes[] = {"socket", "ipp", "ipps", "http", "https", "lpd"};
-
 bool IsThisMachine(std::u16string_view server) {
     if (!server.starts_with(u"\\\\")) return false;
     server.remove_prefix(2);
@@ -30,32 +27,17 @@ bool IsThisMachine(std::u16string_view server) {
            (host[0] != '\0' && win32::CompareNoCase(server, win32::Utf8ToUtf16(host)) == 0);
 }
 
-std::string HostOfDeviceUri(const std::u16string& port) {
-    const std::string uri = win32::Utf16ToUtf8(port);
-    char scheme[32];
-    char user[256];
-    char host[HTTP_MAX_HOST];
-    char resource[1024];
-    int portNumber = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_NONE, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
-                        host, sizeof host, &portNumber, resource,
-                        sizeof resource) < HTTP_URI_STATUS_OK) {
-        return {};
-    }
-    for (std::string_view known : kNetworkSchemes) {
-        if (known == scheme) return host;
-    }
-    return {};
-}
-
 // The network address of the first printer on the port that has one.
 std::u16string AddressOfPort(const std::u16string& port) {
     for (const PrinterRecord& printer : ListPrinters()) {
         if (printer.portName != port) continue;
-        std::string address;
-        if (printer.kind == PrinterKind::Virtual) address = printer.address;
-        if (printer.kind == PrinterKind::Cups) address = HostOfDeviceUri(port);
-        if (!address.empty()) return win32::Utf8ToUtf16(address);
+        if (printer.kind == PrinterKind::Virtual && !printer.address.empty()) {
+            return win32::Utf8ToUtf16(printer.address);
+        }
+        NetworkPort network;
+        if (printer.kind == PrinterKind::Cups && SplitNetworkPort(port, network)) {
+            return std::u16string(network.Address());
+        }
     }
     return {};
 }

@@ -76,13 +76,13 @@ protected:
             s_failure = "private cupsd did not start: " + reason;
             return;
         }
-        const bool added = s_cupsd->AddQueue("plain", "socket://printer-1.example:9100",
-                                             "Plain Test Printer", "Plain queue") &&
-                           s_cupsd->AddQueue("bound", "ipp://user:secret@qs-host.example/ipp/print",
-                                             "ORVEX VELTRIM QS5250", "Bound queue") &&
-                           s_cupsd->AddQueue("held", "socket://printer-2.example",
-                                             "Plain Test Printer", "Held queue") &&
-                           s_cupsd->Run({"/usr/sbin/cupsdisable", "-r", "held by test", "held"});
+        const bool added =
+            s_cupsd->AddQueue("plain", "socket://printer-1.example:9100", "Plain Test Printer",
+                              "Plain queue") &&
+            s_cupsd->AddQueue("bound", "ipp://user:secret@qs-host.example/ipp/print",
+                              "ORVEX VELTRIM QS5250", "Bound queue") &&
+            s_cupsd->AddQueue("held", "socket://[::1]:9100", "Plain Test Printer", "Held queue") &&
+            s_cupsd->Run({"/usr/sbin/cupsdisable", "-r", "held by test", "held"});
         if (!added) s_failure = "queues could not be added:\n" + s_cupsd->Log();
     }
     static void TearDownTestSuite() {
@@ -152,7 +152,7 @@ TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
         {u"Office QS", u"ORVEX VELTRIM QS5250", u"FILE:", u"", 0, 4096},
         {u"bound", u"ORVEX VELTRIM QS5250", u"ipp://qs-host.example/ipp/print", u"Bound queue", 0,
          4096},
-        {u"held", u"Plain Test Printer", u"socket://printer-2.example", u"Held queue",
+        {u"held", u"Plain Test Printer", u"socket://[::1]:9100", u"Held queue",
          PRINTER_STATUS_PAUSED, 0},
         {u"plain", u"Plain Test Printer", u"socket://printer-1.example:9100", u"Plain queue", 0, 0},
     };
@@ -265,6 +265,7 @@ TEST_F(CupsPrintersTest, PortMonitorGivesTheAddressOfAPort) {
     } cases[] = {
         {u",XcvPort socket://printer-1.example:9100", TRUE, ERROR_SUCCESS, u"printer-1.example"},
         {u",XcvPort ipp://qs-host.example/ipp/print", TRUE, ERROR_SUCCESS, u"qs-host.example"},
+        {u",XcvPort socket://[::1]:9100", TRUE, ERROR_SUCCESS, u"::1"},
         {u",XcvPort kelvo://qs.example/", TRUE, ERROR_SUCCESS, u"qs.example"},
         {u",XcvPort kelvo://[fe80::1]/", TRUE, ERROR_SUCCESS, u"fe80::1"},
         {u"\\\\localhost\\,XcvPort kelvo://qs.example/", TRUE, ERROR_SUCCESS, u"qs.example"},

@@ -1,40 +1,13 @@
 #include "port_text.h"
 
+#include "spooler/network_port.h"
+
 namespace portcfg2 {
-namespace {
-
-constexpr std::u16string_view kNetworkSchemes[] = {u"socket", u"ipp", u"ipps", u"http",
-                                                   u"https",  u"lpd", u"kelvo"};
-
-bool IsNetworkScheme(std::u16string_view scheme) {
-    for (auto known : kNetworkSchemes) {
-        if (scheme == known) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 std::u16string PortText(std::u16string_view portName) {
-    const auto separator = portName.find(u"://");
-    if (separator == std::u16string_view::npos) return {};
-    const std::u16string_view scheme = portName.substr(0, separator);
-    if (!IsNetworkScheme(scheme)) return {};
-    std::u16string_view authority = portName.substr(separator + 3);
-    authority = authority.substr(0, authority.find_first_of(u"/?#"));
-    if (const auto at = authority.rfind(u'@'); at != std::u16string_view::npos) {
-        authority.remove_prefix(at + 1);
-    }
-    std::u16string_view host;
-    if (authority.starts_with(u'[')) {
-        const auto close = authority.find(u']');
-        if (close == std::u16string_view::npos) return {};
-        host = authority.substr(0, close + 1);
-    } else {
-        host = authority.substr(0, authority.find(u':'));
-    }
-    if (host.empty() || host == u"[]") return {};
-    return std::u16string(scheme) + u"://" + std::u16string(host) + u"/";
+    spooler::NetworkPort port;
+    if (!spooler::SplitNetworkPort(portName, port)) return {};
+    return std::u16string(port.scheme) + u"://" + std::u16string(port.host) + u"/";
 }
 
 }  // namespace portcfg2
