@@ -8,6 +8,7 @@
 #include "driver.h"
 #include "gdi/printdc.h"
 #include "spooler/printdc.h"
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace {
@@ -79,44 +80,49 @@ bool IsSpoolerDriver(LPCWSTR driver) {
 extern "C" {
 
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
-    if (device == nullptr || !IsSpoolerDriver(driver)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const auto printer = FindPrinter(win32::WideView(device));
-    if (!printer) {
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-        return nullptr;
-    }
-    gdi::PrinterPage page;
-    if (!PrinterPageOf(*printer, devMode, page)) return nullptr;
-    HDC dc = gdi::CreatePrinterDc(page);
-    if (dc == nullptr) return nullptr;
-    std::lock_guard lock(g_mutex);
-    std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
-    g_printers.emplace(dc, printer->name);
-    return dc;
+    return win32::Guarded<HDC>(nullptr, [&]() -> HDC {
+        if (device == nullptr || !IsSpoolerDriver(driver)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const auto printer = FindPrinter(win32::WideView(device));
+        if (!printer) {
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
+            return nullptr;
+        }
+        gdi::PrinterPage page;
+        if (!PrinterPageOf(*printer, devMode, page)) return nullptr;
+        HDC dc = gdi::CreatePrinterDc(page);
+        if (dc == nullptr) return nullptr;
+        std::lock_guard lock(g_mutex);
+        std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
+        g_printers.emplace(dc, printer->name);
+        return dc;
+    });
 }
 
 HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
-    std::u16string name;
-    {
-        std::lock_guard lock(g_mutex);
-        const auto it = g_printers.find(dc);
-        if (it == g_printers.end() || devMode == nullptr) {
-            SetLastError(devMode == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return win32::Guarded<HDC>(nullptr, [&]() -> HDC {
+        std::u16string name;
+        {
+            std::lock_guard lock(g_mutex);
+            const auto it = g_printers.find(dc);
+            if (it == g_printers.end() || devMode == nullptr) {
+                SetLastError(devMode == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+                return nullptr;
+            }
+            name = it->second;
+        }
+        const auto printer = FindPrinter(name);
+        if (!printer) {
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
             return nullptr;
         }
-        name = it->second;
-    }
-    const auto printer = FindPrinter(name);
-    if (!printer) {
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-        return nullptr;
-    }
-    gdi::PrinterPage page;
-    if (!PrinterPageOf(*printer, devMode, page) || !gdi::ResetPrinterDc(dc, page)) return nullptr;
-    return dc;
+        gdi::PrinterPage page;
+        if (!PrinterPageOf(*printer, devMode, page) || !gdi::ResetPrinterDc(dc, page))
+            return nullptr;
+        return dc;
+    });
 }
 
 }  // extern "C"

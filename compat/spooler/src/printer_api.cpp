@@ -8,6 +8,7 @@
 #include "port_monitor.h"
 #include "printer_info.h"
 #include "spooler/printer.h"
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace {
@@ -64,21 +65,23 @@ bool ListsAll(DWORD flags, LPWSTR name) {
 extern "C" {
 
 BOOL OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW*) {
-    if (printer == nullptr || printerName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *printer = nullptr;
-    if (const auto port = XcvPortOfName(win32::WideView(printerName))) {
-        return OpenPortMonitor(*port, printer);
-    }
-    const auto record = FindPrinter(win32::WideView(printerName));
-    if (!record) {
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-        return FALSE;
-    }
-    *printer = RegisterPrinterHandle(record->name);
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (printer == nullptr || printerName == nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *printer = nullptr;
+        if (const auto port = XcvPortOfName(win32::WideView(printerName))) {
+            return OpenPortMonitor(*port, printer);
+        }
+        const auto record = FindPrinter(win32::WideView(printerName));
+        if (!record) {
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
+            return FALSE;
+        }
+        *printer = RegisterPrinterHandle(record->name);
+        return TRUE;
+    });
 }
 
 BOOL ClosePrinter(HANDLE printer) {
@@ -90,67 +93,74 @@ BOOL ClosePrinter(HANDLE printer) {
 }
 
 BOOL GetPrinterW(HANDLE printer, DWORD level, BYTE* buffer, DWORD size, DWORD* needed) {
-    if (level != 2) {
-        SetLastError(ERROR_INVALID_LEVEL);
-        return FALSE;
-    }
-    const auto record = PrinterOf(printer, nullptr);
-    if (!record) return FALSE;
-    std::vector<PrinterData> printers(1);
-    if (!ReadPrinterData(*record, printers.front())) return FALSE;
-    return CopyOut(printers, buffer, size, needed);
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (level != 2) {
+            SetLastError(ERROR_INVALID_LEVEL);
+            return FALSE;
+        }
+        const auto record = PrinterOf(printer, nullptr);
+        if (!record) return FALSE;
+        std::vector<PrinterData> printers(1);
+        if (!ReadPrinterData(*record, printers.front())) return FALSE;
+        return CopyOut(printers, buffer, size, needed);
+    });
 }
 
 BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, BYTE* buffer, DWORD size, DWORD* needed,
                    DWORD* returned) {
-    if (needed == nullptr || returned == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *returned = 0;
-    if (level != 2) {
-        SetLastError(ERROR_INVALID_LEVEL);
-        return FALSE;
-    }
-    std::vector<PrinterData> printers;
-    const bool onlyDefault = !ListsAll(flags, name);
-    if (onlyDefault && (flags & PRINTER_ENUM_DEFAULT) == 0) {
-        *needed = 0;
-        return TRUE;  // no printer of the kinds asked for
-    }
-    for (const auto& record : ListPrinters()) {
-        if (onlyDefault && (record.attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) continue;
-        PrinterData data;
-        if (ReadPrinterData(record, data)) printers.push_back(std::move(data));
-    }
-    if (!CopyOut(printers, buffer, size, needed)) return FALSE;
-    *returned = static_cast<DWORD>(printers.size());
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (needed == nullptr || returned == nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *returned = 0;
+        if (level != 2) {
+            SetLastError(ERROR_INVALID_LEVEL);
+            return FALSE;
+        }
+        std::vector<PrinterData> printers;
+        const bool onlyDefault = !ListsAll(flags, name);
+        if (onlyDefault && (flags & PRINTER_ENUM_DEFAULT) == 0) {
+            *needed = 0;
+            return TRUE;  // no printer of the kinds asked for
+        }
+        for (const auto& record : ListPrinters()) {
+            if (onlyDefault && (record.attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) continue;
+            PrinterData data;
+            if (ReadPrinterData(record, data)) printers.push_back(std::move(data));
+        }
+        if (!CopyOut(printers, buffer, size, needed)) return FALSE;
+        *returned = static_cast<DWORD>(printers.size());
+        return TRUE;
+    });
 }
 
 LONG DocumentPropertiesW(HWND, HANDLE printer, LPCWSTR deviceName, DEVMODEW* output,
                          DEVMODEW* input, DWORD mode) {
-    const auto record = PrinterOf(printer, deviceName);
-    if (!record) return -1;
-    auto driver = OpenDriver(*record);
-    DevModeBuffer current = PrinterDevMode(*record, *driver, driver->GetCapabilities());
-    if (current.empty()) {
-        SetLastError(ERROR_INVALID_DATA);
-        return -1;
-    }
-    if (mode == 0) return static_cast<LONG>(current.size());
-    if ((mode & DM_IN_BUFFER) != 0 && input != nullptr && !MergeDevMode(*driver, current, *input)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    if ((mode & DM_OUT_BUFFER) != 0) {
-        if (output == nullptr) {
+    return win32::Guarded<LONG>(-1, [&]() -> LONG {
+        const auto record = PrinterOf(printer, deviceName);
+        if (!record) return -1;
+        auto driver = OpenDriver(*record);
+        DevModeBuffer current = PrinterDevMode(*record, *driver, driver->GetCapabilities());
+        if (current.empty()) {
+            SetLastError(ERROR_INVALID_DATA);
+            return -1;
+        }
+        if (mode == 0) return static_cast<LONG>(current.size());
+        if ((mode & DM_IN_BUFFER) != 0 && input != nullptr &&
+            !MergeDevMode(*driver, current, *input)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return -1;
         }
-        std::memcpy(output, current.get(), current.size());
-    }
-    return IDOK;
+        if ((mode & DM_OUT_BUFFER) != 0) {
+            if (output == nullptr) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return -1;
+            }
+            std::memcpy(output, current.get(), current.size());
+        }
+        return IDOK;
+    });
 }
 
 }  // extern "C"

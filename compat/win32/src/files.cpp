@@ -9,8 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "guarded.h"
 #include "win32/folders.h"
+#include "win32/guarded.h"
 #include "win32/unique_fd.h"
 
 namespace {
@@ -93,7 +93,7 @@ DWORD OpenError(int err, const std::string& path) {
 extern "C" {
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
-    return win32::detail::Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+    return win32::Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
         if (path == nullptr || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;

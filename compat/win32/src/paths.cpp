@@ -57,7 +57,8 @@ extern "C" int _wsplitpath_s(const WCHAR* path, WCHAR* drive, std::size_t driveS
     }
     for (const Part& part : parts) {
         if (part.buffer == nullptr) continue;
-        if (!part.text.empty()) std::memcpy(part.buffer, part.text.data(), part.text.size() * sizeof(WCHAR));
+        if (!part.text.empty())
+            std::memcpy(part.buffer, part.text.data(), part.text.size() * sizeof(WCHAR));
         part.buffer[part.text.size()] = 0;
     }
     return 0;

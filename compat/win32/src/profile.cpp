@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "guarded.h"
 #include "profile_file.h"
 #include "win32/folders.h"
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace {
@@ -82,7 +82,7 @@ std::u16string WindowsProfilePath() {
     return win32::FromLinuxPath(win32::LocationPath(win32::Location::WindowsProfile));
 }
 
-using win32::detail::Guarded;
+using win32::Guarded;
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "guarded.h"
 #include "registry_handles.h"
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr REGSAM kAnyWriteRight = kDeleteRight | KEY_SET_VALUE | KEY_CREATE_SUB_
 
 template <class Call>
 LSTATUS Guarded(Call&& call) noexcept {
-    return static_cast<LSTATUS>(win32::detail::GuardedStatus(call));
+    return static_cast<LSTATUS>(win32::GuardedStatus(call));
 }
 
 // Splits a key path at backslashes; one trailing backslash is allowed.

@@ -167,7 +167,7 @@ BOOL SetMessageWakeHook(DWORD threadId, std::function<void()> hook) {
         return FALSE;
     }
     std::shared_ptr<const std::function<void()>> installed;
-    if (hook && !Guarded(false, [&] {
+    if (hook && !win32::Guarded(false, [&] {
             installed = std::make_shared<const std::function<void()>>(std::move(hook));
             return true;
         })) {
@@ -232,7 +232,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         const MSG msg{hwnd, message, wParam, lParam, MessageTime(), {}};
-        if (!Guarded(false, [&] {
+        if (!win32::Guarded(false, [&] {
                 window->owner->posted.push_back(msg);
                 return true;
             })) {
@@ -263,7 +263,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::shared_ptr<ThreadQueue> owner = window->owner;
     std::shared_ptr<SentMessage> sent;
     Wake wake;
-    if (!Guarded(false, [&] {
+    if (!win32::Guarded(false, [&] {
             sent = std::make_shared<SentMessage>(
                 SentMessage{hwnd, message, wParam, lParam, 0, false, self});
             owner->sent.push_back(sent);

@@ -104,7 +104,7 @@ State& GetState() {
 std::shared_ptr<ThreadQueue> CurrentQueue(State& state) noexcept {
     auto& queue = t_queueOwner.queue;
     if (!queue) {
-        queue = Guarded(std::shared_ptr<ThreadQueue>(), [&] {
+        queue = win32::Guarded(std::shared_ptr<ThreadQueue>(), [&] {
             auto made = std::make_shared<ThreadQueue>(GetCurrentThreadId());
             state.queues[made->threadId] = made;
             return made;
@@ -156,13 +156,13 @@ void DropQueued(State& state, ThreadQueue& queue, HWND hwnd) {
 namespace win32 {
 
 HWND CreateMessageWindow(LPCWSTR className, LPCWSTR title, HWND parent, WindowHandler* handler) {
-    return detail::Guarded(
+    return win32::Guarded(
         HWND{}, [&] { return detail::Create(className, title, parent, nullptr, handler); });
 }
 
 HWND CreateMessageWindow(LPCWSTR className, LPCWSTR title, HWND parent, WNDPROC proc) {
-    return detail::Guarded(HWND{},
-                           [&] { return detail::Create(className, title, parent, proc, nullptr); });
+    return win32::Guarded(HWND{},
+                          [&] { return detail::Create(className, title, parent, proc, nullptr); });
 }
 
 }  // namespace win32
@@ -191,7 +191,7 @@ BOOL DestroyWindow(HWND hwnd) {
             return FALSE;
         }
         if (window->destroying) return TRUE;  // already on its way out
-        if (!Guarded(false, [&] {
+        if (!win32::Guarded(false, [&] {
                 CollectForDestroy(state, hwnd, doomed);
                 return true;
             })) {
@@ -225,7 +225,7 @@ HWND GetParent(HWND hwnd) {
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
     State& state = GetState();
     std::u16string title;
-    if (!Guarded(false, [&] {
+    if (!win32::Guarded(false, [&] {
             title = win32::WideView(text);
             return true;
         })) {

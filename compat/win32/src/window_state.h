@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "guarded.h"
+#include "win32/guarded.h"
 #include "win32/window.h"
 
 namespace win32::detail {

@@ -93,7 +93,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
     const TimerKey key{hwnd, id};
     const Timer timer{key, period, proc, std::chrono::steady_clock::now() + period};
-    const bool started = Guarded(false, [&] {
+    const bool started = win32::Guarded(false, [&] {
         StartTimerThread(state);
         if (Timer* existing = FindTimer(state, key)) {
             *existing = timer;

@@ -7,18 +7,12 @@
 #include "kelvodrv/families.h"
 #include "kelvodrv/kelvodrv.h"
 #include "settings.h"
+#include "win32/guarded.h"
 
 namespace kelvodrv {
 namespace {
 
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using win32::Guarded;
 
 BOOL Serves(LPCWSTR driverName) {
     return Guarded<BOOL>(FALSE, [&] {

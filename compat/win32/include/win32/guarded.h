@@ -1,4 +1,4 @@
-// No exception leaves the layer: calls run through these guards, which turn
+// No exception leaves a library: calls run through these guards, which turn
 // an exception into a system error code.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include "win32/base.h"
 
-namespace win32::detail {
+namespace win32 {
 
 // The system error code for the exception being handled.
 inline DWORD ErrorOfCurrentException() noexcept {
@@ -40,4 +40,4 @@ DWORD GuardedStatus(Call&& call) noexcept {
     }
 }
 
-}  // namespace win32::detail
+}  // namespace win32
