@@ -194,11 +194,14 @@ std::u16string FormatInteger(const Spec& spec, char conv, std::va_list& args) {
     const bool is_signed = conv == 'd' || conv == 'i';
     if (spec.longs >= 2) {
         const std::string f = NumberFormat(spec, conv, "ll");
+        // The two branches differ in the argument type va_arg reads.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         return is_signed ? NumberText(f.c_str(), va_arg(args, long long))
                          : NumberText(f.c_str(), va_arg(args, unsigned long long));
     }
     const std::string f = NumberFormat(spec, conv, "");
     // l is 32 bits on Windows: an int-sized argument either way.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     return is_signed ? NumberText(f.c_str(), va_arg(args, int))
                      : NumberText(f.c_str(), va_arg(args, unsigned int));
 }

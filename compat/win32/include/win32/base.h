@@ -36,11 +36,14 @@ using LPCVOID = const void*;
 using HANDLE = void*;
 using ATOM = WORD;
 
+// name is a type name, pasted: it cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TOLVANE_DECLARE_HANDLE(name) \
     struct name##__ {                \
         int unused;                  \
     };                               \
     using name = name##__*
+// NOLINTEND(bugprone-macro-parentheses)
 TOLVANE_DECLARE_HANDLE(HWND);
 TOLVANE_DECLARE_HANDLE(HMODULE);
 TOLVANE_DECLARE_HANDLE(HKEY);
