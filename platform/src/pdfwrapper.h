@@ -37,6 +37,10 @@ public:
     bool DrawPdfPage(int page, double turnAngle, HDC dc, const POINT* origin, double boxWidth,
                      double boxHeight, bool halfTurn, bool enlarge, float zoom, int keepTurn,
                      bool extraHalfTurn);
+    // Draws page (from 1) as it is turned, on white paper, at the top-left
+    // corner of dc, scaled by zoom. False with (5, viewer code) on a fatal
+    // viewer error.
+    bool DrawWholePage(int page, HDC dc, float zoom);
 
 private:
     // Takes every error out of the viewer's queue, keeping the last message;

@@ -1,23 +1,36 @@
 #include "printcontext.h"
 
 #include <memory>
+#include <new>
 
 namespace {
-
-struct PrintContext {};
 
 std::unique_ptr<PrintContext> g_printContext;
 
 }  // namespace
 
 void CreatePrintContext() {
-    if (!g_printContext) g_printContext = std::make_unique<PrintContext>();
+    static_cast<void>(EnsurePrintContext());
 }
 
 void ReleasePrintContext() {
+    if (g_printContext) ClearPrintingData(*g_printContext);
     g_printContext.reset();
 }
 
 bool HasPrintContext() {
     return g_printContext != nullptr;
+}
+
+PrintContext* EnsurePrintContext() {
+    if (!g_printContext) g_printContext.reset(new (std::nothrow) PrintContext{});
+    return g_printContext.get();
+}
+
+PrintContext* CurrentPrintContext() {
+    return g_printContext.get();
+}
+
+void ClearPrintingData(PrintContext& context) {
+    std::vector<BYTE>().swap(context.printingData);
 }

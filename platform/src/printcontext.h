@@ -1,6 +1,33 @@
-// The process-wide print context: made by Initialize, released by Finalize.
+// The process-wide print context: made by Initialize (or by the first
+// SetPrintingAttribute), released by Finalize. Every print path reads the
+// record from it. No lock: the invoker's run lock keeps its users apart.
 #pragma once
+
+#include <vector>
+
+#include "piececore/printattribute.h"
+#include "win32/base.h"
+
+struct PrintContext {
+    // The current record; empty (zero values, empty strings and containers)
+    // until SetPrintingAttribute. Printing changes it in place: the paper
+    // follows the pages and the marks' text pointers the mails.
+    PrintAttribute attribute{};
+    // The drawing layer's start-up token. The drawing classes over cairo and
+    // pango need no start-up, so no start-up runs yet; the slot stays so that
+    // the layer's start and shut-down go here once it has them.
+    ULONG_PTR gdiplusToken = 0;
+    // The printing-data area. No operation fills it; the printing-data exports
+    // and Finalize clear it and release its block.
+    std::vector<BYTE> printingData;
+};
 
 void CreatePrintContext();
 void ReleasePrintContext();
 bool HasPrintContext();
+// The context, made when there is none; null only when it cannot be made.
+PrintContext* EnsurePrintContext();
+// The context when there is one, else null.
+PrintContext* CurrentPrintContext();
+// Empties the printing-data area and releases its block.
+void ClearPrintingData(PrintContext& context);

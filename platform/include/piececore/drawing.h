@@ -1,0 +1,40 @@
+// Drawing one page image into a device context the caller prepared: the PDF
+// content alone, without background or marks. zoom scales the drawing (1.0 =
+// natural size at the device context's resolution); page is the page number
+// within the mail (from 1), mail the mail index (from 0), rotation the view's
+// turn of the page in degrees (0, 90, 180 or 270). rect is not read. Each
+// function gives false on failure with the error pair of the failing step;
+// whatever was drawn before a failure stays in dc.
+#pragma once
+
+#include "piececore/export.h"
+#include "piececore/package.h"
+#include "vqdlib/types.h"
+#include "win32/base.h"
+
+extern "C" {
+// An enclosure page fitted into the enclosure paper size (its sides swapped
+// for rotation 90 and 270). handle goes to GetPageSize, which refuses null.
+PIECECORE_API bool DrawEnclosure(PackageHandle handle, HDC dc, double zoom, int page, RECT* rect,
+                                 int mail, int rotation);
+// An envelope page fitted into the envelope paper size, turned by the
+// rotation, the document pattern and the perforation; plainTurn turns it by
+// 90 degrees whatever they are.
+PIECECORE_API bool DrawEnvelop(PackageHandle handle, HDC dc, double zoom, int page, RECT* rect,
+                               int mail, bool plainTurn, int rotation);
+// Page 1 of the region's form image fitted into width x height device pixels
+// of dc. handle and page are not read.
+PIECECORE_API bool DrawFormImage(PackageHandle handle, HDC dc, double zoom, int page, RECT* rect,
+                                 double width, double height, REGIONTYPE region);
+// The pasted piece of region's form image at its place in the form layout
+// of viewRegion (4: the whole sheet; else the panel area). paperSize,
+// perforation, cutRect, offset, pasteRect and pastingType are the fields of
+// the region's FORMLAYOUTATTRIBUTE. handle, page, pastingType and the left
+// and top of pasteRect are not read. False without an error for a region
+// other than 2, 3 and 4.
+PIECECORE_API bool DrawFormLayout(PackageHandle handle, HDC dc, double zoom, int page,
+                                  PAPERSIZETYPE paperSize, ORIENTATION orientation,
+                                  REGIONTYPE viewRegion, REGIONTYPE region, PERFORATION perforation,
+                                  DBLRECT cutRect, POINT_2D offset, DBLRECT pasteRect,
+                                  PASTINGTYPE pastingType, RECT* rect);
+}
