@@ -187,10 +187,11 @@ TEST(TaskMemory, StringsAndBlocks) {
 
     auto* block = static_cast<char*>(CoTaskMemRealloc(nullptr, 4));
     ASSERT_NE(block, nullptr);
-    std::memcpy(block, "abcd", 4);
+    const char bytes[4] = {'a', 'b', 'c', 'd'};
+    std::memcpy(block, bytes, sizeof bytes);
     block = static_cast<char*>(CoTaskMemRealloc(block, 4096));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(std::memcmp(block, "abcd", 4), 0);
+    EXPECT_EQ(std::memcmp(block, bytes, sizeof bytes), 0);
     EXPECT_EQ(CoTaskMemRealloc(block, 0), nullptr);  // freed
     void* empty = CoTaskMemAlloc(0);
     EXPECT_NE(empty, nullptr);

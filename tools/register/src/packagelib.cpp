@@ -39,7 +39,7 @@ LONG DeleteIfEmpty(const std::u16string& path) {
         RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_SET_VALUE, &key);
     if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
-    status = IsEmptyKey(key) ? RegDeleteKeyW(key, u"") : ERROR_SUCCESS;
+    status = IsEmptyKey(key) ? RegDeleteKeyW(key, u"") : static_cast<LONG>(ERROR_SUCCESS);
     RegCloseKey(key);
     return status;
 }
