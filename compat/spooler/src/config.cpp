@@ -175,7 +175,7 @@ PrintersConfig LoadPrintersConfig() {
     }
     PrintersConfig config;
     if (static_cast<std::size_t>(st.st_size) > kMaxConfigBytes) {
-        config.errors.push_back("file larger than 1 MiB, not read");
+        config.errors.emplace_back("file larger than 1 MiB, not read");
     } else {
         std::ifstream in(path, std::ios::binary);
         std::string text(static_cast<std::size_t>(st.st_size), '\0');

@@ -216,7 +216,7 @@ TEST_F(CupsPrintersTest, BoundQueueIsDrivenByTheFamilyDriver) {
     ASSERT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, dm, nullptr, DM_OUT_BUFFER), IDOK);
     BYTE* block = reinterpret_cast<BYTE*>(dm) + 420;
     ASSERT_EQ(std::memcmp(block, KELVO_MARKER, KELVO_MARKER_SIZE), 0);
-    for (SHORT level : {3, 2}) {
+    for (SHORT level : {SHORT{3}, SHORT{2}}) {
         std::memcpy(block + 14, &level, 2);
         block[22] = 4;
         block[16] = KELVO_COMMAND_SET_ACCESS_TYPE;

@@ -299,7 +299,7 @@ TEST_F(PrintersTest, DeviceCapabilities) {
     EXPECT_TRUE(sawA4);
 
     std::vector<WORD> bins(8);
-    std::vector<WCHAR> binNames(8 * BINNAME_LENGTH);
+    std::vector<WCHAR> binNames(std::size_t{8} * BINNAME_LENGTH);
     ASSERT_EQ(DeviceCapabilitiesW(u"Mail Room QR", nullptr, DC_BINS,
                                   reinterpret_cast<LPWSTR>(bins.data()), nullptr),
               2);

@@ -234,7 +234,7 @@ TEST(Messages, ManyThreadsPostingWhileOthersCreateAndDestroyWindows) {
             for (int i = 0; i < kEach; ++i) ASSERT_TRUE(PostMessageW(window.hwnd(), WM_TEST, p, i));
         });
     }
-    const bool all = window.PumpUntilReceived(WM_TEST, kPosters * kEach);
+    const bool all = window.PumpUntilReceived(WM_TEST, std::size_t{kPosters} * kEach);
     stop = true;
     for (auto& thread : threads) thread.join();
     ASSERT_TRUE(all);
