@@ -170,7 +170,7 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
         ASSERT_TRUE(dib.ok());
         ASSERT_TRUE(gdi::SetDcResolution(dib.dc(), c.dpi, c.dpi));
         ASSERT_TRUE(document->drawPage(1, dib.dc(), c.origin, c.scale, true));
-        const double pixelsPerPoint = c.dpi * c.scale / 72.0;
+        const double pixelsPerPoint = static_cast<double>(c.dpi) * c.scale / 72.0;
         auto at = [&](double x, double y) {
             return dib.At(c.origin.x + int(x * pixelsPerPoint),
                           c.origin.y + int(y * pixelsPerPoint));

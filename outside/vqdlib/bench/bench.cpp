@@ -115,7 +115,7 @@ int main() {
         Check(reader->Open(Wide(path).c_str()), "Open");
         const double open = Seconds(start);
         std::printf("%8d %8d %10.3f %10.3f %10.3f %12.1f\n", mailCount, PageCount(reader), build,
-                    save, open, std::filesystem::file_size(path) / 1048576.0);
+                    save, open, static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -16,7 +16,7 @@ std::pair<DWORD, DWORD> Error() {
 
 // A DEVMODE of dmSize and extra bytes with markers at the given offsets of
 // the whole record.
-std::vector<BYTE> Record(WORD dmSize, WORD extra, std::vector<std::size_t> markers) {
+std::vector<BYTE> Record(WORD dmSize, WORD extra, const std::vector<std::size_t>& markers) {
     std::vector<BYTE> bytes(static_cast<std::size_t>(dmSize) + extra);
     auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
     dm->dmSize = dmSize;
