@@ -143,7 +143,7 @@ protected:
     // A saved package holding the chosen settings.
     std::u16string SaveChosen(const char* name) {
         WriteSettings(m_handle, kChosen);
-        const std::u16string path = SystemPath(m_dir / name);
+        std::u16string path = SystemPath(m_dir / name);
         EXPECT_TRUE(SavePackage(m_handle, path.c_str(), nullptr));
         return path;
     }

@@ -30,7 +30,7 @@ protected:
 
     // A one-page halves PDF of width x height points in the test folder.
     fs::path Halves(const char* name, double width, double height) {
-        const fs::path path = m_dir / name;
+        fs::path path = m_dir / name;
         piececore_test::WriteHalvesPdf(path, width, height);
         return path;
     }

@@ -225,9 +225,11 @@ std::string AgentConfig() {
     const char* states[] = {"2", "1", "3", "4", "6"};
     for (int row = 1; row <= 5; ++row) {
         const std::string r = std::to_string(row);
+        // NOLINTBEGIN(performance-inefficient-string-concatenation): test set-up
         config += OverrideLine(entry + "6." + r, "integer", states[row - 1]);
         config += OverrideLine(entry + "5." + r, "integer", std::to_string(100 * row));
         config += OverrideLine(entry + "4." + r, "integer", std::to_string(row));
+        // NOLINTEND(performance-inefficient-string-concatenation)
     }
     return config;
 }

@@ -21,6 +21,7 @@ public:
     ptr(ptr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
     ~ptr() { Release(); }
     ptr& operator=(const ptr& other) {
+        if (this == &other) return *this;
         ptr(other).swap(*this);
         return *this;
     }

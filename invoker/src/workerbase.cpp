@@ -1,0 +1,90 @@
+#include "asyncbridge/workerbase.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "taskscheduler.h"
+
+CRITICAL_SECTION CWorkerBase::m_criticals[2];
+int CWorkerBase::m_isBusy = 0;
+
+namespace {
+constexpr int kRunLock = 0;
+constexpr int kBusyLock = 1;
+}  // namespace
+
+CWorkerBase::CWorkerBase() : m_pScheduler(nullptr) {
+    InitCriticalSections();
+    m_pScheduler = new (std::nothrow) CTaskScheduler();
+    if (m_pScheduler != nullptr) m_pScheduler->Start();
+}
+
+CWorkerBase::~CWorkerBase() {
+    delete m_pScheduler;
+    m_pScheduler = nullptr;
+}
+
+void CWorkerBase::OnInitCriticalSections(CRITICAL_SECTION*& sections, int& count) {
+    sections = m_criticals;
+    count = 2;
+}
+
+void CWorkerBase::ClearThreadTask() {
+    if (m_pScheduler != nullptr) m_pScheduler->Clear();
+}
+
+bool CWorkerBase::StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*)) {
+    if (m_pScheduler == nullptr) return false;
+    auto* task = static_cast<RUN_TASK*>(std::malloc(sizeof(RUN_TASK)));
+    if (task == nullptr) return false;
+    *task = RUN_TASK{run, arg, del};
+    if (m_pScheduler->Push(RUN_TASK{&RunCritical, task, &DeleteRunTask})) return true;
+    std::free(task);
+    return false;
+}
+
+void CWorkerBase::StartRun(void (*run)(void*), void* arg) {
+    RunLocked(run, arg);
+}
+
+void CWorkerBase::RunCritical(void* task) {
+    if (task == nullptr) return;
+    auto* runTask = static_cast<RUN_TASK*>(task);
+    RunLocked(runTask->pfnRun, runTask->pArg);
+    std::free(runTask);
+}
+
+void CWorkerBase::DeleteRunTask(void* task) {
+    if (task == nullptr) return;
+    auto* runTask = static_cast<RUN_TASK*>(task);
+    if (runTask->pfnDelete != nullptr) runTask->pfnDelete(runTask->pArg);
+    std::free(runTask);
+}
+
+int CWorkerBase::WBEnterCriticalSection() {
+    SetIsBusy(1);
+    EnterCriticalSection(&m_criticals[kRunLock]);
+    return 1;
+}
+
+void CWorkerBase::WBLeaveCriticalSection() {
+    SetIsBusy(0);
+    LeaveCriticalSection(&m_criticals[kRunLock]);
+}
+
+int CWorkerBase::IsBusy() {
+    win32::CriticalSectionLock lock(m_criticals[kBusyLock]);
+    return m_isBusy;
+}
+
+void CWorkerBase::SetIsBusy(int isBusy) {
+    win32::CriticalSectionLock lock(m_criticals[kBusyLock]);
+    m_isBusy = isBusy;
+}
+
+// The synchronous calls run this directly, so they need no allocation.
+void CWorkerBase::RunLocked(void (*run)(void*), void* arg) {
+    WBEnterCriticalSection();
+    if (run != nullptr) run(arg);
+    WBLeaveCriticalSection();
+}
