@@ -13,6 +13,7 @@
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "packagecontext.h"
+#include "page_fixture.h"
 #include "pagedraw.h"
 #include "pagesources.h"
 #include "pdf_fixture.h"
@@ -39,24 +40,9 @@ constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
 constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
 constexpr ErrorPair kNoError{0, 0};
 
-enum class Ink { White, Red, Blue, Other };
-
-Ink InkAt(const gditest::Dib& dib, int x, int y) {
-    const COLORREF c = dib.At(x, y);
-    const int r = GetRValue(c);
-    const int g = GetGValue(c);
-    const int b = GetBValue(c);
-    if (r > 200 && g < 60 && b < 60) return Ink::Red;
-    if (b > 200 && r < 60 && g < 60) return Ink::Blue;
-    if (r > 200 && g > 200 && b > 200) return Ink::White;
-    return Ink::Other;
-}
-
-struct Probe {
-    int x;
-    int y;
-    Ink ink;
-};
+using piececore_test::Ink;
+using piececore_test::InkAt;
+using piececore_test::Probe;
 
 void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes) {
     for (const Probe& p : probes) {
@@ -102,22 +88,7 @@ protected:
     // Appends a page showing page 1 of source to mail (made up to it).
     static void AddPage(LONG mail, const IPdfSourcePtr& source, MAILPAGETYPE kind,
                         LONG fitFlag = 0) {
-        IMailListPtr mails;
-        ASSERT_EQ(GetCurrentDocument()->GetMails(&mails), S_OK);
-        LONG count = 0;
-        ASSERT_EQ(mails->GetCount(&count), S_OK);
-        IMailPtr owner;
-        for (; count <= mail; ++count) ASSERT_EQ(mails->AddMail(&owner), S_OK);
-        ASSERT_EQ(mails->GetMail(mail, &owner), S_OK);
-        IPageBasePtr page;
-        IPageContentPtr content;
-        IContentListPtr list;
-        IContentReferencePtr reference;
-        ASSERT_EQ(owner->AddPage(kind, &page), S_OK);
-        ASSERT_EQ(page.QueryInterface(content), S_OK);
-        ASSERT_EQ(content->GetContents(&list), S_OK);
-        ASSERT_EQ(list->AddReference(source.get(), 1, 0.0, &reference), S_OK);
-        ASSERT_EQ(reference->SetFlag(fitFlag), S_OK);
+        piececore_test::AppendSourcePage(mail, source, kind, 1, fitFlag);
     }
 
     // Gives region a form image showing page 1 of source.

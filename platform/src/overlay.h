@@ -1,0 +1,50 @@
+// The marks printed over every envelope page, and the clip of the envelope
+// sheet's printable area. Mark geometry is PIXEL96 on the envelope sheet;
+// the panels follow the envelope paper code.
+#pragma once
+
+#include <string>
+
+#include "gdi/types.h"
+#include "piececore/graphics.h"
+#include "vqdlib/types.h"
+#include "win32/base.h"
+
+// The envelope sheet's panels, in mm; all 0 for an unknown paper code.
+struct EnvelopePanels {
+    double sheetWidth;  // W: the part of the sheet's width used
+    double front;
+    double back;
+    double printableLength;  // H
+    double side;             // the printable area's distance from the side edge
+    double top;              // and from the top edge
+};
+EnvelopePanels EnvelopePanelsOf(int paperCode);
+
+// Where a mark lands on the sheet: its drawing rectangle (PIXEL96) and the
+// envelope's own turn in degrees.
+struct OverlayPlacement {
+    double left;
+    double top;
+    int baseTurn;
+};
+OverlayPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
+                                  bool perforationOne, int paperCode);
+
+// The mark's own rotation from its matrix, in whole degrees, added to the
+// base turn (360 taken off a sum above 360).
+int OverlayTurn(int baseTurn, double m11, double m12);
+
+// Prefix, text and suffix joined; a missing string counts as empty.
+std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark);
+
+// Draws one mark on the printer device context: true, or false with the
+// error pair (1, 7) for a null argument, (6, the copy's error) for a face
+// name of 32 characters or more, (1, 4) for an alignment outside 0 to 2.
+bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool perforationOne,
+                     PAPERSIZE envelope);
+
+// Restricts drawing on dc to the printable area of the envelope sheet (an
+// unknown paper code leaves nothing drawable). enable 0 does nothing; the
+// option is not read.
+bool ClipEnvelopePage(HDC dc, BOOL enable, int option, PAPERSIZE envelope);
