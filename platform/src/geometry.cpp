@@ -6,41 +6,19 @@
 
 namespace {
 
-// One envelope sheet, in millimetres. Panel heights run along the sheet's
-// length, its width across; printableLength is the length that the overlay
-// marks of printed pages use too.
-struct Sheet {
-    PAPERSIZETYPE code;
-    double width;
-    double length;
-    double panelWidth;
-    double frontHeight;
-    double backHeight;
-    double sideMargin;
-    double topMargin;
-    double printableLength;
-};
-
-constexpr Sheet kSheets[] = {
+constexpr EnvelopeSheet kSheets[] = {
     {PAPERSIZETYPE_ENVELOPE_233X296, 233, 296, 212, 110, 98.25, 10.5, 3, 217},
     {PAPERSIZETYPE_ENVELOPE_233X391, 233, 391, 212, 158, 97, 10.5, 3, 311},
     {PAPERSIZETYPE_ENVELOPE_243X296, 243, 296, 222, 110, 98.25, 10.5, 3, 217},
 };
-constexpr Sheet kNoSheet{};
-
-const Sheet& SheetOf(PAPERSIZETYPE paper) {
-    for (const Sheet& sheet : kSheets) {
-        if (sheet.code == paper) return sheet;
-    }
-    return kNoSheet;
-}
+constexpr EnvelopeSheet kNoSheet{};
 
 bool IsLandscape(ORIENTATION orientation) {
     return orientation == ORIENTATION_LANDSCAPE;
 }
 
 // Millimetres from here on.
-std::optional<DBLRECT> PanelAreaMm(const Sheet& s, REGIONTYPE region, bool landscape) {
+std::optional<DBLRECT> PanelAreaMm(const EnvelopeSheet& s, REGIONTYPE region, bool landscape) {
     const double p = s.panelWidth;
     const double b = s.backHeight;
     const double f = s.frontHeight;
@@ -56,7 +34,7 @@ std::optional<DBLRECT> PanelAreaMm(const Sheet& s, REGIONTYPE region, bool lands
     }
 }
 
-std::optional<DBLRECT> SwappedPanelAreaMm(const Sheet& s, REGIONTYPE region) {
+std::optional<DBLRECT> SwappedPanelAreaMm(const EnvelopeSheet& s, REGIONTYPE region) {
     const double p = s.panelWidth;
     switch (region) {
         case REGIONTYPE_FRONT:
@@ -69,18 +47,18 @@ std::optional<DBLRECT> SwappedPanelAreaMm(const Sheet& s, REGIONTYPE region) {
 }
 
 // The panel area's corner inside the sheet's margins.
-POINT_2D MarginOriginMm(const Sheet& s, bool landscape) {
+POINT_2D MarginOriginMm(const EnvelopeSheet& s, bool landscape) {
     return landscape ? POINT_2D{s.topMargin, s.sideMargin} : POINT_2D{s.sideMargin, s.topMargin};
 }
 
-POINT_2D PanelOriginMm(const Sheet& s, ORIENTATION orientation, PERFORATION perforation) {
+POINT_2D PanelOriginMm(const EnvelopeSheet& s, ORIENTATION orientation, PERFORATION perforation) {
     if (!IsLandscape(orientation) || perforation == PERFORATION_2) {
         return MarginOriginMm(s, IsLandscape(orientation));
     }
     return {s.length - s.printableLength + 2 * s.topMargin, s.sideMargin};
 }
 
-std::optional<DBLRECT> SheetRegionMm(const Sheet& s, REGIONTYPE region, bool landscape) {
+std::optional<DBLRECT> SheetRegionMm(const EnvelopeSheet& s, REGIONTYPE region, bool landscape) {
     std::optional<DBLRECT> rect = PanelAreaMm(s, region, landscape);
     if (rect && region != REGIONTYPE_WHOLE_SHEET) {
         const POINT_2D origin = MarginOriginMm(s, landscape);
@@ -106,24 +84,33 @@ bool Convert(const std::optional<DBLRECT>& mm, double (*convert)(double), DBLREC
 
 }  // namespace
 
+const EnvelopeSheet& EnvelopeSheetOf(PAPERSIZETYPE paper) {
+    for (const EnvelopeSheet& sheet : kSheets) {
+        if (sheet.code == paper) return sheet;
+    }
+    return kNoSheet;
+}
+
 bool GetPanelAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
                       DBLRECT& rect) {
-    return Convert(PanelAreaMm(SheetOf(paper), region, IsLandscape(orientation)), ToDisplay, rect);
+    return Convert(PanelAreaMm(EnvelopeSheetOf(paper), region, IsLandscape(orientation)), ToDisplay,
+                   rect);
 }
 
 bool GetSheetRegionRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
                         DBLRECT& rect) {
-    return Convert(SheetRegionMm(SheetOf(paper), region, IsLandscape(orientation)), ToDisplay,
-                   rect);
+    return Convert(SheetRegionMm(EnvelopeSheetOf(paper), region, IsLandscape(orientation)),
+                   ToDisplay, rect);
 }
 
 bool GetSheetRegionRect96(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
                           DBLRECT& rect) {
-    return Convert(SheetRegionMm(SheetOf(paper), region, IsLandscape(orientation)), To96, rect);
+    return Convert(SheetRegionMm(EnvelopeSheetOf(paper), region, IsLandscape(orientation)), To96,
+                   rect);
 }
 
 POINT_2D GetPanelOrigin(PAPERSIZETYPE paper, ORIENTATION orientation, PERFORATION perforation) {
-    const POINT_2D mm = PanelOriginMm(SheetOf(paper), orientation, perforation);
+    const POINT_2D mm = PanelOriginMm(EnvelopeSheetOf(paper), orientation, perforation);
     return {ToDisplay(mm.x), ToDisplay(mm.y)};
 }
 
@@ -136,7 +123,7 @@ bool PieceUpsideDownOnSheet(REGIONTYPE region, ORIENTATION orientation) {
 }
 
 bool GetSwappedPanelAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, DBLRECT& rect) {
-    return Convert(SwappedPanelAreaMm(SheetOf(paper), region), ToDisplay, rect);
+    return Convert(SwappedPanelAreaMm(EnvelopeSheetOf(paper), region), ToDisplay, rect);
 }
 
 bool GetEnvelopePieceRect96(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
@@ -144,7 +131,7 @@ bool GetEnvelopePieceRect96(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION 
     if (region == REGIONTYPE_WHOLE_SHEET || !PanelsSwapOnSheet(orientation, perforation)) {
         return GetSheetRegionRect96(paper, region, orientation, rect);
     }
-    const Sheet& sheet = SheetOf(paper);
+    const EnvelopeSheet& sheet = EnvelopeSheetOf(paper);
     std::optional<DBLRECT> mm = SwappedPanelAreaMm(sheet, region);
     if (mm) {
         const POINT_2D origin = PanelOriginMm(sheet, orientation, perforation);

@@ -7,6 +7,23 @@
 
 #include "vqdlib/types.h"
 
+// One envelope sheet, in millimetres (all 0 for an unknown paper code).
+// Panel heights run along the sheet's length, panelWidth across it;
+// printableLength is the length that the overlay marks of printed pages use
+// too.
+struct EnvelopeSheet {
+    PAPERSIZETYPE code;
+    double width;
+    double length;
+    double panelWidth;
+    double frontHeight;
+    double backHeight;
+    double sideMargin;
+    double topMargin;
+    double printableLength;
+};
+const EnvelopeSheet& EnvelopeSheetOf(PAPERSIZETYPE paper);
+
 // A region's rectangle, measured from the panel area's corner (the back
 // panel's outer corner; the whole sheet from the sheet's corner), in display
 // pixels. False for a region other than 2, 3 and 4.

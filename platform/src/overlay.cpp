@@ -5,20 +5,18 @@
 
 #include "errorstate.h"
 #include "gdi/dc.h"
+#include "geometry.h"
 #include "overlay_draw.h"
+#include "piececore/errors.h"
 #include "piececore/units.h"
 #include "win32/text.h"
 
 namespace {
 
 constexpr std::size_t kFaceNameLength = 32;  // terminator included
-constexpr std::uint32_t kErrorCategoryArgument = 1;
-constexpr std::uint32_t kErrorCategorySystem = 6;
-constexpr std::uint32_t kErrorNullArgument = 7;
-constexpr std::uint32_t kErrorBadValue = 4;
 
 double Px(double mm) {
-    return mm / 25.4 * 96.0;
+    return MMTOPIXEL96(mm, false);
 }
 
 OverlayColor ColorOf(const DRAWCOLOR& color) {
@@ -46,35 +44,24 @@ int CopyFaceName(const DRAWFONTBLOCK& font, std::string& face) {
 
 }  // namespace
 
-EnvelopePanels EnvelopePanelsOf(int paperCode) {
-    switch (paperCode) {
-        case PAPERSIZETYPE_ENVELOPE_233X296:
-            return {212, 110, 98.25, 217, 10.5, 3};
-        case PAPERSIZETYPE_ENVELOPE_233X391:
-            return {212, 158, 97, 311, 10.5, 3};
-        case PAPERSIZETYPE_ENVELOPE_243X296:
-            return {222, 110, 98.25, 217, 10.5, 3};
-        default:
-            return {0, 0, 0, 0, 0, 0};
-    }
-}
-
 OverlayPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
                                   bool perforationOne, int paperCode) {
-    const EnvelopePanels p = EnvelopePanelsOf(paperCode);
+    const EnvelopeSheet& p = EnvelopeSheetOf(static_cast<PAPERSIZETYPE>(paperCode));
     const double x = mark.x, y = mark.y, w = mark.width, h = mark.height;
     const double d = (w - h) / 2;
     const bool front = mark.region == REGIONTYPE_FRONT;
     if (!turned) {
-        if (front) return {Px(p.side) + x, Px(p.top + p.back) + y, 0};
-        return {Px(p.side + p.sheetWidth) - w - x, Px(p.top + p.back) - h - y, 180};
+        if (front) return {Px(p.sideMargin) + x, Px(p.topMargin + p.backHeight) + y, 0};
+        return {Px(p.sideMargin + p.panelWidth) - w - x, Px(p.topMargin + p.backHeight) - h - y,
+                180};
     }
     if (!perforationOne) {
-        const double top = front ? Px(p.top + p.back) : Px(p.top);
-        return {Px(p.side + p.sheetWidth) - w - y + d, top + x + d, 90};
+        const double top = front ? Px(p.topMargin + p.backHeight) : Px(p.topMargin);
+        return {Px(p.sideMargin + p.panelWidth) - w - y + d, top + x + d, 90};
     }
-    const double bottom = front ? Px(p.top + p.back + p.front) : Px(p.top + p.back);
-    return {Px(p.side) + y - d, bottom - h - x - d, 270};
+    const double bottom =
+        front ? Px(p.topMargin + p.backHeight + p.frontHeight) : Px(p.topMargin + p.backHeight);
+    return {Px(p.sideMargin) + y - d, bottom - h - x - d, 270};
 }
 
 int OverlayTurn(int baseTurn, double m11, double m12) {
@@ -96,13 +83,13 @@ std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark) {
 bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool perforationOne,
                      PAPERSIZE envelope) {
     if (dc == nullptr || mark == nullptr) {
-        SetLastPlatformError(kErrorCategoryArgument, kErrorNullArgument);
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_MISSING_OBJECT);
         return false;
     }
     const double displayDpi = GetDisplayDpi();
     OverlayDrawing drawing;
     if (const int error = CopyFaceName(mark->font, drawing.font.face); error != 0) {
-        SetLastPlatformError(kErrorCategorySystem, static_cast<std::uint32_t>(error));
+        SetLastPlatformError(ERRCAT_SYSTEM, static_cast<std::uint32_t>(error));
         return false;
     }
     drawing.font.height = static_cast<int>(mark->font.size * displayDpi / 96.0 + 0.5);
@@ -113,7 +100,7 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
     TextAlign horizontal{}, vertical{};
     if (!AlignmentOf(mark->horizontalAlignment, horizontal) ||
         !AlignmentOf(mark->verticalAlignment, vertical)) {
-        SetLastPlatformError(kErrorCategoryArgument, kErrorBadValue);
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT);
         return false;
     }
     drawing.vertical = mark->vertical == 1;
@@ -147,17 +134,17 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
 
 bool ClipEnvelopePage(HDC dc, BOOL enable, int /*option*/, PAPERSIZE envelope) {
     if (dc == nullptr) {
-        SetLastPlatformError(kErrorCategoryArgument, kErrorNullArgument);
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_MISSING_OBJECT);
         return false;
     }
     if (enable == 0) return true;
-    const EnvelopePanels p = EnvelopePanelsOf(envelope.code);
+    const EnvelopeSheet& p = EnvelopeSheetOf(envelope.code);
     const double dpiX = GetDeviceCaps(dc, LOGPIXELSX) / 96.0;
     const double dpiY = GetDeviceCaps(dc, LOGPIXELSY) / 96.0;
     const auto device = [](double px, double scale) { return static_cast<int>(px * scale + 0.5); };
     // A fresh page has no clip, so the intersection is the printable area.
-    IntersectClipRect(dc, device(Px(p.side), dpiX), device(Px(p.top), dpiY),
-                      device(Px(p.side + p.sheetWidth), dpiX),
-                      device(Px(p.top + p.printableLength), dpiY));
+    IntersectClipRect(dc, device(Px(p.sideMargin), dpiX), device(Px(p.topMargin), dpiY),
+                      device(Px(p.sideMargin + p.panelWidth), dpiX),
+                      device(Px(p.topMargin + p.printableLength), dpiY));
     return true;
 }

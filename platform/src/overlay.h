@@ -10,17 +10,6 @@
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
-// The envelope sheet's panels, in mm; all 0 for an unknown paper code.
-struct EnvelopePanels {
-    double sheetWidth;  // W: the part of the sheet's width used
-    double front;
-    double back;
-    double printableLength;  // H
-    double side;             // the printable area's distance from the side edge
-    double top;              // and from the top edge
-};
-EnvelopePanels EnvelopePanelsOf(int paperCode);
-
 // Where a mark lands on the sheet: its drawing rectangle (PIXEL96) and the
 // envelope's own turn in degrees.
 struct OverlayPlacement {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "geometry.h"
 #include "printopts/kelvoblock.h"
 #include "throttle.h"
 #include "win32/profile.h"
@@ -68,13 +69,13 @@ SheetMm Sheet(int paperCode) {
             return {215.9, 279.4};
         case PAPERSIZETYPE_LEGAL:
             return {215.9, 355.6};
-        case PAPERSIZETYPE_ENVELOPE_233X296:
-            return {233, 296};
-        case PAPERSIZETYPE_ENVELOPE_233X391:
-            return {233, 391};
         default:
-            return {243, 296};
+            break;
     }
+    // Any other code is taken as the 243 x 296 envelope sheet.
+    const EnvelopeSheet* envelope = &EnvelopeSheetOf(static_cast<PAPERSIZETYPE>(paperCode));
+    if (envelope->code == 0) envelope = &EnvelopeSheetOf(PAPERSIZETYPE_ENVELOPE_243X296);
+    return {envelope->width, envelope->length};
 }
 
 }  // namespace
