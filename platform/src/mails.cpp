@@ -51,13 +51,6 @@ bool WithMailList(Call call) {
     return mails && PackageOk(call(*mails));
 }
 
-// The reference name of the PDF source behind the page at index of a mail; a
-// failing page fetch recorded as (7, result), the chain as report says.
-bool SourceNameAt(IMail& mail, LONG index, SourceNameFailure report, TaskText& name) {
-    const IPageBasePtr page = PageAt(mail, index);
-    return page && ReadPageSourceName(*page, report, name);
-}
-
 // Deletes the enclosure pages of mail index; of mail 0 the source name of its
 // first page is read first.
 bool DeleteEnclosuresOf(IMailList& mails, LONG index, TaskText& firstSource) {
@@ -66,7 +59,7 @@ bool DeleteEnclosuresOf(IMailList& mails, LONG index, TaskText& firstSource) {
     if (index == 0) {
         LONG pages = 0;
         if (!PackageOk(mail->GetPageCount(&pages))) return false;
-        if (pages >= 1 && !SourceNameAt(*mail, 0, SourceNameFailure::Recorded, firstSource)) {
+        if (pages >= 1 && !ReadSourceNameAt(*mail, 0, SourceNameFailure::Recorded, firstSource)) {
             return false;
         }
     }
@@ -82,7 +75,8 @@ bool DeleteEnvelopesOf(IMailList& mails, LONG i, LONG& deleted, TaskText& lastSo
     LONG pages = 0;
     if (i == 0) {
         if (!PackageOk(mail->GetPageCount(&pages))) return false;
-        if (pages >= 1 && !SourceNameAt(*mail, pages - 1, SourceNameFailure::Quiet, lastSource)) {
+        if (pages >= 1 &&
+            !ReadSourceNameAt(*mail, pages - 1, SourceNameFailure::Quiet, lastSource)) {
             return false;
         }
     }

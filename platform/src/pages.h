@@ -22,6 +22,9 @@ enum class SourceNameFailure { Recorded, Quiet };
 // failure, with (7, result) for a failing page-content query; further
 // failures as (7, result) and an empty name as (7, 0) only when Recorded.
 bool ReadPageSourceName(IPageBase& page, SourceNameFailure report, TaskText& name);
+// The same for the page at a 0-based index of a mail; a failing page fetch is
+// recorded as (7, result).
+bool ReadSourceNameAt(IMail& mail, LONG index, SourceNameFailure report, TaskText& name);
 
 // Asks the current document's PDF source list to delete the source of a name
 // (null: no name); the deletion's own result is not looked at. False, without

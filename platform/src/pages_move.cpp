@@ -74,11 +74,8 @@ bool DeleteVmPage(int pageNumber, bool deleteSource) {
     for (LONG i = 0; i < count; ++i) {
         const IMailPtr mail = MailAt(*mails, i);
         if (!mail) return false;
-        if (i == 0) {
-            const IPageBasePtr page = PageAt(*mail, pageNumber - 1);
-            if (!page || !ReadPageSourceName(*page, SourceNameFailure::Quiet, source)) {
-                return false;
-            }
+        if (i == 0 && !ReadSourceNameAt(*mail, pageNumber - 1, SourceNameFailure::Quiet, source)) {
+            return false;
         }
         if (!PackageOk(mail->DeletePageNumber(pageNumber))) return false;
     }

@@ -47,6 +47,11 @@ bool ReadPageSourceName(IPageBase& page, SourceNameFailure report, TaskText& nam
     return true;
 }
 
+bool ReadSourceNameAt(IMail& mail, LONG index, SourceNameFailure report, TaskText& name) {
+    const IPageBasePtr page = PageAt(mail, index);
+    return page && ReadPageSourceName(*page, report, name);
+}
+
 bool DropPdfSource(const WCHAR* name) {
     const IDocumentPtr document = GetCurrentDocument();
     if (!document) return false;
