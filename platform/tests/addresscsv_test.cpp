@@ -7,6 +7,7 @@
 
 #include "errorstate.h"
 #include "importdoc.h"
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "piececore/addresscsv.h"
 #include "piececore/errors.h"
@@ -37,22 +38,14 @@ ULONG RecordProgress(double percent) {
     return g_progressAnswer;
 }
 
-class AddressCsvTest : public testing::Test {
+class AddressCsvTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
+        ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
         g_progress.clear();
         g_progressAnswer = 0;
         testsupport::WriteFile(m_dir / "addresses.csv", kAddresses);
         m_csv = Record("addresses.csv", IMPORTKIND_CSV);
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
     }
 
     ImportDoc Record(const char* name, IMPORTKIND kind) {
@@ -93,7 +86,6 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    PackageHandle m_handle = nullptr;
     ImportDoc m_csv;
 };
 

@@ -13,6 +13,7 @@
 
 #include "areatext.h"
 #include "gdi/cairo.h"
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "page_fixture.h"
 #include "pdfcache.h"
@@ -67,20 +68,11 @@ struct Reading {
     std::u16string text;
 };
 
-class AreaTextTest : public testing::Test {
+class AreaTextTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
+        ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
         ASSERT_EQ(GetDisplayDpi(), 96u);
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        ClearOpenPdfCache();
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
     }
 
     IPdfSourcePtr AddSource(const char16_t* name, double width, double height,
@@ -110,7 +102,6 @@ protected:
         return reading;
     }
 
-    PackageHandle m_handle = nullptr;
     testsupport::TempDir m_dir;
 };
 

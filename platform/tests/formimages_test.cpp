@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "pdf_fixture.h"
 #include "piececore/errors.h"
@@ -32,20 +33,8 @@ constexpr ErrorPair kNotFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_N
 constexpr ErrorPair kNoError{0, 0};
 constexpr DBLRECT kRect{1.5, 2.5, 300.25, 400.75};
 
-class FormImagesTest : public testing::Test {
+class FormImagesTest : public piececore_test::PackageTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
-    }
-
     // The package library's own view of the list.
     static IGraphicsHostPtr List() {
         IGraphicsHostPtr list;
@@ -78,7 +67,6 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    PackageHandle m_handle = nullptr;
 };
 
 TEST_F(FormImagesTest, RegionsAndPastingTypesAreStoredAsTheKnownValues) {

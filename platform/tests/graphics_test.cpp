@@ -8,6 +8,7 @@
 
 #include "com/runtime.h"
 #include "gdi/desktop.h"
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "piececore/errors.h"
 #include "piececore/graphics.h"
@@ -141,22 +142,7 @@ PKGFONT StoredFont(REGIONTYPE region, LONG index, std::u16string& face) {
     return font;
 }
 
-class GraphicsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
-    }
-
-    PackageHandle m_handle = nullptr;
-};
+using GraphicsTest = piececore_test::PackageTest;
 
 TEST_F(GraphicsTest, AddedMarkIsStoredInPackageValuesAndReadsBack) {
     Mark mark;

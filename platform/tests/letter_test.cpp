@@ -11,6 +11,7 @@
 #include "dib.h"
 #include "gdi/blit.h"
 #include "letter.h"
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "page_fixture.h"
 #include "pdf_fixture.h"
@@ -43,21 +44,8 @@ const std::vector<Probe> kBlueTop{{50, 50, Ink::Blue}, {50, 150, Ink::Red}};
 const std::vector<Probe> kRedLeft{{25, 100, Ink::Red}, {75, 100, Ink::Blue}};
 const std::vector<Probe> kBlueLeft{{25, 100, Ink::Blue}, {75, 100, Ink::Red}};
 
-class LetterTest : public testing::Test {
+class LetterTest : public piececore_test::PackageTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        ClearOpenPdfCache();
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
-    }
-
     // Appends to mail (made up to it) a page showing a new source: a halves
     // page of width x height points.
     void AddPage(LONG mail, const char16_t* name, double width, double height, LONG fitFlag = 0) {
@@ -70,7 +58,6 @@ protected:
         piececore_test::AppendSourcePage(mail, source, MAILPAGETYPE_ENVELOPE, 1, fitFlag);
     }
 
-    PackageHandle m_handle = nullptr;
     testsupport::TempDir m_dir;
 };
 

@@ -8,17 +8,8 @@
 namespace piececore_test {
 
 void MailPackageTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(StartPlatform());
-    m_handle = CreatePackage();
-    ASSERT_NE(m_handle, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
     ASSERT_NO_FATAL_FAILURE(WriteHalvesPdf(m_dir / "source.pdf", 72, 72));
-    TakeError();
-}
-
-void MailPackageTest::TearDown() {
-    InjectFailure(nullptr, S_OK);
-    EXPECT_TRUE(ClosePackage(m_handle));
-    TakeError();
 }
 
 IPdfSourcePtr MailPackageTest::AddSource(const char16_t* name) {

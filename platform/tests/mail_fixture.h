@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "piececore/package.h"
+#include "package_fixture.h"
 #include "testsupport/tempdir.h"
 #include "vqdlib/vqdlib.h"
 
 namespace piececore_test {
 
-class MailPackageTest : public testing::Test {
+class MailPackageTest : public PackageTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A new PDF source of that name.
     IPdfSourcePtr AddSource(const char16_t* name);
@@ -36,7 +35,6 @@ protected:
     // The names of the package's PDF sources, in order.
     static std::vector<std::u16string> SourceNames();
 
-    PackageHandle m_handle = nullptr;
     testsupport::TempDir m_dir;
 };
 

@@ -12,6 +12,7 @@
 #include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "page_fixture.h"
 #include "pagedraw.h"
@@ -60,21 +61,8 @@ struct Canvas {
     gditest::Dib dib;
 };
 
-class PageDrawTest : public testing::Test {
+class PageDrawTest : public piececore_test::PackageTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        ClearOpenPdfCache();
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
-    }
-
     // A new PDF source: a halves page of width x height points (96 x 192
     // PIXEL96 for 72 x 144).
     IPdfSourcePtr AddSource(const char16_t* name, double width, double height) {
@@ -109,7 +97,6 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    PackageHandle m_handle = nullptr;
 };
 
 // Letter is 816 x 1056 PIXEL96; at zoom 0.25 the box is 204 x 264 device

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "package_fixture.h"
 #include "packagecontext.h"
 #include "piececore/errors.h"
 #include "piececore/package.h"
@@ -137,30 +138,20 @@ TEST(SetPrintingAttribute, KeepsItsOwnCopyOfTheCallersContainers) {
     SetPrintingAttribute(PrintAttribute{});
 }
 
-class PrintingDataTest : public testing::Test {
+class PrintingDataTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
-        m_handle = CreatePackage();
-        ASSERT_NE(m_handle, nullptr);
-        TakeError();
+        ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
         g_progress.clear();
         // Nothing in the platform fills the area: the test does, to see it
         // cleared.
         CurrentPrintContext()->printingData.assign(4096, 0xAB);
-    }
-    void TearDown() override {
-        InjectFailure(nullptr, S_OK);
-        EXPECT_TRUE(ClosePackage(m_handle));
-        TakeError();
     }
 
     static bool AreaReleased() {
         const std::vector<BYTE>& data = CurrentPrintContext()->printingData;
         return data.empty() && data.capacity() == 0;
     }
-
-    PackageHandle m_handle = nullptr;
 };
 
 TEST_F(PrintingDataTest, CreateReportsOneHundredOnceAndClearsTheArea) {
