@@ -92,6 +92,8 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
         SetLastPlatformError(ERRCAT_SYSTEM, static_cast<std::uint32_t>(error));
         return false;
     }
+    // Rounded as the system rounds: add a half and truncate.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     drawing.font.height = static_cast<int>(mark->font.size * displayDpi / 96.0 + 0.5);
     drawing.font.bold = mark->font.bold != 0;
     drawing.font.italic = mark->font.italic != 0;
@@ -141,7 +143,9 @@ bool ClipEnvelopePage(HDC dc, BOOL enable, int /*option*/, PAPERSIZE envelope) {
     const EnvelopeSheet& p = EnvelopeSheetOf(envelope.code);
     const double dpiX = GetDeviceCaps(dc, LOGPIXELSX) / 96.0;
     const double dpiY = GetDeviceCaps(dc, LOGPIXELSY) / 96.0;
-    const auto device = [](double px, double scale) { return static_cast<int>(px * scale + 0.5); };
+    const auto device = [](double px, double scale) {
+        return static_cast<int>(px * scale + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+    };
     // A fresh page has no clip, so the intersection is the printable area.
     IntersectClipRect(dc, device(Px(p.sideMargin), dpiX), device(Px(p.topMargin), dpiY),
                       device(Px(p.sideMargin + p.panelWidth), dpiX),
