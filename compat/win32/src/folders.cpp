@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -139,70 +140,82 @@ std::u16string FromLinuxPath(std::string_view path) {
 extern "C" {
 
 HRESULT SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR path) {
-    using win32::Location;
-    if (path == nullptr) return win32::kInvalidArg;
-    path[0] = 0;
-    switch (csidl & ~CSIDL_FLAG_CREATE) {
-        case CSIDL_COMMON_APPDATA:
-            return win32::CopyOut(win32::LocationPath(Location::CommonAppData), path, MAX_PATH);
-        case CSIDL_LOCAL_APPDATA:
-        case CSIDL_APPDATA:
-            return win32::CopyOut(win32::LocationPath(Location::LocalAppData), path, MAX_PATH);
-        default:
-            return win32::kInvalidArg;
-    }
+    return win32::Guarded<HRESULT>(win32::kFail, [&]() -> HRESULT {
+        using win32::Location;
+        if (path == nullptr) return win32::kInvalidArg;
+        path[0] = 0;
+        switch (csidl & ~CSIDL_FLAG_CREATE) {
+            case CSIDL_COMMON_APPDATA:
+                return win32::CopyOut(win32::LocationPath(Location::CommonAppData), path, MAX_PATH);
+            case CSIDL_LOCAL_APPDATA:
+            case CSIDL_APPDATA:
+                return win32::CopyOut(win32::LocationPath(Location::LocalAppData), path, MAX_PATH);
+            default:
+                return win32::kInvalidArg;
+        }
+    });
 }
 
 DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
-    const std::string folder = win32::LocationPath(win32::Location::Temp);
-    if (folder.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return 0;
-    }
-    const std::u16string wide = win32::FromLinuxPath(folder) + u"/";
-    if (buffer == nullptr || wide.size() + 1 > size) return static_cast<DWORD>(wide.size() + 1);
-    std::memcpy(buffer, wide.c_str(), (wide.size() + 1) * sizeof(WCHAR));
-    return static_cast<DWORD>(wide.size());
+    return win32::Guarded<DWORD>(0, [&]() -> DWORD {
+        const std::string folder = win32::LocationPath(win32::Location::Temp);
+        if (folder.empty()) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return 0;
+        }
+        const std::u16string wide = win32::FromLinuxPath(folder) + u"/";
+        if (buffer == nullptr || wide.size() + 1 > size) return static_cast<DWORD>(wide.size() + 1);
+        std::memcpy(buffer, wide.c_str(), (wide.size() + 1) * sizeof(WCHAR));
+        return static_cast<DWORD>(wide.size());
+    });
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, void*) {
-    if (path == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (::mkdir(win32::ToLinuxPath(path).c_str(), 0755) != 0) {
-        SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (path == nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (::mkdir(win32::ToLinuxPath(path).c_str(), 0755) != 0) {
+            SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 BOOL DeleteFileW(LPCWSTR path) {
-    if (path == nullptr || ::unlink(win32::ToLinuxPath(path).c_str()) != 0) {
-        SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (path == nullptr || ::unlink(win32::ToLinuxPath(path).c_str()) != 0) {
+            SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 BOOL RemoveDirectoryW(LPCWSTR path) {
-    if (path == nullptr || ::rmdir(win32::ToLinuxPath(path).c_str()) != 0) {
-        SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (path == nullptr || ::rmdir(win32::ToLinuxPath(path).c_str()) != 0) {
+            SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 DWORD GetFileAttributesW(LPCWSTR path) {
-    struct stat st {};
-    if (path == nullptr || ::stat(win32::ToLinuxPath(path).c_str(), &st) != 0) {
-        SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    if (::access(win32::ToLinuxPath(path).c_str(), W_OK) != 0)
-        attributes |= FILE_ATTRIBUTE_READONLY;
-    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return win32::Guarded<DWORD>(INVALID_FILE_ATTRIBUTES, [&]() -> DWORD {
+        struct stat st {};
+        if (path == nullptr || ::stat(win32::ToLinuxPath(path).c_str(), &st) != 0) {
+            SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno));
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+        if (::access(win32::ToLinuxPath(path).c_str(), W_OK) != 0)
+            attributes |= FILE_ATTRIBUTE_READONLY;
+        return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    });
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "win32/folders.h"
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -136,15 +137,17 @@ std::string ResolveModulePath(std::u16string_view name) {
 extern "C" {
 
 HMODULE LoadLibraryW(LPCWSTR name) {
-    const std::string file = win32::LinuxModuleFileName(win32::WideView(name));
-    if (file.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const std::string path = win32::FindModuleFile(file);
-    void* handle = ::dlopen(path.empty() ? file.c_str() : path.c_str(), win32::kOpenFlags);
-    if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
-    return static_cast<HMODULE>(handle);
+    return win32::Guarded<HMODULE>(nullptr, [&]() -> HMODULE {
+        const std::string file = win32::LinuxModuleFileName(win32::WideView(name));
+        if (file.empty()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const std::string path = win32::FindModuleFile(file);
+        void* handle = ::dlopen(path.empty() ? file.c_str() : path.c_str(), win32::kOpenFlags);
+        if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+        return static_cast<HMODULE>(handle);
+    });
 }
 
 BOOL FreeLibrary(HMODULE module) {
@@ -174,34 +177,38 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 }
 
 HMODULE GetModuleHandleW(LPCWSTR name) {
-    if (name == nullptr) return win32::ExistingModule(nullptr);
-    const std::string file = win32::LinuxModuleFileName(win32::WideView(name));
-    const std::string path =
-        file.find('/') != std::string::npos ? file : win32::LoadedModulePath(file);
-    HMODULE module = path.empty() ? nullptr : win32::ExistingModule(path.c_str());
-    if (module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
-    return module;
+    return win32::Guarded<HMODULE>(nullptr, [&]() -> HMODULE {
+        if (name == nullptr) return win32::ExistingModule(nullptr);
+        const std::string file = win32::LinuxModuleFileName(win32::WideView(name));
+        const std::string path =
+            file.find('/') != std::string::npos ? file : win32::LoadedModulePath(file);
+        HMODULE module = path.empty() ? nullptr : win32::ExistingModule(path.c_str());
+        if (module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+        return module;
+    });
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
-    const std::string path = win32::ModulePath(module);
-    if (path.empty()) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
-    }
-    if (buffer == nullptr || size == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    const std::u16string wide = win32::FromLinuxPath(path);
-    const std::size_t n = wide.size() < size ? wide.size() : size - 1;
-    std::memcpy(buffer, wide.data(), n * sizeof(WCHAR));
-    buffer[n] = 0;
-    if (n < wide.size()) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return size;
-    }
-    return static_cast<DWORD>(n);
+    return win32::Guarded<DWORD>(0, [&]() -> DWORD {
+        const std::string path = win32::ModulePath(module);
+        if (path.empty()) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return 0;
+        }
+        if (buffer == nullptr || size == 0) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        const std::u16string wide = win32::FromLinuxPath(path);
+        const std::size_t n = wide.size() < size ? wide.size() : size - 1;
+        std::memcpy(buffer, wide.data(), n * sizeof(WCHAR));
+        buffer[n] = 0;
+        if (n < wide.size()) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return size;
+        }
+        return static_cast<DWORD>(n);
+    });
 }
 
 }  // extern "C"

@@ -1,7 +1,5 @@
 #include "win32/version.h"
 
-#include "win32/unique_fd.h"
-
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "win32/guarded.h"
 #include "win32/module.h"
 #include "win32/text.h"
+#include "win32/unique_fd.h"
 
 static_assert(std::endian::native == std::endian::little, "version records are little-endian");
 
@@ -210,27 +210,31 @@ bool SameText(Bytes record, TextRef text, std::u16string_view wanted) {
 extern "C" {
 
 DWORD GetFileVersionInfoSizeW(LPCWSTR fileName, DWORD* handle) {
-    if (handle != nullptr) *handle = 0;
-    std::vector<unsigned char> record;
-    const DWORD error = win32::ReadVersionRecord(fileName, record);
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return 0;
-    }
-    return static_cast<DWORD>(record.size());
+    return win32::Guarded<DWORD>(0, [&]() -> DWORD {
+        if (handle != nullptr) *handle = 0;
+        std::vector<unsigned char> record;
+        const DWORD error = win32::ReadVersionRecord(fileName, record);
+        if (error != ERROR_SUCCESS) {
+            SetLastError(error);
+            return 0;
+        }
+        return static_cast<DWORD>(record.size());
+    });
 }
 
 BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD, DWORD size, LPVOID data) {
-    std::vector<unsigned char> record;
-    DWORD error =
-        data == nullptr ? ERROR_INVALID_PARAMETER : win32::ReadVersionRecord(fileName, record);
-    if (error == ERROR_SUCCESS && record.size() > size) error = ERROR_INSUFFICIENT_BUFFER;
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return FALSE;
-    }
-    std::memcpy(data, record.data(), record.size());
-    return TRUE;
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        std::vector<unsigned char> record;
+        DWORD error =
+            data == nullptr ? ERROR_INVALID_PARAMETER : win32::ReadVersionRecord(fileName, record);
+        if (error == ERROR_SUCCESS && record.size() > size) error = ERROR_INSUFFICIENT_BUFFER;
+        if (error != ERROR_SUCCESS) {
+            SetLastError(error);
+            return FALSE;
+        }
+        std::memcpy(data, record.data(), record.size());
+        return TRUE;
+    });
 }
 
 BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, UINT* length) {
