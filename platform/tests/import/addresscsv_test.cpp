@@ -1,0 +1,253 @@
+// The address CSV exports as the invoker calls them, on the real package
+// library; package failures come through its injection points.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/errorstate.h"
+#include "base/tasktext.h"
+#include "import/importdoc.h"
+#include "package/package_fixture.h"
+#include "package/packagecontext.h"
+#include "piececore/addresscsv.h"
+#include "piececore/errors.h"
+#include "piececore/package.h"
+#include "platform_env.h"
+#include "testsupport/tempdir.h"
+#include "win32/text.h"
+
+namespace {
+
+using piececore_test::ErrorPair;
+using piececore_test::InjectFailure;
+using piececore_test::SystemPath;
+using piececore_test::TakeError;
+
+constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
+constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
+constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
+constexpr ErrorPair kNothingStored{ERRCAT_INTERNAL, ERRINT_NOT_FOUND};
+constexpr ErrorPair kNoError{0, 0};
+constexpr char kAddresses[] = "name,city\r\nAoki,Kyoto\r\n";
+
+std::vector<double> g_progress;
+ULONG g_progressAnswer = 0;
+ULONG RecordProgress(double percent) {
+    g_progress.push_back(percent);
+    return g_progressAnswer;
+}
+
+class AddressCsvTest : public piececore_test::PackageTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
+        g_progress.clear();
+        g_progressAnswer = 0;
+        testsupport::WriteFile(m_dir / "addresses.csv", kAddresses);
+        m_csv = Record("addresses.csv", IMPORTKIND_CSV);
+    }
+
+    ImportDoc Record(const char* name, IMPORTKIND kind) {
+        ImportDoc record;
+        record.kind = kind;
+        EXPECT_TRUE(CopyHeapText(SystemPath(m_dir / name).c_str(), record.path));
+        return record;
+    }
+
+    // The package library's own view of the stored CSV.
+    static ICsvItemPtr StoredItem() {
+        ICsvItemPtr item;
+        EXPECT_EQ(GetAddressCsvObject()->GetCurrentItem(&item), S_OK);
+        return item;
+    }
+    static std::u16string StoredName() {
+        const ICsvItemPtr item = StoredItem();
+        if (!item) return u"";
+        TaskText name;
+        EXPECT_EQ(ReadTaskText([&](WCHAR** out) { return item->GetName(out); }, name), S_OK);
+        return name ? name.get() : u"";
+    }
+    static unsigned long NameNumber(const std::u16string& name) {
+        EXPECT_EQ(name.substr(0, 4), u"csv_");
+        return std::stoul(win32::Utf16ToUtf8(name.substr(4)));
+    }
+    static std::u16string LinkedName() {
+        IGraphicsHostPtr formImages;
+        IAddressLinkPtr link;
+        ICsvItemPtr linked;
+        EXPECT_EQ(GetCurrentDocument()->GetFormImages(&formImages), S_OK);
+        EXPECT_EQ(formImages->GetAddressLink(&link), S_OK);
+        EXPECT_EQ(link->GetSource(&linked), S_OK);
+        if (!linked) return u"";
+        TaskText name;
+        EXPECT_EQ(ReadTaskText([&](WCHAR** out) { return linked->GetName(out); }, name), S_OK);
+        return name.get();
+    }
+
+    testsupport::TempDir m_dir;
+    ImportDoc m_csv;
+};
+
+TEST_F(AddressCsvTest, ImportStoresTheFileWithItsEncodingAsTheAddressData) {
+    for (STRING_CODE code :
+         {STRING_CODE_ANSI, STRING_CODE_UTF16LE, STRING_CODE_UTF16BE, STRING_CODE_UTF8}) {
+        SCOPED_TRACE(code);
+        g_progress.clear();
+        ASSERT_TRUE(ImportAddressCsv(&m_csv, code, &RecordProgress));
+        EXPECT_EQ(g_progress, (std::vector<double>{0.0, 100.0}));
+        EXPECT_EQ(TakeError(), kNoError);
+
+        STRING_CODE read = static_cast<STRING_CODE>(0);
+        EXPECT_TRUE(GetCsvEncode(read));
+        EXPECT_EQ(read, code);
+        EXPECT_EQ(LinkedName(), StoredName());
+
+        const std::u16string out = SystemPath(m_dir / "exchange.csv");
+        WCHAR* path = const_cast<WCHAR*>(out.c_str());
+        EXPECT_TRUE(GetCsvData(path));
+        EXPECT_EQ(path, out.c_str());
+        EXPECT_EQ(testsupport::ReadFile(m_dir / "exchange.csv"), kAddresses);
+    }
+    // The record keeps its path for its owner to free.
+    EXPECT_EQ(win32::WideView(m_csv.path.get()), SystemPath(m_dir / "addresses.csv"));
+}
+
+TEST_F(AddressCsvTest, EachImportTakesANameTheStoredCsvDoesNotHave) {
+    ASSERT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, nullptr));
+    const unsigned long first = NameNumber(StoredName());
+    ASSERT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, nullptr));
+    EXPECT_EQ(NameNumber(StoredName()), first + 1);
+
+    // The stored CSV has the name the next import makes: the one after it is
+    // taken.
+    const std::u16string taken = u"csv_" + win32::Utf8ToUtf16(std::to_string(first + 2));
+    ICsvItemPtr item;
+    ASSERT_EQ(GetAddressCsvObject()->AddCsv(taken.c_str(),
+                                            SystemPath(m_dir / "addresses.csv").c_str(), &item),
+              S_OK);
+    ASSERT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, nullptr));
+    EXPECT_EQ(NameNumber(StoredName()), first + 3);
+    EXPECT_EQ(TakeError(), kNoError);
+}
+
+TEST_F(AddressCsvTest, RefusedImportsStoreNothing) {
+    ImportDoc pdf = Record("addresses.csv", IMPORTKIND_PDF);
+    ImportDoc pathless;
+    pathless.kind = IMPORTKIND_CSV;
+    const struct {
+        const char* what;
+        void* record;
+        STRING_CODE code;
+        std::vector<double> progress;
+        ErrorPair error;
+    } cases[] = {
+        {"null record", nullptr, STRING_CODE_UTF8, {}, kInvalidArgument},
+        {"record without a path", &pathless, STRING_CODE_UTF8, {}, kNoError},
+        {"record of another kind", &pdf, STRING_CODE_UTF8, {0.0, 100.0}, kNoError},
+        {"unknown encoding",
+         &m_csv,
+         static_cast<STRING_CODE>(0xA4),
+         {0.0, 100.0},
+         kInvalidArgument},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_progress.clear();
+        EXPECT_FALSE(ImportAddressCsv(c.record, c.code, &RecordProgress));
+        EXPECT_EQ(g_progress, c.progress);
+        EXPECT_EQ(TakeError(), c.error);
+        EXPECT_EQ(StoredItem(), nullptr);
+    }
+    EXPECT_NE(pdf.path, nullptr);  // still the caller's to free
+
+    // Stopped at the first progress call: success, nothing stored.
+    g_progress.clear();
+    g_progressAnswer = 1;
+    EXPECT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, &RecordProgress));
+    EXPECT_EQ(g_progress, std::vector<double>{0.0});
+    EXPECT_EQ(StoredItem(), nullptr);
+    EXPECT_EQ(TakeError(), kNoError);
+}
+
+TEST_F(AddressCsvTest, ImportFailuresAreReported) {
+    const struct {
+        const char* point;
+        ErrorPair error;
+    } cases[] = {
+        {"CsvHolder.AddCsv", kPackageFailure},
+        {"CsvItem.SetEncoding", kPackageFailure},
+        {"AddressLink.SetSource", kPackageFailure},
+        // Checking the stored name fails: the pair is cleared.
+        {"CsvHolder.GetCurrentItem", kNoError},
+        {"CsvItem.GetName", kNoError},
+    };
+    ASSERT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, nullptr));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        SetLastPlatformError(ERRCAT_SYSTEM, 5);
+        g_progress.clear();
+        InjectFailure(c.point, kInjected);
+        EXPECT_FALSE(ImportAddressCsv(&m_csv, STRING_CODE_UTF16LE, &RecordProgress));
+        EXPECT_EQ(g_progress, (std::vector<double>{0.0, 100.0}));
+        EXPECT_EQ(TakeError(), c.error);
+        InjectFailure(nullptr, S_OK);
+    }
+}
+
+TEST_F(AddressCsvTest, StoredCsvIsReadAndRemoved) {
+    STRING_CODE code = STRING_CODE_UTF16BE;
+    WCHAR* path = const_cast<WCHAR*>(u"/nonexistent/never.csv");
+    // Nothing stored yet.
+    EXPECT_FALSE(GetCsvEncode(code));
+    EXPECT_EQ(TakeError(), kNothingStored);
+    EXPECT_FALSE(GetCsvData(path));
+    EXPECT_EQ(TakeError(), kNothingStored);
+    EXPECT_FALSE(DeleteAddressCsv());
+    EXPECT_EQ(TakeError(), kNothingStored);
+    EXPECT_EQ(code, STRING_CODE_UTF16BE);
+
+    ASSERT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_ANSI, nullptr));
+    // A package code the platform does not know leaves the caller's code.
+    ASSERT_EQ(StoredItem()->SetEncoding(0x999), S_OK);
+    EXPECT_TRUE(GetCsvEncode(code));
+    EXPECT_EQ(code, STRING_CODE_UTF16BE);
+
+    WCHAR* none = nullptr;
+    EXPECT_FALSE(GetCsvData(none));
+    EXPECT_EQ(TakeError(), kInvalidArgument);
+
+    const struct {
+        const char* point;
+        bool (*call)();
+    } failures[] = {
+        {"CsvItem.GetEncoding",
+         [] {
+             STRING_CODE read = STRING_CODE_UTF8;
+             return GetCsvEncode(read) || read != STRING_CODE_UTF8;
+         }},
+        {"CsvItem.SaveAs",
+         [] {
+             WCHAR* target = const_cast<WCHAR*>(u"unused.csv");
+             return GetCsvData(target);
+         }},
+        {"CsvHolder.GetCurrentItem", [] { return DeleteAddressCsv(); }},
+        {"CsvItem.GetName", [] { return DeleteAddressCsv(); }},
+        {"CsvHolder.RemoveCsv", [] { return DeleteAddressCsv(); }},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.point);
+        InjectFailure(c.point, kInjected);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(TakeError(), kPackageFailure);
+        InjectFailure(nullptr, S_OK);
+    }
+    EXPECT_NE(StoredItem(), nullptr);
+
+    EXPECT_TRUE(DeleteAddressCsv());
+    EXPECT_EQ(StoredItem(), nullptr);
+    EXPECT_EQ(LinkedName(), u"");
+    EXPECT_EQ(TakeError(), kNoError);
+}
+
+}  // namespace
