@@ -136,9 +136,10 @@ public:
             m_index >= codes.size()) {
             return false;
         }
+        // Both fields or neither: the driver's field first, as it may not fit.
         const auto code = static_cast<SHORT>(codes[m_index]);
+        if (!DriverArea(m_devMode).SetSetting(kPaperCode, code)) return false;
         m_devMode->dmPaperSize = code;
-        DriverArea(m_devMode).SetSetting(kPaperCode, code);
         return true;
     }
     void SetFieldBit() override {

@@ -214,6 +214,24 @@ TEST_F(SettingsTest, PaperByNameTakesThePrintersCodeOfThatName) {
     EXPECT_EQ(Dm()->dmPaperSize, 262);
 }
 
+TEST_F(SettingsTest, PaperByNameChangesNothingWhenTheDriverFieldDoesNotFit) {
+    const WCHAR* name = u"Envelope Sheet 233 x 391 mm";
+    // Driver parts that end before the 32-bit paper code at 560 is whole.
+    for (const WORD extra : {WORD{0}, WORD{100}, WORD{343}}) {
+        SCOPED_TRACE(extra);
+        Dm()->dmDriverExtra = extra;
+        const std::vector<BYTE> before = Bytes(Dm());
+        EXPECT_FALSE(Kelvo_SetString(m_info, KELVOPARAM_PAPERSIZE_BY_STRING, name));
+        EXPECT_EQ(Error(), kNotApplied);
+        EXPECT_EQ(Bytes(Dm()), before);
+    }
+    // The field ends with the record.
+    Dm()->dmDriverExtra = 344;
+    EXPECT_TRUE(Kelvo_SetString(m_info, KELVOPARAM_PAPERSIZE_BY_STRING, name));
+    EXPECT_EQ(Dm()->dmPaperSize, 262);
+    EXPECT_EQ(DriverInt(Dm(), 560), 262);
+}
+
 TEST_F(SettingsTest, GetCopiesTheTenSettings) {
     ASSERT_TRUE(Kelvo_SetInt(m_info, KELVOPARAM_COPIES, 7));
     ASSERT_TRUE(Kelvo_SetInt(m_info, KELVOPARAM_MEDIATYPE, 2));
