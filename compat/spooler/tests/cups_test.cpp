@@ -10,8 +10,8 @@
 
 #include "cups_printers.h"
 #include "cupsd.h"
+#include "kelvoblock/block.h"
 #include "printer_env.h"
-#include "printopts/kelvoblock.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "spooler/xcv.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kelvoblock/block.h"
 #include "printer_env.h"
-#include "printopts/kelvoblock.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "testsupport/tempdir.h"

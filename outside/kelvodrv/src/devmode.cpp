@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelvoblock/block.h"
+#include "kelvoblock/composition.h"
 #include "kelvodrv/kelvodrv.h"
-#include "printopts/kelvoblock.h"
 
 namespace kelvodrv {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "kelvoblock/block.h"
 #include "kelvodrv/kelvodrv.h"
-#include "printopts/kelvoblock.h"
 
 namespace kelvodrv {
 namespace {

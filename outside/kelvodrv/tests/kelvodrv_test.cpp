@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kelvoblock/block.h"
 #include "kelvodrv/kelvodrv.h"
-#include "printopts/kelvoblock.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "base/errorstate.h"
 #include "base/heaptext.h"
+#include "kelvoblock/composition.h"
 #include "package/packagecall.h"
 #include "printers/printeraccess.h"
 #include "printopts/printopts.h"

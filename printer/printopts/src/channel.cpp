@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "driver_area.h"
+#include "kelvoblock/block.h"
+#include "kelvoblock/composition.h"
 #include "spooler/printdc.h"
 #include "state.h"
 

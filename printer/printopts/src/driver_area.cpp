@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "printopts/kelvoblock.h"
+#include "kelvoblock/block.h"
 
 namespace printopts {
 

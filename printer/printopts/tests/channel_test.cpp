@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "kelvoblock/block.h"
 #include "spooler/printdc.h"
 
 namespace printopts_test {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 
+#include "kelvoblock/qrsettings.h"
 #include "spooler/driver.h"
 
 #define KELVODRV_API __attribute__((visibility("default")))
@@ -30,10 +31,8 @@ constexpr std::size_t kPortNameOffset = 288;  // the port name, UTF-16, zero-ter
 constexpr std::size_t kPortNameChars = 64;
 constexpr std::size_t kBlockOffset = 420;      // the private block (marker first)
 constexpr std::size_t kPaperCodeOffset = 560;  // 32-bit paper code
-// The family's QR settings block (driver-extra byte 600 onwards).
-constexpr std::size_t kQrSettingsOffset = 220 + 600;
-constexpr std::size_t kQrSettingsSize = 3356;
-static_assert(kQrSettingsOffset + kQrSettingsSize <= kDevModeSize);
+// The driver-extra bytes hold the QR family's settings block whole.
+static_assert(kDriverExtra >= KELVO_QR_DRIVER_EXTRA);
 
 // Media type of media index 0, the driver's default.
 constexpr DWORD kDefaultMediaType = 268;

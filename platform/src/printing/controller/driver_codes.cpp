@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "envelope/sheet_geometry.h"
+#include "kelvoblock/block.h"
 #include "printing/throttle.h"
-#include "printopts/kelvoblock.h"
 #include "win32/profile.h"
 
 std::size_t DevModeRecordEnd(const DEVMODEW& dm) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelvoblock/block.h"
 #include "printing/controller/driver_codes.h"
-#include "printopts/kelvoblock.h"
 
 namespace {
 

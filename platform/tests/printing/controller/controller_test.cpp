@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "kelvoblock/block.h"
 #include "printing/controller/driver_codes.h"
 #include "printing/controller/page_settings.h"
-#include "printopts/kelvoblock.h"
 #include "win32/profile.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "printopts/kelvoblock.h"
+#include "kelvoblock/pageinfo.h"
 #include "spooler/printer.h"
 #include "win32/base.h"
 
