@@ -1,6 +1,5 @@
 #include "driver_area.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "kelvoblock/block.h"
@@ -9,9 +8,8 @@ namespace printopts {
 
 DriverArea::DriverArea(DEVMODEW* devMode)
     : m_record(reinterpret_cast<BYTE*>(devMode)),
-      m_end(devMode == nullptr ? 0
-                               : std::min<std::size_t>(devMode->dmSize, DEVMODE_STANDARD_SIZE) +
-                                     devMode->dmDriverExtra) {}
+      m_driverPart(devMode == nullptr ? 0 : devMode->dmSize),
+      m_end(devMode == nullptr ? 0 : DevModeTotalSize(*devMode)) {}
 
 bool DriverArea::Inside(std::size_t offset, std::size_t size) const {
     return m_record != nullptr && offset <= m_end && size <= m_end - offset;
@@ -41,10 +39,9 @@ std::u16string DriverArea::Text(std::size_t offset) const {
 }
 
 BYTE* DriverArea::PrivateBlock() const {
-    // The window starts at byte 220 whatever dmSize says; a block counts only
-    // when it fits whole before the record's end.
-    constexpr std::size_t kWindow = DEVMODE_STANDARD_SIZE;
-    for (std::size_t start = kWindow; Inside(start, sizeof(KELVOPRIVATEBLOCK)); ++start) {
+    // The commands write up to the block's last field: the whole block must
+    // fit before the record's end.
+    for (std::size_t start = m_driverPart; Inside(start, sizeof(KELVOPRIVATEBLOCK)); ++start) {
         if (std::memcmp(m_record + start, KELVO_MARKER, KELVO_MARKER_SIZE) == 0) {
             return m_record + start;
         }

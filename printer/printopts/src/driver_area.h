@@ -1,6 +1,5 @@
-// Bounded access to the driver's part of a DEVMODE. The record is taken to
-// end at 220 + dmDriverExtra bytes (or earlier when dmSize is below 220);
-// nothing outside it is read or written.
+// Bounded access to the driver's part of a DEVMODE: the dmDriverExtra bytes
+// that begin at dmSize. Nothing past the record's end is read or written.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +21,16 @@ public:
     // Zero-terminated UTF-16 text at a byte offset, cut at the record's end.
     std::u16string Text(std::size_t offset) const;
 
-    // The first byte of the private block, or null (see Kelvo_GetPrivateAddress).
+    // The first byte of the first marker in the driver's part whose whole
+    // block lies inside it, or null.
     BYTE* PrivateBlock() const;
 
 private:
     bool Inside(std::size_t offset, std::size_t size) const;
 
     BYTE* m_record;
-    std::size_t m_end;  // bytes of the record that may be touched
+    std::size_t m_driverPart;  // dmSize: where the driver's part begins
+    std::size_t m_end;         // bytes of the record that may be touched
 };
 
 }  // namespace printopts

@@ -1,29 +1,15 @@
 #include "printing/controller/driver_codes.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "envelope/sheet_geometry.h"
-#include "kelvoblock/block.h"
 #include "printing/throttle.h"
+#include "printopts/printopts.h"
 #include "win32/profile.h"
 
-std::size_t DevModeRecordEnd(const DEVMODEW& dm) {
-    return std::min<std::size_t>(dm.dmSize, DEVMODE_STANDARD_SIZE) + dm.dmDriverExtra;
-}
-
 BYTE* FindControllerBlock(DEVMODEW* dm) {
-    if (dm == nullptr || dm->dmDriverExtra == 0) return nullptr;
-    BYTE* record = reinterpret_cast<BYTE*>(dm);
-    const std::size_t start = dm->dmSize;
-    const std::size_t end = DevModeRecordEnd(*dm);
-    constexpr std::size_t kBlock = sizeof(KELVOPRIVATEBLOCK);
-    for (std::size_t at = start; at <= end && kBlock <= end - at; ++at) {
-        if (std::memcmp(record + at, KELVO_MARKER, KELVO_MARKER_SIZE) == 0) return record + at;
-    }
-    return nullptr;
+    return Kelvo_GetPrivateAddress(dm);
 }
 
 ControllerPaper EnclosureControllerPaper(int paperCode) {

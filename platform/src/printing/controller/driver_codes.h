@@ -4,21 +4,15 @@
 // of a printed mark for the mail being printed.
 #pragma once
 
-#include <cstddef>
-
 #include "piececore/printattribute.h"
 #include "printing/printcontext.h"
 #include "spooler/devmode.h"
 #include "win32/base.h"
 
 // The first byte of the private block's marker in dm's driver-extra bytes
-// (from byte dmSize), or null. As in the print-setting library, the record
-// is taken to end at 220 + dmDriverExtra bytes (earlier when dmSize is below
-// 220) and a block counts only when it fits whole before that end.
+// (the dmDriverExtra bytes from byte dmSize), or null; a block counts only
+// when it lies whole inside them. The print-setting library's search.
 BYTE* FindControllerBlock(DEVMODEW* dm);
-// Where the working DEVMODE is taken to end: 220 + dmDriverExtra bytes, or
-// dmSize + dmDriverExtra when dmSize is below 220.
-std::size_t DevModeRecordEnd(const DEVMODEW& dm);
 
 // The driver's codes of an enclosure paper; 0 for a code outside the table.
 struct ControllerPaper {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kelvoblock/block.h"
+#include "kelvoblock/qrsettings.h"
 #include "printing/controller/driver_codes.h"
 
 namespace {
@@ -250,11 +251,8 @@ int QrOption1600(int value) {
 }  // namespace
 
 bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& a) {
-    if (dm == nullptr) return false;
-    const std::size_t end = DevModeRecordEnd(*dm);
-    const std::size_t start = static_cast<std::size_t>(dm->dmSize) + kQrSettingsOffset;
-    if (start > end || kQrSettingsExtent > end - start) return false;
-    BYTE* block = reinterpret_cast<BYTE*>(dm) + start;
+    if (dm == nullptr || dm->dmDriverExtra < KELVO_QR_DRIVER_EXTRA) return false;
+    BYTE* block = reinterpret_cast<BYTE*>(dm) + dm->dmSize + KELVO_QR_SETTINGS_OFFSET;
     const auto put = [block](std::size_t offset, int value) {
         const auto bits = static_cast<std::uint32_t>(value);
         for (std::size_t i = 0; i < 4; ++i) block[offset + i] = static_cast<BYTE>(bits >> (8 * i));

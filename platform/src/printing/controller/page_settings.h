@@ -3,7 +3,6 @@
 // up to date job by job and page by page, and the QR family's settings block.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,11 +46,7 @@ private:
 // envelope page), in print order.
 std::vector<int> JobEnclosurePages(const PrintAttribute& attribute, int job);
 
-// Bytes from the start of the driver-extra bytes to the QR settings block,
-// and the extent of its last value.
-constexpr std::size_t kQrSettingsOffset = 600;
-constexpr std::size_t kQrSettingsExtent = 3356;
-
 // Writes the QR settings block of the working DEVMODE; false (nothing
-// written) when the block does not lie whole inside the driver-extra bytes.
+// written) when the block does not lie whole inside the driver-extra bytes
+// (the dmDriverExtra bytes from byte dmSize).
 bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& attribute);

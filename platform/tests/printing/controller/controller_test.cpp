@@ -50,7 +50,8 @@ TEST(FindControllerBlock, SearchesTheDriverBytesForAWholeBlock) {
         {"marker fits, block does not", 220, 150, {271}, -1},
         {"first of two markers", 220, 300, {300, 240}, 240},
         {"searched from dmSize, not 220", 240, 300, {224, 250}, 250},
-        {"record ends at 220 + dmDriverExtra", 240, 120, {241}, -1},
+        {"larger dmSize: block ends with the driver bytes", 240, 120, {260}, 260},
+        {"larger dmSize: block crosses their end", 240, 120, {261}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,8 +304,9 @@ TEST(WriteQrSettings, WritesTheBlockOnlyWhenItFitsTheDriverBytes) {
         WORD extra;
         bool fits;
     };
-    for (const Case c : {Case{220, 3955, false}, Case{220, 3956, true}, Case{240, 3956, false},
-                         Case{240, 3976, true}}) {
+    // The driver bytes begin at dmSize whatever its value.
+    for (const Case c : {Case{220, 3955, false}, Case{220, 3956, true}, Case{240, 3955, false},
+                         Case{240, 3956, true}, Case{300, 3956, true}}) {
         SCOPED_TRACE(testing::Message() << c.size << "+" << c.extra);
         WorkingDevMode mode(c.size, c.extra);
         EXPECT_EQ(WriteQrSettings(mode.dm(), Options()), c.fits);

@@ -86,7 +86,8 @@ PRINTOPTS_API bool Kelvo_DeleteDC(HDC dc);
 PRINTOPTS_API _KELVO_RESULTEX Kelvo_GetError(void);
 
 // The first byte of the private block of a DEVMODE: the first marker inside
-// its driver-extra bytes (from byte 220) at which the whole block fits.
+// its driver-extra bytes (the dmDriverExtra bytes from byte dmSize) at which
+// the whole block fits.
 PRINTOPTS_API BYTE* Kelvo_GetPrivateAddress(DEVMODEW* dm);
 // Command 1 to the printer's driver; true when the driver accepted it.
 PRINTOPTS_API bool Kelvo_SetAccessType(const WCHAR* printerName, BYTE accessKind,
