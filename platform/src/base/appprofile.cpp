@@ -132,7 +132,10 @@ WCHAR* Get_AppProfileString(APPPROFILE id) {
     }
     if (GetPrivateProfileStringW(key->section, key->key, u"", value, kValueChars, path) ==
         kValueChars - 1) {
-        SetLastSystemError();
+        // A value that fills the buffer exactly is no cut to the layer, which
+        // then reports success; it is refused all the same.
+        const DWORD error = GetLastError();
+        SetLastPlatformError(ERRCAT_SYSTEM, error != ERROR_SUCCESS ? error : ERROR_MORE_DATA);
         std::free(value);
         return nullptr;
     }

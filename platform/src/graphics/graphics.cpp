@@ -37,6 +37,13 @@ IGraphicsObjectPtr RecordObject(const GRAPHICSOBJECTATTRIBUTE& record) {
     return object;
 }
 
+// Takes a half-written object out of its collection again; the failure that
+// stopped the write stays the one recorded.
+void RemoveObject(IGraphicsCollection& collection, IGraphicsObject& object) {
+    ULONG id = 0;
+    if (object.GetId(&id) == S_OK) collection.DeleteObject(id);
+}
+
 bool ReadObjectAt(REGIONTYPE region, UINT index, GRAPHICSOBJECTATTRIBUTE& record) {
     const IGraphicsCollectionPtr collection = FindGraphicsCollection(region);
     if (!collection) return false;
@@ -64,9 +71,10 @@ bool AddGraphicsObject(REGIONTYPE region, GRAPHICSOBJECTATTRIBUTE* record) {
     LONG kind = 0;
     if (!PackageKind(record->type, kind)) return RefuseArgument();
     IGraphicsObjectPtr object;
+    if (!PackageGave(collection->AddObject(kind, &object), object)) return false;
     ULONG id = 0;
-    if (!PackageGave(collection->AddObject(kind, &object), object) ||
-        !WriteGraphicsRecord(*record, *object) || !PackageOk(object->GetId(&id))) {
+    if (!WriteGraphicsRecord(*record, *object) || !PackageOk(object->GetId(&id))) {
+        RemoveObject(*collection, *object);
         return false;
     }
     record->id = id;

@@ -11,8 +11,9 @@
 IGraphicsCollectionPtr FindGraphicsCollection(REGIONTYPE region);
 
 // Writes everything but the kind and the id, after converting the record's
-// rectangle to PIXEL96 in place. A failing call stops the write, with what
-// was set left in the object: (7, result), false.
+// rectangle to PIXEL96 in place. A face field without its terminator is
+// refused before anything is written: (6, ERANGE). A failing call stops the
+// write, with what was set left in the object: (7, result), false.
 bool WriteGraphicsRecord(GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object);
 
 // Reads the common and text parts; the strings are given to the record only

@@ -1,6 +1,7 @@
 // A mark's record against a package graphics object: the values the package
 // stores and the two converters.
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <type_traits>
 
@@ -94,12 +95,21 @@ bool WriteColors(const GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object,
            MakeColor(*collection, record.penColor, pen) && PackageOk(object.SetPenColor(pen.get()));
 }
 
+// A face that fills its field to the end, without a terminator, would be
+// stored whole and could not be read back into the field: (6, ERANGE).
+bool FaceFits(const DRAWFONTBLOCK& font) {
+    if (std::find(std::begin(font.faceName), std::end(font.faceName), u'\0') !=
+        std::end(font.faceName)) {
+        return true;
+    }
+    SetLastPlatformError(ERRCAT_SYSTEM, ERANGE);
+    return false;
+}
+
 bool WriteText(const GRAPHICSOBJECTATTRIBUTE& record, IGraphicsText& text) {
-    // The face field need not be terminated: at most its 32 characters.
-    WCHAR face[kFaceLength + 1] = {};
-    const WCHAR* faceEnd =
-        std::find(std::begin(record.font.faceName), std::end(record.font.faceName), u'\0');
-    std::copy(std::begin(record.font.faceName), faceEnd, face);
+    // Terminated within its field (FaceFits); the package takes a writable copy.
+    WCHAR face[kFaceLength];
+    std::copy(std::begin(record.font.faceName), std::end(record.font.faceName), face);
     const PKGFONT font{face,
                        record.font.size,
                        StoredColor(record.font.color),
@@ -199,6 +209,7 @@ bool PackageKind(int type, LONG& kind) {
 }
 
 bool WriteGraphicsRecord(GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object) {
+    if (!FaceFits(record.font)) return false;
     ScaleRect(record, false);
     IGraphicsShapePtr shape;
     IGraphicsTextPtr text;

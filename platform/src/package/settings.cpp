@@ -124,10 +124,7 @@ bool SetDocPattern(PackageHandle handle, DOCPATTERNTYPE pattern) {
 
 bool GetVariablePattern(PackageHandle handle, VARIABLEPATTERNTYPE* pattern) {
     const ISettingsPtr settings = SettingsOf(handle, pattern != nullptr);
-    if (!settings) return false;
-    // A failing read is no failure: the pattern is then none.
-    if (settings->GetVariablePattern(pattern) != S_OK) *pattern = VARIABLEPATTERNTYPE_NONE;
-    return true;
+    return settings && PackageOk(settings->GetVariablePattern(pattern));
 }
 
 bool SetVariablePattern(PackageHandle handle, VARIABLEPATTERNTYPE pattern) {

@@ -15,14 +15,14 @@
 
 namespace {
 
-// The PDF page number that the last page of mail shows; 0 when it cannot be
+// The PDF page number that the last page of mail shows; -1 when it cannot be
 // read.
 int LastPagePdfNumber(int mail) {
     const int count = GetMailPageCount(mail);
-    if (count < 1) return 0;
+    if (count < 1) return -1;
     const IContentReferencePtr reference = GetPageContentReference(count, mail);
     USHORT page = 0;
-    if (!reference || !PackageOk(reference->GetPageNumber(&page))) return 0;
+    if (!reference || !PackageOk(reference->GetPageNumber(&page))) return -1;
     return page;
 }
 
@@ -94,6 +94,7 @@ long GetPDFTextSpecifyArea(PackageHandle /*handle*/, UINT pdfPage, UINT pageNumb
     PdfDocumentWrapper& document = *pdf.document;
     const int shownPage = pdfPage != 0 ? static_cast<int>(std::min<UINT>(pdfPage, 0x7fffffffu))
                                        : LastPagePdfNumber(mailIndex);
+    if (shownPage < 0) return -1;
     WCHAR* found = nullptr;
     {
         const UprightPage upright(document, shownPage);

@@ -124,24 +124,21 @@ TEST_F(AppProfile, KeyDeletedByHandReadsEmpty) {
     EXPECT_EQ(TakeError(), ErrorPair(0, 0));
 }
 
+// A value that fills the buffer exactly fails like a cut one, with a detail.
 TEST_F(AppProfile, ValueThatFillsTheBufferFails) {
     MakeFolder();
+    const ErrorPair moreData{ERRCAT_SYSTEM, ERROR_MORE_DATA};
     const struct {
         std::size_t length;
         bool whole;
-    } cases[] = {{510, true}, {511, false}, {700, false}};
+        ErrorPair error;
+    } cases[] = {{510, true, {0, 0}}, {511, false, moreData}, {700, false, moreData}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         std::u16string value(c.length, u'x');
         ASSERT_TRUE(Set_AppProfileString(APPPROFILE_DRIVERNAME, value.data()));
-        const std::u16string read = Read(APPPROFILE_DRIVERNAME);
-        if (c.whole) {
-            EXPECT_EQ(read, value);
-            EXPECT_EQ(TakeError(), ErrorPair(0, 0));
-        } else {
-            EXPECT_EQ(read, u"<null>");
-            EXPECT_EQ(TakeError().first, ERRCAT_SYSTEM);
-        }
+        EXPECT_EQ(Read(APPPROFILE_DRIVERNAME), c.whole ? value : u"<null>");
+        EXPECT_EQ(TakeError(), c.error);
     }
 }
 

@@ -2,6 +2,8 @@
 // library; package failures come through its injection points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -230,8 +232,6 @@ TEST_F(GraphicsTest, ValuesOutsideTheirRangesAreStoredAndReadAsDefaults) {
     mark.r.vertical = 2;
     mark.r.horizontalAlignment = 3;
     mark.r.verticalAlignment = -1;
-    // A face field filled to its end without a terminator: its 32 characters.
-    std::fill(std::begin(mark.r.font.faceName), std::end(mark.r.font.faceName), u'F');
     ASSERT_TRUE(AddGraphicsObject(REGIONTYPE_FRONT, &mark.r));
 
     const IGraphicsObjectPtr object = Stored(REGIONTYPE_FRONT, 0);
@@ -245,9 +245,6 @@ TEST_F(GraphicsTest, ValuesOutsideTheirRangesAreStoredAndReadAsDefaults) {
     EXPECT_EQ(direction, 0);
     EXPECT_EQ(horizontal, 0);
     EXPECT_EQ(vertical, 0);
-    std::u16string face;
-    StoredFont(REGIONTYPE_FRONT, 0, face);
-    EXPECT_EQ(face, std::u16string(32, u'F'));
 
     // Values stored by another writer.
     ASSERT_EQ(object->SetLineStyle(12), S_OK);
@@ -357,6 +354,42 @@ TEST_F(GraphicsTest, StringsThePackageLacks) {
     }
 }
 
+// A face that fills its 32-character field without a terminator could not be
+// read back: it is refused before anything is added or written.
+TEST_F(GraphicsTest, FaceWithoutTerminatorIsRefused) {
+    Mark existing;
+    FillMark(existing.r);
+    ASSERT_TRUE(AddGraphicsObject(REGIONTYPE_BACK, &existing.r));
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "set");
+        Mark mark;
+        FillMark(mark.r);
+        mark.r.id = existing.r.id;
+        mark.r.width = 55;
+        std::fill(std::begin(mark.r.font.faceName), std::end(mark.r.font.faceName), u'F');
+        EXPECT_FALSE(add ? AddGraphicsObject(REGIONTYPE_BACK, &mark.r)
+                         : SetGraphicsObjectAttribute(&mark.r));
+        EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, ERANGE));
+        EXPECT_EQ(mark.r.id, existing.r.id);
+    }
+    EXPECT_EQ(GetGraphicsObjectCount(REGIONTYPE_BACK), 1);
+    Mark read;
+    ASSERT_TRUE(GetGraphicsObjectAttribute(REGIONTYPE_BACK, 0, &read.r));
+    ExpectSameMark(read.r, existing.r);
+
+    // 31 characters and the terminator fill the field and read back.
+    Mark longest;
+    FillMark(longest.r);
+    const std::u16string face(31, u'F');
+    std::copy(face.begin(), face.end(), longest.r.font.faceName);
+    longest.r.font.faceName[31] = 0;
+    ASSERT_TRUE(AddGraphicsObject(REGIONTYPE_BACK, &longest.r));
+    Mark readLongest;
+    ASSERT_TRUE(GetGraphicsObjectAttribute(REGIONTYPE_BACK, 1, &readLongest.r));
+    EXPECT_EQ(std::u16string(readLongest.r.font.faceName), face);
+    EXPECT_EQ(TakeError(), kNoError);
+}
+
 TEST_F(GraphicsTest, SerialNumberReadTakesTheRegionFromTheRecord) {
     Mark text;
     FillMark(text.r);
@@ -381,8 +414,8 @@ TEST_F(GraphicsTest, SerialNumberReadTakesTheRegionFromTheRecord) {
     EXPECT_EQ(back.attribute.text, nullptr);
 }
 
-// Where a package failure stops each export; each case starts with one mark
-// on the back.
+// Where a package failure stops each export; each case starts and ends with
+// one mark on the back.
 TEST_F(GraphicsTest, PackageFailures) {
     Mark existing;
     FillMark(existing.r);
@@ -392,29 +425,28 @@ TEST_F(GraphicsTest, PackageFailures) {
         const char* point;
         Call call;
         ErrorPair error;
-        int objectsAfter;
     } cases[] = {
-        {"GraphicsCollection.AddObject", Call::Add, kPackageFailure, 1},
-        // A failed write leaves the new object; its id is not given.
-        {"GraphicsObject.SetMatrix", Call::Add, kPackageFailure, 2},
-        {"GraphicsCollection.NewColor", Call::Add, kPackageFailure, 3},
-        {"GraphicsText.SetFont", Call::Add, kPackageFailure, 4},
-        {"GraphicsText.SetVerticalAlignment", Call::Add, kPackageFailure, 5},
-        {"GraphicsObject.GetId", Call::Add, kPackageFailure, 6},
+        {"GraphicsCollection.AddObject", Call::Add, kPackageFailure},
+        // A failed write takes the new object out again; its id is not given.
+        {"GraphicsObject.SetMatrix", Call::Add, kPackageFailure},
+        {"GraphicsCollection.NewColor", Call::Add, kPackageFailure},
+        {"GraphicsText.SetFont", Call::Add, kPackageFailure},
+        {"GraphicsText.SetVerticalAlignment", Call::Add, kPackageFailure},
+        {"GraphicsObject.GetId", Call::Add, kPackageFailure},
         // The collection's look-up records nothing.
-        {"Document.GetFormImages", Call::Add, kNoError, 6},
-        {"GraphicsHost.GetBackGraphics", Call::Add, kNoError, 6},
-        {"GraphicsCollection.FindObject", Call::Set, kPackageFailure, 6},
-        {"GraphicsShape.SetRect", Call::Set, kPackageFailure, 6},
-        {"GraphicsCollection.DeleteObject", Call::Delete, kPackageFailure, 6},
-        {"GraphicsCollection.GetObject", Call::Read, kPackageFailure, 6},
-        {"GraphicsShape.GetRect", Call::Read, kPackageFailure, 6},
-        {"GraphicsColor.GetColor", Call::Read, kPackageFailure, 6},
-        {"GraphicsText.GetFont", Call::Read, kPackageFailure, 6},
-        {"GraphicsText.GetText", Call::Read, kPackageFailure, 6},
-        {"GraphicsText.GetSuffix", Call::Read, kPackageFailure, 6},
-        {"GraphicsText.GetVerticalAlignment", Call::Read, kPackageFailure, 6},
-        {"GraphicsCollection.GetCount", Call::Count, kNoError, 6},
+        {"Document.GetFormImages", Call::Add, kNoError},
+        {"GraphicsHost.GetBackGraphics", Call::Add, kNoError},
+        {"GraphicsCollection.FindObject", Call::Set, kPackageFailure},
+        {"GraphicsShape.SetRect", Call::Set, kPackageFailure},
+        {"GraphicsCollection.DeleteObject", Call::Delete, kPackageFailure},
+        {"GraphicsCollection.GetObject", Call::Read, kPackageFailure},
+        {"GraphicsShape.GetRect", Call::Read, kPackageFailure},
+        {"GraphicsColor.GetColor", Call::Read, kPackageFailure},
+        {"GraphicsText.GetFont", Call::Read, kPackageFailure},
+        {"GraphicsText.GetText", Call::Read, kPackageFailure},
+        {"GraphicsText.GetSuffix", Call::Read, kPackageFailure},
+        {"GraphicsText.GetVerticalAlignment", Call::Read, kPackageFailure},
+        {"GraphicsCollection.GetCount", Call::Count, kNoError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
@@ -448,7 +480,7 @@ TEST_F(GraphicsTest, PackageFailures) {
         }
         EXPECT_EQ(TakeError(), c.error);
         InjectFailure(nullptr, S_OK);
-        EXPECT_EQ(GetGraphicsObjectCount(REGIONTYPE_BACK), c.objectsAfter);
+        EXPECT_EQ(GetGraphicsObjectCount(REGIONTYPE_BACK), 1);
     }
     // The existing mark is intact.
     Mark read;

@@ -369,6 +369,7 @@ TEST_F(PackageTest, PackageLibraryFailuresAreRecordedWithTheirCode) {
     MEDIATYPE media{};
     DUPLEXTYPE duplex{};
     DOCPATTERNTYPE docPattern{};
+    VARIABLEPATTERNTYPE variablePattern{};
     ORIENTATION orientation{};
     PERFORATION perforation{};
     int count = 0;
@@ -390,6 +391,8 @@ TEST_F(PackageTest, PackageLibraryFailuresAreRecordedWithTheirCode) {
         {"Settings.GetDuplex", [&] { return GetDuplex(m_handle, enclosure, &duplex); }},
         {"Settings.SetDuplex", [&] { return SetDuplex(m_handle, enclosure, duplex); }},
         {"Settings.SetDocPattern", [&] { return SetDocPattern(m_handle, docPattern); }},
+        {"Settings.GetVariablePattern",
+         [&] { return GetVariablePattern(m_handle, &variablePattern); }},
         {"Settings.SetVariablePattern",
          [&] { return SetVariablePattern(m_handle, VARIABLEPATTERNTYPE_TAIL1); }},
         {"Document.GetEnvelope", [&] { return SetEnvOrientation(m_handle, orientation); }},
@@ -423,15 +426,6 @@ TEST_F(PackageTest, SuccessCodeAboveZeroFailsTheOpen) {
     InjectFailure("Package.Open", S_FALSE);
     EXPECT_EQ(OpenPackage(file.c_str(), nullptr), nullptr);
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, 1));
-}
-
-TEST_F(PackageTest, FailingVariablePatternReadGivesNone) {
-    ASSERT_TRUE(SetVariablePattern(m_handle, VARIABLEPATTERNTYPE_HEAD2));
-    InjectFailure("Settings.GetVariablePattern", kInjected);
-    VARIABLEPATTERNTYPE pattern = VARIABLEPATTERNTYPE_HEAD2;
-    EXPECT_TRUE(GetVariablePattern(m_handle, &pattern));
-    EXPECT_EQ(pattern, VARIABLEPATTERNTYPE_NONE);
-    EXPECT_EQ(TakeError(), kNoError);
 }
 
 TEST_F(PackageTest, OpenReadsTheOpenedDocumentNotTheCachedOne) {

@@ -232,16 +232,18 @@ TEST_F(AreaTextTest, FailuresGiveMinusOneWithTheirPairAndLeaveTheText) {
     EXPECT_EQ(TakeError(), kRefused);
 }
 
-// The last page's number cannot be read: page 0 is read, which the viewer
-// does not have, and nothing of that stays in its error queue.
-TEST_F(AreaTextTest, AnUnreadableLastPageReadsPageZero) {
+// PDF page 0 whose last page's number cannot be read is a failure, not an
+// area without text.
+TEST_F(AreaTextTest, AnUnreadableLastPageFails) {
     AddPage(0, AddSource(u"pdf_a4", kA4Width, kA4Height, {{{72, 100, "North"}}}));
-    InjectFailure("ContentReference.GetPageNumber", kInjected);
-    ExpectReading(Read({0, 0, 794, 1123}, 1, 0, 0), -2, u"");
-    EXPECT_EQ(TakeError(), kPackageFailure);
-    const PdfDocumentWrapper* cached = FindOpenPdf(u"pdf_a4");
-    ASSERT_NE(cached, nullptr);
-    EXPECT_FALSE(cached->hasError());
+    for (const char* point : {"Mail.GetPageCount", "ContentReference.GetPageNumber"}) {
+        SCOPED_TRACE(point);
+        InjectFailure(point, kInjected);
+        ExpectReading(Read({0, 0, 794, 1123}, 1, 0, 0), -1, u"(none)");
+        EXPECT_EQ(TakeError(), kPackageFailure);
+        InjectFailure(nullptr, S_OK);
+    }
+    ExpectReading(Read({0, 0, 794, 1123}, 1, 0, 0), 1, u"North");
 }
 
 // 96 dpi: 15 twips a display pixel. Only the page's height against the
