@@ -13,6 +13,8 @@
 #include "piececore/units.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr LONG kFirstPackageKind = 4;
@@ -238,3 +240,5 @@ bool ReadGraphicsRecord(GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object
     if (suffix) record.suffix = suffix.release();
     return true;
 }
+
+}  // namespace piececore

@@ -10,6 +10,8 @@
 #include "printopts/kelvoblock.h"
 #include "win32/profile.h"
 
+namespace piececore {
+
 std::size_t DevModeRecordEnd(const DEVMODEW& dm) {
     return std::min<std::size_t>(dm.dmSize, DEVMODE_STANDARD_SIZE) + dm.dmDriverExtra;
 }
@@ -126,3 +128,5 @@ SHORT TraySource(int trayCode) {
             return 261;
     }
 }
+
+}  // namespace piececore

@@ -11,6 +11,8 @@
 #include "spooler/devmode.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 // The first byte of the private block's marker in dm's driver-extra bytes
 // (from byte dmSize), or null. As in the print-setting library, the record
 // is taken to end at 220 + dmDriverExtra bytes (earlier when dmSize is below
@@ -54,3 +56,5 @@ void GetMarkTextForMail(const PrintContext& context, int markValue, int mailInde
 int EnclosurePageTray(PrintAttribute& attribute, int pageNumber);
 // The DEVMODE paper source of a tray code.
 SHORT TraySource(int trayCode);
+
+}  // namespace piececore

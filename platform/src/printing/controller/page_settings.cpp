@@ -6,6 +6,8 @@
 #include "printing/controller/driver_codes.h"
 #include "printopts/kelvoblock.h"
 
+namespace piececore {
+
 namespace {
 
 // Page-settings offsets from the block's first byte.
@@ -281,3 +283,5 @@ bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& a) {
     put(3352, QrMedia(a.media));
     return true;
 }
+
+}  // namespace piececore

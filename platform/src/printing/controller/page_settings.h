@@ -11,6 +11,8 @@
 #include "spooler/devmode.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 enum class ControllerFamily { QS, QT };
 
 // The page-settings command in the private block that starts at block (as
@@ -55,3 +57,5 @@ constexpr std::size_t kQrSettingsExtent = 3356;
 // Writes the QR settings block of the working DEVMODE; false (nothing
 // written) when the block does not lie whole inside the driver-extra bytes.
 bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& attribute);
+
+}  // namespace piececore

@@ -11,6 +11,8 @@
 #include "printopts/kelvoblock.h"
 #include "win32/profile.h"
 
+using namespace piececore;
+
 namespace {
 
 // A working DEVMODE of dmSize + dmDriverExtra bytes, the driver bytes filled
