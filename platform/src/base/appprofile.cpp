@@ -15,6 +15,8 @@
 #include "win32/profile.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 struct ProfileKey {
@@ -117,6 +119,10 @@ void FreeAppIniPath() {
     std::free(g_iniPath);
     g_iniPath = nullptr;
 }
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

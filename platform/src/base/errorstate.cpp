@@ -2,6 +2,8 @@
 
 #include "piececore/errors.h"
 
+namespace piececore {
+
 // Plain statics: every caller runs under the invoker's run lock; the
 // application reads the pair only after the job concerned has ended.
 namespace {
@@ -20,6 +22,10 @@ void SetCancelFlag() {
 void SetLastSystemError() {
     SetLastPlatformError(ERRCAT_SYSTEM, GetLastError());
 }
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

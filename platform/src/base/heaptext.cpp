@@ -6,6 +6,8 @@
 #include "piececore/errors.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 bool CopyHeapText(const WCHAR* text, HeapText& out) {
     if (text == nullptr) {
         SetLastPlatformError(ERRCAT_SYSTEM, EINVAL);
@@ -19,3 +21,5 @@ bool CopyHeapText(const WCHAR* text, HeapText& out) {
     out.reset(copy);
     return true;
 }
+
+}  // namespace piececore

@@ -10,6 +10,8 @@
 #include "printing/printcontext.h"
 #include "win32/module.h"
 
+namespace piececore {
+
 namespace {
 
 HMODULE g_buildInfo = nullptr;
@@ -38,6 +40,10 @@ FARPROC BuildInfoEntry(const char* name) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 #include "com/runtime.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 struct TaskFree {
     void operator()(WCHAR* text) const noexcept { CoTaskMemFree(text); }
 };
@@ -20,3 +22,5 @@ HRESULT ReadTaskText(Read read, TaskText& text) {
     text.reset(received);
     return result;
 }
+
+}  // namespace piececore

@@ -3,6 +3,8 @@
 #include "gdi/dc.h"
 #include "gdi/desktop.h"
 
+namespace piececore {
+
 namespace {
 
 // Read once from the desktop device context; 0 until then.
@@ -16,6 +18,10 @@ double Dpi(bool displayDpi) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

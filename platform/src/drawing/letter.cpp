@@ -2,6 +2,8 @@
 
 #include "pdf/page_documents.h"
 
+using namespace piececore;
+
 extern "C" {
 
 bool DrawLetter(HDC dc, double zoom, int page, PAPERSIZE paper, int mail, bool halfTurn,

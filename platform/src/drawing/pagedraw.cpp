@@ -7,6 +7,8 @@
 #include "piececore/drawing.h"
 #include "piececore/settings.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr POINT kAtOrigin{0, 0};
@@ -45,6 +47,10 @@ bool DrawMailPage(MailPage& page, PageTurn turn, HDC dc, double zoom, int keepTu
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

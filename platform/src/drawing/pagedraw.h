@@ -5,6 +5,8 @@
 
 #include "vqdlib/types.h"
 
+namespace piececore {
+
 struct PageTurn {
     int baseTurn;
     bool halfTurn;
@@ -13,3 +15,5 @@ struct PageTurn {
 // narrow: the PDF page is narrower than tall.
 PageTurn EnclosureTurn(bool narrow, int rotation);
 PageTurn EnvelopeTurn(DOCPATTERNTYPE pattern, PERFORATION perforation, bool narrow, int rotation);
+
+}  // namespace piececore

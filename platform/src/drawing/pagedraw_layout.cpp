@@ -15,6 +15,8 @@
 #include "piececore/errors.h"
 #include "piececore/units.h"
 
+namespace piececore {
+
 namespace {
 
 // Truncated toward zero, held within int (values come from the package).
@@ -137,6 +139,10 @@ bool PdfDocumentWrapper::DrawWholePage(int page, HDC dc, float zoom) {
     SetLastPlatformError(ERRCAT_PDFVIEWER, *fatal);
     return false;
 }
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

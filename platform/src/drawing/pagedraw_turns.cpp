@@ -1,5 +1,7 @@
 #include "drawing/pagedraw.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr PageTurn kT90{90, false};
@@ -77,3 +79,5 @@ PageTurn EnvelopeTurn(DOCPATTERNTYPE pattern, PERFORATION perforation, bool narr
     const TurnTable& table = addressList ? kAddressList : narrow ? kNarrowPage : kWidePage;
     return table[PerforationRow(perforation)][column];
 }
+
+}  // namespace piececore

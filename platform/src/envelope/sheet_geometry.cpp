@@ -4,6 +4,8 @@
 
 #include "piececore/units.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr EnvelopeSheet kSheets[] = {
@@ -146,3 +148,5 @@ POINT_2D PlacePiece(const DBLRECT& region, DBLSIZE pasted, POINT_2D offset, bool
     const double y = region.y + region.height / 2 - pasted.height / 2;
     return upsideDown ? POINT_2D{x - offset.x, y - offset.y} : POINT_2D{x + offset.x, y + offset.y};
 }
+
+}  // namespace piececore

@@ -7,6 +7,8 @@
 
 #include "vqdlib/types.h"
 
+namespace piececore {
+
 // One envelope sheet, in millimetres (all 0 for an unknown paper code).
 // Panel heights run along the sheet's length, panelWidth across it;
 // printableLength is the length that the overlay marks of printed pages use
@@ -57,3 +59,5 @@ bool GetEnvelopePieceRect96(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION 
 // The top-left corner of a piece of the pasted size centred in region and
 // moved by offset (against it when the piece is upside down).
 POINT_2D PlacePiece(const DBLRECT& region, DBLSIZE pasted, POINT_2D offset, bool upsideDown);
+
+}  // namespace piececore

@@ -7,6 +7,8 @@
 #include "package/packagecontext.h"
 #include "piececore/formimages.h"
 
+namespace piececore {
+
 FormImageList TakeFormImageList(bool recordFailure) {
     if (EnsurePackageContext() == nullptr) return {FormImageListState::NoDocument, nullptr};
     const IDocumentPtr document = GetCurrentDocument();
@@ -76,6 +78,10 @@ bool RemoveFirstSource(IFormImage& image) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -4,6 +4,8 @@
 
 #include "vqdlib/vqdlib.h"
 
+namespace piececore {
+
 enum class FormImageListState { NoDocument, Failed, Found };
 
 struct FormImageList {
@@ -22,3 +24,5 @@ PASTINGTYPE StoredPastingType(PASTINGTYPE type);
 
 // The first image of the region as stored; the package library's result.
 HRESULT FindRegionImage(IGraphicsHost& list, REGIONTYPE region, IFormImagePtr& image);
+
+}  // namespace piececore

@@ -6,6 +6,8 @@
 #include "package/packagecall.h"
 #include "piececore/formimages.h"
 
+namespace piececore {
+
 namespace {
 
 // The region's image. The list is taken without recording its failure; a
@@ -41,6 +43,10 @@ bool ReadAttribute(REGIONTYPE region, HRESULT (IFormImage::*read)(Value*),
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 #include "graphics/graphics_objects.h"
 #include "package/packagecall.h"
 
+namespace piececore {
+
 IGraphicsCollectionPtr FindGraphicsCollection(REGIONTYPE region) {
     const IGraphicsHostPtr list = TakeFormImageList(false).list;
     if (!list) return nullptr;
@@ -54,6 +56,10 @@ bool ReadObjectAt(REGIONTYPE region, UINT index, GRAPHICSOBJECTATTRIBUTE& record
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

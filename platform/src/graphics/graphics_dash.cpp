@@ -3,6 +3,8 @@
 
 #include "piececore/graphics.h"
 
+namespace piececore {
+
 namespace {
 
 // Dash styles and caps as the pen takes them.
@@ -28,6 +30,10 @@ constexpr LINEDASHPARAM kDashParams[] = {
 static_assert(std::size(kDashParams) == LINEDASHTYPE_LONG_DASH_DOT_DOT + 1);
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

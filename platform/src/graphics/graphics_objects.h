@@ -5,6 +5,8 @@
 #include "piececore/graphics.h"
 #include "vqdlib/vqdlib.h"
 
+namespace piececore {
+
 // The collection of REGIONTYPE_FRONT or _BACK; any other region is (1, 4).
 // Null, leaving the error pair as it was, when there is no current document
 // or the package fails on the way.
@@ -23,3 +25,5 @@ bool ReadGraphicsRecord(GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object
 
 // The package kind of a record kind; false outside 0 to 5.
 bool PackageKind(int type, LONG& kind);
+
+}  // namespace piececore

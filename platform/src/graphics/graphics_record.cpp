@@ -14,6 +14,8 @@
 #include "piececore/units.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr LONG kFirstPackageKind = 4;
@@ -249,3 +251,5 @@ bool ReadGraphicsRecord(GRAPHICSOBJECTATTRIBUTE& record, IGraphicsObject& object
     if (suffix) record.suffix = suffix.release();
     return true;
 }
+
+}  // namespace piececore

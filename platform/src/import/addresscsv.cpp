@@ -8,6 +8,8 @@
 #include "package/packagecontext.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 struct EncodingCode {
@@ -123,6 +125,10 @@ bool TakeStoredCsv(ICsvHolderPtr& holder, ICsvItemPtr& item) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

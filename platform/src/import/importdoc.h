@@ -7,6 +7,8 @@
 #include "base/heaptext.h"
 #include "pdf/pdfwrapper.h"
 
+namespace piececore {
+
 enum IMPORTKIND : int {
     IMPORTKIND_EXCEL = 1,
     IMPORTKIND_PDF = 3,
@@ -19,3 +21,5 @@ struct ImportDoc {
     IMPORTKIND kind = IMPORTKIND_OTHER;
     std::unique_ptr<PdfDocumentWrapper> counted;
 };
+
+}  // namespace piececore

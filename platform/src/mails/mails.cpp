@@ -7,6 +7,8 @@
 #include "package/packagecontext.h"
 #include "piececore/mails.h"
 
+namespace piececore {
+
 IMailListPtr CurrentMailList() {
     if (EnsurePackageContext() == nullptr) return nullptr;
     const IDocumentPtr document = GetCurrentDocument();
@@ -92,6 +94,10 @@ bool DeleteEnvelopesOf(IMailList& mails, LONG i, LONG& deleted, TaskText& lastSo
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

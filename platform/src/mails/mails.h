@@ -4,6 +4,8 @@
 #include "vqdlib/fwd.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 // The mail list, the context made first; null without an error when there is
 // no current document, with (7, result) when the package call fails.
 IMailListPtr CurrentMailList();
@@ -15,3 +17,5 @@ IMailPtr MailAt(IMailList& mails, LONG index);
 // The mail at an index of the current document's mail list; null as
 // CurrentMailList and MailAt give it.
 IMailPtr CurrentMailAt(LONG index);
+
+}  // namespace piececore

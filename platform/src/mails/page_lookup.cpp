@@ -6,6 +6,8 @@
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
 
+namespace piececore {
+
 IPageBasePtr PageAt(IMail& mail, LONG index) {
     IPageBasePtr page;
     if (!PackageGave(mail.GetPage(index, &page), page)) return nullptr;
@@ -60,3 +62,5 @@ bool DropPdfSource(const WCHAR* name) {
     static_cast<void>(sources->DeleteSource(name != nullptr ? name : u""));
     return true;
 }
+
+}  // namespace piececore

@@ -9,6 +9,8 @@
 #include "package/packagecall.h"
 #include "piececore/pages.h"
 
+namespace piececore {
+
 namespace {
 
 // The page of a page number (from 1) of a mail of the current document; with
@@ -47,6 +49,10 @@ IFormImagePtr ReportedFormImage(IGraphicsHost& list, int index) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -6,9 +6,12 @@
 #include "vqdlib/fwd.h"
 #include "win32/base.h"
 
+// The page-attribute handle of the public interface.
 struct PageAttributeObj {
     UINT pageNumber;  // from 1, or a form-image index
 };
+
+namespace piececore {
 
 // The page at a 0-based index of a mail; null with (7, result) on failure.
 IPageBasePtr PageAt(IMail& mail, LONG index);
@@ -30,3 +33,5 @@ bool ReadSourceNameAt(IMail& mail, LONG index, SourceNameFailure report, TaskTex
 // (null: no name); the deletion's own result is not looked at. False, without
 // an error, when the list cannot be had.
 bool DropPdfSource(const WCHAR* name);
+
+}  // namespace piececore

@@ -2,6 +2,8 @@
 #include "package/packagecontext.h"
 #include "piececore/pages.h"
 
+namespace piececore {
+
 namespace {
 
 bool AcceptUnchanged() {
@@ -14,6 +16,10 @@ bool AcceptWithContext() {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 #include "piececore/pages.h"
 #include "vqdlib/vqdlib.h"
 
+namespace piececore {
+
 namespace {
 
 // Puts page fromPage of mail fromMail at page number toPage of mail toMail:
@@ -47,6 +49,10 @@ bool TransferPage(int fromMail, UINT fromPage, int toMail, UINT toPage, ULONG& n
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 #include "pdf/pdfcache.h"
 #include "pkghost/pkghost.h"
 
+namespace piececore {
+
 namespace {
 
 namespace host = OrvexPackageVqdLib;
@@ -18,6 +20,10 @@ bool AttachProgress(const PackageContext& context, ProgressCallback open, Progre
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -9,6 +9,8 @@
 #include "com/ptr.h"
 #include "piececore/errors.h"
 
+namespace piececore {
+
 // True on success; otherwise records (7, result).
 inline bool PackageOk(HRESULT result) {
     if (result == S_OK) return true;
@@ -28,3 +30,5 @@ inline bool RefuseArgument() {
     SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT);
     return false;
 }
+
+}  // namespace piececore

@@ -5,6 +5,8 @@
 #include "package/packagecall.h"
 #include "package/packageroot.h"
 
+namespace piececore {
+
 namespace {
 
 // Plain pointer: the context is freed by ClosePackage or Finalize, never at
@@ -97,3 +99,5 @@ void ReleasePackageRoot() {
     FreePackageContext();
     DropPackageRoot();
 }
+
+}  // namespace piececore

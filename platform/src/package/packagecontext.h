@@ -10,6 +10,7 @@
 #include "piececore/package.h"
 #include "vqdlib/vqdlib.h"
 
+// The package handle of the public interface.
 struct PackageContext {
     IPackagePtr root;  // null when the package library has no package interface
     IDocumentPtr document;
@@ -18,6 +19,8 @@ struct PackageContext {
     IMailListPtr mails;           // read by the address CSV import
     IAddressLinkPtr addressLink;  // read by CreateDocumentAccessor
 };
+
+namespace piececore {
 
 // Helper of one import or drawing call: its own references to the current
 // document, its PDF source list and the address link, and the PDF source that
@@ -56,3 +59,5 @@ void FreePackageContext();
 // Frees the context and releases the root object, before the runtime and COM
 // are shut down; a later export activates the package library anew.
 void ReleasePackageRoot();
+
+}  // namespace piececore

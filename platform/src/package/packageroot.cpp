@@ -6,6 +6,8 @@
 #include "vqdlib/activation.h"
 #include "vqdlib/package.h"
 
+namespace piececore {
+
 namespace {
 
 // Guards the two below, so that two threads arriving together make one
@@ -49,3 +51,5 @@ void DropPackageRoot() {
     }
     if (released != nullptr) released->Release();
 }
+
+}  // namespace piececore

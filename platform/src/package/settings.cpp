@@ -8,6 +8,8 @@
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
 
+namespace piececore {
+
 namespace {
 
 bool IsPaperKind(MAILPAGETYPE kind) {
@@ -44,6 +46,10 @@ IEnvelopePtr EnvelopeOf(PackageHandle handle, bool argumentsAllowed, bool valueA
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

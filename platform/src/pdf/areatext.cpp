@@ -13,6 +13,8 @@
 #include "piececore/mails.h"
 #include "piececore/units.h"
 
+namespace piececore {
+
 namespace {
 
 // The PDF page number that the last page of mail shows; -1 when it cannot be
@@ -76,6 +78,10 @@ WCHAR* ReadTextInRect(PdfDocumentWrapper& document, int page, const RECT& area) 
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -7,6 +7,8 @@
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 // The sheet of letter, legal, A4 or B5 paper; none for other codes.
 std::optional<DBLSIZE> DisplaySheetSize(PAPERSIZETYPE paper);
 
@@ -14,3 +16,5 @@ std::optional<DBLSIZE> DisplaySheetSize(PAPERSIZETYPE paper);
 // page is taller than the sheet, shifted by the centring margin when it is
 // shorter. In twips, truncated (held at the range of LONG).
 RECT SheetAreaToPageTwips(const RECT& area, DBLSIZE pageSize, DBLSIZE sheet);
+
+}  // namespace piececore

@@ -5,6 +5,8 @@
 #include "pdf/areatext.h"
 #include "piececore/units.h"
 
+namespace piececore {
+
 namespace {
 
 DBLSIZE SheetInMm(double width, double height) {
@@ -58,3 +60,5 @@ RECT SheetAreaToPageTwips(const RECT& area, DBLSIZE pageSize, DBLSIZE sheet) {
     }
     return {ToTwips(left), ToTwips(top), ToTwips(right), ToTwips(bottom)};
 }
+
+}  // namespace piececore

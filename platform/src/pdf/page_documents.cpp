@@ -14,6 +14,8 @@
 #include "win32/folders.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 // The page object of page (from 1) of mail; null without an error when there
@@ -211,3 +213,5 @@ bool AcquireCachedPdf(REGIONTYPE region, CachedPdf& pdf) {
         pdf, [&] { return GetFormImageSourceName(region); },
         [&] { return GetFormImageSource(region); });
 }
+
+}  // namespace piececore

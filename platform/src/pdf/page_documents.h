@@ -12,6 +12,8 @@
 #include "pdf/pdfwrapper.h"
 #include "vqdlib/vqdlib.h"
 
+namespace piececore {
+
 // The content list of a mail page (through its page-content interface) and
 // its first content reference. A failure of the reference's own look-up is
 // not recorded.
@@ -57,3 +59,5 @@ struct CachedPdf {
 // current document).
 bool AcquireCachedPdf(int page, int mail, CachedPdf& pdf);
 bool AcquireCachedPdf(REGIONTYPE region, CachedPdf& pdf);
+
+}  // namespace piececore

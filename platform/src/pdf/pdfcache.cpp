@@ -9,6 +9,8 @@
 #include "piececore/errors.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 using PdfCache = std::vector<std::unique_ptr<PdfDocumentWrapper>>;
@@ -56,3 +58,5 @@ void FreeOpenPdfCache() {
     delete g_cache;
     g_cache = nullptr;
 }
+
+}  // namespace piececore

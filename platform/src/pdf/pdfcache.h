@@ -7,6 +7,8 @@
 
 #include "pdf/pdfwrapper.h"
 
+namespace piececore {
+
 // The first wrapper of that name (compared exactly), or null.
 PdfDocumentWrapper* FindOpenPdf(const WCHAR* name);
 // Appends without looking for a duplicate name. False with (6, run-time
@@ -16,3 +18,5 @@ bool AppendOpenPdf(std::unique_ptr<PdfDocumentWrapper> wrapper);
 void ClearOpenPdfCache();
 // Destroys every wrapper and frees the cache itself (at Finalize).
 void FreeOpenPdfCache();
+
+}  // namespace piececore

@@ -11,6 +11,8 @@
 #include "piececore/errors.h"
 #include "win32/debug.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr double kTwipsPerPixel96 = 15.0;
@@ -99,3 +101,5 @@ std::optional<std::uint16_t> PdfDocumentWrapper::DrainViewerErrors() {
     }
     return fatal;
 }
+
+}  // namespace piececore

@@ -6,6 +6,8 @@
 #include "piececore/errors.h"
 #include "win32/folders.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr int kLoadPageCount = 10;
@@ -44,3 +46,5 @@ bool PdfDocumentWrapper::OpenPdfSource(const WCHAR* path, bool deleteOnClose) {
 bool PdfDocumentWrapper::SetReferenceName(const WCHAR* name) {
     return CopyHeapText(name, m_referenceName);
 }
+
+}  // namespace piececore

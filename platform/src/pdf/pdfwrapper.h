@@ -11,6 +11,8 @@
 #include "base/heaptext.h"
 #include "pdfviewer/pdfdocument.h"
 
+namespace piececore {
+
 class PdfDocumentWrapper : public AvsViewerSDK::PDFDocument {
 public:
     // Ready to open: ten pages kept loaded, files up to 500 MB read whole.
@@ -52,3 +54,5 @@ private:
     bool m_deleteOnClose = false;
     std::unique_ptr<WCHAR[]> m_lastMessage;
 };
+
+}  // namespace piececore

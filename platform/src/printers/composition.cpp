@@ -12,6 +12,8 @@
 #include "printers/printeraccess.h"
 #include "printopts/printopts.h"
 
+namespace piececore {
+
 namespace {
 
 // The access kind that asks for the composition.
@@ -77,9 +79,13 @@ bool ReadCompositionByte(const WCHAR* printerName, PrinterComposition kind, int&
     void* buffer = nullptr;
     UINT size = 0;
     if (!GetPrinterComposition(printerName, &buffer, &size)) return false;
-    const std::unique_ptr<void, HeapFree> composition(buffer);
+    const std::unique_ptr<void, FreeHeapBlock> composition(buffer);
     return GetPrinterCompositionDetail(composition.get(), size, kind, value);
 }
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" {
 

@@ -2,6 +2,8 @@
 
 #include "printopts/printopts.h"
 
+namespace piececore {
+
 namespace {
 
 bool DriverRefused(const _KELVO_RESULTEX& error) {
@@ -17,3 +19,5 @@ std::optional<short> GrantAccessLevel(const WCHAR* printerName, BYTE accessKind)
     }
     return std::nullopt;
 }
+
+}  // namespace piececore

@@ -6,6 +6,8 @@
 #include "package/packagecall.h"
 #include "printers/composition.h"
 
+namespace piececore {
+
 namespace {
 
 // A record whose first value asks for index 4 asks for index 5 on a printer
@@ -19,6 +21,10 @@ void AdjustIndex(void* record, int byte2) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" bool SnmpGetInfo(const WCHAR* printerName, SNMPINFOTYPE kind, void* record) {
     if (record == nullptr) return RefuseArgument();

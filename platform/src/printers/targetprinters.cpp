@@ -16,6 +16,8 @@
 #include "spooler/printer.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 // The access kind that unlocks a family printer's composition.
@@ -105,6 +107,10 @@ bool ListTargets(PRINTER_INFO_MINIMUM** list, DWORD* count) {
 }
 
 }  // namespace
+
+}  // namespace piececore
+
+using namespace piececore;
 
 extern "C" bool EnumTargetPrinters(PRINTER_INFO_MINIMUM** list, DWORD* count) {
     if (list == nullptr || count == nullptr) return RefuseArgument();

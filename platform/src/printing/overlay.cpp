@@ -11,6 +11,8 @@
 #include "printing/overlay_draw.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 constexpr std::size_t kFaceNameLength = 32;  // terminator included
@@ -152,3 +154,5 @@ bool ClipEnvelopePage(HDC dc, BOOL enable, int /*option*/, PAPERSIZE envelope) {
                       device(Px(p.topMargin + p.printableLength), dpiY));
     return true;
 }
+
+}  // namespace piececore

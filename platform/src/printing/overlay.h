@@ -10,6 +10,8 @@
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 // Where a mark lands on the sheet: its drawing rectangle (PIXEL96) and the
 // envelope's own turn in degrees.
 struct OverlayPlacement {
@@ -37,3 +39,5 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
 // unknown paper code leaves nothing drawable). enable 0 does nothing; the
 // option is not read.
 bool ClipEnvelopePage(HDC dc, BOOL enable, int option, PAPERSIZE envelope);
+
+}  // namespace piececore

@@ -7,6 +7,8 @@
 
 #include "gdi/cairo.h"
 
+namespace piececore {
+
 namespace {
 
 void SetColor(cairo_t* cr, const OverlayColor& color) {
@@ -139,3 +141,5 @@ void DrawOverlayWithCairo(HDC dc, const OverlayDrawing& d) {
     DrawText(cr, d);
     cairo_restore(cr);
 }
+
+}  // namespace piececore

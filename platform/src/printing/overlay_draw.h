@@ -7,6 +7,8 @@
 #include "gdi/types.h"
 #include "piececore/graphics.h"
 
+namespace piececore {
+
 // An ARGB colour, alpha 0 drawing nothing.
 struct OverlayColor {
     double alpha;
@@ -51,3 +53,5 @@ struct OverlayDrawing {
 
 // Nothing is drawn when the device context has no drawing surface.
 void DrawOverlayWithCairo(HDC dc, const OverlayDrawing& drawing);
+
+}  // namespace piececore

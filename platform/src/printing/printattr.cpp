@@ -4,6 +4,8 @@
 #include "piececore/printing.h"
 #include "printing/printcontext.h"
 
+using namespace piececore;
+
 extern "C" {
 
 void SetPrintingAttribute(PrintAttribute attr) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+namespace piececore {
+
 namespace {
 
 std::unique_ptr<PrintContext> g_printContext;
@@ -34,3 +36,5 @@ PrintContext* CurrentPrintContext() {
 void ClearPrintingData(PrintContext& context) {
     std::vector<BYTE>().swap(context.printingData);
 }
+
+}  // namespace piececore

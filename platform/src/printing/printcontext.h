@@ -8,6 +8,8 @@
 #include "piececore/printattribute.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 struct PrintContext {
     // The current record; empty (zero values, empty strings and containers)
     // until SetPrintingAttribute. Printing changes it in place: the paper
@@ -31,3 +33,5 @@ PrintContext* EnsurePrintContext();
 PrintContext* CurrentPrintContext();
 // Empties the printing-data area and releases its block.
 void ClearPrintingData(PrintContext& context);
+
+}  // namespace piececore

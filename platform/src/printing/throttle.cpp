@@ -7,6 +7,8 @@
 #include "win32/profile.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 // A pause figure cut toward zero, kept within the range of an int.
@@ -74,3 +76,5 @@ int ComputeSleepTime(const MemoryCounterReader& read, ULONGLONG totalPhys,
             .c_str());
     return sleepTime;
 }
+
+}  // namespace piececore

@@ -9,6 +9,8 @@
 
 #include "win32/base.h"
 
+namespace piececore {
+
 // The profile section of the print settings (the throttle and the page
 // cache limit).
 inline constexpr WCHAR kPrintingProfileSection[] = u"Printing";
@@ -61,3 +63,5 @@ DWORD PageStartTick();
 DWORD PageRest(DWORD start, int sleepTime, DWORD now);
 // Rests after a page for what PageRest gives.
 void RestAfterPage(DWORD start, int sleepTime);
+
+}  // namespace piececore

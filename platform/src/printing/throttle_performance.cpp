@@ -8,6 +8,8 @@
 #include "win32/memory.h"
 #include "win32/text.h"
 
+namespace piececore {
+
 namespace {
 
 std::optional<LONGLONG> AsCounter(std::optional<ULONGLONG> bytes) {
@@ -70,3 +72,5 @@ void RestAfterPage(DWORD start, int sleepTime) {
     const DWORD rest = PageRest(start, sleepTime, PageStartTick());
     if (rest > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rest));
 }
+
+}  // namespace piececore

@@ -15,6 +15,8 @@
 #include "win32/profile.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 namespace fs = std::filesystem;

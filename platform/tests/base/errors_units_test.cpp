@@ -11,6 +11,8 @@
 #include "platform_env.h"
 #include "testsupport/freshprocess.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

@@ -20,6 +20,8 @@
 #include "win32/module.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

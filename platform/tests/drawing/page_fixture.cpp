@@ -4,6 +4,8 @@
 
 #include "package/packagecontext.h"
 
+using namespace piececore;
+
 namespace piececore_test {
 
 void AppendSourcePage(LONG mail, const IPdfSourcePtr& source, MAILPAGETYPE kind, USHORT pdfPage,

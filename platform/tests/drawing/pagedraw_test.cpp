@@ -29,6 +29,8 @@
 #include "win32/folders.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 #include "envelope/sheet_geometry.h"
 #include "piececore/units.h"
 
+using namespace piececore;
+
 namespace {
 
 // Millimetres in display pixels and in PIXEL96.

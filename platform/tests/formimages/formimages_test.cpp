@@ -15,6 +15,8 @@
 #include "platform_env.h"
 #include "testsupport/tempdir.h"
 
+using namespace piececore;
+
 // Found by the assertions through the record's own (global) namespace.
 static bool operator==(const DBLRECT& a, const DBLRECT& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

@@ -19,6 +19,8 @@
 #include "testsupport/freshprocess.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

@@ -17,6 +17,8 @@
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

@@ -5,6 +5,8 @@
 #include "pdf/pdf_fixture.h"
 #include "platform_env.h"
 
+using namespace piececore;
+
 namespace piececore_test {
 
 void MailPackageTest::SetUp() {

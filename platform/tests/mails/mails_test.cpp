@@ -14,6 +14,8 @@
 #include "piececore/settings.h"
 #include "platform_env.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

@@ -15,6 +15,8 @@
 #include "piececore/pages.h"
 #include "platform_env.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

@@ -3,6 +3,8 @@
 #include "pdf/pdfcache.h"
 #include "platform_env.h"
 
+using namespace piececore;
+
 namespace piececore_test {
 
 void PackageTest::SetUp() {

@@ -24,6 +24,8 @@
 #include "vqdlib/activation.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -24,6 +24,8 @@
 #include "platform_env.h"
 #include "testsupport/tempdir.h"
 
+using namespace piececore;
+
 namespace {
 
 namespace fs = std::filesystem;

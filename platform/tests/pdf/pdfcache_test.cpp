@@ -16,6 +16,8 @@
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
+using namespace piececore;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/heaptext.h"
 #include "piececore/errors.h"
 #include "piececore/printers.h"
 #include "platform_env.h"
@@ -88,15 +89,11 @@ protected:
     testsupport::TempDir m_dir;
 };
 
-struct HeapFree {
-    void operator()(void* block) const { std::free(block); }
-};
-
 std::vector<PRINTER_INFO_MINIMUM> Targets() {
     PRINTER_INFO_MINIMUM* list = nullptr;
     DWORD count = 99;
     EXPECT_TRUE(EnumTargetPrinters(&list, &count));
-    const std::unique_ptr<PRINTER_INFO_MINIMUM, HeapFree> owned(list);
+    const std::unique_ptr<PRINTER_INFO_MINIMUM, piececore::FreeHeapBlock> owned(list);
     return count == 0 ? std::vector<PRINTER_INFO_MINIMUM>{}
                       : std::vector<PRINTER_INFO_MINIMUM>(list, list + count);
 }
@@ -161,7 +158,7 @@ TEST_F(TargetPrinters, CompositionAtTheHighestLevelTheDriverGrants) {
         void* buffer = nullptr;
         UINT size = 0;
         ASSERT_EQ(GetPrinterComposition(c.printer, &buffer, &size), c.read);
-        const std::unique_ptr<void, HeapFree> owned(buffer);
+        const std::unique_ptr<void, piececore::FreeHeapBlock> owned(buffer);
         EXPECT_EQ(size, c.size);
         // The print-setting library's errors are read and not copied.
         EXPECT_EQ(TakeError(), ErrorPair(0, 0));

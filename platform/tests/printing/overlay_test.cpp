@@ -12,6 +12,8 @@
 #include "platform_env.h"
 #include "printing/overlay.h"
 
+using namespace piececore;
+
 namespace {
 
 using piececore_test::ErrorPair;

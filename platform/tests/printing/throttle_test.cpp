@@ -10,6 +10,8 @@
 #include "win32/memory.h"
 #include "win32/profile.h"
 
+using namespace piececore;
+
 namespace {
 
 constexpr LONGLONG kMByte = 1048576;

@@ -8,6 +8,8 @@
 #include "printopts/printopts.h"
 #include "win32/profile.h"
 
+namespace piececore {
+
 BYTE* FindControllerBlock(DEVMODEW* dm) {
     return Kelvo_GetPrivateAddress(dm);
 }
@@ -112,3 +114,5 @@ SHORT TraySource(int trayCode) {
             return 261;
     }
 }
+
+}  // namespace piececore

@@ -9,6 +9,8 @@
 #include "spooler/devmode.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 // The first byte of the private block's marker in dm's driver-extra bytes
 // (the dmDriverExtra bytes from byte dmSize), or null; a block counts only
 // when it lies whole inside them. The print-setting library's search.
@@ -48,3 +50,5 @@ void GetMarkTextForMail(const PrintContext& context, int markValue, int mailInde
 int EnclosurePageTray(PrintAttribute& attribute, int pageNumber);
 // The DEVMODE paper source of a tray code.
 SHORT TraySource(int trayCode);
+
+}  // namespace piececore

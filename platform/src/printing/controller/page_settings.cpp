@@ -7,6 +7,8 @@
 #include "kelvoblock/qrsettings.h"
 #include "printing/controller/driver_codes.h"
 
+namespace piececore {
+
 namespace {
 
 // Page-settings offsets from the block's first byte.
@@ -279,3 +281,5 @@ bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& a) {
     put(3352, QrMedia(a.media));
     return true;
 }
+
+}  // namespace piececore

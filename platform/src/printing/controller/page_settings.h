@@ -10,6 +10,8 @@
 #include "spooler/devmode.h"
 #include "win32/base.h"
 
+namespace piececore {
+
 enum class ControllerFamily { QS, QT };
 
 // The page-settings command in the private block that starts at block (as
@@ -50,3 +52,5 @@ std::vector<int> JobEnclosurePages(const PrintAttribute& attribute, int job);
 // written) when the block does not lie whole inside the driver-extra bytes
 // (the dmDriverExtra bytes from byte dmSize).
 bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& attribute);
+
+}  // namespace piececore

@@ -11,6 +11,8 @@
 #include "printing/controller/page_settings.h"
 #include "win32/profile.h"
 
+using namespace piececore;
+
 namespace {
 
 // A working DEVMODE of dmSize + dmDriverExtra bytes, the driver bytes filled
