@@ -5,6 +5,7 @@
 #include "mails/pages.h"
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
+#include "pdf/page_documents.h"
 #include "piececore/mails.h"
 
 IMailListPtr CurrentMailList() {
@@ -197,7 +198,7 @@ bool DeleteVariableMailPDF() {
         TaskText name;
         if (!PackageGave(sources->GetSource(0, &first), first) ||
             !PackageOk(ReadTaskText([&](WCHAR** out) { return first->GetName(out); }, name)) ||
-            !PackageOk(sources->DeleteSource(name ? name.get() : u""))) {
+            !PackageOk(DeletePdfSource(*sources, name ? name.get() : u""))) {
             return false;
         }
     }
