@@ -5,6 +5,7 @@
 #include "base/tasktext.h"
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
+#include "pdf/page_documents.h"
 #include "piececore/formimages.h"
 
 namespace piececore {
@@ -73,7 +74,7 @@ bool RemoveFirstSource(IFormImage& image) {
     if (!name) return PackageOk(E_POINTER);
     const IPdfSourceListPtr sources = GetPdfSourceList();
     if (!sources) return PackageOk(E_POINTER);
-    return PackageOk(sources->DeleteSource(name.get())) &&
+    return PackageOk(DeletePdfSource(*sources, name.get())) &&
            PackageOk(references->RemoveReference(0));
 }
 

@@ -5,6 +5,7 @@
 #include "mails/pages.h"
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
+#include "pdf/page_documents.h"
 #include "piececore/mails.h"
 
 namespace piececore {
@@ -68,19 +69,28 @@ bool DeleteEnclosuresOf(IMailList& mails, LONG index, TaskText& firstSource) {
     return PackageOk(mail->DeleteEnclosurePages());
 }
 
+// Reads the source name behind the page at an index of a mail when it is an
+// envelope page; any other page leaves the name empty, since the pages that
+// stay may still show its source.
+bool ReadEnvelopeSourceAt(IMail& mail, LONG index, TaskText& name) {
+    const IPageBasePtr page = PageAt(mail, index);
+    if (!page) return false;
+    MAILPAGETYPE kind = MAILPAGETYPE_UNASSIGNED;
+    if (!PackageOk(page->GetKind(&kind))) return false;
+    return kind != MAILPAGETYPE_ENVELOPE ||
+           ReadPageSourceName(*page, SourceNameFailure::Quiet, name);
+}
+
 // Deletes the envelope pages of the mail at position (i less the mails
 // deleted so far), then the mail itself unless it is mail 0. Of mail 0 the
-// source name of its last page is read first.
+// source name of its last page is read first when that is an envelope page.
 bool DeleteEnvelopesOf(IMailList& mails, LONG i, LONG& deleted, TaskText& lastSource) {
     const IMailPtr mail = MailAt(mails, i - deleted);
     if (!mail) return false;
     LONG pages = 0;
     if (i == 0) {
         if (!PackageOk(mail->GetPageCount(&pages))) return false;
-        if (pages >= 1 &&
-            !ReadSourceNameAt(*mail, pages - 1, SourceNameFailure::Quiet, lastSource)) {
-            return false;
-        }
+        if (pages >= 1 && !ReadEnvelopeSourceAt(*mail, pages - 1, lastSource)) return false;
     }
     if (!PackageOk(mail->DeleteEnvelopePages()) || !PackageOk(mail->GetPageCount(&pages))) {
         return false;
@@ -194,7 +204,7 @@ bool DeleteVariableMailPDF() {
         TaskText name;
         if (!PackageGave(sources->GetSource(0, &first), first) ||
             !PackageOk(ReadTaskText([&](WCHAR** out) { return first->GetName(out); }, name)) ||
-            !PackageOk(sources->DeleteSource(name ? name.get() : u""))) {
+            !PackageOk(DeletePdfSource(*sources, name ? name.get() : u""))) {
             return false;
         }
     }

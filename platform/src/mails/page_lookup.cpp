@@ -5,6 +5,7 @@
 
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
+#include "pdf/page_documents.h"
 
 namespace piececore {
 
@@ -59,7 +60,7 @@ bool DropPdfSource(const WCHAR* name) {
     if (!document) return false;
     IPdfSourceListPtr sources;
     if (document->GetPdfSources(&sources) != S_OK || !sources) return false;
-    static_cast<void>(sources->DeleteSource(name != nullptr ? name : u""));
+    static_cast<void>(DeletePdfSource(*sources, name != nullptr ? name : u""));
     return true;
 }
 

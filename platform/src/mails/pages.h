@@ -30,8 +30,8 @@ bool ReadPageSourceName(IPageBase& page, SourceNameFailure report, TaskText& nam
 bool ReadSourceNameAt(IMail& mail, LONG index, SourceNameFailure report, TaskText& name);
 
 // Asks the current document's PDF source list to delete the source of a name
-// (null: no name); the deletion's own result is not looked at. False, without
-// an error, when the list cannot be had.
+// (null: no name), as DeletePdfSource does; the deletion's own result is not
+// looked at. False, without an error, when the list cannot be had.
 bool DropPdfSource(const WCHAR* name);
 
 }  // namespace piececore

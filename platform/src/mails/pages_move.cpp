@@ -10,9 +10,61 @@ namespace piececore {
 
 namespace {
 
+// Removes the copy that a transfer appended to its target mail unless the
+// transfer completes, so that a failed transfer leaves both mails as they
+// were. The removal's own result is not looked at: the failure that led to
+// it is the one recorded.
+class CopyUndo {
+public:
+    CopyUndo(IMail& target, LONG index) : m_target(target), m_index(index) {}
+    ~CopyUndo() {
+        if (m_index >= 0) static_cast<void>(m_target.DeletePageNumber(m_index + 1));
+    }
+    CopyUndo(const CopyUndo&) = delete;
+    CopyUndo& operator=(const CopyUndo&) = delete;
+
+    void MovedTo(LONG index) { m_index = index; }
+    void Keep() { m_index = -1; }
+
+private:
+    IMail& m_target;
+    LONG m_index;
+};
+
+// Puts a copy of page (of source) at page number toPage of another mail,
+// target, and unless keepSource deletes page from source. What can be
+// checked is checked before anything changes; the deletion of the source
+// page, which cannot be undone, comes last.
+bool CopyToOtherMail(IMail& source, IPageBase& page, IMail& target, UINT toPage, bool keepSource,
+                     ULONG& newId) {
+    LONG count = 0;
+    if (!PackageOk(target.GetPageCount(&count))) return false;
+    // The copy comes after the target's pages; a number beyond them is
+    // refused as the package library refuses an index out of range.
+    if (toPage > static_cast<UINT>(count) + 1) return PackageOk(E_INVALIDARG);
+    ULONG sourceId = 0;
+    if (!keepSource && !PackageOk(page.GetId(&sourceId))) return false;
+    IPageBasePtr copy;
+    const HRESULT inserted = target.InsertPageCopy(&page, &copy);
+    if (!PackageOk(inserted)) return false;
+    CopyUndo undo(target, count);
+    const LONG to = static_cast<LONG>(toPage - 1);
+    ULONG copyId = 0;
+    if (!PackageGave(inserted, copy) || !PackageOk(copy->GetId(&copyId)) ||
+        !PackageOk(target.MovePage(count, to))) {
+        return false;
+    }
+    undo.MovedTo(to);
+    if (!PageAt(target, to)) return false;
+    if (!keepSource && !PackageOk(source.DeletePageById(sourceId))) return false;
+    undo.Keep();
+    newId = copyId;
+    return true;
+}
+
 // Puts page fromPage of mail fromMail at page number toPage of mail toMail:
-// moved within one mail, otherwise copied to the end of the target, the
-// source deleted unless keepSource, and the copy moved into place.
+// moved within one mail, otherwise copied there and the source deleted
+// unless keepSource. A failed transfer changes nothing.
 bool TransferPage(int fromMail, UINT fromPage, int toMail, UINT toPage, ULONG& newId,
                   bool keepSource) {
     if (toPage < 1) return false;
@@ -24,28 +76,11 @@ bool TransferPage(int fromMail, UINT fromPage, int toMail, UINT toPage, ULONG& n
     if (!page) return false;
     const IMailPtr target = MailAt(*mails, toMail);
     if (!target) return false;
-    const LONG to = static_cast<LONG>(toPage - 1);
     if (fromMail == toMail) {
-        return PackageOk(source->MovePage(static_cast<LONG>(fromPage - 1), to));
+        return PackageOk(
+            source->MovePage(static_cast<LONG>(fromPage - 1), static_cast<LONG>(toPage - 1)));
     }
-    IPageBasePtr copy;
-    ULONG copyId = 0;
-    if (!PackageGave(target->InsertPageCopy(page.get(), &copy), copy) ||
-        !PackageOk(copy->GetId(&copyId))) {
-        return false;
-    }
-    newId = copyId;
-    if (!keepSource) {
-        ULONG sourceId = 0;
-        if (!PackageOk(page->GetId(&sourceId)) || !PackageOk(source->DeletePageById(sourceId))) {
-            return false;
-        }
-    }
-    LONG count = 0;
-    if (!PackageOk(target->GetPageCount(&count)) || !PackageOk(target->MovePage(count - 1, to))) {
-        return false;
-    }
-    return PageAt(*target, to) != nullptr;
+    return CopyToOtherMail(*source, *page, *target, toPage, keepSource, newId);
 }
 
 }  // namespace

@@ -202,6 +202,12 @@ HeapText ExportSourceToTempFile(IPdfSource& source) {
     return copy;
 }
 
+HRESULT DeletePdfSource(IPdfSourceList& sources, const WCHAR* name) {
+    const HRESULT result = sources.DeleteSource(name);
+    EvictOpenPdf(name);
+    return result;
+}
+
 bool AcquireCachedPdf(int page, int mail, CachedPdf& pdf) {
     return AcquireCached(
         pdf, [&] { return GetPageSourceName(page, mail); },

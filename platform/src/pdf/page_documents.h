@@ -46,6 +46,11 @@ bool CheckPageContent(int page, int mail);
 // name is refused with (1, 4); a path beyond MAX_PATH with (6, ERANGE).
 HeapText ExportSourceToTempFile(IPdfSource& source);
 
+// Deletes the source of a name from a PDF source list and drops the cache's
+// documents of that name whatever the outcome, so that a source added later
+// under the name is opened afresh. The package library's result.
+HRESULT DeletePdfSource(IPdfSourceList& sources, const WCHAR* name);
+
 // What a drawing call holds while it draws: its document accessor and the
 // cached document of the source (owned by the cache).
 struct CachedPdf {

@@ -24,14 +24,18 @@ PdfCache* Cache() {
     return g_cache;
 }
 
+bool HasName(const PdfDocumentWrapper& wrapper, std::u16string_view name) {
+    const WCHAR* own = wrapper.ReferenceName();
+    return own != nullptr && win32::WideView(own) == name;
+}
+
 }  // namespace
 
 PdfDocumentWrapper* FindOpenPdf(const WCHAR* name) {
     if (name == nullptr || g_cache == nullptr) return nullptr;
     const std::u16string_view wanted = win32::WideView(name);
     for (const auto& wrapper : *g_cache) {
-        const WCHAR* own = wrapper->ReferenceName();
-        if (own != nullptr && win32::WideView(own) == wanted) return wrapper.get();
+        if (HasName(*wrapper, wanted)) return wrapper.get();
     }
     return nullptr;
 }
@@ -48,6 +52,12 @@ bool AppendOpenPdf(std::unique_ptr<PdfDocumentWrapper> wrapper) {
     }
     SetLastPlatformError(ERRCAT_SYSTEM, ENOMEM);
     return false;
+}
+
+void EvictOpenPdf(const WCHAR* name) {
+    if (name == nullptr || g_cache == nullptr) return;
+    const std::u16string_view wanted = win32::WideView(name);
+    std::erase_if(*g_cache, [&](const auto& wrapper) { return HasName(*wrapper, wanted); });
 }
 
 void ClearOpenPdfCache() {

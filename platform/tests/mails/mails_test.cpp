@@ -214,21 +214,46 @@ TEST_F(MailsTest, DeleteAllEnvelopeAndPdfLeavesTheFirstMailWithoutEnvelopes) {
     EXPECT_EQ(TakeError(), kNoError);
 }
 
+TEST_F(MailsTest, DeleteAllEnvelopeAndPdfRemovesOnlyAnEnvelopePagesSource) {
+    for (const MAILPAGETYPE kind : {ENV, ENC, MAILPAGETYPE_UNASSIGNED}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(DeleteAllMail());
+        ASSERT_TRUE(DeleteVariableMailPDF());
+        const IPdfSourcePtr letters = AddSource(u"letters");
+        MakeMail({ENC}, letters);
+        MakePage(0, kind, AddSource(u"last"));
+        MakeMail({ENV}, letters);
+
+        EXPECT_TRUE(DeleteAllEnvelopeAndPDF());
+        EXPECT_EQ(MailCount(), 1);
+        EXPECT_EQ(TakeError(), kNoError);
+        if (kind == ENV) {
+            EXPECT_EQ(Kinds(0), KindList{ENC});
+            EXPECT_EQ(SourceNames(), Names{u"letters"});
+        } else {
+            // The last page stays, and so does the source it shows.
+            EXPECT_EQ(Kinds(0), (KindList{ENC, kind}));
+            EXPECT_EQ(SourceNames(), (Names{u"letters", u"last"}));
+        }
+    }
+}
+
 TEST_F(MailsTest, DeleteAllEnvelopeAndPdfFailures) {
-    // A last page without a source fails quietly, before anything is deleted.
-    MakeMail({ENV, ENV}, AddSource(u"envelopes"));
-    MakePage(0, ENC, nullptr);
+    // A last envelope page without a source fails quietly, before anything
+    // is deleted.
+    MakeMail({ENC, ENV}, AddSource(u"envelopes"));
+    MakePage(0, ENV, nullptr);
     MakeMail({ENV}, nullptr);
     EXPECT_FALSE(DeleteAllEnvelopeAndPDF());
     EXPECT_EQ(TakeError(), kNoError);
     EXPECT_EQ(MailCount(), 2);
-    EXPECT_EQ(Kinds(0), (KindList{ENV, ENV, ENC}));
+    EXPECT_EQ(Kinds(0), (KindList{ENC, ENV, ENV}));
 
     ASSERT_TRUE(DeleteAllMail());
     MakeMail({ENV}, AddSource(u"pdf_1"));
     MakeMail({ENV}, nullptr);
-    for (const char* point : {"Mail.GetPage", "Mail.DeleteEnvelopePages", "MailList.IndexOfMail",
-                              "MailList.DeleteMail"}) {
+    for (const char* point : {"Mail.GetPage", "PageBase.GetKind", "Mail.DeleteEnvelopePages",
+                              "MailList.IndexOfMail", "MailList.DeleteMail"}) {
         SCOPED_TRACE(point);
         InjectFailure(point, kInjected);
         EXPECT_FALSE(DeleteAllEnvelopeAndPDF());

@@ -62,6 +62,12 @@ protected:
         MakeMail({ENV}, AddSource(u"envelopes"));
         MakePage(1, NEW, nullptr);
     }
+    // The page ids of every mail, in order.
+    static std::vector<IdList> AllPageIds() {
+        std::vector<IdList> mails;
+        for (LONG i = 0; i < MailCount(); ++i) mails.push_back(PageIds(i));
+        return mails;
+    }
     // The reference name behind a page, "" for none.
     static std::u16string SourceOf(LONG mail, LONG index) {
         TaskText name;
@@ -244,6 +250,11 @@ TEST_F(PagesTest, MoveToOtherMailPutsThePageAtTheTargetNumber) {
     EXPECT_TRUE(MovePageToOtherMail(0, 1, 0, 4, newId));
     EXPECT_EQ(newId, 0u);
     EXPECT_EQ(PageIds(0), (IdList{before[1], before[2], before[3], before[0]}));
+
+    // The number after the target's last page puts the page at its end.
+    EXPECT_TRUE(MovePageToOtherMail(0, 1, 1, 2, newId));
+    EXPECT_EQ(PageIds(1), (IdList{second[1], newId}));
+    EXPECT_EQ(PageIds(0), (IdList{before[2], before[3], before[0]}));
 }
 
 TEST_F(PagesTest, CopyToOtherMailKeepsTheSourcePage) {
@@ -260,23 +271,87 @@ TEST_F(PagesTest, CopyToOtherMailKeepsTheSourcePage) {
     EXPECT_TRUE(CopyPageToOtherMail(0, 1, 0, 3, newId));
     EXPECT_EQ(newId, 0u);
     EXPECT_EQ(PageIds(0), (IdList{first[1], first[2], first[0]}));
+
+    // The number after the target's last page puts the copy at its end.
+    const IdList copied = PageIds(1);
+    EXPECT_TRUE(CopyPageToOtherMail(1, 3, 0, 4, newId));
+    EXPECT_EQ(PageIds(0), (IdList{first[1], first[2], first[0], newId}));
+    EXPECT_EQ(PageIds(1), copied);
 }
 
-TEST_F(PagesTest, TransferFailuresKeepTheStepsDone) {
-    MakeTwoMails();
-    const IdList second = PageIds(1);
-    ULONG newId = 0;
-    EXPECT_FALSE(MovePageToOtherMail(0, 1, 1, 9, newId));
-    EXPECT_EQ(TakeError(), kInvalidIndex);
-    // The copy reached the end of mail 1 and the source page was deleted.
-    EXPECT_EQ(PageIds(1), (IdList{second[0], second[1], newId}));
-    EXPECT_EQ(PageIds(0).size(), 2u);
+using TransferExport = bool (*)(int, UINT, int, UINT, ULONG&);
+const std::pair<const char*, TransferExport> kTransfers[] = {
+    {"MovePageToOtherMail", MovePageToOtherMail},
+    {"CopyPageToOtherMail", CopyPageToOtherMail},
+};
 
-    InjectFailure("Mail.DeletePageById", kInjected);
-    EXPECT_FALSE(MovePageToOtherMail(0, 1, 1, 1, newId));
-    EXPECT_EQ(TakeError(), kPackageFailure);
-    EXPECT_EQ(PageIds(0).size(), 2u);
-    EXPECT_EQ(PageIds(1).size(), 4u);
+TEST_F(PagesTest, TransfersRefusedByTheirArgumentsChangeNothing) {
+    MakeTwoMails();
+    const std::vector<IdList> before = AllPageIds();
+    const struct {
+        const char* name;
+        int fromMail;
+        UINT fromPage;
+        int toMail;
+        UINT toPage;
+        ErrorPair error;
+    } cases[] = {
+        {"target number 0", 0, 1, 1, 0, kNoError},
+        {"target past the end", 0, 1, 1, 4, kInvalidIndex},
+        {"largest target number", 0, 1, 1, 0xFFFFFFFFu, kInvalidIndex},
+        {"source page 0", 0, 0, 1, 1, kInvalidIndex},
+        {"source page past the end", 0, 4, 1, 1, kInvalidIndex},
+        {"no source mail", 2, 1, 1, 1, kInvalidIndex},
+        {"no target mail", 0, 1, 2, 1, kInvalidIndex},
+        {"within a mail past the end", 1, 1, 1, 3, kInvalidIndex},
+    };
+    for (const auto& [transfer, call] : kTransfers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(transfer) + ": " + c.name);
+            ULONG newId = 77;
+            EXPECT_FALSE(call(c.fromMail, c.fromPage, c.toMail, c.toPage, newId));
+            EXPECT_EQ(TakeError(), c.error);
+            EXPECT_EQ(AllPageIds(), before);
+            EXPECT_EQ(newId, 77u);
+        }
+    }
+}
+
+// Each package call of a transfer between mails fails in turn (the first,
+// the second, ... call of that operation) until the transfer gets through.
+TEST_F(PagesTest, AFailingStepOfATransferChangesNothing) {
+    const char* const points[] = {"MailList.GetMail",    "Mail.GetPage",   "Mail.GetPageCount",
+                                  "Mail.InsertPageCopy", "PageBase.GetId", "Mail.MovePage",
+                                  "Mail.DeletePageById"};
+    for (const auto& [transfer, call] : kTransfers) {
+        for (const char* point : points) {
+            const bool moves = call == MovePageToOtherMail;
+            if (!moves && std::string(point) == "Mail.DeletePageById") continue;
+            for (int after = 0; after < 5; ++after) {
+                SCOPED_TRACE(std::string(transfer) + ": " + point + " after " +
+                             std::to_string(after));
+                ASSERT_TRUE(ClosePackage(m_handle));
+                m_handle = CreatePackage();
+                ASSERT_NE(m_handle, nullptr);
+                MakeTwoMails();
+                const std::vector<IdList> before = AllPageIds();
+                ULONG newId = 77;
+                InjectFailure(point, kInjected, after);
+                const bool done = call(0, 1, 1, 2, newId);
+                InjectFailure(nullptr, S_OK);
+                if (done) {
+                    // Past every call of the operation: the transfer is whole.
+                    EXPECT_GT(after, 0);
+                    EXPECT_EQ(PageIds(1), (IdList{before[1][0], newId, before[1][1]}));
+                    EXPECT_EQ(PageIds(0).size(), moves ? 2u : 3u);
+                    break;
+                }
+                EXPECT_EQ(TakeError(), kPackageFailure);
+                EXPECT_EQ(AllPageIds(), before);
+                EXPECT_EQ(newId, 77u);
+            }
+        }
+    }
 }
 
 TEST_F(PagesTest, DeleteVmPageRemovesAPageNumberFromEveryMail) {

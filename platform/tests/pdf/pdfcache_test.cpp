@@ -104,6 +104,27 @@ TEST_F(PdfTest, CacheFindsTheFirstWrapperOfAName) {
     EXPECT_EQ(FindOpenPdf(u"pdf_7"), nullptr);
 }
 
+TEST_F(PdfTest, EvictionDropsEveryWrapperOfTheNameAndItsFile) {
+    const struct {
+        const char* file;
+        const char16_t* name;
+    } wrappers[] = {{"a.pdf", u"pdf_7"}, {"b.pdf", u"pdf_7"}, {"c.pdf", u"pdf_8"}};
+    for (const auto& w : wrappers) {
+        auto wrapper = Open(Halves(w.file, 72, 72), true);
+        ASSERT_TRUE(wrapper->SetReferenceName(w.name));
+        ASSERT_TRUE(AppendOpenPdf(std::move(wrapper)));
+    }
+    EvictOpenPdf(u"pdf_7");
+    EXPECT_EQ(FindOpenPdf(u"pdf_7"), nullptr);
+    EXPECT_FALSE(fs::exists(m_dir / "a.pdf"));
+    EXPECT_FALSE(fs::exists(m_dir / "b.pdf"));
+    ASSERT_NE(FindOpenPdf(u"pdf_8"), nullptr);
+    EXPECT_TRUE(fs::exists(m_dir / "c.pdf"));
+    EvictOpenPdf(nullptr);
+    EvictOpenPdf(u"PDF_8");
+    EXPECT_NE(FindOpenPdf(u"pdf_8"), nullptr);
+}
+
 enum class Ink { White, Red, Blue };
 
 Ink InkAt(const gditest::Dib& dib, int x, int y) {
