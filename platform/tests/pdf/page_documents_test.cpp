@@ -15,6 +15,8 @@
 #include "piececore/pages.h"
 #include "platform_env.h"
 
+using namespace piececore;
+
 namespace {
 
 class SourceDeletionTest : public piececore_test::MailPackageTest {
