@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "gdi/desktop.h"
 #include "piececore/errors.h"
 #include "piececore/lifecycle.h"
 #include "register/packagelib.h"
@@ -23,7 +26,34 @@ public:
 [[maybe_unused]] testing::Environment* const kFinalizeAtEnd =
     testing::AddGlobalTestEnvironment(new FinalizeAtEnd);
 
+constexpr char kDisplayDpiVariable[] = "PIECECORE_TEST_DISPLAY_DPI";
+
+class DisplayResolutionAtStart : public testing::Environment {
+public:
+    void SetUp() override {
+        if (std::getenv(kDisplayDpiVariable) != nullptr) {
+            gdi::SetDisplayResolution(TestDisplayDpi());
+        }
+    }
+};
+
+[[maybe_unused]] testing::Environment* const kDisplayResolutionAtStart =
+    testing::AddGlobalTestEnvironment(new DisplayResolutionAtStart);
+
 }  // namespace
+
+int TestDisplayDpi() {
+    static const int dpi = [] {
+        const char* value = std::getenv(kDisplayDpiVariable);
+        const int given = value != nullptr ? std::atoi(value) : 0;
+        return given > 0 ? given : 96;
+    }();
+    return dpi;
+}
+
+double DisplayScale() {
+    return TestDisplayDpi() / 96.0;
+}
 
 void StartPlatform() {
     if (g_started) return;

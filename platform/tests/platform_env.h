@@ -14,6 +14,14 @@ using ErrorPair = std::pair<std::uint32_t, std::uint32_t>;
 // Finalize runs when the test program ends.
 void StartPlatform();
 
+// The display resolution this run of the test program gives the platform
+// before its first test: PIECECORE_TEST_DISPLAY_DPI when set (the tables
+// that depend on the display run a second time at another resolution), else
+// nothing is given and the platform takes 96.
+int TestDisplayDpi();
+// Display pixels per PIXEL96 in this run.
+double DisplayScale();
+
 // A Linux path as the system's functions take it.
 std::u16string SystemPath(const std::filesystem::path& path);
 

@@ -98,20 +98,39 @@ BOOL GetViewportOrgEx(HDC handle, POINT* origin) {
     });
 }
 
+namespace {
+
+// Makes clip the clip of dc, an empty one as (0, 0, 0, 0); its kind.
+int SetClip(Dc& dc, RECT clip) {
+    const bool empty = clip.right <= clip.left || clip.bottom <= clip.top;
+    if (empty) clip = {0, 0, 0, 0};
+    dc.state.clip = clip;
+    return empty ? NULLREGION : SIMPLEREGION;
+}
+
+}  // namespace
+
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
     return WithDc(handle, RGN_ERROR, [&](Dc& dc) {
         const POINT org = dc.state.viewportOrg;
-        RECT clip{std::min(left, right) + org.x, std::min(top, bottom) + org.y,
-                  std::max(left, right) + org.x, std::max(top, bottom) + org.y};
+        RECT clip = OrderedRect(left + org.x, top + org.y, right + org.x, bottom + org.y);
         if (dc.state.clip) {
             const RECT& old = *dc.state.clip;
             clip = {std::max(clip.left, old.left), std::max(clip.top, old.top),
                     std::min(clip.right, old.right), std::min(clip.bottom, old.bottom)};
         }
-        const bool empty = clip.right <= clip.left || clip.bottom <= clip.top;
-        if (empty) clip = {0, 0, 0, 0};
-        dc.state.clip = clip;
-        return empty ? NULLREGION : SIMPLEREGION;
+        return SetClip(dc, clip);
+    });
+}
+
+int SelectClipRgn(HDC handle, HRGN region) {
+    return WithDc(handle, RGN_ERROR, [&](Dc& dc) {
+        if (region == nullptr) {
+            dc.state.clip.reset();
+            return SIMPLEREGION;
+        }
+        const std::shared_ptr<Region> found = FindAs<Region>(region);
+        return found ? SetClip(dc, found->Rect()) : RGN_ERROR;
     });
 }
 

@@ -10,7 +10,7 @@
 
 namespace gdi::detail {
 
-enum class ObjectKind { Dc, Bitmap, Brush };
+enum class ObjectKind { Dc, Bitmap, Brush, Region };
 
 class Object {
 public:

@@ -1,6 +1,7 @@
 // Bitmaps, brushes and their selection into device contexts.
 #include "objects.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -44,6 +45,11 @@ std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
         return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     return std::make_shared<Bitmap>(std::move(surface), memory, false);
+}
+
+RECT OrderedRect(int left, int top, int right, int bottom) {
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+            std::max(top, bottom)};
 }
 
 const std::shared_ptr<Bitmap>& DefaultBitmap() {
@@ -119,6 +125,13 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     });
 }
 
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    return Guarded<HRGN>(nullptr, [&] {
+        return static_cast<HRGN>(
+            Register(std::make_shared<Region>(OrderedRect(left, top, right, bottom))));
+    });
+}
+
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return WithDc<HGDIOBJ>(dc, nullptr, [&](Dc& target) -> HGDIOBJ {
         const std::shared_ptr<Object> found = Find(object);
@@ -129,6 +142,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
             case ObjectKind::Bitmap:
                 return SelectBitmap(target, std::static_pointer_cast<Bitmap>(found));
             case ObjectKind::Dc:
+            case ObjectKind::Region:
                 break;
         }
         return Fail(ERROR_INVALID_HANDLE, nullptr);

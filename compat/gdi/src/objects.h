@@ -20,6 +20,20 @@ private:
     const COLORREF m_color;
 };
 
+// The rectangle with its corners in order.
+RECT OrderedRect(int left, int top, int right, int bottom);
+
+// A rectangular region in device pixels, its corners in order.
+class Region : public Object {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Region;
+    explicit Region(const RECT& rect) : Object(kKind, false), m_rect(rect) {}
+    const RECT& Rect() const { return m_rect; }
+
+private:
+    const RECT m_rect;
+};
+
 // A 32-bit bitmap over a cairo RGB24 image surface, whose memory belongs to
 // the surface. The stock default bitmap has no surface.
 class Bitmap : public Object {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -169,6 +170,44 @@ TEST(SavedState, RestoreBringsBackOriginClipModeAndBrush) {
     EXPECT_TRUE(PatBlt(dib.dc(), 0, 0, 4, 1, PATCOPY));
     for (int x = 0; x < 4; ++x) EXPECT_EQ(dib.At(x, 0), kWhite) << x;
     DeleteObject(red);
+}
+
+TEST(Clip, ASelectedRegionReplacesTheClipInDevicePixels) {
+    Dib dib(8, 1);
+    ASSERT_TRUE(dib.ok());
+    const HDC dc = dib.dc();
+    const auto row = [&] {
+        std::string pixels;
+        for (int x = 0; x < 8; ++x) pixels += dib.At(x, 0) == kWhite ? 'W' : '.';
+        return pixels;
+    };
+    SetViewportOrgEx(dc, 1, 0, nullptr);  // moves logical coordinates, not regions
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 3, 1), SIMPLEREGION);  // device x 1 to 3
+    HRGN region = CreateRectRgn(6, 1, 2, 0);                     // device x 2 to 5
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(SelectClipRgn(dc, region), SIMPLEREGION);
+    EXPECT_TRUE(DeleteObject(region));  // the clip holds its own copy
+    EXPECT_TRUE(PatBlt(dc, -1, 0, 8, 1, WHITENESS));
+    EXPECT_EQ(row(), "..WWWW..");
+
+    HRGN empty = CreateRectRgn(3, 0, 3, 1);
+    EXPECT_EQ(SelectClipRgn(dc, empty), NULLREGION);
+    EXPECT_TRUE(PatBlt(dc, -1, 0, 8, 1, BLACKNESS));
+    EXPECT_EQ(row(), "..WWWW..");
+    // A region of another kind's handle fails and keeps the clip.
+    HBRUSH brush = CreateSolidBrush(kRed);
+    SetLastError(0);
+    EXPECT_EQ(SelectClipRgn(dc, reinterpret_cast<HRGN>(brush)), RGN_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SelectObject(dc, empty), nullptr);
+    EXPECT_TRUE(PatBlt(dc, -1, 0, 8, 1, BLACKNESS));
+    EXPECT_EQ(row(), "..WWWW..");
+    // No region: the whole surface.
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    EXPECT_TRUE(PatBlt(dc, -1, 0, 8, 1, BLACKNESS));
+    EXPECT_EQ(row(), "........");
+    DeleteObject(empty);
+    DeleteObject(brush);
 }
 
 TEST(CairoOf, DrawsInLogicalCoordinatesAndLeavesNoStateBehind) {

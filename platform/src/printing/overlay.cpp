@@ -6,6 +6,7 @@
 #include "base/errorstate.h"
 #include "envelope/sheet_geometry.h"
 #include "gdi/dc.h"
+#include "gdi/objects.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
 #include "printing/overlay_draw.h"
@@ -148,10 +149,14 @@ bool ClipEnvelopePage(HDC dc, BOOL enable, int /*option*/, PAPERSIZE envelope) {
     const auto device = [](double px, double scale) {
         return static_cast<int>(px * scale + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     };
-    // A fresh page has no clip, so the intersection is the printable area.
-    IntersectClipRect(dc, device(Px(p.sideMargin), dpiX), device(Px(p.topMargin), dpiY),
-                      device(Px(p.sideMargin + p.panelWidth), dpiX),
-                      device(Px(p.topMargin + p.printableLength), dpiY));
+    // The printable area takes the place of any clip the page had.
+    const HRGN area = CreateRectRgn(device(Px(p.sideMargin), dpiX), device(Px(p.topMargin), dpiY),
+                                    device(Px(p.sideMargin + p.panelWidth), dpiX),
+                                    device(Px(p.topMargin + p.printableLength), dpiY));
+    if (area != nullptr) {
+        SelectClipRgn(dc, area);
+        DeleteObject(area);
+    }
     return true;
 }
 

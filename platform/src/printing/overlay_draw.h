@@ -22,7 +22,7 @@ enum class TextAlign { Near = 0, Centre = 1, Far = 2 };
 
 struct OverlayFont {
     std::string face;  // UTF-8
-    int height = 0;    // cell height, world units
+    int height = 0;    // world units: the cell height, or the em size when negative
     bool bold = false;
     bool italic = false;
     bool underline = false;

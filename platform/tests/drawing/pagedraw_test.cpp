@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,10 +55,11 @@ void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes) {
     }
 }
 
-// A white DIB section at 96 dpi.
+// A white DIB section at a resolution.
 struct Canvas {
-    Canvas(int width, int height) : dib(width, height) {
+    Canvas(int width, int height, int dpi = 96) : dib(width, height) {
         EXPECT_TRUE(dib.ok());
+        EXPECT_TRUE(gdi::SetDcResolution(dib.dc(), dpi, dpi));
         EXPECT_TRUE(PatBlt(dib.dc(), 0, 0, width, height, WHITENESS));
     }
     gditest::Dib dib;
@@ -342,7 +344,9 @@ TEST_F(PageDrawTest, FormImageOfAnUnknownRegionIsThatOfRegion5) {
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_NOTFOUND)));
 }
 
-// Form layout on paper 261 (display and device at 96 dpi): a 192 x 96
+// Form layout on paper 261, drawn as a view draws it: the device has the
+// display's resolution. At 96 dpi (at another resolution every length
+// below scales with it): a 192 x 96
 // PIXEL96 halves page, cut whole and pasted at 100 x 50. Panel rectangles in
 // pixels: back 801.26 x 371.34, front 801.26 x 415.75 below it; landscape,
 // back 371.34 x 801.26 then front 415.75 wide. Panel origin: portrait
@@ -416,14 +420,18 @@ TEST_F(PageDrawTest, FormLayoutPlacesAndTurnsThePiece) {
     AddFormImage(REGIONTYPE_WHOLE_SHEET, source);
     const DBLRECT cut{0, 0, 192, 96};
     const DBLRECT paste{-999, -999, 100, 50};
+    const double k = piececore_test::DisplayScale();
+    const auto scaled = [k](double length) { return static_cast<int>(std::lround(length * k)); };
     for (const LayoutCase& c : kLayoutCases) {
         SCOPED_TRACE(c.name);
-        Canvas canvas(500, 320);
+        Canvas canvas(scaled(500), scaled(320), piececore_test::TestDisplayDpi());
         EXPECT_TRUE(DrawFormLayout(nullptr, canvas.dib.dc(), 0.5, 0, PAPERSIZETYPE_ENVELOPE_233X296,
                                    c.orientation, c.viewRegion, c.region, c.perforation, cut,
                                    c.offset, paste, PASTINGTYPE_2, nullptr));
         EXPECT_EQ(TakeError(), kNoError);
-        ExpectProbes(canvas.dib, c.probes);
+        std::vector<Probe> probes = c.probes;
+        for (Probe& p : probes) p = {scaled(p.x), scaled(p.y), p.ink};
+        ExpectProbes(canvas.dib, probes);
     }
 }
 

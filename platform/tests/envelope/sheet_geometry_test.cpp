@@ -5,15 +5,16 @@
 #include <string>
 
 #include "envelope/sheet_geometry.h"
-#include "piececore/units.h"
+#include "platform_env.h"
 
 using namespace piececore;
 
 namespace {
 
-// Millimetres in display pixels and in PIXEL96.
+// Millimetres in display pixels (at the resolution this run gives the
+// platform) and in PIXEL96.
 double Display(double mm) {
-    return mm / 25.4 * GetDisplayDpi();
+    return mm / 25.4 * piececore_test::TestDisplayDpi();
 }
 double Px96(double mm) {
     return mm / 25.4 * 96;

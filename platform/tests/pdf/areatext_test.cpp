@@ -1,10 +1,12 @@
 // Text in an area of a mail page, on the real package library and PDF
 // viewer: PDFs with words at known places, read through areas of the
-// displayed sheet (96 dpi: a point is 4/3 of a display pixel).
+// displayed sheet. Areas are written for a display at 96 dpi (a point is 4/3
+// of a display pixel) and scale with the display resolution of the run.
 #include <gtest/gtest.h>
 
 #include <cairo-pdf.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -74,7 +76,7 @@ class AreaTextTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
-        ASSERT_EQ(GetDisplayDpi(), 96u);
+        ASSERT_EQ(GetDisplayDpi(), static_cast<unsigned>(piececore_test::TestDisplayDpi()));
     }
 
     IPdfSourcePtr AddSource(const char16_t* name, double width, double height,
@@ -93,12 +95,17 @@ protected:
         piececore_test::AppendSourcePage(mail, source, MAILPAGETYPE_ENCLOSURE, pdfPage);
     }
 
-    // Reads and frees the text as the application does.
+    // Reads and frees the text as the application does; area is in display
+    // pixels at 96 dpi.
     static Reading Read(RECT area, UINT pageNumber = 1, int mail = 0, UINT pdfPage = 1,
                         PAPERSIZETYPE paper = PAPERSIZETYPE_A4) {
+        const double k = piececore_test::DisplayScale();
+        const auto scaled = [k](LONG length) { return static_cast<LONG>(std::lround(length * k)); };
+        const RECT shown{scaled(area.left), scaled(area.top), scaled(area.right),
+                         scaled(area.bottom)};
         WCHAR* text = nullptr;
         const long result =
-            GetPDFTextSpecifyArea(nullptr, pdfPage, pageNumber, area, &text, paper, mail);
+            GetPDFTextSpecifyArea(nullptr, pdfPage, pageNumber, shown, &text, paper, mail);
         Reading reading{result, text != nullptr ? std::u16string(text) : u"(none)"};
         std::free(text);
         return reading;
@@ -248,34 +255,39 @@ TEST_F(AreaTextTest, AnUnreadableLastPageFails) {
     ExpectReading(Read({0, 0, 794, 1123}, 1, 0, 0), 1, u"North");
 }
 
-// 96 dpi: 15 twips a display pixel. Only the page's height against the
-// sheet's decides.
+// Display pixels in twips, cut toward zero: 15 a pixel at 96 dpi.
+LONG Twips(double pixels) {
+    return static_cast<LONG>(std::trunc(pixels * 1440 / piececore_test::TestDisplayDpi()));
+}
+
+// Only the page's height against the sheet's decides.
 TEST(AreaMappingTest, AreasAreScaledShiftedOrKept) {
     const DBLSIZE sheet{800, 1000};
     const RECT area{300, 300, 500, 400};
     const struct {
         const char* name;
         DBLSIZE page;
-        RECT twips;
+        RECT pixels;  // the area on the page
     } cases[] = {
-        {"taller page: scaled", {1600, 2000}, {9000, 9000, 15000, 12000}},
-        {"taller but narrower page: scaled on each axis", {400, 2000}, {2250, 9000, 3750, 12000}},
-        {"shorter page: shifted by the margins", {400, 500}, {1500, 750, 4500, 2250}},
-        {"same height, wider: kept", {1600, 1000}, {4500, 4500, 7500, 6000}},
+        {"taller page: scaled", {1600, 2000}, {600, 600, 1000, 800}},
+        {"taller but narrower page: scaled on each axis", {400, 2000}, {150, 600, 250, 800}},
+        {"shorter page: shifted by the margins", {400, 500}, {100, 50, 300, 150}},
+        {"same height, wider: kept", {1600, 1000}, {300, 300, 500, 400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const RECT mapped = SheetAreaToPageTwips(area, c.page, sheet);
-        EXPECT_EQ(mapped.left, c.twips.left);
-        EXPECT_EQ(mapped.top, c.twips.top);
-        EXPECT_EQ(mapped.right, c.twips.right);
-        EXPECT_EQ(mapped.bottom, c.twips.bottom);
+        EXPECT_EQ(mapped.left, Twips(c.pixels.left));
+        EXPECT_EQ(mapped.top, Twips(c.pixels.top));
+        EXPECT_EQ(mapped.right, Twips(c.pixels.right));
+        EXPECT_EQ(mapped.bottom, Twips(c.pixels.bottom));
     }
-    // Fractions are cut toward zero; values beyond LONG are held at its edge.
-    // Margins of 199.5 and 249.5: -198.5 and -248.5 pixels.
+    // Fractions are cut toward zero (-2977.5 and -3727.5 twips at 96 dpi);
+    // values beyond LONG are held at its edge. Margins of 199.5 and 249.5:
+    // -198.5 and -248.5 pixels.
     const RECT cut = SheetAreaToPageTwips({1, 1, 3, 3}, {401, 501}, sheet);
-    EXPECT_EQ(cut.left, -2977);
-    EXPECT_EQ(cut.top, -3727);
+    EXPECT_EQ(cut.left, Twips(-198.5));
+    EXPECT_EQ(cut.top, Twips(-248.5));
     const LONG lowest = std::numeric_limits<LONG>::min();
     const LONG highest = std::numeric_limits<LONG>::max();
     const RECT huge = SheetAreaToPageTwips({lowest, 0, highest, 0}, {1600, 2000}, sheet);
@@ -288,7 +300,8 @@ TEST(AreaMappingTest, SheetSizesOfThePaperCodes) {
         int paper;
         double width;
         double height;
-    } cases[] = {{PAPERSIZETYPE_LETTER, 816, 1056},
+    } cases[] = {// display pixels at 96 dpi
+                 {PAPERSIZETYPE_LETTER, 816, 1056},
                  {PAPERSIZETYPE_LEGAL, 816, 1344},
                  {PAPERSIZETYPE_A4, 793.70, 1122.52},
                  {PAPERSIZETYPE_B5, 687.87, 971.34}};
@@ -296,8 +309,9 @@ TEST(AreaMappingTest, SheetSizesOfThePaperCodes) {
         SCOPED_TRACE(c.paper);
         const std::optional<DBLSIZE> sheet = DisplaySheetSize(static_cast<PAPERSIZETYPE>(c.paper));
         ASSERT_TRUE(sheet.has_value());
-        EXPECT_NEAR(sheet->width, c.width, 0.01);
-        EXPECT_NEAR(sheet->height, c.height, 0.01);
+        const double k = piececore_test::DisplayScale();
+        EXPECT_NEAR(sheet->width, c.width * k, 0.01);
+        EXPECT_NEAR(sheet->height, c.height * k, 0.01);
     }
     EXPECT_FALSE(DisplaySheetSize(PAPERSIZETYPE_ENVELOPE_233X296).has_value());
     EXPECT_FALSE(DisplaySheetSize(static_cast<PAPERSIZETYPE>(0)).has_value());

@@ -2,9 +2,12 @@
 // what they draw, their failures, and the clip of the printable area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dib.h"
 #include "gdi/blit.h"
@@ -62,6 +65,32 @@ struct Page {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) ink += dib.At(x, y) != kWhite;
         return ink;
+    }
+    // The runs of rows in box that hold dark ink (at least half covered),
+    // each with the columns its ink spans.
+    std::vector<RECT> DarkBands(const RECT& box) const {
+        std::vector<RECT> bands;
+        bool open = false;
+        for (int y = box.top; y < box.bottom; ++y) {
+            int left = box.right, right = box.left;
+            for (int x = box.left; x < box.right; ++x) {
+                const COLORREF c = dib.At(x, y);
+                if (GetRValue(c) >= 128 || GetGValue(c) >= 128 || GetBValue(c) >= 128) continue;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+            if (left >= right) {
+                open = false;
+                continue;
+            }
+            if (!open) bands.push_back({left, y, right, y});
+            RECT& band = bands.back();
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+            band.bottom = y + 1;
+            open = true;
+        }
+        return bands;
     }
     gditest::Dib dib;
 };
@@ -155,6 +184,112 @@ TEST_P(DrawOverlayMarkAtDpi, PlacesTheFrontAndBackMarksAtTheDeviceScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, DrawOverlayMarkAtDpi, testing::Values(96, 192));
+
+// DejaVu Sans: its cell (the clipping ascent and descent, 1901 + 483 units)
+// is 2384/2048 of its em, and a capital H stands 1493/2048 of the em.
+constexpr double kCapitalPerCell = 1493.0 / 2384;
+
+// Text marks and the clip on pages at a screen's and a printer's resolution.
+class OverlayOnPrinterPage : public testing::TestWithParam<int> {
+protected:
+    // Device pixels per PIXEL96.
+    double Scale() const { return GetParam() / 96.0; }
+    // The font's height in PIXEL96: the font size at the display resolution.
+    static double FontHeight(double size) {
+        return std::trunc(size * piececore_test::TestDisplayDpi() / 96.0 + 0.5);
+    }
+
+    // Draws black text of a font size, aligned to alignment, into a w x h
+    // mark at the front panel's corner of a 261 envelope on a new page; the
+    // mark's box in device pixels.
+    RECT DrawText(const char16_t* text, double size, double w, double h, int alignment = 0) {
+        const double k = Scale();
+        m_page = std::make_unique<Page>(static_cast<int>((Px(10.5) + w + 20) * k),
+                                        static_cast<int>((Px(101.25) + h + 20) * k), GetParam());
+        m_text = text;
+        GRAPHICSOBJECTATTRIBUTE mark = Mark(REGIONTYPE_FRONT, 0, 0, w, h);
+        mark.fillColor.none = 1;
+        mark.font.size = size;
+        mark.font.color = {255, 0, 0, 0, 0};
+        mark.horizontalAlignment = alignment;
+        mark.text = m_text.data();
+        EXPECT_TRUE(DrawOverlayMark(m_page->dib.dc(), &mark, false, false, Envelope(261)));
+        const auto device = [k](double px) { return static_cast<int>(std::lround(px * k)); };
+        return {device(Px(10.5)), device(Px(101.25)), device(Px(10.5) + w), device(Px(101.25) + h)};
+    }
+    const Page& page() const { return *m_page; }
+
+private:
+    std::unique_ptr<Page> m_page;
+    std::u16string m_text;
+};
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, OverlayOnPrinterPage, testing::Values(96, 300));
+
+// The font height is the cell height: lines follow one another a cell apart
+// and as many whole lines fit as cells.
+TEST_P(OverlayOnPrinterPage, LinesAreACellHighAndOnlyWholeOnesShow) {
+    const double cell = FontHeight(40), k = Scale();
+    const RECT box = DrawText(u"H\nH\nH\nH", 40, 2 * cell, 3 * cell + 1);
+    const std::vector<RECT> lines = page().DarkBands(box);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lines[i].bottom - lines[i].top, cell * kCapitalPerCell * k, 1.0);
+        if (i > 0) {
+            EXPECT_NEAR(lines[i].top - lines[i - 1].top, cell * k, 1.0);
+        }
+    }
+    // The first line's capitals stand on its baseline, the cell's ascent
+    // (1901 of 2384) below the top.
+    EXPECT_NEAR(lines[0].bottom - box.top, cell * 1901.0 / 2384 * k, 1.0);
+}
+
+// A negative height is the em size, as in a font record.
+TEST_P(OverlayOnPrinterPage, ANegativeFontHeightIsTheEmSize) {
+    const double em = -FontHeight(-40), k = Scale();
+    const RECT box = DrawText(u"H", -40, 2 * em, 2 * em);
+    const std::vector<RECT> lines = page().DarkBands(box);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].bottom - lines[0].top, em * 1493 / 2048 * k, 1.0);
+}
+
+// "HH HH" is wider than the box, "HH" is not: one word a line, placed by
+// the alignment.
+TEST_P(OverlayOnPrinterPage, TextWrapsAtWordsWithinTheBoxWidth) {
+    const double cell = FontHeight(16), k = Scale();
+    for (const int alignment : {0, 1}) {
+        SCOPED_TRACE(alignment);
+        const RECT box = DrawText(u"HH HH HH HH", 16, 2.5 * cell, 4 * cell + 1, alignment);
+        const std::vector<RECT> lines = page().DarkBands(box);
+        ASSERT_EQ(lines.size(), 4u);
+        for (const RECT& line : lines) {
+            EXPECT_LT(line.right - line.left, 1.5 * cell * k);
+            if (alignment == 0) {
+                EXPECT_LT(line.left - box.left, 0.2 * cell * k);
+            } else {
+                EXPECT_NEAR(line.left + line.right, box.left + box.right, 2.0);
+            }
+        }
+    }
+}
+
+TEST_P(OverlayOnPrinterPage, ClipEnvelopePageReplacesTheClipThePageHad) {
+    const int dpi = GetParam();
+    const auto device = [dpi](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); };
+    const RECT area{device(10.5), device(3), device(222.5), device(220)};
+    const int width = area.right + 10, height = area.bottom + 10;
+    Page page(width, height, dpi);
+    // An earlier clip over the area's top-left quarter and the margins.
+    EXPECT_EQ(IntersectClipRect(page.dib.dc(), 0, 0, area.right / 2, area.bottom / 2),
+              SIMPLEREGION);
+    ASSERT_TRUE(ClipEnvelopePage(page.dib.dc(), TRUE, 0, Envelope(261)));
+    ASSERT_TRUE(PatBlt(page.dib.dc(), 0, 0, width, height, BLACKNESS));
+    // Exactly the printable area is drawn.
+    const int areaPixels = (area.right - area.left) * (area.bottom - area.top);
+    EXPECT_EQ(page.Ink(area.left, area.top, area.right, area.bottom), areaPixels);
+    EXPECT_EQ(page.Ink(0, 0, width, height), areaPixels);
+}
 
 TEST(DrawOverlayMark, TurnsAWideMarkAboutItsCentre) {
     Page page(900, 500);

@@ -25,7 +25,13 @@ GDICOMPAT_API BOOL RestoreDC(HDC dc, int savedLevel);
 GDICOMPAT_API BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 GDICOMPAT_API BOOL GetViewportOrgEx(HDC dc, POINT* origin);
 
+// Both give the kind of the clip that results: NULLREGION, SIMPLEREGION, or
+// RGN_ERROR on failure. IntersectClipRect narrows the clip by a rectangle in
+// logical coordinates. SelectClipRgn puts a copy of the region (device
+// pixels, the viewport origin does not apply) in place of the clip; a null
+// region removes the clip. The region may be deleted afterwards.
 GDICOMPAT_API int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+GDICOMPAT_API int SelectClipRgn(HDC dc, HRGN region);
 
 GDICOMPAT_API int SetStretchBltMode(HDC dc, int mode);
 GDICOMPAT_API int GetStretchBltMode(HDC dc);

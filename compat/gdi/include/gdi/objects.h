@@ -1,4 +1,4 @@
-// Drawing objects: bitmaps and solid brushes. A handle that has been
+// Drawing objects: bitmaps, solid brushes and rectangular regions. A handle that has been
 // deleted stays invalid for good (handles are never reused).
 #pragma once
 
@@ -14,6 +14,9 @@ GDICOMPAT_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usag
 // A 32-bit bitmap, zeroed.
 GDICOMPAT_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 GDICOMPAT_API HBRUSH CreateSolidBrush(COLORREF color);
+// A rectangular region in device pixels; the corners may come in either
+// order. It becomes a clip through SelectClipRgn, not SelectObject.
+GDICOMPAT_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
 
 // Returns the object of the same kind that was selected before, or null. A
 // bitmap can be selected into one memory device context at a time.
