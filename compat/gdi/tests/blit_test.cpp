@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
+#include "testsupport/dib.h"
 
 namespace {
 

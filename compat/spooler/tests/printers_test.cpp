@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "printer_env.h"
 #include "printopts/kelvoblock.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "drawing/page_fixture.h"
 #include "gdi/blit.h"
 #include "package/package_fixture.h"
@@ -19,6 +18,7 @@
 #include "piececore/errors.h"
 #include "piececore/package.h"
 #include "platform_env.h"
+#include "testsupport/dib.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "drawing/page_fixture.h"
 #include "drawing/pagedraw.h"
 #include "gdi/blit.h"
@@ -25,6 +24,7 @@
 #include "piececore/package.h"
 #include "piececore/settings.h"
 #include "platform_env.h"
+#include "testsupport/dib.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "platform_env.h"
 #include "printing/overlay.h"
+#include "testsupport/dib.h"
 
 namespace {
 
