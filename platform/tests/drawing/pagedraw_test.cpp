@@ -34,12 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
-
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kNoError{0, 0};
 
 using piececore_test::Ink;
 using piececore_test::InkAt;
