@@ -66,6 +66,16 @@ std::u16string SystemPath(const std::filesystem::path& path) {
     return win32::FromLinuxPath(path.string());
 }
 
+ProgressLog& Progress() {
+    static ProgressLog log;
+    return log;
+}
+
+ULONG RecordProgress(double percent) {
+    Progress().percents.push_back(percent);
+    return Progress().answer;
+}
+
 ErrorPair TakeError() {
     unsigned int category = 99;
     unsigned int detail = 99;

@@ -5,10 +5,29 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "piececore/errors.h"
+#include "vqdlib/types.h"
+#include "win32/base.h"
 
 namespace piececore_test {
 
 using ErrorPair = std::pair<std::uint32_t, std::uint32_t>;
+
+// The failure the tests inject into the package library (InjectFailure).
+inline constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
+
+// Error pairs the tests expect.
+inline constexpr ErrorPair kNoError{0, 0};
+// The injected failure, passed on.
+inline constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, static_cast<std::uint32_t>(kInjected)};
+// The package library refuses an index or id it does not hold.
+inline constexpr ErrorPair kInvalidIndex{ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_INVALIDARG)};
+// The package library has no object of that name.
+inline constexpr ErrorPair kNotFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_NOTFOUND)};
+// The platform refuses an argument before asking the package library.
+inline constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
 
 // Registers the package library and runs Initialize, once in this process;
 // Finalize runs when the test program ends.
@@ -27,6 +46,15 @@ std::u16string SystemPath(const std::filesystem::path& path);
 
 // The platform's error pair, read (and so cleared) as the invoker reads it.
 ErrorPair TakeError();
+
+// What RecordProgress, a progress callback, was given since the last reset
+// (Progress() = {}), and the answer it gives (1 asks to stop).
+struct ProgressLog {
+    std::vector<double> percents;
+    ULONG answer = 0;
+};
+ProgressLog& Progress();
+ULONG RecordProgress(double percent);
 
 // Arms a failure of the package library (see vqdlib/inject.h); a null point
 // disarms every point. The library must be loaded (StartPlatform).

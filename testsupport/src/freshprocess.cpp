@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 extern char** environ;
 
@@ -33,21 +32,24 @@ bool RegisterFreshCase(const FreshCase* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (std::strcmp(cases[i].name, wanted) != 0) continue;
         void (*body)() = cases[i].body;
-        testing::RegisterTest("FreshRuntime", cases[i].name, nullptr, nullptr, __FILE__, __LINE__,
+        testing::RegisterTest("FreshProcess", cases[i].name, nullptr, nullptr, __FILE__, __LINE__,
                               [body]() -> testing::Test* { return new FreshTest(body); });
         return true;
     }
     return false;
 }
 
-bool RunFreshCase(const char* name, std::string& output) {
-    const std::string filter = std::string("--gtest_filter=FreshRuntime.") + name;
+bool RunFreshCase(const char* name, std::string& output,
+                  const std::vector<std::string>& environment) {
+    const std::string filter = std::string("--gtest_filter=FreshProcess.") + name;
     const std::string variable = std::string(kCaseVariable) + "=" + name;
     char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()),
                     nullptr};
+    // The given entries come first: a name's first entry is the one read.
     std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
     env.push_back(const_cast<char*>(variable.c_str()));
+    for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
     env.push_back(nullptr);
 
     int pipeFds[2];
@@ -70,7 +72,7 @@ bool RunFreshCase(const char* name, std::string& output) {
     ::close(pipeFds[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) != child) return false;
-    const std::string passed = std::string("[       OK ] FreshRuntime.") + name;
+    const std::string passed = std::string("[       OK ] FreshProcess.") + name;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
            output.find(passed) != std::string::npos;
 }

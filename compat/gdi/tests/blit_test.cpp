@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
+#include "testsupport/dib.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
+#include "testsupport/dib.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "cups_printers.h"
-#include "cupsd.h"
 #include "kelvoblock/block.h"
-#include "printer_env.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "spooler/xcv.h"
+#include "testsupport/cupsd.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kelvoblock/block.h"
-#include "printer_env.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -13,26 +13,13 @@
 #include "win32/folders.h"
 #include "win32/registry.h"
 #include "win32/text.h"
+#include "win32/unique_key.h"
 
 extern char** environ;
 
 namespace {
 
-// Closes a key handle at the end of a scope.
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (m_key != nullptr) RegCloseKey(m_key);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* out() { return &m_key; }
-    operator HKEY() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+using Key = win32::UniqueKey;
 
 LSTATUS Create(HKEY root, const char16_t* path, Key& key, REGSAM access = KEY_ALL_ACCESS) {
     return RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
@@ -130,62 +117,63 @@ TEST(Registry, TypedValuesRoundTripWithWindowsSizes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name == nullptr ? "(default)" : win32::Utf16ToUtf8(c.name));
-        ASSERT_EQ(SetBytes(key, c.name, c.type, c.data), ERROR_SUCCESS);
+        ASSERT_EQ(SetBytes(key.get(), c.name, c.type, c.data), ERROR_SUCCESS);
 
         DWORD type = 0xFFFF;
         DWORD size = 12345;
-        ASSERT_EQ(RegQueryValueExW(key, c.name, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+        ASSERT_EQ(RegQueryValueExW(key.get(), c.name, nullptr, &type, nullptr, &size),
+                  ERROR_SUCCESS);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(size, c.data.size());
 
         std::vector<BYTE> data;
-        ASSERT_EQ(Query(key, c.name, type, data), ERROR_SUCCESS);
+        ASSERT_EQ(Query(key.get(), c.name, type, data), ERROR_SUCCESS);
         EXPECT_EQ(data, c.data);
 
         if (c.data.empty()) continue;
         // One byte short: the needed size comes back and the buffer is untouched.
         std::vector<BYTE> small(c.data.size(), 0xCC);
         size = static_cast<DWORD>(c.data.size() - 1);
-        EXPECT_EQ(RegQueryValueExW(key, c.name, nullptr, nullptr, small.data(), &size),
+        EXPECT_EQ(RegQueryValueExW(key.get(), c.name, nullptr, nullptr, small.data(), &size),
                   ERROR_MORE_DATA);
         EXPECT_EQ(size, c.data.size());
         EXPECT_EQ(small, std::vector<BYTE>(c.data.size(), 0xCC));
     }
     // The empty name is the same default value as the null name.
-    EXPECT_EQ(QueryString(key, u""), u"default value");
+    EXPECT_EQ(QueryString(key.get(), u""), u"default value");
 }
 
 TEST(Registry, NamesAreCaseInsensitiveAndKeepTheirCase) {
     Key created;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Case\\MixedCase", created),
               ERROR_SUCCESS);
-    ASSERT_EQ(SetString(created, u"RuntimeVersion", u"v4"), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(created, u"RUNTIMEVERSION", u"v5"), ERROR_SUCCESS);  // same value
+    ASSERT_EQ(SetString(created.get(), u"RuntimeVersion", u"v4"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(created.get(), u"RUNTIMEVERSION", u"v5"), ERROR_SUCCESS);  // same value
 
     Key opened;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, u"SOFTWARE\\test\\CASE\\mixedcase", opened), ERROR_SUCCESS);
-    EXPECT_EQ(QueryString(opened, u"runtimeversion"), u"v5");
+    EXPECT_EQ(QueryString(opened.get(), u"runtimeversion"), u"v5");
 
     WCHAR name[64];
     DWORD size = 64;
-    ASSERT_EQ(RegEnumValueW(opened, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(RegEnumValueW(opened.get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(name, size), u"RuntimeVersion");
     size = 64;
-    EXPECT_EQ(RegEnumValueW(opened, 1, name, &size, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegEnumValueW(opened.get(), 1, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_NO_MORE_ITEMS);
 
     Key parent;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, u"software\\TEST\\case", parent), ERROR_SUCCESS);
-    EXPECT_EQ(SubkeyAt(parent, 0), u"MixedCase");
+    EXPECT_EQ(SubkeyAt(parent.get(), 0), u"MixedCase");
 }
 
 TEST(Registry, HandlesRefuseCallsOutsideTheirRights) {
     Key setup;
     Key child;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Rights", setup), ERROR_SUCCESS);
-    ASSERT_EQ(Create(setup, u"Child", child), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(setup, u"Value", u"kept"), ERROR_SUCCESS);
+    ASSERT_EQ(Create(setup.get(), u"Child", child), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(setup.get(), u"Value", u"kept"), ERROR_SUCCESS);
 
     struct Case {
         const char* label;
@@ -230,9 +218,9 @@ TEST(Registry, HandlesRefuseCallsOutsideTheirRights) {
         SCOPED_TRACE(c.label);
         Key key;
         ASSERT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Test\\Rights", key, c.access), ERROR_SUCCESS);
-        EXPECT_EQ(c.call(key), c.want);
+        EXPECT_EQ(c.call(key.get()), c.want);
     }
-    EXPECT_EQ(QueryString(setup, u"Value"), u"kept");
+    EXPECT_EQ(QueryString(setup.get(), u"Value"), u"kept");
     Key check;
     EXPECT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Test\\Rights\\Child", check), ERROR_SUCCESS);
     Key absent;
@@ -261,17 +249,18 @@ TEST(Registry, FailuresCarryWindowsCodes) {
         {"open missing key",
          RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test\\Nowhere", 0, KEY_READ, &missing),
          ERROR_FILE_NOT_FOUND},
-        {"query missing value", RegQueryValueExW(key, u"Nothing", nullptr, nullptr, nullptr, &size),
+        {"query missing value",
+         RegQueryValueExW(key.get(), u"Nothing", nullptr, nullptr, nullptr, &size),
          ERROR_FILE_NOT_FOUND},
-        {"delete missing value", RegDeleteValueW(key, u"Nothing"), ERROR_FILE_NOT_FOUND},
-        {"delete missing key", RegDeleteKeyW(key, u"Nothing"), ERROR_FILE_NOT_FOUND},
+        {"delete missing value", RegDeleteValueW(key.get(), u"Nothing"), ERROR_FILE_NOT_FOUND},
+        {"delete missing key", RegDeleteKeyW(key.get(), u"Nothing"), ERROR_FILE_NOT_FOUND},
         {"closed handle", RegQueryValueExW(closed, u"x", nullptr, nullptr, nullptr, &size),
          ERROR_INVALID_HANDLE},
         {"close twice", RegCloseKey(closed), ERROR_INVALID_HANDLE},
         {"null handle", SetDword(nullptr, u"x", 1), ERROR_INVALID_HANDLE},
-        {"reserved pointer", RegQueryValueExW(key, u"x", &reserved, nullptr, nullptr, &size),
+        {"reserved pointer", RegQueryValueExW(key.get(), u"x", &reserved, nullptr, nullptr, &size),
          ERROR_INVALID_PARAMETER},
-        {"data without size", RegQueryValueExW(key, u"x", nullptr, nullptr, data, nullptr),
+        {"data without size", RegQueryValueExW(key.get(), u"x", nullptr, nullptr, data, nullptr),
          ERROR_INVALID_PARAMETER},
         {"empty name in path",
          RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\\\Test", 0, KEY_READ, &closed),
@@ -293,6 +282,37 @@ TEST(Registry, FailuresCarryWindowsCodes) {
     EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"", stillUsable), ERROR_SUCCESS);
 }
 
+// An owned key is closed once: when it is replaced, closed or goes out of
+// scope, and never after it is released or moved away.
+TEST(Registry, AnOwnedKeyIsClosedExactlyOnce) {
+    HKEY replaced = nullptr;
+    HKEY scoped = nullptr;
+    {
+        Key key;
+        ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"", key), ERROR_SUCCESS);
+        replaced = key.get();
+        ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"", key), ERROR_SUCCESS);
+        EXPECT_EQ(RegCloseKey(replaced), ERROR_INVALID_HANDLE);
+        Key moved(std::move(key));
+        EXPECT_FALSE(key);  // NOLINT(bugprone-use-after-move): a moved-from key is empty
+        scoped = moved.get();
+        EXPECT_NE(scoped, replaced);
+    }
+    EXPECT_EQ(RegCloseKey(scoped), ERROR_INVALID_HANDLE);
+
+    Key released;
+    ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"", released), ERROR_SUCCESS);
+    const HKEY raw = released.Release();
+    EXPECT_FALSE(released);
+    EXPECT_EQ(RegCloseKey(raw), ERROR_SUCCESS);
+
+    Key closed;
+    ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"", closed), ERROR_SUCCESS);
+    EXPECT_EQ(closed.Close(), ERROR_SUCCESS);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(closed.Close(), ERROR_INVALID_HANDLE);  // nothing held
+}
+
 TEST(Registry, CreateMakesIntermediateKeysAndReportsDisposition) {
     DWORD disposition = 0;
     Key first;
@@ -304,40 +324,41 @@ TEST(Registry, CreateMakesIntermediateKeysAndReportsDisposition) {
     EXPECT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Test\\Create\\A", middle), ERROR_SUCCESS);
 
     Key again;
-    ASSERT_EQ(
-        RegCreateKeyExW(middle, u"b", 0, nullptr, 0, KEY_READ, nullptr, again.out(), &disposition),
-        ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(middle.get(), u"b", 0, nullptr, 0, KEY_READ, nullptr, again.out(),
+                              &disposition),
+              ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
-    ASSERT_EQ(SetDword(first, u"n", 5), ERROR_SUCCESS);
-    EXPECT_EQ(QueryDword(again, u"N"), 5u);
+    ASSERT_EQ(SetDword(first.get(), u"n", 5), ERROR_SUCCESS);
+    EXPECT_EQ(QueryDword(again.get(), u"N"), 5u);
 }
 
 TEST(Registry, DeleteKeyRefusesParentsAndInvalidatesOpenHandles) {
     Key leaf;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Delete\\Leaf", leaf), ERROR_SUCCESS);
-    ASSERT_EQ(SetDword(leaf, u"v", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(leaf.get(), u"v", 1), ERROR_SUCCESS);
     Key parent;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Test\\Delete", parent, KEY_ALL_ACCESS),
               ERROR_SUCCESS);
 
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Test\\Delete"), ERROR_ACCESS_DENIED);
-    ASSERT_EQ(RegDeleteKeyW(parent, u"LEAF"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyW(parent.get(), u"LEAF"), ERROR_SUCCESS);
 
-    EXPECT_EQ(SetDword(leaf, u"v", 2), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegQueryValueExW(leaf, u"v", nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(SetDword(leaf.get(), u"v", 2), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueExW(leaf.get(), u"v", nullptr, nullptr, nullptr, nullptr),
+              ERROR_KEY_DELETED);
     Key sub;
-    EXPECT_EQ(Create(leaf, u"Sub", sub), ERROR_KEY_DELETED);
+    EXPECT_EQ(Create(leaf.get(), u"Sub", sub), ERROR_KEY_DELETED);
 
     // A key made again under the same name starts empty; the old handle stays dead.
     Key remade;
-    ASSERT_EQ(Create(parent, u"Leaf", remade), ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryValueExW(remade, u"v", nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(Create(parent.get(), u"Leaf", remade), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(remade.get(), u"v", nullptr, nullptr, nullptr, nullptr),
               ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(SetDword(leaf, u"v", 3), ERROR_KEY_DELETED);
+    EXPECT_EQ(SetDword(leaf.get(), u"v", 3), ERROR_KEY_DELETED);
 
     // A key deletes itself through its own handle with an empty path.
-    ASSERT_EQ(RegDeleteKeyW(remade, u""), ERROR_SUCCESS);
-    EXPECT_EQ(SubkeyAt(parent, 0), u"<none>");
+    ASSERT_EQ(RegDeleteKeyW(remade.get(), u""), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyAt(parent.get(), 0), u"<none>");
 }
 
 TEST(Registry, EnumerationOrderAndBufferSizes) {
@@ -345,27 +366,27 @@ TEST(Registry, EnumerationOrderAndBufferSizes) {
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Enum", key), ERROR_SUCCESS);
     for (const char16_t* name : {u"beta", u"Alpha", u"gamma"}) {
         Key sub;
-        ASSERT_EQ(Create(key, name, sub), ERROR_SUCCESS);
+        ASSERT_EQ(Create(key.get(), name, sub), ERROR_SUCCESS);
     }
-    EXPECT_EQ(SubkeyAt(key, 0), u"Alpha");
-    EXPECT_EQ(SubkeyAt(key, 1), u"beta");
-    EXPECT_EQ(SubkeyAt(key, 2), u"gamma");
+    EXPECT_EQ(SubkeyAt(key.get(), 0), u"Alpha");
+    EXPECT_EQ(SubkeyAt(key.get(), 1), u"beta");
+    EXPECT_EQ(SubkeyAt(key.get(), 2), u"gamma");
 
     WCHAR name[8];
     DWORD nameSize = 5;  // "Alpha" needs 6 with its terminator
-    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegEnumKeyExW(key.get(), 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
               ERROR_MORE_DATA);
     nameSize = 8;
-    EXPECT_EQ(RegEnumKeyExW(key, 3, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegEnumKeyExW(key.get(), 3, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
               ERROR_NO_MORE_ITEMS);
 
     // Values come in the order they were made, with their data.
-    ASSERT_EQ(SetDword(key, u"z", 26), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(key, u"a", u"first letter"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key.get(), u"z", 26), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key.get(), u"a", u"first letter"), ERROR_SUCCESS);
     nameSize = 8;
     DWORD type = 0;
     DWORD size = 0;
-    ASSERT_EQ(RegEnumValueW(key, 1, name, &nameSize, nullptr, &type, nullptr, &size),
+    ASSERT_EQ(RegEnumValueW(key.get(), 1, name, &nameSize, nullptr, &type, nullptr, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(name, nameSize), u"a");
     EXPECT_EQ(type, REG_SZ);
@@ -373,7 +394,7 @@ TEST(Registry, EnumerationOrderAndBufferSizes) {
     BYTE small[4];
     size = sizeof small;
     nameSize = 8;
-    EXPECT_EQ(RegEnumValueW(key, 1, name, &nameSize, nullptr, &type, small, &size),
+    EXPECT_EQ(RegEnumValueW(key.get(), 1, name, &nameSize, nullptr, &type, small, &size),
               ERROR_MORE_DATA);
     EXPECT_EQ(size, StringBytes(u"first letter").size());
 }
@@ -383,10 +404,10 @@ TEST(Registry, HivesAreSeparateStoresAndClassesRootIsMachineClasses) {
     Key user;
     ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"Software\\Test\\Hive", machine), ERROR_SUCCESS);
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Hive", user), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(machine, u"Where", u"machine"), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(user, u"Where", u"user"), ERROR_SUCCESS);
-    EXPECT_EQ(QueryString(machine, u"Where"), u"machine");
-    EXPECT_EQ(QueryString(user, u"Where"), u"user");
+    ASSERT_EQ(SetString(machine.get(), u"Where", u"machine"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(user.get(), u"Where", u"user"), ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(machine.get(), u"Where"), u"machine");
+    EXPECT_EQ(QueryString(user.get(), u"Where"), u"user");
     EXPECT_TRUE(std::filesystem::exists(win32::LocationPath(win32::Location::MachineRegistry)));
     EXPECT_TRUE(std::filesystem::exists(win32::LocationPath(win32::Location::UserRegistry)));
 
@@ -394,13 +415,13 @@ TEST(Registry, HivesAreSeparateStoresAndClassesRootIsMachineClasses) {
         u"CLSID\\{22FE5761-1131-49B3-B1E5-39A0001C4197}\\InprocServer32\\1.0.0.0";
     Key classes;
     ASSERT_EQ(Create(HKEY_CLASSES_ROOT, clsid, classes), ERROR_SUCCESS);
-    ASSERT_EQ(SetString(classes, u"Assembly", u"OrvexPackageVqdLib, Version=1.0.0.0"),
+    ASSERT_EQ(SetString(classes.get(), u"Assembly", u"OrvexPackageVqdLib, Version=1.0.0.0"),
               ERROR_SUCCESS);
     Key viaMachine;
     ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, (u"SOFTWARE\\Classes\\" + std::u16string(clsid)).c_str(),
                    viaMachine),
               ERROR_SUCCESS);
-    EXPECT_EQ(QueryString(viaMachine, u"Assembly"), u"OrvexPackageVqdLib, Version=1.0.0.0");
+    EXPECT_EQ(QueryString(viaMachine.get(), u"Assembly"), u"OrvexPackageVqdLib, Version=1.0.0.0");
     Key notUser;
     EXPECT_EQ(
         Open(HKEY_CURRENT_USER, (u"SOFTWARE\\Classes\\" + std::u16string(clsid)).c_str(), notUser),
@@ -433,7 +454,7 @@ TEST(Registry, DamagedStoreIsRefusedAndLeftAlone) {
         Key key;
         EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Software", key), ERROR_BADDB);
         EXPECT_EQ(Create(HKEY_LOCAL_MACHINE, u"Software", key), ERROR_BADDB);
-        EXPECT_EQ(key, nullptr);
+        EXPECT_EQ(key.get(), nullptr);
         // The other hive of the same root is unaffected.
         Key user;
         EXPECT_EQ(Create(HKEY_CURRENT_USER, u"Software", user), ERROR_SUCCESS);
@@ -481,17 +502,17 @@ void WriteManyValues(const std::string& tag) {
             u"Software\\Test\\Concurrent\\Sub" + win32::Format(u"%d", i % 10);
         ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, path.c_str(), key), ERROR_SUCCESS);
         const std::u16string name = prefix + win32::Format(u"%d", i);
-        ASSERT_EQ(SetDword(key, name.c_str(), static_cast<DWORD>(i)), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword(key.get(), name.c_str(), static_cast<DWORD>(i)), ERROR_SUCCESS);
     }
 }
 
 TEST(RegistryChild, DISABLED_ReadsWhatTheParentWrote) {
     Key key;
     ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"Software\\Test\\Persist", key), ERROR_SUCCESS);
-    EXPECT_EQ(QueryString(key, u"Marker"), u"written by the parent");
+    EXPECT_EQ(QueryString(key.get(), u"Marker"), u"written by the parent");
     Key reply;
     ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software\\Test\\Persist", reply), ERROR_SUCCESS);
-    ASSERT_EQ(SetDword(reply, u"Reply", 7), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(reply.get(), u"Reply", 7), ERROR_SUCCESS);
 }
 
 TEST(RegistryChild, DISABLED_WritesManyValues) {
@@ -504,12 +525,12 @@ TEST(Registry, ValuesPersistIntoAFreshProcess) {
     {
         Key key;
         ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"Software\\Test\\Persist", key), ERROR_SUCCESS);
-        ASSERT_EQ(SetString(key, u"Marker", u"written by the parent"), ERROR_SUCCESS);
+        ASSERT_EQ(SetString(key.get(), u"Marker", u"written by the parent"), ERROR_SUCCESS);
     }
     ASSERT_EQ(WaitChild(StartChild("ReadsWhatTheParentWrote", "")), 0);
     Key reply;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Test\\Persist", reply), ERROR_SUCCESS);
-    EXPECT_EQ(QueryDword(reply, u"Reply"), 7u);
+    EXPECT_EQ(QueryDword(reply.get(), u"Reply"), 7u);
 }
 
 TEST(Registry, ConcurrentProcessesLoseNoWrites) {
@@ -526,7 +547,7 @@ TEST(Registry, ConcurrentProcessesLoseNoWrites) {
                 u"Software\\Test\\Concurrent\\Sub" + win32::Format(u"%d", i % 10);
             ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, path.c_str(), key), ERROR_SUCCESS);
             const std::u16string name = win32::Format(u"%s-%d", tag, i);
-            ASSERT_EQ(QueryDword(key, name.c_str()), static_cast<DWORD>(i))
+            ASSERT_EQ(QueryDword(key.get(), name.c_str()), static_cast<DWORD>(i))
                 << win32::Utf16ToUtf8(name);
         }
     }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "gdi/cairo.h"
-#include "testsupport/runprogram.h"
 
 namespace pdfviewertest {
 namespace {
@@ -21,13 +20,6 @@ void Text(cairo_t* cr, double x, double y, const char* text) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, x, y);
     cairo_show_text(cr, text);
-}
-
-void Qpdf(std::vector<std::string> args) {
-    args.insert(args.begin(), "qpdf");
-    // 0: done; 3: done with warnings.
-    const int status = testsupport::RunProgram(args);
-    ASSERT_TRUE(status == 0 || status == 3) << "qpdf failed with " << status;
 }
 
 }  // namespace
@@ -55,21 +47,6 @@ void WriteSample(const std::filesystem::path& path) {
     cairo_show_page(cr);
     cairo_surface_finish(surface.get());
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
-}
-
-void Rotate(const std::filesystem::path& in, const std::filesystem::path& out, int page,
-            int degrees) {
-    Qpdf({in.string(), "--rotate=" + std::to_string(degrees) + ":" + std::to_string(page),
-          out.string()});
-}
-
-void ForbidPrinting(const std::filesystem::path& in, const std::filesystem::path& out) {
-    Qpdf({"--encrypt", "", "owner-secret", "256", "--print=none", "--", in.string(), out.string()});
-}
-
-void RequirePassword(const std::filesystem::path& in, const std::filesystem::path& out,
-                     const char* password) {
-    Qpdf({"--encrypt", password, "owner-secret", "256", "--", in.string(), out.string()});
 }
 
 }  // namespace pdfviewertest

@@ -1,5 +1,5 @@
-// PDF files made for the viewer tests: a sample written with cairo's PDF
-// surface and variants of it made with qpdf.
+// The PDF sample of the viewer tests, written with cairo's PDF surface
+// (testsupport/qpdf.h makes variants of it).
 #pragma once
 
 #include <filesystem>
@@ -20,12 +20,5 @@ struct SampleLayout {
 };
 
 void WriteSample(const std::filesystem::path& path);
-
-// qpdf runs; each fails the calling test when qpdf does not succeed.
-void Rotate(const std::filesystem::path& in, const std::filesystem::path& out, int page,
-            int degrees);
-void ForbidPrinting(const std::filesystem::path& in, const std::filesystem::path& out);
-void RequirePassword(const std::filesystem::path& in, const std::filesystem::path& out,
-                     const char* password);
 
 }  // namespace pdfviewertest

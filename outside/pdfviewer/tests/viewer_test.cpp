@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "pdfviewer/pdfdocument.h"
 #include "sample_pdfs.h"
+#include "testsupport/dib.h"
+#include "testsupport/qpdf.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -113,7 +114,7 @@ TEST_F(Viewer, StartsFromTheTurnTheFileSetsAndAcceptsAnyRightAngle) {
     for (const int fileTurn : {90, 180, 270}) {
         SCOPED_TRACE(fileTurn);
         const auto path = Path("turned" + std::to_string(fileTurn) + ".pdf");
-        pdfviewertest::Rotate(Sample(), path, 3, fileTurn);
+        testsupport::RotatePage(Sample(), path, 3, fileTurn);
         const auto document = Open(path);
         ASSERT_TRUE(document->isOpen());
         EXPECT_EQ(document->getPageRotation(3), fileTurn);
@@ -193,7 +194,7 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
 
 TEST_F(Viewer, DrawsPagesAsTheyAreTurned) {
     const auto path = Path("turned90.pdf");
-    pdfviewertest::Rotate(Sample(), path, 3, 90);
+    testsupport::RotatePage(Sample(), path, 3, 90);
     const auto document = Open(path);
     ASSERT_TRUE(document->isOpen());
     // Page 3 (200 x 100 points, green block in its left half, top half) is
@@ -258,14 +259,14 @@ TEST_F(Viewer, ReadsTextInARectangleAsThePageIsTurned) {
 
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {
     const auto locked = Path("noprint.pdf");
-    pdfviewertest::ForbidPrinting(Sample(), locked);
+    testsupport::ForbidPrinting(Sample(), locked);
     const auto document = Open(locked);
     ASSERT_TRUE(document->isOpen());
     EXPECT_FALSE(document->isEnablePrintout());
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");  // still readable
 
     const auto secret = Path("password.pdf");
-    pdfviewertest::RequirePassword(Sample(), secret, "open-sesame");
+    testsupport::RequirePassword(Sample(), secret, "open-sesame");
     const auto refused = Open(secret);
     EXPECT_FALSE(refused->isOpen());
     EXPECT_FALSE(refused->isEnablePrintout());

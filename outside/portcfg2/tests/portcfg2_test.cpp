@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "cupsd.h"
 #include "port_text.h"
 #include "portcfg2/portcfg2.h"
-#include "printer_env.h"
 #include "spooler/printer.h"
+#include "testsupport/cupsd.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -1,8 +1,5 @@
 #include "fixture.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 
 #include "com/runtime.h"
@@ -478,22 +475,6 @@ std::string Dump(const IDocumentPtr& doc, const std::filesystem::path& scratch) 
     DumpMails(out, doc);
     DumpFormImages(out, doc);
     return out.str();
-}
-
-int RunChild(const std::string& test, const std::vector<std::string>& environment) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        for (const auto& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
-        ::setenv("VQD_CHILD", "1", 1);
-        const std::string filter = "--gtest_filter=Child." + test;
-        ::execl("/proc/self/exe", "vqdlib_tests", filter.c_str(), "--gtest_brief=1",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 std::vector<std::filesystem::path> TempFilesNextTo(const std::filesystem::path& target) {

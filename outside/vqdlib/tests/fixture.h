@@ -1,6 +1,6 @@
 // Shared helpers of the package library's tests: activation, a sample
 // package with every kind of content, a text dump of everything a document
-// holds, the progress entry points and child processes.
+// holds, the progress entry points and the temporary files of a save.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,9 +42,6 @@ struct ProgressLog {
 };
 ProgressLog& Progress();
 
-// Runs one test of the Child suite in a new process of this program with
-// the given environment; returns its exit status (-1 on failure to run).
-int RunChild(const std::string& test, const std::vector<std::string>& environment);
 // The temporary files a save leaves next to target.
 std::vector<std::filesystem::path> TempFilesNextTo(const std::filesystem::path& target);
 

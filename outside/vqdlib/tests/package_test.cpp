@@ -10,10 +10,13 @@
 
 #include "com/runtime.h"
 #include "fixture.h"
+#include "testsupport/freshprocess.h"
 #include "vqdlib/inject.h"
 
 using namespace vqdtest;
+using testsupport::FreshCase;
 using testsupport::ReadFile;
+using testsupport::RunFreshCase;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -54,13 +57,15 @@ TEST_F(PackageFile, EverythingReadsBackInAFreshProcess) {
     WriteFile(expectedFile, expected);
     // The child opens the file while this process holds it: release it first.
     NewDocument(package);
-    EXPECT_EQ(RunChild("VerifyPackage",
-                       {"VQD_PACKAGE=" + file.string(), "VQD_EXPECTED=" + expectedFile.string()}),
-              0);
+    std::string output;
+    EXPECT_TRUE(
+        RunFreshCase("VerifyPackage", output,
+                     {"VQD_PACKAGE=" + file.string(), "VQD_EXPECTED=" + expectedFile.string()}))
+        << output;
 }
 
-TEST(Child, VerifyPackage) {
-    if (std::getenv("VQD_CHILD") == nullptr) GTEST_SKIP() << "run by the parent test";
+// In a child: the package reads back as the parent dumped it.
+void VerifyPackage() {
     TempDir scratch;
     const auto package = NewPackage();
     ASSERT_EQ(package->Open(Wide(std::getenv("VQD_PACKAGE")).c_str()), S_OK) << ErrorDescription();
@@ -205,27 +210,38 @@ TEST_F(PackageFile, BadFilesAreRefusedAndChangeNothing) {
 
 TEST_F(PackageFile, TheLockIsSeenFromAnotherProcess) {
     ASSERT_EQ(Save(file), S_OK);
-    const std::vector<std::string> env = {"VQD_PACKAGE=" + file.string()};
-    EXPECT_EQ(RunChild("ProbeLock", env), 1);  // in use, and the open refused
+    const auto probe = [&](const char* inUse) {
+        SCOPED_TRACE(std::string("in use: ") + inUse);
+        std::string output;
+        EXPECT_TRUE(
+            RunFreshCase("ProbeLock", output,
+                         {"VQD_PACKAGE=" + file.string(), std::string("VQD_IN_USE=") + inUse}))
+            << output;
+    };
+    probe("1");
     // Reopening our own file keeps the lock and reads through it.
     ASSERT_EQ(Open(package, file), S_OK);
-    EXPECT_EQ(RunChild("ProbeLock", env), 1);
+    probe("1");
     NewDocument(package);
-    EXPECT_EQ(RunChild("ProbeLock", env), 0);
+    probe("0");
 }
 
-// Exit status 1 when the package is in use (and cannot be opened here), 0
-// when it is free (and opens), 2 otherwise.
-TEST(Child, ProbeLock) {
-    if (std::getenv("VQD_CHILD") == nullptr) GTEST_SKIP() << "run by the parent test";
+// In a child: with VQD_IN_USE=1 the package is another process's and the
+// open is refused; with 0 it is free and opens. Either way it is then in use.
+void ProbeLock() {
     const std::u16string path = Wide(std::getenv("VQD_PACKAGE"));
+    const bool inUse = std::string(std::getenv("VQD_IN_USE")) == "1";
     const auto package = NewPackage();
-    const HRESULT opened = package->Open(path.c_str());
-    if (VqdLibIsFileInUse(path.c_str()) == TRUE && opened == VQD_E_INUSE) std::exit(1);
-    // Now held by this process's package.
-    if (opened == S_OK && VqdLibIsFileInUse(path.c_str()) == TRUE) std::exit(0);
-    std::exit(2);
+    EXPECT_EQ(package->Open(path.c_str()), inUse ? VQD_E_INUSE : S_OK);
+    EXPECT_TRUE(VqdLibIsFileInUse(path.c_str()));
 }
+
+const FreshCase kFreshCases[] = {
+    {"VerifyPackage", &VerifyPackage},
+    {"ProbeLock", &ProbeLock},
+};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
 
 TEST_F(PackageFile, ProgressStepsArriveAndAStopAborts) {
     ASSERT_EQ(Save(file), S_OK);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "drawing/page_fixture.h"
 #include "gdi/blit.h"
 #include "package/package_fixture.h"
@@ -19,6 +18,7 @@
 #include "piececore/errors.h"
 #include "piececore/package.h"
 #include "platform_env.h"
+#include "testsupport/dib.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -30,11 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidIndex;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kNoError{0, 0};
 constexpr PAPERSIZE kUprightBox{PAPERSIZETYPE_ENVELOPE_233X296, 100, 200};
 
 using piececore_test::Ink;
@@ -148,7 +149,6 @@ TEST_F(LetterTest, ASecondMailsPageExportsItsOwnSource) {
 TEST_F(LetterTest, FailuresEndTheDrawingWithTheirPair) {
     AddPage(0, u"pdf_0", 144, 72);
     AddPage(1, u"../escape", 144, 72);
-    const ErrorPair noSuchObject{ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_INVALIDARG)};
     const struct {
         const char* name;
         const char* point;  // armed before the drawing; null for none
@@ -156,8 +156,8 @@ TEST_F(LetterTest, FailuresEndTheDrawingWithTheirPair) {
         int mail;
         ErrorPair error;
     } cases[] = {
-        {"missing page", nullptr, 2, 0, noSuchObject},
-        {"missing mail", nullptr, 1, 5, noSuchObject},
+        {"missing page", nullptr, 2, 0, kInvalidIndex},
+        {"missing mail", nullptr, 1, 5, kInvalidIndex},
         {"reference name", "PdfSource.GetName", 1, 0, kPackageFailure},
         {"export", "PdfSource.SaveAs", 1, 0, kPackageFailure},
         {"content reference", "ContentReference.GetFlag", 1, 0, kPackageFailure},

@@ -2,7 +2,7 @@
 // shared by the drawing tests.
 #pragma once
 
-#include "dib.h"
+#include "testsupport/dib.h"
 #include "vqdlib/vqdlib.h"
 
 namespace piececore_test {

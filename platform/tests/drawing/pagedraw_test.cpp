@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "drawing/page_fixture.h"
 #include "drawing/pagedraw.h"
 #include "gdi/blit.h"
@@ -26,6 +25,7 @@
 #include "piececore/package.h"
 #include "piececore/settings.h"
 #include "platform_env.h"
+#include "testsupport/dib.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -37,12 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
-
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kNoError{0, 0};
 
 using piececore_test::Ink;
 using piececore_test::InkAt;

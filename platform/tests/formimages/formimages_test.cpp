@@ -26,13 +26,13 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kNoError;
+using piececore_test::kNotFound;
+using piececore_test::kPackageFailure;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kNotFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_NOTFOUND)};
-constexpr ErrorPair kNoError{0, 0};
 constexpr DBLRECT kRect{1.5, 2.5, 300.25, 400.75};
 
 class FormImagesTest : public piececore_test::PackageTest {

@@ -25,12 +25,12 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidArgument;
+using piececore_test::kNoError;
+using piececore_test::kNotFound;
+using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
-
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
-constexpr ErrorPair kNoError{0, 0};
 
 std::u16string Text(const WCHAR* text) {
     return text == nullptr ? u"<null>" : std::u16string(text);
@@ -216,11 +216,10 @@ TEST_F(GraphicsTest, SetAndDeleteFindTheObjectById) {
     ASSERT_TRUE(GetGraphicsObjectAttribute(REGIONTYPE_BACK, 0, &remaining.r));
     EXPECT_EQ(remaining.r.id, second.r.id);
 
-    const ErrorPair notFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_NOTFOUND)};
     EXPECT_FALSE(SetGraphicsObjectAttribute(&first.r));
-    EXPECT_EQ(TakeError(), notFound);
+    EXPECT_EQ(TakeError(), kNotFound);
     EXPECT_FALSE(DeleteGraphicsObject(&first.r));
-    EXPECT_EQ(TakeError(), notFound);
+    EXPECT_EQ(TakeError(), kNotFound);
     Mark beyond;
     EXPECT_FALSE(GetGraphicsObjectAttribute(REGIONTYPE_BACK, 1, &beyond.r));
     EXPECT_EQ(TakeError().first, ERRCAT_PACKAGE);

@@ -23,29 +23,23 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidArgument;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
+using piececore_test::Progress;
+using piececore_test::RecordProgress;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
 constexpr ErrorPair kNothingStored{ERRCAT_INTERNAL, ERRINT_NOT_FOUND};
-constexpr ErrorPair kNoError{0, 0};
 constexpr char kAddresses[] = "name,city\r\nAoki,Kyoto\r\n";
-
-std::vector<double> g_progress;
-ULONG g_progressAnswer = 0;
-ULONG RecordProgress(double percent) {
-    g_progress.push_back(percent);
-    return g_progressAnswer;
-}
 
 class AddressCsvTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
-        g_progress.clear();
-        g_progressAnswer = 0;
+        Progress() = {};
         testsupport::WriteFile(m_dir / "addresses.csv", kAddresses);
         m_csv = Record("addresses.csv", IMPORTKIND_CSV);
     }
@@ -95,9 +89,9 @@ TEST_F(AddressCsvTest, ImportStoresTheFileWithItsEncodingAsTheAddressData) {
     for (STRING_CODE code :
          {STRING_CODE_ANSI, STRING_CODE_UTF16LE, STRING_CODE_UTF16BE, STRING_CODE_UTF8}) {
         SCOPED_TRACE(code);
-        g_progress.clear();
+        Progress() = {};
         ASSERT_TRUE(ImportAddressCsv(&m_csv, code, &RecordProgress));
-        EXPECT_EQ(g_progress, (std::vector<double>{0.0, 100.0}));
+        EXPECT_EQ(Progress().percents, (std::vector<double>{0.0, 100.0}));
         EXPECT_EQ(TakeError(), kNoError);
 
         STRING_CODE read = static_cast<STRING_CODE>(0);
@@ -155,19 +149,19 @@ TEST_F(AddressCsvTest, RefusedImportsStoreNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_progress.clear();
+        Progress() = {};
         EXPECT_FALSE(ImportAddressCsv(c.record, c.code, &RecordProgress));
-        EXPECT_EQ(g_progress, c.progress);
+        EXPECT_EQ(Progress().percents, c.progress);
         EXPECT_EQ(TakeError(), c.error);
         EXPECT_EQ(StoredItem(), nullptr);
     }
     EXPECT_NE(pdf.path, nullptr);  // still the caller's to free
 
     // Stopped at the first progress call: success, nothing stored.
-    g_progress.clear();
-    g_progressAnswer = 1;
+    Progress() = {};
+    Progress().answer = 1;
     EXPECT_TRUE(ImportAddressCsv(&m_csv, STRING_CODE_UTF8, &RecordProgress));
-    EXPECT_EQ(g_progress, std::vector<double>{0.0});
+    EXPECT_EQ(Progress().percents, std::vector<double>{0.0});
     EXPECT_EQ(StoredItem(), nullptr);
     EXPECT_EQ(TakeError(), kNoError);
 }
@@ -188,10 +182,10 @@ TEST_F(AddressCsvTest, ImportFailuresAreReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
         SetLastPlatformError(ERRCAT_SYSTEM, 5);
-        g_progress.clear();
+        Progress() = {};
         InjectFailure(c.point, kInjected);
         EXPECT_FALSE(ImportAddressCsv(&m_csv, STRING_CODE_UTF16LE, &RecordProgress));
-        EXPECT_EQ(g_progress, (std::vector<double>{0.0, 100.0}));
+        EXPECT_EQ(Progress().percents, (std::vector<double>{0.0, 100.0}));
         EXPECT_EQ(TakeError(), c.error);
         InjectFailure(nullptr, S_OK);
     }

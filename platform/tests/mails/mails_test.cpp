@@ -20,12 +20,12 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidIndex;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kInvalidIndex{ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_INVALIDARG)};
-constexpr ErrorPair kNoError{0, 0};
 constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
 constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
 

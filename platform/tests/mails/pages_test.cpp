@@ -21,14 +21,14 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidArgument;
+using piececore_test::kInvalidIndex;
+using piececore_test::kNoError;
+using piececore_test::kNotFound;
+using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kInvalidIndex{ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_INVALIDARG)};
-constexpr ErrorPair kNotFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(VQD_E_NOTFOUND)};
-constexpr ErrorPair kRefused{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
-constexpr ErrorPair kNoError{0, 0};
 constexpr MAILPAGETYPE NEW = MAILPAGETYPE_UNASSIGNED;
 constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
 constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
@@ -126,14 +126,14 @@ TEST_F(PagesTest, AttributeObjectReadsIdAndKindOfAPageOfAMail) {
     int reserved = 7;
     int mail = 0;
     EXPECT_FALSE(GetPageAttributeM(nullptr, id, reserved, kind, mail));
-    EXPECT_EQ(TakeError(), kRefused);
+    EXPECT_EQ(TakeError(), kInvalidArgument);
     EXPECT_TRUE(DeletePageAttributeObj(nullptr));
 
     // A stored kind the platform does not know is refused.
     ASSERT_EQ(Page(0, 0)->SetKind(static_cast<MAILPAGETYPE>(7)), S_OK);
     kind = ENV;
     EXPECT_FALSE(ReadAttribute(1, 0, id, kind));
-    EXPECT_EQ(TakeError(), kRefused);
+    EXPECT_EQ(TakeError(), kInvalidArgument);
     EXPECT_EQ(kind, ENV);
 }
 
@@ -147,9 +147,9 @@ TEST_F(PagesTest, KindsOutsideTheirValuesAreRefusedAndLeaveThePage) {
     for (const int kind : {3, -1}) {
         SCOPED_TRACE(kind);
         EXPECT_FALSE(SetPageType(1, 2, static_cast<MAILPAGETYPE>(kind)));
-        EXPECT_EQ(TakeError(), kRefused);
+        EXPECT_EQ(TakeError(), kInvalidArgument);
         EXPECT_FALSE(SetPageAttributeM(MakeAttribute(2).get(), 0, static_cast<MAILPAGETYPE>(kind)));
-        EXPECT_EQ(TakeError(), kRefused);
+        EXPECT_EQ(TakeError(), kInvalidArgument);
     }
     EXPECT_EQ(Kinds(1), (KindList{ENV, ENC}));
     EXPECT_EQ(Kinds(0), (KindList{ENC, ENC, ENC}));
@@ -158,7 +158,7 @@ TEST_F(PagesTest, KindsOutsideTheirValuesAreRefusedAndLeaveThePage) {
     EXPECT_TRUE(SetPageAttributeM(MakeAttribute(2).get(), 99, ENV));
     EXPECT_EQ(Kinds(0), (KindList{ENC, ENV, ENC}));
     EXPECT_FALSE(SetPageAttributeM(nullptr, 0, ENV));
-    EXPECT_EQ(TakeError(), kRefused);
+    EXPECT_EQ(TakeError(), kInvalidArgument);
     EXPECT_FALSE(SetPageType(0, 0, ENV));
     EXPECT_EQ(TakeError(), kInvalidIndex);
 }
@@ -197,7 +197,7 @@ TEST_F(PagesTest, FormImageAttributeReadsIdAndRegion) {
     ASSERT_EQ(second->SetRegion(static_cast<REGIONTYPE>(1)), S_OK);
     index = 1;
     EXPECT_FALSE(GetFormImageAttribute(nullptr, id, reserved, region, index));
-    EXPECT_EQ(TakeError(), kRefused);
+    EXPECT_EQ(TakeError(), kInvalidArgument);
     EXPECT_EQ(region, REGIONTYPE_BACK);
 }
 

@@ -31,13 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidArgument;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
+using piececore_test::Progress;
+using piececore_test::RecordProgress;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
-constexpr ErrorPair kNoError{0, 0};
 // Where the parent tells a fresh process which package to reopen.
 constexpr char kReopenVariable[] = "PIECECORE_TEST_PACKAGE";
 
@@ -117,12 +119,6 @@ void ExpectSettings(PackageHandle handle, const Settings& s) {
     EXPECT_EQ(TakeError(), kNoError);
 }
 
-// Progress as the package host relays it to a plain callback.
-std::vector<double> g_progress;
-ULONG RecordProgress(double percent) {
-    g_progress.push_back(percent);
-    return 0;
-}
 ULONG StopAtOnce(double) {
     return 1;
 }
@@ -134,7 +130,7 @@ protected:
         m_handle = CreatePackage();
         ASSERT_NE(m_handle, nullptr);
         TakeError();
-        g_progress.clear();
+        Progress() = {};
     }
     void TearDown() override {
         InjectFailure(nullptr, S_OK);
@@ -160,8 +156,8 @@ void ReopenedPackageHoldsTheSettings() {
     ASSERT_NE(path, nullptr);
     PackageHandle handle = OpenPackage(SystemPath(path).c_str(), &RecordProgress);
     ASSERT_NE(handle, nullptr) << TakeError().second;
-    ASSERT_FALSE(g_progress.empty());
-    EXPECT_EQ(g_progress.back(), 100.0);
+    ASSERT_FALSE(Progress().percents.empty());
+    EXPECT_EQ(Progress().percents.back(), 100.0);
     ExpectSettings(handle, kChosen);
     EXPECT_TRUE(ClosePackage(handle));
 }
@@ -232,8 +228,8 @@ TEST_F(PackageTest, SettingsSurviveSaveAndReopenInAFreshProcess) {
     ExpectSettings(m_handle, kChosen);
     const fs::path file = m_dir / "settings.vqd";
     ASSERT_TRUE(SavePackage(m_handle, SystemPath(file).c_str(), &RecordProgress));
-    ASSERT_FALSE(g_progress.empty());
-    EXPECT_EQ(g_progress.back(), 100.0);
+    ASSERT_FALSE(Progress().percents.empty());
+    EXPECT_EQ(Progress().percents.back(), 100.0);
     EXPECT_TRUE(ClosePackage(m_handle));
     // A new document lets go of the saved file for the other process.
     m_handle = CreatePackage();

@@ -33,12 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kInvalidArgument;
+using piececore_test::kInvalidIndex;
+using piececore_test::kNoError;
+using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-constexpr ErrorPair kPackageFailure{ERRCAT_PACKAGE, 0x80041234u};
-constexpr ErrorPair kRefused{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
-constexpr ErrorPair kNoError{0, 0};
 constexpr double kA4Width = 595.28;  // points
 constexpr double kA4Height = 841.89;
 
@@ -207,7 +208,6 @@ TEST_F(AreaTextTest, TheTextComesFromTheSourceOfThatPageOfThatMail) {
 TEST_F(AreaTextTest, FailuresGiveMinusOneWithTheirPairAndLeaveTheText) {
     AddPage(0, AddSource(u"pdf_a4", kA4Width, kA4Height, {{{72, 100, "North"}}}));
     const RECT word{80, 110, 200, 150};
-    const ErrorPair noSuchObject{ERRCAT_PACKAGE, static_cast<std::uint32_t>(E_INVALIDARG)};
     const struct {
         const char* name;
         const char* point;  // armed before the call; null for none
@@ -216,11 +216,12 @@ TEST_F(AreaTextTest, FailuresGiveMinusOneWithTheirPairAndLeaveTheText) {
         int paper;
         ErrorPair error;
     } cases[] = {
-        {"paper without a sheet size", nullptr, 1, 0, PAPERSIZETYPE_ENVELOPE_233X296, kRefused},
-        {"paper code 0", nullptr, 1, 0, 0, kRefused},
-        {"missing page", nullptr, 2, 0, PAPERSIZETYPE_A4, noSuchObject},
-        {"page number 0", nullptr, 0, 0, PAPERSIZETYPE_A4, noSuchObject},
-        {"missing mail", nullptr, 1, 4, PAPERSIZETYPE_A4, noSuchObject},
+        {"paper without a sheet size", nullptr, 1, 0, PAPERSIZETYPE_ENVELOPE_233X296,
+         kInvalidArgument},
+        {"paper code 0", nullptr, 1, 0, 0, kInvalidArgument},
+        {"missing page", nullptr, 2, 0, PAPERSIZETYPE_A4, kInvalidIndex},
+        {"page number 0", nullptr, 0, 0, PAPERSIZETYPE_A4, kInvalidIndex},
+        {"missing mail", nullptr, 1, 4, PAPERSIZETYPE_A4, kInvalidIndex},
         {"reference name", "PdfSource.GetName", 1, 0, PAPERSIZETYPE_A4, kPackageFailure},
         {"export", "PdfSource.SaveAs", 1, 0, PAPERSIZETYPE_A4, kPackageFailure},
     };
@@ -238,7 +239,7 @@ TEST_F(AreaTextTest, FailuresGiveMinusOneWithTheirPairAndLeaveTheText) {
         ClearOpenPdfCache();
     }
     EXPECT_EQ(GetPDFTextSpecifyArea(nullptr, 1, 1, word, nullptr, PAPERSIZETYPE_A4, 0), -1);
-    EXPECT_EQ(TakeError(), kRefused);
+    EXPECT_EQ(TakeError(), kInvalidArgument);
 }
 
 // PDF page 0 whose last page's number cannot be read is a failure, not an

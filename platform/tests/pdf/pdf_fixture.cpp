@@ -3,15 +3,9 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "gdi/cairo.h"
-#include "testsupport/runprogram.h"
 
 namespace piececore_test {
-
-using testsupport::RunProgram;
 
 void WriteHalvesPdf(const std::filesystem::path& path, double width, double height) {
     const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), width, height));
@@ -25,13 +19,6 @@ void WriteHalvesPdf(const std::filesystem::path& path, double width, double heig
     cairo_show_page(cr.get());
     cairo_surface_finish(surface.get());
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
-}
-
-void ForbidPrinting(const std::filesystem::path& in, const std::filesystem::path& out) {
-    // 0: done; 3: done with warnings.
-    const int status = RunProgram({"qpdf", "--encrypt", "", "owner-secret", "256", "--print=none",
-                                   "--", in.string(), out.string()});
-    ASSERT_TRUE(status == 0 || status == 3) << "qpdf failed with " << status;
 }
 
 }  // namespace piececore_test

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "pdf/pdf_fixture.h"
 #include "pdf/pdfcache.h"
 #include "piececore/errors.h"
 #include "platform_env.h"
+#include "testsupport/dib.h"
+#include "testsupport/qpdf.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -49,7 +50,7 @@ protected:
 TEST_F(PdfTest, OpenFailuresLeaveTheirPair) {
     testsupport::WriteFile(m_dir / "text.pdf", "not a PDF at all");
     const fs::path printable = Halves("printable.pdf", 72, 72);
-    ASSERT_NO_FATAL_FAILURE(piececore_test::ForbidPrinting(printable, m_dir / "locked.pdf"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ForbidPrinting(printable, m_dir / "locked.pdf"));
     const struct {
         const char* name;
         std::u16string path;

@@ -11,9 +11,9 @@
 #include "piececore/errors.h"
 #include "piececore/printers.h"
 #include "platform_env.h"
-#include "printer_env.h"
 #include "printopts/printopts.h"
-#include "snmpd_agent.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/snmpd_agent.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -216,7 +216,7 @@ TEST(CompositionDetail, ReadsFlagsAndTheCodesTableRow) {
 
 // The agent's rows 1 to 5: states and the two values of each row.
 std::string AgentConfig() {
-    using devquery::testing::OverrideLine;
+    using testsupport::OverrideLine;
     const std::string entry = ".1.3.6.1.4.1.32473.1.2.1.2.1.1.";
     std::string config;
     const char* states[] = {"2", "1", "3", "4", "6"};
@@ -234,7 +234,7 @@ std::string AgentConfig() {
 class NetworkState : public TargetPrinters {
 protected:
     static void SetUpTestSuite() {
-        s_agent = devquery::testing::SnmpdAgent::Start(AgentConfig(), s_error);
+        s_agent = testsupport::SnmpdAgent::Start(AgentConfig(), s_error);
     }
     static void TearDownTestSuite() { s_agent.reset(); }
 
@@ -251,10 +251,10 @@ protected:
         TargetPrinters::TearDown();
     }
 
-    static std::unique_ptr<devquery::testing::SnmpdAgent> s_agent;
+    static std::unique_ptr<testsupport::SnmpdAgent> s_agent;
     static std::string s_error;
 };
-std::unique_ptr<devquery::testing::SnmpdAgent> NetworkState::s_agent;
+std::unique_ptr<testsupport::SnmpdAgent> NetworkState::s_agent;
 std::string NetworkState::s_error;
 
 TEST_F(NetworkState, AsksThePrinterAtItsAddress) {

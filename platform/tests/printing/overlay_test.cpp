@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dib.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "platform_env.h"
 #include "printing/overlay.h"
+#include "testsupport/dib.h"
 
 using namespace piececore;
 

@@ -25,16 +25,11 @@ namespace {
 
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
+using piececore_test::kInjected;
+using piececore_test::kPackageFailure;
+using piececore_test::Progress;
+using piececore_test::RecordProgress;
 using piececore_test::TakeError;
-
-constexpr HRESULT kInjected = static_cast<HRESULT>(0x80041234u);
-
-std::vector<double> g_progress;
-
-ULONG RecordProgress(double percent) {
-    g_progress.push_back(percent);
-    return 1;  // a stop request, which comes too late to matter
-}
 
 void CopyName(WCHAR (&field)[260], std::u16string_view name) {
     std::memset(field, 0, sizeof(field));
@@ -144,7 +139,8 @@ class PrintingDataTest : public piececore_test::PackageTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
-        g_progress.clear();
+        Progress() = {};
+        Progress().answer = 1;  // a stop request, which comes too late to matter
         // Nothing in the platform fills the area: the test does, to see it
         // cleared.
         CurrentPrintContext()->printingData.assign(4096, 0xAB);
@@ -158,7 +154,7 @@ protected:
 
 TEST_F(PrintingDataTest, CreateReportsOneHundredOnceAndClearsTheArea) {
     EXPECT_TRUE(CreatePrintingData(&RecordProgress));
-    EXPECT_EQ(g_progress, std::vector<double>{100.0});
+    EXPECT_EQ(Progress().percents, std::vector<double>{100.0});
     EXPECT_TRUE(AreaReleased());
     EXPECT_EQ(TakeError(), ErrorPair(0, 0));
     EXPECT_TRUE(CreatePrintingData(nullptr));
@@ -169,9 +165,9 @@ TEST_F(PrintingDataTest, AFailingDocumentLookUpFailsWithoutProgress) {
     ReleaseCachedInterfaces();
     InjectFailure("Package.GetCurrentDocument", kInjected);
     EXPECT_FALSE(CreatePrintingData(&RecordProgress));
-    EXPECT_TRUE(g_progress.empty());
+    EXPECT_TRUE(Progress().percents.empty());
     EXPECT_FALSE(AreaReleased());
-    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PACKAGE, static_cast<std::uint32_t>(kInjected)));
+    EXPECT_EQ(TakeError(), kPackageFailure);
 }
 
 TEST_F(PrintingDataTest, DeleteClearsTheAreaEveryTime) {
@@ -188,9 +184,10 @@ void NoDocumentFailsWithoutProgress() {
     SetPrintingAttribute(attr);
     piececore_test::StartPlatform();
     EXPECT_EQ(Current().jobCount, 4);
-    g_progress.clear();
+    Progress() = {};
+    Progress().answer = 1;
     EXPECT_FALSE(CreatePrintingData(&RecordProgress));
-    EXPECT_TRUE(g_progress.empty());
+    EXPECT_TRUE(Progress().percents.empty());
     EXPECT_EQ(TakeError(), ErrorPair(0, 0));
 }
 

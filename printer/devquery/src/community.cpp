@@ -4,6 +4,7 @@
 
 #include "win32/registry.h"
 #include "win32/text.h"
+#include "win32/unique_key.h"
 
 namespace devquery {
 
@@ -11,34 +12,27 @@ namespace {
 
 constexpr std::size_t kMaxCommunityBytes = 255;
 
-struct KeyCloser {
-    HKEY key = nullptr;
-    ~KeyCloser() {
-        if (key != nullptr) RegCloseKey(key);
-    }
-};
-
 }  // namespace
 
 std::optional<std::string> ReadCommunity() {
-    KeyCloser settings;
+    win32::UniqueKey settings;
     // The predefined key is a handle value by definition.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_QUERY_VALUE, &settings.key) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_QUERY_VALUE, settings.out()) !=
         ERROR_SUCCESS) {
         return kDefaultCommunity;
     }
     DWORD type = REG_NONE;
     DWORD size = 0;
     const LSTATUS sized =
-        RegQueryValueExW(settings.key, kCommunityValue, nullptr, &type, nullptr, &size);
+        RegQueryValueExW(settings.get(), kCommunityValue, nullptr, &type, nullptr, &size);
     if (sized == ERROR_FILE_NOT_FOUND) return kDefaultCommunity;
     if (sized != ERROR_SUCCESS || type != REG_SZ ||
         size > (kMaxCommunityBytes + 1) * sizeof(WCHAR)) {
         return std::nullopt;
     }
     std::u16string text(size / sizeof(WCHAR) + 1, u'\0');
-    if (RegQueryValueExW(settings.key, kCommunityValue, nullptr, &type,
+    if (RegQueryValueExW(settings.get(), kCommunityValue, nullptr, &type,
                          reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS ||
         type != REG_SZ) {
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "port_text.h"
 #include "portcfg2/portcfg2.h"
 #include "spooler/printer.h"
+#include "spooler/unique_printer.h"
 #include "win32/text.h"
 
 namespace devquery {
@@ -14,13 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxAddressBytes = 255;
 
-struct PrinterCloser {
-    HANDLE printer = nullptr;
-    ~PrinterCloser() {
-        if (printer != nullptr) ClosePrinter(printer);
-    }
-};
-
 // The printer's server and port names.
 struct PrinterPort {
     std::u16string server;
@@ -28,13 +22,13 @@ struct PrinterPort {
 };
 
 PrinterPort PortOf(const WCHAR* printerName) {
-    PrinterCloser open;
-    if (printerName == nullptr || !OpenPrinterW(printerName, &open.printer, nullptr)) return {};
+    spooler::UniquePrinter open;
+    if (printerName == nullptr || !OpenPrinterW(printerName, open.out(), nullptr)) return {};
     DWORD needed = 0;
-    GetPrinterW(open.printer, 2, nullptr, 0, &needed);
+    GetPrinterW(open.get(), 2, nullptr, 0, &needed);
     if (needed < sizeof(PRINTER_INFO_2W)) return {};
     std::vector<BYTE> buffer(needed);
-    if (!GetPrinterW(open.printer, 2, buffer.data(), needed, &needed)) return {};
+    if (!GetPrinterW(open.get(), 2, buffer.data(), needed, &needed)) return {};
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
     return {std::u16string(win32::WideView(info->pServerName)),
             std::u16string(win32::WideView(info->pPortName))};

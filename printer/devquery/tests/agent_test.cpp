@@ -9,7 +9,7 @@
 
 #include "records.h"
 #include "snmp_wire.h"
-#include "snmpd_agent.h"
+#include "testsupport/snmpd_agent.h"
 
 namespace devquery {
 namespace {
@@ -57,16 +57,18 @@ std::string AgentConfig() {
 
 class AgentQuery : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_agent = testing::SnmpdAgent::Start(AgentConfig(), s_error); }
+    static void SetUpTestSuite() {
+        s_agent = testsupport::SnmpdAgent::Start(AgentConfig(), s_error);
+    }
     static void TearDownTestSuite() { s_agent.reset(); }
     void SetUp() override { ASSERT_TRUE(s_agent) << s_error; }
 
     static QueryTarget Target() { return QueryTarget{"127.0.0.1", s_agent->port(), 5s}; }
 
-    static std::unique_ptr<testing::SnmpdAgent> s_agent;
+    static std::unique_ptr<testsupport::SnmpdAgent> s_agent;
     static std::string s_error;
 };
-std::unique_ptr<testing::SnmpdAgent> AgentQuery::s_agent;
+std::unique_ptr<testsupport::SnmpdAgent> AgentQuery::s_agent;
 std::string AgentQuery::s_error;
 
 TEST_F(AgentQuery, StatesAreMapped) {

@@ -4,6 +4,7 @@
 
 #include "community.h"
 #include "win32/registry.h"
+#include "win32/unique_key.h"
 
 namespace devquery::testing {
 
@@ -11,13 +12,13 @@ namespace devquery::testing {
 // NOLINTBEGIN(performance-no-int-to-ptr)
 
 void WriteCommunitySetting(DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
+    win32::UniqueKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
+                              key.out(), nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, kCommunityValue, 0, type, static_cast<const BYTE*>(data), size),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    EXPECT_EQ(
+        RegSetValueExW(key.get(), kCommunityValue, 0, type, static_cast<const BYTE*>(data), size),
+        ERROR_SUCCESS);
 }
 
 void RemoveCommunitySetting() {

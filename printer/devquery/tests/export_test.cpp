@@ -10,8 +10,8 @@
 #include "community_setting.h"
 #include "devquery/devquery.h"
 #include "fake_agent.h"
-#include "printer_env.h"
-#include "snmpd_agent.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/snmpd_agent.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -24,17 +24,19 @@ std::string AgentConfig() {
     std::string config;
     const char* states[] = {"2", "1", "3", "4", "6"};  // rows 1 to 5
     for (int row = 1; row <= 5; ++row) {
-        config += testing::OverrideLine(kEnterprise + ".1.2.1.2.1.1.6." + std::to_string(row),
-                                        "integer", states[row - 1]);
+        config += testsupport::OverrideLine(kEnterprise + ".1.2.1.2.1.1.6." + std::to_string(row),
+                                            "integer", states[row - 1]);
     }
-    config += testing::OverrideLine(kEnterprise + ".1.2.1.2.1.1.5.1", "integer", "1000");
-    config += testing::OverrideLine(kEnterprise + ".1.2.1.2.1.1.4.1", "integer", "7");
+    config += testsupport::OverrideLine(kEnterprise + ".1.2.1.2.1.1.5.1", "integer", "1000");
+    config += testsupport::OverrideLine(kEnterprise + ".1.2.1.2.1.1.4.1", "integer", "7");
     return config;
 }
 
 class PrinterQuery : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_agent = testing::SnmpdAgent::Start(AgentConfig(), s_error); }
+    static void SetUpTestSuite() {
+        s_agent = testsupport::SnmpdAgent::Start(AgentConfig(), s_error);
+    }
     static void TearDownTestSuite() { s_agent.reset(); }
 
     void SetUp() override {
@@ -60,10 +62,10 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    static std::unique_ptr<testing::SnmpdAgent> s_agent;
+    static std::unique_ptr<testsupport::SnmpdAgent> s_agent;
     static std::string s_error;
 };
-std::unique_ptr<testing::SnmpdAgent> PrinterQuery::s_agent;
+std::unique_ptr<testsupport::SnmpdAgent> PrinterQuery::s_agent;
 std::string PrinterQuery::s_error;
 
 TEST_F(PrinterQuery, AsksThePrinterAtItsPortsHost) {

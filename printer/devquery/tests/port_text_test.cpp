@@ -5,7 +5,7 @@
 
 #include "monitor_address.h"
 #include "port_text.h"
-#include "printer_env.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 

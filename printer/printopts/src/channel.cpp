@@ -7,6 +7,7 @@
 #include "kelvoblock/block.h"
 #include "kelvoblock/composition.h"
 #include "spooler/printdc.h"
+#include "spooler/unique_printer.h"
 #include "state.h"
 
 using namespace printopts;
@@ -23,17 +24,6 @@ constexpr std::size_t kClearedSize = 31;  // offsets 20 to 50
 constexpr std::size_t kPageInfoOffset = offsetof(KELVOPRIVATEBLOCK, pageBlock1);
 static_assert(kClearedBegin + kClearedSize <= sizeof(KELVOPRIVATEBLOCK));
 static_assert(kPageInfoOffset + sizeof(KELVOPAGEINFO) <= sizeof(KELVOPRIVATEBLOCK));
-
-// Closes the printer handle of one exchange.
-struct LocalPrinter {
-    HANDLE handle = nullptr;
-    LocalPrinter() = default;
-    LocalPrinter(const LocalPrinter&) = delete;
-    LocalPrinter& operator=(const LocalPrinter&) = delete;
-    ~LocalPrinter() {
-        if (handle != nullptr) ClosePrinter(handle);
-    }
-};
 
 // One command exchange: the printer's DEVMODE with the command written into
 // its block is handed to the driver; answer reads the block it gives back.
@@ -52,20 +42,20 @@ bool Exchange(const WCHAR* printerName, const std::function<void(BYTE*)>& writeC
             return false;
         }
         writeCommand(block);
-        LocalPrinter local;
-        if (!OpenPrinterW(printerName, &local.handle, nullptr)) {
+        spooler::UniquePrinter local;
+        if (!OpenPrinterW(printerName, local.out(), nullptr)) {
             RecordSystemError();
             return false;
         }
         // The driver writes its whole record back: it must fit in ours.
         const LONG size =
-            DocumentPropertiesW(nullptr, local.handle, printerName, nullptr, nullptr, 0);
+            DocumentPropertiesW(nullptr, local.get(), printerName, nullptr, nullptr, 0);
         if (size < 0 || static_cast<std::size_t>(size) > DevModeTotalSize(*dm)) {
             if (size >= 0) SetLastError(ERROR_INSUFFICIENT_BUFFER);
             RecordSystemError();
             return false;
         }
-        if (DocumentPropertiesW(nullptr, local.handle, printerName, dm, dm,
+        if (DocumentPropertiesW(nullptr, local.get(), printerName, dm, dm,
                                 DM_IN_BUFFER | DM_OUT_BUFFER) < 0) {
             RecordSystemError();
             return false;

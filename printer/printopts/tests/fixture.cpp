@@ -5,7 +5,7 @@
 #include <mutex>
 #include <set>
 
-#include "printer_env.h"
+#include "testsupport/printer_env.h"
 
 namespace printopts_test {
 namespace {

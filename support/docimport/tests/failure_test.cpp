@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "vqdlib/inject.h"
 #include "win32/registry.h"
+#include "win32/unique_key.h"
 
 namespace docimporttest {
 namespace {
@@ -186,12 +187,11 @@ TEST_F(FailureTest, WhatAHookThrowsBecomesTheResult) {
 
 TEST_F(FailureTest, TheOutOfMemorySwitchFailsEveryConversionWhileItsKeyExists) {
     const WCHAR* debugKey = u"Software\\ORVEX VANTIRO CORPORATION\\Orvex Tolvane\\debug";
-    HKEY key = nullptr;
+    win32::UniqueKey key;
     ASSERT_EQ(
         RegCreateKeyExW(HKEY_CURRENT_USER, (std::u16string(debugKey) + u"\\OutofMemory").c_str(), 0,
-                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(), nullptr),
         ERROR_SUCCESS);
-    RegCloseKey(key);
 
     RecordingFennoc converter;
     EXPECT_EQ(converter.Convert(m_doc, RecordProgress),
@@ -200,9 +200,9 @@ TEST_F(FailureTest, TheOutOfMemorySwitchFailsEveryConversionWhileItsKeyExists) {
     EXPECT_TRUE(g_progress.seen.empty());
     EXPECT_EQ(LastMessage(converter), kConverterText);
 
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, debugKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKeyW(key, u"OutofMemory"), ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, debugKey, 0, KEY_ALL_ACCESS, key.out()),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(key.get(), u"OutofMemory"), ERROR_SUCCESS);
     EXPECT_EQ(converter.Convert(m_doc, nullptr), (DOC2PDF_RESULT{Doc2Pdf::DOC2PDF_SUCCESS, 0}));
 }
 

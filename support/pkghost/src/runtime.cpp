@@ -11,6 +11,7 @@
 #include "pkghost/registration.h"
 #include "win32/registry.h"
 #include "win32/text.h"
+#include "win32/unique_key.h"
 
 namespace OrvexPackageVqdLib {
 namespace {
@@ -23,21 +24,6 @@ constexpr DWORD kMaxValueBytes = 64 * 1024;
 // Process-wide, no lock: the platform calls under its run lock.
 com::ptr<ICLRRuntimeHost> g_runtimeHost;
 int g_started = 0;
-
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() {
-        if (m_key != nullptr) RegCloseKey(m_key);
-    }
-    HKEY* out() { return &m_key; }
-    HKEY get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
 
 // A REG_SZ value up to its first terminator; nothing when the value is
 // missing, of another type or implausibly large.
@@ -63,7 +49,7 @@ struct Registration {
 };
 
 std::optional<Registration> ReadRegistration() {
-    RegistryKey key;
+    win32::UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0, KEY_READ, key.out()) !=
         ERROR_SUCCESS) {
         return {};

@@ -12,6 +12,7 @@
 #include "vqdlib/activation.h"
 #include "win32/module.h"
 #include "win32/registry.h"
+#include "win32/unique_key.h"
 
 namespace {
 
@@ -29,13 +30,12 @@ void Register(const std::u16string& version, const std::u16string& assembly) {
 }
 
 void SetValue(const WCHAR* name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
+    win32::UniqueKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                              KEY_ALL_ACCESS, nullptr, key.out(), nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size),
+    EXPECT_EQ(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size),
               ERROR_SUCCESS);
-    RegCloseKey(key);
 }
 
 bool RuntimeStarted() {
@@ -97,12 +97,11 @@ TEST(CLRInitialize, FailsWithZeroOnABadRegistration) {
         {"no version",
          [] {
              Register(kVersionText, kTestAssembly);
-             HKEY key = nullptr;
+             win32::UniqueKey key;
              ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0,
-                                     KEY_ALL_ACCESS, &key),
+                                     KEY_ALL_ACCESS, key.out()),
                        ERROR_SUCCESS);
-             EXPECT_EQ(RegDeleteValueW(key, pkghost::kRuntimeVersionValue), ERROR_SUCCESS);
-             RegCloseKey(key);
+             EXPECT_EQ(RegDeleteValueW(key.get(), pkghost::kRuntimeVersionValue), ERROR_SUCCESS);
          }},
         {"empty simple name", [] { Register(kVersionText, u", Version=1.0.0.0"); }},
         {"runtime version 2", [] { Register(u"v2.0.50727", kTestAssembly); }},

@@ -1,10 +1,12 @@
 // Cases that need a process of their own (state that lives once per process,
-// such as the managed runtime) run as tests of their own in a child process
-// of the test program.
+// such as the managed runtime, or a second process beside the test's) run as
+// tests of their own in a child process of the test program. A normal run
+// does not list them.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -14,11 +16,13 @@ struct FreshCase {
 };
 
 // In a child started by RunFreshCase: registers its case as the test
-// "FreshRuntime.<name>". Call once, during static initialisation.
+// "FreshProcess.<name>". Call once, during static initialisation.
 bool RegisterFreshCase(const FreshCase* cases, std::size_t count);
 
-// Runs the named case in a child process. True when the child ran that test
-// and it passed; output receives what the child printed.
-bool RunFreshCase(const char* name, std::string& output);
+// Runs the named case in a child process, with environment entries
+// ("NAME=value") set on top of this process's. True when the child ran that
+// test and it passed; output receives what the child printed.
+bool RunFreshCase(const char* name, std::string& output,
+                  const std::vector<std::string>& environment = {});
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include "pkghost/registration.h"
 #include "win32/registry.h"
+#include "win32/unique_key.h"
 
 namespace tolvane {
 namespace {
@@ -34,41 +35,38 @@ bool IsEmptyKey(HKEY key) {
 
 // Deletes the key at path when it holds nothing; a missing key is fine.
 LONG DeleteIfEmpty(const std::u16string& path) {
-    HKEY key = nullptr;
-    LONG status =
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_SET_VALUE, &key);
+    win32::UniqueKey key;
+    const LONG status =
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_SET_VALUE, key.out());
     if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
-    status = IsEmptyKey(key) ? RegDeleteKeyW(key, u"") : static_cast<LONG>(ERROR_SUCCESS);
-    RegCloseKey(key);
-    return status;
+    return IsEmptyKey(key.get()) ? RegDeleteKeyW(key.get(), u"") : static_cast<LONG>(ERROR_SUCCESS);
 }
 
 }  // namespace
 
 LONG RegisterPackageLibrary(const PackageLibraryRegistration& registration) {
-    HKEY key = nullptr;
+    win32::UniqueKey key;
     LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
+                                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.out(), nullptr);
     if (status != ERROR_SUCCESS) return status;
-    status = SetString(key, pkghost::kRuntimeVersionValue, registration.runtimeVersion);
+    status = SetString(key.get(), pkghost::kRuntimeVersionValue, registration.runtimeVersion);
     if (status == ERROR_SUCCESS) {
-        status = SetString(key, pkghost::kAssemblyValue, registration.assembly);
+        status = SetString(key.get(), pkghost::kAssemblyValue, registration.assembly);
     }
-    RegCloseKey(key);
     return status;
 }
 
 LONG UnregisterPackageLibrary() {
-    HKEY key = nullptr;
+    win32::UniqueKey key;
     LONG status =
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0, KEY_ALL_ACCESS, &key);
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, pkghost::kPackageClassKey, 0, KEY_ALL_ACCESS, key.out());
     if (status == ERROR_SUCCESS) {
         for (const WCHAR* name : {pkghost::kRuntimeVersionValue, pkghost::kAssemblyValue}) {
-            const LONG deleted = RegDeleteValueW(key, name);
+            const LONG deleted = RegDeleteValueW(key.get(), name);
             if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) status = deleted;
         }
-        RegCloseKey(key);
+        key.Close();
     } else if (status == ERROR_FILE_NOT_FOUND) {
         status = ERROR_SUCCESS;
     }

@@ -7,6 +7,7 @@
 #include "testsupport/runprogram.h"
 #include "testsupport/tempdir.h"
 #include "win32/registry.h"
+#include "win32/unique_key.h"
 
 namespace {
 
@@ -15,24 +16,21 @@ constexpr WCHAR kVersionKey[] =
 constexpr WCHAR kClassKey[] = u"SOFTWARE\\Classes\\CLSID\\{22FE5761-1131-49B3-B1E5-39A0001C4197}";
 
 bool KeyExists(const WCHAR* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    win32::UniqueKey key;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.out()) == ERROR_SUCCESS;
 }
 
 // The value as stored: its type and its bytes as UTF-16 units.
 std::pair<DWORD, std::u16string> Value(const WCHAR* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersionKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    win32::UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersionKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) {
         return {REG_NONE, u"<no key>"};
     }
     WCHAR data[256] = {};
     DWORD type = REG_NONE;
     DWORD size = sizeof data;
     const LSTATUS status =
-        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(key);
+        RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     if (status != ERROR_SUCCESS) return {REG_NONE, u"<no value>"};
     return {type, std::u16string(data, size / sizeof(WCHAR))};
 }
@@ -57,22 +55,21 @@ TEST(PackageLibrary, RegistersWhatThePackageHostReads) {
 
 TEST(PackageLibrary, UnregisterLeavesWhatOthersWrote) {
     ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
-    HKEY classKey = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, &classKey),
+    win32::UniqueKey classKey;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, classKey.out()),
               ERROR_SUCCESS);
     const WCHAR name[] = u"Orvex.Packaging.Vqd.Package";
-    ASSERT_EQ(RegSetValueExW(classKey, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
-                             sizeof name),
+    ASSERT_EQ(RegSetValueExW(classKey.get(), nullptr, 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(name), sizeof name),
               ERROR_SUCCESS);
-    RegCloseKey(classKey);
+    classKey.Close();
 
     EXPECT_EQ(tolvane::UnregisterPackageLibrary(), ERROR_SUCCESS);
     EXPECT_FALSE(KeyExists(kVersionKey));
     EXPECT_TRUE(KeyExists(kClassKey));
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, &classKey),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClassKey, 0, KEY_ALL_ACCESS, classKey.out()),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKeyW(classKey, u""), ERROR_SUCCESS);
-    RegCloseKey(classKey);
+    EXPECT_EQ(RegDeleteKeyW(classKey.get(), u""), ERROR_SUCCESS);
 }
 
 int RunTool(const std::vector<std::string>& args) {

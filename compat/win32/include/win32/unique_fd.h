@@ -3,34 +3,17 @@
 
 #include <unistd.h>
 
-#include <utility>
+#include "win32/unique_handle.h"
 
 namespace win32 {
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
-    ~UniqueFd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        UniqueFd(std::move(other)).swap(*this);
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    // Gives the descriptor up without closing it.
-    int Release() { return std::exchange(m_fd, -1); }
-    // Closes now, reporting whether the close succeeded.
-    bool Close() { return ::close(Release()) == 0; }
-    void swap(UniqueFd& other) noexcept { std::swap(m_fd, other.m_fd); }
-
-private:
-    int m_fd;
+struct FdTraits {
+    using Handle = int;
+    static constexpr int kEmpty = -1;
+    // Whether the close succeeded.
+    static bool Close(int fd) { return ::close(fd) == 0; }
 };
+
+using UniqueFd = UniqueHandle<FdTraits>;
 
 }  // namespace win32

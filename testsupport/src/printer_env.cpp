@@ -1,4 +1,4 @@
-#include "printer_env.h"
+#include "testsupport/printer_env.h"
 
 #include <cups/cups.h>
 #include <stdlib.h>

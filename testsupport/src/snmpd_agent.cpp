@@ -1,4 +1,4 @@
-#include "snmpd_agent.h"
+#include "testsupport/snmpd_agent.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,9 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "message.h"
-
-namespace devquery::testing {
+namespace testsupport {
 
 namespace {
 
@@ -37,18 +35,28 @@ std::uint16_t FreeUdpPort() {
     return port;
 }
 
-// Any answer to a GetRequest for sysUpTime tells the agent is listening.
+// An SNMPv1 GetRequest for sysUpTime.0 (community "kestel", request id 1);
+// any answer to it tells the agent is listening.
+constexpr unsigned char kUpTimeRequest[] = {
+    0x30, 0x27,                                                  // message
+    0x02, 0x01, 0x00,                                            // version 1
+    0x04, 0x06, 'k',  'e',  's',  't',  'e',  'l',               // community
+    0xA0, 0x1A,                                                  // GetRequest
+    0x02, 0x02, 0x00, 0x01,                                      // request id
+    0x02, 0x01, 0x00, 0x02, 0x01, 0x00,                          // error status and index
+    0x30, 0x0E, 0x30, 0x0C,                                      // one binding
+    0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x03, 0x00,  // 1.3.6.1.2.1.1.3.0
+    0x05, 0x00,                                                  // null
+};
+
 bool Answers(std::uint16_t port) {
-    std::vector<RequestSlot> slots(1);
-    slots[0].oid = ".1.3.6.1.2.1.1.3.0";
-    const auto message = EncodeGetRequest("kestel", 1, slots);
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || !message) return false;
+    if (fd < 0) return false;
     sockaddr_in agent{};
     agent.sin_family = AF_INET;
     agent.sin_port = htons(port);
     agent.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::sendto(fd, message->data(), message->size(), 0, reinterpret_cast<sockaddr*>(&agent),
+    ::sendto(fd, kUpTimeRequest, sizeof kUpTimeRequest, 0, reinterpret_cast<sockaddr*>(&agent),
              sizeof agent);
     pollfd watch{fd, POLLIN, 0};
     const bool answered = ::poll(&watch, 1, 100) == 1;
@@ -148,4 +156,4 @@ void SnmpdAgent::Stop() {
     ::waitpid(pid, nullptr, 0);
 }
 
-}  // namespace devquery::testing
+}  // namespace testsupport

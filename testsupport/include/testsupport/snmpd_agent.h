@@ -11,7 +11,7 @@
 
 #include "testsupport/tempdir.h"
 
-namespace devquery::testing {
+namespace testsupport {
 
 class SnmpdAgent {
 public:
@@ -42,4 +42,4 @@ std::string OverrideLine(const std::string& oid, const std::string& type, const 
 // The agent program; empty when it is not installed.
 std::string SnmpdProgram();
 
-}  // namespace devquery::testing
+}  // namespace testsupport

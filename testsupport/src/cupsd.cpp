@@ -1,4 +1,4 @@
-#include "cupsd.h"
+#include "testsupport/cupsd.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "printer_env.h"
+#include "testsupport/printer_env.h"
 
 namespace printertest {
 namespace {
