@@ -83,6 +83,9 @@ std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark) {
     return text;
 }
 
+// Past this a height is no font a page can show (and no int holds it).
+constexpr double kLargestFontHeight = 1 << 24;
+
 bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool perforationOne,
                      PAPERSIZE envelope) {
     if (dc == nullptr || mark == nullptr) {
@@ -95,9 +98,14 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
         SetLastPlatformError(ERRCAT_SYSTEM, static_cast<std::uint32_t>(error));
         return false;
     }
-    // Rounded as the system rounds: add a half and truncate.
-    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
-    drawing.font.height = static_cast<int>(mark->font.size * displayDpi / 96.0 + 0.5);
+    // Rounded as the system rounds: add a half and truncate. The size comes
+    // from the package: one that no font height can hold is refused.
+    const double height = mark->font.size * displayDpi / 96.0 + 0.5;
+    if (!(std::fabs(height) < kLargestFontHeight)) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT);
+        return false;
+    }
+    drawing.font.height = static_cast<int>(height);
     drawing.font.bold = mark->font.bold != 0;
     drawing.font.italic = mark->font.italic != 0;
     drawing.font.underline = mark->font.underline != 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +388,11 @@ TEST(DrawOverlayMark, FailuresSetTheErrorPair) {
              for (WCHAR& unit : m.font.faceName) unit = u'F';
          },
          {6, ERANGE}},
+        {"font size NaN",
+         [](GRAPHICSOBJECTATTRIBUTE& m) { m.font.size = std::numeric_limits<double>::quiet_NaN(); },
+         {1, 4}},
+        {"font size 1e300", [](GRAPHICSOBJECTATTRIBUTE& m) { m.font.size = 1e300; }, {1, 4}},
+        {"font size -1e300", [](GRAPHICSOBJECTATTRIBUTE& m) { m.font.size = -1e300; }, {1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
