@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "comobject.h"
 #include "win32/folders.h"
@@ -20,6 +21,23 @@ HRESULT PathArgument(const WCHAR* path, std::string& linuxPath) {
     if (*path == 0) return Fail(E_INVALIDARG, u"The path is empty");
     linuxPath = win32::ToLinuxPath(path);
     return S_OK;
+}
+
+HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    // ENXIO: a FIFO without a reader or a device without its unit.
+    if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
+    struct stat info {};
+    HRESULT hr = S_OK;
+    if (::fstat(fd, &info) != 0) {
+        hr = FromErrno(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        hr = E_ACCESSDENIED;
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        hr = FromErrno(errno);
+    }
+    if (FAILED(hr)) ::close(std::exchange(fd, -1));
+    return hr;
 }
 
 HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes) {
@@ -44,16 +62,20 @@ HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes) {
 }
 
 HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be opened");
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_RDONLY, fd); FAILED(hr)) {
+        return Fail(hr, u"The file cannot be opened");
+    }
     const HRESULT hr = ReadWholeFd(fd, limit, bytes);
     ::close(fd);
     return hr;
 }
 
 HRESULT WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be created");
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, fd); FAILED(hr)) {
+        return Fail(hr, u"The file cannot be created");
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);

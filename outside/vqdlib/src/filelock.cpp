@@ -25,8 +25,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 HRESULT FileLock::Acquire(const std::string& path, FileLock& lock) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(FromErrno(errno), u"The package file cannot be opened");
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_RDONLY, fd); FAILED(hr)) {
+        return Fail(hr, u"The package file cannot be opened");
+    }
     return Adopt(fd, lock);
 }
 
@@ -54,8 +56,8 @@ void FileLock::Release() {
 }
 
 bool IsLockedElsewhere(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    int fd = -1;
+    if (FAILED(OpenRegularFile(path, O_RDONLY, fd))) return false;
     int rc;
     while ((rc = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
     }

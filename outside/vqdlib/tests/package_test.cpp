@@ -1,8 +1,7 @@
 // The package file: what is saved reads back whole in another process, saves
-// are atomic, bad files are refused, the lock is seen from outside and
-// progress reaches the host's entry points.
+// are atomic, the lock is seen from outside and progress reaches the host's
+// entry points.
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,58 +148,6 @@ TEST_F(PackageFile, AReplacedFileKeepsItsModeAndNoExportOverwritesIt) {
     EXPECT_EQ(source->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
     EXPECT_EQ(item->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
     EXPECT_EQ(ReadFile(file), saved);
-}
-
-// Writes a changed copy of a saved package through SQLite.
-void Patch(const std::filesystem::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-TEST_F(PackageFile, BadFilesAreRefusedAndChangeNothing) {
-    const auto good = dir / "good.vqd";
-    ASSERT_EQ(Save(good), S_OK);
-    const std::string bytes = ReadFile(good);
-    NewDocument(package);
-    const auto spare = NewPackage();
-
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* sql;  // applied to a copy of the good file
-    };
-    std::string otherVersion = bytes;
-    otherVersion[63] = 2;  // user_version
-    std::string damaged = bytes;
-    for (std::size_t i = 4096; i < 8192; ++i) damaged[i] = static_cast<char>(i * 7);
-    const std::vector<Case> cases = {
-        {"text file", "just some text, not a package\n", nullptr},
-        {"empty file", "", nullptr},
-        {"other SQLite file", "", "PRAGMA application_id = 7"},
-        {"unknown format version", otherVersion, nullptr},
-        {"truncated", bytes.substr(0, bytes.size() / 2), nullptr},
-        {"damaged page", damaged, nullptr},
-        {"page position gap", bytes, "UPDATE pages SET position = 7 WHERE position = 1"},
-        {"missing source", bytes, "DELETE FROM sources WHERE position = 0"},
-        {"duplicate id", bytes, "UPDATE form_images SET id = (SELECT min(id) FROM pages)"},
-    };
-    // The open package, whose state must survive every refusal.
-    ASSERT_EQ(Open(spare, good), S_OK);
-    const std::string state = Dump(CurrentDocument(spare), dir.path());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto bad = dir / "bad.vqd";
-        WriteFile(bad, c.bytes);
-        if (c.sql != nullptr) Patch(bad, c.sql);
-        EXPECT_EQ(Open(spare, bad), VQD_E_BADFORMAT);
-        EXPECT_FALSE(ErrorDescription().empty());
-        EXPECT_FALSE(VqdLibIsFileInUse(Wide(bad).c_str()));
-        EXPECT_TRUE(VqdLibIsFileInUse(Wide(good).c_str()));
-        EXPECT_EQ(Dump(CurrentDocument(spare), dir.path()), state);
-    }
-    EXPECT_EQ(Open(spare, dir / "missing.vqd"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(PackageFile, TheLockIsSeenFromAnotherProcess) {

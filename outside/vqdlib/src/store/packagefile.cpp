@@ -87,6 +87,11 @@ void Report(const Progress& progress, double percent, const char16_t* stopped) {
 class TempFile {
 public:
     explicit TempFile(const std::string& target) {
+        // A replaced package keeps its permissions (it may hold private
+        // addresses); only a regular file is replaced.
+        struct stat info {};
+        const bool replaces = ::stat(target.c_str(), &info) == 0;
+        if (replaces && !S_ISREG(info.st_mode)) Throw(E_ACCESSDENIED, u"The path is not a file");
         const std::filesystem::path path(target);
         const std::string base = path.filename().string().substr(0, 200);
         std::random_device random;
@@ -98,10 +103,7 @@ public:
             if (m_fd < 0 && errno != EEXIST) break;
         }
         if (m_fd < 0) Throw(FromErrno(errno), u"The package file cannot be created");
-        // A replaced package keeps its permissions (it may hold private
-        // addresses).
-        struct stat info {};
-        if (::stat(target.c_str(), &info) == 0 && ::fchmod(m_fd, info.st_mode & 07777) != 0) {
+        if (replaces && ::fchmod(m_fd, info.st_mode & 07777) != 0) {
             const int err = errno;
             ::close(std::exchange(m_fd, -1));
             ::unlink(m_path.c_str());
