@@ -46,7 +46,8 @@ protected:
     // The spare package still has the good file open, as it was.
     void ExpectUnchanged() {
         EXPECT_TRUE(VqdLibIsFileInUse(Wide(good).c_str()));
-        EXPECT_EQ(Dump(CurrentDocument(spare), dir.path()), state);
+        EXPECT_TRUE(Dump(CurrentDocument(spare), dir.path()) == state)
+            << "the open package changed";
     }
 
     TempDir dir;
@@ -74,6 +75,8 @@ TEST_F(BadInput, DamagedFilesAreRefusedAsDamaged) {
     otherVersion[63] = 2;  // user_version
     std::string damaged = goodBytes;
     for (std::size_t i = 4096; i < 8192; ++i) damaged[i] = static_cast<char>(i * 7);
+    std::string schemaFormat = goodBytes;
+    schemaFormat[47] = 5;  // SQLite knows 1 to 4
     const std::vector<Case> cases = {
         {"text file", "just some text, not a package\n", nullptr},
         {"empty file", "", nullptr},
@@ -84,6 +87,11 @@ TEST_F(BadInput, DamagedFilesAreRefusedAsDamaged) {
         {"page position gap", goodBytes, "UPDATE pages SET position = 7 WHERE position = 1"},
         {"missing source", goodBytes, "DELETE FROM sources WHERE position = 0"},
         {"duplicate id", goodBytes, "UPDATE form_images SET id = (SELECT min(id) FROM pages)"},
+        {"negative page count", goodBytes, "UPDATE sources SET page_count = -1 WHERE id = 2"},
+        {"missing table", goodBytes, "DROP TABLE trays"},
+        {"missing column", goodBytes, "ALTER TABLE sources DROP COLUMN page_count"},
+        {"unknown schema format", schemaFormat, nullptr},
+        {"write-ahead log", goodBytes, "PRAGMA journal_mode = WAL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

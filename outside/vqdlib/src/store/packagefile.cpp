@@ -45,6 +45,12 @@ void CheckHeader(const std::string& bytes) {
     if (static_cast<int>(BigEndian(bytes, 60, 4)) != store::kFormatVersion) {
         Throw(VQD_E_BADFORMAT, u"The package file is of an unknown format version");
     }
+    // Written with a rollback journal (never a write-ahead log), in a schema
+    // format SQLite knows.
+    const std::uint32_t schemaFormat = BigEndian(bytes, 44, 4);
+    if (BigEndian(bytes, 18, 2) != 0x0101 || schemaFormat < 1 || schemaFormat > 4) {
+        store::ThrowDamaged();
+    }
     std::uint32_t pageSize = BigEndian(bytes, 16, 2);
     if (pageSize == 1) pageSize = 65536;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) store::ThrowDamaged();
@@ -165,10 +171,24 @@ HRESULT Run(Body&& body) {
     }
 }
 
+// Run for reading a package file: whatever SQLite refuses in it (a missing
+// table or column, a value too long, ...) is damage.
+template <typename Body>
+HRESULT RunReading(Body&& body) {
+    return Run([&] {
+        try {
+            body();
+        } catch (store::StoreError& error) {
+            if (error.hr == E_FAIL || error.hr == E_INVALIDARG) store::ThrowDamaged();
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
 HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progress) {
-    return Run([&] {
+    return RunReading([&] {
         Report(progress, 0, u"The open was stopped");
         store::InjectAt("open.read");
         std::string bytes;

@@ -66,6 +66,7 @@ private:
     void Sources() {
         std::vector<std::shared_ptr<PdfSource>> listed;
         ForEachRow<SourceRow>(m_db, [&](SourceRow& row) {
+            Require(row.pageCount >= 0);
             auto source = std::make_shared<PdfSource>(
                 PdfSource{std::move(row.name), row.pageCount, std::move(row.data)});
             m_sources.emplace(row.id, source);
