@@ -40,26 +40,36 @@ HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
     return hr;
 }
 
+std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+namespace {
+
 HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Fail(FromErrno(errno), u"The file cannot be read");
-    if (!S_ISREG(info.st_mode)) return Fail(E_ACCESSDENIED, u"The path is not a file");
     if (static_cast<std::uint64_t>(info.st_size) > limit) {
         return Fail(E_INVALIDARG, u"The file is too large");
     }
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fail(FromErrno(errno), u"The file cannot be read");
-        if (got == 0) break;  // shrank while we read: keep what is there
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
+    // A file that shrank while it was read keeps what is there.
+    const std::int64_t got = ReadAt(fd, bytes.data(), bytes.size(), 0);
+    if (got < 0) return Fail(FromErrno(errno), u"The file cannot be read");
+    bytes.resize(static_cast<std::size_t>(got));
     return S_OK;
 }
+
+}  // namespace
 
 HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes) {
     int fd = -1;

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "fixture.h"
+#include "vqdlib/inject.h"
 
 using namespace vqdtest;
 using testsupport::ReadFile;
@@ -16,17 +18,26 @@ using testsupport::WriteFile;
 
 namespace {
 
-// Runs body in a child process that is killed after a few seconds; true when
-// body returned true in time. A fault that hangs then fails the test.
-bool InTime(const std::function<bool()>& body) {
+// Runs check in a child process that is killed after a few seconds. True
+// when it finished in time and found nothing wrong (what it found goes to the
+// child's error output), so that a fault that hangs fails the test.
+bool InTime(const std::function<std::string()>& check) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(10);
-        ::_exit(body() ? 0 : 1);
+        const std::string problem = check();
+        if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+        ::_exit(problem.empty() ? 0 : 1);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
+}
+
+std::string Hex(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
+    return text;
 }
 
 // A package that has the sample file open, whose state no bad input may
@@ -43,11 +54,13 @@ protected:
         state = Dump(CurrentDocument(spare), dir.path());
     }
 
-    // The spare package still has the good file open, as it was.
-    void ExpectUnchanged() {
-        EXPECT_TRUE(VqdLibIsFileInUse(Wide(good).c_str()));
-        EXPECT_TRUE(Dump(CurrentDocument(spare), dir.path()) == state)
-            << "the open package changed";
+    // What is wrong after a call that should have failed with expected: the
+    // spare package still has the good file open, as it was.
+    std::string Refused(HRESULT result, HRESULT expected) {
+        if (result != expected) return "result " + Hex(result) + ", expected " + Hex(expected);
+        if (!VqdLibIsFileInUse(Wide(good).c_str())) return "the good file was released";
+        if (Dump(CurrentDocument(spare), dir.path()) != state) return "the open package changed";
+        return {};
     }
 
     TempDir dir;
@@ -63,6 +76,63 @@ void Patch(const std::filesystem::path& path, const char* sql) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+// The root page of a table of the package file at path.
+std::uint32_t RootPage(const std::filesystem::path& path, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    const std::uint32_t root = sqlite3_step(stmt) == SQLITE_ROW
+                                   ? static_cast<std::uint32_t>(sqlite3_column_int(stmt, 0))
+                                   : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return root;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+    for (int i = width - 1; i >= 0; --i, value >>= 8) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+    }
+}
+
+// An interior page of a table tree whose every cell (and right-most pointer)
+// leads to the same child.
+std::string InteriorPage(std::size_t pageSize, std::uint32_t child) {
+    std::string page(pageSize, '\0');
+    const std::size_t cells = (pageSize - 12) / 7;  // pointer and 5-byte cell each
+    page[0] = 0x05;
+    PutBigEndian(page, 3, static_cast<std::uint32_t>(cells), 2);
+    PutBigEndian(page, 5, static_cast<std::uint32_t>(pageSize - 5 * cells), 2);
+    PutBigEndian(page, 8, child, 4);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::size_t cell = pageSize - 5 * (i + 1);
+        PutBigEndian(page, 12 + 2 * i, static_cast<std::uint32_t>(cell), 2);
+        PutBigEndian(page, cell, child, 4);
+        page[cell + 4] = 1;  // key
+    }
+    return page;
+}
+
+// The package at path with its settings table made a three-level tree whose
+// pages all lead to one copy of its leaf: a file of a few pages that walks
+// to that one row hundreds of millions of times.
+std::string RepeatedTree(const std::filesystem::path& path) {
+    std::string bytes = ReadFile(path);
+    const std::size_t pageSize =
+        static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+    const std::uint32_t root = RootPage(path, "settings");
+    const auto pages = static_cast<std::uint32_t>(bytes.size() / pageSize);
+    const std::string leaf = bytes.substr((root - 1) * pageSize, pageSize);
+    bytes.replace((root - 1) * pageSize, pageSize, InteriorPage(pageSize, pages + 3));
+    bytes += leaf;                               // pages + 1
+    bytes += InteriorPage(pageSize, pages + 1);  // pages + 2
+    bytes += InteriorPage(pageSize, pages + 2);  // pages + 3
+    PutBigEndian(bytes, 28, pages + 3, 4);
+    return bytes;
 }
 
 TEST_F(BadInput, DamagedFilesAreRefusedAsDamaged) {
@@ -92,6 +162,21 @@ TEST_F(BadInput, DamagedFilesAreRefusedAsDamaged) {
         {"missing column", goodBytes, "ALTER TABLE sources DROP COLUMN page_count"},
         {"unknown schema format", schemaFormat, nullptr},
         {"write-ahead log", goodBytes, "PRAGMA journal_mode = WAL"},
+        {"extra column", goodBytes, "ALTER TABLE trays ADD COLUMN extra INTEGER"},
+        {"index", goodBytes, "CREATE INDEX page_ids ON pages (id)"},
+        {"trigger", goodBytes, "CREATE TRIGGER t AFTER DELETE ON trays BEGIN DELETE FROM csv; END"},
+        {"view beside the tables", goodBytes, "CREATE VIEW everything AS SELECT * FROM pages"},
+        {"endless view", goodBytes,
+         "ALTER TABLE settings RENAME TO s0; CREATE VIEW settings AS WITH RECURSIVE "
+         "r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT s0.* FROM s0, r"},
+        {"view of huge blobs", goodBytes,
+         "ALTER TABLE sources RENAME TO s0; CREATE VIEW sources AS SELECT id, position, name, "
+         "page_count, zeroblob(200000000) AS data FROM s0"},
+        {"slow view", goodBytes,
+         "ALTER TABLE csv RENAME TO c0; CREATE VIEW csv AS WITH RECURSIVE r(n) AS (SELECT 1 "
+         "UNION ALL SELECT n + 1 FROM r WHERE n < 2000000000) SELECT c0.* FROM c0, r "
+         "WHERE n = 2000000000"},
+        {"repeated tree", RepeatedTree(good), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,14 +184,33 @@ TEST_F(BadInput, DamagedFilesAreRefusedAsDamaged) {
         WriteFile(bad, c.bytes);
         if (c.sql != nullptr) Patch(bad, c.sql);
         const std::string before = ReadFile(bad);
-        EXPECT_EQ(spare->Open(Wide(bad).c_str()), VQD_E_BADFORMAT);
-        EXPECT_FALSE(ErrorDescription().empty());
-        EXPECT_FALSE(VqdLibIsFileInUse(Wide(bad).c_str()));
+        EXPECT_TRUE(InTime([&] {
+            std::string problem = Refused(spare->Open(Wide(bad).c_str()), VQD_E_BADFORMAT);
+            if (ErrorDescription().empty()) problem += " (no description)";
+            if (VqdLibIsFileInUse(Wide(bad).c_str())) problem += " (the bad file is held)";
+            return problem;
+        }));
         EXPECT_EQ(ReadFile(bad), before);
-        ExpectUnchanged();
     }
     EXPECT_EQ(spare->Open(Wide(dir / "missing.vqd").c_str()),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+}
+
+// A read that takes longer than the file's size allows is stopped, and the
+// file refused as damaged.
+TEST_F(BadInput, AReadOverItsTimeBudgetIsRefused) {
+    const auto maker = NewPackage();
+    const IDocumentPtr doc = NewDocument(maker);
+    for (int mail = 0; mail < 1000; ++mail) AddMail(doc);
+    const auto many = dir / "many.vqd";
+    ASSERT_EQ(maker->Save(Wide(many).c_str()), S_OK);
+    NewDocument(maker);
+    const std::string before = ReadFile(many);
+    VqdLibInjectFailure("open.budget", E_FAIL, 0);
+    EXPECT_EQ(Refused(spare->Open(Wide(many).c_str()), VQD_E_BADFORMAT), "");
+    VqdLibInjectFailure(nullptr, S_OK, 0);
+    EXPECT_EQ(ReadFile(many), before);
+    EXPECT_EQ(spare->Open(Wide(many).c_str()), S_OK) << ErrorDescription();
 }
 
 // Every operation that takes a path refuses a FIFO at once (it used to wait
@@ -128,7 +232,7 @@ TEST_F(BadInput, AFifoIsNoFile) {
 
     struct Case {
         const char* name;
-        std::function<HRESULT()> call;
+        std::function<HRESULT()> call;  // E_ACCESSDENIED expected
     };
     const std::vector<Case> cases = {
         {"open", [&] { return spare->Open(path.c_str()); }},
@@ -149,10 +253,7 @@ TEST_F(BadInput, AFifoIsNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(InTime([&] {
-            return c.call() == E_ACCESSDENIED && Dump(doc, dir.path()) == state &&
-                   VqdLibIsFileInUse(Wide(good).c_str());
-        }));
+        EXPECT_TRUE(InTime([&] { return Refused(c.call(), E_ACCESSDENIED); }));
         struct stat info {};
         ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode));

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -14,74 +13,12 @@
 #include "comobject.h"
 #include "fileio.h"
 #include "store/document_io.h"
-#include "store/tables.h"
+#include "store/readconnection.h"
 
 namespace vqd {
 namespace {
 
 using store::Throw;
-
-// Package files are read whole into memory; larger ones are refused.
-constexpr std::uint64_t kMaxPackageBytes = 1ull << 32;
-
-std::uint32_t BigEndian(const std::string& bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
-}
-
-void NotAPackage() {
-    Throw(VQD_E_BADFORMAT, u"The file is not a package file");
-}
-
-// The database header: a SQLite file of our application id and format
-// version, as long as its header says.
-void CheckHeader(const std::string& bytes) {
-    static constexpr char kMagic[] = "SQLite format 3";
-    if (bytes.size() < 100 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) NotAPackage();
-    if (static_cast<int>(BigEndian(bytes, 68, 4)) != store::kApplicationId) NotAPackage();
-    if (static_cast<int>(BigEndian(bytes, 60, 4)) != store::kFormatVersion) {
-        Throw(VQD_E_BADFORMAT, u"The package file is of an unknown format version");
-    }
-    // Written with a rollback journal (never a write-ahead log), in a schema
-    // format SQLite knows.
-    const std::uint32_t schemaFormat = BigEndian(bytes, 44, 4);
-    if (BigEndian(bytes, 18, 2) != 0x0101 || schemaFormat < 1 || schemaFormat > 4) {
-        store::ThrowDamaged();
-    }
-    std::uint32_t pageSize = BigEndian(bytes, 16, 2);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) store::ThrowDamaged();
-    const std::uint64_t pages = BigEndian(bytes, 28, 4);
-    const bool sizeValid = BigEndian(bytes, 92, 4) == BigEndian(bytes, 24, 4);
-    if (bytes.size() % pageSize != 0 || (sizeValid && pages * pageSize != bytes.size())) {
-        store::ThrowDamaged();
-    }
-}
-
-store::Db OpenInMemory(std::string& bytes) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-    store::Db db(raw);
-    store::Check(db.get(), rc);
-    store::Check(
-        db.get(),
-        sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(bytes.data()),
-                            static_cast<sqlite3_int64>(bytes.size()),
-                            static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY));
-    return db;
-}
-
-void CheckIntegrity(sqlite3* db) {
-    store::Statement check(db, "PRAGMA integrity_check(1)");
-    const bool row = check.Step();
-    const auto* answer = row ? sqlite3_column_text(check.get(), 0) : nullptr;
-    if (answer == nullptr || std::strcmp(reinterpret_cast<const char*>(answer), "ok") != 0) {
-        store::ThrowDamaged();
-    }
-}
 
 // Reports progress and stops when asked.
 void Report(const Progress& progress, double percent, const char16_t* stopped) {
@@ -191,17 +128,10 @@ HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progres
     return RunReading([&] {
         Report(progress, 0, u"The open was stopped");
         store::InjectAt("open.read");
-        std::string bytes;
-        if (const HRESULT hr = ReadWholeFd(lock.fd(), kMaxPackageBytes, bytes); FAILED(hr)) {
-            Throw(hr, u"The package file cannot be read");
-        }
-        CheckHeader(bytes);
+        const store::ReadConnection db(lock.fd());
         Report(progress, 25, u"The open was stopped");
-        const store::Db db = OpenInMemory(bytes);
-        CheckIntegrity(db.get());
-        Report(progress, 50, u"The open was stopped");
         store::ReadDocument(db.get(), doc, [&](int part, int parts) {
-            Report(progress, 50.0 + 40.0 * part / parts, u"The open was stopped");
+            Report(progress, 25.0 + 65.0 * part / parts, u"The open was stopped");
         });
     });
 }
