@@ -29,7 +29,9 @@ HRESULT FileLock::Acquire(const std::string& path, FileLock& lock) {
     if (const HRESULT hr = OpenRegularFile(path, O_RDONLY, fd); FAILED(hr)) {
         return Fail(hr, u"The package file cannot be opened");
     }
-    return Adopt(fd, lock);
+    const HRESULT hr = Adopt(fd, lock);
+    if (hr == VQD_E_INUSE) return Fail(hr, u"The package file is in use");
+    return FAILED(hr) ? Fail(hr, u"The package file cannot be locked") : hr;
 }
 
 HRESULT FileLock::Adopt(int fd, FileLock& lock) {
@@ -37,8 +39,7 @@ HRESULT FileLock::Adopt(int fd, FileLock& lock) {
         if (errno == EINTR) continue;
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) return Fail(VQD_E_INUSE, u"The package file is in use");
-        return Fail(FromErrno(err), u"The package file cannot be locked");
+        return err == EWOULDBLOCK ? VQD_E_INUSE : FromErrno(err);
     }
     lock = FileLock();
     lock.m_fd = fd;

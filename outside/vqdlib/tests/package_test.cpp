@@ -1,7 +1,10 @@
 // The package file: what is saved reads back whole in another process, saves
 // are atomic, the lock is seen from outside and progress reaches the host's
 // entry points.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +93,7 @@ TEST_F(PackageFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_NE(ReadFile(file), before);
 }
 
-TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
+TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFileAndTheNextOpenClearsUp) {
     ASSERT_EQ(Save(file), S_OK);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -104,7 +107,12 @@ TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status));
     // The new file is half written next to the target when the process dies.
-    EXPECT_EQ(TempFilesNextTo(file).size(), 1u);
+    // While the save lives it holds that file, which an open leaves alone.
+    const auto temps = TempFilesNextTo(file);
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(VqdLibIsFileInUse(Wide(temps[0]).c_str()));
+    EXPECT_EQ(Open(package, file), S_OK);
+    EXPECT_EQ(TempFilesNextTo(file), temps);
     ::kill(child, SIGKILL);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -113,6 +121,50 @@ TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
     const auto reader = NewPackage();
     ASSERT_EQ(Open(reader, file), S_OK) << ErrorDescription();
     EXPECT_EQ(Dump(CurrentDocument(reader), dir.path()), expected);
+    EXPECT_TRUE(TempFilesNextTo(file).empty());
+}
+
+// Opening or saving a package removes the temporary files that saves of it
+// left when they died, and nothing else.
+TEST_F(PackageFile, OnlyStaleTemporaryFilesOfThePackageAreRemoved) {
+    ASSERT_EQ(Save(file), S_OK);
+    const auto stale = dir / ".run.vqd.0123456789abcdef.tmp";
+    std::vector<std::filesystem::path> kept;
+    for (const char* name :
+         {".run.vqd.0123456789ABCDEF.tmp", ".run.vqd.0123.tmp", ".run.vqd.0123456789abcdef.tmp.bak",
+          ".copy.vqd.0123456789abcdef.tmp", "run.vqd.0123456789abcdef.tmp", "target.txt"}) {
+        kept.push_back(dir / name);
+        WriteFile(kept.back(), "x");
+    }
+    // One that a save under way holds.
+    kept.push_back(dir / ".run.vqd.fedcba9876543210.tmp");
+    WriteFile(kept.back(), "x");
+    const int holder = ::open(kept.back().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // A link and a FIFO named as ours.
+    kept.push_back(dir / ".run.vqd.1111111111111111.tmp");
+    std::filesystem::create_symlink(dir / "target.txt", kept.back());
+    kept.push_back(dir / ".run.vqd.2222222222222222.tmp");
+    ASSERT_EQ(::mkfifo(kept.back().c_str(), 0600), 0);
+    // Another user's (only the super-user can make one here).
+    const auto foreign = dir / ".run.vqd.3333333333333333.tmp";
+    WriteFile(foreign, "x");
+    if (::chown(foreign.c_str(), 4242, 4242) == 0) {
+        kept.push_back(foreign);
+    } else {
+        std::filesystem::remove(foreign);
+    }
+
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "open" : "save");
+        WriteFile(stale, "left by a save that died");
+        ASSERT_EQ(opening ? Open(package, file) : Save(file), S_OK) << ErrorDescription();
+        EXPECT_FALSE(std::filesystem::exists(stale));
+        for (const auto& path : kept) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+        }
+    }
+    ::close(holder);
 }
 
 TEST_F(PackageFile, SavingToANewPathLeavesTheOldFileUntouched) {

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <random>
 #include <utility>
 
 #include "comobject.h"
 #include "fileio.h"
 #include "store/document_io.h"
 #include "store/readconnection.h"
+#include "store/tempfile.h"
 
 namespace vqd {
 namespace {
@@ -24,52 +23,6 @@ using store::Throw;
 void Report(const Progress& progress, double percent, const char16_t* stopped) {
     if (progress.Report(percent)) Throw(E_ABORT, stopped);
 }
-
-// The temporary file of a save: made next to the target under a name taken
-// from the target's own name, removed unless it has been put in place.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) {
-        // A replaced package keeps its permissions (it may hold private
-        // addresses); only a regular file is replaced.
-        struct stat info {};
-        const bool replaces = ::stat(target.c_str(), &info) == 0;
-        if (replaces && !S_ISREG(info.st_mode)) Throw(E_ACCESSDENIED, u"The path is not a file");
-        const std::filesystem::path path(target);
-        const std::string base = path.filename().string().substr(0, 200);
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            char tag[17];
-            std::snprintf(tag, sizeof tag, "%08x%08x", random(), random());
-            m_path = (path.parent_path() / ("." + base + "." + tag + ".tmp")).string();
-            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST) break;
-        }
-        if (m_fd < 0) Throw(FromErrno(errno), u"The package file cannot be created");
-        if (replaces && ::fchmod(m_fd, info.st_mode & 07777) != 0) {
-            const int err = errno;
-            ::close(std::exchange(m_fd, -1));
-            ::unlink(m_path.c_str());
-            Throw(FromErrno(err), u"The package file cannot be created");
-        }
-    }
-    ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_placed) ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int fd() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Placed() { m_placed = true; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_placed = false;
-};
 
 void WriteDatabase(const std::string& path, const Document& doc, const Progress& progress) {
     sqlite3* raw = nullptr;
@@ -140,20 +93,17 @@ HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock
                     const Progress& progress) {
     return Run([&] {
         Report(progress, 0, u"The save was stopped");
-        TempFile temp(path);
+        store::RemoveStaleTempFiles(path);
+        store::TempFile temp(path);
         WriteDatabase(temp.path(), doc, progress);
         store::InjectAt("save.sync");
         if (::fsync(temp.fd()) != 0) Throw(FromErrno(errno), u"The package file cannot be written");
         Report(progress, 90, u"The save was stopped");
-        FileLock placed;
-        if (const HRESULT hr = FileLock::Adopt(temp.Release(), placed); FAILED(hr)) {
-            Throw(hr, u"The package file cannot be locked");
-        }
         store::InjectAt("save.rename");
         if (::rename(temp.path().c_str(), path.c_str()) != 0) {
             Throw(FromErrno(errno), u"The package file cannot be replaced");
         }
-        temp.Placed();
+        FileLock placed = temp.Placed();
         SyncFolder(path);
         lock = std::move(placed);
     });
