@@ -28,12 +28,11 @@ HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
     // ENXIO: a FIFO without a reader or a device without its unit.
     if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
     struct stat info {};
+    const bool described = ::fstat(fd, &info) == 0;
     HRESULT hr = S_OK;
-    if (::fstat(fd, &info) != 0) {
-        hr = FromErrno(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    if (described && !S_ISREG(info.st_mode)) {
         hr = E_ACCESSDENIED;
-    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    } else if (!described || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         hr = FromErrno(errno);
     }
     if (FAILED(hr)) ::close(std::exchange(fd, -1));

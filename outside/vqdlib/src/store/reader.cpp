@@ -43,6 +43,7 @@ public:
         Trays();
         FormImages();
         Graphics();
+        IndexOwners();
         Contents();
         Csv();
     }
@@ -142,13 +143,16 @@ private:
             m_owners.push_back({row.object.id, nullptr});
             objects.push_back(std::make_shared<GraphicsObject>(std::move(row.object)));
         });
-        // Ids are unique in the document.
+        Done();
+    }
+
+    // Sorts the owners by id, which are unique in the document.
+    void IndexOwners() {
         std::sort(m_owners.begin(), m_owners.end(),
                   [](const Owner& a, const Owner& b) { return a.id < b.id; });
         Require(std::adjacent_find(m_owners.begin(), m_owners.end(),
                                    [](const Owner& a, const Owner& b) { return a.id == b.id; }) ==
                 m_owners.end());
-        Done();
     }
 
     // Contents come in the order of their owners' ids.
@@ -190,7 +194,7 @@ private:
     const PartDone& m_done;
     int m_part = 0;
     std::vector<std::pair<LONG, std::shared_ptr<PdfSource>>> m_sources;  // by id
-    std::vector<Owner> m_owners;  // by id once the graphics are read
+    std::vector<Owner> m_owners;                                         // by id once indexed
 };
 
 }  // namespace
