@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com/runtime.h"
@@ -215,22 +216,33 @@ struct Figures {
     long peakKiB = 0;
 };
 
-// The best of kRuns reads in fresh processes (this machine may be busy).
-Figures Measure(const char* how, const std::filesystem::path& file,
-                const std::filesystem::path& folder) {
-    Figures best;
+// One read in a fresh process.
+Figures ReadInChild(const char* how, const std::filesystem::path& file,
+                    const std::filesystem::path& out) {
+    if (testsupport::RunProgram({"/proc/self/exe", how, file.string(), out.string()}) != 0) {
+        std::fprintf(stderr, "%s read of %s failed\n", how, file.c_str());
+        std::exit(1);
+    }
+    Figures figures;
+    std::ifstream(out) >> figures.seconds >> figures.cpuSeconds >> figures.peakKiB;
+    return figures;
+}
+
+void KeepBest(Figures& best, const Figures& figures) {
+    best.seconds = std::min(best.seconds, figures.seconds);
+    best.cpuSeconds = std::min(best.cpuSeconds, figures.cpuSeconds);
+    best.peakKiB = best.peakKiB == 0 ? figures.peakKiB : std::min(best.peakKiB, figures.peakKiB);
+}
+
+// The best of kRuns opens and bare reads, taken in turns so that a busy
+// machine weighs on both alike.
+std::pair<Figures, Figures> Measure(const std::filesystem::path& file,
+                                    const std::filesystem::path& folder) {
+    std::pair<Figures, Figures> best;
     const auto out = folder / "figures.txt";
     for (int run = 0; run < kRuns; ++run) {
-        if (testsupport::RunProgram({"/proc/self/exe", how, file.string(), out.string()}) != 0) {
-            std::fprintf(stderr, "%s read of %s failed\n", how, file.c_str());
-            std::exit(1);
-        }
-        Figures figures;
-        std::ifstream(out) >> figures.seconds >> figures.cpuSeconds >> figures.peakKiB;
-        best.seconds = std::min(best.seconds, figures.seconds);
-        best.cpuSeconds = std::min(best.cpuSeconds, figures.cpuSeconds);
-        best.peakKiB =
-            best.peakKiB == 0 ? figures.peakKiB : std::min(best.peakKiB, figures.peakKiB);
+        KeepBest(best.first, ReadInChild("open", file, out));
+        KeepBest(best.second, ReadInChild("bare", file, out));
     }
     return best;
 }
@@ -269,8 +281,7 @@ int main(int argc, char** argv) {
             Check(reader->Open(Wide(path).c_str()), "Open");
             pages = PageCount(reader);
         }
-        const Figures ours = Measure("open", path, folder);
-        const Figures bare = Measure("bare", path, folder);
+        const auto [ours, bare] = Measure(path, folder);
         std::printf("%7d %7d %7.1f |", mailCount, pages,
                     static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
         PrintPair(ours.seconds, bare.seconds, " %6.3f %6.3f");
