@@ -1,17 +1,28 @@
-// Timing of building, saving and reopening packages of 1,000, 5,000 and
-// 10,000 mails of three pages each, with 20 MB of PDF sources. Not a test:
-// run it by hand on a release build.
+// Package open at 1,000, 10,000 and 50,000 mails of three pages each, with
+// 20 MB of PDF sources, beside a bare SQLite program reading the same rows
+// into memory. Each read runs in a fresh process of this program, so that
+// its time and peak memory are its own. Not a test: run it by hand on a
+// release build.
+//
+//   vqdlib_bench                      the table
+//   vqdlib_bench open|bare <file> <out>  one read, its figures written to out
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com/runtime.h"
+#include "testsupport/runprogram.h"
 #include "vqdlib/vqdlib.h"
 #include "win32/text.h"
 
@@ -19,11 +30,22 @@ namespace {
 
 constexpr int kSources = 20;
 constexpr std::size_t kSourceBytes = 1 << 20;
+constexpr int kRuns = 5;
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// User and system time of this process so far.
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void Check(HRESULT hr, const char* what) {
@@ -91,31 +113,181 @@ LONG PageCount(const IPackagePtr& package) {
     return pages;
 }
 
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix)) return std::atol(line.c_str() + prefix.size());
+    }
+    return 0;
+}
+
+// The values of every row of every table, kept as a plain program would:
+// one call per column, by the column's declared type.
+struct BareRows {
+    std::vector<sqlite3_int64> integers;
+    std::vector<double> reals;
+    std::vector<std::string> texts;
+};
+
+enum class ColumnType { Integer, Real, Text, Blob };
+
+ColumnType Declared(sqlite3_stmt* stmt, int column) {
+    const char* type = sqlite3_column_decltype(stmt, column);
+    if (type == nullptr || std::strncmp(type, "INTEGER", 7) == 0) return ColumnType::Integer;
+    if (std::strncmp(type, "REAL", 4) == 0) return ColumnType::Real;
+    return std::strncmp(type, "TEXT", 4) == 0 ? ColumnType::Text : ColumnType::Blob;
+}
+
+void ReadTable(sqlite3* db, const std::string& table, BareRows& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        std::exit(1);
+    }
+    std::vector<ColumnType> types;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) types.push_back(Declared(stmt, c));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < static_cast<int>(types.size()); ++c) {
+            switch (types[static_cast<std::size_t>(c)]) {
+                case ColumnType::Integer:
+                    rows.integers.push_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case ColumnType::Real:
+                    rows.reals.push_back(sqlite3_column_double(stmt, c));
+                    break;
+                case ColumnType::Text: {
+                    const auto* text = sqlite3_column_text(stmt, c);
+                    rows.texts.emplace_back(reinterpret_cast<const char*>(text),
+                                            text == nullptr ? 0 : sqlite3_column_bytes(stmt, c));
+                    break;
+                }
+                case ColumnType::Blob: {
+                    const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                    rows.texts.emplace_back(blob,
+                                            blob == nullptr ? 0 : sqlite3_column_bytes(stmt, c));
+                    break;
+                }
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+// Reads every table of the package file; the count of values kept.
+std::size_t BareRead(const char* path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
+    std::vector<std::string> tables;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &stmt,
+                       nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    BareRows rows;
+    for (const auto& table : tables) ReadTable(db, table, rows);
+    sqlite3_close(db);
+    return rows.integers.size() + rows.reals.size() + rows.texts.size();
+}
+
+// One read in this process: writes "seconds cpu-seconds peak-KiB" to out.
+int ReadOnce(const std::string& how, const char* path, const char* out) {
+    Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
+    const auto package = NewPackage();
+    const double cpu = CpuSeconds();
+    const auto start = Clock::now();
+    if (how == "open") {
+        Check(package->Open(Wide(path).c_str()), "Open");
+    } else if (BareRead(path) == 0) {
+        return 1;
+    }
+    const double took = Seconds(start);
+    std::ofstream(out) << took << " " << CpuSeconds() - cpu << " " << StatusKiB("VmHWM") << "\n";
+    return 0;
+}
+
+struct Figures {
+    double seconds = 1e9;
+    double cpuSeconds = 1e9;
+    long peakKiB = 0;
+};
+
+// One read in a fresh process.
+Figures ReadInChild(const char* how, const std::filesystem::path& file,
+                    const std::filesystem::path& out) {
+    if (testsupport::RunProgram({"/proc/self/exe", how, file.string(), out.string()}) != 0) {
+        std::fprintf(stderr, "%s read of %s failed\n", how, file.c_str());
+        std::exit(1);
+    }
+    Figures figures;
+    std::ifstream(out) >> figures.seconds >> figures.cpuSeconds >> figures.peakKiB;
+    return figures;
+}
+
+void KeepBest(Figures& best, const Figures& figures) {
+    best.seconds = std::min(best.seconds, figures.seconds);
+    best.cpuSeconds = std::min(best.cpuSeconds, figures.cpuSeconds);
+    best.peakKiB = best.peakKiB == 0 ? figures.peakKiB : std::min(best.peakKiB, figures.peakKiB);
+}
+
+// The best of kRuns opens and bare reads, taken in turns so that a busy
+// machine weighs on both alike.
+std::pair<Figures, Figures> Measure(const std::filesystem::path& file,
+                                    const std::filesystem::path& folder) {
+    std::pair<Figures, Figures> best;
+    const auto out = folder / "figures.txt";
+    for (int run = 0; run < kRuns; ++run) {
+        KeepBest(best.first, ReadInChild("open", file, out));
+        KeepBest(best.second, ReadInChild("bare", file, out));
+    }
+    return best;
+}
+
+double MiB(long kib) {
+    return static_cast<double>(kib) / 1024.0;
+}
+
+// "ours bare ratio" columns.
+void PrintPair(double ours, double bare, const char* format) {
+    std::printf(format, ours, bare);
+    std::printf(" %5.2f |", ours / bare);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 4) return ReadOnce(argv[1], argv[2], argv[3]);
     Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
     char pattern[] = "/tmp/vqdlib-bench-XXXXXX";
     const std::filesystem::path folder = ::mkdtemp(pattern);
-    std::printf("%8s %8s %10s %10s %10s %12s\n", "mails", "pages", "build s", "save s", "open s",
-                "file MB");
-    for (const int mailCount : {1000, 5000, 10000, 20000, 40000, 80000}) {
+    std::printf("%7s %7s %7s | %20s | %20s | %22s\n", "", "", "", "wall s", "cpu s", "peak RSS MB");
+    std::printf("%7s %7s %7s | %6s %6s %5s | %6s %6s %5s | %7s %7s %5s\n", "mails", "pages",
+                "file MB", "open", "bare", "ratio", "open", "bare", "ratio", "open", "bare",
+                "ratio");
+    for (const int mailCount : {1000, 10000, 50000}) {
         const auto path = folder / "bench.vqd";
-        const auto writer = NewPackage();
-        auto start = Clock::now();
-        Build(writer, mailCount, folder);
-        const double build = Seconds(start);
-        start = Clock::now();
-        Check(writer->Save(Wide(path).c_str()), "Save");
-        const double save = Seconds(start);
-        IDocumentPtr released;
-        Check(writer->NewDocument(0, &released), "NewDocument");
-        const auto reader = NewPackage();
-        start = Clock::now();
-        Check(reader->Open(Wide(path).c_str()), "Open");
-        const double open = Seconds(start);
-        std::printf("%8d %8d %10.3f %10.3f %10.3f %12.1f\n", mailCount, PageCount(reader), build,
-                    save, open, static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
+        LONG pages = 0;
+        {
+            const auto writer = NewPackage();
+            Build(writer, mailCount, folder);
+            Check(writer->Save(Wide(path).c_str()), "Save");
+            IDocumentPtr released;
+            Check(writer->NewDocument(0, &released), "NewDocument");
+            const auto reader = NewPackage();
+            Check(reader->Open(Wide(path).c_str()), "Open");
+            pages = PageCount(reader);
+        }
+        const auto [ours, bare] = Measure(path, folder);
+        std::printf("%7d %7d %7.1f |", mailCount, pages,
+                    static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
+        PrintPair(ours.seconds, bare.seconds, " %6.3f %6.3f");
+        PrintPair(ours.cpuSeconds, bare.cpuSeconds, " %6.3f %6.3f");
+        PrintPair(MiB(ours.peakKiB), MiB(bare.peakKiB), " %7.1f %7.1f");
+        std::printf("\n");
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "comobject.h"
 #include "win32/folders.h"
@@ -22,38 +23,68 @@ HRESULT PathArgument(const WCHAR* path, std::string& linuxPath) {
     return S_OK;
 }
 
+HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    // ENXIO: a FIFO without a reader or a device without its unit.
+    if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
+    struct stat info {};
+    const bool described = ::fstat(fd, &info) == 0;
+    HRESULT hr = S_OK;
+    if (described && !S_ISREG(info.st_mode)) {
+        hr = E_ACCESSDENIED;
+    } else if (!described || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        hr = FromErrno(errno);
+    }
+    if (FAILED(hr)) ::close(std::exchange(fd, -1));
+    return hr;
+}
+
+std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+namespace {
+
 HRESULT ReadWholeFd(int fd, std::uint64_t limit, std::string& bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Fail(FromErrno(errno), u"The file cannot be read");
-    if (!S_ISREG(info.st_mode)) return Fail(E_ACCESSDENIED, u"The path is not a file");
     if (static_cast<std::uint64_t>(info.st_size) > limit) {
         return Fail(E_INVALIDARG, u"The file is too large");
     }
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fail(FromErrno(errno), u"The file cannot be read");
-        if (got == 0) break;  // shrank while we read: keep what is there
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
+    // A file that shrank while it was read keeps what is there.
+    const std::int64_t got = ReadAt(fd, bytes.data(), bytes.size(), 0);
+    if (got < 0) return Fail(FromErrno(errno), u"The file cannot be read");
+    bytes.resize(static_cast<std::size_t>(got));
     return S_OK;
 }
 
+}  // namespace
+
 HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be opened");
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_RDONLY, fd); FAILED(hr)) {
+        return Fail(hr, u"The file cannot be opened");
+    }
     const HRESULT hr = ReadWholeFd(fd, limit, bytes);
     ::close(fd);
     return hr;
 }
 
 HRESULT WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(FromErrno(errno), u"The file cannot be created");
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, fd); FAILED(hr)) {
+        return Fail(hr, u"The file cannot be created");
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -25,9 +25,13 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 HRESULT FileLock::Acquire(const std::string& path, FileLock& lock) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(FromErrno(errno), u"The package file cannot be opened");
-    return Adopt(fd, lock);
+    int fd = -1;
+    if (const HRESULT hr = OpenRegularFile(path, O_RDONLY, fd); FAILED(hr)) {
+        return Fail(hr, u"The package file cannot be opened");
+    }
+    const HRESULT hr = Adopt(fd, lock);
+    if (hr == VQD_E_INUSE) return Fail(hr, u"The package file is in use");
+    return FAILED(hr) ? Fail(hr, u"The package file cannot be locked") : hr;
 }
 
 HRESULT FileLock::Adopt(int fd, FileLock& lock) {
@@ -35,8 +39,7 @@ HRESULT FileLock::Adopt(int fd, FileLock& lock) {
         if (errno == EINTR) continue;
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) return Fail(VQD_E_INUSE, u"The package file is in use");
-        return Fail(FromErrno(err), u"The package file cannot be locked");
+        return err == EWOULDBLOCK ? VQD_E_INUSE : FromErrno(err);
     }
     lock = FileLock();
     lock.m_fd = fd;
@@ -54,8 +57,8 @@ void FileLock::Release() {
 }
 
 bool IsLockedElsewhere(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    int fd = -1;
+    if (FAILED(OpenRegularFile(path, O_RDONLY, fd))) return false;
     int rc;
     while ((rc = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
     }

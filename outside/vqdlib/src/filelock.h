@@ -24,7 +24,8 @@ public:
     // Opens the file at path for reading and locks it; VQD_E_INUSE when it is
     // locked elsewhere.
     static HRESULT Acquire(const std::string& path, FileLock& lock);
-    // Locks an open descriptor and takes it over (closed on failure).
+    // Locks an open descriptor and takes it over (closed on failure);
+    // VQD_E_INUSE when it is locked elsewhere. Sets no error description.
     static HRESULT Adopt(int fd, FileLock& lock);
 
     bool held() const { return m_fd >= 0; }

@@ -36,7 +36,9 @@ struct Page {
     ULONG id = 0;
     MAILPAGETYPE kind = MAILPAGETYPE_UNASSIGNED;
     ContentList contents;
-    std::optional<PAGEIMPORTPARAM> importParam;  // not stored in the file
+    // Not stored in the file; most pages have none, so it takes no room in
+    // the page (copies of a page share it).
+    std::shared_ptr<const PAGEIMPORTPARAM> importParam;
 };
 
 struct Mail {

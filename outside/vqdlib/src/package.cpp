@@ -10,6 +10,7 @@
 #include "objects.h"
 #include "progress.h"
 #include "store/packagefile.h"
+#include "store/tempfile.h"
 #include "vqdlib/activation.h"
 
 namespace vqd {
@@ -53,6 +54,7 @@ public:
             }
             m_doc = std::move(doc);
             if (!ours) m_lock = std::move(fresh);
+            store::RemoveStaleTempFiles(source);
             progress.Report(100);
             return S_OK;
         });

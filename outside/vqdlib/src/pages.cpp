@@ -106,7 +106,7 @@ public:
                 size.height < 0) {
                 return Fail(E_INVALIDARG, u"The page size is not a size");
             }
-            m_page->importParam = *param;
+            m_page->importParam = std::make_shared<const PAGEIMPORTPARAM>(*param);
             return S_OK;
         });
     }

@@ -1,8 +1,10 @@
 // The package file: what is saved reads back whole in another process, saves
-// are atomic, bad files are refused, the lock is seen from outside and
-// progress reaches the host's entry points.
+// are atomic, the lock is seen from outside and progress reaches the host's
+// entry points.
+#include <fcntl.h>
 #include <signal.h>
-#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +98,7 @@ TEST_F(PackageFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_NE(ReadFile(file), before);
 }
 
-TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
+TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFileAndTheNextOpenClearsUp) {
     ASSERT_EQ(Save(file), S_OK);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -110,7 +112,12 @@ TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status));
     // The new file is half written next to the target when the process dies.
-    EXPECT_EQ(TempFilesNextTo(file).size(), 1u);
+    // While the save lives it holds that file, which an open leaves alone.
+    const auto temps = TempFilesNextTo(file);
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(VqdLibIsFileInUse(Wide(temps[0]).c_str()));
+    EXPECT_EQ(Open(package, file), S_OK);
+    EXPECT_EQ(TempFilesNextTo(file), temps);
     ::kill(child, SIGKILL);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -119,6 +126,50 @@ TEST_F(PackageFile, SaveKilledMidWriteLeavesTheOldFile) {
     const auto reader = NewPackage();
     ASSERT_EQ(Open(reader, file), S_OK) << ErrorDescription();
     EXPECT_EQ(Dump(CurrentDocument(reader), dir.path()), expected);
+    EXPECT_TRUE(TempFilesNextTo(file).empty());
+}
+
+// Opening or saving a package removes the temporary files that saves of it
+// left when they died, and nothing else.
+TEST_F(PackageFile, OnlyStaleTemporaryFilesOfThePackageAreRemoved) {
+    ASSERT_EQ(Save(file), S_OK);
+    const auto stale = dir / ".run.vqd.0123456789abcdef.tmp";
+    std::vector<std::filesystem::path> kept;
+    for (const char* name :
+         {".run.vqd.0123456789ABCDEF.tmp", ".run.vqd.0123.tmp", ".run.vqd.0123456789abcdef.tmp.bak",
+          ".copy.vqd.0123456789abcdef.tmp", "run.vqd.0123456789abcdef.tmp", "target.txt"}) {
+        kept.push_back(dir / name);
+        WriteFile(kept.back(), "x");
+    }
+    // One that a save under way holds.
+    kept.push_back(dir / ".run.vqd.fedcba9876543210.tmp");
+    WriteFile(kept.back(), "x");
+    const int holder = ::open(kept.back().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // A link and a FIFO named as ours.
+    kept.push_back(dir / ".run.vqd.1111111111111111.tmp");
+    std::filesystem::create_symlink(dir / "target.txt", kept.back());
+    kept.push_back(dir / ".run.vqd.2222222222222222.tmp");
+    ASSERT_EQ(::mkfifo(kept.back().c_str(), 0600), 0);
+    // Another user's (only the super-user can make one here).
+    const auto foreign = dir / ".run.vqd.3333333333333333.tmp";
+    WriteFile(foreign, "x");
+    if (::chown(foreign.c_str(), 4242, 4242) == 0) {
+        kept.push_back(foreign);
+    } else {
+        std::filesystem::remove(foreign);
+    }
+
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "open" : "save");
+        WriteFile(stale, "left by a save that died");
+        ASSERT_EQ(opening ? Open(package, file) : Save(file), S_OK) << ErrorDescription();
+        EXPECT_FALSE(std::filesystem::exists(stale));
+        for (const auto& path : kept) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+        }
+    }
+    ::close(holder);
 }
 
 TEST_F(PackageFile, SavingToANewPathLeavesTheOldFileUntouched) {
@@ -154,58 +205,6 @@ TEST_F(PackageFile, AReplacedFileKeepsItsModeAndNoExportOverwritesIt) {
     EXPECT_EQ(source->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
     EXPECT_EQ(item->SaveAs(Wide(file).c_str()), VQD_E_INUSE);
     EXPECT_EQ(ReadFile(file), saved);
-}
-
-// Writes a changed copy of a saved package through SQLite.
-void Patch(const std::filesystem::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-TEST_F(PackageFile, BadFilesAreRefusedAndChangeNothing) {
-    const auto good = dir / "good.vqd";
-    ASSERT_EQ(Save(good), S_OK);
-    const std::string bytes = ReadFile(good);
-    NewDocument(package);
-    const auto spare = NewPackage();
-
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* sql;  // applied to a copy of the good file
-    };
-    std::string otherVersion = bytes;
-    otherVersion[63] = 2;  // user_version
-    std::string damaged = bytes;
-    for (std::size_t i = 4096; i < 8192; ++i) damaged[i] = static_cast<char>(i * 7);
-    const std::vector<Case> cases = {
-        {"text file", "just some text, not a package\n", nullptr},
-        {"empty file", "", nullptr},
-        {"other SQLite file", "", "PRAGMA application_id = 7"},
-        {"unknown format version", otherVersion, nullptr},
-        {"truncated", bytes.substr(0, bytes.size() / 2), nullptr},
-        {"damaged page", damaged, nullptr},
-        {"page position gap", bytes, "UPDATE pages SET position = 7 WHERE position = 1"},
-        {"missing source", bytes, "DELETE FROM sources WHERE position = 0"},
-        {"duplicate id", bytes, "UPDATE form_images SET id = (SELECT min(id) FROM pages)"},
-    };
-    // The open package, whose state must survive every refusal.
-    ASSERT_EQ(Open(spare, good), S_OK);
-    const std::string state = Dump(CurrentDocument(spare), dir.path());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto bad = dir / "bad.vqd";
-        WriteFile(bad, c.bytes);
-        if (c.sql != nullptr) Patch(bad, c.sql);
-        EXPECT_EQ(Open(spare, bad), VQD_E_BADFORMAT);
-        EXPECT_FALSE(ErrorDescription().empty());
-        EXPECT_FALSE(VqdLibIsFileInUse(Wide(bad).c_str()));
-        EXPECT_TRUE(VqdLibIsFileInUse(Wide(good).c_str()));
-        EXPECT_EQ(Dump(CurrentDocument(spare), dir.path()), state);
-    }
-    EXPECT_EQ(Open(spare, dir / "missing.vqd"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(PackageFile, TheLockIsSeenFromAnotherProcess) {

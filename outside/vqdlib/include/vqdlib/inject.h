@@ -9,6 +9,8 @@
 //                  "PdfSourceList.AddSource", "GraphicsText.SetFont";
 //   "open.read"    reading the package file, once per open;
 //   "open.load"    each table read into memory (eight per open);
+//   "open.budget"  the read's time budget, checked every few thousand steps
+//                  of SQLite (so only in a file of many rows): spent;
 //   "save.write"   each part written to the temporary file (seven per save:
 //                  settings, sources, pages, trays, form images, CSV,
 //                  graphics);

@@ -5,126 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <random>
 #include <utility>
 
 #include "comobject.h"
 #include "fileio.h"
 #include "store/document_io.h"
-#include "store/tables.h"
+#include "store/readconnection.h"
+#include "store/tempfile.h"
 
 namespace vqd {
 namespace {
 
 using store::Throw;
 
-// Package files are read whole into memory; larger ones are refused.
-constexpr std::uint64_t kMaxPackageBytes = 1ull << 32;
-
-std::uint32_t BigEndian(const std::string& bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
-}
-
-void NotAPackage() {
-    Throw(VQD_E_BADFORMAT, u"The file is not a package file");
-}
-
-// The database header: a SQLite file of our application id and format
-// version, as long as its header says.
-void CheckHeader(const std::string& bytes) {
-    static constexpr char kMagic[] = "SQLite format 3";
-    if (bytes.size() < 100 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) NotAPackage();
-    if (static_cast<int>(BigEndian(bytes, 68, 4)) != store::kApplicationId) NotAPackage();
-    if (static_cast<int>(BigEndian(bytes, 60, 4)) != store::kFormatVersion) {
-        Throw(VQD_E_BADFORMAT, u"The package file is of an unknown format version");
-    }
-    std::uint32_t pageSize = BigEndian(bytes, 16, 2);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) store::ThrowDamaged();
-    const std::uint64_t pages = BigEndian(bytes, 28, 4);
-    const bool sizeValid = BigEndian(bytes, 92, 4) == BigEndian(bytes, 24, 4);
-    if (bytes.size() % pageSize != 0 || (sizeValid && pages * pageSize != bytes.size())) {
-        store::ThrowDamaged();
-    }
-}
-
-store::Db OpenInMemory(std::string& bytes) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-    store::Db db(raw);
-    store::Check(db.get(), rc);
-    store::Check(
-        db.get(),
-        sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(bytes.data()),
-                            static_cast<sqlite3_int64>(bytes.size()),
-                            static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY));
-    return db;
-}
-
-void CheckIntegrity(sqlite3* db) {
-    store::Statement check(db, "PRAGMA integrity_check(1)");
-    const bool row = check.Step();
-    const auto* answer = row ? sqlite3_column_text(check.get(), 0) : nullptr;
-    if (answer == nullptr || std::strcmp(reinterpret_cast<const char*>(answer), "ok") != 0) {
-        store::ThrowDamaged();
-    }
-}
-
 // Reports progress and stops when asked.
 void Report(const Progress& progress, double percent, const char16_t* stopped) {
     if (progress.Report(percent)) Throw(E_ABORT, stopped);
 }
-
-// The temporary file of a save: made next to the target under a name taken
-// from the target's own name, removed unless it has been put in place.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) {
-        const std::filesystem::path path(target);
-        const std::string base = path.filename().string().substr(0, 200);
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            char tag[17];
-            std::snprintf(tag, sizeof tag, "%08x%08x", random(), random());
-            m_path = (path.parent_path() / ("." + base + "." + tag + ".tmp")).string();
-            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST) break;
-        }
-        if (m_fd < 0) Throw(FromErrno(errno), u"The package file cannot be created");
-        // A replaced package keeps its permissions (it may hold private
-        // addresses).
-        struct stat info {};
-        if (::stat(target.c_str(), &info) == 0 && ::fchmod(m_fd, info.st_mode & 07777) != 0) {
-            const int err = errno;
-            ::close(std::exchange(m_fd, -1));
-            ::unlink(m_path.c_str());
-            Throw(FromErrno(err), u"The package file cannot be created");
-        }
-    }
-    ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_placed) ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int fd() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Placed() { m_placed = true; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_placed = false;
-};
 
 void WriteDatabase(const std::string& path, const Document& doc, const Progress& progress) {
     sqlite3* raw = nullptr;
@@ -163,23 +61,30 @@ HRESULT Run(Body&& body) {
     }
 }
 
+// Run for reading a package file: whatever SQLite refuses in it (a missing
+// table or column, a value too long, ...) is damage.
+template <typename Body>
+HRESULT RunReading(Body&& body) {
+    return Run([&] {
+        try {
+            body();
+        } catch (store::StoreError& error) {
+            if (error.hr == E_FAIL || error.hr == E_INVALIDARG) store::ThrowDamaged();
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
 HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progress) {
-    return Run([&] {
+    return RunReading([&] {
         Report(progress, 0, u"The open was stopped");
         store::InjectAt("open.read");
-        std::string bytes;
-        if (const HRESULT hr = ReadWholeFd(lock.fd(), kMaxPackageBytes, bytes); FAILED(hr)) {
-            Throw(hr, u"The package file cannot be read");
-        }
-        CheckHeader(bytes);
+        const store::ReadConnection db(lock.fd());
         Report(progress, 25, u"The open was stopped");
-        const store::Db db = OpenInMemory(bytes);
-        CheckIntegrity(db.get());
-        Report(progress, 50, u"The open was stopped");
         store::ReadDocument(db.get(), doc, [&](int part, int parts) {
-            Report(progress, 50.0 + 40.0 * part / parts, u"The open was stopped");
+            Report(progress, 25.0 + 65.0 * part / parts, u"The open was stopped");
         });
     });
 }
@@ -188,20 +93,17 @@ HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock
                     const Progress& progress) {
     return Run([&] {
         Report(progress, 0, u"The save was stopped");
-        TempFile temp(path);
+        store::RemoveStaleTempFiles(path);
+        store::TempFile temp(path);
         WriteDatabase(temp.path(), doc, progress);
         store::InjectAt("save.sync");
         if (::fsync(temp.fd()) != 0) Throw(FromErrno(errno), u"The package file cannot be written");
         Report(progress, 90, u"The save was stopped");
-        FileLock placed;
-        if (const HRESULT hr = FileLock::Adopt(temp.Release(), placed); FAILED(hr)) {
-            Throw(hr, u"The package file cannot be locked");
-        }
         store::InjectAt("save.rename");
         if (::rename(temp.path().c_str(), path.c_str()) != 0) {
             Throw(FromErrno(errno), u"The package file cannot be replaced");
         }
-        temp.Placed();
+        FileLock placed = temp.Placed();
         SyncFolder(path);
         lock = std::move(placed);
     });

@@ -15,8 +15,9 @@ namespace vqd {
 HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progress);
 
 // Writes doc to path atomically through a temporary file in the same folder
-// (flushed, locked, then renamed over path). On success lock holds the new
-// file; on failure path is as it was and no temporary file remains.
+// (locked, flushed, then renamed over path), first removing those that saves
+// which died left there. On success lock holds the new file; on failure path
+// is as it was and no temporary file remains.
 HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock,
                     const Progress& progress);
 

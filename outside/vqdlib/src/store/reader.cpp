@@ -1,5 +1,5 @@
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "store/document_io.h"
 #include "store/tables.h"
@@ -29,6 +29,9 @@ void RequireNext(LONG position, std::size_t count) {
     Require(position >= 0 && static_cast<std::size_t>(position) == count);
 }
 
+// Reads the tables in turn. Every row is checked as it comes, so that a
+// damaged file (rows repeated by a damaged tree included) is refused at the
+// first row that breaks the format.
 class Loader {
 public:
     Loader(sqlite3* db, Document& doc, const PartDone& done) : m_db(db), m_doc(doc), m_done(done) {}
@@ -39,19 +42,27 @@ public:
         Pages();
         Trays();
         FormImages();
+        Graphics();
+        IndexOwners();
         Contents();
         Csv();
-        Graphics();
     }
 
 private:
+    // A page, form image or graphics object; refs is null for a graphics
+    // object, which has no content list.
+    struct Owner {
+        ULONG id;
+        ContentList* refs;
+    };
+
     void Done() { m_done(++m_part, 8); }
 
     void Settings() {
         int rows = 0;
         LONG mailCount = 0;
         ForEachRow<SettingsRow>(m_db, [&](SettingsRow& row) {
-            ++rows;
+            Require(++rows == 1);
             m_doc.settings = row.settings;
             m_doc.lastId = row.lastId;
             m_doc.addressLink = std::move(row.addressLink);
@@ -66,9 +77,10 @@ private:
     void Sources() {
         std::vector<std::shared_ptr<PdfSource>> listed;
         ForEachRow<SourceRow>(m_db, [&](SourceRow& row) {
+            Require(row.pageCount >= 0 && (m_sources.empty() || row.id > m_sources.back().first));
             auto source = std::make_shared<PdfSource>(
                 PdfSource{std::move(row.name), row.pageCount, std::move(row.data)});
-            m_sources.emplace(row.id, source);
+            m_sources.emplace_back(row.id, source);
             if (!row.position) return;
             Require(*row.position >= 0 && *row.position < static_cast<LONG>(m_sources.size()));
             const auto at = static_cast<std::size_t>(*row.position);
@@ -82,23 +94,31 @@ private:
     }
 
     void Pages() {
+        std::size_t count = 0;
         ForEachRow<PageRow>(m_db, [&](PageRow& row) {
             Require(row.mail >= 0 && static_cast<std::size_t>(row.mail) < m_doc.mails.size());
             auto& pages = m_doc.mails[static_cast<std::size_t>(row.mail)]->pages;
             RequireNext(row.position, pages.size());
+            UseId(row.id);
             auto page = std::make_shared<Page>();
             page->id = row.id;
             page->kind = row.kind;
-            AddOwner(page->id, &page->contents);
             pages.push_back(std::move(page));
+            ++count;
         });
+        // Form images and graphics objects are few.
+        m_owners.reserve(count + 64);
+        for (const auto& mail : m_doc.mails) {
+            for (const auto& page : mail->pages) m_owners.push_back({page->id, &page->contents});
+        }
         Done();
     }
 
     void Trays() {
         ForEachRow<TrayRow>(m_db, [&](TrayRow& row) {
-            Require(row.pageNumber >= 1);
-            m_doc.trays.emplace(row.pageNumber, row.tray);
+            Require(row.pageNumber >= 1 &&
+                    (m_doc.trays.empty() || row.pageNumber > m_doc.trays.rbegin()->first));
+            m_doc.trays.emplace_hint(m_doc.trays.end(), row.pageNumber, row.tray);
         });
         Done();
     }
@@ -106,33 +126,11 @@ private:
     void FormImages() {
         ForEachRow<FormImageRow>(m_db, [&](FormImageRow& row) {
             RequireNext(row.position, m_doc.formImages.size());
+            UseId(row.image.id);
             auto image = std::make_shared<FormImage>(std::move(row.image));
-            AddOwner(image->id, &image->refs);
+            m_owners.push_back({image->id, &image->refs});
             m_doc.formImages.push_back(std::move(image));
         });
-        Done();
-    }
-
-    void Contents() {
-        ForEachRow<ContentRow>(m_db, [&](ContentRow& row) {
-            const auto owner = m_owners.find(row.owner);
-            const auto source = m_sources.find(row.source);
-            Require(owner != m_owners.end() && source != m_sources.end());
-            RequireNext(row.position, owner->second->size());
-            owner->second->push_back(std::make_shared<ContentRef>(
-                ContentRef{source->second, row.page, row.angle, row.flag}));
-        });
-        Done();
-    }
-
-    void Csv() {
-        int rows = 0;
-        ForEachRow<CsvRow>(m_db, [&](CsvRow& row) {
-            ++rows;
-            m_doc.csv = std::make_shared<CsvItem>(
-                CsvItem{std::move(row.name), row.encoding, std::move(row.data)});
-        });
-        Require(rows <= 1);
         Done();
     }
 
@@ -142,25 +140,61 @@ private:
             auto& objects = (row.panel == 0 ? m_doc.front : m_doc.back).objects;
             RequireNext(row.position, objects.size());
             UseId(row.object.id);
+            m_owners.push_back({row.object.id, nullptr});
             objects.push_back(std::make_shared<GraphicsObject>(std::move(row.object)));
         });
         Done();
     }
 
-    // Ids are unique in the document and not above the last id given.
-    void UseId(ULONG id) { Require(id != 0 && id <= m_doc.lastId && m_ids.insert(id).second); }
-    void AddOwner(ULONG id, ContentList* refs) {
-        UseId(id);
-        m_owners.emplace(id, refs);
+    // Sorts the owners by id, which are unique in the document.
+    void IndexOwners() {
+        std::sort(m_owners.begin(), m_owners.end(),
+                  [](const Owner& a, const Owner& b) { return a.id < b.id; });
+        Require(std::adjacent_find(m_owners.begin(), m_owners.end(),
+                                   [](const Owner& a, const Owner& b) { return a.id == b.id; }) ==
+                m_owners.end());
     }
+
+    // Contents come in the order of their owners' ids.
+    void Contents() {
+        auto owner = m_owners.begin();
+        ForEachRow<ContentRow>(m_db, [&](ContentRow& row) {
+            while (owner != m_owners.end() && owner->id < row.owner) ++owner;
+            Require(owner != m_owners.end() && owner->id == row.owner && owner->refs != nullptr);
+            RequireNext(row.position, owner->refs->size());
+            owner->refs->push_back(std::make_shared<ContentRef>(
+                ContentRef{Source(row.source), row.page, row.angle, row.flag}));
+        });
+        Done();
+    }
+
+    void Csv() {
+        int rows = 0;
+        ForEachRow<CsvRow>(m_db, [&](CsvRow& row) {
+            Require(++rows == 1);
+            m_doc.csv = std::make_shared<CsvItem>(
+                CsvItem{std::move(row.name), row.encoding, std::move(row.data)});
+        });
+        Done();
+    }
+
+    const std::shared_ptr<PdfSource>& Source(LONG id) const {
+        const auto found =
+            std::lower_bound(m_sources.begin(), m_sources.end(), id,
+                             [](const auto& entry, LONG key) { return entry.first < key; });
+        Require(found != m_sources.end() && found->first == id);
+        return found->second;
+    }
+
+    // Ids are not 0 and not above the last id given.
+    void UseId(ULONG id) const { Require(id != 0 && id <= m_doc.lastId); }
 
     sqlite3* m_db;
     Document& m_doc;
     const PartDone& m_done;
     int m_part = 0;
-    std::unordered_map<LONG, std::shared_ptr<PdfSource>> m_sources;
-    std::unordered_map<ULONG, ContentList*> m_owners;
-    std::unordered_set<ULONG> m_ids;
+    std::vector<std::pair<LONG, std::shared_ptr<PdfSource>>> m_sources;  // by id
+    std::vector<Owner> m_owners;                                         // by id once indexed
 };
 
 }  // namespace

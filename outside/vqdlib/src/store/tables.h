@@ -168,6 +168,20 @@ void Visit(Io& io, GraphicsRow& r) {
     io("font", g.font);
 }
 
+// Calls f.template operator()<Row>() for every table, in the order of the
+// file's parts.
+template <typename F>
+void ForEachTable(F&& f) {
+    f.template operator()<SettingsRow>();
+    f.template operator()<SourceRow>();
+    f.template operator()<PageRow>();
+    f.template operator()<TrayRow>();
+    f.template operator()<FormImageRow>();
+    f.template operator()<ContentRow>();
+    f.template operator()<CsvRow>();
+    f.template operator()<GraphicsRow>();
+}
+
 template <typename Row>
 SchemaIo Columns() {
     SchemaIo io;

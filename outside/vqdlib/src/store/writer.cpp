@@ -66,11 +66,6 @@ void WriteContents(Inserter<ContentRow>& out, const SourceIds& ids, ULONG owner,
     }
 }
 
-template <typename Row>
-void Create(sqlite3* db) {
-    Execute(db, CreateSql<Row>());
-}
-
 }  // namespace
 
 void InjectAt(const char* point) {
@@ -82,14 +77,7 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     Execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
     Execute(db, "PRAGMA user_version = " + std::to_string(kFormatVersion));
     Execute(db, "BEGIN");
-    Create<SettingsRow>(db);
-    Create<SourceRow>(db);
-    Create<PageRow>(db);
-    Create<TrayRow>(db);
-    Create<FormImageRow>(db);
-    Create<ContentRow>(db);
-    Create<CsvRow>(db);
-    Create<GraphicsRow>(db);
+    ForEachTable([db]<typename Row>() { Execute(db, CreateSql<Row>()); });
 
     InjectAt("save.write");
     SettingsRow settings{{}, doc.lastId, static_cast<LONG>(doc.mails.size()), doc.addressLink};
