@@ -53,17 +53,27 @@ bool HasLineBreak(std::u16string_view text) {
     return text.find_first_of(u"\r\n") != text.npos;
 }
 
-// Refuses what would not read back as written.
-bool IsWritable(std::u16string_view section, LPCWSTR key, LPCWSTR value) {
+// Whether the text keeps the lines of the file as they are.
+bool FitsOneLine(std::u16string_view section, LPCWSTR key, LPCWSTR value) {
     if (HasLineBreak(section) || section.find(u']') != section.npos) return false;
     if (key == nullptr) return true;
     const std::u16string_view name = Trim(key);
-    if (name.empty() || HasLineBreak(name) || name.find(u'=') != name.npos ||
-        name.front() == u'[' || name.front() == u';') {
-        return false;
-    }
     const std::u16string_view text = win32::WideView(value);
-    return !HasLineBreak(text) && name.size() + 1 + text.size() <= win32::profile::kMaxLineUnits;
+    return !name.empty() && !HasLineBreak(name) && name.find(u'=') == name.npos &&
+           name.front() != u'[' && name.front() != u';' && !HasLineBreak(text) &&
+           name.size() + 1 + text.size() <= win32::profile::kMaxLineUnits;
+}
+
+// Refuses what would not read back as written. A lone surrogate has no
+// encoding in the file: two names differing in one would become one.
+DWORD CheckWritable(std::u16string_view section, LPCWSTR key, LPCWSTR value) {
+    if (!FitsOneLine(section, key, value)) return ERROR_INVALID_PARAMETER;
+    const bool entry = key != nullptr;
+    for (const std::u16string_view text :
+         {section, entry ? Trim(key) : u"", entry ? win32::WideView(value) : u""}) {
+        if (!win32::IsWellFormedUtf16(text)) return ERROR_NO_UNICODE_TRANSLATION;
+    }
+    return ERROR_SUCCESS;
 }
 
 // The leading decimal number, wrapping like an unsigned 32-bit value.
@@ -133,8 +143,11 @@ BOOL WritePrivateProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR value, LPCWSTR
     return Guarded<BOOL>(FALSE, [&]() -> BOOL {
         if (app == nullptr && key == nullptr && value == nullptr) return TRUE;  // nothing is cached
         const std::u16string_view section = Trim(app);
-        if (app == nullptr || file == nullptr || file[0] == 0 || !IsWritable(section, key, value)) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+        const DWORD writable = app == nullptr || file == nullptr || file[0] == 0
+                                   ? ERROR_INVALID_PARAMETER
+                                   : CheckWritable(section, key, value);
+        if (writable != ERROR_SUCCESS) {
+            SetLastError(writable);
             return FALSE;
         }
         const DWORD status =

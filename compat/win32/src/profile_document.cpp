@@ -58,6 +58,28 @@ void AppendUnit(std::string& out, char16_t unit, bool bigEndian) {
     out.push_back(bigEndian ? low : high);
 }
 
+template <typename Char>
+struct SplitLine {
+    std::basic_string_view<Char> text;
+    std::basic_string_view<Char> end;  // the carriage returns before the line feed, and the feed
+};
+
+// Takes the first line off rest.
+template <typename Char>
+SplitLine<Char> TakeLine(std::basic_string_view<Char>& rest) {
+    const std::size_t feed = std::min(rest.find(Char{'\n'}), rest.size());
+    const std::basic_string_view<Char> line = rest.substr(0, feed + 1);
+    rest.remove_prefix(line.size());
+    std::size_t text = feed;
+    while (text > 0 && line[text - 1] == Char{'\r'}) --text;
+    return {line.substr(0, text), line.substr(text)};
+}
+
+template <typename Char>
+std::u16string Widen(std::basic_string_view<Char> ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
 }  // namespace
 
 std::u16string_view TrimTrailingBlanks(std::u16string_view text) {
@@ -89,16 +111,14 @@ DWORD IniDocument::Parse(std::string_view bytes) {
 }
 
 DWORD IniDocument::SplitUtf8(std::string_view bytes) {
-    const std::size_t firstBreak = bytes.find('\n');
-    m_crlf = firstBreak != bytes.npos && firstBreak > 0 && bytes[firstBreak - 1] == '\r';
     while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        std::string_view raw = bytes.substr(0, end);
-        bytes.remove_prefix(end == bytes.size() ? end : end + 1);
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
-        if (raw.size() > kMaxLineUnits || m_lines.size() == kMaxLines) return ERROR_INVALID_DATA;
-        m_lines.push_back({Utf8ToUtf16(raw), std::string(raw)});
+        const SplitLine<char> line = TakeLine(bytes);
+        if (line.text.size() > kMaxLineUnits || m_lines.size() == kMaxLines) {
+            return ERROR_INVALID_DATA;
+        }
+        m_lines.push_back({Utf8ToUtf16(line.text), std::string(line.text), Widen(line.end)});
     }
+    m_crlf = !m_lines.empty() && m_lines.front().end.ends_with(u"\r\n");
     return ERROR_SUCCESS;
 }
 
@@ -111,16 +131,14 @@ DWORD IniDocument::SplitUtf16(std::string_view bytes, bool bigEndian) {
         text[i] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
     }
     std::u16string_view rest = text;
-    const std::size_t firstBreak = rest.find(u'\n');
-    m_crlf = firstBreak != rest.npos && firstBreak > 0 && rest[firstBreak - 1] == u'\r';
     while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(u'\n'), rest.size());
-        std::u16string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == rest.size() ? end : end + 1);
-        if (line.ends_with(u'\r')) line.remove_suffix(1);
-        if (line.size() > kMaxLineUnits || m_lines.size() == kMaxLines) return ERROR_INVALID_DATA;
-        m_lines.push_back({std::u16string(line), std::nullopt});
+        const SplitLine<char16_t> line = TakeLine(rest);
+        if (line.text.size() > kMaxLineUnits || m_lines.size() == kMaxLines) {
+            return ERROR_INVALID_DATA;
+        }
+        m_lines.push_back({std::u16string(line.text), std::nullopt, std::u16string(line.end)});
     }
+    m_crlf = !m_lines.empty() && m_lines.front().end.ends_with(u"\r\n");
     return ERROR_SUCCESS;
 }
 
@@ -141,15 +159,23 @@ std::string IniDocument::Serialize() const {
             out += kUtf16BeBom;
             break;
     }
+    const auto append = [&](std::u16string_view text) {
+        if (!utf16) {
+            out += Utf16ToUtf8(text);
+            return;
+        }
+        for (const char16_t unit : text) AppendUnit(out, unit, bigEndian);
+    };
     const std::u16string_view newline = m_crlf ? u"\r\n" : u"\n";
     for (const Line& line : m_lines) {
-        if (utf16) {
-            for (const char16_t unit : line.text) AppendUnit(out, unit, bigEndian);
-            for (const char16_t unit : newline) AppendUnit(out, unit, bigEndian);
+        if (line.raw) {
+            out += *line.raw;
         } else {
-            out += line.raw ? *line.raw : Utf16ToUtf8(line.text);
-            out += m_crlf ? "\r\n" : "\n";
+            append(line.text);
         }
+        append(line.end);
+        // Every line, the last one too, ends in a line feed.
+        if (!line.end.ends_with(u'\n')) append(newline);
     }
     return out;
 }
@@ -217,8 +243,8 @@ bool IniDocument::Set(std::u16string_view section, std::u16string_view key,
                       std::u16string_view value) {
     const std::size_t header = FindSection(section);
     if (header == std::u16string_view::npos) {
-        m_lines.push_back({u"[" + std::u16string(section) + u"]", std::nullopt});
-        m_lines.push_back({std::u16string(key) + u"=" + std::u16string(value), std::nullopt});
+        m_lines.push_back({u"[" + std::u16string(section) + u"]", std::nullopt, {}});
+        m_lines.push_back({std::u16string(key) + u"=" + std::u16string(value), std::nullopt, {}});
         return true;
     }
     const std::size_t entry = FindEntry(header, key);
@@ -228,7 +254,8 @@ bool IniDocument::Set(std::u16string_view section, std::u16string_view key,
         std::u16string text =
             std::u16string(Classify(line.text).name) + u"=" + std::u16string(value);
         if (text == line.text) return false;
-        line = {std::move(text), std::nullopt};
+        line.text = std::move(text);
+        line.raw.reset();
         return true;
     }
     // A new key goes after the section's last entry, before trailing comments
@@ -239,7 +266,7 @@ bool IniDocument::Set(std::u16string_view section, std::u16string_view key,
         if (Classify(m_lines[i].text).kind == Kind::Entry) at = i + 1;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   {std::u16string(key) + u"=" + std::u16string(value), std::nullopt});
+                   {std::u16string(key) + u"=" + std::u16string(value), std::nullopt, {}});
     return true;
 }
 

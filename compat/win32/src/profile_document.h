@@ -1,7 +1,9 @@
 // The text of one profile file as lines: sections "[name]", entries
 // "key=value", and every other line (comments, blank lines, anything
-// unknown) kept as it stands. Lines the edits do not touch are written back
-// byte for byte; every line ends as the file's first line does.
+// unknown) kept as it stands. A line ends at a line feed; carriage returns
+// before it belong to the line's end, not to its text. Lines the edits do not
+// touch are written back byte for byte, their ends included; a new line ends
+// as the file's first line does.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +47,7 @@ private:
     struct Line {
         std::u16string text;
         std::optional<std::string> raw;  // the bytes of an unchanged UTF-8 line
+        std::u16string end;  // as read: carriage returns and the line feed; empty for a new line
     };
 
     DWORD SplitUtf8(std::string_view bytes);

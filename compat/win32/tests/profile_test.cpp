@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,6 +222,114 @@ TEST(Profile, UnchangedLinesKeepTheirBytes) {
     const std::u16string file = Wide(dir / "b.ini");
     ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"k", u"v", file.c_str()));
     EXPECT_EQ(testsupport::ReadFile(dir / "b.ini"), "[s]\n" + odd + "k=v\n");
+
+    // Each line keeps its own end; a changed line too, a new one takes the
+    // first line's.
+    testsupport::WriteFile(dir / "b.ini", "[s]\r\na=1\nb=2\r\r\nc=3\r");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"b", u"two", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"d", u"4", file.c_str()));
+    EXPECT_EQ(testsupport::ReadFile(dir / "b.ini"), "[s]\r\na=1\nb=two\r\r\nc=3\r\r\nd=4\r\n");
+}
+
+// A list of zero-terminated names, as the name queries return it.
+std::vector<std::u16string> Names(const char16_t* app, const std::u16string& file) {
+    std::vector<WCHAR> buffer(4096);
+    const DWORD count =
+        GetPrivateProfileStringW(app, nullptr, u"", buffer.data(), 4096, file.c_str());
+    std::vector<std::u16string> names;
+    for (std::size_t at = 0; at < count; at += names.back().size() + 1) {
+        names.emplace_back(buffer.data() + at);
+    }
+    return names;
+}
+
+// Every entry of the file by "section/key", as the queries read it.
+std::map<std::u16string, std::u16string> Entries(const std::u16string& file) {
+    std::map<std::u16string, std::u16string> all;
+    for (const std::u16string& section : Names(nullptr, file)) {
+        for (const std::u16string& key : Names(section.c_str(), file)) {
+            all[section + u"/" + key] = ReadValue(section.c_str(), key.c_str(), file);
+        }
+    }
+    return all;
+}
+
+TEST(Profile, AWriteLeavesEveryOtherEntryAsItReadWhateverTheLineEnds) {
+    testsupport::TempDir dir;
+    const std::string original =
+        "[a]\n"
+        "lf=1\n"
+        "crlf=2\r\n"
+        "crcrlf=3\r\r\n"
+        "[b\r\r\n"
+        "k=4\r\r\n"
+        "[c]\r\n"
+        "last=5\r";
+    const std::map<std::u16string, std::u16string> wanted = {
+        {u"a/lf", u"1"}, {u"a/crlf", u"2"}, {u"a/crcrlf", u"3"}, {u"b/k", u"4"}, {u"c/last", u"5"},
+    };
+    struct Case {
+        const char* label;
+        const char16_t* app;
+        const char16_t* key;
+        const char16_t* value;  // null removes the key
+    };
+    const Case cases[] = {
+        {"changed key", u"a", u"crlf", u"two"},
+        {"changed key at a CR CR LF", u"a", u"crcrlf", u"three"},
+        {"new key", u"b", u"n", u"6"},
+        {"new key after the last line", u"c", u"n", u"6"},
+        {"removed key", u"a", u"lf", nullptr},
+        {"new section", u"d", u"n", u"6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto path = dir / "ends.ini";
+        testsupport::WriteFile(path, original);
+        const std::u16string file = Wide(path);
+        auto expected = Entries(file);
+        EXPECT_EQ(expected, wanted);
+        ASSERT_TRUE(WritePrivateProfileStringW(c.app, c.key, c.value, file.c_str()));
+        const std::u16string name = std::u16string(c.app) + u"/" + c.key;
+        if (c.value != nullptr) {
+            expected[name] = c.value;
+        } else {
+            expected.erase(name);
+        }
+        EXPECT_EQ(Entries(file), expected);
+    }
+}
+
+TEST(Profile, LoneSurrogatesAreRefusedNotReplaced) {
+    testsupport::TempDir dir;
+    const std::string original = "[print]\nprintername=Kept\n";
+    testsupport::WriteFile(dir / "s.ini", original);
+    const std::u16string file = Wide(dir / "s.ini");
+    const std::u16string high = u"name\xD800";
+    const std::u16string low = u"name\xDC00";
+    struct Case {
+        const char16_t* app;
+        const char16_t* key;
+        const char16_t* value;
+    };
+    const Case cases[] = {
+        {u"print", high.c_str(), u"v"},   {u"print", low.c_str(), u"v"},
+        {u"print", u"k", high.c_str()},   {high.c_str(), u"k", u"v"},
+        {high.c_str(), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.app) + u"/" +
+                                            (c.key ? c.key : u"(null)") + u"=" +
+                                            (c.value ? c.value : u"(null)")));
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringW(c.app, c.key, c.value, file.c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir / "s.ini"), original);
+    // A pair is one character and is written.
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(u"print", u"mark\xD83D\xDCEE", u"\xD83D\xDCEE", file.c_str()));
+    EXPECT_EQ(ReadValue(u"print", u"mark\U0001F4EE", file), u"\U0001F4EE");
 }
 
 TEST(Profile, NewFilesAreUtf8AndFoldersAreNeverMade) {

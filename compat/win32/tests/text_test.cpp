@@ -18,6 +18,26 @@ TEST(Text, InvalidSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(win32::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
+TEST(Text, WellFormedUtf16HasNoLoneSurrogate) {
+    const struct {
+        std::u16string text;
+        bool wellFormed;
+    } cases[] = {
+        {u"", true},
+        {u"a\U0001F4EEb", true},
+        {u"\xD83D\xDCEE\xD83D\xDCEE", true},
+        {{u'a', 0xD800, u'b'}, false},
+        {u"a\xD800", false},
+        {{0xDC00, u'a'}, false},
+        {u"\xDCEE\xD83D", false},
+        {u"\xD83D\xD83D\xDCEE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(win32::IsWellFormedUtf16(c.text), c.wellFormed);
+    }
+}
+
 TEST(Text, FormatsTheConversionsTheSystemUses) {
     struct Case {
         std::u16string got;

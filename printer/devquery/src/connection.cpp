@@ -89,8 +89,8 @@ bool SnmpConnection::FromPeer(const sockaddr_storage& from, socklen_t fromLength
 }
 
 SnmpConnection::Wait SnmpConnection::AwaitAnswer(std::chrono::steady_clock::time_point deadline,
-                                                 Bytes& buffer, std::size_t& received,
-                                                 SnmpStatus& failure) {
+                                                 const AnswerTest& isAnswer, Bytes& buffer,
+                                                 std::size_t& received, SnmpStatus& failure) {
     using namespace std::chrono;
     while (true) {
         const auto left = ceil<milliseconds>(deadline - steady_clock::now());
@@ -120,12 +120,14 @@ SnmpConnection::Wait SnmpConnection::AwaitAnswer(std::chrono::steady_clock::time
         if (!FromPeer(from, fromLength)) continue;
         if (static_cast<std::size_t>(got) > buffer.size()) return Wait::TooLarge;
         received = static_cast<std::size_t>(got);
+        if (!isAnswer(ByteView(buffer.data(), received))) continue;
         return Wait::Answer;
     }
 }
 
 SnmpStatus SnmpConnection::Exchange(ByteView message, std::size_t bufferSize,
-                                    std::chrono::milliseconds timeout, Bytes& answer) {
+                                    std::chrono::milliseconds timeout, const AnswerTest& isAnswer,
+                                    Bytes& answer) {
     if (m_socket < 0) return status::kBadArguments;
     Bytes buffer(bufferSize);
     while (true) {
@@ -135,7 +137,7 @@ SnmpStatus SnmpConnection::Exchange(ByteView message, std::size_t bufferSize,
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::size_t received = 0;
         SnmpStatus failure = status::kOk;
-        switch (AwaitAnswer(deadline, buffer, received, failure)) {
+        switch (AwaitAnswer(deadline, isAnswer, buffer, received, failure)) {
             case Wait::Answer:
                 answer.assign(buffer.begin(), buffer.begin() + static_cast<long>(received));
                 return status::kOk;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ber.h"
@@ -25,17 +26,20 @@ public:
     // the port is set to port.
     SnmpStatus Open(const std::string& host, std::uint16_t port);
 
+    // Tells whether a datagram from the peer is the answer.
+    using AnswerTest = std::function<bool(ByteView datagram)>;
+
     // Sends message and waits up to timeout for the answer, read into a
-    // buffer of bufferSize bytes. An answer that does not fit doubles the
+    // buffer of bufferSize bytes. A datagram that does not fit doubles the
     // buffer and sends the message again. Datagrams from any other address
-    // or port are dropped.
+    // or port, and those isAnswer refuses, are dropped and the wait goes on.
     SnmpStatus Exchange(ByteView message, std::size_t bufferSize, std::chrono::milliseconds timeout,
-                        Bytes& answer);
+                        const AnswerTest& isAnswer, Bytes& answer);
 
 private:
     enum class Wait { Answer, TooLarge, Failed };
-    Wait AwaitAnswer(std::chrono::steady_clock::time_point deadline, Bytes& buffer,
-                     std::size_t& received, SnmpStatus& failure);
+    Wait AwaitAnswer(std::chrono::steady_clock::time_point deadline, const AnswerTest& isAnswer,
+                     Bytes& buffer, std::size_t& received, SnmpStatus& failure);
     bool FromPeer(const sockaddr_storage& from, socklen_t fromLength) const;
 
     int m_socket = -1;

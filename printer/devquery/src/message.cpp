@@ -43,6 +43,21 @@ SnmpStatus ExpectRequestId(ber::Reader& reader, std::uint16_t requestId) {
     return got == requestId ? status::kOk : status::kWrongRequestId;
 }
 
+// The fields of the datagram's outer SEQUENCE.
+std::optional<ber::Reader> MessageFields(ByteView datagram) {
+    ber::Reader outer(datagram);
+    const auto message = outer.Next();
+    if (!message || message->tag != ber::kSequence) return std::nullopt;
+    return ber::Reader(message->contents);
+}
+
+// The fields of the next element when it is a GetResponse PDU.
+std::optional<ber::Reader> ResponseFields(ber::Reader& fields) {
+    const auto pdu = fields.Next();
+    if (!pdu || pdu->tag != ber::kGetResponse) return std::nullopt;
+    return ber::Reader(pdu->contents);
+}
+
 struct Binding {
     std::size_t slot;
     ByteView value;
@@ -99,23 +114,28 @@ std::optional<Bytes> EncodeGetRequest(std::string_view community, std::uint16_t 
     return whole;
 }
 
+bool AnswersRequest(ByteView datagram, std::uint16_t requestId) {
+    auto fields = MessageFields(datagram);
+    // Version and community are judged once the answer is known to be this one.
+    if (!fields || !fields->Next() || !fields->Next()) return false;
+    auto pduFields = ResponseFields(*fields);
+    return pduFields && ExpectRequestId(*pduFields, requestId) == status::kOk;
+}
+
 SnmpStatus ReadGetResponse(ByteView datagram, std::string_view community, std::uint16_t requestId,
                            std::span<RequestSlot> slots) {
-    ber::Reader outer(datagram);
-    const auto message = outer.Next();
-    if (!message || message->tag != ber::kSequence) return status::kMalformed;
-    ber::Reader fields(message->contents);
-    if (const SnmpStatus s = ExpectZero(fields, status::kWrongVersion); s != status::kOk) return s;
-    if (const SnmpStatus s = ExpectCommunity(fields, community); s != status::kOk) return s;
-    const auto pdu = fields.Next();
-    if (!pdu || pdu->tag != ber::kGetResponse) return status::kMalformed;
-    ber::Reader pduFields(pdu->contents);
-    if (const SnmpStatus s = ExpectRequestId(pduFields, requestId); s != status::kOk) return s;
-    if (const SnmpStatus s = ExpectZero(pduFields, status::kErrorStatus); s != status::kOk)
+    auto fields = MessageFields(datagram);
+    if (!fields) return status::kMalformed;
+    if (const SnmpStatus s = ExpectZero(*fields, status::kWrongVersion); s != status::kOk) return s;
+    if (const SnmpStatus s = ExpectCommunity(*fields, community); s != status::kOk) return s;
+    auto pduFields = ResponseFields(*fields);
+    if (!pduFields) return status::kMalformed;
+    if (const SnmpStatus s = ExpectRequestId(*pduFields, requestId); s != status::kOk) return s;
+    if (const SnmpStatus s = ExpectZero(*pduFields, status::kErrorStatus); s != status::kOk)
         return s;
-    if (const SnmpStatus s = ExpectZero(pduFields, status::kErrorStatus); s != status::kOk)
+    if (const SnmpStatus s = ExpectZero(*pduFields, status::kErrorStatus); s != status::kOk)
         return s;
-    const auto list = pduFields.Next();
+    const auto list = pduFields->Next();
     if (!list || list->tag != ber::kSequence) return status::kMalformed;
     if (list->contents.empty()) return status::kMissingBinding;
 

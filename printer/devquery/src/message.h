@@ -25,6 +25,11 @@ struct RequestSlot {
 std::optional<Bytes> EncodeGetRequest(std::string_view community, std::uint16_t requestId,
                                       std::span<const RequestSlot> slots);
 
+// Whether a datagram is the answer to the request sent with requestId: a
+// GetResponse message carrying that id. Anything else (another request's
+// answer, a datagram that does not decode that far) is not.
+bool AnswersRequest(ByteView datagram, std::uint16_t requestId);
+
 // Checks the answer to the request sent with community and requestId and
 // stores the value of every binding whose identifier equals a slot's. Values
 // are kept only from a binding list that decodes whole.

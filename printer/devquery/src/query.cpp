@@ -31,8 +31,11 @@ SnmpStatus RunGetRequest(const QueryTarget& target, std::string_view community,
     if (!message) return status::kEncodeFailed;
 
     Bytes answer;
+    // A datagram that is not the answer (another request's, or one that does
+    // not decode) is skipped: only the time-out ends the wait.
     const SnmpStatus exchanged = connection.Exchange(
-        *message, AnswerBufferSize(slots.size(), community), target.timeout, answer);
+        *message, AnswerBufferSize(slots.size(), community), target.timeout,
+        [id = *requestId](ByteView datagram) { return AnswersRequest(datagram, id); }, answer);
     if (exchanged != status::kOk) return exchanged;
     return ReadGetResponse(answer, community, *requestId, slots);
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "fake_agent.h"
 #include "query.h"
@@ -56,27 +57,6 @@ TEST(Exchange, RefusesAnswersWithWrongFields) {
         {"error-status noSuchName",
          [](const ParsedRequest& r) { return Answer(r, [](ReplySpec& s) { s.errorStatus = 2; }); },
          status::kErrorStatus},
-        {"other request id",
-         [](const ParsedRequest& r) {
-             return Answer(r, [&](ReplySpec& s) {
-                 s.requestId = testing::TwoByteId(static_cast<std::uint16_t>(r.requestId ^ 1));
-             });
-         },
-         status::kWrongRequestId},
-        {"cut datagram",
-         [](const ParsedRequest& r) {
-             Bytes whole = Answer(r);
-             whole.resize(whole.size() - 3);
-             return whole;
-         },
-         status::kMalformed},
-        {"outer length beyond the datagram",
-         [](const ParsedRequest& r) {
-             Bytes whole = Answer(r);
-             whole[1] = 0x7F;
-             return whole;
-         },
-         status::kMalformed},
         {"value length beyond the datagram",
          [](const ParsedRequest& r) {
              Bytes whole = Answer(r);
@@ -94,6 +74,73 @@ TEST(Exchange, RefusesAnswersWithWrongFields) {
         EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), c.expected);
         EXPECT_FALSE(slots[0].received);
     }
+}
+
+// Datagrams from the printer's address that are not the answer to this
+// request: none ends the query.
+const struct Stray {
+    const char* what;
+    std::function<Bytes(const ParsedRequest&)> datagram;
+} kStrays[] = {
+    {"other request id",
+     [](const ParsedRequest& r) {
+         return Answer(r, [&](ReplySpec& s) {
+             s.requestId = testing::TwoByteId(static_cast<std::uint16_t>(r.requestId ^ 1));
+             s.bindings[0].value = {4};
+         });
+     }},
+    {"garbage", [](const ParsedRequest&) { return Bytes{0xDE, 0xAD, 0xBE, 0xEF, 0x30, 0x7F}; }},
+    {"empty datagram", [](const ParsedRequest&) { return Bytes{}; }},
+    {"cut answer",
+     [](const ParsedRequest& r) {
+         Bytes whole = Answer(r);
+         whole.resize(whole.size() - 3);
+         return whole;
+     }},
+    {"outer length beyond the datagram",
+     [](const ParsedRequest& r) {
+         Bytes whole = Answer(r);
+         whole[1] = 0x7F;
+         return whole;
+     }},
+    {"the request itself, echoed",
+     [](const ParsedRequest& r) {
+         return Answer(r, [](ReplySpec& s) { s.pduTag = ber::kGetRequest; });
+     }},
+};
+
+TEST(Exchange, StrayDatagramsBeforeTheAnswerAreSkipped) {
+    for (const Stray& stray : kStrays) {
+        SCOPED_TRACE(stray.what);
+        // A stray, garbage, then the printer's answer.
+        FakeAgent agent([&](const ParsedRequest& r) {
+            return std::vector<FakeAgent::Datagram>{
+                {stray.datagram(r), FakeAgent::Sender::Agent},
+                {Bytes{0x30, 0x03, 0x02, 0x01}, FakeAgent::Sender::Agent},
+                {Answer(r), FakeAgent::Sender::Agent}};
+        });
+        std::vector<RequestSlot> slots = OneSlot();
+        EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kOk);
+        EXPECT_EQ(slots[0].value, Bytes{3});
+        EXPECT_EQ(agent.requests().size(), 1u);
+    }
+}
+
+TEST(Exchange, StrayDatagramsAloneEndInTimeOutAtTheTimeOut) {
+    FakeAgent agent([&](const ParsedRequest& r) {
+        std::vector<FakeAgent::Datagram> datagrams;
+        for (const Stray& stray : kStrays) {
+            datagrams.push_back({stray.datagram(r), FakeAgent::Sender::Agent});
+        }
+        return datagrams;
+    });
+    std::vector<RequestSlot> slots = OneSlot();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kTimeout);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, 500ms);
+    EXPECT_LT(took, 1500ms);
+    EXPECT_FALSE(slots[0].received);
 }
 
 TEST(Exchange, IgnoresAnswersFromAnyoneButThePrinter) {

@@ -102,6 +102,39 @@ TEST(GetResponse, ChecksEveryHeaderField) {
     }
 }
 
+// Only a GetResponse with the request's id is its answer; a wrong version or
+// community in it is judged by ReadGetResponse, not skipped.
+TEST(GetResponse, TheAnswerIsTheResponseCarryingTheRequestsId) {
+    struct Case {
+        const char* what;
+        std::function<void(ReplySpec&)> change;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"good", [](ReplySpec&) {}, true},
+        {"id echoed in one byte", [](ReplySpec& r) { r.requestId = {0x12}; }, true},
+        {"other community", [](ReplySpec& r) { r.community = "public"; }, true},
+        {"version 2c", [](ReplySpec& r) { r.version = 1; }, true},
+        {"error-status", [](ReplySpec& r) { r.errorStatus = 2; }, true},
+        {"other id", [](ReplySpec& r) { r.requestId = {0x13}; }, false},
+        {"empty id", [](ReplySpec& r) { r.requestId = {}; }, false},
+        {"GetRequest", [](ReplySpec& r) { r.pduTag = ber::kGetRequest; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplySpec reply = GoodReply();
+        c.change(reply);
+        EXPECT_EQ(AnswersRequest(BuildReply(reply), kId), c.answers);
+    }
+    const Bytes whole = BuildReply(GoodReply());
+    // A cut datagram does not decode: not an answer.
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        EXPECT_FALSE(AnswersRequest(cut, kId));
+    }
+}
+
 TEST(GetResponse, KeepsValuesUpToEachSlotsCapacity) {
     ReplySpec reply = GoodReply();
     reply.bindings = {StringBinding(kName, "abcdef"), IntegerBinding(kState, {0x01, 0x02})};

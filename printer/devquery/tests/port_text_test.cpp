@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "monitor_address.h"
@@ -61,11 +62,15 @@ BOOL FakeGetPort(const WCHAR*, DWORD* status, BYTE* buffer, DWORD size, DWORD* n
     return g_answer.result;
 }
 
+// A 4-byte header, the text and, when terminated, a zero unit. Written into a
+// buffer of its final size: GCC 12 at -O3 wrongly reports an out-of-bounds
+// move for a range inserted at the end of a small vector.
 std::vector<BYTE> PortBuffer(std::u16string_view text, bool terminated = true) {
-    std::vector<BYTE> bytes(4, 0xEE);  // header
-    const auto* units = reinterpret_cast<const BYTE*>(text.data());
-    bytes.insert(bytes.end(), units, units + text.size() * sizeof(char16_t));
-    if (terminated) bytes.insert(bytes.end(), {0, 0});
+    constexpr std::size_t kHeader = 4;
+    const std::size_t textBytes = text.size() * sizeof(char16_t);
+    std::vector<BYTE> bytes(kHeader + textBytes + (terminated ? sizeof(char16_t) : 0), 0);
+    std::fill_n(bytes.begin(), kHeader, BYTE{0xEE});
+    std::memcpy(bytes.data() + kHeader, text.data(), textBytes);
     return bytes;
 }
 

@@ -6,10 +6,14 @@
 
 namespace printopts {
 
+bool HoldsStandardFields(const DEVMODEW* devMode) {
+    return devMode != nullptr && devMode->dmSize >= DEVMODE_STANDARD_SIZE;
+}
+
 DriverArea::DriverArea(DEVMODEW* devMode)
-    : m_record(reinterpret_cast<BYTE*>(devMode)),
-      m_driverPart(devMode == nullptr ? 0 : devMode->dmSize),
-      m_end(devMode == nullptr ? 0 : DevModeTotalSize(*devMode)) {}
+    : m_record(HoldsStandardFields(devMode) ? reinterpret_cast<BYTE*>(devMode) : nullptr),
+      m_driverPart(m_record == nullptr ? 0 : devMode->dmSize),
+      m_end(m_record == nullptr ? 0 : DevModeTotalSize(*devMode)) {}
 
 bool DriverArea::Inside(std::size_t offset, std::size_t size) const {
     return m_record != nullptr && offset <= m_end && size <= m_end - offset;

@@ -1,5 +1,6 @@
-// Bounded access to the driver's part of a DEVMODE: the dmDriverExtra bytes
-// that begin at dmSize. Nothing past the record's end is read or written.
+// Bounded access to a DEVMODE: the check every entry point makes before it
+// touches a field, and the driver's part (the dmDriverExtra bytes that begin
+// at dmSize). Nothing past the record's end is read or written.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,14 @@
 
 namespace printopts {
 
+// Whether the record is one the library may touch: its header says it holds
+// the whole standard part (dmSize at least its 220 bytes), so every standard
+// field and the driver's part lie inside the dmSize + dmDriverExtra bytes.
+bool HoldsStandardFields(const DEVMODEW* devMode);
+
 class DriverArea {
 public:
+    // A record that fails HoldsStandardFields has an empty driver part.
     explicit DriverArea(DEVMODEW* devMode);
 
     // The signed 32-bit value at a byte offset of the DEVMODE; 0 when the

@@ -1,4 +1,5 @@
 // Kelvo_Get, Kelvo_SetInt and Kelvo_SetString.
+#include "driver_area.h"
 #include "params.h"
 #include "state.h"
 
@@ -6,9 +7,10 @@ using namespace printopts;
 
 namespace {
 
-// The record's DEVMODE; records (9, 2) when there is none.
+// Whether the record has a DEVMODE whose fields may be touched; records
+// (9, 2) when it has none.
 bool HasDevMode(const PRINTER_INFO_2W* info) {
-    if (info == nullptr || info->pDevMode == nullptr) {
+    if (info == nullptr || !HoldsStandardFields(info->pDevMode)) {
         RecordError(KELVO_CATEGORY_LIBRARY, KELVO_ERROR_NO_DEVMODE);
         return false;
     }
@@ -28,7 +30,7 @@ bool Run(std::unique_ptr<PrintParam> param) {
 extern "C" {
 
 void Kelvo_Get(PRINTER_INFO_2W* info, KELVOSETTINGS* out) {
-    if (info == nullptr || info->pDevMode == nullptr || out == nullptr) return;
+    if (info == nullptr || out == nullptr || !HasDevMode(info)) return;
     const DEVMODEW& dm = *info->pDevMode;
     *out = KELVOSETTINGS{};
     out->dmOrientation = dm.dmOrientation;

@@ -15,17 +15,6 @@ std::pair<DWORD, DWORD> Error() {
     return {error.category, error.code};
 }
 
-// A DEVMODE of dmSize and extra bytes with markers at the given offsets of
-// the whole record.
-std::vector<BYTE> Record(WORD dmSize, WORD extra, const std::vector<std::size_t>& markers) {
-    std::vector<BYTE> bytes(static_cast<std::size_t>(dmSize) + extra);
-    auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
-    dm->dmSize = dmSize;
-    dm->dmDriverExtra = extra;
-    for (std::size_t at : markers) std::memcpy(bytes.data() + at, KELVO_MARKER, KELVO_MARKER_SIZE);
-    return bytes;
-}
-
 TEST(PrivateBlockTest, TheFirstMarkerWhoseBlockFitsWhole) {
     const struct {
         const char* what;
@@ -45,8 +34,7 @@ TEST(PrivateBlockTest, TheFirstMarkerWhoseBlockFitsWhole) {
         {"larger dmSize: searched from dmSize", 240, 200, {230, 250}, 250},
         {"larger dmSize: block ends with the record", 240, 200, {340}, 340},
         {"before the window", 220, 200, {200}, -1},
-        {"smaller dmSize: ends with the record", 200, 200, {300}, 300},
-        {"smaller dmSize: past the record", 200, 200, {301}, -1},
+        {"dmSize short of the standard part", 200, 200, {300}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

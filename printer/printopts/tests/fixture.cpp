@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "kelvoblock/block.h"
 #include "testsupport/printer_env.h"
 
 namespace printopts_test {
@@ -19,6 +20,15 @@ Function Next(const char* name) {
 }
 
 }  // namespace
+
+std::vector<BYTE> Record(WORD dmSize, WORD extra, const std::vector<std::size_t>& markers) {
+    std::vector<BYTE> bytes(static_cast<std::size_t>(dmSize) + extra);
+    auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
+    dm->dmSize = dmSize;
+    dm->dmDriverExtra = extra;
+    for (std::size_t at : markers) std::memcpy(bytes.data() + at, KELVO_MARKER, KELVO_MARKER_SIZE);
+    return bytes;
+}
 
 int OpenPrinterHandles() {
     std::lock_guard lock(g_mutex);

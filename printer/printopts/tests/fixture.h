@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "printopts/printopts.h"
 #include "testsupport/tempdir.h"
@@ -28,6 +29,10 @@ protected:
 
     testsupport::TempDir m_dir;
 };
+
+// A DEVMODE of dmSize and extra bytes with private-block markers at the
+// given offsets of the whole record.
+std::vector<BYTE> Record(WORD dmSize, WORD extra, const std::vector<std::size_t>& markers);
 
 // A 32-bit value at a byte offset of a DEVMODE.
 inline std::int32_t DriverInt(const DEVMODEW* dm, std::size_t offset) {

@@ -2,6 +2,7 @@
 // the fields and bits written, and the error pair.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -320,6 +321,65 @@ TEST_F(LifecycleTest, SettingsOnARecordWithoutDevModeAreRefused) {
     EXPECT_FALSE(Kelvo_SetInt(&info, KELVOPARAM_COPIES, 2));
     EXPECT_EQ(Error(), std::make_pair(DWORD{9}, DWORD{2}));
     EXPECT_EQ(Kelvo_GetDevMode(nullptr), nullptr);
+}
+
+// Records whose dmSize falls short of the standard part: no entry point reads
+// or writes a field of them.
+TEST_F(LifecycleTest, ARecordShortOfTheStandardFieldsIsRefusedEverywhere) {
+    const struct {
+        const char* what;
+        WORD dmSize;
+        WORD extra;
+        std::size_t marker;
+    } cases[] = {
+        {"an older record's size", 156, 200, 160},
+        {"one byte short", 219, 200, 220},
+        {"the header alone", 72, 148, 100},
+    };
+    const std::pair<DWORD, DWORD> kNoDevMode{9, 2};
+    const std::pair<DWORD, DWORD> kNoBlock{9, 7};
+    const struct {
+        UINT id;
+        UINT value;  // accepted by the value check
+    } settings[] = {
+        {KELVOPARAM_ORIENTATION, 1},    {KELVOPARAM_SCALE, 100},
+        {KELVOPARAM_COPIES, 2},         {KELVOPARAM_PAPERSIZE_BY_NUMBER, 1},
+        {KELVOPARAM_PAPERLENGTH, 2000}, {KELVOPARAM_PAPERWIDTH, 1000},
+        {KELVOPARAM_DUPLEX, 1},         {KELVOPARAM_DEFAULTSOURCE, 0},
+        {KELVOPARAM_MEDIATYPE, 2},      {KELVOPARAM_COLLATE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = Record(c.dmSize, c.extra, {c.marker});
+        const std::vector<BYTE> before = bytes;
+        auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
+        PRINTER_INFO_2W info{};
+        std::u16string name = kQs;
+        info.pPrinterName = name.data();
+        info.pDevMode = dm;
+
+        KELVOSETTINGS out;
+        std::memset(&out, 0xAB, sizeof(out));
+        Kelvo_Get(&info, &out);
+        EXPECT_EQ(out.dmOrientation, static_cast<SHORT>(0xABAB));
+        EXPECT_EQ(out.dmMediaType, 0xABABABABu);
+        EXPECT_EQ(Error(), kNoDevMode);
+        for (const auto& setting : settings) {
+            SCOPED_TRACE(testing::Message() << "id " << setting.id);
+            EXPECT_FALSE(Kelvo_SetInt(&info, setting.id, setting.value));
+            EXPECT_EQ(Error(), kNoDevMode);
+        }
+        EXPECT_FALSE(Kelvo_SetString(&info, KELVOPARAM_PAPERSIZE_BY_STRING, u"A4"));
+        EXPECT_EQ(Error(), kNoDevMode);
+
+        EXPECT_EQ(Kelvo_GetPrivateAddress(dm), nullptr);
+        KELVOPAGEINFO page{};
+        EXPECT_EQ(Kelvo_PbSetReady(nullptr, dm, 1, 4), nullptr);
+        EXPECT_EQ(Error(), kNoBlock);
+        EXPECT_EQ(Kelvo_PbSetPageInfo(nullptr, dm, &page), nullptr);
+        EXPECT_EQ(Error(), kNoBlock);
+        EXPECT_EQ(bytes, before);
+    }
 }
 
 TEST_F(LifecycleTest, PdfPrinterTakesPaperAndDuplexWithoutADriverPart) {

@@ -1,7 +1,8 @@
 // Private-profile (ini) files and the Windows profile. Files are read as
 // UTF-16 with a byte-order mark or as UTF-8 and written back in the encoding
 // they were read in (new files: UTF-8); lines the calls do not change are
-// kept as they were. Writes replace the file atomically and are serialised
+// kept as they were. A line ends at a line feed; the carriage returns before
+// it are part of its end. Writes replace the file atomically and are serialised
 // between processes by a lock on the file's folder. The Windows profile is
 // the file at win32::Location::WindowsProfile. Paths take either separator.
 #pragma once
@@ -26,7 +27,8 @@ WIN32COMPAT_API UINT GetPrivateProfileIntW(LPCWSTR app, LPCWSTR key, INT default
 // key null deletes the section, value null deletes the key. The file is
 // created when missing, its folder never (ERROR_PATH_NOT_FOUND). Names and
 // values that would not read back as written (a line break; '=' or a leading
-// '[' or ';' in a key; ']' in a section) fail with ERROR_INVALID_PARAMETER.
+// '[' or ';' in a key; ']' in a section) fail with ERROR_INVALID_PARAMETER;
+// a lone surrogate in a name or value fails with ERROR_NO_UNICODE_TRANSLATION.
 WIN32COMPAT_API BOOL WritePrivateProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR value,
                                                 LPCWSTR file);
 

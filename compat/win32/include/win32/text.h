@@ -16,6 +16,8 @@ namespace win32 {
 // Invalid sequences become U+FFFD.
 WIN32COMPAT_API std::u16string Utf8ToUtf16(std::string_view text);
 WIN32COMPAT_API std::string Utf16ToUtf8(std::u16string_view text);
+// False when the text holds a surrogate that is not part of a pair.
+WIN32COMPAT_API bool IsWellFormedUtf16(std::u16string_view text);
 
 // Length of a zero-terminated UTF-16 string; 0 for null.
 WIN32COMPAT_API std::size_t WideLength(const WCHAR* text);

@@ -76,6 +76,9 @@ PRINTOPTS_API BOOL Kelvo_Finalize(PRINTER_INFO_2W* info);
 // with nothing recorded).
 PRINTOPTS_API PRINTER_INFO_2W* Kelvo_Reset(PRINTER_INFO_2W* info);
 PRINTOPTS_API DEVMODEW* Kelvo_GetDevMode(PRINTER_INFO_2W* info);
+// A DEVMODE whose dmSize is short of the 220-byte standard part is touched
+// by no function: Kelvo_Get and the setters record (9, 2) (Kelvo_Get leaves
+// out as it was), and the private block of such a record is not found.
 PRINTOPTS_API void Kelvo_Get(PRINTER_INFO_2W* info, KELVOSETTINGS* out);
 PRINTOPTS_API bool Kelvo_SetInt(PRINTER_INFO_2W* info, UINT paramId, UINT value);
 PRINTOPTS_API bool Kelvo_SetString(PRINTER_INFO_2W* info, int paramId, const WCHAR* formName);
