@@ -1,15 +1,24 @@
 #include "driver_area.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "kelvoblock/block.h"
 
 namespace printopts {
 
-DriverArea::DriverArea(DEVMODEW* devMode)
-    : m_record(reinterpret_cast<BYTE*>(devMode)),
-      m_driverPart(devMode == nullptr ? 0 : devMode->dmSize),
-      m_end(devMode == nullptr ? 0 : DevModeTotalSize(*devMode)) {}
+namespace {
+
+constexpr std::size_t kSizeFieldsEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+
+}  // namespace
+
+DriverArea::DriverArea(DEVMODEW* devMode) {
+    if (devMode == nullptr || devMode->dmSize < kSizeFieldsEnd) return;
+    m_record = reinterpret_cast<BYTE*>(devMode);
+    m_driverPart = devMode->dmSize;
+    m_end = DevModeTotalSize(*devMode);
+}
 
 bool DriverArea::Inside(std::size_t offset, std::size_t size) const {
     return m_record != nullptr && offset <= m_end && size <= m_end - offset;

@@ -1,5 +1,7 @@
 // Bounded access to the driver's part of a DEVMODE: the dmDriverExtra bytes
-// that begin at dmSize. Nothing past the record's end is read or written.
+// that begin at dmSize. Nothing past the record's end is read or written. A
+// record whose dmSize ends before its size fields do is taken as no record:
+// writing its driver's part would change the sizes it is bounded by.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +30,9 @@ public:
 private:
     bool Inside(std::size_t offset, std::size_t size) const;
 
-    BYTE* m_record;
-    std::size_t m_driverPart;  // dmSize: where the driver's part begins
-    std::size_t m_end;         // bytes of the record that may be touched
+    BYTE* m_record = nullptr;
+    std::size_t m_driverPart = 0;  // dmSize: where the driver's part begins
+    std::size_t m_end = 0;         // bytes of the record that may be touched
 };
 
 }  // namespace printopts

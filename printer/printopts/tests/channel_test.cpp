@@ -47,6 +47,9 @@ TEST(PrivateBlockTest, TheFirstMarkerWhoseBlockFitsWhole) {
         {"before the window", 220, 200, {200}, -1},
         {"smaller dmSize: ends with the record", 200, 200, {300}, 300},
         {"smaller dmSize: past the record", 200, 200, {301}, -1},
+        // A block there would overwrite the record's own sizes.
+        {"dmSize inside the size fields", 0, 256, {20}, -1},
+        {"dmSize ends with the size fields", 72, 200, {72}, 72},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
