@@ -39,6 +39,7 @@ constexpr Value kValues[] = {
     {u"\u00FCn\u00EF \u6F22\u5B57 \U0001F600", u"\u00FCn\u00EF \u6F22\u5B57 \U0001F600"},
     {u"  padded\t", u"padded"},
     {u"\"quoted\"", u"quoted"},
+    {u"half \xD800 pair", u"half \xD800 pair"},  // a lone surrogate: written as is, or refused
 };
 constexpr const char16_t* kNewSection = u"Fuzz \u00DFection";
 constexpr const char16_t* kNewKey = u"FuzzKey";
