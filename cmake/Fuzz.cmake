@@ -38,6 +38,6 @@ function(tolvane_fuzzer name)
   add_custom_target(${name}_corpus COMMAND ${name}_seeds ${corpus} VERBATIM)
   add_dependencies(fuzz_seeds ${name}_corpus)
 
-  add_test(NAME ${name}_replay COMMAND ${name} -runs=0 ${corpus})
+  add_test(NAME ${name}_replay COMMAND ${name} -runs=0 -timeout=10 ${corpus})
   set_tests_properties(${name}_replay PROPERTIES LABELS fuzz TIMEOUT 120)
 endfunction()
