@@ -28,19 +28,16 @@ void Require(bool condition, const char* what) {
     std::abort();
 }
 
-// The contents of the package at path; false when it does not open.
-bool OpenAndDump(const std::filesystem::path& path, const Files& files, std::string& contents) {
-    const IPackagePtr package = vqdtest::NewPackage();
+// The package at path, or null when it does not open.
+IPackagePtr Open(const std::filesystem::path& path) {
+    IPackagePtr package = vqdtest::NewPackage();
     Require(package != nullptr, "no package object");
-    if (package->Open(Wide(path).c_str()) != S_OK) return false;
-    contents = vqdtest::Dump(vqdtest::CurrentDocument(package), files.scratch);
-    return true;
+    if (package->Open(Wide(path).c_str()) != S_OK) package = nullptr;
+    return package;
 }
 
-void SaveAgain(const Files& files) {
-    const IPackagePtr package = vqdtest::NewPackage();
-    Require(package->Open(Wide(files.input).c_str()) == S_OK, "the package opens only once");
-    Require(package->Save(Wide(files.saved).c_str()) == S_OK, "an opened package does not save");
+std::string Contents(const IPackagePtr& package, const Files& files) {
+    return vqdtest::Dump(vqdtest::CurrentDocument(package), files.scratch);
 }
 
 }  // namespace
@@ -55,12 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Files files;
     testsupport::WriteFile(files.input, std::string(reinterpret_cast<const char*>(data), size));
     try {
-        std::string opened;
-        if (!OpenAndDump(files.input, files, opened)) return 0;
-        SaveAgain(files);
-        std::string reopened;
-        Require(OpenAndDump(files.saved, files, reopened), "a saved package does not open");
-        Require(reopened == opened, "a saved package reads back otherwise");
+        IPackagePtr package = Open(files.input);
+        if (!package) return 0;
+        const std::string opened = Contents(package, files);
+        Require(package->Save(Wide(files.saved).c_str()) == S_OK,
+                "an opened package does not save");
+        package = nullptr;  // releases the saved file
+        const IPackagePtr saved = Open(files.saved);
+        Require(saved != nullptr, "a saved package does not open");
+        Require(Contents(saved, files) == opened, "a saved package reads back otherwise");
     } catch (const std::exception& failure) {
         Require(false, failure.what());
     }
