@@ -1,5 +1,6 @@
 #include "driver_area.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "kelvoblock/block.h"

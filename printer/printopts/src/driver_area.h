@@ -35,9 +35,9 @@ public:
 private:
     bool Inside(std::size_t offset, std::size_t size) const;
 
-    BYTE* m_record;
-    std::size_t m_driverPart;  // dmSize: where the driver's part begins
-    std::size_t m_end;         // bytes of the record that may be touched
+    BYTE* m_record = nullptr;
+    std::size_t m_driverPart = 0;  // dmSize: where the driver's part begins
+    std::size_t m_end = 0;         // bytes of the record that may be touched
 };
 
 }  // namespace printopts

@@ -35,6 +35,8 @@ TEST(PrivateBlockTest, TheFirstMarkerWhoseBlockFitsWhole) {
         {"larger dmSize: block ends with the record", 240, 200, {340}, 340},
         {"before the window", 220, 200, {200}, -1},
         {"dmSize short of the standard part", 200, 200, {300}, -1},
+        // A block there would overwrite the record's own sizes.
+        {"dmSize inside the size fields", 0, 256, {20}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
