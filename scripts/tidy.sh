@@ -5,7 +5,8 @@
 #   scripts/tidy.sh [--preset P] --changed    the units that compile a file changed
 #       since the merge base with main (committed, staged, edited or new); when
 #       nothing changed (a clone of main), those of the last commit (for a merge,
-#       its whole branch); every source when there is neither main nor a parent
+#       its whole branch); every source when there is neither main nor a parent,
+#       or when .clang-tidy changed
 # P is the configure preset whose build is used (debug unless given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,14 +74,14 @@ if [[ ${1:-} == --changed ]]; then
   list=$(mktemp)
   trap 'rm -f "$list"' EXIT
   changed_files >"$list"
-  if [[ -s $list ]]; then
+  if [[ -s $list ]] && ! grep -qxF .clang-tidy "$list"; then
     echo "tidy: the units that use $(wc -l <"$list") changed files"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     units_using "$list" | tidy
     exit
   fi
-  echo "tidy: no change to compare; every source"
+  echo "tidy: every source (no change to compare, or the checks changed)"
   shift
 fi
 sources "$@" | tidy
