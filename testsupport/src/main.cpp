@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     std::string root;
     const char* inherited = std::getenv("TOLVANE_ROOT");
     if (inherited == nullptr || std::getenv("TOLVANE_TEST_KEEP_ROOT") == nullptr) {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/tolvane-test-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/tolvane-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return 2;
         root = pattern;
         ::setenv("TOLVANE_ROOT", root.c_str(), 1);

@@ -40,7 +40,11 @@ static std::filesystem::path EnvPath(const char* name) {
     return value;
 }
 
-std::filesystem::path LibraryDir() { return EnvPath("TOLVANE_TEST_LIB"); }
-std::filesystem::path ProgramDir() { return EnvPath("TOLVANE_TEST_BIN"); }
+std::filesystem::path LibraryDir() {
+    return EnvPath("TOLVANE_TEST_LIB");
+}
+std::filesystem::path ProgramDir() {
+    return EnvPath("TOLVANE_TEST_BIN");
+}
 
 }  // namespace testsupport
