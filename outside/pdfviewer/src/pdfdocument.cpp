@@ -119,9 +119,8 @@ void PDFDocument::setLoadMemoryLimit(long long bytes) {
     m_impl->Run(0, [&] {
         if (bytes < 0) {
             m_impl->errors.Push(ErrorCode::Argument, false,
-                                "The load memory limit must not be negative; 0 is used.");
+                                "The load memory limit must not be negative.");
         }
-        m_impl->settings.memoryLimit = std::max(0LL, bytes);
         return 0;
     });
 }

@@ -2,6 +2,7 @@
 // surface and variants of it made with qpdf.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "gdi/types.h"
@@ -20,6 +21,10 @@ struct SampleLayout {
 };
 
 void WriteSample(const std::filesystem::path& path);
+
+// One 612 x 792 point page covered by a grey (0x80) picture of at least
+// `bytes` bytes, stored uncompressed, so that the file is that large.
+void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes);
 
 // qpdf runs; each fails the calling test when qpdf does not succeed.
 void Rotate(const std::filesystem::path& in, const std::filesystem::path& out, int page,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +33,14 @@ std::uint16_t Code(ErrorCode code) {
 
 std::u16string Wide(const std::filesystem::path& path) {
     return win32::Utf8ToUtf16(path.string());
+}
+
+// The memory of this process that is resident now.
+std::size_t ResidentBytes() {
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 class Viewer : public ::testing::Test {
@@ -256,6 +267,20 @@ TEST_F(Viewer, ReadsTextInARectangleAsThePageIsTurned) {
     EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::PageRange));
 }
 
+TEST_F(Viewer, ReadsTheFileAsItNeedsItRatherThanHoldingItWhole) {
+    constexpr std::size_t kPicture = 48u << 20;
+    const auto path = Path("large.pdf");
+    pdfviewertest::WriteLargeSample(path, kPicture);
+    Open(Sample());  // what poppler sets up once is not counted
+    const std::size_t before = ResidentBytes();
+    const auto document = Open(path);
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_LT(ResidentBytes() - before, kPicture / 4);
+    double width = 0, height = 0;
+    EXPECT_TRUE(document->getPageSize(1, &width, &height));
+    EXPECT_EQ(height, 15840);
+}
+
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {
     const auto locked = Path("noprint.pdf");
     pdfviewertest::ForbidPrinting(Sample(), locked);
@@ -293,22 +318,17 @@ TEST_F(Viewer, FilesThatCannotBeReadFailWithAFatalError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const long long limit : {524288000LL, 0LL}) {  // read whole, or from the file
-            SCOPED_TRACE(limit);
-            PDFDocument document;
-            document.setLoadMemoryLimit(limit);
-            const std::u16string path = Wide(Path(c.name));
-            EXPECT_FALSE(
-                document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
-            EXPECT_FALSE(document.isOpen());
-            ASSERT_TRUE(document.hasError());
-            EXPECT_TRUE(document.isFatalError());
-            EXPECT_EQ(document.getErrorCode(), Code(c.code));
-            EXPECT_NE(Message(document).find(path), std::u16string::npos);
-            document.clearError();
-            EXPECT_FALSE(document.hasError());
-            EXPECT_EQ(document.getErrorCode(), 0);
-        }
+        PDFDocument document;
+        const std::u16string path = Wide(Path(c.name));
+        EXPECT_FALSE(document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(document.isOpen());
+        ASSERT_TRUE(document.hasError());
+        EXPECT_TRUE(document.isFatalError());
+        EXPECT_EQ(document.getErrorCode(), Code(c.code));
+        EXPECT_NE(Message(document).find(path), std::u16string::npos);
+        document.clearError();
+        EXPECT_FALSE(document.hasError());
+        EXPECT_EQ(document.getErrorCode(), 0);
     }
 }
 

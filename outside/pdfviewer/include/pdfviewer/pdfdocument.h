@@ -38,8 +38,8 @@ public:
 
     // Pages kept prepared at once (at least 1); used from the next open.
     void setLoadPageCount(int count);
-    // Files up to this size are read into memory whole; larger ones are
-    // read from the file as needed. Used from the next open.
+    // Accepted for the callers that set it: a file is always read as needed
+    // and never held in memory whole, whatever its size.
     void setLoadMemoryLimit(long long bytes);
 
     // Opens a file, closing the document open before. password: the user
