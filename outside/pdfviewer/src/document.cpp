@@ -107,6 +107,15 @@ PageBox OpenedDocument::ShownBox(int number) {
     return box;
 }
 
+const PageCharacters& OpenedDocument::Characters(int number) {
+    const int index = Index(number);
+    if (index != m_charactersIndex) {
+        m_characters = ReadCharacters(Page(number));
+        m_charactersIndex = index;
+    }
+    return m_characters;
+}
+
 int OpenedDocument::Turn(int number) {
     const int index = Index(number);
     return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn[index];

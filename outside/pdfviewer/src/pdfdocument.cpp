@@ -207,7 +207,7 @@ int PDFDocument::getTextInRect(int page, const RECT& rect, WCHAR* buffer, int ca
     return m_impl->Run(-1, [&] {
         OpenedDocument& document = m_impl->Opened();
         const std::u16string text = pdfviewer::TextInRect(
-            document.Page(page), document.ShownBox(page), document.ExtraTurn(page), rect);
+            document.Characters(page), document.ShownBox(page), document.ExtraTurn(page), rect);
         return CopyOut(text, buffer, capacity);
     });
 }

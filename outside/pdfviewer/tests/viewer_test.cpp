@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,6 +15,18 @@
 #include "sample_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
+
+// poppler's text reading, counted: the library's calls come here first.
+struct _PopplerPage;
+namespace {
+int g_pageTextReads = 0;
+}
+extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text(_PopplerPage* page) {
+    using Read = char* (*)(_PopplerPage*);
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text"));
+    ++g_pageTextReads;
+    return read(page);
+}
 
 namespace {
 
@@ -279,6 +292,19 @@ TEST_F(Viewer, ReadsTheFileAsItNeedsItRatherThanHoldingItWhole) {
     double width = 0, height = 0;
     EXPECT_TRUE(document->getPageSize(1, &width, &height));
     EXPECT_EQ(height, 15840);
+}
+
+TEST_F(Viewer, ReadsAPagesTextOnceForTheLengthAndTheText) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    const int before = g_pageTextReads;
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+    EXPECT_EQ(g_pageTextReads - before, 1);
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
+    EXPECT_EQ(g_pageTextReads - before, 1);
+    // Another page has text of its own.
+    EXPECT_EQ(TextIn(*document, 2, RECT{0, 0, 15840, 12240}), u"");
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
 }
 
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {
