@@ -16,13 +16,13 @@
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
-// poppler's text reading, counted: the library's calls come here first.
-struct _PopplerPage;
+// poppler's reading of a page's text, counted: the library's calls come
+// here first and go on to poppler.
 namespace {
 int g_pageTextReads = 0;
 }
-extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text(_PopplerPage* page) {
-    using Read = char* (*)(_PopplerPage*);
+extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text(void* page) {
+    using Read = char* (*)(void*);
     static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text"));
     ++g_pageTextReads;
     return read(page);
