@@ -1,19 +1,33 @@
-// Times drawing the pages of a PDF file into a DIB section through the
-// viewer library at 96 and 300 dpi, and the same pages rendered by pdftocairo
-// (which also encodes and writes a PNG file per page) in the same run.
+// Draws the pages of a PDF file at 96 and 300 dpi through the viewer library
+// into a DIB section, and with poppler alone into a cairo image surface of
+// the same size, and compares the processor time of the drawing and the
+// peak memory of the whole run. Each run is a fresh process of this
+// program, so that its peak memory is its own; the best of a few runs
+// counts (the machine may be busy). Not a test: run it by hand on a release
+// build.
 //
-//   pdfviewer_bench <file.pdf> [pages, default 100]
+//   pdfviewer_bench [file.pdf [pages, default 100]]
+//   pdfviewer_bench --sample out.pdf
+//
+// Without a file, a sample of 100 A4 pages with text and a scanned picture
+// each is written first; --sample only writes it.
+#include <cairo-pdf.h>
+#include <poppler.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
 #include <string>
-#include <vector>
 
-#include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -23,10 +37,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+constexpr int kSamplePages = 100;
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+// The processor time of this process so far, which other work on a busy
+// machine does not add to.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Pixels that a length in points covers at a resolution.
+int Pixels(double points, int dpi) {
+    return static_cast<int>(std::ceil(points * dpi / 72));
 }
 
 // A DIB section selected into a memory device context at a resolution,
@@ -74,67 +98,194 @@ private:
     LONG m_height = 0;
 };
 
-// Draws one page, on white paper, into a DIB section of the page's size.
-bool DrawOne(AvsViewerSDK::PDFDocument& document, int page, int dpi, Target& target) {
-    double width = 0;
-    double height = 0;
-    if (!document.getPageSize(page, &width, &height)) return false;
-    HDC dc = target.Fit(static_cast<LONG>(std::ceil(width * dpi / 1440)),
-                        static_cast<LONG>(std::ceil(height * dpi / 1440)));
-    return dc != nullptr && document.drawPage(page, dc, POINT{0, 0}, 1.0f, true);
+// The viewer library: each page on white paper into a DIB section of the
+// page's size. The drawing time in seconds; negative on failure.
+double DrawWithViewer(const std::string& file, int pages, int dpi) {
+    AvsViewerSDK::PDFDocument document;
+    document.setLoadPageCount(10);
+    document.setLoadMemoryLimit(524288000);
+    const std::u16string path = win32::Utf8ToUtf16(file);
+    if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
+    Target target(dpi);
+    const double start = CpuSeconds();
+    for (int page = 1; page <= std::min(pages, document.getPageCount()); ++page) {
+        double width = 0;
+        double height = 0;
+        if (!document.getPageSize(page, &width, &height)) return -1;
+        HDC dc = target.Fit(Pixels(width / 20, dpi), Pixels(height / 20, dpi));
+        if (dc == nullptr || !document.drawPage(page, dc, POINT{0, 0}, 1.0f, true)) return -1;
+    }
+    return CpuSeconds() - start;
+}
+
+// poppler alone, reading its file: each page on white into a cairo image
+// surface of the same size, kept while the size stays.
+double DrawWithPoppler(const std::string& file, int pages, int dpi) {
+    gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
+    PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
+    g_free(uri);
+    if (document == nullptr) return -1;
+    cairo_surface_t* surface = nullptr;
+    bool failed = false;
+    const double start = CpuSeconds();
+    for (int index = 0; index < std::min(pages, poppler_document_get_n_pages(document)); ++index) {
+        PopplerPage* page = poppler_document_get_page(document, index);
+        if (page == nullptr) {
+            failed = true;
+            break;
+        }
+        double width = 0;
+        double height = 0;
+        poppler_page_get_size(page, &width, &height);
+        const int w = Pixels(width, dpi);
+        const int h = Pixels(height, dpi);
+        if (surface == nullptr || cairo_image_surface_get_width(surface) != w ||
+            cairo_image_surface_get_height(surface) != h) {
+            cairo_surface_destroy(surface);
+            surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        }
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, dpi / 72.0, dpi / 72.0);
+        poppler_page_render(page, cr);
+        cairo_destroy(cr);
+        g_object_unref(page);
+    }
+    const double took = CpuSeconds() - start;
+    cairo_surface_destroy(surface);
+    g_object_unref(document);
+    return failed ? -1 : took;
+}
+
+struct Measure {
+    double seconds = std::numeric_limits<double>::infinity();
+    long peakKiB = std::numeric_limits<long>::max();
+};
+
+// In a fresh process: "seconds peak-KiB" into the file out.
+int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
+           const std::string& out) {
+    const double took =
+        who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
+    if (took < 0) return 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::ofstream(out) << took << ' ' << usage.ru_maxrss << '\n';
+    return 0;
+}
+
+// One run in a fresh process.
+bool RunFresh(const std::string& who, int dpi, const std::string& file, int pages,
+              const std::filesystem::path& folder, Measure& best) {
+    const std::string out = (folder / "result").string();
+    if (testsupport::RunProgram({"/proc/self/exe", "--run", who, std::to_string(dpi), file,
+                                 std::to_string(pages), out}) != 0) {
+        return false;
+    }
+    Measure one;
+    std::ifstream(out) >> one.seconds >> one.peakKiB;
+    best.seconds = std::min(best.seconds, one.seconds);
+    best.peakKiB = std::min(best.peakKiB, one.peakKiB);
+    return true;
+}
+
+// The best time and the lowest peak of kRuns runs each, taken in turns so
+// that a change in the machine's load falls on both.
+bool Compare(int dpi, const std::string& file, int pages, const std::filesystem::path& folder,
+             Measure& viewer, Measure& poppler) {
+    for (int run = 0; run < kRuns; ++run) {
+        if (!RunFresh("viewer", dpi, file, pages, folder, viewer) ||
+            !RunFresh("poppler", dpi, file, pages, folder, poppler)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A letter page: a scanned picture (noise, which does not compress) above
+// forty lines of text.
+void WriteSamplePage(cairo_t* cr, cairo_surface_t* picture, int number) {
+    cairo_save(cr);
+    cairo_translate(cr, 72, 60);
+    cairo_scale(cr, 450.0 / cairo_image_surface_get_width(picture),
+                150.0 / cairo_image_surface_get_height(picture));
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int line = 0; line < 40; ++line) {
+        const std::string text = "Page " + std::to_string(number) + ", line " +
+                                 std::to_string(line + 1) +
+                                 ": the quick brown fox jumps over the lazy dog 0123456789";
+        cairo_move_to(cr, 72, 240 + line * 14);
+        cairo_show_text(cr, text.c_str());
+    }
+}
+
+bool WriteSample(const std::string& path) {
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595, 842);
+    cairo_t* cr = cairo_create(pdf);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10);
+    std::minstd_rand random(1);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 300);
+    for (int page = 1; page <= kSamplePages; ++page) {
+        cairo_surface_flush(picture);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
+        const int count = cairo_image_surface_get_stride(picture) / 4 * 300;
+        std::generate(pixels, pixels + count, [&] { return random() & 0xffffffu; });
+        cairo_surface_mark_dirty(picture);
+        WriteSamplePage(cr, picture, page);
+        cairo_show_page(cr);
+    }
+    cairo_surface_destroy(picture);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    return written;
+}
+
+double Ratio(double ours, double theirs) {
+    return theirs > 0 ? ours / theirs : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file.pdf> [pages]\n", argv[0]);
-        return 2;
+    if (argc == 7 && std::string(argv[1]) == "--run") {
+        return RunOne(argv[2], std::atoi(argv[3]), argv[4], std::atoi(argv[5]), argv[6]);
     }
-    const std::string file = argv[1];
-    const int wanted = argc > 2 ? std::atoi(argv[2]) : 100;
-
-    AvsViewerSDK::PDFDocument document;
-    document.setLoadPageCount(10);
-    document.setLoadMemoryLimit(524288000);
-    const std::u16string path = win32::Utf8ToUtf16(file);
-    if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) {
-        std::fprintf(stderr, "cannot open %s (code %u)\n", file.c_str(), document.getErrorCode());
-        return 1;
-    }
-    const int pages = std::min(wanted, document.getPageCount());
+    if (argc == 3 && std::string(argv[1]) == "--sample") return WriteSample(argv[2]) ? 0 : 1;
     std::string folder = (std::filesystem::temp_directory_path() / "pdfbench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) return 1;
-
-    std::printf("%-12s %5s %6s %10s %10s\n", "renderer", "dpi", "pages", "seconds", "ms/page");
-    for (const int dpi : {96, 300}) {
-        Target target(dpi);
-        auto start = Clock::now();
-        for (int page = 1; page <= pages; ++page) {
-            if (!DrawOne(document, page, dpi, target)) {
-                std::fprintf(stderr, "page %d failed (code %u)\n", page, document.getErrorCode());
-                return 1;
-            }
-        }
-        double took = Seconds(start);
-        std::printf("%-12s %5d %6d %10.3f %10.1f\n", "viewer", dpi, pages, took,
-                    took * 1000 / pages);
-
-        start = Clock::now();
-        const int rc =
-            testsupport::RunProgram({"pdftocairo", "-png", "-r", std::to_string(dpi), "-f", "1",
-                                     "-l", std::to_string(pages), file, folder + "/page"});
-        took = Seconds(start);
-        if (rc != 0) {
-            std::fprintf(stderr, "pdftocairo failed (%d)\n", rc);
-        } else {
-            std::printf("%-12s %5d %6d %10.3f %10.1f\n", "pdftocairo", dpi, pages, took,
-                        took * 1000 / pages);
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::filesystem::remove(entry.path());
-        }
+    const std::string file =
+        argc > 1 ? std::filesystem::absolute(argv[1]).string() : folder + "/sample.pdf";
+    const int pages = argc > 2 ? std::atoi(argv[2]) : kSamplePages;
+    if (argc < 2 && !WriteSample(file)) {
+        std::fprintf(stderr, "cannot write the sample\n");
+        return 1;
     }
-    std::filesystem::remove(folder);
-    return 0;
+    std::printf("%s: %ju bytes, %d pages; best of %d runs\n", file.c_str(),
+                static_cast<std::uintmax_t>(std::filesystem::file_size(file)), pages, kRuns);
+    std::printf("%5s | %9s %9s %6s | %10s %10s %6s\n", "dpi", "viewer s", "poppler s", "ratio",
+                "viewer MB", "poppler MB", "ratio");
+    int status = 0;
+    for (const int dpi : {96, 300}) {
+        Measure viewer;
+        Measure poppler;
+        if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
+            std::fprintf(stderr, "drawing at %d dpi failed\n", dpi);
+            status = 1;
+            break;
+        }
+        std::printf(
+            "%5d | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", dpi, viewer.seconds, poppler.seconds,
+            Ratio(viewer.seconds, poppler.seconds), viewer.peakKiB / 1024.0,
+            poppler.peakKiB / 1024.0,
+            Ratio(static_cast<double>(viewer.peakKiB), static_cast<double>(poppler.peakKiB)));
+    }
+    std::filesystem::remove_all(folder);
+    return status;
 }

@@ -8,40 +8,48 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <filesystem>
 
 #include "errors.h"
+#include "page_turns.h"
 
 namespace pdfviewer {
 namespace {
 
 using FileDescriptor = win32::UniqueFd;
 
-// The whole file when it is no larger than the limit; null otherwise.
-GPtr<GBytes> ReadWhole(const std::string& path, long long limit) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// The file opened for reading; a Failure when it is not a regular file with
+// something in it.
+FileDescriptor OpenFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) RaiseFileError(errno, path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) RaiseFileError(errno, path);
     if (!S_ISREG(info.st_mode)) RaiseFileError(EISDIR, path);
     if (info.st_size == 0)
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the file is empty.");
-    // The cpp front-end takes at most INT_MAX bytes from memory.
-    if (info.st_size > limit || info.st_size > INT_MAX) return nullptr;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    auto* buffer = static_cast<char*>(g_try_malloc(size));
-    if (buffer == nullptr) return nullptr;  // read from the file instead
-    GPtr<GBytes> bytes(g_bytes_new_take(buffer, size));
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t got = ::read(fd.get(), buffer + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) RaiseFileError(errno, path);
-        if (got == 0)
-            Raise(ErrorCode::FileAccess, "Cannot read \"" + path + "\": it shrank while read.");
-        done += static_cast<std::size_t>(got);
+    return fd;
+}
+
+// The path under which the process reaches an open file, whatever names it
+// now.
+std::string PathOf(const FileDescriptor& file) {
+    return "/proc/self/fd/" + std::to_string(file.get());
+}
+
+GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string& path,
+                                   const std::optional<std::string>& password) {
+    // Through its path: poppler reading from a descriptor reports a wrong
+    // password as damage.
+    const GPtr<gchar> uri(g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr));
+    GError* rawError = nullptr;
+    GPtr<PopplerDocument> document;
+    if (uri) {
+        document.reset(poppler_document_new_from_file(
+            uri.get(), password ? password->c_str() : nullptr, &rawError));
     }
-    return bytes;
+    const GPtr<GError> error(rawError);
+    if (!document) RaiseOpenError(error.get(), path, password.has_value());
+    return document;
 }
 
 }  // namespace
@@ -49,40 +57,17 @@ GPtr<GBytes> ReadWhole(const std::string& path, long long limit) {
 std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
                                                      const std::optional<std::string>& password,
                                                      const LoadSettings& settings) {
+    // Both front-ends read the file that was opened and checked here.
+    const FileDescriptor file = OpenFile(path);
     std::unique_ptr<OpenedDocument> opened(new OpenedDocument);
-    opened->m_bytes = ReadWhole(path, settings.memoryLimit);
-    const char* secret = password ? password->c_str() : nullptr;
-    GError* rawError = nullptr;
-    if (opened->m_bytes) {
-        // Through a stream: poppler's reading straight from bytes fails hard
-        // on a wrong password.
-        const GPtr<GInputStream> stream(
-            g_memory_input_stream_new_from_bytes(opened->m_bytes.get()));
-        opened->m_document.reset(poppler_document_new_from_stream(
-            stream.get(), static_cast<goffset>(g_bytes_get_size(opened->m_bytes.get())), secret,
-            nullptr, &rawError));
-    } else {
-        const GPtr<gchar> uri(
-            g_filename_to_uri(std::filesystem::absolute(path).c_str(), nullptr, nullptr));
-        if (uri)
-            opened->m_document.reset(poppler_document_new_from_file(uri.get(), secret, &rawError));
-    }
-    const GPtr<GError> error(rawError);
-    if (!opened->m_document) RaiseOpenError(error.get(), path, password.has_value());
-
-    const std::string turnsPassword = password.value_or("");
-    if (opened->m_bytes) {
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(opened->m_bytes.get(), &size));
-        opened->m_fileTurns = PageTurns::FromData(data, static_cast<int>(size), turnsPassword);
-    } else {
-        opened->m_fileTurns = PageTurns::FromFile(path, turnsPassword);
-    }
-    if (!opened->m_fileTurns) {
+    opened->m_document = ReadDocument(file, path, password);
+    opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
+    std::optional<std::vector<int>> turns =
+        ReadPageTurns(PathOf(file), password.value_or(""), opened->m_pageCount);
+    if (!turns) {
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the page entries cannot be read.");
     }
-    opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
-    opened->m_fileTurn.assign(opened->m_pageCount, -1);
+    opened->m_fileTurn = std::move(*turns);
     opened->m_turn.assign(opened->m_pageCount, -1);
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
     return opened;
@@ -122,14 +107,18 @@ PageBox OpenedDocument::ShownBox(int number) {
     return box;
 }
 
-int OpenedDocument::FileTurn(int index) {
-    if (m_fileTurn[index] < 0) m_fileTurn[index] = m_fileTurns->TurnOf(index);
-    return m_fileTurn[index];
+const PageCharacters& OpenedDocument::Characters(int number) {
+    const int index = Index(number);
+    if (index != m_charactersIndex) {
+        m_characters = ReadCharacters(Page(number));
+        m_charactersIndex = index;
+    }
+    return m_characters;
 }
 
 int OpenedDocument::Turn(int number) {
     const int index = Index(number);
-    return m_turn[index] >= 0 ? m_turn[index] : FileTurn(index);
+    return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn[index];
 }
 
 void OpenedDocument::SetTurn(int number, int turn) {
@@ -138,7 +127,7 @@ void OpenedDocument::SetTurn(int number, int turn) {
 
 int OpenedDocument::ExtraTurn(int number) {
     const int index = Index(number);
-    return (Turn(number) - FileTurn(index) + 360) % 360;
+    return (Turn(number) - m_fileTurn[index] + 360) % 360;
 }
 
 }  // namespace pdfviewer

@@ -1,5 +1,7 @@
-// An opened PDF file: its poppler document, its pages kept prepared (the
-// most recently used ones, up to a count) and the turn of each page.
+// An opened PDF file: its poppler document, read from the file as needed,
+// its pages kept prepared (the most recently used ones, up to a count), the
+// characters of the page whose text was read last, and the turn of each
+// page.
 #pragma once
 
 #include <list>
@@ -10,14 +12,13 @@
 #include <vector>
 
 #include "glib_ptr.h"
-#include "page_turns.h"
+#include "page_ops.h"
 #include "turn.h"
 
 namespace pdfviewer {
 
 struct LoadSettings {
     int pagesKept = 10;
-    long long memoryLimit = 524288000;
 };
 
 class OpenedDocument {
@@ -34,6 +35,9 @@ public:
     PopplerPage* Page(int number);
     // The page's size in points as the file shows it (with the file's turn).
     PageBox ShownBox(int number);
+    // The page's characters, read from poppler once while it stays the page
+    // whose text was read last.
+    const PageCharacters& Characters(int number);
     // The page's turn: the file's own until set.
     int Turn(int number);
     void SetTurn(int number, int turn);
@@ -43,16 +47,15 @@ public:
 private:
     OpenedDocument() = default;
     int Index(int number) const;
-    int FileTurn(int index);
 
-    GPtr<GBytes> m_bytes;  // the file read whole; null when read from the file
     GPtr<PopplerDocument> m_document;
-    std::unique_ptr<PageTurns> m_fileTurns;
     int m_pageCount = 0;
-    std::vector<int> m_fileTurn;  // -1 until read
+    std::vector<int> m_fileTurn;  // as the file sets it
     std::vector<int> m_turn;      // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
+    int m_charactersIndex = -1;                            // the page of m_characters
+    PageCharacters m_characters;
 };
 
 }  // namespace pdfviewer

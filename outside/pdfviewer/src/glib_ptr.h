@@ -1,7 +1,7 @@
 // Owners of the GLib and poppler-glib objects the library holds.
 #pragma once
 
-#include <gio/gio.h>
+#include <glib.h>
 #include <poppler.h>
 
 #include <memory>
@@ -10,11 +10,9 @@ namespace pdfviewer {
 
 struct GRelease {
     void operator()(GError* error) const noexcept { g_error_free(error); }
-    void operator()(GBytes* bytes) const noexcept { g_bytes_unref(bytes); }
     void operator()(gchar* text) const noexcept { g_free(text); }
     void operator()(PopplerDocument* document) const noexcept { g_object_unref(document); }
     void operator()(PopplerPage* page) const noexcept { g_object_unref(page); }
-    void operator()(GInputStream* stream) const noexcept { g_object_unref(stream); }
     void operator()(PopplerRectangle* rectangles) const noexcept { g_free(rectangles); }
 };
 template <class T>

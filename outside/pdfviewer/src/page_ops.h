@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "glib_ptr.h"
 #include "turn.h"
 #include "win32/base.h"
 
@@ -18,6 +19,18 @@ constexpr double kTwipsPerPoint = 20.0;
 void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
                   bool paper, bool printing);
 
-std::u16string TextInRect(PopplerPage* page, PageBox box, int turn, const RECT& twips);
+// A page's characters as poppler reads them: its text in reading order,
+// lines ending in a line break, and one box per character (points of the
+// page as the file shows it). No text when the page has none that can be
+// read.
+struct PageCharacters {
+    GPtr<gchar> text;
+    GPtr<PopplerRectangle> boxes;
+    guint boxCount = 0;
+};
+PageCharacters ReadCharacters(PopplerPage* page);
+
+std::u16string TextInRect(const PageCharacters& characters, PageBox box, int turn,
+                          const RECT& twips);
 
 }  // namespace pdfviewer

@@ -3,34 +3,14 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace pdfviewer {
+namespace {
 
-struct PageTurns::Document {
-    std::unique_ptr<poppler::document> document;
-};
-
-PageTurns::PageTurns(std::unique_ptr<Document> document) : m_document(std::move(document)) {}
-PageTurns::~PageTurns() = default;
-
-std::unique_ptr<PageTurns> PageTurns::Adopt(poppler::document* loaded) {
-    std::unique_ptr<poppler::document> owned(loaded);
-    if (!owned || owned->is_locked()) return nullptr;
-    return std::unique_ptr<PageTurns>(
-        new PageTurns(std::make_unique<Document>(Document{std::move(owned)})));
-}
-
-std::unique_ptr<PageTurns> PageTurns::FromData(const char* data, int size,
-                                               const std::string& password) {
-    return Adopt(poppler::document::load_from_raw_data(data, size, password, password));
-}
-
-std::unique_ptr<PageTurns> PageTurns::FromFile(const std::string& path,
-                                               const std::string& password) {
-    return Adopt(poppler::document::load_from_file(path, password, password));
-}
-
-int PageTurns::TurnOf(int index) const {
-    const std::unique_ptr<poppler::page> page(m_document->document->create_page(index));
+int TurnOf(const poppler::document& document, int index) {
+    const std::unique_ptr<poppler::page> page(document.create_page(index));
     if (!page) return 0;
     switch (page->orientation()) {
         case poppler::page::landscape:
@@ -43,6 +23,18 @@ int PageTurns::TurnOf(int index) const {
             break;
     }
     return 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> ReadPageTurns(const std::string& path, const std::string& password,
+                                              int pageCount) {
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_file(path, password, password));
+    if (!document || document->is_locked()) return std::nullopt;
+    std::vector<int> turns(static_cast<std::size_t>(std::max(pageCount, 0)));
+    for (int index = 0; index < pageCount; ++index) turns[index] = TurnOf(*document, index);
+    return turns;
 }
 
 }  // namespace pdfviewer

@@ -1,38 +1,19 @@
-// The turn that a PDF file sets for each of its pages (its /Rotate entry),
-// read with poppler's cpp front-end, since the glib front-end does not
-// tell it.
+// The turn that a PDF file sets for each of its pages (its /Rotate entry).
+// poppler's glib front-end does not tell it, so the turns are read with the
+// cpp front-end once, when the document opens; that reading keeps nothing
+// but the turns.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
-
-namespace poppler {
-class document;
-}
+#include <vector>
 
 namespace pdfviewer {
 
-class PageTurns {
-public:
-    ~PageTurns();
-    PageTurns(const PageTurns&) = delete;
-    PageTurns& operator=(const PageTurns&) = delete;
-
-    // From the bytes of a file (which must outlive the object) or from a
-    // file. Null when the front-end cannot read the document.
-    static std::unique_ptr<PageTurns> FromData(const char* data, int size,
-                                               const std::string& password);
-    static std::unique_ptr<PageTurns> FromFile(const std::string& path,
-                                               const std::string& password);
-
-    // 0, 90, 180 or 270 for the page of a 0-based index.
-    int TurnOf(int index) const;
-
-private:
-    struct Document;
-    explicit PageTurns(std::unique_ptr<Document> document);
-    static std::unique_ptr<PageTurns> Adopt(poppler::document* loaded);
-    std::unique_ptr<Document> m_document;
-};
+// 0, 90, 180 or 270 for each of the first pageCount pages of the file at
+// path (0 for a page the file does not have); none when the front-end
+// cannot read the document.
+std::optional<std::vector<int>> ReadPageTurns(const std::string& path, const std::string& password,
+                                              int pageCount);
 
 }  // namespace pdfviewer

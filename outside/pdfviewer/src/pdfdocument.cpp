@@ -119,9 +119,8 @@ void PDFDocument::setLoadMemoryLimit(long long bytes) {
     m_impl->Run(0, [&] {
         if (bytes < 0) {
             m_impl->errors.Push(ErrorCode::Argument, false,
-                                "The load memory limit must not be negative; 0 is used.");
+                                "The load memory limit must not be negative.");
         }
-        m_impl->settings.memoryLimit = std::max(0LL, bytes);
         return 0;
     });
 }
@@ -208,7 +207,7 @@ int PDFDocument::getTextInRect(int page, const RECT& rect, WCHAR* buffer, int ca
     return m_impl->Run(-1, [&] {
         OpenedDocument& document = m_impl->Opened();
         const std::u16string text = pdfviewer::TextInRect(
-            document.Page(page), document.ShownBox(page), document.ExtraTurn(page), rect);
+            document.Characters(page), document.ShownBox(page), document.ExtraTurn(page), rect);
         return CopyOut(text, buffer, capacity);
     });
 }

@@ -4,7 +4,6 @@
 // every line between the rectangle's first and last.)
 #include <algorithm>
 
-#include "glib_ptr.h"
 #include "page_ops.h"
 #include "win32/text.h"
 
@@ -32,26 +31,31 @@ PopplerRectangle AreaOnShownPage(PageBox box, int turn, const RECT& twips) {
 
 }  // namespace
 
-std::u16string TextInRect(PopplerPage* page, PageBox box, int turn, const RECT& twips) {
-    const PopplerRectangle area = AreaOnShownPage(box, turn, twips);
-    const GPtr<gchar> text(poppler_page_get_text(page));
-    PopplerRectangle* rawBoxes = nullptr;
-    guint boxCount = 0;
-    const bool laidOut = poppler_page_get_text_layout(page, &rawBoxes, &boxCount);
-    const GPtr<PopplerRectangle> boxes(rawBoxes);
-    if (!text || !laidOut || !g_utf8_validate(text.get(), -1, nullptr)) return {};
+PageCharacters ReadCharacters(PopplerPage* page) {
+    PageCharacters read;
+    read.text.reset(poppler_page_get_text(page));
+    PopplerRectangle* boxes = nullptr;
+    const bool laidOut = poppler_page_get_text_layout(page, &boxes, &read.boxCount);
+    read.boxes.reset(boxes);
+    if (!read.text || !laidOut || !g_utf8_validate(read.text.get(), -1, nullptr)) return {};
+    return read;
+}
 
+std::u16string TextInRect(const PageCharacters& characters, PageBox box, int turn,
+                          const RECT& twips) {
+    if (!characters.text) return {};
+    const PopplerRectangle area = AreaOnShownPage(box, turn, twips);
     // One box per character of the page's text.
     std::string found;
     bool lineBreak = false;
     guint index = 0;
-    for (const gchar* c = text.get(); *c != 0 && index < boxCount;
+    for (const gchar* c = characters.text.get(); *c != 0 && index < characters.boxCount;
          c = g_utf8_next_char(c), ++index) {
         if (g_utf8_get_char(c) == '\n') {
             lineBreak = !found.empty();
             continue;
         }
-        if (!Inside(area, boxes.get()[index])) continue;
+        if (!Inside(area, characters.boxes.get()[index])) continue;
         if (lineBreak) found += '\n';
         lineBreak = false;
         found.append(c, static_cast<std::size_t>(g_utf8_next_char(c) - c));

@@ -3,9 +3,11 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "gdi/cairo.h"
+#include "testsupport/tempdir.h"
 
 namespace pdfviewertest {
 namespace {
@@ -47,6 +49,35 @@ void WriteSample(const std::filesystem::path& path) {
     cairo_show_page(cr);
     cairo_surface_finish(surface.get());
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
+void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes) {
+    constexpr std::size_t kWidth = 4096;
+    const std::size_t height = (bytes + kWidth - 1) / kWidth;
+    const std::string content = "q 612 0 0 792 0 0 cm /Picture Do Q";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << "
+        "/Picture 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kWidth) + " /Height " +
+            std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " +
+            std::to_string(kWidth * height) + " >>\nstream\n" +
+            std::string(kWidth * height, '\x80') + "\nendstream",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    std::string file = "%PDF-1.4\n";
+    std::string table = "xref\n0 6\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", file.size());
+        table += entry;
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t tableAt = file.size();
+    file += table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(tableAt) +
+            "\n%%EOF\n";
+    testsupport::WriteFile(path, file);
 }
 
 }  // namespace pdfviewertest

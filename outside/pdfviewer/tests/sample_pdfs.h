@@ -2,6 +2,7 @@
 // (testsupport/qpdf.h makes variants of it).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "gdi/types.h"
@@ -20,5 +21,9 @@ struct SampleLayout {
 };
 
 void WriteSample(const std::filesystem::path& path);
+
+// One 612 x 792 point page covered by a grey (0x80) picture of at least
+// `bytes` bytes, stored uncompressed, so that the file is that large.
+void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes);
 
 }  // namespace pdfviewertest

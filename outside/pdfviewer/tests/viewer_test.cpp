@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +16,18 @@
 #include "testsupport/qpdf.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
+
+// poppler's reading of a page's text, counted: the library's calls come
+// here first and go on to poppler.
+namespace {
+int g_pageTextReads = 0;
+}
+extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text(void* page) {
+    using Read = char* (*)(void*);
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text"));
+    ++g_pageTextReads;
+    return read(page);
+}
 
 namespace {
 
@@ -31,6 +47,14 @@ std::uint16_t Code(ErrorCode code) {
 
 std::u16string Wide(const std::filesystem::path& path) {
     return win32::Utf8ToUtf16(path.string());
+}
+
+// The memory of this process that is resident now.
+std::size_t ResidentBytes() {
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 class Viewer : public ::testing::Test {
@@ -257,6 +281,33 @@ TEST_F(Viewer, ReadsTextInARectangleAsThePageIsTurned) {
     EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::PageRange));
 }
 
+TEST_F(Viewer, ReadsTheFileAsItNeedsItRatherThanHoldingItWhole) {
+    constexpr std::size_t kPicture = 48u << 20;
+    const auto path = Path("large.pdf");
+    pdfviewertest::WriteLargeSample(path, kPicture);
+    Open(Sample());  // what poppler sets up once is not counted
+    const std::size_t before = ResidentBytes();
+    const auto document = Open(path);
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_LT(ResidentBytes() - before, kPicture / 4);
+    double width = 0, height = 0;
+    EXPECT_TRUE(document->getPageSize(1, &width, &height));
+    EXPECT_EQ(height, 15840);
+}
+
+TEST_F(Viewer, ReadsAPagesTextOnceForTheLengthAndTheText) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    const int before = g_pageTextReads;
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+    EXPECT_EQ(g_pageTextReads - before, 1);
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
+    EXPECT_EQ(g_pageTextReads - before, 1);
+    // Another page has text of its own.
+    EXPECT_EQ(TextIn(*document, 2, RECT{0, 0, 15840, 12240}), u"");
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+}
+
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {
     const auto locked = Path("noprint.pdf");
     testsupport::ForbidPrinting(Sample(), locked);
@@ -294,22 +345,17 @@ TEST_F(Viewer, FilesThatCannotBeReadFailWithAFatalError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const long long limit : {524288000LL, 0LL}) {  // read whole, or from the file
-            SCOPED_TRACE(limit);
-            PDFDocument document;
-            document.setLoadMemoryLimit(limit);
-            const std::u16string path = Wide(Path(c.name));
-            EXPECT_FALSE(
-                document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
-            EXPECT_FALSE(document.isOpen());
-            ASSERT_TRUE(document.hasError());
-            EXPECT_TRUE(document.isFatalError());
-            EXPECT_EQ(document.getErrorCode(), Code(c.code));
-            EXPECT_NE(Message(document).find(path), std::u16string::npos);
-            document.clearError();
-            EXPECT_FALSE(document.hasError());
-            EXPECT_EQ(document.getErrorCode(), 0);
-        }
+        PDFDocument document;
+        const std::u16string path = Wide(Path(c.name));
+        EXPECT_FALSE(document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(document.isOpen());
+        ASSERT_TRUE(document.hasError());
+        EXPECT_TRUE(document.isFatalError());
+        EXPECT_EQ(document.getErrorCode(), Code(c.code));
+        EXPECT_NE(Message(document).find(path), std::u16string::npos);
+        document.clearError();
+        EXPECT_FALSE(document.hasError());
+        EXPECT_EQ(document.getErrorCode(), 0);
     }
 }
 

@@ -15,7 +15,7 @@ namespace piececore {
 
 class PdfDocumentWrapper : public AvsViewerSDK::PDFDocument {
 public:
-    // Ready to open: ten pages kept loaded, files up to 500 MB read whole.
+    // Ready to open: ten pages kept loaded; the file is read as it is needed.
     PdfDocumentWrapper();
     ~PdfDocumentWrapper() override;
 

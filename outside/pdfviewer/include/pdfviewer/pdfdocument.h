@@ -38,8 +38,8 @@ public:
 
     // Pages kept prepared at once (at least 1); used from the next open.
     void setLoadPageCount(int count);
-    // Files up to this size are read into memory whole; larger ones are
-    // read from the file as needed. Used from the next open.
+    // Accepted for the callers that set it: a file is always read as needed
+    // and never held in memory whole, whatever its size.
     void setLoadMemoryLimit(long long bytes);
 
     // Opens a file, closing the document open before. password: the user
@@ -74,7 +74,9 @@ public:
     // The text shown in a rectangle of the page (twips, as turned). With a
     // null buffer: the length in characters. Otherwise copies up to capacity
     // characters, adds a terminating zero when there is room, and returns
-    // the number of characters copied. -1 on failure.
+    // the number of characters copied. -1 on failure. The page's text is
+    // read from the file once for as long as no other page's text is asked
+    // for, so asking for the length and then the text reads it once.
     int getTextInRect(int page, const RECT& rect, WCHAR* buffer, int capacity);
 
     // The error queue: the current (oldest) error's code, fatal flag and
