@@ -25,10 +25,10 @@ std::size_t Field(const std::uint8_t* record, std::size_t offset) {
     return value;
 }
 
-// Where the block is, by plain search; null when there is none. A driver's
-// part that begins inside the size fields is none.
+// Where the block is, by plain search; null when there is none. A record
+// short of the standard fields has no driver's part.
 const BYTE* ExpectedBlock(const std::vector<BYTE>& record, std::size_t begin, std::size_t end) {
-    if (begin < kHeaderBytes) return nullptr;
+    if (begin < DEVMODE_STANDARD_SIZE) return nullptr;
     for (std::size_t at = begin; at + sizeof(KELVOPRIVATEBLOCK) <= end; ++at) {
         if (std::memcmp(record.data() + at, KELVO_MARKER, KELVO_MARKER_SIZE) == 0) {
             return record.data() + at;
