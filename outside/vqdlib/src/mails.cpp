@@ -113,13 +113,16 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<Page>>& pages() { return m_mail->pages; }
-    std::vector<std::shared_ptr<Page>>::iterator FindId(ULONG id) {
+    PageList& pages() { return m_mail->pages; }
+    PageList::iterator FindId(ULONG id) {
         return std::find_if(pages().begin(), pages().end(),
                             [id](const auto& page) { return page->id == id; });
     }
     HRESULT DeleteKind(MAILPAGETYPE kind) {
-        std::erase_if(pages(), [kind](const auto& page) { return page->kind == kind; });
+        PageList& list = pages();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [kind](const auto& page) { return page->kind == kind; }),
+                   list.end());
         return S_OK;
     }
     static HRESULT NoId() { return Fail(E_FAIL, u"The document has used up its ids"); }
@@ -225,7 +228,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<Mail>>& mails() { return m_doc->mails; }
+    Devector<std::shared_ptr<Mail>>& mails() { return m_doc->mails; }
     DocumentPtr m_doc;
 };
 
