@@ -2,18 +2,20 @@
 // the bulk deletions, which make one package call per mail, and the loops in
 // which a caller rearranges pages one export call at a time (splitting mail 0
 // into mails, merging them back, moving pages within a mail, looking up page
-// numbers). Not a test: run it by hand on a release build.
+// numbers, in order and not). Not a test: run it by hand on a release build.
 //
 //   piececore_bench [largest size, default 100000]
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,14 @@ std::vector<Case> Cases() {
          [](int n, IPdfSource& source) { MakeMails(1, std::vector(n, ENC), source); },
          [](int) {
              for (const UINT id : PageIdsOfMail0()) Require(GetPageNumber(id) > 0, "GetPageNumber");
+         }},
+        // Without an order to follow each look-up still searches the mail.
+        {"GetPageNumber in random order", "pages",
+         [](int n, IPdfSource& source) { MakeMails(1, std::vector(n, ENC), source); },
+         [](int) {
+             std::vector<UINT> ids = PageIdsOfMail0();
+             std::shuffle(ids.begin(), ids.end(), std::mt19937(1));
+             for (const UINT id : ids) Require(GetPageNumber(id) > 0, "GetPageNumber");
          }},
     };
 }

@@ -46,6 +46,9 @@ using PageList = Devector<std::shared_ptr<Page>>;
 
 struct Mail {
     PageList pages;
+    // Where the last search for a page by id ended; the next one looks next
+    // to it first, so that a caller walking the pages finds each at once.
+    std::size_t searchFrom = 0;
 };
 
 struct CsvItem {
