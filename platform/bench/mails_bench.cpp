@@ -4,7 +4,7 @@
 // into mails, merging them back, moving pages within a mail, looking up page
 // numbers, in order and not). Not a test: run it by hand on a release build.
 //
-//   piececore_bench [largest size, default 100000]
+//   piececore_bench [largest size, default 100000] [part of a loop's name]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -187,6 +187,7 @@ double TimedRun(const Case& c, int size, PackageHandle& handle, const std::u16st
 
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const std::string only = argc > 2 ? argv[2] : "";
     // A private machine root for the package library's registration.
     char pattern[] = "/tmp/piececore-bench-XXXXXX";
     const std::filesystem::path root = ::mkdtemp(pattern);
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
     PackageHandle handle = nullptr;
     std::printf("%-30s %6s %8s %10s\n", "loop", "of", "size", "seconds");
     for (const Case& c : Cases()) {
+        if (std::string(c.name).find(only) == std::string::npos) continue;
         for (int size = 1000; size <= largest; size *= 10) {
             std::printf("%-30s %6s %8d %10.4f\n", c.name, c.size, size,
                         TimedRun(c, size, handle, pdf));
