@@ -113,13 +113,36 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<Page>>& pages() { return m_mail->pages; }
-    std::vector<std::shared_ptr<Page>>::iterator FindId(ULONG id) {
-        return std::find_if(pages().begin(), pages().end(),
-                            [id](const auto& page) { return page->id == id; });
+    PageList& pages() { return m_mail->pages; }
+    // The page with an id, looked for first next to where the last search
+    // ended (a caller walking the pages in either direction finds each
+    // there), then from the first page on; end() when none has it.
+    PageList::iterator FindId(ULONG id) {
+        const std::size_t count = pages().size();
+        const std::size_t last = std::min(m_mail->searchFrom, count);
+        const std::size_t nearTo = std::min(count, last + kNearPages + 1);
+        std::size_t index = FindIdIn(id, last > kNearPages ? last - kNearPages : 0, nearTo);
+        if (index == nearTo) index = FindIdIn(id, 0, count);
+        if (index == count) return pages().end();
+        m_mail->searchFrom = index;
+        return pages().begin() + static_cast<std::ptrdiff_t>(index);
     }
+    // The first position of [from, to) whose page has an id; to when none.
+    std::size_t FindIdIn(ULONG id, std::size_t from, std::size_t to) {
+        const auto begin = pages().begin();
+        const auto found = std::find_if(begin + static_cast<std::ptrdiff_t>(from),
+                                        begin + static_cast<std::ptrdiff_t>(to),
+                                        [id](const auto& page) { return page->id == id; });
+        return static_cast<std::size_t>(found - begin);
+    }
+    // How far either side of the last page found the first look goes.
+    static constexpr std::size_t kNearPages = 8;
+
     HRESULT DeleteKind(MAILPAGETYPE kind) {
-        std::erase_if(pages(), [kind](const auto& page) { return page->kind == kind; });
+        PageList& list = pages();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [kind](const auto& page) { return page->kind == kind; }),
+                   list.end());
         return S_OK;
     }
     static HRESULT NoId() { return Fail(E_FAIL, u"The document has used up its ids"); }
@@ -225,7 +248,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<Mail>>& mails() { return m_doc->mails; }
+    Devector<std::shared_ptr<Mail>>& mails() { return m_doc->mails; }
     DocumentPtr m_doc;
 };
 

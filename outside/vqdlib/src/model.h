@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devector.h"
 #include "vqdlib/types.h"
 
 namespace vqd {
@@ -41,8 +42,13 @@ struct Page {
     std::shared_ptr<const PAGEIMPORTPARAM> importParam;
 };
 
+using PageList = Devector<std::shared_ptr<Page>>;
+
 struct Mail {
-    std::vector<std::shared_ptr<Page>> pages;
+    PageList pages;
+    // Where the last search for a page by id ended; the next one looks next
+    // to it first, so that a caller walking the pages finds each at once.
+    std::size_t searchFrom = 0;
 };
 
 struct CsvItem {
@@ -112,7 +118,7 @@ constexpr LONG kMaxMails = 1 << 20;
 
 struct Document {
     Settings settings;
-    std::vector<std::shared_ptr<Mail>> mails;
+    Devector<std::shared_ptr<Mail>> mails;
     std::map<LONG, INPUTTRAY> trays;  // enclosure page number -> tray
     std::vector<std::shared_ptr<PdfSource>> sources;
     std::shared_ptr<CsvItem> csv;
@@ -131,9 +137,9 @@ struct Document {
 namespace vqd {
 
 // Takes the element at from out and puts it back at to (both in range).
-template <typename T>
-void MoveItem(std::vector<T>& items, std::size_t from, std::size_t to) {
-    T item = std::move(items[from]);
+template <typename List>
+void MoveItem(List& items, std::size_t from, std::size_t to) {
+    auto item = std::move(items[from]);
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(from));
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(to), std::move(item));
 }

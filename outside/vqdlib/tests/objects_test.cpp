@@ -126,6 +126,40 @@ TEST_F(Objects, PagesAreCopiedMovedAndDeletedByIdOrNumber) {
     EXPECT_EQ(source->IndexOfPage(before[0], &index), VQD_E_NOTFOUND);
 }
 
+TEST_F(Objects, PagesAreFoundByIdWhereverTheLastSearchEnded) {
+    IMailPtr mail;
+    ASSERT_EQ(mails->AddMail(&mail), S_OK);
+    constexpr LONG kPages = 30;
+    for (LONG i = 0; i < kPages; ++i) {
+        IPageBasePtr page;
+        ASSERT_EQ(mail->AddPage(MAILPAGETYPE_ENCLOSURE, &page), S_OK);
+    }
+    const std::vector<ULONG> ids = PageIds(mail);
+    std::vector<LONG> order;
+    for (LONG i = 0; i < kPages; ++i) order.push_back(i);
+    for (LONG i = kPages - 1; i >= 0; --i) order.push_back(i);
+    order.insert(order.end(), {0, 29, 1, 28, 15, 0, 14, 29, 2, 27});
+    for (const LONG expected : order) {
+        SCOPED_TRACE(expected);
+        LONG index = -1;
+        EXPECT_EQ(mail->IndexOfPage(ids[expected], &index), S_OK);
+        EXPECT_EQ(index, expected);
+    }
+    // The last search ended far beyond the pages that are left.
+    LONG index = -1;
+    ASSERT_EQ(mail->IndexOfPage(ids[29], &index), S_OK);
+    for (LONG number = kPages; number > 10; --number) {
+        ASSERT_EQ(mail->DeletePageNumber(number), S_OK);
+    }
+    EXPECT_EQ(mail->IndexOfPage(ids[29], &index), VQD_E_NOTFOUND);
+    EXPECT_EQ(mail->IndexOfPage(ids[0], &index), S_OK);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(mail->DeletePageById(ids[9]), S_OK);
+    EXPECT_EQ(mail->IndexOfPage(ids[8], &index), S_OK);
+    EXPECT_EQ(index, 8);
+    EXPECT_EQ(mail->IndexOfPage(0, &index), VQD_E_NOTFOUND);
+}
+
 TEST_F(Objects, PagesOfAKindAreDeletedTogether) {
     const IMailPtr mail = Mail(0);
     IPageBasePtr page;
