@@ -203,7 +203,8 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
     EXPECT_EQ(Convert(dir / "long.fodt", dir / "long.pdf", dir / "short.ps4"), PTLDRV_ERR_TIMEOUT);
     const double took = Seconds(start);
     EXPECT_GE(took, 1.0);
-    EXPECT_LT(took, 8.0);
+    // Killed helpers are not waited for beyond their end.
+    EXPECT_LT(took, 1.9);
     EXPECT_FALSE(fs::exists(dir / "long.pdf"));
     EXPECT_TRUE(ProcessesOnProfile().empty());
     // The killed instance's lock does not keep later conversions out.
