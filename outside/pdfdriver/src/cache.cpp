@@ -56,7 +56,7 @@ std::string ConversionCache::Find(const std::string& key) const {
 
 std::string ConversionCache::Store(const std::string& pdf, const std::string& key) const {
     if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    const std::string path = EntryPath(key);
+    std::string path = EntryPath(key);
     if (!PlaceFile(pdf, path, Placement::Move)) return {};
     Trim();
     return path;

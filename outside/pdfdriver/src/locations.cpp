@@ -48,7 +48,10 @@ std::string PrinterSettingsPath() {
 std::string PrivateFolder() {
     const std::string temp = win32::LocationPath(win32::Location::Temp);
     if (temp.empty()) return {};
-    const std::string folder = temp + "/pdfdriver";
+    // The converter is handed absolute paths only.
+    std::error_code ec;
+    const std::string folder = (fs::absolute(temp, ec) / "pdfdriver").string();
+    if (ec) return {};
     return MakePrivateFolder(folder) ? folder : std::string();
 }
 

@@ -1,14 +1,13 @@
 // Conversions by the office converter. The converter is slow to start, so
 // the documents are converted once per run and the tests share the results.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
-#include <thread>
 
 #include "driver_fixture.h"
 #include "pdfdriver/inject.h"
@@ -213,3 +212,47 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
 }
 
 }  // namespace
+
+// The machine root moves elsewhere for this test, so it runs last.
+TEST(ConverterCommand, TakesAbsolutePathsOnlyEvenUnderARelativeRoot) {
+    testsupport::TempDir dir;
+    // Records its arguments and writes a PDF where the converter would.
+    const fs::path fake = dir / "fake-soffice";
+    testsupport::WriteFile(
+        fake,
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${0%/*}/args.txt\"\n"
+        "while [ $# -gt 1 ]; do\n"
+        "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+        "  shift\n"
+        "done\n"
+        "name=${1##*/}\n"
+        "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    testsupport::WriteTextDocument(dir / "-notes.fodt", 1, "Relative");
+
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    int code = -1;
+    {
+        const ScopedEnv relativeRoot("TOLVANE_ROOT", "root");
+        code = Convert("-notes.fodt", "-notes.pdf", dir / "fake.ps4");
+    }
+    fs::current_path(before);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(dir / "-notes.pdf"));
+
+    std::istringstream args(testsupport::ReadFile(dir / "args.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(args, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    const std::string profileUrl = "-env:UserInstallation=file:///";
+    EXPECT_EQ(lines[0].compare(0, profileUrl.size(), profileUrl), 0) << lines[0];
+    const auto outdir = std::find(lines.begin(), lines.end(), "--outdir");
+    ASSERT_NE(outdir, lines.end());
+    ASSERT_NE(outdir + 1, lines.end());
+    EXPECT_EQ((outdir + 1)->front(), '/');
+    EXPECT_EQ(lines.back().front(), '/');
+    EXPECT_EQ(lines.back().find("-notes"), std::string::npos) << lines.back();
+}
