@@ -12,6 +12,7 @@
 
 #include "cache.h"
 #include "file_copy.h"
+#include "inject.h"
 #include "locations.h"
 #include "pdfdriver/exception.h"
 #include "process.h"
@@ -158,7 +159,7 @@ int RunConverter(const std::string& privateFolder, const std::string& work, cons
                                            copy};
     const std::string logPath = work + "/converter.log";
     const ProcessOutcome run =
-        RunInOwnGroup(args, logPath, std::chrono::seconds(values.timeoutSeconds));
+        RunInOwnGroup(args, logPath, std::chrono::seconds(InjectedTimeout(values.timeoutSeconds)));
     profile.ClearStaleLock();
     return Outcome(run, pdf, logPath);
 }

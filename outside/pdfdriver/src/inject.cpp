@@ -8,6 +8,7 @@ namespace PdfDrv::detail {
 namespace {
 
 std::atomic<int> g_busy{0};
+std::atomic<int> g_timeoutSeconds{0};
 
 }  // namespace
 
@@ -18,10 +19,19 @@ bool TakeInjectedBusy() {
     return left > 0;
 }
 
+int InjectedTimeout(int configured) {
+    const int injected = g_timeoutSeconds.load();
+    return injected > 0 ? injected : configured;
+}
+
 }  // namespace PdfDrv::detail
 
 #ifndef TOLVANE_RELEASE
 void PdfDrvInjectBusy(int count) {
     PdfDrv::detail::g_busy.store(count > 0 ? count : 0);
+}
+
+void PdfDrvInjectTimeout(int seconds) {
+    PdfDrv::detail::g_timeoutSeconds.store(seconds > 0 ? seconds : 0);
 }
 #endif

@@ -213,6 +213,23 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
 
 }  // namespace
 
+TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
+    testsupport::TempDir dir;
+    // A converter that never finishes.
+    testsupport::WriteFile(dir / "stuck", "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(dir / "stuck", fs::perms::owner_all);
+    WriteSettings(dir / "stuck.ps4", {(dir / "stuck").string(), 600, 0});
+    testsupport::WriteTextDocument(dir / "stuck.fodt", 1, "Stuck");
+    PdfDrvInjectTimeout(1);
+    const Clock::time_point start = Clock::now();
+    const int code = Convert(dir / "stuck.fodt", dir / "stuck.pdf", dir / "stuck.ps4");
+    const double took = Seconds(start);
+    PdfDrvInjectTimeout(0);
+    EXPECT_EQ(code, PTLDRV_ERR_TIMEOUT);
+    EXPECT_LT(took, 1.9);
+    EXPECT_FALSE(fs::exists(dir / "stuck.pdf"));
+}
+
 // The machine root moves elsewhere for this test, so it runs last.
 TEST(ConverterCommand, TakesAbsolutePathsOnlyEvenUnderARelativeRoot) {
     testsupport::TempDir dir;
