@@ -87,42 +87,71 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-// A zip package of stored entries.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+struct ZipItem {
+    std::string name;
+    std::string bytes;
+    bool deflate;
+};
+
+std::string RawDeflate(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+    return out;
+}
+
+// The fields a local and a central header share, from the flags to the
+// name's length.
+void PutShared(std::string& out, const ZipItem& item, std::uint32_t crc, std::size_t packed) {
+    Put16(out, 0);
+    Put16(out, item.deflate ? Z_DEFLATED : 0);
+    Put32(out, 0);
+    Put32(out, crc);
+    Put32(out, static_cast<std::uint32_t>(packed));
+    Put32(out, static_cast<std::uint32_t>(item.bytes.size()));
+    Put16(out, static_cast<std::uint32_t>(item.name.size()));
+}
+
+// A zip package, its entries stored or deflated.
+std::string Zip(const std::vector<ZipItem>& items) {
     std::string zip;
     std::string directory;
-    for (const auto& [name, bytes] : entries) {
-        const auto crc = static_cast<std::uint32_t>(crc32(
-            0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-        const auto size = static_cast<std::uint32_t>(bytes.size());
+    for (const ZipItem& item : items) {
+        const auto crc =
+            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(item.bytes.data()),
+                                             static_cast<uInt>(item.bytes.size())));
+        const std::string data = item.deflate ? RawDeflate(item.bytes) : item.bytes;
         const auto offset = static_cast<std::uint32_t>(zip.size());
         Put32(zip, 0x04034b50);
-        for (const std::uint32_t v : {20u, 0u, 0u, 0u, 0u}) Put16(zip, v);
-        Put32(zip, crc);
-        Put32(zip, size);
-        Put32(zip, size);
-        Put16(zip, static_cast<std::uint32_t>(name.size()));
+        Put16(zip, 20);
+        PutShared(zip, item, crc, data.size());
         Put16(zip, 0);
-        zip += name;
-        zip += bytes;
+        zip += item.name + data;
         Put32(directory, 0x02014b50);
-        for (const std::uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) Put16(directory, v);
-        Put32(directory, crc);
-        Put32(directory, size);
-        Put32(directory, size);
-        Put16(directory, static_cast<std::uint32_t>(name.size()));
-        for (const std::uint32_t v : {0u, 0u, 0u, 0u}) Put16(directory, v);
+        Put16(directory, 20);
+        Put16(directory, 20);
+        PutShared(directory, item, crc, data.size());
+        for (int i = 0; i < 4; ++i) Put16(directory, 0);
         Put32(directory, 0);
         Put32(directory, offset);
-        directory += name;
+        directory += item.name;
     }
     const auto directoryOffset = static_cast<std::uint32_t>(zip.size());
     zip += directory;
     Put32(zip, 0x06054b50);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, static_cast<std::uint32_t>(entries.size()));
-    Put16(zip, static_cast<std::uint32_t>(entries.size()));
+    Put32(zip, 0);
+    Put16(zip, static_cast<std::uint32_t>(items.size()));
+    Put16(zip, static_cast<std::uint32_t>(items.size()));
     Put32(zip, static_cast<std::uint32_t>(directory.size()));
     Put32(zip, directoryOffset);
     Put16(zip, 0);
@@ -189,9 +218,10 @@ void WritePasswordDocument(const std::filesystem::path& path) {
         R"(<manifest:start-key-generation manifest:start-key-generation-name="http://www.w3.org/2000/09/xmldsig#sha256" manifest:key-size="32"/>)"
         R"(<manifest:key-derivation manifest:key-derivation-name="PBKDF2" manifest:key-size="32" manifest:iteration-count="100000" manifest:salt="AAAAAAAAAAAAAAAAAAAAAA=="/>)"
         R"(</manifest:encryption-data></manifest:file-entry></manifest:manifest>)";
-    Write(path, StoredZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-                           {"content.xml", content},
-                           {"META-INF/manifest.xml", manifest}}));
+    // Stored and deflated as the office writes them.
+    Write(path, Zip({{"mimetype", "application/vnd.oasis.opendocument.text", false},
+                     {"content.xml", content, false},
+                     {"META-INF/manifest.xml", manifest, true}}));
 }
 
 std::filesystem::path SofficeConvert(const std::filesystem::path& in, const std::string& format,
