@@ -1,0 +1,4 @@
+// Export macro of the PDF driver's conversion library.
+#pragma once
+
+#define PDFDRIVER_API __attribute__((visibility("default")))

@@ -1,0 +1,24 @@
+// Copying files, whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace PdfDrv::detail {
+
+using ChunkSink = std::function<void(const unsigned char* bytes, std::size_t size)>;
+
+// Copies the bytes of the file at from into the open file out, handing each
+// chunk to sink as well when one is given. False on a read or write failure.
+bool CopyInto(const std::string& from, int out, const ChunkSink& sink = {});
+
+enum class Placement { Move, Copy };
+
+// Puts the file at from in place of the file at to, replacing one there, so
+// that to is either the complete file or unchanged. Move renames when both
+// are on one file system; otherwise (and for Copy) the bytes go into a new
+// file beside to, which is then renamed.
+bool PlaceFile(const std::string& from, const std::string& to, Placement how);
+
+}  // namespace PdfDrv::detail
