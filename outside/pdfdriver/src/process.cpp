@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -15,11 +18,12 @@ extern char** environ;
 namespace PdfDrv::detail {
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The group's processes can outlive its leader by the time their parent
-// needs to die and their new parent to reap them.
+// Killed processes take a moment to end; one that does not within this is
+// left to the system.
 constexpr milliseconds kGroupGoneWait{5000};
 
 class SpawnSetup {
@@ -73,6 +77,31 @@ bool WaitUntil(pid_t pid, Clock::time_point deadline) {
     }
 }
 
+// Whether a process of the group still runs. Killed members whose parent
+// died stay zombies until the system reaps them, which can take seconds;
+// a zombie holds nothing, so it does not count.
+bool GroupRuns(pid_t group) {
+    if (::kill(-group, 0) != 0) return false;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        // "pid (command) state ppid pgrp ...": the command may hold anything.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        long processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z')
+            return true;
+    }
+    return false;
+}
+
 // Kills every process of the group, reaps its leader, and waits (bounded)
 // for the others to be gone.
 int EndGroup(pid_t leader) {
@@ -81,7 +110,7 @@ int EndGroup(pid_t leader) {
     while (::waitpid(leader, &status, 0) < 0 && errno == EINTR) {
     }
     const Clock::time_point deadline = Clock::now() + kGroupGoneWait;
-    while (::kill(-leader, 0) == 0 && Clock::now() < deadline)
+    while (GroupRuns(leader) && Clock::now() < deadline)
         std::this_thread::sleep_for(milliseconds{5});
     return status;
 }

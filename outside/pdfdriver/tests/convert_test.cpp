@@ -1,0 +1,215 @@
+// Conversions by the office converter. The converter is slow to start, so
+// the documents are converted once per run and the tests share the results.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "driver_fixture.h"
+#include "pdfdriver/inject.h"
+#include "pdfdriver/pdfdrv.h"
+#include "testsupport/officedocs.h"
+#include "testsupport/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace PdfDrv;
+using namespace pdfdriver_test;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The three documents of the run and their conversion.
+struct Converted {
+    fs::path source;
+    fs::path pdf;
+    int code = -1;
+};
+
+class Documents {
+public:
+    static const Documents& Get() {
+        static const Documents documents;
+        return documents;
+    }
+
+    testsupport::TempDir dir;
+    Converted text;
+    Converted sheet;
+    Converted slides;
+
+private:
+    Documents() {
+        testsupport::WriteTextDocument(dir / "letter.fodt", 3, "Letter");
+        // A name that reads like an option of the converter.
+        testsupport::WriteSpreadsheet(dir / "-sheet.fods", 2, "Prices");
+        testsupport::WritePresentation(dir / "show.fodp", 2, "Show");
+        text = Run(dir / "letter.fodt");
+        sheet = Run(dir / "-sheet.fods");
+        slides = Run(dir / "show.fodp");
+    }
+
+    Converted Run(const fs::path& source) const {
+        Converted converted{source, fs::path(source).replace_extension(".pdf"), -1};
+        const Clock::time_point start = Clock::now();
+        converted.code = Convert(source, converted.pdf);
+        std::printf("[ converted ] %s in %.2f s\n", source.filename().c_str(), Seconds(start));
+        return converted;
+    }
+};
+
+TEST(Conversion, OfficeDocumentsBecomePdfPagesOfTheirSizeAndText) {
+    const Documents& documents = Documents::Get();
+    struct Case {
+        const Converted& converted;
+        int pages;
+        double width;  // points
+        double height;
+        const char* lastText;
+    };
+    const Case cases[] = {
+        {documents.text, 3, 595.3, 841.9, "Letter page 3"},
+        {documents.sheet, 2, 841.9, 595.3, "Prices sheet 2"},
+        {documents.slides, 2, 793.7, 446.5, "Show slide 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.converted.source.filename().string());
+        ASSERT_EQ(c.converted.code, 0);
+        const PdfFacts facts = ReadPdf(c.converted.pdf);
+        ASSERT_EQ(facts.pages, c.pages);
+        for (const auto& [width, height] : facts.sizes) {
+            EXPECT_NEAR(width, c.width, 0.5);
+            EXPECT_NEAR(height, c.height, 0.5);
+        }
+        EXPECT_NE(facts.texts.back().find(c.lastText), std::string::npos) << facts.texts.back();
+    }
+    EXPECT_TRUE(LeftInPrivateFolder().empty());
+}
+
+TEST(Conversion, AnUnchangedFileIsServedFromTheCacheAndAChangedOneIsNot) {
+    const Documents& documents = Documents::Get();
+    ASSERT_EQ(documents.text.code, 0);
+    testsupport::TempDir dir;
+    // No converter can start: only the cache can serve.
+    const ScopedEnv noConverter("PATH", "/nonexistent");
+
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(Convert(documents.text.source, dir / "again.pdf"), 0);
+    std::printf("[ cached    ] %s in %.3f s\n", documents.text.source.filename().c_str(),
+                Seconds(start));
+    EXPECT_EQ(testsupport::ReadFile(dir / "again.pdf"), testsupport::ReadFile(documents.text.pdf));
+
+    // Another name, the same bytes: the same PDF.
+    fs::copy_file(documents.text.source, dir / "copy.fodt");
+    EXPECT_EQ(Convert(dir / "copy.fodt", dir / "copy.pdf"), 0);
+
+    testsupport::WriteTextDocument(dir / "changed.fodt", 3, "Lettes");
+    fs::copy_file(documents.text.source, dir / "other kind.txt");
+    for (const char* name : {"changed.fodt", "other kind.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Convert(dir / name, dir / "out.pdf"), PTLDRV_ERR_CONVERTER_MISSING);
+        EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+    }
+}
+
+TEST(Conversion, TheInjectedBusyProfileFailsOnceAndTheRetrySucceeds) {
+    const Documents& documents = Documents::Get();
+    ASSERT_EQ(documents.text.code, 0);
+    testsupport::TempDir dir;
+    PdfDrvInjectBusy(1);
+    EXPECT_EQ(Convert(documents.text.source, dir / "out.pdf"), PTLDRV_ERR_BUSY);
+    EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+    EXPECT_EQ(Convert(documents.text.source, dir / "out.pdf"), 0);
+}
+
+TEST(ConversionFailure, ADamagedDocumentIsUnreadableAndLeavesNothing) {
+    testsupport::TempDir dir;
+    // A zip package cut short after its first entry's header.
+    testsupport::WriteFile(
+        dir / "damaged.docx",
+        std::string("PK\x03\x04\x14\x00\x08\x08\x08\x00", 10) + std::string(3000, '\x5a'));
+    const fs::path output = dir / "damaged.pdf";
+    EXPECT_EQ(Convert(dir / "damaged.docx", output), PTLDRV_ERR_UNREADABLE);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_TRUE(LeftInPrivateFolder().empty());
+    EXPECT_TRUE(ProcessesOnProfile().empty());
+}
+
+TEST(ConversionFailure, TheKindOfTheBytesDecidesBeforeTheConverterRuns) {
+    testsupport::TempDir dir;
+    // None of these reaches the converter.
+    const ScopedEnv noConverter("PATH", "/nonexistent");
+    testsupport::WritePasswordDocument(dir / "secret.odt");
+    fs::copy_file(dir / "secret.odt", dir / "secret.docx");
+    testsupport::WriteFile(dir / "notes.docx", "plain text, not a document package\n");
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case& c :
+         {Case{"secret.odt", PTLDRV_ERR_PASSWORD}, Case{"secret.docx", PTLDRV_ERR_PASSWORD},
+          Case{"notes.docx", PTLDRV_ERR_UNREADABLE}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Convert(dir / c.name, dir / "out.pdf"), c.code);
+        EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+    }
+    EXPECT_TRUE(LeftInPrivateFolder().empty());
+}
+
+TEST(ConversionFailure, PathsAndConverterThatCannotServeHaveTheirCodes) {
+    testsupport::TempDir dir;
+    testsupport::WriteTextDocument(dir / "one.fodt", 1, "Missing");
+    WriteSettings(dir / "absent.ps4", {"/nonexistent/soffice", 60, 0});
+    EXPECT_EQ(Convert(dir / "one.fodt", dir / "one.pdf", dir / "absent.ps4"),
+              PTLDRV_ERR_CONVERTER_MISSING);
+    EXPECT_EQ(Convert(dir / "none.fodt", dir / "none.pdf"), PTLDRV_ERR_SOURCE_MISSING);
+    EXPECT_EQ(Convert(dir.path(), dir / "folder.pdf"), PTLDRV_ERR_UNREADABLE);
+    EXPECT_EQ(Convert(dir / "one.fodt", dir / "no folder" / "one.pdf"), PTLDRV_ERR_OUTPUT_PATH);
+    EXPECT_FALSE(fs::exists(dir / "one.pdf"));
+    EXPECT_TRUE(LeftInPrivateFolder().empty());
+}
+
+TEST(ConversionFailure, AProfileAnotherOfficeInstanceHoldsIsBusy) {
+    testsupport::TempDir dir;
+    testsupport::WriteTextDocument(dir / "busy.fodt", 1, "Busy");
+    // The lock file an office instance keeps in its profile while it runs.
+    fs::create_directories(ProfileFolder());
+    testsupport::WriteFile(ProfileFolder() / ".lock",
+                           "[Lockdata]\nUser=test\nHost=localhost\nIPCServer=true\n");
+    WriteSettings(dir / "wait.ps4", {"soffice", 60, 1});
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(Convert(dir / "busy.fodt", dir / "busy.pdf", dir / "wait.ps4"), PTLDRV_ERR_BUSY);
+    EXPECT_GE(Seconds(start), 1.0);
+    EXPECT_FALSE(fs::exists(dir / "busy.pdf"));
+    // The instance's lock is not the driver's to remove.
+    EXPECT_TRUE(fs::exists(ProfileFolder() / ".lock"));
+    fs::remove(ProfileFolder() / ".lock");
+}
+
+TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
+    testsupport::TempDir dir;
+    // Long enough that no converter finishes it within a second.
+    testsupport::WriteTextDocument(dir / "long.fodt", 400, "Long");
+    WriteSettings(dir / "short.ps4", {"soffice", 1, 0});
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(Convert(dir / "long.fodt", dir / "long.pdf", dir / "short.ps4"), PTLDRV_ERR_TIMEOUT);
+    const double took = Seconds(start);
+    EXPECT_GE(took, 1.0);
+    // Killed helpers are not waited for beyond their end.
+    EXPECT_LT(took, 1.9);
+    EXPECT_FALSE(fs::exists(dir / "long.pdf"));
+    EXPECT_TRUE(ProcessesOnProfile().empty());
+    // The killed instance's lock does not keep later conversions out.
+    EXPECT_FALSE(fs::exists(ProfileFolder() / ".lock"));
+    EXPECT_TRUE(LeftInPrivateFolder().empty());
+}
+
+}  // namespace
