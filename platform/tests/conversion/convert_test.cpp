@@ -19,6 +19,7 @@
 #include "piececore/errors.h"
 #include "piececore/import.h"
 #include "platform_env.h"
+#include "testsupport/officedocs.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -39,30 +40,6 @@ using piececore_test::TakeError;
 
 constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
 constexpr ErrorPair kUnreadable{ERRCAT_PDFDRIVER, 152};
-
-// Three A4 pages with a word each, 2 cm from the top-left corner.
-constexpr char kThreePageText[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:automatic-styles>
-  <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm"
-   fo:page-height="29.7cm" fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm"
-   fo:margin-right="2cm"/></style:page-layout>
-  <style:style style:name="P1" style:family="paragraph"><style:paragraph-properties
-   fo:break-before="page"/></style:style>
- </office:automatic-styles>
- <office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/>
- </office:master-styles>
- <office:body><office:text>
-  <text:p>PageOne</text:p>
-  <text:p text:style-name="P1">PageTwo</text:p>
-  <text:p text:style-name="P1">PageThree</text:p>
- </office:text></office:body>
-</office:document>
-)";
 
 // The files directly in the private temporary folder.
 std::set<fs::path> TempFiles() {
@@ -102,7 +79,7 @@ protected:
     static void SetUpTestSuite() {
         piececore_test::StartPlatform();
         s_dir = std::make_unique<testsupport::TempDir>();
-        testsupport::WriteFile(*s_dir / "three.fodt", kThreePageText);
+        testsupport::WriteTextDocument(*s_dir / "three.fodt", 3, "Import");
         s_counted = OpenImportRecord(*s_dir / "three.fodt");
         ASSERT_NE(s_counted, nullptr);
         s_countedPages = GetImportPageCount(s_counted.get());
@@ -144,10 +121,9 @@ TEST_F(ConvertTest, ACountedTextIsImportedAsEnclosuresWithItsText) {
     EXPECT_EQ(Progress().percents, (std::vector<double>{0.0, 100.0}));
     EXPECT_EQ(Kinds(0), (std::vector<MAILPAGETYPE>{ENC, ENC, ENC}));
     EXPECT_EQ(SourcePageCount(SourceNames().back()), 3);
-    const char16_t* words[] = {u"PageOne", u"PageTwo", u"PageThree"};
     for (UINT page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(PageText(page), words[page - 1]);
+        EXPECT_EQ(PageText(page), u"Import page " + win32::Utf8ToUtf16(std::to_string(page)));
         const piececore_test::ShownPage shown = ShownPages(0).at(page - 1);
         EXPECT_EQ(shown.pdfPage, static_cast<int>(page));
         EXPECT_EQ(shown.angle, 0.0);
@@ -174,7 +150,7 @@ TEST_F(ConvertTest, AnImportConvertsAndLeavesNothingBehind) {
     EXPECT_TRUE(ImportToEnclosure(record.get(), true, 3, RecordProgress));
     EXPECT_EQ(Progress().percents, (std::vector<double>{0.0, 100.0}));
     EXPECT_EQ(TempFiles(), before);
-    EXPECT_EQ(PageText(2), u"PageTwo");
+    EXPECT_EQ(PageText(2), u"Import page 2");
 }
 
 // A damaged document is the driver's failure, a file it cannot read; no file
