@@ -12,6 +12,7 @@
 #include "package/packagecontext.h"
 #include "piececore/addresscsv.h"
 #include "piececore/errors.h"
+#include "piececore/import.h"
 #include "piececore/package.h"
 #include "platform_env.h"
 #include "testsupport/tempdir.h"
@@ -107,6 +108,50 @@ TEST_F(AddressCsvTest, ImportStoresTheFileWithItsEncodingAsTheAddressData) {
     }
     // The record keeps its path for its owner to free.
     EXPECT_EQ(win32::WideView(m_csv.path.get()), SystemPath(m_dir / "addresses.csv"));
+}
+
+// A record opened on a .csv file (any case of the extension) reaches the
+// import; the file is stored byte for byte with its encoding.
+TEST_F(AddressCsvTest, ARecordOpenedOnACsvFileIsImportedInEachEncoding) {
+    using namespace std::string_literals;
+    // "名前,市" and "青木,京都", each line ended by CR LF.
+    const struct {
+        STRING_CODE code;
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {STRING_CODE_ANSI, "ansi.csv",
+         "\x96\xbc\x91\x4f\x2c\x8e\x73\x0d\x0a\x90\xc2\x96\xd8\x2c\x8b\x9e\x93\x73\x0d\x0a"s},
+        {STRING_CODE_UTF16LE, "utf16le.CSV",
+         "\xff\xfe\x0d\x54\x4d\x52\x2c\x00\x02\x5e\x0d\x00\x0a\x00"
+         "\x52\x97\x28\x67\x2c\x00\xac\x4e\xfd\x90\x0d\x00\x0a\x00"s},
+        {STRING_CODE_UTF16BE, "utf16be.Csv",
+         "\xfe\xff\x54\x0d\x52\x4d\x00\x2c\x5e\x02\x00\x0d\x00\x0a"
+         "\x97\x52\x67\x28\x00\x2c\x4e\xac\x90\xfd\x00\x0d\x00\x0a"s},
+        {STRING_CODE_UTF8, "utf8.csv",
+         "\xef\xbb\xbf\xe5\x90\x8d\xe5\x89\x8d\x2c\xe5\xb8\x82\x0d\x0a"
+         "\xe9\x9d\x92\xe6\x9c\xa8\x2c\xe4\xba\xac\xe9\x83\xbd\x0d\x0a"s},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        testsupport::WriteFile(m_dir / file.name, file.bytes);
+        void* record = CreateImportDoc(SystemPath(m_dir / file.name).c_str());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(static_cast<ImportDoc*>(record)->kind, IMPORTKIND_CSV);
+        Progress() = {};
+        EXPECT_TRUE(ImportAddressCsv(record, file.code, &RecordProgress));
+        EXPECT_EQ(Progress().percents, (std::vector<double>{0.0, 100.0}));
+        DeteleImportDoc(record);
+        EXPECT_EQ(TakeError(), kNoError);
+
+        STRING_CODE read = static_cast<STRING_CODE>(0);
+        EXPECT_TRUE(GetCsvEncode(read));
+        EXPECT_EQ(read, file.code);
+        const std::u16string out = SystemPath(m_dir / "exchange.csv");
+        WCHAR* path = const_cast<WCHAR*>(out.c_str());
+        EXPECT_TRUE(GetCsvData(path));
+        EXPECT_EQ(testsupport::ReadFile(m_dir / "exchange.csv"), file.bytes);
+    }
 }
 
 TEST_F(AddressCsvTest, EachImportTakesANameTheStoredCsvDoesNotHave) {

@@ -2,10 +2,24 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace piececore_test {
 
 // One page of width x height points: the left half red, the right half blue.
 void WriteHalvesPdf(const std::filesystem::path& path, double width, double height);
+
+// A page of width x height points showing text (may be null) near its
+// top-left corner.
+struct PdfPage {
+    double width;
+    double height;
+    const char* text;
+};
+void WritePagesPdf(const std::filesystem::path& path, const std::vector<PdfPage>& pages);
+
+// count empty pages of 72 x 72 points, written out directly: many pages in
+// little time and space.
+void WriteBlankPagesPdf(const std::filesystem::path& path, int count);
 
 }  // namespace piececore_test
