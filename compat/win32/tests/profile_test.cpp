@@ -248,7 +248,9 @@ std::map<std::u16string, std::u16string> Entries(const std::u16string& file) {
     std::map<std::u16string, std::u16string> all;
     for (const std::u16string& section : Names(nullptr, file)) {
         for (const std::u16string& key : Names(section.c_str(), file)) {
-            all[section + u"/" + key] = ReadValue(section.c_str(), key.c_str(), file);
+            std::u16string name = section;
+            name.append(u"/").append(key);
+            all[name] = ReadValue(section.c_str(), key.c_str(), file);
         }
     }
     return all;

@@ -282,8 +282,8 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "%5d | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", dpi, viewer.seconds, poppler.seconds,
-            Ratio(viewer.seconds, poppler.seconds), viewer.peakKiB / 1024.0,
-            poppler.peakKiB / 1024.0,
+            Ratio(viewer.seconds, poppler.seconds), static_cast<double>(viewer.peakKiB) / 1024.0,
+            static_cast<double>(poppler.peakKiB) / 1024.0,
             Ratio(static_cast<double>(viewer.peakKiB), static_cast<double>(poppler.peakKiB)));
     }
     std::filesystem::remove_all(folder);

@@ -55,11 +55,13 @@ void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes) {
     constexpr std::size_t kWidth = 4096;
     const std::size_t height = (bytes + kWidth - 1) / kWidth;
     const std::string content = "q 612 0 0 792 0 0 cm /Picture Do Q";
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << "
+        "/Picture 4 0 R >> >> /Contents 5 0 R >>";
     const std::string objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << "
-        "/Picture 4 0 R >> >> /Contents 5 0 R >>",
+        page,
         "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kWidth) + " /Height " +
             std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " +
             std::to_string(kWidth * height) + " >>\nstream\n" +

@@ -48,9 +48,10 @@ class AddedPagesUndo {
 public:
     AddedPagesUndo() = default;
     ~AddedPagesUndo() {
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it) {
+        for (std::size_t i = m_added.size(); i-- > 0;) {  // the last added first
+            auto& [mail, page] = m_added[i];
             ULONG id = 0;
-            if (it->second->GetId(&id) == S_OK) static_cast<void>(it->first->DeletePageById(id));
+            if (page->GetId(&id) == S_OK) static_cast<void>(mail->DeletePageById(id));
         }
     }
     AddedPagesUndo(const AddedPagesUndo&) = delete;
