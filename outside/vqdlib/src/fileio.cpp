@@ -9,6 +9,7 @@
 
 #include "comobject.h"
 #include "win32/folders.h"
+#include "win32/regular_file.h"
 
 namespace vqd {
 
@@ -24,19 +25,10 @@ HRESULT PathArgument(const WCHAR* path, std::string& linuxPath) {
 }
 
 HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
-    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    // ENXIO: a FIFO without a reader or a device without its unit.
-    if (fd < 0) return errno == ENXIO ? E_ACCESSDENIED : FromErrno(errno);
-    struct stat info {};
-    const bool described = ::fstat(fd, &info) == 0;
-    HRESULT hr = S_OK;
-    if (described && !S_ISREG(info.st_mode)) {
-        hr = E_ACCESSDENIED;
-    } else if (!described || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        hr = FromErrno(errno);
-    }
-    if (FAILED(hr)) ::close(std::exchange(fd, -1));
-    return hr;
+    win32::UniqueFd file = win32::OpenRegularFile(path, flags, mode);
+    if (!file) return FromErrno(errno);
+    fd = file.Release();
+    return S_OK;
 }
 
 std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {

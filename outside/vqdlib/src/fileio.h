@@ -13,9 +13,8 @@ HRESULT FromErrno(int err);
 // The Linux path of a path argument; E_POINTER for null, E_INVALIDARG for an
 // empty one.
 HRESULT PathArgument(const WCHAR* path, std::string& linuxPath);
-// Opens a regular file with flags (O_CLOEXEC added; mode for O_CREAT). Never
-// waits in open(2), as for a FIFO without a writer: anything but a regular
-// file is refused with E_ACCESSDENIED. Sets no error description.
+// win32::OpenRegularFile with its failure as an HRESULT (E_ACCESSDENIED for
+// anything but a regular file). Sets no error description.
 HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode = 0666);
 // Reads size bytes at offset, fewer only where the file ends; the count
 // read, or -1 with errno set.
