@@ -1,5 +1,5 @@
-// Whole-file reads and writes of the files a package carries, with results
-// as HRESULTs (system errors as HRESULT_FROM_WIN32 of the matching code).
+// File access with results as HRESULTs (system errors as HRESULT_FROM_WIN32
+// of the matching code).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,5 @@ HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode = 
 // Reads size bytes at offset, fewer only where the file ends; the count
 // read, or -1 with errno set.
 std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
-// Reads a regular file of at most limit bytes.
-HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes);
-// Writes bytes to path, replacing a file there.
-HRESULT WriteWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace vqd
