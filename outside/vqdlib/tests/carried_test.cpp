@@ -71,7 +71,8 @@ IPdfSourcePtr Source(const IDocumentPtr& doc, LONG index) {
 
 // Adding a 64 MB source, saving, opening the package and exporting the
 // source (from the opened file, and after a save to another file) raise
-// the peak resident size by far less than the file.
+// the peak resident size by less than half the file (a few MB; more under
+// the address sanitizer, which keeps freed chunks a while).
 TEST(CarriedFiles, ALargeSourceIsNeverHeldInMemory) {
     constexpr std::size_t kSize = 64 * kMiB;
     TempDir dir;
@@ -95,7 +96,7 @@ TEST(CarriedFiles, ALargeSourceIsNeverHeldInMemory) {
     std::filesystem::remove(dir / "first.vqd");
     ASSERT_EQ(Source(CurrentDocument(reader), 0)->SaveAs(Wide(dir / "saved.pdf").c_str()), S_OK);
     const std::size_t growth = StatusBytes("VmHWM") - before;
-    EXPECT_LT(growth, kSize / 4) << "peak growth " << growth / kMiB << " MiB";
+    EXPECT_LT(growth, kSize / 2) << "peak growth " << growth / kMiB << " MiB";
     for (const char* name : {"opened.pdf", "saved.pdf"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(HoldsLarge(dir / name, kSize));
