@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "win32/regular_file.h"
 #include "win32/unique_fd.h"
 
 #include <fcntl.h>
@@ -17,14 +18,13 @@ namespace {
 
 using FileDescriptor = win32::UniqueFd;
 
-// The file opened for reading; a Failure when it is not a regular file with
-// something in it.
+// The file opened for reading, never waiting in open(2) (as for a FIFO); a
+// Failure when it is not a regular file with something in it.
 FileDescriptor OpenFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) RaiseFileError(errno, path);
+    FileDescriptor fd = win32::OpenRegularFile(path, O_RDONLY);
+    if (!fd) RaiseFileError(errno, path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) RaiseFileError(errno, path);
-    if (!S_ISREG(info.st_mode)) RaiseFileError(EISDIR, path);
     if (info.st_size == 0)
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the file is empty.");
     return fd;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "pdfviewer/pdfdocument.h"
 #include "sample_pdfs.h"
 #include "testsupport/dib.h"
+#include "testsupport/intime.h"
 #include "testsupport/qpdf.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
@@ -357,6 +359,25 @@ TEST_F(Viewer, FilesThatCannotBeReadFailWithAFatalError) {
         EXPECT_FALSE(document.hasError());
         EXPECT_EQ(document.getErrorCode(), 0);
     }
+}
+
+// A FIFO is refused at once (the open used to wait in open(2) for a writer
+// that never comes).
+TEST_F(Viewer, AFifoIsRefusedAtOnce) {
+    const std::filesystem::path fifo = Path("pipe.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(testsupport::InTime([&]() -> std::string {
+        PDFDocument document;
+        const std::u16string path = Wide(fifo);
+        if (document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) {
+            return "opened";
+        }
+        if (document.getErrorCode() != Code(ErrorCode::FileAccess)) return "another error";
+        return "";
+    }));
+    struct stat info {};
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(Viewer, ReaderProblemsThatAreOvercomeAreQueuedAsNotFatal) {

@@ -1,5 +1,5 @@
-// Whole-file reads and writes of the files a package carries, with results
-// as HRESULTs (system errors as HRESULT_FROM_WIN32 of the matching code).
+// File access with results as HRESULTs (system errors as HRESULT_FROM_WIN32
+// of the matching code).
 #pragma once
 
 #include <cstdint>
@@ -13,16 +13,11 @@ HRESULT FromErrno(int err);
 // The Linux path of a path argument; E_POINTER for null, E_INVALIDARG for an
 // empty one.
 HRESULT PathArgument(const WCHAR* path, std::string& linuxPath);
-// Opens a regular file with flags (O_CLOEXEC added; mode for O_CREAT). Never
-// waits in open(2), as for a FIFO without a writer: anything but a regular
-// file is refused with E_ACCESSDENIED. Sets no error description.
+// win32::OpenRegularFile with its failure as an HRESULT (E_ACCESSDENIED for
+// anything but a regular file). Sets no error description.
 HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode = 0666);
 // Reads size bytes at offset, fewer only where the file ends; the count
 // read, or -1 with errno set.
 std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
-// Reads a regular file of at most limit bytes.
-HRESULT ReadWholeFile(const std::string& path, std::uint64_t limit, std::string& bytes);
-// Writes bytes to path, replacing a file there.
-HRESULT WriteWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace vqd

@@ -15,8 +15,12 @@
 
 namespace vqd {
 
-// File bytes kept in the package; shared by copies, never changed.
-using Bytes = std::shared_ptr<const std::string>;
+namespace store {
+class CarriedFile;
+}
+// A file kept in the package (on disk, see store/carried.h); shared by
+// copies, never changed.
+using Bytes = std::shared_ptr<const store::CarriedFile>;
 using OptionalText = std::optional<std::u16string>;
 
 struct PdfSource {

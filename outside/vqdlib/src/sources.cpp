@@ -5,6 +5,7 @@
 #include "fileio.h"
 #include "filelock.h"
 #include "objects.h"
+#include "store/carried.h"
 
 namespace vqd {
 namespace {
@@ -15,12 +16,7 @@ HRESULT CopyIn(LPCWSTR name, LPCWSTR path, Bytes& bytes) {
     if (*name == 0) return Fail(E_INVALIDARG, u"The name is empty");
     std::string linuxPath;
     if (const HRESULT hr = PathArgument(path, linuxPath); FAILED(hr)) return hr;
-    auto data = std::make_shared<std::string>();
-    if (const HRESULT hr = ReadWholeFile(linuxPath, VQD_MAX_FILE_BYTES, *data); FAILED(hr)) {
-        return hr;
-    }
-    bytes = std::move(data);
-    return S_OK;
+    return store::Run([&] { bytes = store::CopyIn(linuxPath, VQD_MAX_FILE_BYTES); });
 }
 
 HRESULT CopyOut(const Bytes& bytes, LPCWSTR path) {
@@ -28,7 +24,7 @@ HRESULT CopyOut(const Bytes& bytes, LPCWSTR path) {
     if (const HRESULT hr = PathArgument(path, linuxPath); FAILED(hr)) return hr;
     // Never over an open package file (this document's own included).
     if (IsLockedElsewhere(linuxPath)) return Fail(VQD_E_INUSE, u"The file is an open package");
-    return WriteWholeFile(linuxPath, *bytes);
+    return store::Run([&] { store::CopyOut(*bytes, linuxPath); });
 }
 
 class PdfSourceObject final : public ComObject<IPdfSource> {

@@ -2,37 +2,22 @@
 // code, and nothing changes (neither the file nor the package that is open).
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 
 #include "fixture.h"
+#include "testsupport/intime.h"
 #include "vqdlib/inject.h"
 
 using namespace vqdtest;
+using testsupport::InTime;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
 namespace {
-
-// Runs check in a child process that is killed after a few seconds. True
-// when it finished in time and found nothing wrong (what it found goes to the
-// child's error output), so that a fault that hangs fails the test.
-bool InTime(const std::function<std::string()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        const std::string problem = check();
-        if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
-        ::_exit(problem.empty() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
 
 std::string Hex(HRESULT hr) {
     char text[16];

@@ -1,7 +1,11 @@
 #include "pdf/page_documents.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "base/errorstate.h"
@@ -83,6 +87,33 @@ HeapText NameOf(const IPdfSourcePtr& source) {
 bool IsPlainFileName(std::u16string_view name) {
     return !name.empty() && name != u"." && name != u".." &&
            name.find_first_of(u"/\\") == std::u16string_view::npos;
+}
+
+// The temporary folder with its trailing separator; empty, with the system
+// error recorded, when there is none.
+std::u16string TempFolder() {
+    std::u16string folder(GetTempPathW(0, nullptr), u'\0');
+    const DWORD length = folder.empty() ? 0 : GetTempPathW(folder.size(), folder.data());
+    if (length == 0 || length >= folder.size()) {
+        SetLastSystemError();
+        return {};
+    }
+    folder.resize(length);
+    return folder;
+}
+
+// Whether the file system takes a file of this path: a name and a path no
+// longer than its limits (in bytes).
+bool FileSystemTakes(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const long pathMax = ::pathconf(folder.c_str(), _PC_PATH_MAX);
+    const auto fits = [](std::size_t length, long limit) {
+        return limit < 0 || length <= static_cast<std::size_t>(limit);
+    };
+    // The path limit counts its terminator.
+    return fits(path.filename().native().size(), nameMax) &&
+           fits(path.native().size() + 1, pathMax);
 }
 
 // Steps shared by mail pages and form images: name and source come from the
@@ -184,21 +215,16 @@ HeapText ExportSourceToTempFile(IPdfSource& source) {
         RefuseArgument();
         return nullptr;
     }
-    WCHAR folder[MAX_PATH];
-    const DWORD length = GetTempPathW(MAX_PATH, folder);
-    if (length == 0) {
-        SetLastSystemError();
+    std::u16string path = TempFolder();
+    if (path.empty()) return nullptr;
+    path.append(win32::WideView(name.get())).append(u".pdf");
+    if (!FileSystemTakes(win32::ToLinuxPath(path))) {
+        SetLastPlatformError(ERRCAT_SYSTEM, ENAMETOOLONG);
         return nullptr;
     }
-    WCHAR path[MAX_PATH];
-    if (length >= MAX_PATH ||
-        swprintf_s(path, MAX_PATH, u"%s%s.%s", folder, name.get(), u"pdf") < 0) {
-        SetLastPlatformError(ERRCAT_SYSTEM, ERANGE);
-        return nullptr;
-    }
-    if (!PackageOk(source.SaveAs(path))) return nullptr;
+    if (!PackageOk(source.SaveAs(path.c_str()))) return nullptr;
     HeapText copy;
-    if (!CopyHeapText(path, copy)) DeleteFileW(path);
+    if (!CopyHeapText(path.c_str(), copy)) DeleteFileW(path.c_str());
     return copy;
 }
 

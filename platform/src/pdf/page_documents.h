@@ -43,7 +43,9 @@ bool CheckPageContent(int page, int mail);
 // Has the package library write the source's PDF into the temporary folder,
 // named after the source's reference name; the path, or null. A name that
 // cannot be read gives null without an error; a name that is not a plain file
-// name is refused with (1, 4); a path beyond MAX_PATH with (6, ERANGE).
+// name is refused with (1, 4); a path of any length is built, and one the file
+// system cannot take (a name or path over its limits) is refused with
+// (6, ENAMETOOLONG).
 HeapText ExportSourceToTempFile(IPdfSource& source);
 
 // Deletes the source of a name from a PDF source list and drops the cache's

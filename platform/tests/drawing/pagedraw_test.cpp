@@ -277,7 +277,7 @@ TEST_F(PageDrawTest, MailPageFailuresEndTheDrawingWithTheirPair) {
     SetPaper(MAILPAGETYPE_ENCLOSURE, PAPERSIZETYPE_LETTER, 816, 1056);
     AddPage(0, AddSource(u"pdf_0", 144, 72), MAILPAGETYPE_ENCLOSURE);
     AddPage(1, AddSource(u"../escape", 144, 72), MAILPAGETYPE_ENCLOSURE);
-    // A temporary file path beyond MAX_PATH.
+    // A file name beyond what the file system takes.
     AddPage(2, AddSource(std::u16string(300, u'a').c_str(), 144, 72), MAILPAGETYPE_ENCLOSURE);
     const struct {
         const char* name;
@@ -297,7 +297,7 @@ TEST_F(PageDrawTest, MailPageFailuresEndTheDrawingWithTheirPair) {
          1,
          1,
          {ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT}},
-        {"temporary path too long", nullptr, 1, 2, {ERRCAT_SYSTEM, ERANGE}},
+        {"file name too long", nullptr, 1, 2, {ERRCAT_SYSTEM, ENAMETOOLONG}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +315,21 @@ TEST_F(PageDrawTest, MailPageFailuresEndTheDrawingWithTheirPair) {
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT));
     EXPECT_FALSE(DrawEnvelop(nullptr, canvas.dib.dc(), 1, 1, nullptr, 0, true, 0));
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT));
+}
+
+// A temporary file path beyond MAX_PATH whose name the file system takes is
+// exported and drawn.
+TEST_F(PageDrawTest, ATemporaryPathOfAnyLengthIsBuilt) {
+    SetPaper(MAILPAGETYPE_ENCLOSURE, PAPERSIZETYPE_LETTER, 816, 1056);
+    const std::u16string name(250, u'b');
+    AddPage(0, AddSource(name.c_str(), 144, 72), MAILPAGETYPE_ENCLOSURE);
+    Canvas canvas(10, 10);
+    EXPECT_TRUE(DrawEnclosure(m_handle, canvas.dib.dc(), 0.25, 1, nullptr, 0, 0));
+    EXPECT_EQ(TakeError(), kNoError);
+    const PdfDocumentWrapper* cached = FindOpenPdf(name.c_str());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_GT(std::u16string_view(cached->FilePath()).size(), std::size_t{MAX_PATH});
+    EXPECT_TRUE(fs::exists(win32::ToLinuxPath(cached->FilePath())));
 }
 
 TEST_F(PageDrawTest, FormImageOfAnUnknownRegionIsThatOfRegion5) {

@@ -31,7 +31,8 @@ struct IPdfSource : IUnknown {
     virtual HRESULT GetName(LPWSTR* name) = 0;
     virtual HRESULT GetPageCount(LONG* count) = 0;
     virtual HRESULT SetPageCount(LONG count) = 0;
-    // Writes the stored PDF to path, replacing a file there.
+    // Writes the stored PDF to path, replacing a file there whole (a reader
+    // of that file never sees it change).
     virtual HRESULT SaveAs(LPCWSTR path) = 0;
 
 protected:
@@ -57,7 +58,7 @@ struct ICsvItem : IUnknown {
     virtual HRESULT GetName(LPWSTR* name) = 0;
     virtual HRESULT GetEncoding(LONG* encoding) = 0;
     virtual HRESULT SetEncoding(LONG encoding) = 0;
-    // Writes the stored CSV to path, replacing a file there.
+    // Writes the stored CSV to path, replacing a file there whole.
     virtual HRESULT SaveAs(LPCWSTR path) = 0;
 
 protected:

@@ -9,8 +9,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "model.h"
+#include "store/carried.h"
 #include "store/sqlite.h"
 
 namespace vqd::store {
@@ -82,10 +85,13 @@ struct ColumnIo {
     }
 };
 
-// Column declarations: "name TYPE, ...".
+// Column declarations: "name TYPE, ...", the names, and what a select reads
+// (a blob's length, or null when the value is not a blob, and its row id in
+// place of the blob).
 struct SchemaIo : ColumnIo<SchemaIo> {
     std::string columns;
     std::string names;
+    std::string selected;
     int count = 0;
 
     template <typename T>
@@ -97,19 +103,27 @@ struct SchemaIo : ColumnIo<SchemaIo> {
         if constexpr (std::is_same_v<T, Bytes>) type = "BLOB NOT NULL";
         if constexpr (std::is_same_v<T, std::optional<LONG>>) type = "INTEGER";
         const char* separator = count++ == 0 ? "" : ", ";
-        columns += separator + std::string(name) + " " + type;
-        names += separator + std::string(name);
+        const std::string n(name);
+        columns += separator + n + " " + type;
+        names += separator + n;
+        // length() and typeof() read a blob's size, not its bytes.
+        selected += separator +
+                    (std::is_same_v<T, Bytes>
+                         ? "CASE WHEN typeof(" + n + ") = 'blob' THEN length(" + n + ") END, rowid"
+                         : n);
     }
 };
 
-// Binds a row's values to the parameters of an insert.
+// Binds a row's values to the parameters of an insert; a carried file as a
+// zero blob of its size, to be written once the row is in.
 struct BindIo : ColumnIo<BindIo> {
     explicit BindIo(Statement& statement) : stmt(statement) {}
     Statement& stmt;
     int index = 0;
+    std::vector<std::pair<std::string, Bytes>> files;  // column, file
 
     template <typename T>
-    void Column(Name, T& value) {
+    void Column(Name name, T& value) {
         sqlite3_stmt* s = stmt.get();
         ++index;
         int rc = SQLITE_OK;
@@ -122,7 +136,8 @@ struct BindIo : ColumnIo<BindIo> {
         } else if constexpr (std::is_same_v<T, OptionalText>) {
             rc = value ? BindText(*value) : sqlite3_bind_null(s, index);
         } else if constexpr (std::is_same_v<T, Bytes>) {
-            rc = sqlite3_bind_blob64(s, index, value->data(), value->size(), SQLITE_STATIC);
+            rc = sqlite3_bind_zeroblob64(s, index, value->size());
+            files.emplace_back(name, value);
         } else {
             rc = value ? sqlite3_bind_int64(s, index, *value) : sqlite3_bind_null(s, index);
         }
@@ -134,15 +149,24 @@ struct BindIo : ColumnIo<BindIo> {
     }
 };
 
+// Where a table's carried files are read from: the rows of the package file
+// that the select reads.
+struct RowFiles {
+    std::shared_ptr<const PackageRows> rows;
+    const char* table;
+};
+
 // Reads a row's values from the columns of a select, refusing a value of
-// the wrong type or range as damage.
+// the wrong type or range as damage. A carried file is checked to read whole
+// (without keeping it) and stays in its row.
 struct ReadIo : ColumnIo<ReadIo> {
-    explicit ReadIo(Statement& statement) : stmt(statement) {}
+    ReadIo(Statement& statement, const RowFiles& rowFiles) : stmt(statement), files(rowFiles) {}
     Statement& stmt;
+    const RowFiles& files;
     int index = 0;
 
     template <typename T>
-    void Column(Name, T& value) {
+    void Column(Name name, T& value) {
         sqlite3_stmt* s = stmt.get();
         const int column = index++;
         const int type = sqlite3_column_type(s, column);
@@ -156,11 +180,7 @@ struct ReadIo : ColumnIo<ReadIo> {
         } else if constexpr (std::is_same_v<T, OptionalText>) {
             value = type == SQLITE_NULL ? OptionalText() : OptionalText(Text(type, column));
         } else if constexpr (std::is_same_v<T, Bytes>) {
-            if (type != SQLITE_BLOB) ThrowDamaged();
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, column));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, column));
-            value = std::make_shared<const std::string>(data == nullptr ? "" : data,
-                                                        data == nullptr ? 0 : size);
+            value = File(name, Integer<int>(type, column));
         } else {
             value = type == SQLITE_NULL ? std::optional<LONG>()
                                         : std::optional<LONG>(Integer<LONG>(type, column));
@@ -177,6 +197,15 @@ struct ReadIo : ColumnIo<ReadIo> {
             ThrowDamaged();
         }
         return v;
+    }
+    Bytes File(Name column, sqlite3_int64 size) {
+        sqlite3* db = stmt.db();
+        const sqlite3_int64 rowid = sqlite3_column_int64(stmt.get(), index++);
+        if (size < 0 || size > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) ThrowDamaged();
+        const auto bytes = static_cast<std::uint64_t>(size);
+        ReadBlob(db, files.table, std::string(column), rowid, bytes,
+                 [](const char*, std::size_t) {});
+        return RowFile(files.rows, files.table, std::string(column), rowid, bytes);
     }
     std::u16string Text(int type, int column) {
         if (type != SQLITE_TEXT) ThrowDamaged();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "model.h"
+#include "store/carried.h"
 #include "store/sqlite.h"
 
 namespace vqd::store {
@@ -12,11 +15,14 @@ namespace vqd::store {
 // Called after each part; throws to stop.
 using PartDone = std::function<void(int part, int parts)>;
 
-// Makes the schema and writes doc in one transaction (seven parts).
-void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done);
+// Makes the schema and writes doc in one transaction (seven parts); the
+// carried files it wrote, and where.
+std::vector<WrittenFile> WriteDocument(sqlite3* db, const Document& doc, const PartDone& done);
 // Reads a database whose format has been checked, refusing damage (eight
-// parts, one per table).
-void ReadDocument(sqlite3* db, Document& doc, const PartDone& done);
+// parts, one per table); the carried files stay in rows (the same file),
+// each checked to read whole.
+void ReadDocument(sqlite3* db, const std::shared_ptr<const PackageRows>& rows, Document& doc,
+                  const PartDone& done);
 
 // Throws the injected failure of a point, if any.
 void InjectAt(const char* point);

@@ -10,6 +10,7 @@
 
 #include "comobject.h"
 #include "fileio.h"
+#include "store/carried.h"
 #include "store/document_io.h"
 #include "store/readconnection.h"
 #include "store/tempfile.h"
@@ -24,7 +25,8 @@ void Report(const Progress& progress, double percent, const char16_t* stopped) {
     if (progress.Report(percent)) Throw(E_ABORT, stopped);
 }
 
-void WriteDatabase(const std::string& path, const Document& doc, const Progress& progress) {
+std::vector<store::WrittenFile> WriteDatabase(const std::string& path, const Document& doc,
+                                              const Progress& progress) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     store::Db db(raw);
@@ -34,10 +36,11 @@ void WriteDatabase(const std::string& path, const Document& doc, const Progress&
     store::Execute(db.get(), "PRAGMA journal_mode = OFF");
     store::Execute(db.get(), "PRAGMA synchronous = OFF");
     store::Execute(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
-    store::WriteDocument(db.get(), doc, [&](int part, int parts) {
+    auto written = store::WriteDocument(db.get(), doc, [&](int part, int parts) {
         Report(progress, 10.0 + 70.0 * part / parts, u"The save was stopped");
     });
     store::Check(db.get(), sqlite3_close(db.release()));
+    return written;
 }
 
 void SyncFolder(const std::string& path) {
@@ -51,21 +54,11 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
-template <typename Body>
-HRESULT Run(Body&& body) {
-    try {
-        body();
-        return S_OK;
-    } catch (const store::StoreError& error) {
-        return Fail(error.hr, error.description);
-    }
-}
-
 // Run for reading a package file: whatever SQLite refuses in it (a missing
 // table or column, a value too long, ...) is damage.
 template <typename Body>
 HRESULT RunReading(Body&& body) {
-    return Run([&] {
+    return store::Run([&] {
         try {
             body();
         } catch (store::StoreError& error) {
@@ -83,7 +76,9 @@ HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progres
         store::InjectAt("open.read");
         const store::ReadConnection db(lock.fd());
         Report(progress, 25, u"The open was stopped");
-        store::ReadDocument(db.get(), doc, [&](int part, int parts) {
+        const auto rows = store::PackageRows::Reopen(lock.fd());
+        if (!rows) Throw(FromErrno(errno), u"The package file cannot be opened");
+        store::ReadDocument(db.get(), rows, doc, [&](int part, int parts) {
             Report(progress, 25.0 + 65.0 * part / parts, u"The open was stopped");
         });
     });
@@ -91,11 +86,11 @@ HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progres
 
 HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock,
                     const Progress& progress) {
-    return Run([&] {
+    return store::Run([&] {
         Report(progress, 0, u"The save was stopped");
         store::RemoveStaleTempFiles(path);
         store::TempFile temp(path);
-        WriteDatabase(temp.path(), doc, progress);
+        const auto written = WriteDatabase(temp.path(), doc, progress);
         store::InjectAt("save.sync");
         if (::fsync(temp.fd()) != 0) Throw(FromErrno(errno), u"The package file cannot be written");
         Report(progress, 90, u"The save was stopped");
@@ -105,6 +100,7 @@ HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock
         }
         FileLock placed = temp.Placed();
         SyncFolder(path);
+        store::MoveWritten(written, placed.fd());
         lock = std::move(placed);
     });
 }

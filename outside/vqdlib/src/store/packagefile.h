@@ -16,8 +16,9 @@ HRESULT LoadPackage(const FileLock& lock, Document& doc, const Progress& progres
 
 // Writes doc to path atomically through a temporary file in the same folder
 // (locked, flushed, then renamed over path), first removing those that saves
-// which died left there. On success lock holds the new file; on failure path
-// is as it was and no temporary file remains.
+// which died left there. On success lock holds the new file and the files
+// the document carries are read from it; on failure path is as it was and no
+// temporary file remains.
 HRESULT SavePackage(const std::string& path, const Document& doc, FileLock& lock,
                     const Progress& progress);
 

@@ -7,14 +7,16 @@
 namespace vqd::store {
 namespace {
 
-// Calls f for each row of a table, in key order.
+// Calls f for each row of a table, in key order; its carried files stay in
+// rows.
 template <typename Row, typename F>
-void ForEachRow(sqlite3* db, F&& f) {
+void ForEachRow(sqlite3* db, const std::shared_ptr<const PackageRows>& rows, F&& f) {
     InjectAt("open.load");
     Statement stmt(db, SelectSql<Row>());
+    const RowFiles files{rows, Row::table.name};
     while (stmt.Step()) {
         Row row;
-        ReadIo io(stmt);
+        ReadIo io(stmt, files);
         Visit(io, row);
         f(row);
     }
@@ -34,7 +36,9 @@ void RequireNext(LONG position, std::size_t count) {
 // first row that breaks the format.
 class Loader {
 public:
-    Loader(sqlite3* db, Document& doc, const PartDone& done) : m_db(db), m_doc(doc), m_done(done) {}
+    Loader(sqlite3* db, const std::shared_ptr<const PackageRows>& rows, Document& doc,
+           const PartDone& done)
+        : m_db(db), m_rows(rows), m_doc(doc), m_done(done) {}
 
     void Run() {
         Settings();
@@ -61,7 +65,7 @@ private:
     void Settings() {
         int rows = 0;
         LONG mailCount = 0;
-        ForEachRow<SettingsRow>(m_db, [&](SettingsRow& row) {
+        ForEachRow<SettingsRow>(m_db, m_rows, [&](SettingsRow& row) {
             Require(++rows == 1);
             m_doc.settings = row.settings;
             m_doc.lastId = row.lastId;
@@ -76,7 +80,7 @@ private:
 
     void Sources() {
         std::vector<std::shared_ptr<PdfSource>> listed;
-        ForEachRow<SourceRow>(m_db, [&](SourceRow& row) {
+        ForEachRow<SourceRow>(m_db, m_rows, [&](SourceRow& row) {
             Require(row.pageCount >= 0 && (m_sources.empty() || row.id > m_sources.back().first));
             auto source = std::make_shared<PdfSource>(
                 PdfSource{std::move(row.name), row.pageCount, std::move(row.data)});
@@ -95,7 +99,7 @@ private:
 
     void Pages() {
         std::size_t count = 0;
-        ForEachRow<PageRow>(m_db, [&](PageRow& row) {
+        ForEachRow<PageRow>(m_db, m_rows, [&](PageRow& row) {
             Require(row.mail >= 0 && static_cast<std::size_t>(row.mail) < m_doc.mails.size());
             auto& pages = m_doc.mails[static_cast<std::size_t>(row.mail)]->pages;
             RequireNext(row.position, pages.size());
@@ -115,7 +119,7 @@ private:
     }
 
     void Trays() {
-        ForEachRow<TrayRow>(m_db, [&](TrayRow& row) {
+        ForEachRow<TrayRow>(m_db, m_rows, [&](TrayRow& row) {
             Require(row.pageNumber >= 1 &&
                     (m_doc.trays.empty() || row.pageNumber > m_doc.trays.rbegin()->first));
             m_doc.trays.emplace_hint(m_doc.trays.end(), row.pageNumber, row.tray);
@@ -124,7 +128,7 @@ private:
     }
 
     void FormImages() {
-        ForEachRow<FormImageRow>(m_db, [&](FormImageRow& row) {
+        ForEachRow<FormImageRow>(m_db, m_rows, [&](FormImageRow& row) {
             RequireNext(row.position, m_doc.formImages.size());
             UseId(row.image.id);
             auto image = std::make_shared<FormImage>(std::move(row.image));
@@ -135,7 +139,7 @@ private:
     }
 
     void Graphics() {
-        ForEachRow<GraphicsRow>(m_db, [&](GraphicsRow& row) {
+        ForEachRow<GraphicsRow>(m_db, m_rows, [&](GraphicsRow& row) {
             Require(row.panel == 0 || row.panel == 1);
             auto& objects = (row.panel == 0 ? m_doc.front : m_doc.back).objects;
             RequireNext(row.position, objects.size());
@@ -158,7 +162,7 @@ private:
     // Contents come in the order of their owners' ids.
     void Contents() {
         auto owner = m_owners.begin();
-        ForEachRow<ContentRow>(m_db, [&](ContentRow& row) {
+        ForEachRow<ContentRow>(m_db, m_rows, [&](ContentRow& row) {
             while (owner != m_owners.end() && owner->id < row.owner) ++owner;
             Require(owner != m_owners.end() && owner->id == row.owner && owner->refs != nullptr);
             RequireNext(row.position, owner->refs->size());
@@ -170,7 +174,7 @@ private:
 
     void Csv() {
         int rows = 0;
-        ForEachRow<CsvRow>(m_db, [&](CsvRow& row) {
+        ForEachRow<CsvRow>(m_db, m_rows, [&](CsvRow& row) {
             Require(++rows == 1);
             m_doc.csv = std::make_shared<CsvItem>(
                 CsvItem{std::move(row.name), row.encoding, std::move(row.data)});
@@ -190,6 +194,7 @@ private:
     void UseId(ULONG id) const { Require(id != 0 && id <= m_doc.lastId); }
 
     sqlite3* m_db;
+    const std::shared_ptr<const PackageRows>& m_rows;
     Document& m_doc;
     const PartDone& m_done;
     int m_part = 0;
@@ -199,8 +204,9 @@ private:
 
 }  // namespace
 
-void ReadDocument(sqlite3* db, Document& doc, const PartDone& done) {
-    Loader(db, doc, done).Run();
+void ReadDocument(sqlite3* db, const std::shared_ptr<const PackageRows>& rows, Document& doc,
+                  const PartDone& done) {
+    Loader(db, rows, doc, done).Run();
 }
 
 }  // namespace vqd::store

@@ -1,9 +1,20 @@
 #include "store/sqlite.h"
 
+#include "comobject.h"
+
 namespace vqd::store {
 
 void Throw(HRESULT hr, std::u16string description) {
     throw StoreError{hr, std::move(description)};
+}
+
+HRESULT Run(const std::function<void()>& body) {
+    try {
+        body();
+        return S_OK;
+    } catch (const StoreError& error) {
+        return Fail(error.hr, error.description);
+    }
 }
 
 void ThrowDamaged() {

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct StoreError {
     std::u16string description;
 };
 [[noreturn]] void Throw(HRESULT hr, std::u16string description);
+// Runs body, turning a StoreError it throws into a failure with its
+// description.
+HRESULT Run(const std::function<void()>& body);
 // A package whose contents break the format.
 [[noreturn]] void ThrowDamaged();
 // Throws the error of a failed SQLite call.

@@ -211,7 +211,7 @@ std::string InsertSql() {
 template <typename Row>
 std::string SelectSql() {
     const TableDef& t = Row::table;
-    std::string sql = "SELECT " + Columns<Row>().names + " FROM " + t.name;
+    std::string sql = "SELECT " + Columns<Row>().selected + " FROM " + t.name;
     return *t.key == 0 ? sql : sql + " ORDER BY " + t.key;
 }
 

@@ -1,7 +1,7 @@
-// The temporary file of a save, beside the package file: "." + the package
-// file's name + "." + 16 hex digits + ".tmp". A save locks it from the start
-// and keeps the lock as the package's once it is put in place, so a file of
-// that name that no one holds is left by a save that died.
+// The temporary file of a save or an export, beside the file it replaces:
+// "." + that file's name + "." + 16 hex digits + ".tmp". A save locks it from
+// the start and keeps the lock as the package's once it is put in place, so
+// a file of that name that no one holds is left by a save that died.
 #pragma once
 
 #include <string>

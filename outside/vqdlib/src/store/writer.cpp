@@ -7,19 +7,28 @@
 namespace vqd::store {
 namespace {
 
+// Inserts rows; a row's carried files are written into it once it is in,
+// and listed in written.
 template <typename Row>
 class Inserter {
 public:
-    explicit Inserter(sqlite3* db) : m_stmt(db, InsertSql<Row>()) {}
+    Inserter(sqlite3* db, std::vector<WrittenFile>& written)
+        : m_stmt(db, InsertSql<Row>()), m_written(written) {}
     void Insert(Row& row) {
         BindIo io(m_stmt);
         Visit(io, row);
         m_stmt.Step();
         m_stmt.Reset();
+        for (auto& [column, file] : io.files) {
+            const sqlite3_int64 rowid = sqlite3_last_insert_rowid(m_stmt.db());
+            WriteBlob(m_stmt.db(), Row::table.name, column, rowid, *file);
+            m_written.push_back({std::move(file), Row::table.name, std::move(column), rowid});
+        }
     }
 
 private:
     Statement m_stmt;
+    std::vector<WrittenFile>& m_written;
 };
 
 // File ids of the sources: the listed ones first, in list order, then those
@@ -72,8 +81,9 @@ void InjectAt(const char* point) {
     if (const HRESULT hr = inject::Check(point); hr != S_OK) Throw(hr, u"Injected failure");
 }
 
-void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
+std::vector<WrittenFile> WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     constexpr int kParts = 7;
+    std::vector<WrittenFile> written;
     Execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
     Execute(db, "PRAGMA user_version = " + std::to_string(kFormatVersion));
     Execute(db, "BEGIN");
@@ -82,13 +92,13 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     InjectAt("save.write");
     SettingsRow settings{{}, doc.lastId, static_cast<LONG>(doc.mails.size()), doc.addressLink};
     settings.settings = doc.settings;
-    Inserter<SettingsRow>(db).Insert(settings);
+    Inserter<SettingsRow>(db, written).Insert(settings);
     done(1, kParts);
 
     InjectAt("save.write");
     const SourceIds ids(doc);
     {
-        Inserter<SourceRow> out(db);
+        Inserter<SourceRow> out(db, written);
         for (const PdfSource* source : ids.order()) {
             SourceRow row{ids.Of(source), std::nullopt, source->name, source->pageCount,
                           source->bytes};
@@ -99,9 +109,9 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     done(2, kParts);
 
     InjectAt("save.write");
-    Inserter<ContentRow> contents(db);
+    Inserter<ContentRow> contents(db, written);
     {
-        Inserter<PageRow> out(db);
+        Inserter<PageRow> out(db, written);
         PageRow row;
         for (const auto& mail : doc.mails) {
             row.position = 0;
@@ -119,7 +129,7 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
 
     InjectAt("save.write");
     {
-        Inserter<TrayRow> out(db);
+        Inserter<TrayRow> out(db, written);
         for (const auto& [number, tray] : doc.trays) {
             TrayRow row{number, tray};
             out.Insert(row);
@@ -129,7 +139,7 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
 
     InjectAt("save.write");
     {
-        Inserter<FormImageRow> out(db);
+        Inserter<FormImageRow> out(db, written);
         FormImageRow row;
         for (const auto& image : doc.formImages) {
             row.image = *image;
@@ -143,13 +153,13 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     InjectAt("save.write");
     if (doc.csv) {
         CsvRow row{doc.csv->name, doc.csv->encoding, doc.csv->bytes};
-        Inserter<CsvRow>(db).Insert(row);
+        Inserter<CsvRow>(db, written).Insert(row);
     }
     done(6, kParts);
 
     InjectAt("save.write");
     {
-        Inserter<GraphicsRow> out(db);
+        Inserter<GraphicsRow> out(db, written);
         LONG panel = 0;
         for (const GraphicsCollection* collection : {&doc.front, &doc.back}) {
             GraphicsRow row{panel++, 0, {}};
@@ -162,6 +172,7 @@ void WriteDocument(sqlite3* db, const Document& doc, const PartDone& done) {
     }
     Execute(db, "COMMIT");
     done(7, kParts);
+    return written;
 }
 
 }  // namespace vqd::store
