@@ -106,4 +106,14 @@ bool PackageFileInUse(const char16_t* path) {
     return inUse != nullptr && inUse(path) != FALSE;
 }
 
+MovedRoot::MovedRoot(const std::filesystem::path& root) : m_previous(std::getenv("TOLVANE_ROOT")) {
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    ::setenv("TOLVANE_ROOT", root.c_str(), 1);
+}
+
+MovedRoot::~MovedRoot() {
+    ::setenv("TOLVANE_ROOT", m_previous.c_str(), 1);
+}
+
 }  // namespace piececore_test

@@ -63,4 +63,16 @@ void InjectFailure(const char* point, std::int32_t code, int after = 0);
 // vqdlib/activation.h).
 bool PackageFileInUse(const char16_t* path);
 
+// Moves the machine root, and with it the temporary folder, for one scope.
+class MovedRoot {
+public:
+    explicit MovedRoot(const std::filesystem::path& root);
+    ~MovedRoot();
+    MovedRoot(const MovedRoot&) = delete;
+    MovedRoot& operator=(const MovedRoot&) = delete;
+
+private:
+    std::string m_previous;
+};
+
 }  // namespace piececore_test

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/errorstate.h"
 #include "base/tasktext.h"
 #include "base/tempfolder.h"
 #include "package/packagecall.h"
@@ -33,12 +34,16 @@ bool SourceNameTaken(IPdfSourceList& sources, std::u16string_view name, bool& ta
     return true;
 }
 
-// True when the temporary folder holds a file that a source of this name is
-// exported to.
-bool TempFileTaken(const std::u16string& name) {
+// Whether the temporary folder holds a file that a source of this name is
+// exported to; false with (6, system error) when that cannot be told.
+bool TempFileTaken(const std::u16string& name, bool& taken) {
     std::u16string folder;
-    return TempFolderPath(folder) &&
-           GetFileAttributesW((folder + name + u".pdf").c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!TempFolderPath(folder)) return false;
+    taken = GetFileAttributesW((folder + name + u".pdf").c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD error = taken ? ERROR_SUCCESS : GetLastError();
+    if (taken || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    SetLastSystemError();
+    return false;
 }
 
 // A name that neither the document nor the temporary folder has.
@@ -47,7 +52,8 @@ bool FreeSourceName(IPdfSourceList& sources, std::u16string& name) {
         name = win32::Format(u"pdf_%u", g_sourceNameCounter);
         bool taken = false;
         if (!SourceNameTaken(sources, name, taken)) return false;
-        if (!taken && !TempFileTaken(name)) return true;
+        if (!taken && !TempFileTaken(name, taken)) return false;
+        if (!taken) return true;
     }
 }
 

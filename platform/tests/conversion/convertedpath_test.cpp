@@ -122,29 +122,13 @@ TEST(ConvertedPathTest, NamesOfAnyLengthLinuxTakes) {
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, EINVAL));
 }
 
-// Moves the machine root, and with it the temporary folder, for one scope.
-class MovedRoot {
-public:
-    explicit MovedRoot(const std::filesystem::path& root)
-        : m_previous(std::getenv("TOLVANE_ROOT")) {
-        std::filesystem::create_directories(root);
-        ::setenv("TOLVANE_ROOT", root.c_str(), 1);
-    }
-    ~MovedRoot() { ::setenv("TOLVANE_ROOT", m_previous.c_str(), 1); }
-    MovedRoot(const MovedRoot&) = delete;
-    MovedRoot& operator=(const MovedRoot&) = delete;
-
-private:
-    std::string m_previous;
-};
-
 // In a temporary folder deep down, a path beyond PATH_MAX is refused.
 TEST(ConvertedPathTest, APathLinuxCannotTakeIsRefused) {
     piececore_test::StartPlatform();
     const testsupport::TempDir dir;
     std::filesystem::path deep = dir.path();
     while (deep.string().size() < 3950) deep /= std::string(100, 'd');
-    const MovedRoot moved(deep);
+    const piececore_test::MovedRoot moved(deep);
     const std::size_t folder = TempFolder().size();
     ASSERT_GT(folder, 3950u);
     ASSERT_LT(folder + 60, static_cast<std::size_t>(PATH_MAX));

@@ -499,6 +499,15 @@ TEST_F(ImportTest, ANameThatCannotBeReadFailsTheImport) {
     EXPECT_FALSE(Contents(record.get()));
     EXPECT_EQ(TakeError(), kPackageFailure);
     EXPECT_EQ(SourceNames(), before);
+
+    // Nor is one whose exported file cannot be looked for.
+    testsupport::WriteFile(m_dir / "plain", "");
+    {
+        const piececore_test::MovedRoot moved(m_dir / "plain" / "root");
+        EXPECT_FALSE(Contents(record.get()));
+        EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, ERROR_PATH_NOT_FOUND));
+    }
+    EXPECT_EQ(SourceNames(), before);
 }
 
 // Content references number PDF pages in 16 bits.
