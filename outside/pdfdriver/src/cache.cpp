@@ -65,10 +65,10 @@ std::string ConversionCache::Store(const std::string& pdf, const std::string& ke
 void ConversionCache::Trim() const {
     std::vector<std::pair<fs::file_time_type, fs::path>> entries;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, ec)) {
+    ForEachEntry(m_folder, [&](const fs::directory_entry& entry) {
         if (entry.path().extension() == ".pdf")
             entries.emplace_back(entry.last_write_time(ec), entry.path());
-    }
+    });
     if (entries.size() <= kMaxEntries) return;
     std::sort(entries.begin(), entries.end());
     for (std::size_t i = 0; i + kMaxEntries < entries.size(); ++i)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,16 @@ enum class Placement { Move, Copy };
 // are on one file system; otherwise (and for Copy) the bytes go into a new
 // file beside to, which is then renamed.
 bool PlaceFile(const std::string& from, const std::string& to, Placement how);
+
+// Hands each entry of the folder to visit; a folder that cannot be read, or
+// an entry that cannot be, ends the walk (without an exception).
+template <typename Visit>
+void ForEachEntry(const std::filesystem::path& folder, Visit visit) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        visit(*it);
+    }
+}
 
 }  // namespace PdfDrv::detail

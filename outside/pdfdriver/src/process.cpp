@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "file_copy.h"
+
 extern char** environ;
 
 namespace PdfDrv::detail {
@@ -82,24 +84,23 @@ bool WaitUntil(pid_t pid, Clock::time_point deadline) {
 // a zombie holds nothing, so it does not count.
 bool GroupRuns(pid_t group) {
     if (::kill(-group, 0) != 0) return false;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+    bool runs = false;
+    ForEachEntry("/proc", [&](const fs::directory_entry& entry) {
         const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (runs || name.find_first_not_of("0123456789") != std::string::npos) return;
         std::ifstream in(entry.path() / "stat");
         std::string stat;
         std::getline(in, stat);
         // "pid (command) state ppid pgrp ...": the command may hold anything.
         const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos) return;
         std::istringstream fields(stat.substr(close + 1));
         char state = 0;
         long parent = 0;
         long processGroup = 0;
-        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z')
-            return true;
-    }
-    return false;
+        runs = fields >> state >> parent >> processGroup && processGroup == group && state != 'Z';
+    });
+    return runs;
 }
 
 // Kills every process of the group, reaps its leader, and waits (bounded)
