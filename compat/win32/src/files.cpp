@@ -11,6 +11,7 @@
 
 #include "win32/folders.h"
 #include "win32/guarded.h"
+#include "win32/regular_file.h"
 #include "win32/unique_fd.h"
 
 namespace {
@@ -99,14 +100,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
             return INVALID_HANDLE_VALUE;
         }
         const std::string linux_path = win32::ToLinuxPath(path);
-        win32::UniqueFd fd(::open(linux_path.c_str(), OpenFlags(access, disposition), 0644));
+        // A folder, a FIFO or a device is refused, without waiting in open.
+        win32::UniqueFd fd =
+            win32::OpenRegularFile(linux_path, OpenFlags(access, disposition), 0644);
         if (!fd) {
             SetLastError(OpenError(errno, linux_path));
-            return INVALID_HANDLE_VALUE;
-        }
-        struct stat st {};
-        if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
         HANDLE file = FileTable::Instance().Add(fd.get());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "testsupport/tempdir.h"
 #include "win32/files.h"
@@ -42,12 +43,14 @@ TEST(Files, OpenFailuresCarryWindowsCodes) {
         DWORD error;
     };
     testsupport::WriteFile(dir / "exists", "x");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const Case cases[] = {
         {Wide(dir / "missing"), OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
         {Wide(dir / "no" / "folder"), OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
         {Wide(dir / "no" / "folder"), CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
         {Wide(dir / "exists"), CREATE_NEW, ERROR_FILE_EXISTS},
         {Wide(dir.path()), OPEN_EXISTING, ERROR_ACCESS_DENIED},
+        {Wide(dir / "fifo"), OPEN_EXISTING, ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(win32::Utf16ToUtf8(c.path));
