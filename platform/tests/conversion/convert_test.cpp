@@ -176,6 +176,9 @@ TEST_F(ConvertTest, ADamagedDocumentIsADriverErrorAndLeavesNothing) {
 // A busy converter is tried once more, leaving the error pair alone when
 // the second attempt succeeds.
 TEST_F(ConvertTest, ABusyConverterIsTriedOnceMore) {
+#ifdef TOLVANE_RELEASE
+    GTEST_SKIP() << "release builds have no busy seam";
+#else
     const ImportRecord record = OpenImportRecord(Document("three.fodt"));
     ASSERT_NE(record, nullptr);
     const HeapText output = MakeConvertedPdfPath(*static_cast<const ImportDoc*>(record.get()));
@@ -194,6 +197,7 @@ TEST_F(ConvertTest, ABusyConverterIsTriedOnceMore) {
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PDFDRIVER, 153));
     EXPECT_FALSE(fs::exists(file));
     PdfDrvInjectBusy(0);
+#endif
 }
 
 }  // namespace
