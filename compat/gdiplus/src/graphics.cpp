@@ -7,19 +7,6 @@ namespace Gdiplus {
 
 namespace {
 
-void SetSource(cairo_t* cr, const Color& color) {
-    cairo_set_source_rgba(cr, color.GetR() / 255.0, color.GetG() / 255.0, color.GetB() / 255.0,
-                          color.GetA() / 255.0);
-}
-
-bool SetSource(cairo_t* cr, const Brush* brush) {
-    if (!brush || brush->GetType() != BrushTypeSolidColor) return false;
-    Color color;
-    static_cast<const SolidBrush*>(brush)->GetColor(&color);
-    SetSource(cr, color);
-    return true;
-}
-
 cairo_line_cap_t CairoCap(int cap) {
     switch (cap) {
         case LineCapSquare:
@@ -47,7 +34,7 @@ bool SetPen(cairo_t* cr, const Pen* pen) {
     if (!pen) return false;
     Color color;
     pen->GetColor(&color);
-    SetSource(cr, color);
+    SetColorSource(cr, color);
     const double width = StrokeWidth(cr, *pen);
     cairo_set_line_width(cr, width);
     const std::vector<REAL> lengths = pen->DashLengths();
@@ -198,7 +185,7 @@ Status Graphics::SetTextRenderingHint(TextRenderingHint hint) noexcept {
 Status Graphics::Clear(const Color& color) {
     const Canvas canvas = m_state->Open();
     if (!canvas) return InvalidParameter;
-    SetSource(canvas.cr, color);
+    SetColorSource(canvas.cr, color);
     cairo_set_operator(canvas.cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(canvas.cr);
     return Ok;
@@ -206,7 +193,7 @@ Status Graphics::Clear(const Color& color) {
 
 Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) {
     const Canvas canvas = m_state->Open();
-    if (!canvas || !SetSource(canvas.cr, brush)) return InvalidParameter;
+    if (!canvas || !SetBrushSource(canvas.cr, brush)) return InvalidParameter;
     cairo_rectangle(canvas.cr, rect.X, rect.Y, rect.Width, rect.Height);
     cairo_fill(canvas.cr);
     return Ok;

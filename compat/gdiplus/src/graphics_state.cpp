@@ -49,6 +49,19 @@ void ApplyClip(cairo_t* cr, const std::vector<std::array<PointF, 4>>& clip) {
 
 }  // namespace
 
+void SetColorSource(cairo_t* cr, const Color& color) {
+    cairo_set_source_rgba(cr, color.GetR() / 255.0, color.GetG() / 255.0, color.GetB() / 255.0,
+                          color.GetA() / 255.0);
+}
+
+bool SetBrushSource(cairo_t* cr, const Brush* brush) {
+    if (!brush || brush->GetType() != BrushTypeSolidColor) return false;
+    Color color;
+    static_cast<const SolidBrush*>(brush)->GetColor(&color);
+    SetColorSource(cr, color);
+    return true;
+}
+
 Canvas Graphics::State::Open() const {
     Canvas canvas;
     if (dc) {

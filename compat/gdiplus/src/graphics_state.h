@@ -45,4 +45,9 @@ struct Graphics::State {
 // Device pixels per one unit at `dpi`; 1 for UnitWorld and UnitDisplay.
 REAL PixelsPerUnit(Unit unit, REAL dpi) noexcept;
 
+// The colour or brush as the source of what cairo draws next; false for a
+// brush that cannot be drawn.
+void SetColorSource(cairo_t* cr, const Color& color);
+bool SetBrushSource(cairo_t* cr, const Brush* brush);
+
 }  // namespace Gdiplus

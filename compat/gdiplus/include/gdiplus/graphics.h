@@ -17,6 +17,9 @@
 
 namespace Gdiplus {
 
+class Font;
+class StringFormat;
+
 class GDIPLUSCOMPAT_API Graphics {
 public:
     explicit Graphics(HDC dc);
@@ -73,6 +76,16 @@ public:
     Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
     // The image at its pixel size.
     Status DrawImage(Image* image, REAL x, REAL y);
+
+    // Text laid out in the rectangle (a width or height of 0 leaves that
+    // direction open); `length` -1 reads up to the terminator.
+    Status DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                      const StringFormat* format, const Brush* brush);
+    Status DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
+                      const Brush* brush);
+    // The box the text takes when laid out in `layoutRect`.
+    Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                         const StringFormat* format, RectF* boundingBox) const;
 
     struct State;
 
