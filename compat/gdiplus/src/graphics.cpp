@@ -232,10 +232,12 @@ Status Graphics::DrawImage(Image* image, const RectF& rect) {
     if (!image || !image->Surface()) return InvalidParameter;
     const Canvas canvas = m_state->Open();
     if (!canvas) return InvalidParameter;
+    if (rect.Width == 0 || rect.Height == 0) return Ok;  // nothing to cover; no singular scale
     cairo_t* cr = canvas.cr;
     cairo_rectangle(cr, rect.X, rect.Y, rect.Width, rect.Height);
     cairo_translate(cr, rect.X, rect.Y);
-    cairo_scale(cr, rect.Width / image->GetWidth(), rect.Height / image->GetHeight());
+    cairo_scale(cr, rect.Width / static_cast<double>(image->GetWidth()),
+                rect.Height / static_cast<double>(image->GetHeight()));
     cairo_set_source_surface(cr, image->Surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     const InterpolationMode mode = m_state->interpolation;

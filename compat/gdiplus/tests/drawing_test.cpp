@@ -170,6 +170,8 @@ TEST(Graphics, DrawImageStretchesABitmapOntoADeviceContext) {
     EXPECT_EQ(dib.At(12, 2), RGB(0, 0, 255));
     EXPECT_EQ(dib.At(17, 2), RGB(255, 255, 255));  // clipped
     EXPECT_EQ(dib.At(5, 9), RGB(255, 255, 255));   // below the rectangle
+    // An empty rectangle draws nothing and leaves the device context usable.
+    EXPECT_EQ(g.DrawImage(&source, RectF(0, 0, 0, 8)), Ok);
 
     // Millimetres at 192 dpi: 2.54 mm = 0.1 in = 19.2 px.
     ASSERT_EQ(g.SetPageUnit(UnitMillimeter), Ok);
