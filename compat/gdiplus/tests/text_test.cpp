@@ -1,0 +1,163 @@
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include "gdiplus/font.h"
+#include "gdiplus/graphics.h"
+#include "gdiplus/stringformat.h"
+
+namespace {
+
+using namespace Gdiplus;
+
+constexpr ARGB kWhite = 0xFFFFFFFF;
+
+// Whether the installed face named `face` has a glyph for `c`.
+bool FaceCovers(const std::string& face, FcChar32 c) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    bool covers = false;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* set = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &set) == FcResultMatch) {
+            covers = covers || FcCharSetHasChar(set, c);
+        }
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return covers;
+}
+
+// Ink pixels (not white) of the bitmap inside [x0, x1) x [y0, y1).
+int Ink(const Bitmap& bitmap, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            Color c;
+            bitmap.GetPixel(x, y, &c);
+            count += c.GetValue() != kWhite ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct Page {
+    Bitmap bitmap{200, 120};
+    Graphics g{&bitmap};
+    Font font{u"DejaVu Sans", 16, FontStyleRegular, UnitPixel};
+    SolidBrush black{Color(0xFF000000)};
+    Page() {
+        g.Clear(Color(kWhite));
+        g.SetPageUnit(UnitPixel);
+    }
+    RectF Measure(const char16_t* text, const RectF& rect, const StringFormat& format) const {
+        RectF box;
+        EXPECT_EQ(g.MeasureString(text, -1, &font, rect, &format, &box), Ok);
+        return box;
+    }
+};
+
+TEST(Font, FamiliesResolveThroughFontconfigAndAJapaneseFaceIsFound) {
+    const FontFamily dejavu(u"dejavu sans");
+    EXPECT_EQ(dejavu.GetLastStatus(), Ok);
+    EXPECT_EQ(dejavu.FaceName(), "DejaVu Sans");
+
+    const FontFamily japanese(u"MS PGothic");
+    ASSERT_EQ(japanese.GetLastStatus(), Ok);
+    EXPECT_TRUE(FaceCovers(japanese.FaceName(), 0x3042)) << japanese.FaceName();
+    WCHAR name[LF_FACESIZE];
+    ASSERT_EQ(japanese.GetFamilyName(name), Ok);
+    EXPECT_EQ(std::u16string(name), u"MS PGothic");
+
+    const FontFamily missing(u"No Such Face Anywhere");
+    EXPECT_EQ(missing.GetLastStatus(), FontFamilyNotFound);
+    const Font font(&missing, 12);
+    EXPECT_EQ(font.GetLastStatus(), FontFamilyNotFound);
+    Page page;
+    const SolidBrush black{Color(0xFF000000)};
+    EXPECT_EQ(page.g.DrawString(u"x", -1, &font, RectF(0, 0, 50, 50), nullptr, &black),
+              InvalidParameter);
+    EXPECT_EQ(Font(&dejavu, 12, FontStyleRegular, UnitDisplay).GetLastStatus(), InvalidParameter);
+}
+
+TEST(DrawString, AlignmentsPlaceTheTextInTheLayoutBox) {
+    const RectF rect(20, 10, 160, 100);
+    struct Case {
+        StringAlignment align;
+        StringAlignment line;
+    };
+    const Case cases[] = {{StringAlignmentNear, StringAlignmentNear},
+                          {StringAlignmentCenter, StringAlignmentCenter},
+                          {StringAlignmentFar, StringAlignmentFar}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        Page page;
+        StringFormat format;
+        format.SetAlignment(c.align);
+        format.SetLineAlignment(c.line);
+        const RectF box = page.Measure(u"Tolvane", rect, format);
+        ASSERT_GT(box.Width, 20);
+        ASSERT_LT(box.Width, rect.Width);
+        const double share = static_cast<int>(c.align) / 2.0;
+        EXPECT_NEAR(box.X - rect.X, (rect.Width - box.Width) * share, 0.5);
+        EXPECT_NEAR(box.Y - rect.Y, (rect.Height - box.Height) * share, 0.5);
+        ASSERT_EQ(page.g.DrawString(u"Tolvane", -1, &page.font, rect, &format, &page.black), Ok);
+        // The box and the one pixel that smoothing may touch around it.
+        const int inside =
+            Ink(page.bitmap, static_cast<int>(box.X) - 1, static_cast<int>(box.Y) - 1,
+                static_cast<int>(box.GetRight()) + 2, static_cast<int>(box.GetBottom()) + 2);
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(Ink(page.bitmap, 0, 0, 200, 120), inside);
+    }
+}
+
+TEST(DrawString, WrapsInTheBoxAndDrawsOnlyWholeLinesUnderLineLimit) {
+    Page page;
+    const char16_t* text = u"one two three four five six";
+    StringFormat wrap;
+    const RectF narrow(0, 0, 60, 200);
+    const RectF wrapped = page.Measure(text, narrow, wrap);
+    EXPECT_LE(wrapped.Width, narrow.Width);
+    StringFormat noWrap(StringFormatFlagsNoWrap);
+    const RectF single = page.Measure(text, narrow, noWrap);
+    EXPECT_GT(single.Width, narrow.Width);
+    EXPECT_GT(wrapped.Height, 3 * single.Height);
+
+    // A box lower than one line: with the line limit nothing is drawn.
+    const RectF low(10, 10, 180, single.Height / 2);
+    StringFormat limit(StringFormatFlagsLineLimit);
+    EXPECT_EQ(page.Measure(u"Tolvane", low, limit).Height, 0);
+    ASSERT_EQ(page.g.DrawString(u"Tolvane", -1, &page.font, low, &limit, &page.black), Ok);
+    EXPECT_EQ(Ink(page.bitmap, 0, 0, 200, 120), 0);
+    // Without it the line is drawn, clipped to the box.
+    ASSERT_EQ(page.g.DrawString(u"Tolvane", -1, &page.font, low, &wrap, &page.black), Ok);
+    const int ink = Ink(page.bitmap, 0, 0, 200, 120);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(Ink(page.bitmap, 0, 10, 200, 10 + static_cast<int>(low.Height) + 1), ink);
+}
+
+TEST(DrawString, VerticalTextRunsDownColumnsFromTheRightEdge) {
+    Page page;
+    const Font font(u"MS PGothic", 16, FontStyleRegular, UnitPixel);
+    StringFormat vertical(StringFormatFlagsDirectionVertical |
+                          StringFormatFlagsDirectionRightToLeft);
+    const RectF rect(40, 10, 120, 100);
+    RectF box;
+    ASSERT_EQ(page.g.MeasureString(u"縦書き", -1, &font, rect, &vertical, &box), Ok);
+    EXPECT_NEAR(box.GetRight(), rect.GetRight(), 0.5);
+    EXPECT_NEAR(box.Y, rect.Y, 0.5);
+    EXPECT_GT(box.Height, 2.5 * box.Width);  // three glyphs in one column
+
+    ASSERT_EQ(page.g.DrawString(u"縦書き", -1, &font, rect, &vertical, &page.black), Ok);
+    EXPECT_GT(Ink(page.bitmap, 140, 10, 160, 60), 30);
+    EXPECT_EQ(Ink(page.bitmap, 0, 0, 135, 120), 0);
+
+    // Far along the lines puts the column at the bottom of the box.
+    vertical.SetAlignment(StringAlignmentFar);
+    ASSERT_EQ(page.g.MeasureString(u"縦書き", -1, &font, rect, &vertical, &box), Ok);
+    EXPECT_NEAR(box.GetBottom(), rect.GetBottom(), 0.5);
+}
+
+}  // namespace
