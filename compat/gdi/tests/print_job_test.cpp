@@ -31,10 +31,10 @@ public:
         return !refuse;
     }
     bool EndDoc() override {
-        calls.push_back("end");
+        calls.emplace_back("end");
         return !refuse;
     }
-    void AbortDoc() override { calls.push_back("abort"); }
+    void AbortDoc() override { calls.emplace_back("abort"); }
 
 private:
     static bool IsBlackAt(cairo_surface_t* page, int x, int y) {
