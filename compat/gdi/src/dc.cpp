@@ -43,6 +43,26 @@ cairo_t* Dc::Context() {
     return m_cr.get();
 }
 
+cairo_matrix_t Dc::LogicalToDevice() const {
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, state.viewportOrg.x, state.viewportOrg.y);
+    if (state.mapMode == MM_LOWMETRIC) cairo_matrix_scale(&matrix, dpiX / 254.0, -dpiY / 254.0);
+    if (state.graphicsMode == GM_ADVANCED) {
+        cairo_matrix_t result;
+        cairo_matrix_multiply(&result, &state.world, &matrix);
+        return result;
+    }
+    return matrix;
+}
+
+void Dc::ResetCoordinates() {
+    DcState fresh;
+    fresh.brush = std::move(state.brush);
+    fresh.stretchMode = state.stretchMode;
+    state = std::move(fresh);
+    saved.clear();
+}
+
 DrawingScope::DrawingScope(Dc& dc) : m_cr(dc.Context()) {
     cairo_surface_mark_dirty(cairo_get_target(m_cr));  // the caller may have written the bits
     cairo_save(m_cr);
@@ -52,7 +72,8 @@ DrawingScope::DrawingScope(Dc& dc) : m_cr(dc.Context()) {
         cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
         cairo_clip(m_cr);
     }
-    cairo_translate(m_cr, dc.state.viewportOrg.x, dc.state.viewportOrg.y);
+    const cairo_matrix_t toDevice = dc.LogicalToDevice();
+    cairo_transform(m_cr, &toDevice);
 }
 
 DrawingScope::~DrawingScope() {

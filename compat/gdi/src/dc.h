@@ -64,6 +64,9 @@ struct DcState {
     std::optional<RECT> clip;  // device pixels; none = the whole surface
     int stretchMode = BLACKONWHITE;
     std::shared_ptr<Brush> brush;
+    int mapMode = MM_TEXT;
+    int graphicsMode = GM_COMPATIBLE;
+    cairo_matrix_t world{1, 0, 0, 1, 0, 0};  // logical -> page space
 };
 
 class Dc final : public Object {
@@ -87,6 +90,12 @@ public:
     cairo_t* Context();
     // Forgets the context, before the surface changes.
     void DropContext() { m_cr.reset(); }
+    // Logical coordinates to device pixels: world transform, mapping mode,
+    // viewport origin.
+    cairo_matrix_t LogicalToDevice() const;
+    // Back to the default map mode, graphics mode, world transform, viewport
+    // origin and clip; saved states are dropped. Brush and stretch mode stay.
+    void ResetCoordinates();
 
 private:
     CairoPtr m_cr;  // declared after the backend: destroyed before it
@@ -95,8 +104,9 @@ private:
 constexpr int kDefaultDpi = 96;
 
 // One drawing call on a locked device context: the context is saved, clipped
-// to the device context's clip and moved by its viewport origin, so that the
-// caller draws in logical coordinates; everything is undone at the end.
+// to the device context's clip and given its logical-to-device transform, so
+// that the caller draws in logical coordinates; everything is undone at the
+// end.
 class DrawingScope {
 public:
     explicit DrawingScope(Dc& dc);

@@ -1,5 +1,6 @@
 // Device-context creation, capabilities and drawing state.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "dc.h"
@@ -100,6 +101,29 @@ BOOL GetViewportOrgEx(HDC handle, POINT* origin) {
 
 namespace {
 
+// The device pixels covered by a logical rectangle: the bounds of its
+// transformed corners.
+RECT DeviceBounds(const Dc& dc, int left, int top, int right, int bottom) {
+    const cairo_matrix_t toDevice = dc.LogicalToDevice();
+    double x0 = left;
+    double y0 = top;
+    double x1 = right;
+    double y1 = bottom;
+    double x2 = left;
+    double y2 = bottom;
+    double x3 = right;
+    double y3 = top;
+    cairo_matrix_transform_point(&toDevice, &x0, &y0);
+    cairo_matrix_transform_point(&toDevice, &x1, &y1);
+    cairo_matrix_transform_point(&toDevice, &x2, &y2);
+    cairo_matrix_transform_point(&toDevice, &x3, &y3);
+    const auto edge = [](double value) {
+        return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
+    };
+    return {edge(std::min({x0, x1, x2, x3})), edge(std::min({y0, y1, y2, y3})),
+            edge(std::max({x0, x1, x2, x3})), edge(std::max({y0, y1, y2, y3}))};
+}
+
 // Makes clip the clip of dc, an empty one as (0, 0, 0, 0); its kind.
 int SetClip(Dc& dc, RECT clip) {
     const bool empty = clip.right <= clip.left || clip.bottom <= clip.top;
@@ -112,8 +136,7 @@ int SetClip(Dc& dc, RECT clip) {
 
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
     return WithDc(handle, RGN_ERROR, [&](Dc& dc) {
-        const POINT org = dc.state.viewportOrg;
-        RECT clip = OrderedRect(left + org.x, top + org.y, right + org.x, bottom + org.y);
+        RECT clip = DeviceBounds(dc, left, top, right, bottom);
         if (dc.state.clip) {
             const RECT& old = *dc.state.clip;
             clip = {std::max(clip.left, old.left), std::max(clip.top, old.top),

@@ -10,7 +10,7 @@
 
 namespace gdi::detail {
 
-enum class ObjectKind { Dc, Bitmap, Brush, Region };
+enum class ObjectKind { Dc, Bitmap, Brush, Region, EnhMetaFile };
 
 class Object {
 public:

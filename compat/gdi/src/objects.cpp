@@ -143,6 +143,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
                 return SelectBitmap(target, std::static_pointer_cast<Bitmap>(found));
             case ObjectKind::Dc:
             case ObjectKind::Region:
+            case ObjectKind::EnhMetaFile:
                 break;
         }
         return Fail(ERROR_INVALID_HANDLE, nullptr);
@@ -152,7 +153,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
     return Guarded<BOOL>(FALSE, [&]() -> BOOL {
         std::shared_ptr<Object> found = Find(object);
-        if (!found || found->Kind() == ObjectKind::Dc) return Fail(ERROR_INVALID_HANDLE, FALSE);
+        if (!found || found->Kind() == ObjectKind::Dc || found->Kind() == ObjectKind::EnhMetaFile) {
+            return Fail(ERROR_INVALID_HANDLE, FALSE);
+        }
         if (found->IsStock()) return TRUE;
         if (found->Kind() == ObjectKind::Bitmap &&
             !std::static_pointer_cast<Bitmap>(found)->TryClaim()) {

@@ -1,4 +1,8 @@
-// Printer device contexts: a recording surface the size of the page.
+// Printer device contexts: a recording surface the size of the page, and
+// the print jobs on it.
+#include <atomic>
+#include <optional>
+
 #include "dc.h"
 #include "gdi/printdc.h"
 
@@ -10,9 +14,14 @@ bool Valid(const PrinterPage& page) {
            page.width > 0 && page.height > 0;
 }
 
+enum class JobState { None, BetweenPages, InPage };
+
 class PrinterBackend final : public DcBackend {
 public:
-    explicit PrinterBackend(const PrinterPage& page) { SetPage(page); }
+    PrinterBackend(const PrinterPage& page, std::shared_ptr<PrintJobSink> sink)
+        : m_sink(std::move(sink)) {
+        SetPage(page);
+    }
     DcKind Kind() const override { return DcKind::Printer; }
     cairo_surface_t* Surface() const override { return m_surface.get(); }
     PageGeometry Geometry() const override {
@@ -22,17 +31,73 @@ public:
     std::shared_ptr<Bitmap> SelectedBitmap() const override { return nullptr; }
     std::shared_ptr<Bitmap> SelectBitmap(std::shared_ptr<Bitmap>) override { return nullptr; }
 
+    const PrinterPage& Page() const { return m_page; }
+    PrintJobSink* Sink() const { return m_sink.get(); }
+    JobState state = JobState::None;
+    // Settings that wait for the end of the open page.
+    std::optional<PrinterPage> pending;
+
+    // A new, empty recording of the page.
+    void NewSurface() {
+        const cairo_rectangle_t extents{0, 0, static_cast<double>(m_page.width),
+                                        static_cast<double>(m_page.height)};
+        m_surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+    }
     void SetPage(const PrinterPage& page) {
         m_page = page;
-        const cairo_rectangle_t extents{0, 0, static_cast<double>(page.width),
-                                        static_cast<double>(page.height)};
-        m_surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        NewSurface();
     }
 
 private:
     PrinterPage m_page;
     SurfacePtr m_surface;
+    std::shared_ptr<PrintJobSink> m_sink;
 };
+
+// Puts page settings in place, with the coordinates back at their defaults.
+void ApplyPage(Dc& dc, PrinterBackend& printer, const PrinterPage& page) {
+    dc.DropContext();
+    printer.SetPage(page);
+    dc.dpiX = page.dpiX;
+    dc.dpiY = page.dpiY;
+    dc.ResetCoordinates();
+}
+
+// Runs body(dc, printer) on a printer device context that no cairo access
+// holds; other handles fail with ERROR_INVALID_HANDLE.
+template <class Result, class Body>
+Result WithPrinter(HDC handle, Result failure, Body&& body) noexcept {
+    return WithDc(handle, failure, [&](Dc& dc) -> Result {
+        if (dc.backend->Kind() != DcKind::Printer) return Fail(ERROR_INVALID_HANDLE, failure);
+        if (dc.accessDepth > 0) return Fail(ERROR_INVALID_PARAMETER, failure);
+        return body(dc, static_cast<PrinterBackend&>(*dc.backend));
+    });
+}
+
+// Settings that waited for the end of a page take effect.
+void ApplyPending(Dc& dc, PrinterBackend& printer) {
+    if (!printer.pending) return;
+    ApplyPage(dc, printer, *printer.pending);
+    printer.pending.reset();
+}
+
+int NextJobId() {
+    static std::atomic<int> next{1};
+    const int id = next++;
+    return id > 0 ? id : 1;
+}
+
+// Hands the open page to the sink; the job is between pages afterwards.
+bool FinishPage(Dc& dc, PrinterBackend& printer) {
+    dc.DropContext();
+    cairo_surface_flush(printer.Surface());
+    printer.state = JobState::BetweenPages;
+    const bool delivered =
+        printer.Sink() == nullptr || printer.Sink()->Page(printer.Surface(), printer.Page());
+    printer.NewSurface();
+    ApplyPending(dc, printer);
+    return delivered;
+}
 
 }  // namespace
 }  // namespace gdi::detail
@@ -41,23 +106,22 @@ namespace gdi {
 
 using namespace detail;
 
-HDC CreatePrinterDc(const PrinterPage& page) noexcept {
+HDC CreatePrinterDc(const PrinterPage& page, std::shared_ptr<PrintJobSink> sink) noexcept {
     if (!Valid(page)) return Fail<HDC>(ERROR_INVALID_PARAMETER, nullptr);
     return Guarded<HDC>(nullptr, [&]() -> HDC {
-        return static_cast<HDC>(Register(
-            std::make_shared<Dc>(std::make_unique<PrinterBackend>(page), page.dpiX, page.dpiY)));
+        return static_cast<HDC>(Register(std::make_shared<Dc>(
+            std::make_unique<PrinterBackend>(page, std::move(sink)), page.dpiX, page.dpiY)));
     });
 }
 
 bool ResetPrinterDc(HDC handle, const PrinterPage& page) noexcept {
     if (!Valid(page)) return Fail(ERROR_INVALID_PARAMETER, false);
-    return WithDc(handle, false, [&](Dc& dc) {
-        if (dc.backend->Kind() != DcKind::Printer) return Fail(ERROR_INVALID_HANDLE, false);
-        if (dc.accessDepth > 0) return Fail(ERROR_INVALID_PARAMETER, false);
-        dc.DropContext();
-        static_cast<PrinterBackend&>(*dc.backend).SetPage(page);
-        dc.dpiX = page.dpiX;
-        dc.dpiY = page.dpiY;
+    return WithPrinter(handle, false, [&](Dc& dc, PrinterBackend& printer) {
+        if (printer.state == JobState::InPage) {
+            printer.pending = page;
+        } else {
+            ApplyPage(dc, printer, page);
+        }
         return true;
     });
 }
@@ -67,3 +131,55 @@ bool IsPrinterDc(HDC handle) noexcept {
 }
 
 }  // namespace gdi
+
+using namespace gdi::detail;
+
+int StartDocW(HDC handle, const DOCINFOW* info) {
+    constexpr int kRecordSize32 = 20;
+    if (info == nullptr || info->cbSize < kRecordSize32)
+        return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+    return WithPrinter(handle, SP_ERROR, [&](Dc&, PrinterBackend& printer) {
+        if (printer.state != JobState::None) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        const std::u16string name = info->lpszDocName != nullptr ? info->lpszDocName : u"";
+        if (printer.Sink() != nullptr && !printer.Sink()->StartDoc(name)) return SP_ERROR;
+        printer.state = JobState::BetweenPages;
+        return NextJobId();
+    });
+}
+
+int StartPage(HDC handle) {
+    return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
+        if (printer.state != JobState::BetweenPages) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        dc.DropContext();
+        printer.NewSurface();
+        printer.state = JobState::InPage;
+        return 1;
+    });
+}
+
+int EndPage(HDC handle) {
+    return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
+        if (printer.state != JobState::InPage) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        return FinishPage(dc, printer) ? 1 : SP_ERROR;
+    });
+}
+
+int EndDoc(HDC handle) {
+    return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
+        if (printer.state == JobState::None) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        const bool pageDone = printer.state != JobState::InPage || FinishPage(dc, printer);
+        printer.state = JobState::None;
+        const bool docDone = printer.Sink() == nullptr || printer.Sink()->EndDoc();
+        return pageDone && docDone ? 1 : SP_ERROR;
+    });
+}
+
+int AbortDoc(HDC handle) {
+    return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
+        if (printer.state == JobState::None) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        printer.state = JobState::None;
+        ApplyPending(dc, printer);
+        if (printer.Sink() != nullptr) printer.Sink()->AbortDoc();
+        return 1;
+    });
+}

@@ -68,6 +68,8 @@ bool PrinterPageOf(const PrinterRecord& printer, const DEVMODEW* devMode, gdi::P
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(current.get());
+    page.settings.assign(bytes, bytes + current.size());
     return true;
 }
 

@@ -16,7 +16,8 @@ GDICOMPAT_API BOOL DeleteDC(HDC dc);
 // the physical page is that surface, with no offset.
 GDICOMPAT_API int GetDeviceCaps(HDC dc, int index);
 
-// SaveDC keeps the viewport origin, the clip, the stretch mode and the brush
+// SaveDC keeps the viewport origin, the clip, the stretch mode, the brush, the
+// map mode, the graphics mode and the world transform
 // (the selected bitmap is not part of the saved state). RestoreDC takes a
 // level that SaveDC returned, or a negative level relative to the latest.
 GDICOMPAT_API int SaveDC(HDC dc);

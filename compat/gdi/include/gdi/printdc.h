@@ -1,7 +1,24 @@
 // Printer device contexts, made by the spooler layer for its CreateDCW and
 // ResetDCW: a page of a given size and resolution. Drawing on a printer
 // device context is recorded (a cairo recording surface of the page).
+//
+// Print jobs: StartDocW, then per page StartPage ... EndPage, then EndDoc
+// (or AbortDoc at any point of the job). Each finished page goes to the
+// device context's job sink with the settings it was started with.
+//
+// New page settings (ResetPrinterDc, the spooler's ResetDCW) take effect at
+// once between pages, and from the next StartPage when a page is open: the
+// open page keeps its size, settings and drawing. When they take effect the
+// device context's coordinates return to their defaults: MM_TEXT,
+// GM_COMPATIBLE, the identity world transform, viewport origin (0, 0), no
+// clip, no saved states. The brush and the stretch mode stay.
 #pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "gdi/export.h"
 #include "gdi/types.h"
@@ -17,14 +34,56 @@ struct PrinterPage {
     int offsetY = 0;
     int width = 0;  // printable area, pixels
     int height = 0;
+    // The settings record the page was asked with (for the spooler: the
+    // whole DEVMODE as the driver received it), passed on untouched.
+    std::vector<unsigned char> settings;
+};
+
+// Where a printer device context's jobs go. Calls come with the device
+// context locked, in job order. A false result fails the job call.
+class PrintJobSink {
+public:
+    virtual ~PrintJobSink() = default;
+    virtual bool StartDoc(const std::u16string& documentName) = 0;
+    // page: the recording of the page, in printable-area pixels.
+    virtual bool Page(cairo_surface_t* page, const PrinterPage& settings) = 0;
+    virtual bool EndDoc() = 0;
+    virtual void AbortDoc() = 0;
 };
 
 // Null with ERROR_INVALID_PARAMETER for a page without size or resolution.
-GDICOMPAT_API HDC CreatePrinterDc(const PrinterPage& page) noexcept;
-// Gives a printer device context a new page (what was drawn is dropped);
-// false for a handle that is not a printer device context.
+// Without a sink, the pages of jobs are dropped.
+GDICOMPAT_API HDC CreatePrinterDc(const PrinterPage& page,
+                                  std::shared_ptr<PrintJobSink> sink = nullptr) noexcept;
+// Gives a printer device context new page settings (see above); false for a
+// handle that is not a printer device context.
 GDICOMPAT_API bool ResetPrinterDc(HDC dc, const PrinterPage& page) noexcept;
 // True for a live printer device context.
 GDICOMPAT_API bool IsPrinterDc(HDC dc) noexcept;
 
 }  // namespace gdi
+
+// The document record of StartDocW. Callers may give the 32-bit record size
+// (20); only the document name is used.
+struct DOCINFOW {
+    int cbSize;
+    LPCWSTR lpszDocName;
+    LPCWSTR lpszOutput;
+    LPCWSTR lpszDatatype;
+    DWORD fwType;
+};
+
+constexpr int SP_ERROR = -1;
+
+extern "C" {
+// A job id above 0, or SP_ERROR. Fails on a device context that is in a job.
+GDICOMPAT_API int StartDocW(HDC dc, const DOCINFOW* info);
+// Above 0 on success, 0 or less on failure (out of order calls fail with
+// ERROR_INVALID_PARAMETER). StartPage starts an empty page.
+GDICOMPAT_API int StartPage(HDC dc);
+GDICOMPAT_API int EndPage(HDC dc);
+// An open page is ended first, as EndPage ends it.
+GDICOMPAT_API int EndDoc(HDC dc);
+// Drops the job; the sink is told. SP_ERROR outside a job.
+GDICOMPAT_API int AbortDoc(HDC dc);
+}

@@ -77,3 +77,27 @@ constexpr int PHYSICALOFFSETY = 113;
 constexpr int RGN_ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
+
+// Mapping modes: MM_TEXT maps one logical unit to one pixel, y down;
+// MM_LOWMETRIC maps one unit to 0.1 mm, y up.
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOWMETRIC = 2;
+
+// Graphics modes; the world transform applies in GM_ADVANCED only.
+constexpr int GM_COMPATIBLE = 1;
+constexpr int GM_ADVANCED = 2;
+
+// x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy.
+struct XFORM {
+    float eM11;
+    float eM12;
+    float eM21;
+    float eM22;
+    float eDx;
+    float eDy;
+};
+
+// ModifyWorldTransform modes.
+constexpr DWORD MWT_IDENTITY = 1;
+constexpr DWORD MWT_LEFTMULTIPLY = 2;
+constexpr DWORD MWT_RIGHTMULTIPLY = 3;
