@@ -255,3 +255,21 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE handle) {
         return Unregister(handle) ? TRUE : Fail(ERROR_INVALID_HANDLE, FALSE);
     });
 }
+
+namespace gdi {
+
+SurfacePtr MetafilePicture(HENHMETAFILE metafile, double* width, double* height) noexcept {
+    return Guarded<SurfacePtr>(nullptr, [&]() -> SurfacePtr {
+        const auto found = FindAs<EnhMetaFile>(metafile);
+        if (!found) return nullptr;
+        const cairo_rectangle_t& picture = found->Picture();
+        SurfacePtr surface(cairo_surface_create_for_rectangle(
+            found->Recording(), picture.x, picture.y, picture.width, picture.height));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        if (width != nullptr) *width = picture.width;
+        if (height != nullptr) *height = picture.height;
+        return surface;
+    });
+}
+
+}  // namespace gdi

@@ -239,7 +239,10 @@ Status Graphics::DrawImage(Image* image, const RectF& rect) {
     cairo_scale(cr, rect.Width / static_cast<double>(image->GetWidth()),
                 rect.Height / static_cast<double>(image->GetHeight()));
     cairo_set_source_surface(cr, image->Surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    // Pixels are padded at the edges; a metafile's picture is drawn as it is.
+    if (cairo_surface_get_type(image->Surface()) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    }
     const InterpolationMode mode = m_state->interpolation;
     const bool nearest =
         mode == InterpolationModeNearestNeighbor || mode == InterpolationModeLowQuality;

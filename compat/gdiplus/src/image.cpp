@@ -2,6 +2,10 @@
 
 #include "gdiplus/image.h"
 
+#include <cmath>
+
+#include "gdi/metafile.h"
+
 namespace Gdiplus {
 
 namespace {
@@ -38,6 +42,23 @@ Image::Image(gdi::SurfacePtr surface, UINT width, UINT height) noexcept
       m_status(m_surface ? Ok : InvalidParameter) {}
 
 Image::~Image() = default;
+
+Metafile::Picture Metafile::Take(HENHMETAFILE metafile, BOOL deleteEmf) {
+    Picture picture;
+    double width = 0;
+    double height = 0;
+    picture.surface = gdi::MetafilePicture(metafile, &width, &height);
+    if (deleteEmf != FALSE) DeleteEnhMetaFile(metafile);
+    picture.width = static_cast<UINT>(std::lround(width));
+    picture.height = static_cast<UINT>(std::lround(height));
+    if (picture.width == 0 || picture.height == 0) picture.surface.reset();
+    return picture;
+}
+
+Metafile::Metafile(HENHMETAFILE metafile, BOOL deleteEmf) : Metafile(Take(metafile, deleteEmf)) {}
+
+Metafile::Metafile(Picture picture)
+    : Image(std::move(picture.surface), picture.width, picture.height) {}
 
 Bitmap::Bitmap(INT width, INT height, PixelFormat format)
     : Image(NewSurface(width, height, format), static_cast<UINT>(width),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gdi/cairo.h"
+#include "gdi/metafile.h"
+#include "gdi/objects.h"
 #include "gdiplus/graphics.h"
 #include "testsupport/dib.h"
 
@@ -181,6 +183,38 @@ TEST(Graphics, DrawImageStretchesABitmapOntoADeviceContext) {
     EXPECT_EQ(dib.At(18, 6), RGB(255, 0, 0));
     EXPECT_EQ(dib.At(18, 8), RGB(255, 255, 255));
     EXPECT_EQ(g.SetPageUnit(UnitWorld), InvalidParameter);
+}
+
+TEST(Metafile, DrawsThePictureScaledIntoABitmapAndOutlivesItsHandle) {
+    // A 10 x 10 picture at 96 dpi: its left half red.
+    const RECT frame{0, 0, 265, 265};  // 0.01 mm
+    HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(recorder, nullptr);
+    {
+        Graphics g(recorder);
+        const SolidBrush red{Color(kRed)};
+        g.SetPageUnit(UnitPixel);
+        g.FillRectangle(&red, 0, 0, 5, 10);
+    }
+    HENHMETAFILE handle = CloseEnhMetaFile(recorder);
+    ASSERT_NE(handle, nullptr);
+
+    Metafile picture(handle, TRUE);
+    ASSERT_EQ(picture.GetLastStatus(), Ok);
+    EXPECT_EQ(picture.GetWidth(), 10U);
+    EXPECT_EQ(picture.GetHeight(), 10U);
+    EXPECT_EQ(DeleteEnhMetaFile(handle), FALSE);  // deleted with the image made
+
+    Canvas canvas;
+    ASSERT_EQ(canvas.g.DrawImage(&picture, RectF(0, 0, 40, 20)), Ok);
+    EXPECT_EQ(At(canvas.bitmap, 2, 2), kRed);
+    EXPECT_EQ(At(canvas.bitmap, 18, 18), kRed);
+    EXPECT_EQ(At(canvas.bitmap, 22, 2), kWhite);
+    EXPECT_EQ(At(canvas.bitmap, 2, 30), kWhite);  // below the picture
+
+    Metafile none(nullptr);
+    EXPECT_EQ(none.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(canvas.g.DrawImage(&none, RectF(0, 0, 4, 4)), InvalidParameter);
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark) {
     return text;
 }
 
+bool OverlayAlignmentsValid(const GRAPHICSOBJECTATTRIBUTE& mark) {
+    TextAlign unused{};
+    return AlignmentOf(mark.horizontalAlignment, unused) &&
+           AlignmentOf(mark.verticalAlignment, unused);
+}
+
 // Past this a height is no font a page can show (and no int holds it).
 constexpr double kLargestFontHeight = 1 << 24;
 

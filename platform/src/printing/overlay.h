@@ -29,6 +29,9 @@ int OverlayTurn(int baseTurn, double m11, double m12);
 // Prefix, text and suffix joined; a missing string counts as empty.
 std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark);
 
+// True when both alignments of the mark are 0 to 2.
+bool OverlayAlignmentsValid(const GRAPHICSOBJECTATTRIBUTE& mark);
+
 // Draws one mark on the printer device context: true, or false with the
 // error pair (1, 7) for a null argument, (6, the copy's error) for a face
 // name of 32 characters or more, (1, 4) for an alignment outside 0 to 2.

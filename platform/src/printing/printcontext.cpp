@@ -3,11 +3,29 @@
 #include <memory>
 #include <new>
 
+#include "gdiplus/startup.h"
+
 namespace piececore {
 
 namespace {
 
-std::unique_ptr<PrintContext> g_printContext;
+// The drawing classes are started while the context lives.
+struct ContextRelease {
+    void operator()(PrintContext* context) const noexcept {
+        Gdiplus::GdiplusShutdown(context->gdiplusToken);
+        delete context;
+    }
+};
+
+std::unique_ptr<PrintContext, ContextRelease> g_printContext;
+
+PrintContext* NewPrintContext() {
+    auto* context = new (std::nothrow) PrintContext{};
+    if (context == nullptr) return nullptr;
+    const Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&context->gdiplusToken, &input, nullptr);
+    return context;
+}
 
 }  // namespace
 
@@ -25,7 +43,7 @@ bool HasPrintContext() {
 }
 
 PrintContext* EnsurePrintContext() {
-    if (!g_printContext) g_printContext.reset(new (std::nothrow) PrintContext{});
+    if (!g_printContext) g_printContext.reset(NewPrintContext());
     return g_printContext.get();
 }
 

@@ -15,9 +15,8 @@ struct PrintContext {
     // until SetPrintingAttribute. Printing changes it in place: the paper
     // follows the pages and the marks' text pointers the mails.
     PrintAttribute attribute{};
-    // The drawing layer's start-up token. The drawing classes over cairo and
-    // pango need no start-up, so no start-up runs yet; the slot stays so that
-    // the layer's start and shut-down go here once it has them.
+    // The drawing classes' start-up token: started when the context is made,
+    // shut down when it is released.
     ULONG_PTR gdiplusToken = 0;
     // The printing-data area. No operation fills it; the printing-data exports
     // and Finalize clear it and release its block.

@@ -17,6 +17,7 @@
 // nRecords is not kept (0).
 #pragma once
 
+#include "gdi/cairo.h"
 #include "gdi/export.h"
 #include "gdi/types.h"
 
@@ -72,3 +73,12 @@ GDICOMPAT_API UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMET
 GDICOMPAT_API BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 GDICOMPAT_API BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 }
+
+namespace gdi {
+// The picture of a metafile as a cairo surface whose origin is the picture's
+// corner and whose size is the picture's, in the reference's pixels (width
+// and height set); null for a handle that is not a metafile. The surface
+// keeps the recording alive after DeleteEnhMetaFile.
+GDICOMPAT_API SurfacePtr MetafilePicture(HENHMETAFILE metafile, double* width,
+                                         double* height) noexcept;
+}  // namespace gdi

@@ -46,4 +46,22 @@ public:
     Status SetPixel(INT x, INT y, const Color& color) noexcept;
 };
 
+// An enhanced metafile of the drawing layer as an image: its picture, drawn
+// scaled to the destination as PlayEnhMetaFile draws it; its size is the
+// picture's in the reference device's pixels. The recording stays alive with
+// the image; with deleteEmf the handle is deleted at once.
+class GDIPLUSCOMPAT_API Metafile : public Image {
+public:
+    explicit Metafile(HENHMETAFILE metafile, BOOL deleteEmf = FALSE);
+
+private:
+    struct Picture {
+        gdi::SurfacePtr surface;
+        UINT width = 0;
+        UINT height = 0;
+    };
+    static Picture Take(HENHMETAFILE metafile, BOOL deleteEmf);
+    explicit Metafile(Picture picture);
+};
+
 }  // namespace Gdiplus

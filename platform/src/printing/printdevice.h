@@ -1,0 +1,31 @@
+// The job calls of the print paths on a printer device context. The paths
+// make every such call through these pointers, so that a test can put a
+// recorder in their place and see each call, in order, with the DEVMODE that
+// each ResetDCW handed over.
+#pragma once
+
+#include "gdi/printdc.h"
+#include "spooler/devmode.h"
+#include "win32/base.h"
+
+namespace piececore {
+
+struct PrintJobCalls {
+    HDC (*resetDc)(HDC dc, const DEVMODEW* devMode);
+    int (*startDoc)(HDC dc, const DOCINFOW* info);
+    int (*startPage)(HDC dc);
+    int (*endPage)(HDC dc);
+    int (*endDoc)(HDC dc);
+    int (*abortDoc)(HDC dc);
+};
+
+// The calls in force: the spooler's and the drawing layer's own unless a
+// test replaced them.
+const PrintJobCalls& JobCalls();
+// Replaces the calls (null: the real ones again). Not for concurrent use.
+void SetJobCallsForTest(const PrintJobCalls* calls);
+
+// The real calls, for a recorder to pass on to.
+const PrintJobCalls& RealJobCalls();
+
+}  // namespace piececore
