@@ -46,7 +46,8 @@ public:
             m_convert.emplace();
             static_cast<void>(m_settings->toDriver());
             m_convert->setSelectSettings(PdfDrv::PTLDRV_SELECT_DRIVER);
-        } catch (...) {  // NOLINT(bugprone-empty-catch): the job goes on as the driver is
+        } catch (...) {
+            // The driver refused a value: the job goes on with what it has.
         }
     }
 
