@@ -4,7 +4,6 @@
 #include "printing/envimage.h"
 
 #include <cmath>
-#include <optional>
 
 #include "base/errorstate.h"
 #include "base/heaptext.h"
@@ -13,9 +12,10 @@
 #include "gdi/dc.h"
 #include "gdi/printdc.h"
 #include "pdf/page_documents.h"
-#include "pdfdriver/pdfdrv.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
+#include "printing/pdfdriver_pages.h"
+#include "printing/pdfdriver_printer.h"
 #include "printing/printcontext.h"
 #include "printopts/printopts.h"
 #include "spooler/printdc.h"
@@ -29,73 +29,11 @@ constexpr WCHAR kDocumentName[] = u"tmpEnvImage";
 // Category 9: the printer has no DEVMODE.
 constexpr std::uint32_t kNoDevMode = 7;
 
-// The PDF driver's printer saves the next jobs into folder, replacing a file
-// of the same name. The driver's objects live as long as this one; what the
-// driver makes of the settings does not change the course of the job.
-class PdfDriverSetup {
-public:
-    explicit PdfDriverSetup(const WCHAR* folder) {
-        try {
-            m_settings.emplace();
-            PdfDrv::PtlParamCommonSettings common = m_settings->getCommon();
-            common.setViewAuto(0);
-            common.setPathSaveStyle(PdfDrv::PTLDRV_PATHSAVE_FIXED);
-            common.setSavePath(PdfDrv::PtlDrvString(folder));
-            common.setReplaceSamename(1);
-            m_settings->setCommon(common);
-            m_convert.emplace();
-            static_cast<void>(m_settings->toDriver());
-            m_convert->setSelectSettings(PdfDrv::PTLDRV_SELECT_DRIVER);
-        } catch (...) {
-            // The driver refused a value: the job goes on with what it has.
-        }
-    }
-
-private:
-    std::optional<PdfDrv::PtlParamDriverSettings> m_settings;
-    std::optional<PdfDrv::PtlDrvConvert> m_convert;
-};
-
 // The print-setting library's pair, when it holds one, becomes the
 // platform's.
 void TakePrintSettingError() {
     const _KELVO_RESULTEX error = Kelvo_GetError();
     if (error.category != 0 || error.code != 0) SetLastPlatformError(error.category, error.code);
-}
-
-// A printer opened through the print-setting library and a printer device
-// context on its DEVMODE; both given back when destroyed.
-class EnvImagePrinter {
-public:
-    // False with the print-setting library's pair.
-    bool Open(const WCHAR* printerName) {
-        m_opened = true;
-        m_info = Kelvo_Initialize(printerName);
-        if (m_info != nullptr) m_dc = Kelvo_CreateDC(m_info);
-        if (m_dc != nullptr) return true;
-        TakePrintSettingError();
-        return false;
-    }
-    ~EnvImagePrinter() {
-        if (m_dc != nullptr && !Kelvo_DeleteDC(m_dc)) Kelvo_GetError();
-        if (m_opened) Kelvo_Finalize(m_info);
-    }
-    EnvImagePrinter() = default;
-    EnvImagePrinter(const EnvImagePrinter&) = delete;
-    EnvImagePrinter& operator=(const EnvImagePrinter&) = delete;
-
-    PRINTER_INFO_2W* info() const { return m_info; }
-    HDC dc() const { return m_dc; }
-
-private:
-    bool m_opened = false;
-    PRINTER_INFO_2W* m_info = nullptr;
-    HDC m_dc = nullptr;
-};
-
-// Tenths of a millimetre.
-SHORT Tenths(double mm) {
-    return static_cast<SHORT>(std::lround(mm * 10));
 }
 
 // The page's print settings: A4 by number, simplex and the orientation,
@@ -115,12 +53,7 @@ bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& fir
         Kelvo_GetError();
         return false;
     }
-    const EnvelopeSheet& sheet = EnvelopeSheetOf(first.paperSize);
-    devMode->dmPaperSize = DMPAPER_USER;
-    devMode->dmPaperWidth = Tenths(sheet.width);
-    devMode->dmPaperLength = Tenths(sheet.length);
-    // The printer takes the user size's fields only with their bits.
-    devMode->dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    SetEnvelopeSheet(*devMode, first.paperSize);
     return true;
 }
 
@@ -136,17 +69,17 @@ bool PastePieces(HDC dc, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     return true;
 }
 
-bool PrintJob(const EnvImagePrinter& printer, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
+bool PrintJob(const KelvoPrinter& printer, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     const DOCINFOW document{20, kDocumentName, nullptr, nullptr, 0};
-    if (StartDocW(printer.dc(), &document) <= 0) {
+    if (StartDocW(printer.Dc(), &document) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
-    if (!PrintEnvelopePage(printer.info(), printer.dc(), items)) {
-        if (AbortDoc(printer.dc()) <= 0) SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+    if (!PrintEnvelopePage(printer.Info(), printer.Dc(), items)) {
+        if (AbortDoc(printer.Dc()) <= 0) SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
-    if (EndDoc(printer.dc()) <= 0) {
+    if (EndDoc(printer.Dc()) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
@@ -214,8 +147,12 @@ bool PrintEnvImage(PrintProgressCallback /*progress*/, WCHAR* printerName,
     }
     CreatePrintContext();
     const PdfDriverSetup driver(items->front().saveFolder);
-    EnvImagePrinter printer;
-    return printer.Open(name.get()) && PrintJob(printer, *items);
+    const KelvoPrinter printer(name.get());
+    if (!printer) {
+        TakePrintSettingError();
+        return false;
+    }
+    return PrintJob(printer, *items);
 }
 
 int ComposeEnvImage(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, REGIONTYPE region,

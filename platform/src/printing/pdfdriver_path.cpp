@@ -6,13 +6,13 @@
 
 #include "base/errorstate.h"
 #include "gdi/dc.h"
-#include "pdfdriver/pdfdrv.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
 #include "printing/controller/driver_codes.h"
 #include "printing/envelope_marks.h"
 #include "printing/page_pictures.h"
 #include "printing/pdfdriver_pages.h"
+#include "printing/pdfdriver_printer.h"
 #include "printing/printdevice.h"
 #include "printing/throttle.h"
 #include "printopts/printopts.h"
@@ -22,60 +22,10 @@
 namespace piececore {
 namespace {
 
-// The driver's printer settings for the run: no viewer, the printer's own
-// folder. Nothing here is looked at: the printer prints each job as a PDF
-// document whatever the settings say.
-class PdfDriverSetup {
-public:
-    PdfDriverSetup() {
-        try {
-            PdfDrv::PtlParamCommonSettings common = m_settings.getCommon();
-            common.setViewAuto(0);
-            common.setPathSaveStyle(PdfDrv::PTLDRV_PATHSAVE_DEFAULT);
-            m_settings.setCommon(common);
-            m_convert = std::make_unique<PdfDrv::PtlDrvConvert>();
-            static_cast<void>(m_settings.toDriver());
-            m_convert->setSelectSettings(PdfDrv::PTLDRV_SELECT_DRIVER);
-        } catch (const PdfDrv::PtlDrvException&) {
-            // A value the driver refuses leaves its settings as they were.
-        }
-    }
-
-private:
-    PdfDrv::PtlParamDriverSettings m_settings;
-    std::unique_ptr<PdfDrv::PtlDrvConvert> m_convert;
-};
-
-// The printer of one job: its record and device context from the
-// print-setting library, whose error is read and dropped when either cannot
-// be made. Both are released with the object, the device context first; the
-// printer is released also after a failed open, so that no handle stays.
-class JobPrinter {
-public:
-    explicit JobPrinter(const WCHAR* printerName) : m_info(Kelvo_Initialize(printerName)) {
-        if (m_info != nullptr) m_dc = Kelvo_CreateDC(m_info);
-        if (m_dc == nullptr) static_cast<void>(Kelvo_GetError());
-    }
-    ~JobPrinter() {
-        if (m_dc != nullptr) Kelvo_DeleteDC(m_dc);
-        Kelvo_Finalize(m_info);
-    }
-    JobPrinter(const JobPrinter&) = delete;
-    JobPrinter& operator=(const JobPrinter&) = delete;
-
-    explicit operator bool() const { return m_dc != nullptr; }
-    PRINTER_INFO_2W* Info() const { return m_info; }
-    HDC Dc() const { return m_dc; }
-
-private:
-    PRINTER_INFO_2W* m_info;
-    HDC m_dc = nullptr;
-};
-
 // What the page loop of one job keeps.
 struct JobPages {
     PrintContext& context;
-    const JobPrinter& printer;
+    const KelvoPrinter& printer;
     DEVMODEW& devMode;
     PrintProgressCallback callback;
     int enclosureCode;  // the job's enclosure paper
@@ -220,7 +170,7 @@ const typename Map::mapped_type* JobEntry(const Map& map, int job) {
     return it != map.end() ? &it->second : nullptr;
 }
 
-bool PrintJobPages(PrintContext& context, const JobPrinter& printer, int job,
+bool PrintJobPages(PrintContext& context, const KelvoPrinter& printer, int job,
                    PrintProgressCallback callback) {
     const PrintThrottleSettings throttle = ReadPrintThrottleSettings();
     auto performance = std::make_unique<CPerformance>();
@@ -260,8 +210,11 @@ bool StartWasCancelled() {
 
 // One job. A failure inside the job releases the printer without ending it.
 bool PrintJob(PrintContext& context, int job, PrintProgressCallback callback, bool& cancelled) {
-    const JobPrinter printer(context.attribute.printerName);
-    if (!printer) return false;
+    const KelvoPrinter printer(context.attribute.printerName);
+    if (!printer) {
+        static_cast<void>(Kelvo_GetError());  // the run fails with the pair unchanged
+        return false;
+    }
     constexpr int kDocInfoSize = 20;
     const DOCINFOW document{kDocInfoSize, context.attribute.documentName, nullptr, nullptr, 0};
     if (JobCalls().startDoc(printer.Dc(), &document) <= 0) {
