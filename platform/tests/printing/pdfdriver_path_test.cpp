@@ -49,13 +49,17 @@ using piececore_test::TakeError;
 constexpr ErrorPair kJobCallFailed{ERRCAT_INTERNAL, ERRINT_PRINT_JOB};
 
 TEST(PrintPathOf, ThePdfDriverByItsExactNameAndTheFamiliesByTheirTexts) {
+    const std::u16string pdfDriver = PDF_DRIVER_PRINTER_NAME;
+    std::u16string lowerCase = pdfDriver;
+    std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(),
+                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; });
     const struct {
         std::u16string_view name;
         PrintPath path;
     } cases[] = {
-        {u"Antenna House PDF Driver 7.5", PrintPath::PdfDriver},
-        {u"Antenna House PDF Driver 7.5 ", PrintPath::None},
-        {u"antenna house pdf driver 7.5", PrintPath::None},
+        {pdfDriver, PrintPath::PdfDriver},
+        {pdfDriver + u" ", PrintPath::None},
+        {lowerCase, PrintPath::None},
         {u"ORVEX VELTRIM QS", PrintPath::QsFamily},
         {u"ORVEX Huemark QS 2200", PrintPath::QsFamily},
         {u"ORVEX VELTRIM QT 3400C", PrintPath::QtFamily},
@@ -291,7 +295,7 @@ std::string Repeat(std::string_view text, int times) {
 
 TEST_F(PdfDriverPath, ADriverNameOfNoPathFailsBeforeAnyJob) {
     PrintAttribute record = Record({{2}});
-    CopyName(record.driverName, u"Antenna House PDF Driver 7.5 ");
+    CopyName(record.driverName, (std::u16string(PDF_DRIVER_PRINTER_NAME) + u" ").c_str());
     JobRecorder recorder;
     EXPECT_FALSE(Print(record));
     EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_INTERNAL, ERRINT_NOT_FOUND}));
