@@ -53,7 +53,7 @@ bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& fir
         Kelvo_GetError();
         return false;
     }
-    SetEnvelopeSheet(*devMode, first.paperSize);
+    SetEnvelopeSheet(*devMode, DMPAPER_USER, first.paperSize);
     return true;
 }
 

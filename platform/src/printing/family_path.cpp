@@ -15,6 +15,7 @@
 #include "printing/family/family_print.h"
 #include "printing/family/mail_pages.h"
 #include "printing/overlay.h"
+#include "printing/page_paper.h"
 #include "printing/page_pictures.h"
 #include "printing/printdevice.h"
 #include "printing/throttle.h"
@@ -180,7 +181,7 @@ Step FamilyPrint::PrintEnclosurePage(const JobMail& mail, int index,
                                      const FamilyEnclosurePage& page) {
     const DWORD start = PageStartTick();
     ++m_done;
-    SetEnclosurePaper(DevMode(), Attribute().paper.code);
+    SetEnclosureSheet(DevMode(), Attribute().paper.code);
     m_settings.EnclosurePage(DevMode(), Attribute(), index, page.blank);
     if (page.blank) return PrintPage(start, nullptr, nullptr);
     return PrintPage(
@@ -204,7 +205,7 @@ Step FamilyPrint::PrintEnvelopePage(const JobMail& mail, const FamilyMailPages& 
     const DWORD start = PageStartTick();
     ++m_done;
     const int envelopeCode = Attribute().envelopePaper.code;
-    SetEnvelopePaper(DevMode(), m_settings.EnvelopePaperCode(envelopeCode), envelopeCode);
+    SetEnvelopeSheet(DevMode(), m_settings.EnvelopePaperCode(envelopeCode), envelopeCode);
     m_settings.EnvelopePage();
     return PrintPage(
         start, [&] { return DrawEnvelope(mail, pages); },
@@ -213,7 +214,7 @@ Step FamilyPrint::PrintEnvelopePage(const JobMail& mail, const FamilyMailPages& 
 
 bool FamilyPrint::DrawEnvelope(const JobMail& mail, const FamilyMailPages& pages) {
     const PrintAttribute& a = Attribute();
-    const PAPERSIZE paper = EnvelopeDrawingPaper(a.envelopePaper.code);
+    const PAPERSIZE paper = EnvelopePagePaper(a.envelopePaper.code);
     ClipEnvelopePage(Dc(), TRUE, 0, a.envelopePaper);
     const FamilyEnvelopeDrawing drawing =
         EnvelopeDrawingOf(a.docPattern, pages.envelopePageNumber, mail.index);

@@ -35,27 +35,6 @@ std::optional<PAPERSIZE> EnclosurePagePaper(int paperCode) {
                        sheet.length / 10.0);
 }
 
-PAPERSIZE EnvelopePagePaper(int envelopeCode) {
-    const auto code = envelopeCode == PAPERSIZETYPE_ENVELOPE_233X391 ||
-                              envelopeCode == PAPERSIZETYPE_ENVELOPE_243X296
-                          ? static_cast<PAPERSIZETYPE>(envelopeCode)
-                          : PAPERSIZETYPE_ENVELOPE_233X296;
-    const EnvelopeSheet& sheet = EnvelopeSheetOf(code);
-    return PageOfSheet(code, sheet.width, sheet.length);
-}
-
-void SetEnvelopeSheet(DEVMODEW& devMode, int envelopeCode) {
-    const ControllerEnvelope sheet = EnvelopeControllerPaper(envelopeCode);
-    devMode.dmPaperSize = DMPAPER_USER;
-    devMode.dmPaperWidth = static_cast<SHORT>(sheet.width);
-    devMode.dmPaperLength = static_cast<SHORT>(sheet.length);
-    devMode.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
-}
-
-void ClearUserSheet(DEVMODEW& devMode) {
-    devMode.dmFields &= ~(DM_PAPERWIDTH | DM_PAPERLENGTH);
-}
-
 int MailPagesPrinted(int pageCount, int variablePattern, bool duplex, int tailFlag) {
     const bool shortByOne = duplex && (variablePattern == VARIABLEPATTERNTYPE_HEAD1 ||
                                        variablePattern == VARIABLEPATTERNTYPE_HEAD1_TAIL1 ||

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "spooler/devmode.h"
+#include "printing/page_paper.h"
 #include "vqdlib/types.h"
 
 namespace piececore {
@@ -19,16 +19,6 @@ int EnclosurePaperIndex(int paperCode);
 // The page of an enclosure paper in PIXEL96, or nothing for a code outside
 // the four: the page then keeps the paper it has.
 std::optional<PAPERSIZE> EnclosurePagePaper(int paperCode);
-// The page of the envelope paper in PIXEL96: 262 and 263 their own, any
-// other code the 261 sheet.
-PAPERSIZE EnvelopePagePaper(int envelopeCode);
-
-// The envelope page's sheet in the DEVMODE: a user size of the envelope
-// sheet (0.1 mm). Enclosure pages take the paper code the print-setting
-// library set, with no user size left over.
-void SetEnvelopeSheet(DEVMODEW& devMode, int envelopeCode);
-void ClearUserSheet(DEVMODEW& devMode);
-
 // The pages printed of a mail counted as pageCount pages: 1 to the result,
 // the last one being its envelope page. With variable pattern 1, 3 or 7 and
 // duplex one page fewer; with the tail flag 1 the tail page is left out.

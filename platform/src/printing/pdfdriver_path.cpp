@@ -58,7 +58,7 @@ bool SetPageSettings(JobPages& job, bool envelope) {
         return false;
     }
     if (envelope) {
-        SetEnvelopeSheet(job.devMode, job.context.attribute.envelopePaper.code);
+        SetEnvelopeSheet(job.devMode, DMPAPER_USER, job.context.attribute.envelopePaper.code);
     } else {
         ClearUserSheet(job.devMode);
     }

@@ -9,6 +9,7 @@
 #include "piececore/errors.h"
 #include "printing/controller/driver_codes.h"
 #include "printing/family/mail_pages.h"
+#include "printing/page_paper.h"
 #include "printing/printdevice.h"
 
 namespace piececore {
@@ -100,7 +101,7 @@ DWORD QrMediaType(int media) {
 
 void WriteQrDevMode(DEVMODEW& dm, const PrintAttribute& attribute) {
     dm.dmOrientation = DMORIENT_PORTRAIT;
-    SetEnclosurePaper(dm, attribute.paper.code);
+    SetEnclosureSheet(dm, attribute.paper.code);
     dm.dmCopies = static_cast<SHORT>(attribute.copies);
     const int duplex = DuplexOn(attribute) ? attribute.duplex : 0;
     dm.dmDuplex = static_cast<SHORT>(duplex + 1);
@@ -122,7 +123,7 @@ public:
     }
 
     SHORT EnvelopePaperCode(int envelopeCode) const override {
-        return static_cast<SHORT>(EnvelopeDrawingPaper(envelopeCode).code);
+        return static_cast<SHORT>(EnvelopePagePaper(envelopeCode).code);
     }
 
     bool EnvelopeAsBitmap(int /*dpiX*/, DWORD metafileBytes, unsigned int limit) const override {
@@ -135,20 +136,6 @@ public:
 };
 
 }  // namespace
-
-void SetEnclosurePaper(DEVMODEW& dm, int paperCode) {
-    const ControllerPaper paper = EnclosureControllerPaper(paperCode);
-    dm.dmPaperSize = static_cast<SHORT>(paperCode);
-    dm.dmPaperWidth = static_cast<SHORT>(paper.width);
-    dm.dmPaperLength = static_cast<SHORT>(paper.length);
-}
-
-void SetEnvelopePaper(DEVMODEW& dm, SHORT paperCode, int envelopeCode) {
-    const ControllerEnvelope envelope = EnvelopeControllerPaper(envelopeCode);
-    dm.dmPaperSize = paperCode;
-    dm.dmPaperWidth = static_cast<SHORT>(envelope.width);
-    dm.dmPaperLength = static_cast<SHORT>(envelope.length);
-}
 
 std::unique_ptr<FamilySettings> FamilySettingsFor(PrinterFamily family) {
     switch (family) {

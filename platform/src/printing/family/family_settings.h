@@ -46,12 +46,6 @@ public:
     virtual void RecordAbortFailure() const = 0;
 };
 
-// The paper fields of the working DEVMODE: an enclosure paper with its size
-// (0 x 0 for a code the driver's table lacks), an envelope page with the
-// envelope's size under the family's code.
-void SetEnclosurePaper(DEVMODEW& dm, int paperCode);
-void SetEnvelopePaper(DEVMODEW& dm, SHORT paperCode, int envelopeCode);
-
 enum class PrinterFamily { QS, QT, QR };
 // The QS and QT families differ in the page settings only.
 std::unique_ptr<FamilySettings> FamilySettingsFor(PrinterFamily family);

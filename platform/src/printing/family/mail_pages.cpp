@@ -63,13 +63,4 @@ FamilyEnvelopeDrawing EnvelopeDrawingOf(DOCPATTERNTYPE pattern, int pageNumber, 
     return {pageNumber, mailIndex};
 }
 
-PAPERSIZE EnvelopeDrawingPaper(int envelopeCode) {
-    const PAPERSIZETYPE code = envelopeCode == PAPERSIZETYPE_ENVELOPE_233X391 ||
-                                       envelopeCode == PAPERSIZETYPE_ENVELOPE_243X296
-                                   ? static_cast<PAPERSIZETYPE>(envelopeCode)
-                                   : PAPERSIZETYPE_ENVELOPE_233X296;
-    const EnvelopeSheet& sheet = EnvelopeSheetOf(code);
-    return {code, MMTOPIXEL96(sheet.width, false), MMTOPIXEL96(sheet.length, false)};
-}
-
 }  // namespace piececore

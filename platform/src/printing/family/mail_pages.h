@@ -44,8 +44,4 @@ struct FamilyEnvelopeDrawing {
 // pattern 1 a mail after the first holds its envelope as its only page.
 FamilyEnvelopeDrawing EnvelopeDrawingOf(DOCPATTERNTYPE pattern, int pageNumber, int mailIndex);
 
-// The sheet an envelope page is drawn on (PIXEL96): 262 and 263 as they
-// are, any other code the 261 sheet.
-PAPERSIZE EnvelopeDrawingPaper(int envelopeCode);
-
 }  // namespace piececore
