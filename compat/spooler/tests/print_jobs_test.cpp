@@ -13,6 +13,7 @@
 #include "gdi/cairo.h"
 #include "gdi/printdc.h"
 #include "job_files.h"
+#include "job_printing.h"
 #include "kelvoblock/block.h"
 #include "kelvoblock/qrsettings.h"
 #include "pdfdriver/settings.h"
@@ -27,58 +28,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A whole DEVMODE of a printer, with its driver-extra bytes.
-class DevMode {
-public:
-    explicit DevMode(const WCHAR* printer) {
-        const LONG size = DocumentPropertiesW(nullptr, nullptr, printer, nullptr, nullptr, 0);
-        EXPECT_GT(size, 0);
-        m_storage.resize(static_cast<std::size_t>(std::max(size, LONG{0})) / 8 + 1);
-        EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, printer, get(), nullptr, DM_OUT_BUFFER),
-                  IDOK);
-    }
-    DEVMODEW* get() { return reinterpret_cast<DEVMODEW*>(m_storage.data()); }
-    BYTE* bytes() { return reinterpret_cast<BYTE*>(m_storage.data()); }
-
-private:
-    std::vector<std::uint64_t> m_storage;
-};
-
-// One page of a job: its DEVMODE goes to ResetDCW before the page starts;
-// its text is drawn near the page's lower right corner.
-struct JobPage {
-    DevMode devMode;
-    std::string text;
-};
-
-// Prints the pages as one job; the EndDoc result, or SP_ERROR when the job
-// did not start.
-int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages) {
-    HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
-    EXPECT_NE(dc, nullptr);
-    const DOCINFOW info{sizeof(DOCINFOW), document.c_str(), nullptr, nullptr, 0};
-    int result = StartDocW(dc, &info);
-    if (result > 0) {
-        for (auto& page : pages) {
-            EXPECT_EQ(ResetDCW(dc, page.devMode.get()), dc);
-            EXPECT_GT(StartPage(dc), 0);
-            {
-                const gdi::CairoAccess cr = gdi::CairoOf(dc);
-                cairo_select_font_face(cr.get(), "sans", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_NORMAL);
-                cairo_set_font_size(cr.get(), GetDeviceCaps(dc, LOGPIXELSY) / 6.0);
-                cairo_move_to(cr.get(), GetDeviceCaps(dc, HORZRES) * 0.6,
-                              GetDeviceCaps(dc, VERTRES) * 0.9);
-                cairo_show_text(cr.get(), page.text.c_str());
-            }
-            EXPECT_GT(EndPage(dc), 0);
-        }
-        result = EndDoc(dc);
-    }
-    EXPECT_TRUE(DeleteDC(dc));
-    return result;
-}
+using spooler_test::DevMode;
+using spooler_test::JobPage;
+using spooler_test::PrintJob;
 
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
