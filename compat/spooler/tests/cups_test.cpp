@@ -151,6 +151,15 @@ std::unique_ptr<testsupport::TempDir> CupsPrintersTest::s_dir;
 std::unique_ptr<printertest::PrivateCupsd> CupsPrintersTest::s_cupsd;
 std::string CupsPrintersTest::s_failure;
 
+TEST_F(CupsPrintersTest, TheServersLogShowsEachOfItsFiles) {
+    // cupsd.out, the first, is empty while the server runs in the foreground.
+    const std::string log = s_cupsd->Log();
+    for (const char* section : {"== cupsd.out\n", "== error_log\n", "== admin.out\n"}) {
+        EXPECT_NE(log.find(section), std::string::npos) << section;
+    }
+    EXPECT_NE(log.find("Printer \"refusing\" rejecting jobs"), std::string::npos);
+}
+
 TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
     DWORD count = 0;
     const auto storage = Enumerate(count);
