@@ -62,8 +62,7 @@ public:
     bool End() override {
         if (!m_ps.Finish() || m_failed) return FailWith(ERROR_WRITE_FAULT);
         if (m_ps.pages() == 0) return true;
-        if (::lseek(m_spool.get(), 0, SEEK_SET) != 0)
-            return FailWith(Win32ErrorFromErrno(errno));
+        if (::lseek(m_spool.get(), 0, SEEK_SET) != 0) return FailWith(Win32ErrorFromErrno(errno));
         const int job =
             cupsCreateJob(CUPS_HTTP_DEFAULT, m_destination.c_str(), m_title.c_str(), 0, nullptr);
         if (job <= 0) return FailWith(ErrorFromCupsStatus(cupsLastError()));

@@ -27,7 +27,7 @@ std::string ConfiguredOutputFolder(const PrinterRecord& printer) {
         if (key == "output") output = value;
     }
     if (output.starts_with('/')) return output;
-    const std::string documents = win32::LocationPath(win32::Location::Documents);
+    std::string documents = win32::LocationPath(win32::Location::Documents);
     if (documents.empty()) return {};
     if (printer.kind != PrinterKind::Virtual) return documents;
     return documents + "/" + (output.empty() ? JobFileName(printer.name) : output);
@@ -71,8 +71,7 @@ public:
 
     bool End() override {
         if (!m_pdf.Finish() || m_failed) {
-            SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError)
-                                           : ERROR_WRITE_FAULT);
+            SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError) : ERROR_WRITE_FAULT);
             return false;
         }
         if (m_pdf.pages() == 0) return true;  // no file: a PDF needs a page

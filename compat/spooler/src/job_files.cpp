@@ -4,6 +4,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@ bool Fail(int error) {
 std::string RandomSuffix() {
     unsigned long long value = 0;
     if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
-        static unsigned long long counter = 0;
+        static std::atomic<unsigned long long> counter{0};
         value = (static_cast<unsigned long long>(::getpid()) << 32) ^ ++counter;
     }
     char text[17];
