@@ -70,7 +70,7 @@ void WriteSource(const fs::path& path) {
         for (int x = 0; x < kPicture; ++x) {
             const auto r = static_cast<std::uint32_t>(128 + 127 * std::sin(x * 0.05 + y * 0.01));
             const auto g = static_cast<std::uint32_t>(128 + 127 * std::cos(y * 0.04));
-            const auto b = static_cast<std::uint32_t>((x * y) & 0xFF);
+            const auto b = static_cast<std::uint32_t>((x + y) / 4 & 0xFF);
             pixels[y * stride + x] = (r << 16) | (g << 8) | b;
         }
     }
@@ -282,6 +282,10 @@ int main(int argc, char** argv) {
                     outputMb);
         std::fflush(stdout);
     }
-    fs::remove_all(root);
+    if (std::getenv("PRINT_BENCH_KEEP") == nullptr) {
+        fs::remove_all(root);
+    } else {
+        std::printf("output kept in %s\n", root.c_str());
+    }
     return 0;
 }
