@@ -26,8 +26,6 @@ namespace piececore {
 namespace {
 
 constexpr WCHAR kDocumentName[] = u"tmpEnvImage";
-// Category 9: the printer has no DEVMODE.
-constexpr std::uint32_t kNoDevMode = 7;
 
 // The print-setting library's pair, when it holds one, becomes the
 // platform's.
@@ -43,7 +41,7 @@ bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& fir
     const UINT orientation = first.orientation != ORIENTATION_PORTRAIT ? 2 : 1;
     DEVMODEW* devMode = Kelvo_GetDevMode(info);
     if (devMode == nullptr) {
-        SetLastPlatformError(ERRCAT_PRINTSETTING, kNoDevMode);
+        SetLastPlatformError(ERRCAT_PRINTSETTING, KELVO_ERROR_NO_MEMORY);
         return false;
     }
     constexpr UINT kA4 = 1;
