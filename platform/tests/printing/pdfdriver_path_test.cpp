@@ -55,7 +55,7 @@ TEST(PrintPathOf, ThePdfDriverByItsExactNameAndTheFamiliesByTheirTexts) {
     std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(),
                    [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; });
     const struct {
-        std::u16string_view name;
+        std::u16string name;
         PrintPath path;
     } cases[] = {
         {pdfDriver, PrintPath::PdfDriver},
