@@ -1,21 +1,5 @@
 // Every export of the platform, each a recorded call of the fake.
 #include "fakeplatform.h"
-#include "piececore/addresscsv.h"
-#include "piececore/appprofile.h"
-#include "piececore/areatext.h"
-#include "piececore/drawing.h"
-#include "piececore/errors.h"
-#include "piececore/formimages.h"
-#include "piececore/graphics.h"
-#include "piececore/import.h"
-#include "piececore/lifecycle.h"
-#include "piececore/mails.h"
-#include "piececore/package.h"
-#include "piececore/pages.h"
-#include "piececore/printers.h"
-#include "piececore/printing.h"
-#include "piececore/settings.h"
-#include "piececore/units.h"
 
 #define FAKE_CALL(function, ...) \
     ::fakeplatform::Invoker<decltype(::function)>::Call(#function __VA_OPT__(, ) __VA_ARGS__)

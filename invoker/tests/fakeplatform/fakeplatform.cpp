@@ -12,6 +12,7 @@ struct State {
     std::map<std::string, std::shared_ptr<void>, std::less<>> hooks;
     std::map<std::string, std::shared_ptr<Gate>, std::less<>> gates;
     std::pair<unsigned int, unsigned int> error{0, 0};
+    std::shared_ptr<std::function<void(const Call&)>> observer;
 };
 
 State& TheState() {
@@ -61,6 +62,13 @@ std::pair<unsigned int, unsigned int> Error() {
     return state.error;
 }
 
+void OnEveryCall(std::function<void(const Call&)> observe) {
+    State& state = TheState();
+    std::lock_guard guard(state.lock);
+    state.observer =
+        observe ? std::make_shared<std::function<void(const Call&)>>(std::move(observe)) : nullptr;
+}
+
 bool Gate::WaitEntered(std::chrono::milliseconds timeout) {
     std::unique_lock guard(m_lock);
     return m_changed.wait_for(guard, timeout, [this] { return m_entered; });
@@ -93,8 +101,14 @@ namespace detail {
 
 void Record(const char* name, std::vector<Value> args) {
     State& state = TheState();
-    std::lock_guard guard(state.lock);
-    state.calls.push_back({name, std::move(args), std::this_thread::get_id()});
+    std::shared_ptr<std::function<void(const Call&)>> observer;
+    Call call{name, std::move(args), std::this_thread::get_id()};
+    {
+        std::lock_guard guard(state.lock);
+        state.calls.push_back(call);
+        observer = state.observer;
+    }
+    if (observer) (*observer)(call);
 }
 
 void PassGate(const char* name) {

@@ -22,6 +22,22 @@
 #include <variant>
 #include <vector>
 
+#include "piececore/addresscsv.h"
+#include "piececore/appprofile.h"
+#include "piececore/areatext.h"
+#include "piececore/drawing.h"
+#include "piececore/errors.h"
+#include "piececore/formimages.h"
+#include "piececore/graphics.h"
+#include "piececore/import.h"
+#include "piececore/lifecycle.h"
+#include "piececore/mails.h"
+#include "piececore/package.h"
+#include "piececore/pages.h"
+#include "piececore/printers.h"
+#include "piececore/printing.h"
+#include "piececore/settings.h"
+#include "piececore/units.h"
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
@@ -48,6 +64,9 @@ FAKEPLATFORM_API std::vector<Call> CallsOf(std::string_view name);
 // The pair the platform holds until GetLastZT7Error reads it.
 FAKEPLATFORM_API void SetError(unsigned int category, unsigned int detail);
 FAKEPLATFORM_API std::pair<unsigned int, unsigned int> Error();
+// Runs observe on the calling thread with every call as it is recorded
+// (null: none). Reset does not remove it.
+FAKEPLATFORM_API void OnEveryCall(std::function<void(const Call&)> observe);
 
 // Holds the next call of one function until released.
 class FAKEPLATFORM_API Gate {
@@ -158,6 +177,8 @@ void OnCall(const char* name, typename Invoker<F>::Hook hook) {
 
 }  // namespace fakeplatform
 
-#define FAKE_RESULT(function, result) \
-    ::fakeplatform::ForceResult<decltype(::function)>(#function, result)
-#define FAKE_ON_CALL(function, hook) ::fakeplatform::OnCall<decltype(::function)>(#function, hook)
+// The hook or result may hold commas.
+#define FAKE_RESULT(function, ...) \
+    ::fakeplatform::ForceResult<decltype(::function)>(#function, __VA_ARGS__)
+#define FAKE_ON_CALL(function, ...) \
+    ::fakeplatform::OnCall<decltype(::function)>(#function, __VA_ARGS__)
