@@ -191,6 +191,16 @@ protected:
         ASSERT_TRUE(m_window.WaitForEnds(m_window.Ends().size() + 1));
         fakeplatform::OnEveryCall(nullptr);
     }
+    // Runs a job to its end without a window to wait on: the job is held at
+    // its platform call, then a synchronous call waits for the run lock it
+    // holds until its end message is posted.
+    void RunToEnd(const char* function, const std::function<void()>& queue) {
+        auto gate = fakeplatform::Block(function);
+        queue();
+        ASSERT_TRUE(gate->WaitEntered());
+        gate->Release();
+        m_invoker->ZT7_GetMailCount();
+    }
     void TearDown() override {
         fakeplatform::OnEveryCall(nullptr);
         asyncbridge::FailAllocation(0);
@@ -233,4 +243,291 @@ TEST_F(JobTest, EachJobReportsProgressAndEndsOnceWithItsTypeAndResult) {
     }
 }
 
+// Answers of a progress callback, called by a hook of the platform function.
+struct Answers {
+    std::mutex lock;
+    std::vector<ULONG> values;
+    void Add(ULONG value) {
+        std::lock_guard guard(lock);
+        values.push_back(value);
+    }
+    std::vector<ULONG> Get() {
+        std::lock_guard guard(lock);
+        return values;
+    }
+};
+
+// What the tests read and write of the invoker's own state.
+struct ErrorRecord : CZT7Invoker {
+    // The error code recorded last.
+    static int Code() { return m_errorData.GetErrorCode(); }
+    static void Cancel() { m_progressData.SetIsCancel(1); }
+    static int EndSuccess() { return m_progressEndData.GetIsSuccess(); }
+    using CWorkerBase::IsBusy;
+};
+
+TEST_F(JobTest, APrintingDataJobStopsWhenItsDialogCancelsAndStillSucceeds) {
+    Answers answers;
+    FAKE_ON_CALL(CreatePrintingData, [&](ProgressCallback progress) {
+        answers.Add(progress(10));
+        m_window.WaitUntilProgress(1);  // the dialog saw it and pressed Cancel
+        answers.Add(progress(20));
+        return true;
+    });
+    m_window.CancelFrom(1);
+    m_invoker->ZT7_CreatePrintingDataAsync(m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    // The first answer depends on whether the dialog saw its message yet.
+    ASSERT_EQ(answers.Get().size(), 2u);
+    EXPECT_EQ(answers.Get()[1], 1u) << "stopped, posting nothing more";
+    EXPECT_EQ(m_window.Progress().size(), 1u);
+    EXPECT_EQ(m_window.Ends().back().success, 1);
+    EXPECT_EQ(ErrorRecord::Code(), 0x20000) << "the cancellation is recorded";
+    EXPECT_TRUE(PostedErrors().empty()) << "and not shown";
+
+    // The next job starts with the flag cleared.
+    m_window.CancelFrom(0);
+    m_invoker->ZT7_CreatePrintingDataAsync(m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(2));
+    ASSERT_EQ(answers.Get().size(), 4u);
+    EXPECT_EQ(answers.Get()[2], 0u);
+    EXPECT_EQ(answers.Get()[3], 0u);
+}
+
+TEST_F(JobTest, AFailedPrintingDataJobPostsThePairAndEndsAsFailed) {
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second form" : "first form");
+        fakeplatform::SetError(7, 12);
+        PRINTDATAEX data{m_window.hwnd(), nullptr, nullptr};
+        if (second) {
+            m_invoker->ZT7_CreatePrintingDataAsyncEx(data);
+        } else {
+            m_invoker->ZT7_CreatePrintingDataAsync(m_window.context());
+        }
+        ASSERT_TRUE(m_window.WaitForEnds(second ? 2 : 1));
+        EXPECT_EQ(m_window.Ends().back().type, ZT7_INVOKE_CREATE_PRINTING_DATA);
+        EXPECT_EQ(m_window.Ends().back().success, 0);
+        EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{7, 12}}));
+    }
+}
+
+struct AfterCreate {
+    int calls = 0;
+    int busy = -1;
+    std::thread::id thread;
+    bool cancel = false;
+    static void Run(void* arg) {
+        auto* self = static_cast<AfterCreate*>(arg);
+        ++self->calls;
+        self->busy = ErrorRecord::IsBusy();
+        self->thread = std::this_thread::get_id();
+        if (self->cancel) ErrorRecord::Cancel();
+    }
+};
+
+TEST_F(JobTest, ThePrintingDataSecondFormScalesItsProgressAndEndsWithItsOwnStep) {
+    FAKE_ON_CALL(CreatePrintingData, [&](ProgressCallback progress) {
+        progress(50);
+        m_window.WaitUntilProgress(1);
+        return true;
+    });
+    AfterCreate after;
+    PRINTDATAEX data{m_window.hwnd(), &AfterCreate::Run, &after};
+    m_invoker->ZT7_CreatePrintingDataAsyncEx(data);
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    win32::DispatchPending();
+    const auto progress = m_window.Progress();
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[0].percentage, 40.0);
+    EXPECT_EQ(progress[1].percentage, 100.0);
+    EXPECT_EQ(progress[1].type, ZT7_INVOKE_CREATE_PRINTING_DATA);
+    EXPECT_EQ(m_window.Ends().back().success, 1);
+    EXPECT_EQ(after.calls, 1);
+    EXPECT_EQ(after.busy, 1) << "inside the run lock";
+    EXPECT_NE(after.thread, std::this_thread::get_id());
+}
+
+TEST_F(JobTest, ThePrintingDataSecondFormFailsWhenCancelledOrWhenItsLastStepCannotBePosted) {
+    FAKE_RESULT(CreatePrintingData, true);
+    AfterCreate after;
+    after.cancel = true;
+    PRINTDATAEX cancelled{m_window.hwnd(), &AfterCreate::Run, &after};
+    m_invoker->ZT7_CreatePrintingDataAsyncEx(cancelled);
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    EXPECT_EQ(m_window.Ends().back().success, 0);
+    EXPECT_EQ(ErrorRecord::Code(), 0x20000);
+    EXPECT_TRUE(m_window.Progress().empty()) << "no last step";
+
+    // Without a window the last step is not posted: the job fails.
+    m_invoker->ZT7_CreatePrintingDataAsync(m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(2));
+    ASSERT_EQ(ErrorRecord::EndSuccess(), 1);
+    PRINTDATAEX windowless{nullptr, nullptr, nullptr};
+    RunToEnd("CreatePrintingData", [&] { m_invoker->ZT7_CreatePrintingDataAsyncEx(windowless); });
+    EXPECT_EQ(ErrorRecord::EndSuccess(), 0);
+    EXPECT_TRUE(PostedErrors().empty());
+}
+
+TEST_F(JobTest, AJobWithoutAWindowRunsToItsEndPostingNothing) {
+    Answers answers;
+    FAKE_ON_CALL(OpenPackage, [&](const WCHAR*, ProgressCallback progress) {
+        answers.Add(progress(30));
+        return kHandle;
+    });
+    WORKER_CONTEXT none{nullptr, nullptr};
+    RunToEnd("OpenPackage", [&] { m_invoker->ZT7_OpenPackageAsync(u"a.vqd", none); });
+    EXPECT_EQ(answers.Get(), std::vector<ULONG>{0});
+    EXPECT_EQ(ErrorRecord::EndSuccess(), 1);
+    EXPECT_TRUE(m_window.Progress().empty());
+}
+
+TEST_F(JobTest, AJobWhoseWindowIsGoneIsToldToStop) {
+    Answers answers;
+    FAKE_ON_CALL(ImportToEnvelop, [&](void*, bool, ProgressCallback progress) {
+        answers.Add(progress(30));
+        return answers.Get().back() == 0;  // the platform stops on 1
+    });
+    auto window = std::make_unique<JobWindow>();
+    WORKER_CONTEXT context = window->context();
+    window.reset();
+    RunToEnd("ImportToEnvelop", [&] { m_invoker->ZT7_ImportToEnvelopAsync(kDoc, true, context); });
+    EXPECT_EQ(answers.Get(), std::vector<ULONG>{1});
+    EXPECT_EQ(ErrorRecord::EndSuccess(), 0);
+}
+
+TEST_F(JobTest, ProgressFromAThreadOfThePackageLibraryReachesTheJobsWindow) {
+    FAKE_ON_CALL(SavePackage, [](PackageHandle, const WCHAR*, ProgressCallback progress) {
+        std::thread([progress] { progress(60); }).join();
+        return true;
+    });
+    m_invoker->ZT7_SavePackageAsync(u"b.vqd", m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    win32::DispatchPending();
+    ASSERT_EQ(m_window.Progress().size(), 1u);
+    EXPECT_EQ(m_window.Progress().front().percentage, 60.0);
+}
+
+TEST_F(JobTest, AFailedOpenLeavesNoPackage) {
+    HoldPackage();
+    m_invoker->ZT7_OpenPackageAsync(u"bad.vqd", m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    EXPECT_EQ(m_window.Ends().back().success, 0);
+    EXPECT_FALSE(m_invoker->ZT7_ClosePackage());
+    EXPECT_TRUE(fakeplatform::CallsOf("ClosePackage").empty());
+    EXPECT_TRUE(PostedErrors().empty()) << "the caller reads the pair itself";
+}
+
+TEST_F(JobTest, TheVariableMailEnclosureImportReadsTheDuplexSettingFirst) {
+    FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+        *duplex = DUPLEXTYPE_2;
+        return true;
+    });
+    FAKE_RESULT(ImportToVmAddEnclosure, 4);
+    m_invoker->ZT7_ImportToVmAddEnclosureAsync(kDoc, false, 2, m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(1));
+    const auto duplex = fakeplatform::CallsOf("GetDuplex");
+    ASSERT_EQ(duplex.size(), 1u);
+    EXPECT_EQ(duplex.front().thread, std::this_thread::get_id());
+    EXPECT_EQ(duplex.front().args.at(1), N(MAILPAGETYPE_ENCLOSURE));
+    invoker_test::ExpectOneCall("ImportToVmAddEnclosure", {P(kDoc), N(0), N(2), N(1), kAny});
+    EXPECT_EQ(m_window.Ends().back().value, 4);
+
+    // A failing read is posted like that of ZT7_GetDuplex and imports one-sided.
+    fakeplatform::Reset();
+    fakeplatform::SetError(7, 8);
+    m_invoker->ZT7_ImportToVmAddEnclosureAsync(kDoc, false, 2, m_window.context());
+    ASSERT_TRUE(m_window.WaitForEnds(2));
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{7, 8}}));
+    invoker_test::ExpectOneCall("ImportToVmAddEnclosure", {P(kDoc), N(0), N(2), N(0), kAny});
+}
+
+// Holds the worker in a running open job until released.
+class RunningJob {
+public:
+    RunningJob(CZT7Invoker& invoker, JobWindow& window)
+        : m_gate(fakeplatform::Block("OpenPackage")) {
+        FAKE_RESULT(OpenPackage, kHandle);
+        invoker.ZT7_OpenPackageAsync(u"running.vqd", window.context());
+        EXPECT_TRUE(m_gate->WaitEntered());
+    }
+    ~RunningJob() { m_gate->Release(); }
+    void Release() { m_gate->Release(); }
+
+private:
+    std::shared_ptr<fakeplatform::Gate> m_gate;
+};
+
+// Discards what is queued while a job runs; the discarded ends arrive before
+// the running job's.
+void ClearBehind(CZT7Invoker& invoker, RunningJob& running, JobWindow& window,
+                 std::size_t discarded) {
+    auto clear = std::async(std::launch::async, [&] { invoker.ClearThreadTask(); });
+    const std::size_t before = window.Ends().size();
+    EXPECT_TRUE(window.WaitForEnds(before + discarded)) << "ended while the running job waits";
+    running.Release();
+    clear.get();
+    ASSERT_TRUE(window.WaitForEnds(before + discarded + 1));
+}
+
+// A job that reads a setting first waits for the running job as it is queued.
+bool QueuesAtOnce(const JobCase& c) {
+    return std::string(c.function) != "ImportToVmAddEnclosure";
+}
+
+TEST_F(JobTest, ADiscardedJobEndsAsFailedAndFreesItsCopies) {
+    HoldPackage();
+    for (const JobCase& c : Cases()) {
+        if (!QueuesAtOnce(c)) continue;
+        SCOPED_TRACE(c.name);
+        fakeplatform::Reset();
+        RunningJob running(*m_invoker, m_window);
+        c.queue(*m_invoker, m_window.context());
+        ASSERT_NO_FATAL_FAILURE(ClearBehind(*m_invoker, running, m_window, 1));
+        const auto ends = m_window.Ends();
+        const EndSeen& discarded = ends[ends.size() - 2];
+        EXPECT_EQ(discarded.type, c.endType);
+        EXPECT_EQ(discarded.success, 0);
+        EXPECT_EQ(discarded.value, c.failureValue);
+        EXPECT_EQ(ends.back().type, ZT7_INVOKE_OPEN_PACKAGE);
+        EXPECT_EQ(fakeplatform::CallsOf(c.function).size(),
+                  std::string(c.function) == "OpenPackage" ? 1u : 0u);
+    }
+}
+
+TEST_F(JobTest, DiscardedJobsEndNewestFirst) {
+    RunningJob running(*m_invoker, m_window);
+    std::vector<int> queued;
+    for (const JobCase& c : Cases()) {
+        if (!QueuesAtOnce(c)) continue;
+        c.queue(*m_invoker, m_window.context());
+        queued.insert(queued.begin(), c.endType);
+    }
+    ASSERT_NO_FATAL_FAILURE(ClearBehind(*m_invoker, running, m_window, queued.size()));
+    std::vector<int> types;
+    for (const EndSeen& end : m_window.Ends()) types.push_back(end.type);
+    queued.push_back(ZT7_INVOKE_OPEN_PACKAGE);
+    EXPECT_EQ(types, queued);
+}
+
+TEST_F(JobTest, AJobThatCannotBeQueuedEndsAtOnceAsFailed) {
+    // 1: no memory for the job; 2: none for queuing it (the job's copies
+    // are made by then, and freed).
+    for (const int failing : {1, 2}) {
+        for (const JobCase& c : Cases()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", allocation " << failing);
+            fakeplatform::Reset();
+            FAKE_RESULT(GetDuplex, true);
+            const std::size_t before = m_window.Ends().size();
+            asyncbridge::FailAllocation(failing);
+            c.queue(*m_invoker, m_window.context());
+            asyncbridge::FailAllocation(0);
+            ASSERT_TRUE(m_window.WaitForEnds(before + 1));
+            EXPECT_EQ(m_window.Ends().back().type, c.endType);
+            EXPECT_EQ(m_window.Ends().back().success, 0);
+            EXPECT_EQ(m_window.Ends().back().value, c.failureValue);
+            m_invoker->ZT7_GetMailCount();  // nothing runs: the run lock is free
+            EXPECT_TRUE(fakeplatform::CallsOf(c.function).empty());
+        }
+    }
+}
 }  // namespace
