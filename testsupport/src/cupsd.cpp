@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -73,6 +75,19 @@ bool WaitFor(pid_t pid, std::chrono::milliseconds limit, int& status) {
     return false;
 }
 
+// A cupsd started by root runs its filters as the user lp, which must reach
+// the spool folder: the folders above it that root owns get search
+// permission for others (not reading: their entries stay unlisted).
+void LetFiltersReach(const fs::path& folder) {
+    if (::geteuid() != 0) return;
+    for (fs::path at = folder; at.has_relative_path(); at = at.parent_path()) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & S_IXOTH) == 0) {
+            ::chmod(at.c_str(), (st.st_mode & 07777) | S_IXOTH);
+        }
+    }
+}
+
 }  // namespace
 
 PrivateCupsd::PrivateCupsd(const fs::path& folder)
@@ -86,6 +101,7 @@ bool PrivateCupsd::Start(std::string& reason) {
     for (const char* sub : {"spool", "cache", "state", "log", "tmp", "run", "ppd"}) {
         fs::create_directories(m_folder / sub);
     }
+    LetFiltersReach(m_folder / "spool");
     const std::string root = m_folder.string();
     WriteText(m_folder / "cupsd.conf", "Listen " + m_socket.string() + "\n" + R"(LogLevel info
 WebInterface No
@@ -106,7 +122,7 @@ DefaultAuthType None
               "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " + root +
                   "/cache\nStateDir " + root + "/state\nTempDir " + root + "/tmp\nErrorLog " +
                   root + "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root +
-                  "/log/page_log\n");
+                  "/log/page_log\nFileDevice Yes\n");
     const char* cupsd = "/usr/sbin/cupsd";
     if (::access(cupsd, X_OK) != 0) {
         reason = std::string(cupsd) + " is not installed";
@@ -168,8 +184,10 @@ bool PrivateCupsd::AddQueue(const std::string& name, const std::string& deviceUr
 std::string PrivateCupsd::Log() const {
     std::ostringstream text;
     for (const char* name : {"cupsd.out", "error_log", "admin.out"}) {
+        // (Inserting an empty file's buffer would fail the stream for the rest.)
         std::ifstream in(m_folder / "log" / name);
-        text << "== " << name << "\n" << in.rdbuf() << "\n";
+        text << "== " << name << "\n"
+             << std::string(std::istreambuf_iterator<char>(in), {}) << "\n";
     }
     return text.str();
 }
@@ -204,6 +222,20 @@ std::string TestPpd(const std::string& makeAndModel) {
 *InputSlot Lower/Lower Tray: "<</MediaPosition 1>>setpagedevice"
 *InputSlot Manual/Manual Feed: "<</MediaPosition 2>>setpagedevice"
 *CloseUI: *InputSlot
+*OpenUI *MediaType/Media Type: PickOne
+*OrderDependency: 30 AnySetup *MediaType
+*DefaultMediaType: Plain
+*MediaType Plain/Plain Paper: "<</MediaType (Plain)>>setpagedevice"
+*MediaType Glossy/Glossy Paper: "<</MediaType (Glossy)>>setpagedevice"
+*MediaType Labels/Labels: "<</MediaType (Labels)>>setpagedevice"
+*CloseUI: *MediaType
+*OpenUI *Duplex/Two-Sided: PickOne
+*OrderDependency: 40 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
 *DefaultResolution: 300dpi
 )";
     return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"

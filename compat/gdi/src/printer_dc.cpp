@@ -22,6 +22,12 @@ public:
         : m_sink(std::move(sink)) {
         SetPage(page);
     }
+    // A device context deleted inside a job drops the job.
+    ~PrinterBackend() override {
+        if (state != JobState::None && m_sink) m_sink->AbortDoc();
+    }
+    PrinterBackend(const PrinterBackend&) = delete;
+    PrinterBackend& operator=(const PrinterBackend&) = delete;
     DcKind Kind() const override { return DcKind::Printer; }
     cairo_surface_t* Surface() const override { return m_surface.get(); }
     PageGeometry Geometry() const override {

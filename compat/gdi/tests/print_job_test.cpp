@@ -109,6 +109,18 @@ TEST_F(PrintJob, AbortDropsTheOpenPageAndEndsTheJob) {
     EXPECT_EQ(sink->calls, (Calls{"start letters", "abort", "start letters"}));
 }
 
+TEST_F(PrintJob, DeletingTheDeviceContextInAJobDropsTheJob) {
+    ASSERT_GT(StartDocW(dc, &doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(sink->calls, (Calls{"start letters", "abort"}));
+    // Outside a job there is nothing to drop.
+    dc = gdi::CreatePrinterDc(Page(100, 200, 1), sink);
+    ASSERT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(sink->calls.size(), 2U);
+    dc = gdi::CreatePrinterDc(Page(100, 200, 1), sink);
+}
+
 TEST_F(PrintJob, CallsOutOfOrderFail) {
     EXPECT_LE(StartPage(dc), 0);
     EXPECT_LE(EndPage(dc), 0);

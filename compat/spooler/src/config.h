@@ -8,8 +8,16 @@
 //   [queue NAME]            driver settings for the CUPS queue NAME
 //   refuse-levels = 3
 //
-// Keys the spooler reads: driver, address, status, comment, location.
-// Every key is also handed to the printer's driver.
+//   output = /srv/print/qs    where the virtual printer writes its jobs
+//
+// Keys the spooler reads: driver, address, status, comment, location,
+// output. Every key is also handed to the printer's driver.
+//
+// A virtual printer writes each job as a PDF file and a job log into its
+// output folder: the "output" path when it is absolute, a relative one
+// under the user's documents folder, and without the key the folder named
+// after the printer (as a file name, see JobFileName) in the documents
+// folder. The folder is made when missing.
 #pragma once
 
 #include <cstddef>

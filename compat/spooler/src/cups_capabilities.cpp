@@ -17,13 +17,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kCacheLife = std::chrono::seconds(10);
-constexpr LONG kSizeTolerance = 10;  // 1 mm, in 0.1 mm
-
-struct SourceBin {
+template <typename Code>
+struct KeywordCode {
     std::string_view keyword;
-    SHORT code;
+    Code code;
 };
-constexpr SourceBin kSourceBins[] = {
+constexpr KeywordCode<SHORT> kSourceBins[] = {
     {"auto", DMBIN_AUTO},         {"main", DMBIN_UPPER},
     {"top", DMBIN_UPPER},         {"tray-1", DMBIN_UPPER},
     {"bottom", DMBIN_LOWER},      {"tray-2", DMBIN_LOWER},
@@ -31,6 +30,25 @@ constexpr SourceBin kSourceBins[] = {
     {"manual", DMBIN_MANUAL},     {"by-pass-tray", DMBIN_MANUAL},
     {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
 };
+constexpr KeywordCode<DWORD> kMediaTypes[] = {
+    {"stationery", DMMEDIA_STANDARD},
+    {"transparency", DMMEDIA_TRANSPARENCY},
+    {"photographic-glossy", DMMEDIA_GLOSSY},
+};
+
+// The code of the next keyword of a list: its standard code when no earlier
+// keyword took it, else a code of its own after user.
+template <typename Code, std::size_t N>
+Code CodeOf(std::string_view keyword, const KeywordCode<Code> (&table)[N],
+            const std::vector<Code>& taken, Code user) {
+    for (const auto& entry : table) {
+        if (entry.keyword == keyword &&
+            std::find(taken.begin(), taken.end(), entry.code) == taken.end()) {
+            return entry.code;
+        }
+    }
+    return static_cast<Code>(user + 1 + taken.size());
+}
 
 std::u16string BoundedName(const char* text, std::size_t capacity) {
     std::u16string name = win32::Utf8ToUtf16(text != nullptr ? text : "");
@@ -55,16 +73,21 @@ bool HasForm(const Capabilities& caps, SHORT code) {
     return std::any_of(caps.forms.begin(), caps.forms.end(),
                        [code](const Form& form) { return form.code == code; });
 }
+std::vector<SHORT> BinCodes(const Capabilities& caps) {
+    std::vector<SHORT> codes;
+    for (const auto& bin : caps.bins) codes.push_back(bin.code);
+    return codes;
+}
 bool HasBin(const Capabilities& caps, SHORT code) {
-    return std::any_of(caps.bins.begin(), caps.bins.end(),
-                       [code](const Bin& bin) { return bin.code == code; });
+    const auto codes = BinCodes(caps);
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 // The form of a media size: the standard form of that size (its code, name
 // and nominal size), else a code of its own above DMPAPER_USER.
 Form FormOf(const cups_size_t& size, const Capabilities& caps) {
     const auto* standard =
-        FindStandardFormBySize(size.width / 10, size.length / 10, kSizeTolerance);
+        FindStandardFormBySize(size.width / 10, size.length / 10, kMediaSizeTolerance);
     if (standard != nullptr && !HasForm(caps, standard->code)) {
         return {standard->code, standard->name, standard->width, standard->length};
     }
@@ -72,11 +95,16 @@ Form FormOf(const cups_size_t& size, const Capabilities& caps) {
     return {code, u"", size.width / 10, size.length / 10};
 }
 
-SHORT SourceCode(std::string_view keyword, const Capabilities& caps) {
-    for (const auto& entry : kSourceBins) {
-        if (entry.keyword == keyword && !HasBin(caps, entry.code)) return entry.code;
+// The keywords of an attribute the destination supports, at most
+// kMaxCapabilityEntries.
+std::vector<std::string_view> Keywords(ipp_attribute_t* attribute) {
+    std::vector<std::string_view> keywords;
+    const int count = std::min(ippGetCount(attribute), static_cast<int>(kMaxCapabilityEntries));
+    for (int i = 0; i < count; ++i) {
+        if (const char* keyword = ippGetString(attribute, i, nullptr))
+            keywords.emplace_back(keyword);
     }
-    return static_cast<SHORT>(DMBIN_USER + 1 + static_cast<int>(caps.bins.size()));
+    return keywords;
 }
 
 class DestinationInfo {
@@ -115,8 +143,8 @@ public:
         if (name != nullptr &&
             cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, m_dest, m_info, name, 0, &size)) {
             for (const auto& form : caps.forms) {
-                if (std::abs(form.width - size.width / 10) <= kSizeTolerance &&
-                    std::abs(form.length - size.length / 10) <= kSizeTolerance) {
+                if (std::abs(form.width - size.width / 10) <= kMediaSizeTolerance &&
+                    std::abs(form.length - size.length / 10) <= kMediaSizeTolerance) {
                     caps.defaultPaper = form.code;
                     break;
                 }
@@ -130,13 +158,10 @@ public:
         ipp_attribute_t* chosen =
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source");
         const char* defaultKeyword = ippGetString(chosen, 0, nullptr);
-        const int count = std::min(ippGetCount(sources), static_cast<int>(kMaxCapabilityEntries));
-        for (int i = 0; i < count; ++i) {
-            const char* keyword = ippGetString(sources, i, nullptr);
-            if (keyword == nullptr) continue;
-            const char* label =
-                cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source", keyword);
-            const SHORT code = SourceCode(keyword, caps);
+        for (const std::string_view keyword : Keywords(sources)) {
+            const char* label = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, m_dest, m_info,
+                                                      "media-source", keyword.data());
+            const SHORT code = CodeOf(keyword, kSourceBins, BinCodes(caps), DMBIN_USER);
             caps.bins.push_back({code, SourceName(keyword, label)});
             if (defaultKeyword != nullptr && std::string_view(defaultKeyword) == keyword) {
                 caps.defaultBin = code;
@@ -144,6 +169,14 @@ public:
         }
         if (caps.bins.empty()) caps.bins.push_back(kAutomaticBin);
         if (!HasBin(caps, caps.defaultBin)) caps.defaultBin = caps.bins.front().code;
+    }
+
+    void ReadMediaTypes(Capabilities& caps) {
+        ipp_attribute_t* types =
+            cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-type");
+        for (const std::string_view keyword : Keywords(types)) {
+            caps.mediaTypes.push_back(CodeOf(keyword, kMediaTypes, caps.mediaTypes, DMMEDIA_USER));
+        }
     }
 
     void ReadDefaults(Capabilities& caps) {
@@ -177,6 +210,7 @@ Capabilities ReadCapabilities(const std::string& destination) {
     }
     info.ReadForms(caps);
     info.ReadBins(caps);
+    info.ReadMediaTypes(caps);
     info.ReadDefaults(caps);
     return caps;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "win32/text.h"
 
@@ -123,6 +124,31 @@ std::string PortFromDeviceUri(std::string_view uri) {
     port += hostPart.substr(at + 1);
     if (pathStart != std::string_view::npos) port += uri.substr(pathStart);
     return port;
+}
+
+DWORD ErrorFromCupsStatus(int status) {
+    switch (static_cast<ipp_status_t>(status)) {
+        case IPP_STATUS_ERROR_NOT_FOUND:
+            return ERROR_INVALID_PRINTER_NAME;
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+            return ERROR_ACCESS_DENIED;
+        default:
+            return ERROR_NOT_READY;
+    }
+}
+
+DWORD CupsQueueRefusal(const std::string& destination) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
+    if (dest == nullptr) {
+        const ipp_status_t status = cupsLastError();
+        return ErrorFromCupsStatus(status == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : status);
+    }
+    const bool takesJobs = Option(*dest, "printer-state") != "5" &&
+                           Option(*dest, "printer-is-accepting-jobs") != "false";
+    cupsFreeDests(1, dest);
+    return takesJobs ? ERROR_SUCCESS : ERROR_NOT_READY;
 }
 
 std::vector<PrinterRecord> ListCupsPrinters(const PrintersConfig& config) {

@@ -52,6 +52,22 @@ const Form* FindForm(const Capabilities& caps, SHORT code) {
 
 }  // namespace
 
+bool SheetOf(const DEVMODEW& dm, const Capabilities& caps, LONG& width, LONG& length) {
+    const bool userSize =
+        dm.dmPaperSize == DMPAPER_USER ||
+        (dm.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH);
+    if (userSize && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
+        width = dm.dmPaperWidth;
+        length = dm.dmPaperLength;
+        return true;
+    }
+    const Form* form = FindForm(caps, dm.dmPaperSize);
+    if (form == nullptr) return false;
+    width = form->width;
+    length = form->length;
+    return true;
+}
+
 DevModeBuffer PrinterDevMode(const PrinterRecord& printer, PrinterDriver& driver,
                              const Capabilities& caps) {
     const WORD extra = driver.DriverExtra();

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <mutex>
 
 #include "driver.h"
@@ -8,18 +9,11 @@
 namespace spooler {
 namespace {
 
-// The PDF driver's printer, and any printer whose driver module is missing:
-// the standard forms, one automatic source.
+// A printer whose driver module is missing: the standard capabilities, and
+// no job can start.
 class StandardDriver final : public PrinterDriver {
 public:
-    Capabilities GetCapabilities() override {
-        Capabilities caps;
-        for (const auto& form : SPOOLER_STANDARD_FORMS) {
-            caps.forms.push_back({form.code, form.name, form.width, form.length});
-        }
-        caps.bins.push_back(kAutomaticBin);
-        return caps;
-    }
+    Capabilities GetCapabilities() override { return StandardCapabilities(); }
 };
 
 class CupsDriver final : public PrinterDriver {
@@ -32,7 +26,10 @@ private:
 };
 
 // The driver modules installed with the system.
-constexpr const WCHAR* kDriverModules[] = {u"kelvodrv.dll"};
+constexpr const WCHAR* kDriverModules[] = {u"kelvodrv.dll", u"pdfdriver.dll"};
+
+// The longest page description taken from a driver.
+constexpr int kMaxDescriptionBytes = 1 << 16;
 
 // The functions of the driver modules that loaded; the modules stay loaded
 // for the process.
@@ -82,6 +79,8 @@ public:
 
     Capabilities GetCapabilities() override {
         Capabilities caps;
+        if (m_funcs.pfnGetForms == nullptr) caps.forms = StandardCapabilities().forms;
+        if (m_funcs.pfnGetBins == nullptr) caps.bins.push_back(kAutomaticBin);
         if (m_funcs.pfnGetForms != nullptr) {
             std::vector<SPOOLER_DRIVER_FORM> forms(kMaxCapabilityEntries);
             const int count = m_funcs.pfnGetForms(&m_printer, forms.data(), Capacity());
@@ -123,6 +122,43 @@ public:
                m_funcs.pfnMergeDevMode(&m_printer, devMode, size, input, inputSize) != FALSE;
     }
 
+    bool DecideDestination(JobDestination& destination) override {
+        SPOOLER_DRIVER_DESTINATION given{};
+        if (destination.folder.size() >= sizeof(given.folder)) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return false;
+        }
+        std::memcpy(given.folder, destination.folder.c_str(), destination.folder.size() + 1);
+        given.replaceExisting = destination.replace ? TRUE : FALSE;
+        if (m_funcs.pfnJobDestination != nullptr) {
+            SetLastError(ERROR_SUCCESS);
+            if (m_funcs.pfnJobDestination(&m_printer, &given) == FALSE) {
+                if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_INVALID_FUNCTION);
+                return false;
+            }
+        }
+        destination.folder.assign(given.folder, ::strnlen(given.folder, sizeof(given.folder)));
+        destination.replace = given.replaceExisting != FALSE;
+        return true;
+    }
+
+    std::string DescribePage(const std::vector<unsigned char>& devMode) override {
+        if (m_funcs.pfnDescribePage == nullptr || devMode.size() < sizeof(DEVMODEW)) return {};
+        const auto* dm = reinterpret_cast<const DEVMODEW*>(devMode.data());
+        const auto size = static_cast<DWORD>(devMode.size());
+        std::string text(256, '\0');
+        int length = m_funcs.pfnDescribePage(&m_printer, dm, size, text.data(),
+                                             static_cast<int>(text.size()));
+        if (length >= static_cast<int>(text.size()) && length < kMaxDescriptionBytes) {
+            text.assign(static_cast<std::size_t>(length) + 1, '\0');
+            length = m_funcs.pfnDescribePage(&m_printer, dm, size, text.data(),
+                                             static_cast<int>(text.size()));
+        }
+        if (length <= 0 || length >= static_cast<int>(text.size())) return {};
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    }
+
 private:
     static int Capacity() { return static_cast<int>(kMaxCapabilityEntries); }
 
@@ -145,12 +181,19 @@ private:
 
 }  // namespace
 
+Capabilities StandardCapabilities() {
+    Capabilities caps;
+    for (const auto& form : SPOOLER_STANDARD_FORMS) {
+        caps.forms.push_back({form.code, form.name, form.width, form.length});
+    }
+    caps.bins.push_back(kAutomaticBin);
+    return caps;
+}
+
 std::unique_ptr<PrinterDriver> OpenDriver(const PrinterRecord& printer) {
-    if (printer.kind != PrinterKind::PdfDriver) {
-        for (const auto& funcs : DriverModules()) {
-            if (funcs.pfnServesDriver(printer.driverName.c_str()) != FALSE) {
-                return std::make_unique<ModuleDriver>(funcs, printer);
-            }
+    for (const auto& funcs : DriverModules()) {
+        if (funcs.pfnServesDriver(printer.driverName.c_str()) != FALSE) {
+            return std::make_unique<ModuleDriver>(funcs, printer);
         }
     }
     if (printer.kind == PrinterKind::Cups) return std::make_unique<CupsDriver>(printer.cupsName);

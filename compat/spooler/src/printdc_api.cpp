@@ -7,6 +7,7 @@
 #include "devmode_ops.h"
 #include "driver.h"
 #include "gdi/printdc.h"
+#include "job_writer.h"
 #include "spooler/printdc.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
@@ -23,26 +24,6 @@ std::map<HDC, std::u16string> g_printers;  // guarded by g_mutex
 
 int Pixels(LONG tenthsOfMm, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(tenthsOfMm) * dpi / 254.0));
-}
-
-// The sheet of a DEVMODE in 0.1 mm, portrait.
-bool SheetOf(const DEVMODEW& dm, const Capabilities& caps, LONG& width, LONG& length) {
-    const bool userSize =
-        dm.dmPaperSize == DMPAPER_USER ||
-        (dm.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH);
-    if (userSize && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
-        width = dm.dmPaperWidth;
-        length = dm.dmPaperLength;
-        return true;
-    }
-    for (const auto& form : caps.forms) {
-        if (form.code == dm.dmPaperSize) {
-            width = form.width;
-            length = form.length;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool PageOf(const DEVMODEW& dm, const Capabilities& caps, gdi::PrinterPage& page) {
@@ -94,7 +75,7 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
         }
         gdi::PrinterPage page;
         if (!PrinterPageOf(*printer, devMode, page)) return nullptr;
-        HDC dc = gdi::CreatePrinterDc(page);
+        HDC dc = gdi::CreatePrinterDc(page, MakePrinterJobSink(printer->name));
         if (dc == nullptr) return nullptr;
         std::lock_guard lock(g_mutex);
         std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });

@@ -1,14 +1,20 @@
 // CUPS queues as printers, against a private cupsd; and the mappings of
 // CUPS states and device URIs.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cups_ppd.h"
 #include "cups_printers.h"
+#include "job_printing.h"
 #include "kelvoblock/block.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
@@ -64,8 +70,9 @@ TEST(CupsMappingTest, PortNamesCarryNoCredentials) {
     }
 }
 
-// One private cupsd for the suite, with three queues: a plain one, one bound
-// to the QS family by its make-and-model, and a stopped one.
+// One private cupsd for the suite, with five queues: a plain one, one bound
+// to the QS family by its make-and-model, a stopped one, one that refuses
+// jobs, and one whose device is a file.
 class CupsPrintersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,7 +89,12 @@ protected:
             s_cupsd->AddQueue("bound", "ipp://user:secret@qs-host.example/ipp/print",
                               "ORVEX VELTRIM QS5250", "Bound queue") &&
             s_cupsd->AddQueue("held", "socket://[::1]:9100", "Plain Test Printer", "Held queue") &&
-            s_cupsd->Run({"/usr/sbin/cupsdisable", "-r", "held by test", "held"});
+            s_cupsd->Run({"/usr/sbin/cupsdisable", "-r", "held by test", "held"}) &&
+            s_cupsd->AddQueue("filed", "file://" + FiledOutput().string(), "Plain Test Printer",
+                              "Filed queue") &&
+            s_cupsd->AddQueue("refusing", "socket://[::1]:9100", "Plain Test Printer",
+                              "Refusing queue") &&
+            s_cupsd->Run({"/usr/sbin/cupsreject", "-r", "refused by test", "refusing"});
         if (!added) s_failure = "queues could not be added:\n" + s_cupsd->Log();
     }
     static void TearDownTestSuite() {
@@ -96,6 +108,9 @@ protected:
             "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\n"
             "[queue bound]\nrefuse-levels = 3\n");
     }
+
+    // Where the filed queue's device writes what its filters made of a job.
+    static std::filesystem::path FiledOutput() { return s_dir->path() / "filed.ps"; }
 
     static std::vector<std::uint64_t> Enumerate(DWORD& count) {
         DWORD needed = 0;
@@ -136,6 +151,15 @@ std::unique_ptr<testsupport::TempDir> CupsPrintersTest::s_dir;
 std::unique_ptr<printertest::PrivateCupsd> CupsPrintersTest::s_cupsd;
 std::string CupsPrintersTest::s_failure;
 
+TEST_F(CupsPrintersTest, TheServersLogShowsEachOfItsFiles) {
+    // cupsd.out, the first, is empty while the server runs in the foreground.
+    const std::string log = s_cupsd->Log();
+    for (const char* section : {"== cupsd.out\n", "== error_log\n", "== admin.out\n"}) {
+        EXPECT_NE(log.find(section), std::string::npos) << section;
+    }
+    EXPECT_NE(log.find("Printer \"refusing\" rejecting jobs"), std::string::npos);
+}
+
 TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
     DWORD count = 0;
     const auto storage = Enumerate(count);
@@ -143,7 +167,7 @@ TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
     const struct {
         const char16_t* name;
         const char16_t* driver;
-        const char16_t* port;
+        std::u16string port;
         const char16_t* comment;
         DWORD status;
         WORD extra;
@@ -152,9 +176,12 @@ TEST_F(CupsPrintersTest, QueuesAreListedBesideTheBuiltInPrinters) {
         {u"Office QS", u"ORVEX VELTRIM QS5250", u"FILE:", u"", 0, 4096},
         {u"bound", u"ORVEX VELTRIM QS5250", u"ipp://qs-host.example/ipp/print", u"Bound queue", 0,
          4096},
+        {u"filed", u"Plain Test Printer", win32::Utf8ToUtf16("file://" + FiledOutput().string()),
+         u"Filed queue", 0, 0},
         {u"held", u"Plain Test Printer", u"socket://[::1]:9100", u"Held queue",
          PRINTER_STATUS_PAUSED, 0},
         {u"plain", u"Plain Test Printer", u"socket://printer-1.example:9100", u"Plain queue", 0, 0},
+        {u"refusing", u"Plain Test Printer", u"socket://[::1]:9100", u"Refusing queue", 0, 0},
     };
     ASSERT_EQ(count, std::size(expected));
     for (std::size_t i = 0; i < count; ++i) {
@@ -291,6 +318,153 @@ TEST_F(CupsPrintersTest, PortMonitorGivesTheAddressOfAPort) {
     EXPECT_FALSE(XcvDataW(printer, u"IPAddress", nullptr, 0, nullptr, 0, &needed, &status));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_TRUE(ClosePrinter(printer));
+}
+
+TEST(CupsMappingTest, PageFeaturesComeFromThePpdsChoices) {
+    spooler::PpdOptions ppd;
+    ppd.pageSizes = {{"A4", 2100, 2970}, {"Env10", 1048, 2413}};
+    ppd.inputSlots = {"Upper", "Lower", "Manual"};
+    ppd.mediaTypes = {"Plain", "Labels"};
+    ppd.duplex = {"None", "DuplexNoTumble"};
+    spooler::Capabilities cups;
+    cups.bins = {{DMBIN_UPPER, u"Top"}, {DMBIN_LOWER, u"Bottom"}, {DMBIN_MANUAL, u"Manual"}};
+    cups.mediaTypes = {DMMEDIA_STANDARD, DMMEDIA_USER + 2};
+    const struct {
+        const char* what;
+        LONG width;
+        LONG length;
+        SHORT tray;
+        DWORD media;
+        SHORT duplex;
+        bool trays;
+        std::vector<std::string> features;
+    } cases[] = {
+        {"all four",
+         2100,
+         2970,
+         DMBIN_LOWER,
+         DMMEDIA_USER + 2,
+         DMDUP_SIMPLEX,
+         true,
+         {"*PageSize A4", "*InputSlot Lower", "*MediaType Labels", "*Duplex None"}},
+        {"size within 1 mm",
+         1058,
+         2404,
+         DMBIN_MANUAL,
+         DMMEDIA_STANDARD,
+         DMDUP_VERTICAL,
+         true,
+         {"*PageSize Env10", "*InputSlot Manual", "*MediaType Plain", "*Duplex DuplexNoTumble"}},
+        {"nothing the PPD has", 2120, 2970, DMBIN_AUTO, 0, DMDUP_HORIZONTAL, true, {}},
+        {"trays through the driver",
+         2100,
+         2970,
+         DMBIN_LOWER,
+         DMMEDIA_STANDARD,
+         0,
+         false,
+         {"*PageSize A4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DEVMODEW dm{};
+        dm.dmDefaultSource = c.tray;
+        dm.dmMediaType = c.media;
+        dm.dmDuplex = c.duplex;
+        EXPECT_EQ(spooler::PageFeatures(ppd, dm, c.width, c.length, cups, c.trays), c.features);
+    }
+    // Choices that do not match the queue's keywords one for one are not guessed.
+    cups.bins.pop_back();
+    DEVMODEW dm{};
+    dm.dmDefaultSource = DMBIN_UPPER;
+    EXPECT_EQ(spooler::PageFeatures(ppd, dm, 0, 0, cups, true), std::vector<std::string>{});
+}
+
+// A page of the filed queue with its paper, tray and media.
+spooler_test::JobPage QueuePage(SHORT paper, SHORT tray, DWORD media, std::string text) {
+    spooler_test::JobPage page{spooler_test::DevMode(u"filed"), std::move(text)};
+    DEVMODEW* dm = page.devMode.get();
+    dm->dmFields = DM_PAPERSIZE | DM_DEFAULTSOURCE | DM_MEDIATYPE;
+    dm->dmPaperSize = paper;
+    dm->dmDefaultSource = tray;
+    dm->dmMediaType = media;
+    return page;
+}
+
+// The jobs of a queue that are not done yet.
+int ActiveJobs(const char* queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
+}
+
+// What the filed queue's device received, once the queue is done.
+std::string FiledJob(const std::filesystem::path& output) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ActiveJobs("filed") != 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::error_code ec;
+    return std::filesystem::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
+}
+
+TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
+    std::vector<spooler_test::JobPage> pages;
+    pages.push_back(QueuePage(DMPAPER_A4, DMBIN_UPPER, DMMEDIA_STANDARD, "upper"));
+    pages.push_back(QueuePage(DMPAPER_LETTER, DMBIN_LOWER, DMMEDIA_GLOSSY, "lower"));
+    ASSERT_GT(spooler_test::PrintJob(u"filed", u"Trays", pages), 0);
+
+    // The queue's filters put the PPD's code into each page's setup.
+    const std::string ps = FiledJob(FiledOutput());
+    const auto first = ps.find("%%Page: 1 1");
+    const auto second = ps.find("%%Page: 2 2");
+    ASSERT_NE(first, std::string::npos) << ps << s_cupsd->Log();
+    ASSERT_NE(second, std::string::npos) << ps;
+    const std::string pageOne = ps.substr(first, second - first);
+    const std::string pageTwo = ps.substr(second);
+    for (const char* code :
+         {"<</MediaPosition 0>>setpagedevice", "<</PageSize[595 842]>>setpagedevice",
+          "<</MediaType (Plain)>>setpagedevice"}) {
+        EXPECT_NE(pageOne.find(code), std::string::npos) << code << "\n" << pageOne;
+        EXPECT_EQ(pageTwo.find(code), std::string::npos) << code;
+    }
+    for (const char* code :
+         {"<</MediaPosition 1>>setpagedevice", "<</PageSize[612 792]>>setpagedevice",
+          "<</MediaType (Glossy)>>setpagedevice"}) {
+        EXPECT_NE(pageTwo.find(code), std::string::npos) << code << "\n" << pageTwo;
+        EXPECT_EQ(pageOne.find(code), std::string::npos) << code;
+    }
+}
+
+TEST_F(CupsPrintersTest, AQueueThatTakesNoJobsFailsTheJobStart) {
+    const DOCINFOW info{sizeof(DOCINFOW), u"Refused", nullptr, nullptr, 0};
+    for (const WCHAR* queue : {u"held", u"refusing"}) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(queue));
+        HDC dc = CreateDCW(nullptr, queue, nullptr, nullptr);
+        ASSERT_NE(dc, nullptr);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
+        EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+        EXPECT_TRUE(DeleteDC(dc));
+    }
+}
+
+TEST_F(CupsPrintersTest, AnAbortedJobSendsNothing) {
+    cups_job_t* jobs = nullptr;
+    const int before = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(before, jobs);
+    HDC dc = CreateDCW(nullptr, u"filed", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"Dropped", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    const int after = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(after, jobs);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

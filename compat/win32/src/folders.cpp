@@ -1,5 +1,6 @@
 #include "win32/folders.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,13 @@ std::string DataHome() {
 }
 std::string ConfigHome() {
     return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane";
+}
+
+// The XDG documents folder; $HOME/Documents when the user has none set.
+std::string DocumentsHome() {
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    return documents != nullptr && documents[0] == '/' ? std::string(documents)
+                                                       : Home() + "/Documents";
 }
 
 bool MakeFolders(const std::string& path) {
@@ -101,6 +109,11 @@ std::string LocationPath(Location location) {
             return FolderPath("local-appdata", "local-appdata");
         case Location::ProgramFolder:
             return FolderPath("program", "program");
+        case Location::Documents: {
+            const std::string root = Root();
+            const std::string path = root.empty() ? DocumentsHome() : root + "/documents";
+            return MakeFolders(path) ? path : std::string();
+        }
         case Location::Temp: {
             // One private folder per process and per root.
             static std::mutex mutex;

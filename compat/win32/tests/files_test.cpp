@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
+#include "testsupport/freshprocess.h"
 #include "testsupport/tempdir.h"
 #include "win32/files.h"
 #include "win32/folders.h"
@@ -83,9 +86,9 @@ TEST(Files, ClosedAndForeignHandlesAreRefused) {
 
 TEST(Folders, EveryLocationLiesUnderTheRoot) {
     const std::string root = std::getenv("TOLVANE_ROOT");
-    for (auto location :
-         {win32::Location::MachineRegistry, win32::Location::UserRegistry,
-          win32::Location::CommonAppData, win32::Location::LocalAppData, win32::Location::Temp}) {
+    for (auto location : {win32::Location::MachineRegistry, win32::Location::UserRegistry,
+                          win32::Location::CommonAppData, win32::Location::LocalAppData,
+                          win32::Location::Temp, win32::Location::Documents}) {
         const std::string path = win32::LocationPath(location);
         EXPECT_EQ(path.rfind(root + "/", 0), 0u) << path;
     }
@@ -99,6 +102,43 @@ TEST(Folders, EveryLocationLiesUnderTheRoot) {
     WCHAR common[MAX_PATH];
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common), 0);
     EXPECT_EQ(win32::ToLinuxPath(common), root + "/common-appdata");
+}
+
+// Without a machine root the documents folder is the user's XDG documents
+// folder, else the Documents folder of the home folder.
+void DocumentsFolderWithoutRoot() {
+    const std::string expected = std::getenv("EXPECTED_DOCUMENTS");
+    EXPECT_EQ(win32::LocationPath(win32::Location::Documents), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+}
+
+const testsupport::FreshCase kFreshCases[] = {
+    {"DocumentsWithoutRoot", &DocumentsFolderWithoutRoot}};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+TEST(Folders, DocumentsFolderWithoutRootFollowsTheUsersDirectories) {
+    testsupport::TempDir dir;
+    const std::string home = (dir / "home").string();
+    std::filesystem::create_directories(dir / "config");
+    const struct {
+        const char* dirs;  // user-dirs.dirs, or none
+        std::string expected;
+    } cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", home + "/Papers"},
+        {nullptr, home + "/Documents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::filesystem::remove(dir / "config" / "user-dirs.dirs");
+        if (c.dirs != nullptr) testsupport::WriteFile(dir / "config" / "user-dirs.dirs", c.dirs);
+        std::string output;
+        EXPECT_TRUE(testsupport::RunFreshCase(
+            "DocumentsWithoutRoot", output,
+            {"TOLVANE_ROOT=", "TOLVANE_TEST_KEEP_ROOT=1", "HOME=" + home,
+             "XDG_CONFIG_HOME=" + (dir / "config").string(), "EXPECTED_DOCUMENTS=" + c.expected}))
+            << output;
+    }
 }
 
 TEST(Folders, CreateDirectoryMakesOneLevelOnly) {

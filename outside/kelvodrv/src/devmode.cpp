@@ -1,10 +1,12 @@
 #include "devmode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "kelvoblock/block.h"
 #include "kelvoblock/composition.h"
+#include "kelvoblock/qrsettings.h"
 #include "kelvodrv/kelvodrv.h"
 
 namespace kelvodrv {
@@ -80,6 +82,32 @@ void RunCommand(const PrinterSettings& settings, BYTE* block) {
     }
 }
 
+// The bytes of command 4 a job log shows: from the access level to the last
+// field of the page settings.
+constexpr std::size_t kPageSettingsFirst = 14;
+constexpr std::size_t kPageSettingsEnd = 72;
+
+std::string PageSettingsText(const BYTE* block) {
+    std::string text = "page-settings=";
+    for (std::size_t i = kPageSettingsFirst; i < kPageSettingsEnd; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", block[i]);
+        text += hex;
+    }
+    return text;
+}
+
+std::string QrSettingsText(const BYTE* record) {
+    std::string text;
+    const BYTE* values = record + 220 + KELVO_QR_SETTINGS_OFFSET;
+    for (const std::size_t offset : KELVO_QR_SETTINGS_VALUES) {
+        if (!text.empty()) text += ' ';
+        text += "qr." + std::to_string(offset) + "=" +
+                std::to_string(Read<std::uint32_t>(values + offset));
+    }
+    return text;
+}
+
 }  // namespace
 
 bool FillDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size) {
@@ -104,6 +132,21 @@ bool MergeDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size
         RunCommand(settings, record + kBlockOffset);
     }
     return true;
+}
+
+std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size) {
+    if (!IsOwnRecord(devMode, size)) return {};
+    const BYTE* record = Bytes(devMode);
+    const BYTE* block = record + kBlockOffset;
+    std::string text;
+    if (block[offsetof(KELVOPRIVATEBLOCK, command)] == KELVO_COMMAND_PAGE_SETTINGS) {
+        text = PageSettingsText(block);
+    }
+    if (settings.family == Family::QR) {
+        if (!text.empty()) text += ' ';
+        text += QrSettingsText(record);
+    }
+    return text;
 }
 
 }  // namespace kelvodrv

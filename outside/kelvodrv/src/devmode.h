@@ -1,6 +1,8 @@
 // The driver's DEVMODE: its private part and the commands of its block.
 #pragma once
 
+#include <string>
+
 #include "settings.h"
 #include "spooler/devmode.h"
 
@@ -15,5 +17,13 @@ bool FillDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size)
 // driver's record.
 bool MergeDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size,
                   const DEVMODEW* input, DWORD inputSize);
+
+// What a page's DEVMODE tells the printer privately, for a job log: the
+// page settings (command 4) as "page-settings=" and the hexadecimal bytes
+// 14 to 71 of the private block when the block holds that command; for the
+// QR family each value of its settings block as "qr.<offset>=<value>"
+// (unsigned decimal). Fields are separated by blanks. Empty for a record
+// that is not this driver's.
+std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size);
 
 }  // namespace kelvodrv

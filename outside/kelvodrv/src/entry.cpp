@@ -48,6 +48,21 @@ BOOL Merge(const SPOOLER_DRIVER_PRINTER* printer, DEVMODEW* devMode, DWORD size,
     });
 }
 
+int Describe(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, char* text,
+             int capacity) {
+    return Guarded<int>(0, [&] {
+        if (printer == nullptr) return 0;
+        const std::string description = DescribePage(ReadSettings(*printer), devMode, size);
+        if (text != nullptr && capacity > 0) {
+            const std::size_t count =
+                std::min(description.size(), static_cast<std::size_t>(capacity) - 1);
+            std::memcpy(text, description.data(), count);
+            text[count] = '\0';
+        }
+        return static_cast<int>(description.size());
+    });
+}
+
 void CopyName(WCHAR* field, std::size_t capacity, const WCHAR* name) {
     std::memset(field, 0, capacity * sizeof(WCHAR));
     for (std::size_t i = 0; i + 1 < capacity && name[i] != 0; ++i) field[i] = name[i];
@@ -104,5 +119,6 @@ extern "C" BOOL SpoolerDriverEnable(DWORD interfaceVersion, SPOOLER_DRIVER_FUNCS
     funcs->pfnGetForms = kelvodrv::Forms;
     funcs->pfnGetBins = kelvodrv::Bins;
     funcs->pfnResolution = kelvodrv::Resolution;
+    funcs->pfnDescribePage = kelvodrv::Describe;
     return TRUE;
 }

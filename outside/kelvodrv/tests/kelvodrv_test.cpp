@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelvoblock/block.h"
+#include "kelvoblock/qrsettings.h"
 #include "kelvodrv/kelvodrv.h"
 
 namespace {
@@ -262,6 +263,91 @@ TEST_F(KelvoDriverTest, FormsIncludeTheEnvelopeSheets) {
                       259, 260, 71, 72, 73, 74, 30, 28,  31, 27, 19, 20, 105}) {
         EXPECT_NE(find(code), nullptr) << code;
     }
+}
+
+// What the driver says a page's DEVMODE tells the printer, for job logs.
+class DescribePageTest : public KelvoDriverTest {
+protected:
+    std::string Describe(const Printer& printer, std::vector<BYTE>& bytes) {
+        const auto size = static_cast<DWORD>(bytes.size());
+        const int length = m_funcs.pfnDescribePage(printer.get(), Dm(bytes), size, nullptr, 0);
+        std::string text(static_cast<std::size_t>(length) + 1, '?');
+        EXPECT_EQ(m_funcs.pfnDescribePage(printer.get(), Dm(bytes), size, text.data(),
+                                          static_cast<int>(text.size())),
+                  length);
+        EXPECT_EQ(text.back(), '\0');
+        text.pop_back();
+        return text;
+    }
+
+    // A record whose block holds the command, bytes 14 to 71 counting up
+    // from 0x80 (the command byte at 16 aside), and QR values 1000 + i.
+    std::vector<BYTE> Record(const Printer& printer, BYTE command) {
+        std::vector<BYTE> bytes = DevMode(printer);
+        for (std::size_t i = 14; i < 72; ++i) Block(bytes)[i] = static_cast<BYTE>(0x80 + i - 14);
+        Block(bytes)[16] = command;
+        std::uint32_t value = 1000;
+        for (const std::size_t offset : KELVO_QR_SETTINGS_VALUES) {
+            std::memcpy(bytes.data() + 220 + KELVO_QR_SETTINGS_OFFSET + offset, &value, 4);
+            ++value;
+        }
+        return bytes;
+    }
+
+    static std::string PageSettings() {
+        std::string text = "page-settings=808104";
+        const char* digits = "0123456789abcdef";
+        for (int b = 0x83; b < 0x80 + 58; ++b) {
+            text += digits[b >> 4];
+            text += digits[b & 15];
+        }
+        return text;
+    }
+
+    static std::string QrValues() {
+        std::string text;
+        std::uint32_t value = 1000;
+        for (const std::size_t offset : KELVO_QR_SETTINGS_VALUES) {
+            if (!text.empty()) text += ' ';
+            text += "qr." + std::to_string(offset) + "=" + std::to_string(value++);
+        }
+        return text;
+    }
+};
+
+TEST_F(DescribePageTest, PageSettingsAndQrBlockAsTheDriverReceivedThem) {
+    const Printer qs(u"ORVEX VELTRIM QS5250", {});
+    const Printer qr(u"ORVEX VELTRIM QR3", {});
+    const struct {
+        const char* what;
+        const Printer& printer;
+        BYTE command;
+        std::string text;
+    } cases[] = {
+        {"QS, page settings", qs, KELVO_COMMAND_PAGE_SETTINGS, PageSettings()},
+        {"QS, another command", qs, KELVO_COMMAND_GET_COMPOSITION, ""},
+        {"QR, no command", qr, 0, QrValues()},
+        {"QR, page settings", qr, KELVO_COMMAND_PAGE_SETTINGS, PageSettings() + " " + QrValues()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = Record(c.printer, c.command);
+        EXPECT_EQ(Describe(c.printer, bytes), c.text);
+    }
+}
+
+TEST_F(DescribePageTest, TextIsCutToTheCallersBufferAndOnlyOwnRecordsAreDescribed) {
+    const Printer qs(u"ORVEX VELTRIM QS5250", {});
+    std::vector<BYTE> bytes = Record(qs, KELVO_COMMAND_PAGE_SETTINGS);
+    char text[8];
+    std::memset(text, '?', sizeof text);
+    EXPECT_EQ(m_funcs.pfnDescribePage(qs.get(), Dm(bytes), kDevModeSize, text, sizeof text),
+              static_cast<int>(PageSettings().size()));
+    EXPECT_STREQ(text, "page-se");
+
+    EXPECT_EQ(m_funcs.pfnDescribePage(qs.get(), Dm(bytes), kDevModeSize - 1, nullptr, 0), 0);
+    Block(bytes)[0] = 'X';  // no marker
+    EXPECT_EQ(m_funcs.pfnDescribePage(qs.get(), Dm(bytes), kDevModeSize, nullptr, 0), 0);
 }
 
 }  // namespace

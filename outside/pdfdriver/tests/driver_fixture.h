@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdfdriver/pdfdrv.h"
+#include "testsupport/pdf_facts.h"
 
 namespace pdfdriver_test {
 
@@ -23,14 +24,9 @@ void WriteSettings(const std::filesystem::path& path, const ConvertValues& value
 int Convert(const std::filesystem::path& source, const std::filesystem::path& output,
             const std::filesystem::path& settings = {});
 
-struct PdfFacts {
-    int pages = 0;
-    // Size of each page in points, and its text.
-    std::vector<std::pair<double, double>> sizes;
-    std::vector<std::string> texts;
-};
-// What poppler reads in the file; pages 0 when it cannot be opened.
-PdfFacts ReadPdf(const std::filesystem::path& path);
+// What poppler reads in a PDF.
+using testsupport::PdfFacts;
+using testsupport::ReadPdf;
 
 // The driver's private folder and the office profile in it.
 std::filesystem::path PrivateFolder();

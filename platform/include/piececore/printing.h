@@ -17,4 +17,10 @@ PIECECORE_API void SetPrintingAttribute(PrintAttribute attr);
 PIECECORE_API bool CreatePrintingData(ProgressCallback progress);
 // Clears the printing-data area; always true.
 PIECECORE_API bool DeletePrintingData();
+// Prints the mails the context's record describes, on the print path its
+// driver name chooses. progress (may be null) gets the pages started and the
+// job's total after each page is started; 1 asks to stop. False when the run
+// failed, with the error pair of the failure; (1, 2) for a driver name that
+// matches no path.
+PIECECORE_API bool PrintPackage(PrintProgressCallback progress);
 }

@@ -124,6 +124,18 @@ bool PieceUpsideDownOnSheet(REGIONTYPE region, ORIENTATION orientation) {
     return region == REGIONTYPE_BACK && orientation == ORIENTATION_PORTRAIT;
 }
 
+REGIONTYPE RegionOnSheet(REGIONTYPE region, ORIENTATION orientation, PERFORATION perforation) {
+    if (!PanelsSwapOnSheet(orientation, perforation)) return region;
+    switch (region) {
+        case REGIONTYPE_FRONT:
+            return REGIONTYPE_BACK;
+        case REGIONTYPE_BACK:
+            return REGIONTYPE_FRONT;
+        default:
+            return region;
+    }
+}
+
 bool GetSwappedPanelAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, DBLRECT& rect) {
     return Convert(SwappedPanelAreaMm(EnvelopeSheetOf(paper), region), ToDisplay, rect);
 }

@@ -47,6 +47,9 @@ POINT_2D GetPanelOrigin(PAPERSIZETYPE paper, ORIENTATION orientation, PERFORATIO
 // sheet shows the back panel's piece turned by 180 degrees.
 bool PanelsSwapOnSheet(ORIENTATION orientation, PERFORATION perforation);
 bool PieceUpsideDownOnSheet(REGIONTYPE region, ORIENTATION orientation);
+// The region whose place a region's piece takes when the whole sheet is
+// shown: the other panel where the panels swap, else the region itself.
+REGIONTYPE RegionOnSheet(REGIONTYPE region, ORIENTATION orientation, PERFORATION perforation);
 // The panel-area rectangle of a panel region with the panels swapped:
 // front (0, 0, F, P), back (F, 0, B, P), in display pixels. False for a
 // region other than 2 and 3.

@@ -40,9 +40,9 @@ public:
                      double boxHeight, bool halfTurn, bool enlarge, float zoom, int keepTurn,
                      bool extraHalfTurn);
     // Draws page (from 1) as it is turned, on white paper, at the top-left
-    // corner of dc, scaled by zoom. False with (5, viewer code) on a fatal
-    // viewer error.
-    bool DrawWholePage(int page, HDC dc, float zoom);
+    // corner of dc, scaled by zoom; printing draws it as for print. False
+    // with (5, viewer code) on a fatal viewer error.
+    bool DrawWholePage(int page, HDC dc, float zoom, bool printing);
 
 private:
     // Takes every error out of the viewer's queue, keeping the last message;

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "gdi/blit.h"
+#include "gdi/cairo.h"
 #include "package/packagecontext.h"
+#include "pdf/pdf_fixture.h"
+#include "piececore/formimages.h"
+#include "platform_env.h"
 
 using namespace piececore;
 
@@ -28,6 +35,27 @@ void AppendSourcePage(LONG mail, const IPdfSourcePtr& source, MAILPAGETYPE kind,
     ASSERT_EQ(reference->SetFlag(fitFlag), S_OK);
 }
 
+IPdfSourcePtr AddHalvesSource(const std::filesystem::path& folder, const char16_t* name,
+                              double width, double height) {
+    const std::filesystem::path pdf = folder / "source.pdf";
+    WriteHalvesPdf(pdf, width, height);
+    IPdfSourcePtr source;
+    EXPECT_EQ(GetPdfSourceList()->AddSource(name, SystemPath(pdf).c_str(), &source), S_OK);
+    return source;
+}
+
+void AddFormImage(REGIONTYPE region, const IPdfSourcePtr& source) {
+    ASSERT_TRUE(AddImage(region));
+    IGraphicsHostPtr list;
+    IFormImagePtr image;
+    IContentListPtr references;
+    IContentReferencePtr reference;
+    ASSERT_EQ(GetCurrentDocument()->GetFormImages(&list), S_OK);
+    ASSERT_EQ(list->FindImage(region, &image), S_OK);
+    ASSERT_EQ(image->GetReferences(&references), S_OK);
+    ASSERT_EQ(references->AddReference(source.get(), 1, 0.0, &reference), S_OK);
+}
+
 Ink InkAt(const gditest::Dib& dib, int x, int y) {
     const COLORREF c = dib.At(x, y);
     const int r = GetRValue(c);
@@ -37,6 +65,19 @@ Ink InkAt(const gditest::Dib& dib, int x, int y) {
     if (b > 200 && r < 60 && g < 60) return Ink::Blue;
     if (r > 200 && g > 200 && b > 200) return Ink::White;
     return Ink::Other;
+}
+
+void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_EQ(InkAt(dib, p.x, p.y), p.ink);
+    }
+}
+
+Canvas::Canvas(int width, int height, int dpi) : dib(width, height) {
+    EXPECT_TRUE(dib.ok());
+    EXPECT_TRUE(gdi::SetDcResolution(dib.dc(), dpi, dpi));
+    EXPECT_TRUE(PatBlt(dib.dc(), 0, 0, width, height, WHITENESS));
 }
 
 }  // namespace piececore_test

@@ -2,6 +2,9 @@
 // shared by the drawing tests.
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 #include "testsupport/dib.h"
 #include "vqdlib/vqdlib.h"
 
@@ -11,6 +14,12 @@ namespace piececore_test {
 // of source, with the reference's fit flag.
 void AppendSourcePage(LONG mail, const IPdfSourcePtr& source, MAILPAGETYPE kind, USHORT pdfPage = 1,
                       LONG fitFlag = 0);
+// A new PDF source named name: a halves page of width x height points (96 x
+// 192 PIXEL96 for 72 x 144), written into folder first.
+IPdfSourcePtr AddHalvesSource(const std::filesystem::path& folder, const char16_t* name,
+                              double width, double height);
+// Gives region a form image showing page 1 of source.
+void AddFormImage(REGIONTYPE region, const IPdfSourcePtr& source);
 
 // The colours of the halves PDFs, as drawn.
 enum class Ink { White, Red, Blue, Other };
@@ -20,6 +29,13 @@ struct Probe {
     int x;
     int y;
     Ink ink;
+};
+void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes);
+
+// A white DIB section at a resolution.
+struct Canvas {
+    Canvas(int width, int height, int dpi = 96);
+    gditest::Dib dib;
 };
 
 }  // namespace piececore_test

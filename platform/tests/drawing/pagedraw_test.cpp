@@ -43,56 +43,24 @@ using piececore_test::kPackageFailure;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
+using piececore_test::AddFormImage;
+using piececore_test::Canvas;
+using piececore_test::ExpectProbes;
 using piececore_test::Ink;
 using piececore_test::InkAt;
 using piececore_test::Probe;
 
-void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes) {
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-        EXPECT_EQ(InkAt(dib, p.x, p.y), p.ink);
-    }
-}
-
-// A white DIB section at a resolution.
-struct Canvas {
-    Canvas(int width, int height, int dpi = 96) : dib(width, height) {
-        EXPECT_TRUE(dib.ok());
-        EXPECT_TRUE(gdi::SetDcResolution(dib.dc(), dpi, dpi));
-        EXPECT_TRUE(PatBlt(dib.dc(), 0, 0, width, height, WHITENESS));
-    }
-    gditest::Dib dib;
-};
-
 class PageDrawTest : public piececore_test::PackageTest {
 protected:
-    // A new PDF source: a halves page of width x height points (96 x 192
-    // PIXEL96 for 72 x 144).
+    // A new PDF source: a halves page of width x height points.
     IPdfSourcePtr AddSource(const char16_t* name, double width, double height) {
-        const fs::path pdf = m_dir / "source.pdf";
-        piececore_test::WriteHalvesPdf(pdf, width, height);
-        IPdfSourcePtr source;
-        EXPECT_EQ(GetPdfSourceList()->AddSource(name, SystemPath(pdf).c_str(), &source), S_OK);
-        return source;
+        return piececore_test::AddHalvesSource(m_dir.path(), name, width, height);
     }
 
     // Appends a page showing page 1 of source to mail (made up to it).
     static void AddPage(LONG mail, const IPdfSourcePtr& source, MAILPAGETYPE kind,
                         LONG fitFlag = 0) {
         piececore_test::AppendSourcePage(mail, source, kind, 1, fitFlag);
-    }
-
-    // Gives region a form image showing page 1 of source.
-    static void AddFormImage(REGIONTYPE region, const IPdfSourcePtr& source) {
-        ASSERT_TRUE(AddImage(region));
-        IGraphicsHostPtr list;
-        IFormImagePtr image;
-        IContentListPtr references;
-        IContentReferencePtr reference;
-        ASSERT_EQ(GetCurrentDocument()->GetFormImages(&list), S_OK);
-        ASSERT_EQ(list->FindImage(region, &image), S_OK);
-        ASSERT_EQ(image->GetReferences(&references), S_OK);
-        ASSERT_EQ(references->AddReference(source.get(), 1, 0.0, &reference), S_OK);
     }
 
     void SetPaper(MAILPAGETYPE kind, PAPERSIZETYPE code, double width, double height) {

@@ -61,6 +61,7 @@ JobRecorder::~JobRecorder() {
 
 int JobRecorder::Record(JobCall call, HDC dc, const DEVMODEW* devMode, const DOCINFOW* info,
                         const std::function<int()>& real) {
+    if (before) before(call, dc);
     RecordedCall recorded{call, {}, {}};
     if (devMode != nullptr) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(devMode);

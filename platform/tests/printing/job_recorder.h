@@ -37,6 +37,9 @@ public:
     JobRecorder& operator=(const JobRecorder&) = delete;
 
     void Fail(const ArmedFailure& failure) { m_failures.push_back(failure); }
+    // Runs before each call, armed ones included (for example to look at the
+    // page that an EndPage is about to end).
+    std::function<void(JobCall, HDC)> before;
     // Runs after each call that reached the real one (for example to draw
     // nothing more, or to look at the device context).
     std::function<void(JobCall, HDC)> after;

@@ -14,11 +14,6 @@ using namespace printopts;
 
 namespace {
 
-// Fields of a block that may start at any byte.
-void PutShort(BYTE* block, std::size_t offset, SHORT value) {
-    std::memcpy(block + offset, &value, sizeof(value));
-}
-
 constexpr std::size_t kClearedBegin = offsetof(KELVOPRIVATEBLOCK, answerLevel);
 constexpr std::size_t kClearedSize = 31;  // offsets 20 to 50
 constexpr std::size_t kPageInfoOffset = offsetof(KELVOPRIVATEBLOCK, pageBlock1);
@@ -81,13 +76,7 @@ BYTE* Kelvo_GetPrivateAddress(DEVMODEW* dm) {
 
 bool Kelvo_SetAccessType(const WCHAR* printerName, BYTE accessKind, short accessLevel) {
     return Exchange(
-        printerName,
-        [&](BYTE* block) {
-            PutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel), accessLevel);
-            PutShort(block, offsetof(KELVOPRIVATEBLOCK, answerLevel), accessLevel);
-            block[offsetof(KELVOPRIVATEBLOCK, accessKind)] = accessKind;
-            block[offsetof(KELVOPRIVATEBLOCK, command)] = KELVO_COMMAND_SET_ACCESS_TYPE;
-        },
+        printerName, [&](BYTE* block) { KelvoPutSetAccessType(block, accessKind, accessLevel); },
         [](const BYTE* block) {
             if (block[offsetof(KELVOPRIVATEBLOCK, errorFlag)] != 0) {
                 RecordError(KELVO_CATEGORY_LIBRARY, KELVO_ERROR_REFUSED);
@@ -104,11 +93,7 @@ bool Kelvo_GetComposition(const WCHAR* printerName, void** buffer, int* size, in
     }
     return Exchange(
         printerName,
-        [&](BYTE* block) {
-            PutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel),
-                     static_cast<SHORT>(accessLevel));
-            block[offsetof(KELVOPRIVATEBLOCK, command)] = KELVO_COMMAND_GET_COMPOSITION;
-        },
+        [&](BYTE* block) { KelvoPutGetComposition(block, static_cast<SHORT>(accessLevel)); },
         [&](const BYTE* block) {
             const int answerSize = KelvoCompositionSize(accessLevel);
             void* answer = std::calloc(1, static_cast<std::size_t>(answerSize));
@@ -131,7 +116,7 @@ HDC Kelvo_PbSetReady(HDC dc, DEVMODEW* dm, short value, BYTE command) {
         RecordError(KELVO_CATEGORY_LIBRARY, KELVO_ERROR_NO_MEMORY);
         return nullptr;
     }
-    PutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel), value);
+    KelvoPutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel), value);
     block[offsetof(KELVOPRIVATEBLOCK, command)] = command;
     std::memset(block + kClearedBegin, 0, kClearedSize);
     return ResetDCW(dc, dm);

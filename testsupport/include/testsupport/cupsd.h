@@ -2,7 +2,7 @@
 // log and run folders under a temporary folder, listening on a domain socket
 // there, started in the foreground and stopped by the destructor (and by the
 // kernel if the test program dies first). CUPS_SERVER points at it while it
-// runs. Queues are added with lpadmin.
+// runs. Queues are added with lpadmin; file: device URIs are allowed.
 #pragma once
 
 #include <sys/types.h>
@@ -41,7 +41,8 @@ private:
 };
 
 // A small PostScript PPD: A4, Letter and Envelope #10 papers; Upper, Lower
-// and Manual sources (Lower the default); 300 dpi.
+// and Manual sources (Lower the default); Plain, Glossy and Labels media;
+// None, DuplexNoTumble and DuplexTumble; 300 dpi.
 std::string TestPpd(const std::string& makeAndModel);
 
 }  // namespace printertest

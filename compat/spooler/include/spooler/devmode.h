@@ -139,6 +139,12 @@ constexpr SHORT DMBIN_LARGECAPACITY = 11;
 constexpr SHORT DMBIN_FORMSOURCE = 15;
 constexpr SHORT DMBIN_USER = 256;
 
+// Media type codes (dmMediaType).
+constexpr DWORD DMMEDIA_STANDARD = 1;
+constexpr DWORD DMMEDIA_TRANSPARENCY = 2;
+constexpr DWORD DMMEDIA_GLOSSY = 3;
+constexpr DWORD DMMEDIA_USER = 256;
+
 // The whole record's size as its header states it.
 inline std::size_t DevModeTotalSize(const DEVMODEW& dm) {
     return static_cast<std::size_t>(dm.dmSize) + dm.dmDriverExtra;

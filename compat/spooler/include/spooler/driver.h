@@ -1,11 +1,22 @@
 // The interface between the spooler and a printer-driver module. A driver
 // module is a shared library that the spooler loads by name and asks, through
 // one entry point, for its functions. The driver owns the private part of its
-// printers' DEVMODEs (the dmDriverExtra bytes) and their capability tables.
+// printers' DEVMODEs (the dmDriverExtra bytes) and their capability tables,
+// and may say where its printers' jobs are written and describe the private
+// settings of a page. A null function is one the driver does not have: no
+// forms or bins give the standard forms and one automatic source.
 #pragma once
 
 #include "spooler/devmode.h"
 #include "win32/base.h"
+
+// Where a printer's jobs are written. The spooler fills in the printer's
+// configured folder and FALSE before it asks the driver.
+struct SPOOLER_DRIVER_DESTINATION {
+    char folder[4096];     // UTF-8 path, zero-terminated
+    BOOL replaceExisting;  // TRUE: a file of the job's name is replaced;
+                           // FALSE: the job's file gets a free name
+};
 
 // One printer as the spooler presents it to its driver. Settings are the
 // printer's entries of the printers configuration (UTF-8 keys and values).
@@ -55,9 +66,20 @@ struct SPOOLER_DRIVER_FUNCS {
                       int capacity);
     // Device resolution in dots per inch.
     int (*pfnResolution)(const SPOOLER_DRIVER_PRINTER* printer);
+    // Where the printer's next job is written, asked at its start; the
+    // driver may change the destination. FALSE (with the last error set)
+    // when the job cannot start.
+    BOOL(*pfnJobDestination)
+    (const SPOOLER_DRIVER_PRINTER* printer, SPOOLER_DRIVER_DESTINATION* destination);
+    // One line of UTF-8 text for a job log describing a page's private
+    // settings, from the page's DEVMODE (size bytes) as the driver received
+    // it. Returns the text's length in bytes; writes at most capacity - 1
+    // of them and a terminator (nothing when text is null).
+    int (*pfnDescribePage)(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode,
+                           DWORD size, char* text, int capacity);
 };
 
-constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 1;
+constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 2;
 
 // The one entry point a driver module exports, under this name.
 #define SPOOLER_DRIVER_ENTRY_NAME "SpoolerDriverEnable"

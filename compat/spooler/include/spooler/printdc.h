@@ -2,11 +2,32 @@
 // device context of the drawing layer (DeleteDC and GetDeviceCaps are
 // there); its page comes from the DEVMODE's paper, orientation and
 // resolution, with no unprintable margin.
+//
+// Where a job's pages go (StartDocW to EndDoc on a device context made by
+// CreateDCW) depends on the printer:
+// - the PDF driver's printer and the virtual printers of the printers
+//   configuration write each job as one PDF file named after the job's
+//   document, in the folder the printer's driver names; a virtual printer
+//   writes a job log beside it ("<name>.log": what the printer was told for
+//   each page). Both files are written under temporary names and put in
+//   place by EndDoc; an aborted or failed job leaves neither. A job of no
+//   pages writes no file (a PDF needs a page) and EndDoc succeeds.
+// - a CUPS queue receives the job as PostScript when EndDoc ends it, each
+//   page with its size and with its paper, tray, media and duplex as
+//   features of the queue's PPD.
+// StartDocW fails with ERROR_UNKNOWN_PRINTER_DRIVER when the printer's
+// driver module is missing, ERROR_NOT_READY when a CUPS queue is stopped or
+// refuses jobs, and the file system's error when the output folder cannot
+// be written.
 #pragma once
 
 #include "gdi/dc.h"
 #include "spooler/devmode.h"
 #include "spooler/export.h"
+
+constexpr DWORD ERROR_NOT_READY = 21;
+constexpr DWORD ERROR_WRITE_FAULT = 29;
+constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 
 extern "C" {
 // driver: null or "WINSPOOL"; device: the printer's name; port: not used.

@@ -19,6 +19,7 @@ enum class Location {
     LocalAppData,     // CSIDL_LOCAL_APPDATA
     ProgramFolder,    // the installed program folder
     Temp,             // this process's private 0700 temporary folder
+    Documents,        // the user's documents folder (XDG documents folder)
 };
 
 // UTF-8 path of a location. Folders are created on first use (the parent

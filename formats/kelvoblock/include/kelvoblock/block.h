@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "win32/base.h"
 
@@ -43,3 +44,23 @@ constexpr std::size_t KELVO_MARKER_SIZE = sizeof(KELVO_MARKER);
 constexpr BYTE KELVO_COMMAND_SET_ACCESS_TYPE = 1;
 constexpr BYTE KELVO_COMMAND_GET_COMPOSITION = 3;
 constexpr BYTE KELVO_COMMAND_PAGE_SETTINGS = 4;
+
+// A 16-bit field of a block that may start at any byte.
+inline void KelvoPutShort(BYTE* block, std::size_t offset, SHORT value) {
+    std::memcpy(block + offset, &value, sizeof(value));
+}
+
+// Writes command 1, set access type: the level at 14 and again at 20, the
+// kind at 22.
+inline void KelvoPutSetAccessType(BYTE* block, BYTE accessKind, SHORT accessLevel) {
+    KelvoPutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel), accessLevel);
+    KelvoPutShort(block, offsetof(KELVOPRIVATEBLOCK, answerLevel), accessLevel);
+    block[offsetof(KELVOPRIVATEBLOCK, accessKind)] = accessKind;
+    block[offsetof(KELVOPRIVATEBLOCK, command)] = KELVO_COMMAND_SET_ACCESS_TYPE;
+}
+
+// Writes command 3, get composition: the level at 14 (nothing else).
+inline void KelvoPutGetComposition(BYTE* block, SHORT accessLevel) {
+    KelvoPutShort(block, offsetof(KELVOPRIVATEBLOCK, accessLevel), accessLevel);
+    block[offsetof(KELVOPRIVATEBLOCK, command)] = KELVO_COMMAND_GET_COMPOSITION;
+}

@@ -1,7 +1,9 @@
 // The controller-family printer driver, simulated: it drives the virtual
 // printers of the controller families and the CUPS queues bound to a family
 // by their make-and-model. It keeps each printer's private settings in the
-// DEVMODE's driver-extra bytes and answers the commands of the private block.
+// DEVMODE's driver-extra bytes and answers the commands of the private block;
+// for a job log it describes the page settings and the QR settings a page's
+// DEVMODE carries. Its printers' jobs go where the spooler puts them.
 // The spooler loads it by name ("kelvodrv.dll") and asks for its functions
 // through SpoolerDriverEnable.
 //

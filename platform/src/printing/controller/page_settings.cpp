@@ -154,17 +154,21 @@ void PageSettingsWriter::StartJob(const PrintAttribute& a, int job) {
     const auto total = a.jobPageTotals.find(job);
     std::uint32_t pages =
         total == a.jobPageTotals.end() ? 0 : static_cast<std::uint32_t>(total->second);
-    int largest = 0;
     for (const int enclosures : mails) {
         if (m_block[kDuplex] != 0 && enclosures % 2 == 1) ++pages;
-        largest = std::max(largest, enclosures);
     }
+    Put32(kJobMails, static_cast<std::uint32_t>(mails.size()));
+    Put32(kJobPages, pages);
+    MarkMixedTrays(a, job);
+}
+
+void PageSettingsWriter::MarkMixedTrays(const PrintAttribute& a, int job) {
+    const std::vector<int> mails = JobEnclosurePages(a, job);
+    const int largest = mails.empty() ? 0 : *std::max_element(mails.begin(), mails.end());
     // The tray map's entries in 1..largest, read without adding any.
     const bool mixed = std::any_of(
         a.pageTrays.begin(), a.pageTrays.end(),
         [largest](const auto& e) { return e.first >= 1 && e.first <= largest && e.second != 0; });
-    Put32(kJobMails, static_cast<std::uint32_t>(mails.size()));
-    Put32(kJobPages, pages);
     Put8(kMixedTrays, mixed ? 1 : 0);
 }
 

@@ -26,6 +26,9 @@ public:
     // At the start of job (1-based): its mail and page counts and the
     // mixed-tray flag.
     void StartJob(const PrintAttribute& attribute, int job);
+    // The mixed-tray flag of job alone (the paths send it before the job's
+    // document starts, the counts with its first page).
+    void MarkMixedTrays(const PrintAttribute& attribute, int job);
     // At the start of a mail with this many enclosure pages (an added blank
     // back page included).
     void StartMail(int enclosurePages);

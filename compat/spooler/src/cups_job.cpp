@@ -1,0 +1,141 @@
+// Jobs of CUPS queues: PostScript from cairo, spooled to an unnamed file
+// while the job runs and sent to the queue whole when it ends (a job held
+// open on the server for the length of a long print run would time out).
+// Each page's features stand in its page setup, where the queue's filters
+// put the PPD's code for them.
+#include <cairo-ps.h>
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "cups_ppd.h"
+#include "cups_printers.h"
+#include "devmode_ops.h"
+#include "job_writer.h"
+#include "paged_surface.h"
+#include "spool_file.h"
+#include "win32/text.h"
+
+namespace spooler {
+namespace {
+
+bool FailWith(DWORD error) {
+    SetLastError(error);
+    return false;
+}
+
+struct QueueFacts {
+    PpdOptions ppd;
+    Capabilities cups;    // the queue's own bins and media types
+    Capabilities driver;  // the capabilities its DEVMODEs are made with
+    bool trays = false;   // trays and media become features
+};
+
+class CupsJob final : public JobWriter {
+public:
+    CupsJob(std::string destination, const std::u16string& document, QueueFacts facts,
+            win32::UniqueFd spool)
+        : m_destination(std::move(destination)),
+          m_title(win32::Utf16ToUtf8(document)),
+          m_facts(std::move(facts)),
+          m_spool(std::move(spool)),
+          m_ps(&cairo_ps_surface_create_for_stream, &cairo_ps_surface_set_size,
+               [this](const unsigned char* data, unsigned int length) {
+                   return WriteAll(m_spool.get(), data, length);
+               }) {}
+
+    bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
+        const std::vector<std::string> features = FeaturesOf(settings);
+        const auto setup = [&features](cairo_surface_t* surface) {
+            cairo_ps_surface_dsc_begin_page_setup(surface);
+            for (const auto& feature : features) {
+                cairo_ps_surface_dsc_comment(surface, ("%%IncludeFeature: " + feature).c_str());
+            }
+        };
+        m_failed = m_failed || !m_ps.AddPage(page, settings, setup);
+        return !m_failed;
+    }
+
+    bool End() override {
+        if (!m_ps.Finish() || m_failed) return FailWith(ERROR_WRITE_FAULT);
+        if (m_ps.pages() == 0) return true;
+        if (::lseek(m_spool.get(), 0, SEEK_SET) != 0) return FailWith(Win32ErrorFromErrno(errno));
+        const int job =
+            cupsCreateJob(CUPS_HTTP_DEFAULT, m_destination.c_str(), m_title.c_str(), 0, nullptr);
+        if (job <= 0) return FailWith(ErrorFromCupsStatus(cupsLastError()));
+        if (!Send(job)) {
+            const DWORD error = ErrorFromCupsStatus(cupsLastError());
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destination.c_str(), job, 0);
+            return FailWith(error);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::string> FeaturesOf(const gdi::PrinterPage& settings) const {
+        if (settings.settings.size() < sizeof(DEVMODEW)) return {};
+        DEVMODEW dm{};
+        std::memcpy(&dm, settings.settings.data(), sizeof dm);
+        LONG width = 0;
+        LONG length = 0;
+        PageSheet(dm, settings, m_facts.driver, width, length);
+        return PageFeatures(m_facts.ppd, dm, width, length, m_facts.cups, m_facts.trays);
+    }
+
+    bool Send(int job) {
+        if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_destination.c_str(), job, m_title.c_str(),
+                              CUPS_FORMAT_POSTSCRIPT, 1) != HTTP_STATUS_CONTINUE) {
+            return false;
+        }
+        std::array<char, 1 << 16> buffer{};
+        for (;;) {
+            const ssize_t n = ::read(m_spool.get(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(),
+                                     static_cast<std::size_t>(n)) != HTTP_STATUS_CONTINUE) {
+                return false;
+            }
+        }
+        return cupsFinishDocument(CUPS_HTTP_DEFAULT, m_destination.c_str()) == IPP_STATUS_OK;
+    }
+
+    std::string m_destination;
+    std::string m_title;
+    QueueFacts m_facts;
+    win32::UniqueFd m_spool;
+    PagedSurface m_ps;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobWriter> StartCupsJob(const PrinterRecord& printer,
+                                        const std::u16string& document) {
+    const DWORD refusal = CupsQueueRefusal(printer.cupsName);
+    if (refusal != ERROR_SUCCESS) {
+        SetLastError(refusal);
+        return nullptr;
+    }
+    win32::UniqueFd spool = OpenSpoolFile();
+    if (!spool) {
+        SetLastError(Win32ErrorFromErrno(errno));
+        return nullptr;
+    }
+    auto driver = OpenDriver(printer);
+    QueueFacts facts;
+    facts.ppd = ReadPpdOptions(printer.cupsName);
+    facts.cups = CupsCapabilities(printer.cupsName);
+    facts.driver = driver->GetCapabilities();
+    // A queue whose driver keeps private settings (a family's) takes its
+    // trays and media through them.
+    facts.trays = driver->DriverExtra() == 0;
+    return std::make_unique<CupsJob>(printer.cupsName, document, std::move(facts),
+                                     std::move(spool));
+}
+
+}  // namespace spooler

@@ -1,0 +1,42 @@
+// The page-level options of a CUPS queue's PPD, read with the CUPS PPD
+// library from the PPD the server hands out for the queue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "spooler/devmode.h"
+#include "win32/base.h"
+
+namespace spooler {
+
+struct PpdPageSize {
+    std::string choice;
+    LONG width;   // 0.1 mm, portrait
+    LONG length;  // 0.1 mm
+};
+
+struct PpdOptions {
+    std::vector<PpdPageSize> pageSizes;
+    // Choice keywords in the PPD's order.
+    std::vector<std::string> inputSlots;
+    std::vector<std::string> mediaTypes;
+    std::vector<std::string> duplex;
+};
+
+// Empty for a queue without a PPD, or one that cannot be read.
+PpdOptions ReadPpdOptions(const std::string& destination);
+
+// A page's features as "*Option Choice", for the options the PPD has:
+// - PageSize: the size of the page's sheet (width and length in 0.1 mm,
+//   portrait) within kMediaSizeTolerance, as forms match CUPS media;
+// - InputSlot and MediaType, when trays is set: CUPS lists the choices of
+//   these options as the queue's media-source and media-type keywords in
+//   the PPD's order, so the DEVMODE's code, found among the queue's bins or
+//   media types (cups), names the choice at its place;
+// - Duplex: None, DuplexNoTumble or DuplexTumble for dmDuplex 1, 2 or 3.
+std::vector<std::string> PageFeatures(const PpdOptions& ppd, const DEVMODEW& dm, LONG width,
+                                      LONG length, const Capabilities& cups, bool trays);
+
+}  // namespace spooler

@@ -1,0 +1,157 @@
+#include "job_files.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "win32/base.h"
+#include "win32/text.h"
+
+namespace spooler {
+namespace {
+
+constexpr int kMaxFreeNames = 9999;
+constexpr int kTemporaryTries = 64;
+
+bool Fail(int error) {
+    SetLastError(Win32ErrorFromErrno(error));
+    return false;
+}
+
+std::string RandomSuffix() {
+    unsigned long long value = 0;
+    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+        static std::atomic<unsigned long long> counter{0};
+        value = (static_cast<unsigned long long>(::getpid()) << 32) ^ ++counter;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", value);
+    return text;
+}
+
+// Renames without replacing an existing file (errno EEXIST then); file
+// systems without that rename get a link and an unlink.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// The length of the longest prefix of at most limit bytes that ends at a
+// character boundary of UTF-8 text.
+std::size_t CutAtCharacter(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+}  // namespace
+
+std::string JobFileName(std::u16string_view name) {
+    std::string text = win32::Utf16ToUtf8(name);
+    for (char& c : text) {
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    }
+    text.resize(CutAtCharacter(text, kMaxJobNameBytes));
+    if (text.empty()) return "Document";
+    if (text.front() == '.') text.front() = '_';
+    return text;
+}
+
+JobFiles::JobFiles(std::string folder, std::string name, bool replace)
+    : m_folder(std::move(folder)), m_name(std::move(name)), m_replace(replace) {}
+
+JobFiles::~JobFiles() {
+    Discard();
+}
+
+std::string JobFiles::Target(std::string_view stem, const File& file) const {
+    return m_folder + "/" + std::string(stem) + file.extension;
+}
+
+int JobFiles::Open(std::string_view extension) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    if (ec) {
+        Fail(ec.value());
+        return -1;
+    }
+    File file{std::string(extension), {}, win32::UniqueFd()};
+    for (int i = 0; i < kTemporaryTries && !file.fd; ++i) {
+        file.temporary = m_folder + "/." + m_name + file.extension + "." + RandomSuffix();
+        file.fd = win32::UniqueFd(
+            ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.fd && errno != EEXIST) break;
+    }
+    if (!file.fd) {
+        Fail(errno);
+        return -1;
+    }
+    m_files.push_back(std::move(file));
+    return m_files.back().fd.get();
+}
+
+bool JobFiles::PlaceFirst(std::string& stem) {
+    const File& first = m_files.front();
+    if (m_replace) {
+        return std::rename(first.temporary.c_str(), Target(m_name, first).c_str()) == 0 ||
+               Fail(errno);
+    }
+    for (int n = 1; n <= kMaxFreeNames; ++n) {
+        stem = n == 1 ? m_name : m_name + " (" + std::to_string(n) + ")";
+        if (RenameNoReplace(first.temporary, Target(stem, first))) return true;
+        if (errno != EEXIST) return Fail(errno);
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return false;
+}
+
+bool JobFiles::PlaceRest(const std::string& stem) {
+    for (std::size_t i = 1; i < m_files.size(); ++i) {
+        const File& file = m_files[i];
+        if (std::rename(file.temporary.c_str(), Target(stem, file).c_str()) != 0) {
+            const int error = errno;
+            for (std::size_t j = 0; j < i; ++j) ::unlink(Target(stem, m_files[j]).c_str());
+            return Fail(error);
+        }
+    }
+    return true;
+}
+
+std::string JobFiles::Place() {
+    if (m_files.empty()) return {};
+    for (File& file : m_files) {
+        if (::fsync(file.fd.get()) != 0 || !file.fd.Close()) {
+            Fail(errno);
+            Discard();
+            return {};
+        }
+    }
+    std::string stem = m_name;
+    if (!PlaceFirst(stem) || !PlaceRest(stem)) {
+        Discard();
+        return {};
+    }
+    std::string placed = Target(stem, m_files.front());
+    m_files.clear();
+    return placed;
+}
+
+void JobFiles::Discard() {
+    for (File& file : m_files) {
+        file.fd = win32::UniqueFd();
+        ::unlink(file.temporary.c_str());
+    }
+    m_files.clear();
+}
+
+}  // namespace spooler

@@ -1,0 +1,65 @@
+// The files a print job leaves in an output folder. Each is written under a
+// temporary name beside its target (".<target>.<random>", made with O_EXCL
+// as a normal user file) and all are put in place together at the end of
+// the job; a job that is dropped, or whose files cannot all be placed,
+// leaves none of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win32/unique_fd.h"
+
+namespace spooler {
+
+// Longest job file name (UTF-8 bytes, before a free-name number and the
+// extension).
+constexpr std::size_t kMaxJobNameBytes = 200;
+
+// A document or printer name as a file name: '/', NUL and other control
+// characters become '_', as does a leading '.' (so no "." or ".." and no
+// hidden file); cut to kMaxJobNameBytes at a character boundary. An empty
+// name gives "Document".
+std::string JobFileName(std::u16string_view name);
+
+class JobFiles {
+public:
+    // name: a file name made by JobFileName, without extension. With
+    // replace, files of the same names are replaced; else the job takes the
+    // first free name of "name", "name (2)", "name (3)", ...
+    JobFiles(std::string folder, std::string name, bool replace);
+    ~JobFiles();
+    JobFiles(const JobFiles&) = delete;
+    JobFiles& operator=(const JobFiles&) = delete;
+
+    // Makes the folder when missing and opens the temporary file of
+    // "<name><extension>". The descriptor stays owned; -1 with the last
+    // error set.
+    int Open(std::string_view extension);
+    // Closes and puts every opened file in place under one name (the first
+    // opened file decides a free name). The placed path of the first file,
+    // or empty with the last error set and nothing left behind.
+    std::string Place();
+    // Removes every temporary file.
+    void Discard();
+
+private:
+    struct File {
+        std::string extension;
+        std::string temporary;
+        win32::UniqueFd fd;
+    };
+
+    std::string Target(std::string_view stem, const File& file) const;
+    bool PlaceFirst(std::string& stem);
+    bool PlaceRest(const std::string& stem);
+
+    std::string m_folder;
+    std::string m_name;
+    bool m_replace;
+    std::vector<File> m_files;
+};
+
+}  // namespace spooler

@@ -1,0 +1,38 @@
+// Print jobs on printer device contexts made by CreateDCW, as the tests of
+// where jobs go print them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdi/printdc.h"
+#include "spooler/printdc.h"
+#include "spooler/printer.h"
+
+namespace spooler_test {
+
+// A whole DEVMODE of a printer, with its driver-extra bytes.
+class DevMode {
+public:
+    // The printer's settings, as DocumentPropertiesW gives them.
+    explicit DevMode(const WCHAR* printer);
+    DEVMODEW* get() { return reinterpret_cast<DEVMODEW*>(m_storage.data()); }
+    BYTE* bytes() { return reinterpret_cast<BYTE*>(m_storage.data()); }
+
+private:
+    std::vector<std::uint64_t> m_storage;
+};
+
+// One page of a job: its DEVMODE goes to ResetDCW before the page starts;
+// its text is drawn near the page's lower right corner.
+struct JobPage {
+    DevMode devMode;
+    std::string text;
+};
+
+// Prints the pages as one job; the EndDoc result, or SP_ERROR when the job
+// did not start.
+int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages);
+
+}  // namespace spooler_test

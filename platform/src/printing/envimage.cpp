@@ -1,0 +1,180 @@
+// The envelope image: the envelope sheet with the pasted pieces of its form
+// images, printed as one page to the PDF driver's printer, which writes it
+// as a PDF file into the folder of the first piece.
+#include "printing/envimage.h"
+
+#include <cmath>
+
+#include "base/errorstate.h"
+#include "base/heaptext.h"
+#include "drawing/piece_blit.h"
+#include "envelope/sheet_geometry.h"
+#include "gdi/dc.h"
+#include "gdi/printdc.h"
+#include "pdf/page_documents.h"
+#include "piececore/errors.h"
+#include "piececore/units.h"
+#include "printing/pdfdriver_pages.h"
+#include "printing/pdfdriver_printer.h"
+#include "printing/printcontext.h"
+#include "printopts/printopts.h"
+#include "spooler/printdc.h"
+#include "win32/debug.h"
+
+namespace piececore {
+
+namespace {
+
+constexpr WCHAR kDocumentName[] = u"tmpEnvImage";
+// Category 9: the printer has no DEVMODE.
+constexpr std::uint32_t kNoDevMode = 7;
+
+// The print-setting library's pair, when it holds one, becomes the
+// platform's.
+void TakePrintSettingError() {
+    const _KELVO_RESULTEX error = Kelvo_GetError();
+    if (error.category != 0 || error.code != 0) SetLastPlatformError(error.category, error.code);
+}
+
+// The page's print settings: A4 by number, simplex and the orientation,
+// then the envelope sheet as a user size. False with (9, 7) without a
+// DEVMODE; a refused setting leaves the error pair as it was.
+bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& first) {
+    const UINT orientation = first.orientation != ORIENTATION_PORTRAIT ? 2 : 1;
+    DEVMODEW* devMode = Kelvo_GetDevMode(info);
+    if (devMode == nullptr) {
+        SetLastPlatformError(ERRCAT_PRINTSETTING, kNoDevMode);
+        return false;
+    }
+    constexpr UINT kA4 = 1;
+    if (!Kelvo_SetInt(info, KELVOPARAM_PAPERSIZE_BY_NUMBER, kA4) ||
+        !Kelvo_SetInt(info, KELVOPARAM_DUPLEX, 0) ||
+        !Kelvo_SetInt(info, KELVOPARAM_ORIENTATION, orientation)) {
+        Kelvo_GetError();
+        return false;
+    }
+    SetEnvelopeSheet(*devMode, DMPAPER_USER, first.paperSize);
+    return true;
+}
+
+bool PastePieces(HDC dc, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
+    for (const COMPOSEENVIMAGEATTRIBUTE& item : items) {
+        if (item.region == REGIONTYPE_OTHER) continue;
+        if (ComposeEnvImage(dc, item.paperSize, item.orientation, item.region, item.cutRect,
+                            item.pasteRect, item.pastingType, item.offset, item.perforation) == 0) {
+            OutputDebugStringW(u"DrawContents() failed.\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PrintJob(const KelvoPrinter& printer, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
+    const DOCINFOW document{20, kDocumentName, nullptr, nullptr, 0};
+    if (StartDocW(printer.Dc(), &document) <= 0) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        return false;
+    }
+    if (!PrintEnvelopePage(printer.Info(), printer.Dc(), items)) {
+        if (AbortDoc(printer.Dc()) <= 0) SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        return false;
+    }
+    if (EndDoc(printer.Dc()) <= 0) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        return false;
+    }
+    return true;
+}
+
+// Device pixels of a device context per PIXEL96.
+struct DeviceScale {
+    double x;
+    double y;
+};
+DeviceScale ScaleOf(HDC dc) {
+    return {GetDeviceCaps(dc, LOGPIXELSX) / 96.0, GetDeviceCaps(dc, LOGPIXELSY) / 96.0};
+}
+
+// The piece of one record in device pixels; false for a region without a
+// place on the sheet.
+bool PlaceEnvelopePiece(DeviceScale scale, PAPERSIZETYPE paperSize, ORIENTATION orientation,
+                        REGIONTYPE region, PERFORATION perforation, const DBLRECT& cutRect,
+                        const DBLRECT& pasteRect, POINT_2D offset, Piece& piece) {
+    DBLRECT area{};
+    if (!GetEnvelopePieceRect96(paperSize, region, orientation, perforation, area)) return false;
+    const DBLSIZE pasted{pasteRect.width, pasteRect.height};
+    piece.upsideDown =
+        PieceUpsideDownOnSheet(RegionOnSheet(region, orientation, perforation), orientation);
+    const POINT_2D at = PlacePiece(area, pasted, offset, piece.upsideDown);
+    const double sx = scale.x;
+    const double sy = scale.y;
+    piece.cut = {cutRect.x * sx, cutRect.y * sy, cutRect.width * sx, cutRect.height * sy};
+    piece.pasted = {pasted.width * sx, pasted.height * sy};
+    piece.at = {at.x * sx, at.y * sy};
+    return true;
+}
+
+}  // namespace
+
+bool PrintEnvelopePage(PRINTER_INFO_2W* info, HDC dc,
+                       const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
+    if (!SetEnvelopePaper(info, items.front())) return false;
+    ResetDCW(dc, Kelvo_GetDevMode(info));
+    if (StartPage(dc) <= 0) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        return false;
+    }
+    if (!PastePieces(dc, items)) return false;
+    if (EndPage(dc) <= 0) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace piececore
+
+using namespace piececore;
+
+extern "C" {
+
+bool PrintEnvImage(PrintProgressCallback /*progress*/, WCHAR* printerName,
+                   const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items) {
+    const HeapText name(printerName);
+    if (items == nullptr || items->empty()) {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT);
+        return false;
+    }
+    CreatePrintContext();
+    const PdfDriverSetup driver(items->front().saveFolder);
+    const KelvoPrinter printer(name.get());
+    if (!printer) {
+        TakePrintSettingError();
+        return false;
+    }
+    return PrintJob(printer, *items);
+}
+
+int ComposeEnvImage(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, REGIONTYPE region,
+                    DBLRECT cutRect, DBLRECT pasteRect, PASTINGTYPE /*pastingType*/,
+                    POINT_2D offset, PERFORATION perforation) {
+    CachedPdf pdf;
+    if (!AcquireCachedPdf(region, pdf)) return 0;
+    double width = 0;
+    double height = 0;
+    pdf.document->getPageSize(1, &width, &height);
+    const DeviceScale scale = ScaleOf(dc);
+    Piece piece{};
+    if (!PlaceEnvelopePiece(scale, paperSize, orientation, region, perforation, cutRect, pasteRect,
+                            offset, piece)) {
+        return 0;
+    }
+    // Page 1 at its natural size at dc's resolution.
+    const PageBitmap bitmap(dc, TruncateToInt(scale.x * TWIPTOPIXEL96(width, false)),
+                            TruncateToInt(scale.y * TWIPTOPIXEL96(height, false)));
+    if (!pdf.document->DrawWholePage(1, bitmap.dc(), 1.0F, true)) return 0;
+    BlitPiece(dc, bitmap.dc(), piece, 1.0);
+    return 1;
+}
+
+}  // extern "C"
