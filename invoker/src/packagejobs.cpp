@@ -1,6 +1,10 @@
-// The queued jobs on the package: open, save and the printing data.
+// The queued jobs on the package: open, save, the printing data, printing
+// and the envelope image.
+#include <vector>
+
 #include "asyncbridge/invoker.h"
 #include "jobs.h"
+#include "piececore/envimage.h"
 #include "piececore/package.h"
 #include "piececore/printing.h"
 #include "synccall.h"
@@ -76,6 +80,30 @@ struct PrintingDataExJob : PrintingDataJob {
     }
 };
 
+struct PrintJob : JobKind {
+    static constexpr ZT7_INVOKE_TYPE kProgressType = ZT7_INVOKE_PRINT_PACKAGE;
+    static constexpr ZT7_INVOKE_TYPE kEndType = ZT7_INVOKE_PRINT_PACKAGE;
+    static constexpr bool kCancellable = true;
+    struct Args {};
+    static JobEnd Run(Job<PrintJob>& /*job*/) { return {PrintPackage(&PageProgress<PrintJob>)}; }
+};
+
+// The platform never reports progress for it (nor reads the cancel flag).
+struct EnvImageJob : JobKind {
+    static constexpr ZT7_INVOKE_TYPE kProgressType = ZT7_INVOKE_PRINT_ENV_IMAGE;
+    static constexpr ZT7_INVOKE_TYPE kEndType = ZT7_INVOKE_PRINT_PACKAGE;
+    static constexpr bool kCancellable = true;
+    struct Args {
+        TextCopy printerName;
+        std::vector<COMPOSEENVIMAGEATTRIBUTE> items;
+    };
+    static JobEnd Run(Job<EnvImageJob>& job) {
+        // The platform takes over the name and frees it.
+        return {PrintEnvImage(&PageProgress<EnvImageJob>, job.args.printerName.release(),
+                              &job.args.items)};
+    }
+};
+
 }  // namespace
 
 void CZT7Invoker::ZT7_OpenPackageAsync(const WCHAR* path, WORKER_CONTEXT& context) {
@@ -95,5 +123,18 @@ void CZT7Invoker::ZT7_CreatePrintingDataAsync(WORKER_CONTEXT& context) {
 void CZT7Invoker::ZT7_CreatePrintingDataAsyncEx(PRINTDATAEX& data) {
     QueueJob<PrintingDataExJob>(*this, data.hWnd, [&] {
         return PrintingDataExJob::Args{data.pfnAfterCreate, data.pArg};
+    });
+}
+
+void CZT7Invoker::ZT7_PrintPackageAsync(WORKER_CONTEXT& context) {
+    QueueJob<PrintJob>(*this, context.hWnd, [] { return PrintJob::Args{}; });
+}
+
+void CZT7Invoker::ZT7_PrintEnvImageAsync(WORKER_CONTEXT& context, WCHAR* printerName,
+                                         const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items) {
+    QueueJob<EnvImageJob>(*this, context.hWnd, [=] {
+        return EnvImageJob::Args{
+            CopyText(printerName),
+            items != nullptr ? *items : std::vector<COMPOSEENVIMAGEATTRIBUTE>{}};
     });
 }

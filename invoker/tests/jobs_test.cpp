@@ -26,6 +26,16 @@ using invoker_test::T;
 auto* const kDoc = reinterpret_cast<void*>(0xD0C);
 DBLSIZE g_size{1, 2};
 
+WCHAR* PrinterName() {
+    static WCHAR name[] = u"PDF printer";
+    return name;
+}
+
+const std::vector<COMPOSEENVIMAGEATTRIBUTE>& EnvelopeItems() {
+    static const std::vector<COMPOSEENVIMAGEATTRIBUTE> items(2, COMPOSEENVIMAGEATTRIBUTE{});
+    return items;
+}
+
 struct JobCase {
     const char* name;
     const char* function;  // the platform function the job calls
@@ -34,6 +44,7 @@ struct JobCase {
     void (*queue)(CZT7Invoker& invoker, WORKER_CONTEXT& context);
     std::vector<Value> args;
     int progressArg;  // the index of the progress callback; -1: none
+    bool pages;       // a callback of pages done and in all, else of a percentage
     int progressType;
     int endType;
     std::optional<int> successValue;  // the int the end data carries
@@ -52,6 +63,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_OpenPackageAsync(u"a.vqd", c); },
          {T(u"a.vqd"), kAny},
          1,
+         false,
          ZT7_INVOKE_OPEN_PACKAGE,
          ZT7_INVOKE_OPEN_PACKAGE,
          {},
@@ -61,6 +73,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_SavePackageAsync(u"b.vqd", c); },
          {P(kHandle), T(u"b.vqd"), kAny},
          2,
+         false,
          ZT7_INVOKE_OPEN_PACKAGE,
          ZT7_INVOKE_SAVE_PACKAGE,
          {},
@@ -70,6 +83,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_CreatePrintingDataAsync(c); },
          {kAny},
          0,
+         false,
          ZT7_INVOKE_CREATE_PRINTING_DATA,
          ZT7_INVOKE_CREATE_PRINTING_DATA,
          {},
@@ -79,6 +93,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_GetImportPageCountAsync(kDoc, c); },
          {P(kDoc)},
          -1,
+         false,
          0,
          ZT7_INVOKE_GET_IMPORT_PAGE_COUNT,
          12,
@@ -90,6 +105,7 @@ const std::vector<JobCase>& Cases() {
          },
          {P(kDoc), N(2), N(1), N(1), N(1), kAny},
          5,
+         false,
          ZT7_INVOKE_IMPORT_TO_CONTENTS,
          ZT7_INVOKE_IMPORT_TO_CONTENTS,
          {},
@@ -99,6 +115,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToVariableMailAsync(kDoc, true, c); },
          {P(kDoc), N(1), kAny},
          2,
+         false,
          ZT7_INVOKE_IMPORT_TO_VARIABLE_MAIL,
          ZT7_INVOKE_IMPORT_TO_VARIABLE_MAIL,
          {},
@@ -108,6 +125,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToEnclosureAsync(kDoc, false, 9, c); },
          {P(kDoc), N(0), N(9), kAny},
          3,
+         false,
          ZT7_INVOKE_IMPORT_TO_ENCLOSURE,
          ZT7_INVOKE_IMPORT_TO_ENCLOSURE,
          {},
@@ -117,6 +135,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToAddEnclosureAsync(kDoc, true, 2, 3, 10, c); },
          {P(kDoc), N(1), N(2), N(3), N(10), kAny},
          5,
+         false,
          ZT7_INVOKE_IMPORT_TO_ADD_ENCLOSURE,
          ZT7_INVOKE_IMPORT_TO_ADD_ENCLOSURE,
          {},
@@ -126,6 +145,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToVmAddEnclosureAsync(kDoc, true, 3, c); },
          {P(kDoc), N(1), N(3), N(0), kAny},
          4,
+         false,
          ZT7_INVOKE_IMPORT_TO_VM_ADD_ENCLOSURE,
          ZT7_INVOKE_IMPORT_TO_VM_ADD_ENCLOSURE,
          0,
@@ -135,6 +155,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToEnvelopAsync(kDoc, true, c); },
          {P(kDoc), N(1), kAny},
          2,
+         false,
          ZT7_INVOKE_IMPORT_TO_ENVELOP,
          ZT7_INVOKE_IMPORT_TO_ENVELOP,
          {},
@@ -144,8 +165,29 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportToFormImageAsync(kDoc, REGIONTYPE_OTHER, g_size, true, c); },
          {P(kDoc), N(5), std::vector<double>{1, 2}, N(1), kAny},
          4,
+         false,
          ZT7_INVOKE_IMPORT_TO_FORM_IMAGE,
          ZT7_INVOKE_IMPORT_TO_FORM_IMAGE,
+         {},
+         {}},
+        {"print",
+         JOB_RESULTS(PrintPackage, true, false),
+         [](I& i, C& c) { i.ZT7_PrintPackageAsync(c); },
+         {kAny},
+         0,
+         true,
+         ZT7_INVOKE_PRINT_PACKAGE,
+         ZT7_INVOKE_PRINT_PACKAGE,
+         {},
+         {}},
+        {"envelope image",
+         JOB_RESULTS(PrintEnvImage, true, false),
+         [](I& i, C& c) { i.ZT7_PrintEnvImageAsync(c, PrinterName(), &EnvelopeItems()); },
+         {kAny, T(u"PDF printer"), kAny},
+         0,
+         true,
+         ZT7_INVOKE_PRINT_ENV_IMAGE,
+         ZT7_INVOKE_PRINT_PACKAGE,
          {},
          {}},
         {"address CSV",
@@ -153,6 +195,7 @@ const std::vector<JobCase>& Cases() {
          [](I& i, C& c) { i.ZT7_ImportAddressCsvAsync(kDoc, STRING_CODE_UTF16BE, c); },
          {P(kDoc), N(0xA2), kAny},
          2,
+         false,
          ZT7_INVOKE_IMPORT_ADDRESS_CSV,
          ZT7_INVOKE_IMPORT_ADDRESS_CSV,
          {},
@@ -163,18 +206,21 @@ const std::vector<JobCase>& Cases() {
 
 class JobTest : public InvokerTest {
 protected:
-    // Reports 25 and 75 percent through the callback at index of every call
+    // Reports 25 and 75 percent (1 and 3 pages of 4) through the callback at
+    // index of every call
     // of function, keeping what the callback answered. Each report waits
     // until the window (pumped by the test) has read it: the progress data
     // show the latest value when a message is handled.
-    void ReportProgressIn(const char* function, int index) {
-        fakeplatform::OnEveryCall([this, function, index](const fakeplatform::Call& call) {
+    void ReportProgressIn(const char* function, int index, bool pages) {
+        fakeplatform::OnEveryCall([this, function, index, pages](const fakeplatform::Call& call) {
             if (index < 0 || call.name != function) return;
-            const auto progress = reinterpret_cast<ProgressCallback>(
-                std::get<const void*>(call.args.at(static_cast<std::size_t>(index))));
-            for (double percent : {25.0, 75.0}) {
+            const void* callback =
+                std::get<const void*>(call.args.at(static_cast<std::size_t>(index)));
+            for (int quarter : {1, 3}) {
                 const std::size_t seen = m_window.Progress().size();
-                m_answers.push_back(progress(percent));
+                m_answers.push_back(
+                    pages ? reinterpret_cast<PrintProgressCallback>(callback)(quarter, 4)
+                          : reinterpret_cast<ProgressCallback>(callback)(quarter * 25.0));
                 m_window.WaitUntilProgress(seen + 1);
             }
         });
@@ -186,7 +232,7 @@ protected:
         FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE*) { return true; });
         force();
         m_answers.clear();
-        ReportProgressIn(c.function, c.progressArg);
+        ReportProgressIn(c.function, c.progressArg, c.pages);
         c.queue(*m_invoker, m_window.context());
         ASSERT_TRUE(m_window.WaitForEnds(m_window.Ends().size() + 1));
         fakeplatform::OnEveryCall(nullptr);
@@ -507,6 +553,32 @@ TEST_F(JobTest, DiscardedJobsEndNewestFirst) {
     for (const EndSeen& end : m_window.Ends()) types.push_back(end.type);
     queued.push_back(ZT7_INVOKE_OPEN_PACKAGE);
     EXPECT_EQ(types, queued);
+}
+
+TEST_F(JobTest, TheEnvelopeImageJobWorksOnCopiesOfTheNameAndTheRecords) {
+    WCHAR name[] = u"PDF printer";
+    std::vector<COMPOSEENVIMAGEATTRIBUTE> items(3, COMPOSEENVIMAGEATTRIBUTE{});
+    items[0].region = REGIONTYPE_BACK;
+    std::u16string seenName;
+    std::vector<COMPOSEENVIMAGEATTRIBUTE> seenItems;
+    FAKE_ON_CALL(PrintEnvImage, [&](PrintProgressCallback, WCHAR* printerName,
+                                    const std::vector<COMPOSEENVIMAGEATTRIBUTE>* given) {
+        seenName = printerName;
+        seenItems = *given;
+        return true;
+    });
+    {
+        RunningJob running(*m_invoker, m_window);
+        m_invoker->ZT7_PrintEnvImageAsync(m_window.context(), name, &items);
+        name[0] = u'X';
+        items.clear();
+    }
+    ASSERT_TRUE(m_window.WaitForEnds(2));
+    EXPECT_EQ(seenName, u"PDF printer");
+    ASSERT_EQ(seenItems.size(), 3u);
+    EXPECT_EQ(seenItems[0].region, REGIONTYPE_BACK);
+    EXPECT_EQ(m_window.Ends().back().type, ZT7_INVOKE_PRINT_PACKAGE);
+    EXPECT_EQ(m_window.Ends().back().success, 1);
 }
 
 TEST_F(JobTest, AJobThatCannotBeQueuedEndsAtOnceAsFailed) {

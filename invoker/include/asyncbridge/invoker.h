@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "asyncbridge/drawjobs.h"
 #include "asyncbridge/export.h"
@@ -16,6 +17,7 @@
 #include "asyncbridge/workerbase.h"
 #include "piececore/addresscsv.h"
 #include "piececore/appprofile.h"
+#include "piececore/envimage.h"
 #include "piececore/geometry.h"
 #include "piececore/graphics.h"
 #include "piececore/import.h"
@@ -221,6 +223,13 @@ public:
     void ZT7_ImportToFormImageAsync(void* doc, REGIONTYPE region, DBLSIZE& size, bool flag,
                                     WORKER_CONTEXT& context);
     void ZT7_ImportAddressCsvAsync(void* doc, STRING_CODE code, WORKER_CONTEXT& context);
+    // Prints the package as the last printing attribute describes it.
+    void ZT7_PrintPackageAsync(WORKER_CONTEXT& context);
+    // Prints the envelope image through printerName (a printer of the PDF
+    // driver). The name and the records are copied; the save folder the
+    // records point to stays the caller's until the end message.
+    void ZT7_PrintEnvImageAsync(WORKER_CONTEXT& context, WCHAR* printerName,
+                                const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items);
 
     // Draw jobs. owner names the caller's jobs for ClearOwnedThreadTask (null:
     // none). A job that cannot be queued ends at once with the discard

@@ -1,4 +1,6 @@
 // Every export of the platform, each a recorded call of the fake.
+#include <cstdlib>
+
 #include "fakeplatform.h"
 
 #define FAKE_CALL(function, ...) \
@@ -380,6 +382,23 @@ bool CreatePrintingData(ProgressCallback progress) {
 }
 bool DeletePrintingData() {
     return FAKE_CALL(DeletePrintingData);
+}
+bool PrintPackage(PrintProgressCallback progress) {
+    return FAKE_CALL(PrintPackage, progress);
+}
+
+// The envelope image. The fake frees the printer name as the platform does.
+bool PrintEnvImage(PrintProgressCallback progress, WCHAR* printerName,
+                   const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items) {
+    const bool result = FAKE_CALL(PrintEnvImage, progress, printerName, items);
+    std::free(printerName);
+    return result;
+}
+int ComposeEnvImage(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, REGIONTYPE region,
+                    DBLRECT cutRect, DBLRECT pasteRect, PASTINGTYPE pastingType, POINT_2D offset,
+                    PERFORATION perforation) {
+    return FAKE_CALL(ComposeEnvImage, dc, paperSize, orientation, region, cutRect, pasteRect,
+                     pastingType, offset, perforation);
 }
 
 // Drawing and page text.

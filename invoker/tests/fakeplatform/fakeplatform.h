@@ -26,6 +26,7 @@
 #include "piececore/appprofile.h"
 #include "piececore/areatext.h"
 #include "piececore/drawing.h"
+#include "piececore/envimage.h"
 #include "piececore/errors.h"
 #include "piececore/formimages.h"
 #include "piececore/graphics.h"
