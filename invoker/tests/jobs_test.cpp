@@ -214,13 +214,12 @@ protected:
     void ReportProgressIn(const char* function, int index, bool pages) {
         fakeplatform::OnEveryCall([this, function, index, pages](const fakeplatform::Call& call) {
             if (index < 0 || call.name != function) return;
-            const void* callback =
-                std::get<const void*>(call.args.at(static_cast<std::size_t>(index)));
+            const auto at = static_cast<std::size_t>(index);
             for (int quarter : {1, 3}) {
                 const std::size_t seen = m_window.Progress().size();
                 m_answers.push_back(
-                    pages ? reinterpret_cast<PrintProgressCallback>(callback)(quarter, 4)
-                          : reinterpret_cast<ProgressCallback>(callback)(quarter * 25.0));
+                    pages ? fakeplatform::FunctionArg<PrintProgressCallback>(call, at)(quarter, 4)
+                          : fakeplatform::FunctionArg<ProgressCallback>(call, at)(quarter * 25.0));
                 m_window.WaitUntilProgress(seen + 1);
             }
         });
@@ -328,6 +327,7 @@ TEST_F(JobTest, APrintingDataJobStopsWhenItsDialogCancelsAndStillSucceeds) {
     EXPECT_EQ(answers.Get()[1], 1u) << "stopped, posting nothing more";
     EXPECT_EQ(m_window.Progress().size(), 1u);
     EXPECT_EQ(m_window.Ends().back().success, 1);
+    m_invoker->ZT7_GetMailCount();  // the job records the cancellation after its end message
     EXPECT_EQ(ErrorRecord::Code(), 0x20000) << "the cancellation is recorded";
     EXPECT_TRUE(PostedErrors().empty()) << "and not shown";
 

@@ -1,5 +1,6 @@
 // Every export of the platform, each a recorded call of the fake.
 #include <cstdlib>
+#include <utility>
 
 #include "fakeplatform.h"
 
@@ -375,7 +376,7 @@ bool AddTitlePage(int value) {
 
 // Printing data.
 void SetPrintingAttribute(PrintAttribute attr) {
-    FAKE_CALL(SetPrintingAttribute, attr);
+    FAKE_CALL(SetPrintingAttribute, std::move(attr));
 }
 bool CreatePrintingData(ProgressCallback progress) {
     return FAKE_CALL(CreatePrintingData, progress);

@@ -148,6 +148,12 @@ R FromValue(const std::optional<Value>& value) {
     }
 }
 
+// A function pointer argument as it was recorded.
+template <class F>
+F FunctionArg(const Call& call, std::size_t index) {
+    return reinterpret_cast<F>(const_cast<void*>(std::get<const void*>(call.args.at(index))));
+}
+
 template <class F>
 struct Invoker;
 
