@@ -1,5 +1,6 @@
 #include "taskscheduler.h"
 
+#include <iterator>
 #include <new>
 #include <system_error>
 
@@ -35,11 +36,11 @@ bool CTaskScheduler::Start() {
     return true;
 }
 
-bool CTaskScheduler::Push(const RUN_TASK& entry) {
+bool CTaskScheduler::Push(const RUN_TASK& entry, const void* owner) {
     win32::CriticalSectionLock lock(m_lock);
     if (!m_started || m_stop != 0) return false;
     try {
-        m_queue.push_front(entry);
+        m_queue.push_front(Entry{entry, owner});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -50,16 +51,43 @@ bool CTaskScheduler::Push(const RUN_TASK& entry) {
 void CTaskScheduler::Clear() {
     {
         win32::CriticalSectionLock lock(m_lock);
-        std::list<RUN_TASK> dropped;
+        std::list<Entry> dropped;
         dropped.swap(m_queue);
         m_work.Reset();
-        for (const RUN_TASK& entry : dropped) {
-            if (entry.pfnDelete != nullptr) entry.pfnDelete(entry.pArg);
+        for (const Entry& entry : dropped) {
+            if (entry.task.pfnDelete != nullptr) entry.task.pfnDelete(entry.task.pArg);
         }
         // The lock is re-entrant: whatever a delete body queued stays queued.
         if (!m_queue.empty()) m_work.Set();
     }
     m_idle.Wait();
+}
+
+void CTaskScheduler::ClearOwned(const void* owner) {
+    {
+        win32::CriticalSectionLock lock(m_lock);
+        std::list<Entry> dropped;
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            const auto next = std::next(it);
+            if (it->owner == owner) dropped.splice(dropped.end(), m_queue, it);
+            it = next;
+        }
+        if (m_queue.empty()) m_work.Reset();
+        for (const Entry& entry : dropped) {
+            if (entry.task.pfnDelete != nullptr) entry.task.pfnDelete(entry.task.pArg);
+        }
+        if (!m_queue.empty()) m_work.Set();
+    }
+    std::unique_lock<std::mutex> running(m_runningLock);
+    m_runningEnded.wait(running, [&] { return m_runningOwner != owner; });
+}
+
+void CTaskScheduler::SetRunningOwner(const void* owner) {
+    {
+        std::lock_guard<std::mutex> running(m_runningLock);
+        m_runningOwner = owner;
+    }
+    m_runningEnded.notify_all();
 }
 
 void CTaskScheduler::WorkerLoop() {
@@ -71,17 +99,19 @@ void CTaskScheduler::WorkerLoop() {
             win32::CriticalSectionLock lock(m_lock);
             if (m_stop != 0) break;
             if (!m_queue.empty()) {
-                entry = m_queue.front();
+                entry = m_queue.front().task;
+                // Set under the lock, so that a Clear or ClearOwned that found
+                // the queue without this entry waits for it.
+                SetRunningOwner(m_queue.front().owner);
                 m_queue.pop_front();
                 taken = true;
-                // Reset under the lock, so that a Clear that found the queue
-                // without this entry waits for it.
                 m_idle.Reset();
             }
             if (m_queue.empty()) m_work.Reset();
         }
         if (taken) {
             if (entry.pfnRun != nullptr) entry.pfnRun(entry.pArg);
+            SetRunningOwner(nullptr);
             m_idle.Set();
         }
     }

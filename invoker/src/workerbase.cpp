@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation.h"
 #include "taskscheduler.h"
 
 CRITICAL_SECTION CWorkerBase::m_criticals[2];
@@ -33,12 +34,17 @@ void CWorkerBase::ClearThreadTask() {
     if (m_pScheduler != nullptr) m_pScheduler->Clear();
 }
 
-bool CWorkerBase::StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*)) {
-    if (m_pScheduler == nullptr) return false;
+void CWorkerBase::ClearOwnedThreadTask(const void* owner) {
+    if (m_pScheduler != nullptr && owner != nullptr) m_pScheduler->ClearOwned(owner);
+}
+
+bool CWorkerBase::StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*),
+                                 const void* owner) {
+    if (m_pScheduler == nullptr || asyncbridge::AllocationFails()) return false;
     auto* task = static_cast<RUN_TASK*>(std::malloc(sizeof(RUN_TASK)));
     if (task == nullptr) return false;
     *task = RUN_TASK{run, arg, del};
-    if (m_pScheduler->Push(RUN_TASK{&RunCritical, task, &DeleteRunTask})) return true;
+    if (m_pScheduler->Push(RUN_TASK{&RunCritical, task, &DeleteRunTask}, owner)) return true;
     std::free(task);
     return false;
 }

@@ -38,12 +38,17 @@ public:
     // thread and inside the queue lock, newest first; then waits until the
     // job that the worker runs, if any, has returned. Not for job bodies.
     void ClearThreadTask();
+    // The same for the tasks queued with this owner only (null: none): the
+    // others stay queued, and the call waits only when the running task is
+    // one of the owner's. Not for job bodies.
+    void ClearOwnedThreadTask(const void* owner);
 
 protected:
-    // Queues run(arg) for the worker thread, ahead of every queued task.
-    // False when it could not be queued (no memory, or no worker thread):
-    // the caller then still owns arg.
-    bool StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*));
+    // Queues run(arg) for the worker thread, ahead of every queued task, on
+    // behalf of owner (may be null). False when it could not be queued (no
+    // memory, or no worker thread): the caller then still owns arg.
+    bool StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*),
+                        const void* owner = nullptr);
     // Runs run(arg) on the calling thread inside the run lock.
     void StartRun(void (*run)(void*), void* arg);
 

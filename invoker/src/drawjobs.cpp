@@ -1,0 +1,198 @@
+// The draw jobs: a page drawn on the worker thread into the caller's device
+// context and handed back through the completion callback, or handed back
+// skipped through the discard callback when the job is discarded unrun.
+#include <memory>
+#include <new>
+
+#include "allocation.h"
+#include "asyncbridge/invoker.h"
+#include "invokeraccess.h"
+#include "piececore/drawing.h"
+#include "piececore/errors.h"
+#include "piececore/mails.h"
+#include "synccall.h"
+
+using namespace asyncbridge;
+
+namespace {
+
+// A draw job of a kind: what every draw method takes, and the kind's own
+// arguments. Kind::Draw draws it and tells whether it drew (false: skipped).
+template <class Kind>
+struct DrawJob {
+    CZT7Invoker* invoker;
+    HDC dc;
+    double zoom;
+    int page;
+    RECT* rect;
+    typename Kind::Param param;
+    void (*completion)(typename Kind::Param param, bool skipped);
+    void (*discard)(typename Kind::Param param, bool skipped);
+    typename Kind::Args args;
+};
+
+bool IsCancelled(CZT7ThreadControler* cancel) {
+    return cancel != nullptr && cancel->GetIsCancel() != 0;
+}
+
+// Whether page exists in mail, for a job not cancelled meanwhile. A failed
+// count is a mail that is not there: its error pair is dropped, so that a
+// later failure does not report it.
+bool PageToDraw(int mail, int page, CZT7ThreadControler* cancel) {
+    const int count = GetMailPageCount(mail);
+    if (count == -1) ReportFailure(OnFailure::Drop);
+    return !IsCancelled(cancel) && count >= page;
+}
+
+void PostIfFailed(bool drawn) {
+    if (!drawn) ReportFailure(OnFailure::Post);
+}
+
+template <class Kind>
+void RunDrawJob(void* arg) {
+    std::unique_ptr<DrawJob<Kind>> job(static_cast<DrawJob<Kind>*>(arg));
+    const bool drawn = Kind::Draw(*job, InvokerAccess::Package(*job->invoker));
+    if (job->completion != nullptr) job->completion(job->param, !drawn);
+}
+
+template <class Kind>
+void DiscardDrawJob(void* arg) {
+    std::unique_ptr<DrawJob<Kind>> job(static_cast<DrawJob<Kind>*>(arg));
+    if (job->discard != nullptr) job->discard(job->param, true);
+}
+
+template <class Kind>
+void QueueDrawJob(CZT7Invoker& invoker, const void* owner, const DrawJob<Kind>& values) {
+    DrawJob<Kind>* job = AllocationFails() ? nullptr : new (std::nothrow) DrawJob<Kind>(values);
+    if (job == nullptr) {
+        if (values.discard != nullptr) values.discard(values.param, true);
+        return;
+    }
+    if (!InvokerAccess::Queue(invoker, &RunDrawJob<Kind>, job, &DiscardDrawJob<Kind>, owner)) {
+        DiscardDrawJob<Kind>(job);
+    }
+}
+
+struct EnclosureDraw {
+    using Param = ENCLOSURECALL_PARAM;
+    struct Args {
+        int mail;
+        int rotation;
+    };
+    static bool Draw(const DrawJob<EnclosureDraw>& job, PackageHandle handle) {
+        if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
+        PostIfFailed(DrawEnclosure(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
+                                   job.args.rotation));
+        return true;
+    }
+};
+
+struct EnvelopDraw {
+    using Param = ENVELOPCALL_PARAM;
+    struct Args {
+        int mail;
+        bool plainTurn;
+        int rotation;
+    };
+    static bool Draw(const DrawJob<EnvelopDraw>& job, PackageHandle handle) {
+        if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
+        PostIfFailed(DrawEnvelop(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
+                                 job.args.plainTurn, job.args.rotation));
+        return true;
+    }
+};
+
+struct FormImageDraw {
+    using Param = FORMIMAGECALL_PARAM;
+    struct Args {};
+    static bool Draw(const DrawJob<FormImageDraw>& job, PackageHandle handle) {
+        if (IsCancelled(job.param.pCancel)) return false;
+        PostIfFailed(DrawFormImage(handle, job.dc, job.zoom, job.page, job.rect, job.param.width,
+                                   job.param.height, job.param.region));
+        return true;
+    }
+};
+
+struct FormLayoutDraw {
+    using Param = FORMLAYOUTCALL_PARAM;
+    struct Args {
+        ORIENTATION orientation;
+        REGIONTYPE firstRegion;
+        REGIONTYPE drawRegion;  // 2, 3, 4 the one panel; 5 front then back
+        FORMLAYOUTATTRIBUTE front;
+        FORMLAYOUTATTRIBUTE back;
+        FORMLAYOUTATTRIBUTE wholeSheet;
+    };
+    static void DrawPanel(const DrawJob<FormLayoutDraw>& job, PackageHandle handle,
+                          const FORMLAYOUTATTRIBUTE& layout, REGIONTYPE region) {
+        PostIfFailed(DrawFormLayout(handle, job.dc, job.zoom, job.page, layout.paperSize,
+                                    job.args.orientation, job.args.firstRegion, region,
+                                    layout.perforation, layout.cutRect, layout.offset,
+                                    layout.pasteRect, layout.pastingType, job.rect));
+    }
+    // Any other region to draw draws nothing and counts as drawn.
+    static bool Draw(const DrawJob<FormLayoutDraw>& job, PackageHandle handle) {
+        if (IsCancelled(job.param.pCancel)) return false;
+        const Args& a = job.args;
+        switch (a.drawRegion) {
+            case REGIONTYPE_FRONT:
+                DrawPanel(job, handle, a.front, REGIONTYPE_FRONT);
+                break;
+            case REGIONTYPE_BACK:
+                DrawPanel(job, handle, a.back, REGIONTYPE_BACK);
+                break;
+            case REGIONTYPE_WHOLE_SHEET:
+                DrawPanel(job, handle, a.wholeSheet, REGIONTYPE_WHOLE_SHEET);
+                break;
+            case REGIONTYPE_OTHER:
+                DrawPanel(job, handle, a.front, REGIONTYPE_FRONT);
+                DrawPanel(job, handle, a.back, REGIONTYPE_BACK);
+                break;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void CZT7Invoker::ZT7_DrawEnclosureAsync(HDC dc, double zoom, int page, RECT* rect,
+                                         ENCLOSURECALLBACK completion, ENCLOSURECALL_PARAM param,
+                                         ENCLOSURECALLBACK discard, int mail, int rotation,
+                                         const void* owner) {
+    QueueDrawJob<EnclosureDraw>(
+        *this, owner, {this, dc, zoom, page, rect, param, completion, discard, {mail, rotation}});
+}
+
+void CZT7Invoker::ZT7_DrawEnvelopAsync(HDC dc, double zoom, int page, RECT* rect,
+                                       ENVELOPCALLBACK completion, ENVELOPCALL_PARAM param,
+                                       ENVELOPCALLBACK discard, int mail, bool plainTurn,
+                                       int rotation, const void* owner) {
+    QueueDrawJob<EnvelopDraw>(
+        *this, owner,
+        {this, dc, zoom, page, rect, param, completion, discard, {mail, plainTurn, rotation}});
+}
+
+void CZT7Invoker::ZT7_DrawFormImageAsync(HDC dc, double zoom, int page, RECT* rect,
+                                         FORMIMAGECALLBACK completion, FORMIMAGECALL_PARAM param,
+                                         FORMIMAGECALLBACK discard, const void* owner) {
+    QueueDrawJob<FormImageDraw>(*this, owner,
+                                {this, dc, zoom, page, rect, param, completion, discard, {}});
+}
+
+void CZT7Invoker::ZT7_DrawFormLayoutAsync(HDC dc, double zoom, int page, ORIENTATION orientation,
+                                          REGIONTYPE firstRegion, REGIONTYPE drawRegion,
+                                          FORMLAYOUTATTRIBUTE front, FORMLAYOUTATTRIBUTE back,
+                                          FORMLAYOUTATTRIBUTE wholeSheet, RECT* rect,
+                                          FORMLAYOUTCALLBACK completion, FORMLAYOUTCALL_PARAM param,
+                                          FORMLAYOUTCALLBACK discard, const void* owner) {
+    QueueDrawJob<FormLayoutDraw>(*this, owner,
+                                 {this,
+                                  dc,
+                                  zoom,
+                                  page,
+                                  rect,
+                                  param,
+                                  completion,
+                                  discard,
+                                  {orientation, firstRegion, drawRegion, front, back, wholeSheet}});
+}

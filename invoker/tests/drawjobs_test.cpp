@@ -1,0 +1,343 @@
+// The draw jobs on the fake platform: what they draw or skip, their one
+// callback, and discarding them by owner or all together.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "allocation.h"
+#include "invoker_fixture.h"
+#include "jobwindow.h"
+
+namespace {
+
+using fakeplatform::Value;
+using invoker_test::D;
+using invoker_test::InvokerTest;
+using invoker_test::kAny;
+using invoker_test::kHandle;
+using invoker_test::N;
+using invoker_test::P;
+
+struct RunLock : CZT7Invoker {
+    using CWorkerBase::IsBusy;
+};
+
+// One callback call.
+struct Ended {
+    int key;
+    bool skipped;
+    bool completion;  // false: the discard callback
+    std::thread::id thread;
+    int busy;  // the run lock's busy flag
+};
+
+std::mutex g_lock;  // guards g_ended
+std::condition_variable g_endedMore;
+std::vector<Ended> g_ended;
+
+int KeyOf(const ENCLOSURECALL_PARAM& p) {
+    return p.key;
+}
+int KeyOf(const ENVELOPCALL_PARAM& p) {
+    return p.key;
+}
+int KeyOf(const FORMIMAGECALL_PARAM& p) {
+    return p.key;
+}
+int KeyOf(const FORMLAYOUTCALL_PARAM& p) {
+    return p.imageId;
+}
+
+template <class Param, bool Completion>
+void Record(Param param, bool skipped) {
+    {
+        std::lock_guard guard(g_lock);
+        g_ended.push_back(
+            {KeyOf(param), skipped, Completion, std::this_thread::get_id(), RunLock::IsBusy()});
+    }
+    g_endedMore.notify_all();
+}
+
+template <class Param>
+constexpr auto kCompletion = &Record<Param, true>;
+template <class Param>
+constexpr auto kDiscard = &Record<Param, false>;
+
+std::vector<Ended> EndedJobs() {
+    std::lock_guard guard(g_lock);
+    return g_ended;
+}
+
+const auto kDc = reinterpret_cast<HDC>(0xDC);
+RECT g_rect{1, 2, 3, 4};
+
+class DrawJobTest : public InvokerTest {
+protected:
+    void SetUp() override {
+        InvokerTest::SetUp();
+        HoldPackage();
+        std::lock_guard guard(g_lock);
+        g_ended.clear();
+    }
+    void TearDown() override {
+        asyncbridge::FailAllocation(0);
+        InvokerTest::TearDown();
+    }
+
+    void QueueEnclosure(int key, int page, CZT7ThreadControler* cancel,
+                        const void* owner = nullptr) {
+        m_invoker->ZT7_DrawEnclosureAsync(kDc, 1.5, page, &g_rect, kCompletion<ENCLOSURECALL_PARAM>,
+                                          {key, cancel, nullptr}, kDiscard<ENCLOSURECALL_PARAM>, 2,
+                                          90, owner);
+    }
+    // Waits until count jobs have ended: a synchronous call after the last
+    // queued job could overtake it, so the callbacks are counted.
+    static bool WaitForEnded(std::size_t count) {
+        std::unique_lock guard(g_lock);
+        return g_endedMore.wait_for(guard, std::chrono::seconds(10),
+                                    [&] { return g_ended.size() >= count; });
+    }
+
+    CZT7ThreadControler m_buffer;  // the page buffer: the jobs' cancel object
+};
+
+TEST_F(DrawJobTest, AnEnclosurePageIsDrawnOnlyWhenItIsThereAndWanted) {
+    CZT7ThreadControler cancelled;
+    cancelled.SetIsCancel(1);
+    const struct {
+        const char* what;
+        int count;
+        int page;
+        CZT7ThreadControler* cancel;
+        bool drawn;
+    } cases[] = {
+        {"the last page", 4, 4, &m_buffer, true},
+        {"beyond the last page", 4, 5, &m_buffer, false},
+        {"a mail that is not there", -1, 1, &m_buffer, false},
+        {"a cancelled buffer", 4, 1, &cancelled, false},
+        {"no cancel object", 4, 1, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeplatform::Reset();
+        {
+            std::lock_guard guard(g_lock);
+            g_ended.clear();
+        }
+        FAKE_RESULT(GetMailPageCount, c.count);
+        FAKE_RESULT(DrawEnclosure, true);
+        QueueEnclosure(7, c.page, c.cancel);
+        ASSERT_TRUE(WaitForEnded(1));
+        const Ended ended = EndedJobs().front();
+        EXPECT_TRUE(ended.completion);
+        EXPECT_EQ(ended.key, 7);
+        EXPECT_EQ(ended.skipped, !c.drawn);
+        EXPECT_NE(ended.thread, std::this_thread::get_id());
+        EXPECT_EQ(ended.busy, 1) << "the completion runs inside the run lock";
+        invoker_test::ExpectOneCall("GetMailPageCount", {N(2)});
+        if (c.drawn) {
+            invoker_test::ExpectOneCall(
+                "DrawEnclosure", {P(kHandle), P(kDc), D(1.5), N(c.page), P(&g_rect), N(2), N(90)});
+        } else {
+            EXPECT_TRUE(fakeplatform::CallsOf("DrawEnclosure").empty());
+        }
+    }
+}
+
+TEST_F(DrawJobTest, TheErrorOfAMissingMailIsDroppedNotLeftForTheNextFailure) {
+    FAKE_RESULT(GetMailPageCount, -1);
+    fakeplatform::SetError(7, 0x57);
+    QueueEnclosure(1, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(1));
+    EXPECT_TRUE(EndedJobs().front().skipped);
+    EXPECT_EQ(fakeplatform::Error(), std::make_pair(0u, 0u));
+    EXPECT_TRUE(PostedErrors().empty());
+}
+
+TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
+    FAKE_RESULT(GetMailPageCount, 3);
+    fakeplatform::SetError(5, 17);
+    m_invoker->ZT7_DrawEnvelopAsync(kDc, 0.5, 2, nullptr, kCompletion<ENVELOPCALL_PARAM>,
+                                    {4, &m_buffer, nullptr}, kDiscard<ENVELOPCALL_PARAM>, 1, true,
+                                    180);
+    ASSERT_TRUE(WaitForEnded(1));
+    EXPECT_FALSE(EndedJobs().front().skipped);
+    invoker_test::ExpectOneCall("DrawEnvelop",
+                                {P(kHandle), P(kDc), D(0.5), N(2), P(nullptr), N(1), N(1), N(180)});
+    ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
+}
+
+TEST_F(DrawJobTest, AFormImageIsDrawnIntoTheRecordsBoxUnlessCancelled) {
+    FAKE_RESULT(DrawFormImage, true);
+    m_invoker->ZT7_DrawFormImageAsync(kDc, 2.0, 1, &g_rect, kCompletion<FORMIMAGECALL_PARAM>,
+                                      {3, REGIONTYPE_OTHER, 120.5, 80.25, &m_buffer, nullptr},
+                                      kDiscard<FORMIMAGECALL_PARAM>);
+    ASSERT_TRUE(WaitForEnded(1));
+    EXPECT_FALSE(EndedJobs().back().skipped);
+    invoker_test::ExpectOneCall("DrawFormImage", {P(kHandle), P(kDc), D(2.0), N(1), P(&g_rect),
+                                                  D(120.5), D(80.25), N(REGIONTYPE_OTHER)});
+    EXPECT_TRUE(fakeplatform::CallsOf("GetMailPageCount").empty());
+
+    m_buffer.SetIsCancel(1);
+    m_invoker->ZT7_DrawFormImageAsync(kDc, 2.0, 1, &g_rect, kCompletion<FORMIMAGECALL_PARAM>,
+                                      {3, REGIONTYPE_OTHER, 120.5, 80.25, &m_buffer, nullptr},
+                                      kDiscard<FORMIMAGECALL_PARAM>);
+    ASSERT_TRUE(WaitForEnded(2));
+    EXPECT_TRUE(EndedJobs().back().skipped);
+    EXPECT_EQ(fakeplatform::CallsOf("DrawFormImage").size(), 1u);
+}
+
+FORMLAYOUTATTRIBUTE Layout(double base) {
+    return {{base, base + 1, base + 2, base + 3},
+            {base + 4, base + 5},
+            {base + 6, base + 7, base + 8, base + 9},
+            PASTINGTYPE_2,
+            PERFORATION_1,
+            PAPERSIZETYPE_ENVELOPE_243X296};
+}
+
+std::vector<Value> LayoutCall(double base, REGIONTYPE region) {
+    return {P(kHandle),
+            P(kDc),
+            D(1.0),
+            N(1),
+            N(PAPERSIZETYPE_ENVELOPE_243X296),
+            N(ORIENTATION_LANDSCAPE),
+            N(REGIONTYPE_WHOLE_SHEET),
+            N(region),
+            N(PERFORATION_1),
+            std::vector<double>{base, base + 1, base + 2, base + 3},
+            std::vector<double>{base + 4, base + 5},
+            std::vector<double>{base + 6, base + 7, base + 8, base + 9},
+            N(PASTINGTYPE_2),
+            P(&g_rect)};
+}
+
+TEST_F(DrawJobTest, AFormLayoutDrawsThePanelsItsRegionNames) {
+    const struct {
+        REGIONTYPE drawRegion;
+        std::vector<std::vector<Value>> calls;
+    } cases[] = {
+        {REGIONTYPE_FRONT, {LayoutCall(10, REGIONTYPE_FRONT)}},
+        {REGIONTYPE_BACK, {LayoutCall(20, REGIONTYPE_BACK)}},
+        {REGIONTYPE_WHOLE_SHEET, {LayoutCall(30, REGIONTYPE_WHOLE_SHEET)}},
+        {REGIONTYPE_OTHER, {LayoutCall(10, REGIONTYPE_FRONT), LayoutCall(20, REGIONTYPE_BACK)}},
+        {static_cast<REGIONTYPE>(1), {}},
+    };
+    std::size_t ended = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "region to draw " << c.drawRegion);
+        fakeplatform::Reset();
+        FAKE_RESULT(DrawFormLayout, true);
+        m_invoker->ZT7_DrawFormLayoutAsync(
+            kDc, 1.0, 1, ORIENTATION_LANDSCAPE, REGIONTYPE_WHOLE_SHEET, c.drawRegion, Layout(10),
+            Layout(20), Layout(30), &g_rect, kCompletion<FORMLAYOUTCALL_PARAM>,
+            {6, REGIONTYPE_FRONT, REGIONTYPE_BACK, &m_buffer, nullptr},
+            kDiscard<FORMLAYOUTCALL_PARAM>);
+        ASSERT_TRUE(WaitForEnded(++ended));
+        EXPECT_EQ(EndedJobs().size(), ended) << "one callback";
+        EXPECT_FALSE(EndedJobs().back().skipped);
+        const auto calls = fakeplatform::CallsOf("DrawFormLayout");
+        ASSERT_EQ(calls.size(), c.calls.size());
+        for (std::size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k].args, c.calls[k]);
+    }
+}
+
+TEST_F(DrawJobTest, ClearingDiscardsQueuedDrawJobsNewestFirstOnTheClearingThread) {
+    FAKE_RESULT(GetMailPageCount, 9);
+    auto gate = fakeplatform::Block("GetMailPageCount");
+    QueueEnclosure(0, 1, &m_buffer);  // runs, held at its page count
+    ASSERT_TRUE(gate->WaitEntered());
+    for (int key : {1, 2, 3}) QueueEnclosure(key, 1, &m_buffer);
+
+    std::thread::id clearing;
+    auto clear = std::async(std::launch::async, [&] {
+        clearing = std::this_thread::get_id();
+        m_invoker->ClearThreadTask();
+    });
+    ASSERT_TRUE(WaitForEnded(3));
+    EXPECT_EQ(clear.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "the clear waits for the running job";
+    gate->Release();
+    clear.get();
+
+    const auto ended = EndedJobs();
+    ASSERT_EQ(ended.size(), 4u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(ended[k].key, 3 - static_cast<int>(k));
+        EXPECT_FALSE(ended[k].completion);
+        EXPECT_TRUE(ended[k].skipped);
+        EXPECT_EQ(ended[k].thread, clearing);
+    }
+    EXPECT_TRUE(ended[3].completion);
+    EXPECT_EQ(fakeplatform::CallsOf("DrawEnclosure").size(), 1u);
+}
+
+TEST_F(DrawJobTest, AnOwnerDiscardsOnlyItsOwnDrawJobsWithoutWaitingForOtherWork) {
+    invoker_test::JobWindow window;
+    FAKE_RESULT(GetMailPageCount, 9);
+    FAKE_RESULT(OpenPackage, kHandle);
+    int view = 0, other = 0;  // two owners
+    auto gate = fakeplatform::Block("ImportToEnvelop");
+    m_invoker->ZT7_ImportToEnvelopAsync(nullptr, true, window.context());  // a long job runs
+    ASSERT_TRUE(gate->WaitEntered());
+    QueueEnclosure(1, 1, &m_buffer, &view);
+    m_invoker->ZT7_OpenPackageAsync(u"queued.vqd", window.context());
+    QueueEnclosure(2, 1, &m_buffer, &other);
+    QueueEnclosure(3, 1, &m_buffer, &view);
+
+    auto clear = std::async(std::launch::async, [&] { m_invoker->ClearOwnedThreadTask(&view); });
+    ASSERT_EQ(clear.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "waited for another owner's work";
+    auto ended = EndedJobs();
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].key, 3);
+    EXPECT_EQ(ended[1].key, 1);
+    EXPECT_FALSE(ended[0].completion || ended[1].completion);
+
+    gate->Release();
+    ASSERT_TRUE(window.WaitForEnds(2));
+    ASSERT_TRUE(WaitForEnded(3));
+    EXPECT_EQ(EndedJobs()[2].key, 2);
+    EXPECT_TRUE(EndedJobs()[2].completion);
+    const auto ends = window.Ends();
+    EXPECT_EQ(ends[0].type, ZT7_INVOKE_IMPORT_TO_ENVELOP);
+    EXPECT_EQ(ends[1].type, ZT7_INVOKE_OPEN_PACKAGE);
+    EXPECT_EQ(ends[1].success, 1) << "the queued open ran";
+}
+
+TEST_F(DrawJobTest, AnOwnerWaitsForItsOwnRunningDrawJob) {
+    FAKE_RESULT(GetMailPageCount, 9);
+    int view = 0;
+    auto gate = fakeplatform::Block("DrawEnclosure");
+    QueueEnclosure(1, 1, &m_buffer, &view);
+    ASSERT_TRUE(gate->WaitEntered());
+    auto clear = std::async(std::launch::async, [&] { m_invoker->ClearOwnedThreadTask(&view); });
+    EXPECT_EQ(clear.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    gate->Release();
+    ASSERT_EQ(clear.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(EndedJobs().size(), 1u) << "the callback ran before the clear returned";
+    EXPECT_TRUE(EndedJobs().front().completion);
+}
+
+TEST_F(DrawJobTest, ADrawJobThatCannotBeQueuedEndsAtOnceWithItsDiscardCallback) {
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "allocation " << failing);
+        asyncbridge::FailAllocation(failing);
+        QueueEnclosure(failing, 1, &m_buffer);
+        asyncbridge::FailAllocation(0);
+        const auto ended = EndedJobs();
+        ASSERT_EQ(ended.size(), static_cast<std::size_t>(failing));
+        EXPECT_FALSE(ended.back().completion);
+        EXPECT_TRUE(ended.back().skipped);
+        EXPECT_EQ(ended.back().thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(fakeplatform::CallsOf("GetMailPageCount").empty());
+}
+
+}  // namespace
