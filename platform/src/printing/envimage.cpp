@@ -14,7 +14,7 @@
 #include "pdf/page_documents.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
-#include "printing/pdfdriver_pages.h"
+#include "printing/page_paper.h"
 #include "printing/pdfdriver_printer.h"
 #include "printing/printcontext.h"
 #include "printopts/printopts.h"
@@ -26,8 +26,6 @@ namespace piececore {
 namespace {
 
 constexpr WCHAR kDocumentName[] = u"tmpEnvImage";
-// Category 9: the printer has no DEVMODE.
-constexpr std::uint32_t kNoDevMode = 7;
 
 // The print-setting library's pair, when it holds one, becomes the
 // platform's.
@@ -37,13 +35,13 @@ void TakePrintSettingError() {
 }
 
 // The page's print settings: A4 by number, simplex and the orientation,
-// then the envelope sheet as a user size. False with (9, 7) without a
+// then the envelope sheet as a user size (0 x 0 for an unknown code). False with (9, 7) without a
 // DEVMODE; a refused setting leaves the error pair as it was.
 bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& first) {
     const UINT orientation = first.orientation != ORIENTATION_PORTRAIT ? 2 : 1;
     DEVMODEW* devMode = Kelvo_GetDevMode(info);
     if (devMode == nullptr) {
-        SetLastPlatformError(ERRCAT_PRINTSETTING, kNoDevMode);
+        SetLastPlatformError(ERRCAT_PRINTSETTING, KELVO_ERROR_NO_MEMORY);
         return false;
     }
     constexpr UINT kA4 = 1;
@@ -54,6 +52,11 @@ bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& fir
         return false;
     }
     SetEnvelopeSheet(*devMode, DMPAPER_USER, first.paperSize);
+    // A code of no envelope sheet gives a user size of nothing.
+    if (EnvelopeSheetOf(first.paperSize).code == 0) {
+        devMode->dmPaperWidth = 0;
+        devMode->dmPaperLength = 0;
+    }
     return true;
 }
 

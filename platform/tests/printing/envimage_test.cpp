@@ -230,6 +230,8 @@ TEST_F(EnvImageTest, ThePageIsTheEnvelopeSheetAsAUserSize) {
         {k262, kPortrait, 2330, 3910},
         {k261, kLandscape, 2330, 2960},
         {k263, kPortrait, 2430, 2960},
+        // A code of no envelope sheet: a user size of nothing.
+        {PAPERSIZETYPE(0), kPortrait, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paper);
@@ -252,8 +254,11 @@ TEST_F(EnvImageTest, ThePageIsTheEnvelopeSheetAsAUserSize) {
         const auto pixels = [dpi](SHORT tenths) {
             return static_cast<int>(std::lround(tenths * dpi / 254.0));
         };
-        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), pixels(landscape ? c.length : c.width));
-        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), pixels(landscape ? c.width : c.length));
+        // A sheet of no size is the printer's to make of.
+        if (c.width != 0) {
+            EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), pixels(landscape ? c.length : c.width));
+            EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), pixels(landscape ? c.width : c.length));
+        }
         EXPECT_GT(AbortDoc(dc), 0);
         EXPECT_TRUE(Kelvo_DeleteDC(dc));
         Kelvo_Finalize(info);

@@ -51,15 +51,16 @@ constexpr ErrorPair kJobCallFailed{ERRCAT_INTERNAL, ERRINT_PRINT_JOB};
 
 TEST(PrintPathOf, ThePdfDriverByItsExactNameAndTheFamiliesByTheirTexts) {
     const std::u16string pdfDriver = PDF_DRIVER_PRINTER_NAME;
+    const std::u16string withBlank = pdfDriver + u" ";
     std::u16string lowerCase = pdfDriver;
     std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(),
                    [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; });
     const struct {
-        std::u16string_view name;
+        std::u16string name;
         PrintPath path;
     } cases[] = {
         {pdfDriver, PrintPath::PdfDriver},
-        {pdfDriver + u" ", PrintPath::None},
+        {withBlank, PrintPath::None},
         {lowerCase, PrintPath::None},
         {u"ORVEX VELTRIM QS", PrintPath::QsFamily},
         {u"ORVEX Huemark QS 2200", PrintPath::QsFamily},

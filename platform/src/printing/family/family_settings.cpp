@@ -129,6 +129,8 @@ public:
     bool EnvelopeAsBitmap(int /*dpiX*/, DWORD metafileBytes, unsigned int limit) const override {
         return metafileBytes > limit;
     }
+    // Narrow output: a wide write would fix the orientation of the process's
+    // standard output, after which every narrow write to it is lost.
     void StartDocFailed() const override { std::fputs("StartDoc is failed.\n", stdout); }
     void RecordAbortFailure() const override {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
