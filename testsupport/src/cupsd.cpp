@@ -1,5 +1,6 @@
 #include "testsupport/cupsd.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
 
 namespace printertest {
 namespace {
@@ -190,6 +192,28 @@ std::string PrivateCupsd::Log() const {
              << std::string(std::istreambuf_iterator<char>(in), {}) << "\n";
     }
     return text.str();
+}
+
+namespace {
+
+// The jobs of a queue that are not done yet.
+int ActiveJobs(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
+}
+
+}  // namespace
+
+std::string FiledJob(const std::string& queue, const fs::path& output) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (ActiveJobs(queue) != 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::error_code ec;
+    return fs::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
 }
 
 std::string TestPpd(const std::string& makeAndModel) {

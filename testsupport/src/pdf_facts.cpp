@@ -1,23 +1,34 @@
 #include "testsupport/pdf_facts.h"
 
+#include <cairo.h>
 #include <poppler.h>
 
+#include <cmath>
 #include <memory>
 
 namespace testsupport {
+namespace {
+
+using Document = std::unique_ptr<PopplerDocument, decltype(&g_object_unref)>;
+using Page = std::unique_ptr<PopplerPage, decltype(&g_object_unref)>;
+
+Document OpenDocument(const std::filesystem::path& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (uri == nullptr) return {nullptr, g_object_unref};
+    Document document(poppler_document_new_from_file(uri, nullptr, nullptr), g_object_unref);
+    g_free(uri);
+    return document;
+}
+
+}  // namespace
 
 PdfFacts ReadPdf(const std::filesystem::path& path) {
     PdfFacts facts;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    if (uri == nullptr) return facts;
-    const std::unique_ptr<PopplerDocument, decltype(&g_object_unref)> document(
-        poppler_document_new_from_file(uri, nullptr, nullptr), g_object_unref);
-    g_free(uri);
+    const Document document = OpenDocument(path);
     if (!document) return facts;
     facts.pages = poppler_document_get_n_pages(document.get());
     for (int i = 0; i < facts.pages; ++i) {
-        const std::unique_ptr<PopplerPage, decltype(&g_object_unref)> page(
-            poppler_document_get_page(document.get(), i), g_object_unref);
+        const Page page(poppler_document_get_page(document.get(), i), g_object_unref);
         double width = 0;
         double height = 0;
         poppler_page_get_size(page.get(), &width, &height);
@@ -27,6 +38,44 @@ PdfFacts ReadPdf(const std::filesystem::path& path) {
         g_free(text);
     }
     return facts;
+}
+
+PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi) {
+    PdfPicture picture;
+    const Document document = OpenDocument(path);
+    if (!document || index < 0 || index >= poppler_document_get_n_pages(document.get())) {
+        return picture;
+    }
+    const Page page(poppler_document_get_page(document.get(), index), g_object_unref);
+    double width = 0;
+    double height = 0;
+    poppler_page_get_size(page.get(), &width, &height);
+    const double scale = dpi / 72.0;
+    const int w = static_cast<int>(std::ceil(width * scale));
+    const int h = static_cast<int>(std::ceil(height * scale));
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    {
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()),
+                                                                    cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_scale(cr.get(), scale, scale);
+        poppler_page_render(page.get(), cr.get());
+    }
+    cairo_surface_flush(image.get());
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return picture;
+    const unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    picture.width = w;
+    picture.height = h;
+    picture.pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFFU);
+    }
+    return picture;
 }
 
 }  // namespace testsupport

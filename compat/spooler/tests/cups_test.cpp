@@ -3,13 +3,11 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cups_ppd.h"
@@ -391,24 +389,6 @@ spooler_test::JobPage QueuePage(SHORT paper, SHORT tray, DWORD media, std::strin
     return page;
 }
 
-// The jobs of a queue that are not done yet.
-int ActiveJobs(const char* queue) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(count, jobs);
-    return count;
-}
-
-// What the filed queue's device received, once the queue is done.
-std::string FiledJob(const std::filesystem::path& output) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ActiveJobs("filed") != 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::error_code ec;
-    return std::filesystem::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
-}
-
 TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
     std::vector<spooler_test::JobPage> pages;
     pages.push_back(QueuePage(DMPAPER_A4, DMBIN_UPPER, DMMEDIA_STANDARD, "upper"));
@@ -416,7 +396,7 @@ TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
     ASSERT_GT(spooler_test::PrintJob(u"filed", u"Trays", pages), 0);
 
     // The queue's filters put the PPD's code into each page's setup.
-    const std::string ps = FiledJob(FiledOutput());
+    const std::string ps = printertest::FiledJob("filed", FiledOutput());
     const auto first = ps.find("%%Page: 1 1");
     const auto second = ps.find("%%Page: 2 2");
     ASSERT_NE(first, std::string::npos) << ps << s_cupsd->Log();

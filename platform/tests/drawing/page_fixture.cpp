@@ -56,15 +56,16 @@ void AddFormImage(REGIONTYPE region, const IPdfSourcePtr& source) {
     ASSERT_EQ(references->AddReference(source.get(), 1, 0.0, &reference), S_OK);
 }
 
-Ink InkAt(const gditest::Dib& dib, int x, int y) {
-    const COLORREF c = dib.At(x, y);
-    const int r = GetRValue(c);
-    const int g = GetGValue(c);
-    const int b = GetBValue(c);
+Ink InkOf(int r, int g, int b) {
     if (r > 200 && g < 60 && b < 60) return Ink::Red;
     if (b > 200 && r < 60 && g < 60) return Ink::Blue;
     if (r > 200 && g > 200 && b > 200) return Ink::White;
     return Ink::Other;
+}
+
+Ink InkAt(const gditest::Dib& dib, int x, int y) {
+    const COLORREF c = dib.At(x, y);
+    return InkOf(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 void ExpectProbes(const gditest::Dib& dib, const std::vector<Probe>& probes) {

@@ -23,6 +23,7 @@ void AddFormImage(REGIONTYPE region, const IPdfSourcePtr& source);
 
 // The colours of the halves PDFs, as drawn.
 enum class Ink { White, Red, Blue, Other };
+Ink InkOf(int red, int green, int blue);
 Ink InkAt(const gditest::Dib& dib, int x, int y);
 
 struct Probe {

@@ -11,18 +11,37 @@
 
 namespace piececore_test {
 
-void WriteHalvesPdf(const std::filesystem::path& path, double width, double height) {
+namespace {
+
+// A page whose top halvesHeight points are red on the left and blue on the
+// right, black below.
+void WriteHalvesOver(const std::filesystem::path& path, double width, double height,
+                     double halvesHeight) {
     const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), width, height));
     const gdi::CairoPtr cr(cairo_create(surface.get()));
+    if (halvesHeight < height) {
+        cairo_rectangle(cr.get(), 0, halvesHeight, width, height - halvesHeight);
+        cairo_fill(cr.get());
+    }
     cairo_set_source_rgb(cr.get(), 1, 0, 0);
-    cairo_rectangle(cr.get(), 0, 0, width / 2, height);
+    cairo_rectangle(cr.get(), 0, 0, width / 2, halvesHeight);
     cairo_fill(cr.get());
     cairo_set_source_rgb(cr.get(), 0, 0, 1);
-    cairo_rectangle(cr.get(), width / 2, 0, width / 2, height);
+    cairo_rectangle(cr.get(), width / 2, 0, width / 2, halvesHeight);
     cairo_fill(cr.get());
     cairo_show_page(cr.get());
     cairo_surface_finish(surface.get());
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
+}  // namespace
+
+void WriteHalvesPdf(const std::filesystem::path& path, double width, double height) {
+    WriteHalvesOver(path, width, height, height);
+}
+
+void WriteHalvesOverBlackPdf(const std::filesystem::path& path, double width, double height) {
+    WriteHalvesOver(path, width, height, height / 2);
 }
 
 void WritePagesPdf(const std::filesystem::path& path, const std::vector<PdfPage>& pages) {

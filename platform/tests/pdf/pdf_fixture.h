@@ -8,6 +8,9 @@ namespace piececore_test {
 
 // One page of width x height points: the left half red, the right half blue.
 void WriteHalvesPdf(const std::filesystem::path& path, double width, double height);
+// The same colours in the top half, black below: turned upside down the
+// page looks otherwise than mirrored.
+void WriteHalvesOverBlackPdf(const std::filesystem::path& path, double width, double height);
 
 // A page of width x height points showing text (may be null) near its
 // top-left corner.

@@ -1,7 +1,5 @@
-// The envelope image on the real package library, PDF viewer and spooler.
-// The form images are halves pages (left red, right blue), so the pixels
-// show where a piece went and whether it was turned; the print job goes to
-// the PDF driver's printer.
+// The envelope image on the real package library, PDF viewer and spooler;
+// the print job goes to the PDF driver's printer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,73 +11,34 @@
 #include "drawing/page_fixture.h"
 #include "gdi/dc.h"
 #include "gdi/printdc.h"
-#include "package/package_fixture.h"
 #include "pdf/pdfcache.h"
 #include "pdfdriver/pdfdrv.h"
 #include "piececore/envimage.h"
 #include "piececore/errors.h"
 #include "platform_env.h"
 #include "printing/envimage.h"
+#include "printing/envimage_fixture.h"
 #include "printopts/printopts.h"
-#include "testsupport/printer_env.h"
-#include "testsupport/tempdir.h"
 
 using namespace piececore;
 
 namespace {
 
-using piececore_test::AddFormImage;
 using piececore_test::Canvas;
 using piececore_test::ErrorPair;
 using piececore_test::ExpectProbes;
 using piececore_test::Ink;
 using piececore_test::kNoError;
 using piececore_test::kNotFound;
+using piececore_test::kPasted;
+using piececore_test::kWholeCut;
+using piececore_test::MmTo96;
 using piececore_test::Probe;
-using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
 constexpr ErrorPair kEmptyList{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
 
-// The form image: 192 x 96 PIXEL96, cut whole and pasted at 100 x 50.
-constexpr DBLRECT kWholeCut{0, 0, 192, 96};
-constexpr DBLRECT kPasted{-999, -999, 100, 50};
-
-double MmTo96(double mm) {
-    return mm / 25.4 * 96;
-}
-
-class EnvImageTest : public piececore_test::PackageTest {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
-        printertest::UseNoCups(m_dir.path());
-    }
-
-    void AddFormImages(std::initializer_list<REGIONTYPE> regions) {
-        const IPdfSourcePtr source =
-            piececore_test::AddHalvesSource(m_dir.path(), u"pdf_form", 144, 72);
-        for (REGIONTYPE region : regions) AddFormImage(region, source);
-    }
-
-    // A record of a piece cut whole and pasted at 100 x 50, saved into the
-    // test's folder.
-    COMPOSEENVIMAGEATTRIBUTE Record(REGIONTYPE region,
-                                    PAPERSIZETYPE paper = PAPERSIZETYPE_ENVELOPE_233X296,
-                                    ORIENTATION orientation = ORIENTATION_PORTRAIT) const {
-        COMPOSEENVIMAGEATTRIBUTE record{};
-        record.orientation = orientation;
-        record.region = region;
-        record.cutRect = kWholeCut;
-        record.saveFolder = m_folder.c_str();
-        record.pasteRect = kPasted;
-        record.paperSize = paper;
-        return record;
-    }
-
-    testsupport::TempDir m_dir;
-    std::u16string m_folder = SystemPath(m_dir.path());
-};
+class EnvImageTest : public piececore_test::EnvImageFixture {};
 
 // Where a piece must land: the centre of its region on the sheet in mm,
 // before the offset, and the inks a quarter of the pasted width left and

@@ -30,6 +30,7 @@
 #include "printing/family/family_print.h"
 #include "printing/family_path.h"
 #include "printing/job_recorder.h"
+#include "printing/print_record.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/profile.h"
@@ -149,24 +150,12 @@ std::string Pages(int count) {
 // A record for a printer with these jobs, each a list of mails given by
 // their enclosure pages; the mails are numbered 1, 2, ... across the jobs.
 PrintContext Record(const char16_t* printer, const std::vector<std::vector<int>>& jobs) {
-    PrintContext context;
-    PrintAttribute& a = context.attribute;
-    std::u16string(printer).copy(a.printerName, 259);
-    std::u16string(u"Family job").copy(a.documentName, 259);
-    a.copies = 1;
-    a.paper = {PAPERSIZETYPE_A4, 793.70, 1122.52};
-    a.envelopePaper = {PAPERSIZETYPE_ENVELOPE_233X296, 880.63, 1118.74};
-    a.jobCount = static_cast<int>(jobs.size());
-    int number = 0;
-    for (int job = 1; job <= a.jobCount; ++job) {
-        int total = 0;
-        for (const int enclosures : jobs[static_cast<std::size_t>(job - 1)]) {
-            a.jobMailPageCounts[job].push_back(enclosures + 1);
-            a.jobMailNumbers[job].push_back(++number);
-            total += enclosures + 1;
-        }
-        a.jobPageTotals[job] = total;
+    std::vector<std::vector<int>> pageCounts = jobs;
+    for (std::vector<int>& job : pageCounts) {
+        for (int& count : job) ++count;  // the envelope page
     }
+    PrintContext context;
+    context.attribute = piececore_test::JobsRecord(u"Family job", printer, u"", pageCounts);
     return context;
 }
 

@@ -10,7 +10,6 @@
 #include <clocale>
 #include <cstdint>
 #include <filesystem>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include "printing/job_recorder.h"
 #include "printing/page_pictures.h"
 #include "printing/pdfdriver_pages.h"
+#include "printing/print_record.h"
 #include "printing/printcontext.h"
 #include "printing/printpackage.h"
 #include "spooler/printdc.h"
@@ -40,6 +40,7 @@ using namespace piececore;
 
 namespace {
 
+using piececore_test::CopyName;
 using piececore_test::ErrorPair;
 using piececore_test::JobCall;
 using piececore_test::JobRecorder;
@@ -218,11 +219,6 @@ Ink InkOnPage(HDC dc, const RECT& box) {
 constexpr RECT kPageMiddle{2380, 3400, 2580, 3600};
 constexpr RECT kPageCorner{4600, 100, 4900, 400};
 
-void CopyName(WCHAR (&field)[260], std::u16string_view name) {
-    name.copy(field, name.size());
-    field[name.size()] = 0;
-}
-
 class PdfDriverPath : public piececore_test::MailPackageTest {
 protected:
     void SetUp() override {
@@ -234,24 +230,8 @@ protected:
     // Each job's mails by their page counts, numbered from 1 in print order,
     // on A4 with 233 x 296 envelopes.
     static PrintAttribute Record(const std::vector<std::vector<int>>& jobs) {
-        PrintAttribute record{};
-        CopyName(record.documentName, u"letters");
-        CopyName(record.printerName, PDF_DRIVER_PRINTER_NAME);
-        CopyName(record.driverName, PDF_DRIVER_PRINTER_NAME);
-        record.copies = 1;
-        record.paper = {PAPERSIZETYPE_A4, 793.7, 1122.5};
-        record.envelopePaper = {PAPERSIZETYPE_ENVELOPE_233X296, 880.6, 1118.7};
-        record.jobCount = static_cast<int>(jobs.size());
-        int number = 0;
-        for (int job = 1; job <= record.jobCount; ++job) {
-            const std::vector<int>& counts = jobs[static_cast<std::size_t>(job - 1)];
-            record.jobMailPageCounts[job] = counts;
-            record.jobPageTotals[job] = std::accumulate(counts.begin(), counts.end(), 0);
-            for (std::size_t mail = 0; mail < counts.size(); ++mail) {
-                record.jobMailNumbers[job].push_back(++number);
-            }
-        }
-        return record;
+        return piececore_test::JobsRecord(u"letters", PDF_DRIVER_PRINTER_NAME,
+                                          PDF_DRIVER_PRINTER_NAME, jobs);
     }
 
     // Mails of enclosure pages and an envelope page last, each page showing

@@ -15,6 +15,7 @@
 #include "piececore/package.h"
 #include "piececore/printing.h"
 #include "platform_env.h"
+#include "printing/print_record.h"
 #include "printing/printcontext.h"
 #include "testsupport/freshprocess.h"
 #include "win32/text.h"
@@ -23,6 +24,7 @@ using namespace piececore;
 
 namespace {
 
+using piececore_test::CopyName;
 using piececore_test::ErrorPair;
 using piececore_test::InjectFailure;
 using piececore_test::kInjected;
@@ -30,11 +32,6 @@ using piececore_test::kPackageFailure;
 using piececore_test::Progress;
 using piececore_test::RecordProgress;
 using piececore_test::TakeError;
-
-void CopyName(WCHAR (&field)[260], std::u16string_view name) {
-    std::memset(field, 0, sizeof(field));
-    std::memcpy(field, name.data(), name.size() * sizeof(WCHAR));
-}
 
 GRAPHICSOBJECTATTRIBUTE Mark(UINT column, const WCHAR* text) {
     GRAPHICSOBJECTATTRIBUTE mark{};

@@ -40,6 +40,11 @@ private:
     pid_t m_pid = -1;
 };
 
+// What the file device of a queue (the file at output) received, once the
+// queue has no job left to do (waiting up to a minute); empty when nothing
+// arrived.
+std::string FiledJob(const std::string& queue, const std::filesystem::path& output);
+
 // A small PostScript PPD: A4, Letter and Envelope #10 papers; Upper, Lower
 // and Manual sources (Lower the default); Plain, Glossy and Labels media;
 // None, DuplexNoTumble and DuplexTumble; 300 dpi.

@@ -1,6 +1,7 @@
 // What poppler reads in a PDF file made by a test.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,5 +18,22 @@ struct PdfFacts {
 
 // Pages 0 when the file cannot be opened.
 PdfFacts ReadPdf(const std::filesystem::path& path);
+
+// One page rendered by poppler onto white: 0xRRGGBB per pixel, rows top
+// down.
+struct PdfPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// Page index (from 0) at dpi; empty (0 x 0) when the file or page cannot be
+// read.
+PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi);
 
 }  // namespace testsupport

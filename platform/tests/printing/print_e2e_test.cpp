@@ -1,0 +1,621 @@
+// Printing end to end through the platform's exports, read back from what
+// the printers made: a package of three mails (enclosure pages and an
+// envelope page each; on the envelope an address mark whose texts come from
+// the package's address CSV) printed to the PDF driver's printer, to virtual
+// QS, QT and QR printers and to a CUPS queue bound to a family (PDF files
+// read with poppler, job logs, the PostScript a queue's file device
+// received); and the envelope image's PDF page, rendered and probed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/heaptext.h"
+#include "drawing/page_fixture.h"
+#include "package/packagecontext.h"
+#include "pdf/pdf_fixture.h"
+#include "pdf/pdfcache.h"
+#include "piececore/addresscsv.h"
+#include "piececore/envimage.h"
+#include "piececore/import.h"
+#include "piececore/package.h"
+#include "piececore/printing.h"
+#include "platform_env.h"
+#include "printing/envimage_fixture.h"
+#include "printing/print_record.h"
+#include "spooler/printer.h"
+#include "testsupport/cupsd.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+#include "win32/profile.h"
+#include "win32/text.h"
+
+using namespace piececore;
+
+namespace {
+
+namespace fs = std::filesystem;
+using piececore_test::Ink;
+using piececore_test::kNoError;
+using piececore_test::MmTo96;
+using piececore_test::Probe;
+using piececore_test::SystemPath;
+using piececore_test::TakeError;
+
+// The mails' enclosure pages; each mail ends with its envelope page.
+constexpr int kEnclosures[] = {2, 3, 2};
+constexpr int kMails = static_cast<int>(std::size(kEnclosures));
+
+// The address CSV: a name and a street per mail, in mail order.
+constexpr char kAddresses[] =
+    "Aoki Taro,12 Kita Lane\r\nBaba Jiro,34 Minami Road\r\nChiba Saburo,56 Nishi Street\r\n";
+// The text of the text block mark, which shows no address.
+constexpr char16_t kOwnText[] = u"PRIORITY";
+
+// Sheets in points: A4, and the 233 x 296 mm envelope sheet.
+constexpr double kA4Width = 595.28;
+constexpr double kA4Length = 841.89;
+constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
+constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
+
+constexpr const char16_t* kThrottleKeys[] = {u"SleepTime50Percent", u"SleepTime100Percent",
+                                             u"SleepTime200Percent", u"SleepTimeLimit"};
+
+// "Mail m letter k" on enclosure page k of mail m, "Mail m envelope" on its
+// envelope page (m and k from 1).
+std::string PageText(int mail, int page) {
+    const int enclosures = kEnclosures[mail - 1];
+    return "Mail " + std::to_string(mail) +
+           (page <= enclosures ? " letter " + std::to_string(page) : std::string(" envelope"));
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+    return parts;
+}
+
+// A line of a job log as its fields.
+using LogLine = std::map<std::string, std::string>;
+
+std::vector<LogLine> ReadJobLog(const fs::path& path) {
+    std::vector<LogLine> lines;
+    for (const std::string& line : Split(testsupport::ReadFile(path), '\n')) {
+        LogLine& fields = lines.emplace_back();
+        for (const std::string& word : Split(line, ' ')) {
+            const std::size_t equals = word.find('=');
+            fields[word.substr(0, equals)] =
+                equals == std::string::npos ? std::string() : word.substr(equals + 1);
+        }
+    }
+    return lines;
+}
+
+// A little-endian field of the page settings, which the log shows in hex
+// from offset 14 of the private block on; all ones when it is not there.
+std::uint32_t SettingsField(const std::string& hex, int offset, int bytes) {
+    constexpr int kFirstLogged = 14;
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        const auto at = static_cast<std::size_t>(offset - kFirstLogged + i) * 2;
+        if (at + 2 > hex.size()) return 0xFFFFFFFFU;
+        value =
+            (value << 8) | static_cast<std::uint32_t>(std::stoul(hex.substr(at, 2), nullptr, 16));
+    }
+    return value;
+}
+
+// What a family printer is told for each page of the jobs {1, 2} and {3}
+// with duplex and the per-page tray map 1 -> tray 1, 2 -> tray 4, 3 ->
+// tray 2 (mail 2's added blank page 4 automatic): the envelope's sheet or
+// A4, the tray, and the page settings of the QS and QT printers.
+struct FamilyPage {
+    bool envelope;
+    SHORT tray;                     // dmDefaultSource
+    std::uint32_t number;           // 20: the running page number, across jobs
+    std::uint32_t kind;             // 50: 1 drawn, 3 blank, 0 envelope
+    std::uint32_t position;         // 51: 1 first, 0 middle, 2 last
+    std::uint32_t enclosureTray;    // 57
+    std::uint32_t enclosures;       // 40: the mail's, the blank page included
+    std::uint32_t enclosuresBegun;  // 44
+    std::uint32_t envelopeBegun;    // 36
+};
+const std::vector<FamilyPage> kJob1{
+    {false, 258, 1, 1, 1, 1, 2, 1, 0}, {false, 257, 2, 1, 0, 4, 2, 2, 0},
+    {true, 257, 3, 0, 2, 4, 2, 2, 1},  {false, 258, 4, 1, 1, 1, 4, 1, 0},
+    {false, 257, 5, 1, 0, 4, 4, 2, 0}, {false, 259, 6, 1, 0, 2, 4, 3, 0},
+    {false, 15, 7, 3, 0, 0, 4, 4, 0},  {true, 15, 8, 0, 2, 0, 4, 4, 1},
+};
+const std::vector<FamilyPage> kJob2{
+    {false, 258, 9, 1, 1, 1, 2, 1, 0},
+    {false, 257, 10, 1, 0, 4, 2, 2, 0},
+    {true, 257, 11, 0, 2, 4, 2, 2, 1},
+};
+
+struct Family {
+    const char* name;
+    const char16_t* driver;
+    bool pageSettings;  // QS and QT; QR has its settings block
+    std::uint32_t byte63, byte66, byte67;
+};
+
+// The QR settings block as the family record below makes it, by offset.
+const std::map<int, std::uint32_t> kQrBlock{
+    {560, 2},  {856, 1},  {860, 0},  {876, 2},  {1048, 0}, {1080, 1}, {2612, 0},
+    {3140, 0}, {3308, 1}, {3312, 0}, {3316, 4}, {3320, 0}, {3324, 1}, {3328, 0},
+    {3332, 5}, {3336, 1}, {3340, 1}, {3344, 0}, {3348, 0}, {3352, 7},
+};
+
+void ExpectPageSettings(const LogLine& line, const FamilyPage& page, const Family& family,
+                        std::uint32_t mails, std::uint32_t pages) {
+    const auto found = line.find("page-settings");
+    ASSERT_NE(found, line.end());
+    const std::string& hex = found->second;
+    EXPECT_EQ(hex.size(), 58U * 2);
+    const struct {
+        int offset;
+        int bytes;
+        std::uint32_t value;
+    } fields[] = {
+        {14, 2, 3},
+        {16, 1, 4},
+        {20, 4, page.number},
+        {24, 4, mails},
+        {28, 4, pages},
+        {32, 4, 1},
+        {36, 4, page.envelopeBegun},
+        {40, 4, page.enclosures},
+        {44, 4, page.enclosuresBegun},
+        {49, 1, 1},  // duplex
+        {50, 1, page.kind},
+        {51, 1, page.position},
+        {54, 1, 0},  // the 233 x 296 envelope
+        {55, 1, 0},  // A4
+        {56, 1, 5},  // the envelope's tray
+        {57, 1, page.enclosureTray},
+        {58, 1, 1},  // mixed trays
+        {63, 1, family.byte63},
+        {66, 1, family.byte66},
+        {67, 1, family.byte67},
+        {68, 1, 0xFD},  // scale 0: -3
+        {69, 1, 6},     // media
+    };
+    for (const auto& field : fields) {
+        EXPECT_EQ(SettingsField(hex, field.offset, field.bytes), field.value)
+            << "offset " << field.offset;
+    }
+}
+
+void ExpectJobLog(const fs::path& path, const Family& family, const std::vector<FamilyPage>& pages,
+                  std::uint32_t mails) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<LogLine> lines = ReadJobLog(path);
+    ASSERT_EQ(lines.size(), pages.size() + 1);
+    EXPECT_EQ(lines[0].at("document"), "E2E%20family");
+    EXPECT_EQ(lines[0].at("pages"), std::to_string(pages.size()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+        const LogLine& line = lines[i + 1];
+        const FamilyPage& page = pages[i];
+        EXPECT_EQ(line.at("page"), std::to_string(i + 1));
+        // The envelope sheet: a user size on the QS and QT printers, the
+        // envelope's own code on the QR printer.
+        const char* envelope = family.pageSettings ? "256" : "261";
+        EXPECT_EQ(line.at("paper"), page.envelope ? envelope : "9");
+        EXPECT_EQ(line.at("width"), page.envelope ? "2330" : "2100");
+        EXPECT_EQ(line.at("length"), page.envelope ? "2960" : "2970");
+        if (family.pageSettings) {
+            EXPECT_EQ(line.at("tray"), std::to_string(page.tray));
+            ExpectPageSettings(line, page, family, mails, static_cast<std::uint32_t>(pages.size()));
+            continue;
+        }
+        // QR: one tray for the job, media and duplex from the record, and
+        // the settings block as written before the first job.
+        EXPECT_EQ(line.at("tray"), lines[1].at("tray"));
+        EXPECT_EQ(line.at("media"), "261");
+        EXPECT_EQ(line.at("duplex"), "2");
+        EXPECT_EQ(line.count("page-settings"), 0U);
+        for (const auto& [offset, value] : kQrBlock) {
+            const std::string key = "qr." + std::to_string(offset);
+            EXPECT_EQ(line.count(key) != 0 ? line.at(key) : "none", std::to_string(value)) << key;
+        }
+    }
+}
+
+// One package for the suite: the mails, the address CSV stored in it and
+// its rows as read back from it.
+class PrintEndToEnd : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<testsupport::TempDir>();
+        ASSERT_NO_FATAL_FAILURE(piececore_test::StartPlatform());
+        s_package = CreatePackage();
+        ASSERT_NE(s_package, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeMails());
+        ASSERT_NO_FATAL_FAILURE(StoreAndReadAddresses());
+        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, u"0");
+    }
+    static void TearDownTestSuite() {
+        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, nullptr);
+        ClearOpenPdfCache();
+        if (s_package != nullptr) {
+            EXPECT_TRUE(ClosePackage(s_package));
+        }
+        s_package = nullptr;
+        s_rows.clear();
+        s_dir.reset();
+        TakeError();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(s_package, nullptr);
+        ASSERT_EQ(s_rows.size(), static_cast<std::size_t>(kMails));
+        printertest::UseNoCups(s_dir->path());
+    }
+
+    // Every page of the mails shows its own page of one PDF, fitted to the
+    // paper.
+    static void MakeMails() {
+        std::vector<std::string> texts;
+        for (int mail = 1; mail <= kMails; ++mail) {
+            for (int page = 1; page <= kEnclosures[mail - 1] + 1; ++page) {
+                texts.push_back(PageText(mail, page));
+            }
+        }
+        std::vector<piececore_test::PdfPage> pages;
+        for (const std::string& text : texts) pages.push_back({200, 280, text.c_str()});
+        const fs::path pdf = *s_dir / "letters.pdf";
+        ASSERT_NO_FATAL_FAILURE(piececore_test::WritePagesPdf(pdf, pages));
+        IPdfSourcePtr source;
+        ASSERT_EQ(GetPdfSourceList()->AddSource(u"letters", SystemPath(pdf).c_str(), &source),
+                  S_OK);
+        ASSERT_EQ(source->SetPageCount(static_cast<LONG>(pages.size())), S_OK);
+        USHORT pdfPage = 0;
+        for (int mail = 0; mail < kMails; ++mail) {
+            for (int page = 0; page <= kEnclosures[mail]; ++page) {
+                const MAILPAGETYPE kind =
+                    page < kEnclosures[mail] ? MAILPAGETYPE_ENCLOSURE : MAILPAGETYPE_ENVELOPE;
+                ASSERT_NO_FATAL_FAILURE(
+                    piececore_test::AppendSourcePage(mail, source, kind, ++pdfPage));
+            }
+        }
+    }
+
+    // The CSV stored as the package's address data and written back out,
+    // then read as the application reads it: a row per mail.
+    static void StoreAndReadAddresses() {
+        const fs::path csv = *s_dir / "addresses.csv";
+        testsupport::WriteFile(csv, kAddresses);
+        void* doc = CreateImportDoc(SystemPath(csv).c_str());
+        ASSERT_NE(doc, nullptr);
+        const bool imported = ImportAddressCsv(doc, STRING_CODE_UTF8, nullptr);
+        DeteleImportDoc(doc);
+        ASSERT_TRUE(imported);
+        const std::u16string out = SystemPath(*s_dir / "stored.csv");
+        WCHAR* path = const_cast<WCHAR*>(out.c_str());
+        ASSERT_TRUE(GetCsvData(path));
+        for (std::string line : Split(testsupport::ReadFile(*s_dir / "stored.csv"), '\n')) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::u16string>& row = s_rows.emplace_back();
+            for (const std::string& field : Split(line, ',')) {
+                row.push_back(win32::Utf8ToUtf16(field));
+            }
+        }
+    }
+
+    // The record of these jobs (lists of mails by number, from 1, in
+    // package order) with two marks on the front panel: the street of the
+    // mail's row (column 2), and under it a text block of its own text.
+    static PrintAttribute Record(std::u16string_view document, std::u16string_view printer,
+                                 std::u16string_view driver,
+                                 const std::vector<std::vector<int>>& jobs) {
+        std::vector<std::vector<int>> pageCounts;
+        for (const std::vector<int>& job : jobs) {
+            std::vector<int>& counts = pageCounts.emplace_back();
+            for (const int mail : job) counts.push_back(kEnclosures[mail - 1] + 1);
+        }
+        PrintAttribute record = piececore_test::JobsRecord(document, printer, driver, pageCounts);
+        record.marks = {Mark(GRAPHICSOBJECTTYPE_ADDRESS, 1, 60, nullptr),
+                        Mark(GRAPHICSOBJECTTYPE_TEXTBLOCK, 0, 200, kOwnText)};
+        for (const std::vector<std::u16string>& row : s_rows) {
+            std::map<int, const WCHAR*>& texts = record.markTexts.emplace_back();
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                texts[static_cast<int>(column) + 1] = row[column].c_str();
+            }
+        }
+        return record;
+    }
+
+    // The record of the family prints: duplex, trays by page and the
+    // options in which the families' settings differ.
+    static PrintAttribute FamilyRecord(std::u16string_view document, std::u16string_view printer,
+                                       std::u16string_view driver,
+                                       const std::vector<std::vector<int>>& jobs) {
+        PrintAttribute record = Record(document, printer, driver, jobs);
+        record.duplex = DUPLEXTYPE(1);
+        record.pageTrays = {{1, 1}, {2, 4}, {3, 2}};
+        record.firstPageTray = 4;
+        record.envelopeTray = 5;
+        record.media = 6;
+        record.controllerOption1584 = 1;
+        record.controllerOption1596 = 1;
+        record.controllerOption1600 = 5;
+        record.controllerOption1788 = 1;
+        return record;
+    }
+
+    static GRAPHICSOBJECTATTRIBUTE Mark(GRAPHICSOBJECTTYPE type, UINT column, double y,
+                                        const char16_t* text) {
+        GRAPHICSOBJECTATTRIBUTE mark{};
+        mark.type = type;
+        mark.auxiliary = column;
+        mark.region = REGIONTYPE_FRONT;
+        mark.x = 60;
+        mark.y = y;
+        mark.width = 500;
+        mark.height = 60;
+        mark.fillColor.none = 1;
+        mark.penColor.none = 1;
+        mark.matrix[0] = 1;
+        mark.matrix[3] = 1;
+        const std::u16string face = u"DejaVu Sans";
+        face.copy(mark.font.faceName, face.size());
+        mark.font.size = 20;
+        mark.font.color = {255, 0, 0, 0, 0};
+        mark.text = const_cast<WCHAR*>(text);
+        return mark;
+    }
+
+    static std::string Street(int mail) { return win32::Utf16ToUtf8(s_rows[mail - 1][1]); }
+
+    // What poppler reads on the pages of these mails (in print order): each
+    // page at its sheet's size; an enclosure page shows its own page; an
+    // envelope page its own page, its mail's street (and no other mail's)
+    // and the text block's own text. blankAfter: the mails whose enclosure
+    // pages end with an added blank page.
+    static void ExpectMailPages(const testsupport::PdfFacts& pdf, const std::vector<int>& mails,
+                                const std::vector<int>& blankAfter = {}) {
+        const auto blank = [&](int mail) {
+            return std::find(blankAfter.begin(), blankAfter.end(), mail) != blankAfter.end();
+        };
+        int pages = 0;
+        for (const int mail : mails) pages += kEnclosures[mail - 1] + (blank(mail) ? 1 : 0) + 1;
+        ASSERT_EQ(pdf.pages, pages);
+        std::size_t at = 0;
+        for (const int mail : mails) {
+            const int printed = kEnclosures[mail - 1] + (blank(mail) ? 1 : 0) + 1;
+            for (int page = 1; page <= printed; ++page, ++at) {
+                SCOPED_TRACE(testing::Message() << "mail " << mail << ", page " << page);
+                const bool envelope = page == printed;
+                const std::string& text = pdf.texts[at];
+                EXPECT_NEAR(pdf.sizes[at].first, envelope ? kEnvelopeWidth : kA4Width, 0.5);
+                EXPECT_NEAR(pdf.sizes[at].second, envelope ? kEnvelopeLength : kA4Length, 0.5);
+                if (blank(mail) && page == printed - 1) {
+                    EXPECT_EQ(text, "");
+                    continue;
+                }
+                const int shown = envelope ? kEnclosures[mail - 1] + 1 : page;
+                EXPECT_NE(text.find(PageText(mail, shown)), std::string::npos) << text;
+                for (int other = 1; other <= kMails; ++other) {
+                    const bool found = text.find(Street(other)) != std::string::npos;
+                    EXPECT_EQ(found, envelope && other == mail) << Street(other) << "\n" << text;
+                }
+                EXPECT_EQ(text.find("PRIORITY") != std::string::npos, envelope) << text;
+            }
+        }
+    }
+
+    static std::unique_ptr<testsupport::TempDir> s_dir;
+    static PackageHandle s_package;
+    static std::vector<std::vector<std::u16string>> s_rows;
+};
+
+std::unique_ptr<testsupport::TempDir> PrintEndToEnd::s_dir;
+PackageHandle PrintEndToEnd::s_package = nullptr;
+std::vector<std::vector<std::u16string>> PrintEndToEnd::s_rows;
+
+TEST_F(PrintEndToEnd, ThePdfDriversPrinterWritesEveryPageAtItsSizeWithItsMailsAddress) {
+    const fs::path output =
+        fs::path(win32::LocationPath(win32::Location::Documents)) / "E2E letters.pdf";
+    std::error_code ec;
+    fs::remove(output, ec);
+    SetPrintingAttribute(
+        Record(u"E2E letters", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2, 3}}));
+    ASSERT_TRUE(PrintPackage(nullptr));
+    EXPECT_EQ(TakeError(), kNoError);
+    ExpectMailPages(testsupport::ReadPdf(output), {1, 2, 3});
+    fs::remove(output, ec);
+}
+
+TEST_F(PrintEndToEnd, FamilyPrintersLogWhatEachPageWasToldAndWriteEachPageAtItsSize) {
+    const Family families[] = {
+        {"QS", u"ORVEX VELTRIM QS5250", true, 1, 1, 0},
+        {"QT", u"ORVEX Huemark QT7150", true, 2, 0, 5},
+        {"QR", u"ORVEX VELTRIM QR100", false, 0, 0, 0},
+    };
+    std::string config;
+    for (const Family& family : families) {
+        config += "[printer E2E " + std::string(family.name) +
+                  "]\ndriver = " + win32::Utf16ToUtf8(family.driver) +
+                  "\noutput = " + (*s_dir / family.name).string() + "\n";
+    }
+    printertest::WritePrintersConfig(config);
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.name);
+        const std::u16string printer = u"E2E " + win32::Utf8ToUtf16(family.name);
+        SetPrintingAttribute(FamilyRecord(u"E2E family", printer, family.driver, {{1, 2}, {3}}));
+        ASSERT_TRUE(PrintPackage(nullptr));
+        EXPECT_EQ(TakeError(), kNoError);
+
+        // Each job its own files, the second under the next free name.
+        const fs::path folder = *s_dir / family.name;
+        ExpectJobLog(folder / "E2E family.log", family, kJob1, 2);
+        ExpectJobLog(folder / "E2E family (2).log", family, kJob2, 1);
+        ExpectMailPages(testsupport::ReadPdf(folder / "E2E family.pdf"), {1, 2}, {2});
+        ExpectMailPages(testsupport::ReadPdf(folder / "E2E family (2).pdf"), {3});
+    }
+    printertest::RemovePrintersConfig();
+}
+
+// The page sizes a PostScript job sets, page by page, in points: cairo's
+// page setup sets each page's size ("<width> <length> cairo_set_page_size").
+std::vector<std::pair<double, double>> PostScriptPageSizes(const std::string& ps) {
+    std::vector<std::pair<double, double>> sizes;
+    bool inPage = false;
+    for (const std::string& line : Split(ps, '\n')) {
+        if (line.starts_with("%%Page: ")) inPage = true;
+        if (!inPage || !line.ends_with(" cairo_set_page_size")) continue;
+        std::stringstream numbers(line);
+        double width = 0;
+        double length = 0;
+        numbers >> width >> length;
+        sizes.emplace_back(width, length);
+    }
+    return sizes;
+}
+
+// A CUPS queue whose make-and-model binds it to the QS family is printed by
+// the QS path: the whole job reaches the queue's file device as PostScript,
+// every page on its own paper. The trays, media and duplex the pages were
+// told stay in the family's private settings, which the queue's job does not
+// carry: its pages show the PPD's defaults for them.
+TEST_F(PrintEndToEnd, ACupsQueueBoundToAFamilyReceivesEveryPageOnItsPaper) {
+    printertest::PrivateCupsd cupsd(s_dir->path());
+    std::string reason;
+    ASSERT_TRUE(cupsd.Start(reason)) << reason;
+    const fs::path device = *s_dir / "bound.ps";
+    ASSERT_TRUE(
+        cupsd.AddQueue("bound", "file://" + device.string(), "ORVEX VELTRIM QS5250", "Bound queue"))
+        << cupsd.Log();
+    SetPrintingAttribute(
+        FamilyRecord(u"E2E queue", u"bound", u"ORVEX VELTRIM QS5250", {{1, 2, 3}}));
+    ASSERT_TRUE(PrintPackage(nullptr));
+    EXPECT_EQ(TakeError(), kNoError);
+
+    const std::vector<std::pair<double, double>> sizes =
+        PostScriptPageSizes(printertest::FiledJob("bound", device));
+    std::vector<bool> envelopes;
+    for (const std::vector<FamilyPage>* job : {&kJob1, &kJob2}) {
+        for (const FamilyPage& page : *job) envelopes.push_back(page.envelope);
+    }
+    ASSERT_EQ(sizes.size(), envelopes.size()) << cupsd.Log();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+        // Whole points, rounded up.
+        EXPECT_NEAR(sizes[i].first, envelopes[i] ? kEnvelopeWidth : kA4Width, 1);
+        EXPECT_NEAR(sizes[i].second, envelopes[i] ? kEnvelopeLength : kA4Length, 1);
+    }
+}
+
+// The envelope image of the front and back panels' pieces, written by the
+// PDF driver's printer into the folder of the first record: its one page is
+// the sheet, each piece where the geometry puts it, turned upside down on
+// the portrait sheet's back panel; on the landscape sheet with perforation 1
+// the panels swap, both upright. The form image shows red and blue halves
+// over black, so that a turned piece differs from a mirrored one.
+class EnvImageEndToEnd : public piececore_test::EnvImageFixture {};
+
+Ink InkAt(const testsupport::PdfPicture& picture, int x, int y) {
+    const std::uint32_t rgb = picture.At(x, y);
+    return piececore_test::InkOf(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                                 static_cast<int>(rgb & 0xFF));
+}
+
+// Probes of a piece pasted at 100 x 50 PIXEL96 with its centre at (x, y):
+// a quarter of its width left and right of the centre, a quarter of its
+// height above and below; and the white around it.
+std::vector<Probe> PieceProbes(int x, int y, bool upsideDown) {
+    const Ink top[] = {Ink::Red, Ink::Blue};
+    const Ink bottom[] = {Ink::Other, Ink::Other};
+    const Ink* upper = upsideDown ? bottom : top;
+    const Ink* lower = upsideDown ? top : bottom;
+    // Turned, the right half of the piece shows on the left.
+    const int left = upsideDown ? 1 : 0;
+    return {
+        {x - 25, y - 12, upper[left]}, {x + 25, y - 12, upper[1 - left]},
+        {x - 25, y + 12, lower[left]}, {x + 25, y + 12, lower[1 - left]},
+        {x - 60, y, Ink::White},       {x + 60, y, Ink::White},
+        {x, y - 35, Ink::White},       {x, y + 35, Ink::White},
+    };
+}
+
+TEST_F(EnvImageEndToEnd, ThePageShowsEachPieceWhereTheGeometryPutsIt) {
+    const fs::path form = m_dir / "form.pdf";
+    ASSERT_NO_FATAL_FAILURE(piececore_test::WriteHalvesOverBlackPdf(form, 144, 72));
+    IPdfSourcePtr source;
+    ASSERT_EQ(GetPdfSourceList()->AddSource(u"pdf_form", SystemPath(form).c_str(), &source), S_OK);
+    for (const REGIONTYPE region : {REGIONTYPE_FRONT, REGIONTYPE_BACK}) {
+        ASSERT_NO_FATAL_FAILURE(piececore_test::AddFormImage(region, source));
+    }
+    // Each piece's centre on the sheet in mm.
+    struct Piece {
+        REGIONTYPE region;
+        double x;
+        double y;
+        bool upsideDown;
+    };
+    const struct {
+        const char* name;
+        ORIENTATION orientation;
+        PERFORATION perforation;
+        double width;  // the page, in points
+        double length;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"portrait",
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         kEnvelopeWidth,
+         kEnvelopeLength,
+         {{REGIONTYPE_FRONT, 116.5, 156.25, false}, {REGIONTYPE_BACK, 116.5, 52.125, true}}},
+        {"landscape, perforation 1",
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_1,
+         kEnvelopeLength,
+         kEnvelopeWidth,
+         {{REGIONTYPE_FRONT, 140, 116.5, false}, {REGIONTYPE_BACK, 244.125, 116.5, false}}},
+    };
+    const fs::path output = m_dir / "tmpEnvImage.pdf";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<COMPOSEENVIMAGEATTRIBUTE> items;
+        for (const Piece& piece : c.pieces) {
+            items.push_back(Record(piece.region, PAPERSIZETYPE_ENVELOPE_233X296, c.orientation));
+            items.back().perforation = c.perforation;
+        }
+        HeapText printer;
+        ASSERT_TRUE(CopyHeapText(PDF_DRIVER_PRINTER_NAME, printer));
+        ASSERT_TRUE(PrintEnvImage(nullptr, printer.release(), &items));
+        EXPECT_EQ(TakeError(), kNoError);
+
+        const testsupport::PdfFacts pdf = testsupport::ReadPdf(output);
+        ASSERT_EQ(pdf.pages, 1);
+        EXPECT_NEAR(pdf.sizes[0].first, c.width, 0.5);
+        EXPECT_NEAR(pdf.sizes[0].second, c.length, 0.5);
+        // At 96 dpi a pixel is a PIXEL96.
+        const testsupport::PdfPicture picture = testsupport::RenderPdfPage(output, 0, 96);
+        for (const Piece& piece : c.pieces) {
+            SCOPED_TRACE(piece.region);
+            const auto x = static_cast<int>(MmTo96(piece.x));
+            const auto y = static_cast<int>(MmTo96(piece.y));
+            for (const Probe& probe : PieceProbes(x, y, piece.upsideDown)) {
+                SCOPED_TRACE(testing::Message() << probe.x << ", " << probe.y);
+                ASSERT_LT(probe.x, picture.width);
+                ASSERT_LT(probe.y, picture.height);
+                EXPECT_EQ(InkAt(picture, probe.x, probe.y), probe.ink);
+            }
+        }
+    }
+}
+
+}  // namespace
