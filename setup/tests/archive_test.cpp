@@ -73,7 +73,8 @@ TEST_F(Archive, RefusesAnIndexThatDoesNotFitTheFile) {
         {"entry past the index",
          [&] {
              std::string changed = bytes;
-             changed[changed.size() - 24 - 56 * 2 + 16] = '\x7f';  // first entry's size
+             changed[changed.size() - 24 - std::size_t{56} * 2 + 16] =
+                 '\x7f';  // first entry's size
              return changed;
          }()},
     };

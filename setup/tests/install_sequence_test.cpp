@@ -30,6 +30,10 @@ struct Row {
     bool sourceFolderKept;
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.what;
+}
+
 const std::vector<std::uint32_t> kAll = {129, 130, 132, 134, 136, 137};
 const std::map<std::string, int> kAllSucceed = {{"net4.exe", 0}, {"pdfdrv.exe", 1}, {"msiexec", 0}};
 

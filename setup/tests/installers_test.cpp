@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-payload::Archive Files(const testsupport::TempDir& dir, std::vector<std::uint32_t> ids) {
+payload::Archive Files(const testsupport::TempDir& dir, const std::vector<std::uint32_t>& ids) {
     std::vector<std::pair<std::uint32_t, std::string>> files;
     for (const std::uint32_t id : ids) {
         testsupport::WriteFile(dir / ("file" + std::to_string(id)), "file " + std::to_string(id));

@@ -78,7 +78,7 @@ std::string MakeSetupProgram(const fs::path& folder, const std::vector<std::uint
         }
         files.emplace_back(id, file.string());
     }
-    const std::string program = (folder / "TolvaneSetup").string();
+    std::string program = (folder / "TolvaneSetup").string();
     testsupport::WriteFile(program, "program");
     EXPECT_TRUE(payload::AppendArchive(program, files));
     if (damaged) {

@@ -140,6 +140,10 @@ struct MaintenanceRow {
     bool filesKept;
 };
 
+void PrintTo(const MaintenanceRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
 class Maintenance : public ::testing::TestWithParam<MaintenanceRow> {};
 
 TEST_P(Maintenance, ResultsLogLinesAndCleanUp) {

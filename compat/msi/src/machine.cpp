@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ranges>
 
 #include "win32/registry.h"
 #include "win32/unique_fd.h"
@@ -64,8 +65,8 @@ ChangeSet::~ChangeSet() {
     if (m_committed) return;
     std::error_code ec;
     for (const fs::path& file : m_newFiles) fs::remove(file, ec);
-    for (auto folder = m_newFolders.rbegin(); folder != m_newFolders.rend(); ++folder)
-        fs::remove(*folder, ec);
+    // Deepest first.
+    for (std::size_t i = m_newFolders.size(); i-- > 0;) fs::remove(m_newFolders[i], ec);
     for (const auto& [key, name] : m_newValues) RemoveValueAndEmptyKeys(key, name);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxFormatted = 64 * 1024;
+constexpr std::size_t kMaxFormatted = std::size_t{64} * 1024;
 
 const std::pair<const char*, win32::Location> kRoots[] = {
     {"ProgramFolder", win32::Location::ProgramFolder},

@@ -28,7 +28,7 @@ protected:
     }
 
     std::string Save(const msi::Package& package, const std::string& name) {
-        const std::string path = (m_source / name).string();
+        std::string path = (m_source / name).string();
         EXPECT_EQ(msi::SavePackage(path, package), ERROR_SUCCESS);
         return path;
     }
