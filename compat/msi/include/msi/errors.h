@@ -1,0 +1,18 @@
+// Exit codes of the installer program and results of the database calls, as
+// Windows Installer gives them.
+#pragma once
+
+#include "win32/base.h"
+
+constexpr UINT ERROR_OPEN_FAILED = 110;
+constexpr UINT ERROR_FUNCTION_FAILED = 1627;
+constexpr UINT ERROR_INSTALL_USEREXIT = 1602;
+constexpr UINT ERROR_INSTALL_FAILURE = 1603;
+constexpr UINT ERROR_UNKNOWN_PRODUCT = 1605;
+constexpr UINT ERROR_BAD_QUERY_SYNTAX = 1615;
+constexpr UINT ERROR_INSTALL_PACKAGE_OPEN_FAILED = 1619;
+constexpr UINT ERROR_INSTALL_PACKAGE_INVALID = 1620;
+constexpr UINT ERROR_INSTALL_TRANSFORM_FAILURE = 1624;
+constexpr UINT ERROR_INVALID_COMMAND_LINE = 1639;
+constexpr UINT ERROR_SUCCESS_REBOOT_INITIATED = 1641;
+constexpr UINT ERROR_SUCCESS_REBOOT_REQUIRED = 3010;

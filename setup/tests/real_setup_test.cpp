@@ -1,0 +1,148 @@
+// The built TolvaneSetup's payloads, installers and msiexec, run into the
+// test's machine root as a new user would; only the dialogs are played.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "setup/install_sequence.h"
+#include "setup/setup_flow.h"
+#include "setup_fixture.h"
+#include "win32/folders.h"
+#include "win32/registry.h"
+#include "win32/text.h"
+#include "win32/unique_key.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Standard input reads the text while this lives (the installer's maintenance
+// question is answered there).
+class StandardInput {
+public:
+    explicit StandardInput(const std::string& text) {
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(ends[1]);
+        m_saved = ::dup(0);
+        ::dup2(ends[0], 0);
+        ::close(ends[0]);
+    }
+    ~StandardInput() {
+        ::dup2(m_saved, 0);
+        ::close(m_saved);
+    }
+    StandardInput(const StandardInput&) = delete;
+    StandardInput& operator=(const StandardInput&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+class PlayedUi final : public setup::SetupUi {
+public:
+    explicit PlayedUi(setup::SetupContext& context, int row) : m_context(context), m_row(row) {}
+    std::vector<std::string> progress;
+    int dialogs = 0;
+
+    std::optional<int> ChooseLanguage(int) override {
+        ++dialogs;
+        return m_row;
+    }
+    bool RunProgress(int row) override {
+        setuptest::FakeProgress sink;
+        setup::RunInstallSequence(m_context, row, sink);
+        progress = sink.calls;
+        return true;
+    }
+    void ShowError(const std::u16string&, const std::u16string&) override { ADD_FAILURE(); }
+
+private:
+    setup::SetupContext& m_context;
+    int m_row;
+};
+
+std::u16string InstallValue(const WCHAR* name) {
+    win32::UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey, 0, KEY_READ, key.out()) !=
+        ERROR_SUCCESS)
+        return u"<no key>";
+    BYTE data[1024] = {};
+    DWORD size = sizeof data - 2;
+    DWORD type = 0;
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, data, &size) != ERROR_SUCCESS)
+        return u"<none>";
+    if (type == REG_DWORD)
+        return win32::Utf8ToUtf16(std::to_string(*reinterpret_cast<DWORD*>(data)));
+    return reinterpret_cast<const WCHAR*>(data);
+}
+
+TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
+    testsupport::TempDir dir;
+    setup::CSetupLog log;
+    log.Open(u"TolvaneSetup.log", dir.path().string(), "");
+    setup::ProcessLauncher launcher;
+    const fs::path bin = testsupport::ProgramDir();
+    setup::SetupContext context{log,
+                                payload::Archive::Open((bin / "TolvaneSetup").string()),
+                                launcher,
+                                (bin / "msiexec").string(),
+                                bin.string(),
+                                dir.path().string(),
+                                setup::RunningOsVersion(),
+                                [] { ADD_FAILURE() << "no restart is answered yes"; }};
+    ASSERT_TRUE(context.payloads);
+    const fs::path program = win32::LocationPath(win32::Location::ProgramFolder);
+    const fs::path appData = setuptest::CommonAppData();
+
+    // First run: Japanese.
+    PlayedUi first(context, 0);
+    setup::RunSetup(context, first, 0x0411);
+    EXPECT_EQ(first.dialogs, 1);
+    ASSERT_FALSE(first.progress.empty());
+    EXPECT_EQ(first.progress.back(), "finish ok");
+    for (const char* file : {"libcompat_clrhost.so", "libpdfdriver.so", "standard.ps4",
+                             "libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
+        EXPECT_TRUE(fs::is_regular_file(program / file)) << file;
+    }
+    EXPECT_TRUE(setuptest::KeyExists(u"Software\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full"));
+    EXPECT_EQ(InstallValue(u"Language"), u"1041");
+    EXPECT_EQ(InstallValue(u"IniDir"),
+              win32::FromLinuxPath((appData / "Orvex/Brisander Tool/").string()));
+    const std::string code = "{3F6A1C2E-8B4D-4E7A-9C15-6D2B7E0F4A83}";
+    const fs::path source = appData / "Orvex/Brisander Tool" / code;
+    EXPECT_TRUE(fs::is_regular_file(source / "Install.dat"));
+    EXPECT_FALSE(fs::exists(source / "lang.mst"));
+    const std::u16string uninstall =
+        u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + win32::Utf8ToUtf16(code);
+    EXPECT_TRUE(setuptest::KeyExists(uninstall.c_str()));
+
+    // Second run: the maintenance, a repair.
+    fs::remove(program / "libpiececore.so");
+    {
+        const StandardInput answer("r\n");
+        PlayedUi second(context, 0);
+        setup::RunSetup(context, second, 0x0411);
+        EXPECT_EQ(second.dialogs, 0);
+    }
+    EXPECT_TRUE(fs::is_regular_file(program / "libpiececore.so"));
+    EXPECT_TRUE(fs::is_regular_file(source / "Install.dat"));
+
+    // Third run: the removal.
+    {
+        const StandardInput answer("x\n");
+        PlayedUi third(context, 0);
+        setup::RunSetup(context, third, 0x0411);
+    }
+    for (const char* file : {"libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
+        EXPECT_FALSE(fs::exists(program / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(appData / "Orvex"));
+    EXPECT_FALSE(fs::exists(appData / "Installer"));
+    EXPECT_FALSE(setuptest::KeyExists(u"Software\\ORVEX VANTIRO CORPORATION"));
+    EXPECT_FALSE(setuptest::KeyExists(uninstall.c_str()));
+    setuptest::ClearMachine();
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "setup/install_mgr.h"
+#include "setup/results.h"
+#include "setup/setup_flow.h"
+#include "setup/single_instance.h"
+#include "setup_fixture.h"
+#include "win32/registry.h"
+#include "win32/text.h"
+#include "win32/unique_key.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using setuptest::ContextFixture;
+
+constexpr WCHAR kUninstall[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+void RegisterUninstall(const std::u16string& root, const std::u16string& code) {
+    win32::UniqueKey key;
+    const std::u16string path = root + code;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              key.out(), nullptr),
+              ERROR_SUCCESS);
+}
+
+// The product as the package leaves it installed: files in its folders, its
+// values, its uninstall registration.
+void InstallProduct(DWORD language) {
+    setuptest::WriteInstallKey(language);
+    fs::create_directories(setuptest::MsiSourceDir());
+    testsupport::WriteFile(setuptest::MsiSourceDir() / "Install.dat", "package");
+    testsupport::WriteFile(setuptest::CommonAppData() / "Orvex/Brisander Tool/Fennoc.ini", "[x]");
+    RegisterUninstall(kUninstall, win32::Utf8ToUtf16(setuptest::kProductCode));
+}
+
+class RecordingUi final : public setup::SetupUi {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::optional<int>> languages;  // answers of the language dialog, in turn
+    std::vector<bool> progress;                 // answers of the progress dialog, in turn
+
+    std::optional<int> ChooseLanguage(int preselected) override {
+        calls.push_back("language " + std::to_string(preselected));
+        return Take(languages, std::optional<int>());
+    }
+    bool RunProgress(int row) override {
+        calls.push_back("progress " + std::to_string(row));
+        return Take(progress, true);
+    }
+    void ShowError(const std::u16string& caption, const std::u16string& text) override {
+        calls.push_back("error " + win32::Utf16ToUtf8(caption) + ": " + win32::Utf16ToUtf8(text));
+    }
+
+private:
+    template <class T>
+    static T Take(std::vector<T>& answers, T otherwise) {
+        if (answers.empty()) return otherwise;
+        T answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+};
+
+constexpr WORD kJapanese = 0x0411;
+constexpr WORD kGerman = 0x0407;
+
+TEST(SetupFlow, AnUnreadablePackageIsAFatalShownErrorEvenWithProductsInstalled) {
+    for (const auto damaged : {std::optional<std::uint32_t>(132), std::optional<std::uint32_t>()}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        ContextFixture fixture(damaged ? std::vector<std::uint32_t>{129, 130, 132}
+                                       : std::vector<std::uint32_t>{129, 130},
+                               damaged);
+        // Another product is registered: the bare uninstall key exists.
+        RegisterUninstall(kUninstall, u"{00000000-0000-0000-0000-000000000001}");
+        RecordingUi ui;
+        setup::RunSetup(fixture.context, ui, kJapanese);
+        EXPECT_EQ(ui.calls, (std::vector<std::string>{
+                                "error Orvexトルベイン セットアップ: エラーが発生しました。"}));
+        EXPECT_TRUE(fixture.launcher.started.empty());
+        EXPECT_TRUE(fixture.LogHas(
+            "Error,CInstallMgr::m_guid is empty: the application package cannot be read"));
+    }
+}
+
+TEST(SetupFlow, LoopsOverTheDialogsUntilOneEnds) {
+    ContextFixture fixture;
+    RecordingUi ui;
+    ui.languages = {2, 3, std::nullopt};
+    ui.progress = {false};
+    setup::RunSetup(fixture.context, ui, kGerman);
+    EXPECT_EQ(ui.calls,
+              (std::vector<std::string>{"language 0", "progress 2", "language 0", "progress 3"}));
+    EXPECT_TRUE(fixture.LogHas("Info,CInstallMgr::m_guid is [" +
+                               std::string(setuptest::kProductCode) + "]"));
+
+    RecordingUi cancelled;
+    setup::RunSetup(fixture.context, cancelled, 0x0409);
+    EXPECT_EQ(cancelled.calls, (std::vector<std::string>{"language 1"}));
+}
+
+TEST(SetupFlow, ASecondSetupShowsNothing) {
+    ContextFixture fixture;
+    const setup::SingleInstance running;
+    ASSERT_TRUE(running.Acquired());
+    RecordingUi ui;
+    setup::RunSetup(fixture.context, ui, kJapanese);
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_TRUE(fixture.launcher.started.empty());
+}
+
+TEST(SetupFlow, AnInstalledProductIsMaintainedInEitherUninstallLocation) {
+    for (const char16_t* root :
+         {kUninstall, u"Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"}) {
+        ContextFixture fixture;
+        InstallProduct(1036);
+        // Registered under this root only.
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE,
+                      (kUninstall + win32::Utf8ToUtf16(setuptest::kProductCode)).c_str());
+        RegisterUninstall(root, win32::Utf8ToUtf16(setuptest::kProductCode));
+        fixture.launcher.statuses = {{"msiexec", 0}};
+        RecordingUi ui;
+        setup::RunSetup(fixture.context, ui, kJapanese);
+        EXPECT_TRUE(ui.calls.empty());
+        ASSERT_EQ(fixture.launcher.started.size(), 1u);
+        EXPECT_EQ(
+            fixture.launcher.started[0].args,
+            (std::vector<std::string>{"/I" + std::string(setuptest::kProductCode), "/norestart"}));
+        EXPECT_TRUE(fixture.LogHas("Info,CInstallMgr::GetMsiLCID() returned [1036]"));
+    }
+}
+
+struct MaintenanceRow {
+    const char* what;
+    std::optional<DWORD> language;  // nothing: no Language value
+    std::optional<int> status;      // msiexec's exit status; nothing: cannot start
+    bool removes;                   // msiexec removes the product's values
+    int result;
+    const char* logLine;
+    bool filesKept;
+};
+
+void PrintTo(const MaintenanceRow& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class Maintenance : public ::testing::TestWithParam<MaintenanceRow> {};
+
+TEST_P(Maintenance, ResultsLogLinesAndCleanUp) {
+    const MaintenanceRow& row = GetParam();
+    ContextFixture fixture;
+    InstallProduct(row.language.value_or(1033));
+    if (!row.language) {
+        win32::UniqueKey key;
+        ASSERT_EQ(
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey, 0, KEY_SET_VALUE, key.out()),
+            ERROR_SUCCESS);
+        RegDeleteValueW(key.get(), u"Language");
+    }
+    if (row.status) fixture.launcher.statuses["msiexec"] = *row.status;
+    if (row.removes) {
+        fixture.launcher.onMsiexec = [](const setuptest::Started&) {
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey);
+        };
+    }
+    setup::CInstallMgr manager(fixture.context);
+    EXPECT_EQ(manager.ExecuteMaintenance(), row.result);
+    EXPECT_TRUE(fixture.LogHas(row.logLine)) << fixture.LogText();
+    EXPECT_EQ(fs::exists(setuptest::MsiSourceDir() / "Install.dat"), row.filesKept);
+    EXPECT_EQ(fs::exists(setuptest::CommonAppData() / "Orvex"), row.filesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Maintenance,
+    ::testing::Values(
+        MaintenanceRow{"repair", 1041, 0, false, 0,
+                       "Error,CResourceMgr::ExecuteMantenance() returned error:[0]", true},
+        MaintenanceRow{"removal", 1041, 0, true, 0,
+                       "Info,CInstallMgr::GetMsiLCID() returned [1041]", false},
+        MaintenanceRow{"removal asking for restart", 1034, 72, true, 3010,
+                       "Error,CResourceMgr::ExecuteMantenance() returned error:[3010]", false},
+        MaintenanceRow{"cannot start",
+                       1033,
+                       {},
+                       false,
+                       setup::kCannotStart,
+                       "Error,CResourceMgr::ExecuteMantenance() returned error:[-5]",
+                       true},
+        MaintenanceRow{"no language",
+                       {},
+                       0,
+                       false,
+                       setup::kMaintenanceRefused,
+                       "Error,CInstallMgr::GetMsiLCID() returned error:[-1]",
+                       true},
+        MaintenanceRow{"language without row", 3082, 0, false, setup::kMaintenanceRefused,
+                       "Info,CInstallMgr::GetMsiLCID() lang:[10]", true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (c == ' ') c = '_';
+        }
+        return name;
+    });
+
+}  // namespace
