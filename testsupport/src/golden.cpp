@@ -104,7 +104,7 @@ std::string CompareWithGolden(const Picture& picture, const std::filesystem::pat
             diff[static_cast<std::size_t>(y) * width + x] = DiffPixel(a, differs);
         }
     }
-    if (differing <= kPixelTolerance * static_cast<double>(diff.size())) {
+    if (static_cast<double>(differing) <= kPixelTolerance * static_cast<double>(diff.size())) {
         std::filesystem::remove(kept);
         return {};
     }

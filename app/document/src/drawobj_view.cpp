@@ -113,9 +113,12 @@ int CDrawObj::HitTest(POINT_2D point, BOOL withHandles) const {
 }
 
 int CDrawObj::HitTestInView(POINT_2D point, const IDrawObjView& view, BOOL withHandles) const {
+    // Whole client pixels either side of a handle's centre.
+    const int halfWidth = m_nHandleWidth / 2;
+    const int halfHeight = m_nHandleHeight / 2;
     for (int handle = 1; withHandles && handle <= GetHandleCount(); ++handle) {
         const POINT_2D client = view.PageToClientPoint(GetHandlePos(handle, FALSE));
-        DBLRECT square{client.x - m_nHandleWidth / 2, client.y - m_nHandleHeight / 2,
+        DBLRECT square{client.x - halfWidth, client.y - halfHeight,
                        static_cast<double>(m_nHandleWidth), static_cast<double>(m_nHandleHeight)};
         view.ClientToPageRectF(square);
         if (ContainsInFrame(square, point)) return handle;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/appresources.h"
+#include "drawcolor.h"
 #include "gdiplus/font.h"
 #include "gdiplus/graphics.h"
 #include "gdiplus/stringformat.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr DRAWCOLOR kNoWhite{0, 255, 255, 255, 1};
-constexpr DRAWCOLOR kWhite{255, 255, 255, 255, 0};
-constexpr DRAWCOLOR kBlack{255, 0, 0, 0, 0};
 constexpr double kElevenPoints = 11.0 * 96.0 / 72.0;
 // Outlines are never drawn thinner than this, in device pixels.
 constexpr double kThinnestOutline = 1.5;
@@ -148,8 +146,8 @@ void CDrawTextBlock::InitDefaults() {
     SetBold(FALSE);
     SetItalic(FALSE);
     SetUnderline(FALSE);
-    SetTextColor(kBlack);
-    SetFillColor(kWhite);
+    SetTextColor(kOpaqueBlack);
+    SetFillColor(kOpaqueWhite);
     m_nHorzAlign = 1;
     m_nVertAlign = 1;
 }

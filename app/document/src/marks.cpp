@@ -3,14 +3,10 @@
 #include <ctime>
 
 #include "document/appresources.h"
+#include "drawcolor.h"
 #include "piececore/units.h"
 
 namespace {
-
-constexpr DRAWCOLOR kBlack{255, 0, 0, 0, 0};
-constexpr DRAWCOLOR kRed{255, 255, 0, 0, 0};
-constexpr DRAWCOLOR kNoWhite{0, 255, 255, 255, 1};
-constexpr DRAWCOLOR kNoBlack{0, 0, 0, 0, 1};
 
 // Font sizes are cell heights in 96-DPI pixels.
 constexpr double Points(double points) {
@@ -76,7 +72,7 @@ CDrawAddressMark::CDrawAddressMark(const GRAPHICSOBJECTATTRIBUTE& record)
 void CDrawAddressMark::InitDefaults() {
     CDrawTextBlock::InitDefaults();
     // 16 points at 96 DPI: the size is a 96-DPI cell height at every display.
-    ApplyPanelMarkDefaults(*this, {Points(16), 255, kBlack, 0});
+    ApplyPanelMarkDefaults(*this, {Points(16), 255, kOpaqueBlack, 0});
 }
 
 std::unique_ptr<CDrawObj> CDrawAddressMark::Clone() const {
@@ -114,7 +110,7 @@ CDrawWaterMark::CDrawWaterMark(const GRAPHICSOBJECTATTRIBUTE& record)
 
 void CDrawWaterMark::InitDefaults() {
     CDrawTextBlock::InitDefaults();
-    ApplyPanelMarkDefaults(*this, {Points(64), 128, kRed, 1});
+    ApplyPanelMarkDefaults(*this, {Points(64), 128, kOpaqueRed, 1});
 }
 
 std::unique_ptr<CDrawObj> CDrawWaterMark::Clone() const {

@@ -238,8 +238,10 @@ TEST(DrawObj, TheRecordCarriesTheObjectByteForByte) {
     ProbeRect copy;
     copy.SetAttribute(record);
     const GraphicsRecordPtr again = copy.WriteAttribute();
-    EXPECT_EQ(std::memcmp(again.get(), record, 58), 0);
-    EXPECT_EQ(std::memcmp(&again->matrix, &record->matrix, kShapeRecordSize - 64 - 4), 0);
+    EXPECT_EQ(std::memcmp(again.get(), record, 58), 0);  // the fields up to the colours
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(again->matrix[i], record->matrix[i]);
+    EXPECT_EQ(again->penWidth, record->penWidth);
+    EXPECT_EQ(again->lineStyle, record->lineStyle);
     EXPECT_FALSE(copy.IsFillOn());
     EXPECT_EQ(copy.Pen().GetDashStyle(), Gdiplus::DashStyleDashDot);
     std::free(record);

@@ -2,6 +2,7 @@
 // of it, and a white page to draw on.
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,20 @@ namespace drawtest {
 
 inline double Mm(double millimetres) {
     return MMTOPIXEL96(millimetres, true);
+}
+
+// Display pixels per 96-DPI pixel.
+inline double DisplayScale() {
+    return GetDisplayDpi() / 96.0;
+}
+
+// Two font blocks field by field.
+inline bool SameFont(const DRAWFONTBLOCK& a, const DRAWFONTBLOCK& b) {
+    return std::u16string_view(a.faceName) == std::u16string_view(b.faceName) && a.size == b.size &&
+           a.color.alpha == b.color.alpha && a.color.red == b.color.red &&
+           a.color.green == b.color.green && a.color.blue == b.color.blue &&
+           a.color.none == b.color.none && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
 }
 
 // A view showing the page at a zoom, its origin at a client point.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <memory>
 
 #include "drawtest.h"
@@ -40,7 +40,7 @@ TEST(TextBlock, TextHidesWhileTheBoxIsLowerThanTheFontsCell) {
     EXPECT_TRUE(high->TextFitsHeight());
     EXPECT_EQ(high->GetFontBlock().color.alpha, 255);
     for (CDrawTextBlock* block : {low.get(), high.get()}) {
-        Page page(200, 80);
+        Page page(static_cast<int>(Mm(30)) + 40, static_cast<int>(Mm(10)) + 40);
         block->DrawContent(page.dc(), 1.0, nullptr);
         const DBLRECT r = block->GetRect();
         const int left = static_cast<int>(r.x) + 3, right = static_cast<int>(r.x + r.width) - 3;
@@ -98,8 +98,9 @@ TEST(DrawRect, OutlinesAreNeverThinnerThanOneAndAHalfDevicePixels) {
         SCOPED_TRACE(zoom);
         EXPECT_NEAR(OutlineWidth(0.1, zoom), 1.5, 0.2);
     }
-    EXPECT_NEAR(OutlineWidth(4, 1.0), 4, 0.2);
-    EXPECT_NEAR(OutlineWidth(4, 2.0), 8, 0.2);
+    // Wider pens are as wide as their 96-DPI width on the display.
+    EXPECT_NEAR(OutlineWidth(4, 1.0), 4 * drawtest::DisplayScale(), 0.2);
+    EXPECT_NEAR(OutlineWidth(4, 2.0), 8 * drawtest::DisplayScale(), 0.2);
 }
 
 TEST(TextBlock, VerticalTextStartsAtTheEdgeItsAlignmentNames) {
@@ -114,7 +115,7 @@ TEST(TextBlock, VerticalTextStartsAtTheEdgeItsAlignmentNames) {
         block.SetHorzAlign(align);
         block.SetVertAlign(0);
         block.SetText(u"縦書き");
-        Page page(150, 150);
+        Page page(static_cast<int>(Mm(30)) + 20, static_cast<int>(Mm(30)) + 20);
         block.DrawContent(page.dc(), 1.0, nullptr);
         const int third = static_cast<int>(Mm(10));
         const int left = page.Count(10, 10, 10 + third, 10 + 3 * third, Dark);
@@ -144,7 +145,7 @@ TEST(TextBlock, TheRecordCarriesTheTextPartAndCopiesOfTheStrings) {
     EXPECT_EQ(record->horizontalAlignment, 2);
     EXPECT_EQ(record->vertical, 1);
     EXPECT_EQ(record->transparency, 200);
-    EXPECT_EQ(std::memcmp(&record->font, &block->GetFontBlock(), sizeof(DRAWFONTBLOCK)), 0);
+    EXPECT_TRUE(drawtest::SameFont(record->font, block->GetFontBlock()));
 
     // Loading copies what the record holds; null strings leave the object's.
     GRAPHICSOBJECTATTRIBUTE loaded = *record;
@@ -166,7 +167,7 @@ TEST(TextBlock, TheFontRecordAtTheDisplayResolution) {
     CDrawTextBlock block;
     block.InitDefaults();
     LOGFONTW font = block.BuildLogFont();
-    EXPECT_EQ(font.lfHeight, 15);  // 14.67 rounded
+    EXPECT_EQ(font.lfHeight, std::lround(11 * GetDisplayDpi() / 72.0));
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
     EXPECT_EQ(std::u16string(font.lfFaceName), u"Microsoft Sans Serif");
     block.SetBold(TRUE);

@@ -12,6 +12,10 @@ double Mm(double millimetres) {
     return MMTOPIXEL96(millimetres, true);
 }
 
+double Inches(double inches) {
+    return inches * GetDisplayDpi();
+}
+
 TEST(Geometry, AngleOfARotationMatrix) {
     const double pi = std::acos(-1.0);
     struct Case {
@@ -108,8 +112,9 @@ TEST(Geometry, FormatLengthShowsNoNegativeZero) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {TRUE, Mm(25.4), u"25.4"}, {TRUE, Mm(-0.04), u"0.0"},     {TRUE, Mm(-0.5), u"-0.5"},
-        {FALSE, 96.0, u"1.00"},    {FALSE, -0.004 * 96, u"0.00"}, {FALSE, -0.02 * 96, u"-0.02"},
+        {TRUE, Mm(25.4), u"25.4"},        {TRUE, Mm(-0.04), u"0.0"},
+        {TRUE, Mm(-0.5), u"-0.5"},        {FALSE, Inches(1), u"1.00"},
+        {FALSE, Inches(-0.004), u"0.00"}, {FALSE, Inches(-0.02), u"-0.02"},
     };
     for (const Case& c : cases) {
         std::u16string text;

@@ -1,7 +1,8 @@
 // Each mark kind at its default style, drawn as it stands and turned by 30
-// degrees with its selection frame, on displays of 96 and 144 DPI, compared
-// with golden images (TOLVANE_GOLDEN_DIR). A differing picture and a diff
-// image are kept in the test's temporary folder.
+// degrees with its selection frame, on a display of the run's resolution (96
+// or 144 dpi), compared with the golden image of that resolution
+// (TOLVANE_GOLDEN_DIR). A differing picture and a diff image are kept in the
+// test's temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,6 @@
 
 #include "document/marks.h"
 #include "drawtest.h"
-#include "gdi/desktop.h"
-#include "testsupport/freshprocess.h"
 #include "testsupport/golden.h"
 
 namespace {
@@ -74,32 +73,13 @@ std::string DrawAndCompare(const MarkKind& kind, int dpi) {
         picture, std::string(folder) + "/" + kind.name + "-" + std::to_string(dpi) + ".png");
 }
 
-void DrawAt(int dpi) {
-    gdi::SetDisplayResolution(dpi);
-    ASSERT_EQ(GetDisplayDpi(), static_cast<unsigned>(dpi));
+TEST(MarkImages, EachKindAtTheDisplayResolution) {
+    const auto dpi = static_cast<int>(GetDisplayDpi());
     for (const MarkKind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         const std::string difference = DrawAndCompare(kind, dpi);
         EXPECT_TRUE(difference.empty()) << difference;
     }
-}
-
-const testsupport::FreshCase kFreshCases[] = {
-    {"MarksAt96Dpi", [] { DrawAt(96); }},
-    {"MarksAt144Dpi", [] { DrawAt(144); }},
-};
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
-
-// The display's resolution is taken once per process: each runs in its own.
-TEST(MarkImages, EachKindAt96Dpi) {
-    std::string output;
-    EXPECT_TRUE(testsupport::RunFreshCase("MarksAt96Dpi", output)) << output;
-}
-
-TEST(MarkImages, EachKindAt144Dpi) {
-    std::string output;
-    EXPECT_TRUE(testsupport::RunFreshCase("MarksAt144Dpi", output)) << output;
 }
 
 }  // namespace

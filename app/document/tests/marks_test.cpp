@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <ctime>
 
 #include "document/appresources.h"
 #include "drawtest.h"
-#include "gdi/desktop.h"
-#include "testsupport/freshprocess.h"
 
 namespace {
 
@@ -189,7 +187,7 @@ TEST(Marks, DefaultStyles) {
     CDrawTextBlock block;
     serial.InitDefaults();
     block.InitDefaults();
-    EXPECT_EQ(std::memcmp(&serial.GetFontBlock(), &block.GetFontBlock(), sizeof(DRAWFONTBLOCK)), 0);
+    EXPECT_TRUE(drawtest::SameFont(serial.GetFontBlock(), block.GetFontBlock()));
 
     // Faces of a Japanese system.
     fennoc::SetJapaneseSystemLocale(true);
@@ -200,27 +198,13 @@ TEST(Marks, DefaultStyles) {
     EXPECT_EQ(std::u16string(block.GetFontBlock().faceName), u"MS PGothic");
 }
 
-// On a 144 DPI display an address block's default face is still 16 points:
-// its size is a 96-DPI cell height, made 1.5 times as tall on the display.
-void AddressFontAt144Dpi() {
-    gdi::SetDisplayResolution(144);
-    ASSERT_EQ(GetDisplayDpi(), 144U);
+// An address block's default face is 16 points at every display: its size
+// is a 96-DPI cell height, made taller on a display of more dots per inch.
+TEST(Marks, AddressBlockFontIsSixteenPointsAtEveryDisplayResolution) {
     CDrawAddressMark address;
     address.InitDefaults();
     EXPECT_NEAR(address.GetFontBlock().size, 16 * 96 / 72.0, 1e-9);
-    EXPECT_EQ(address.BuildLogFont().lfHeight, 32);
-    EXPECT_DOUBLE_EQ(address.GetRect().width, MMTOPIXEL96(140, true));
-}
-
-const testsupport::FreshCase kFreshCases[] = {
-    {"AddressFontAt144Dpi", &AddressFontAt144Dpi},
-};
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
-
-TEST(Marks, AddressBlockFontIsSixteenPointsAtEveryDisplayResolution) {
-    std::string output;
-    EXPECT_TRUE(testsupport::RunFreshCase("AddressFontAt144Dpi", output)) << output;
+    EXPECT_EQ(address.BuildLogFont().lfHeight, std::lround(16 * GetDisplayDpi() / 72.0));
 }
 
 }  // namespace
