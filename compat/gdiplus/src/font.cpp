@@ -1,12 +1,16 @@
 #include "gdiplus/font.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <pango/pangocairo.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
 
+#include "gdi/dc.h"
 #include "win32/text.h"
 
 namespace Gdiplus {
@@ -69,6 +73,77 @@ std::string ResolveFace(const std::string& name) {
     return reinterpret_cast<const char*>(family);
 }
 
+struct PangoRelease {
+    void operator()(PangoFontDescription* description) const noexcept {
+        pango_font_description_free(description);
+    }
+    void operator()(PangoContext* context) const noexcept { g_object_unref(context); }
+    void operator()(PangoFont* font) const noexcept { g_object_unref(font); }
+    void operator()(hb_font_t* font) const noexcept { hb_font_destroy(font); }
+};
+template <typename T>
+using PangoPtr = std::unique_ptr<T, PangoRelease>;
+
+struct CellMetrics {
+    UINT16 em = 0;
+    UINT16 ascent = 0;
+    UINT16 descent = 0;
+};
+
+UINT16 DesignUnits(hb_position_t value) {
+    return static_cast<UINT16>(std::min<hb_position_t>(std::abs(value), 0xFFFF));
+}
+
+// The design metrics of the installed face in a style.
+CellMetrics MetricsOf(const std::string& face, INT style) {
+    if (face.empty()) return {};
+    PangoFontMap* map = pango_cairo_font_map_get_default();  // the thread's own
+    const PangoPtr<PangoContext> context(pango_font_map_create_context(map));
+    const PangoPtr<PangoFontDescription> description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), face.c_str());
+    pango_font_description_set_weight(
+        description.get(), (style & FontStyleBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description.get(), (style & FontStyleItalic) != 0
+                                                            ? PANGO_STYLE_ITALIC
+                                                            : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description.get(), 100.0 * PANGO_SCALE);
+    const PangoPtr<PangoFont> font(pango_font_map_load_font(map, context.get(), description.get()));
+    hb_font_t* shaping = font ? pango_font_get_hb_font(font.get()) : nullptr;
+    if (shaping == nullptr) return {};
+    // A font of the face at its own scale reads the metrics in design units.
+    hb_face_t* hbFace = hb_font_get_face(shaping);
+    const PangoPtr<hb_font_t> design(hb_font_create(hbFace));
+    const auto read = [&](hb_ot_metrics_tag_t tag) {
+        hb_position_t value = 0;
+        return hb_ot_metrics_get_position(design.get(), tag, &value) ? value : 0;
+    };
+    CellMetrics metrics;
+    metrics.em = DesignUnits(static_cast<hb_position_t>(hb_face_get_upem(hbFace)));
+    hb_position_t ascent = read(HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT);
+    hb_position_t descent = read(HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_DESCENT);
+    if (ascent == 0 || descent == 0) {
+        ascent = read(HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER);
+        descent = read(HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER);
+    }
+    metrics.ascent = DesignUnits(ascent);
+    metrics.descent = DesignUnits(descent);
+    return metrics;
+}
+
+INT StyleOf(const LOGFONTW& logfont) {
+    INT style = logfont.lfWeight >= FW_SEMIBOLD ? FontStyleBold : FontStyleRegular;
+    if (logfont.lfItalic != 0) style |= FontStyleItalic;
+    if (logfont.lfUnderline != 0) style |= FontStyleUnderline;
+    if (logfont.lfStrikeOut != 0) style |= FontStyleStrikeout;
+    return style;
+}
+
+// The face name of the record, which need not be terminated.
+std::u16string FaceOf(const LOGFONTW& logfont) {
+    const WCHAR* name = logfont.lfFaceName;
+    return {name, std::find(name, name + LF_FACESIZE, u'\0')};
+}
+
 bool KnownFontUnit(Unit unit) {
     return unit >= UnitWorld && unit <= UnitMillimeter && unit != UnitDisplay;
 }
@@ -93,6 +168,16 @@ Status FontFamily::GetFamilyName(WCHAR name[LF_FACESIZE], WORD /*language*/) con
     return m_status;
 }
 
+UINT16 FontFamily::GetEmHeight(INT style) const {
+    return MetricsOf(m_face, style).em;
+}
+UINT16 FontFamily::GetCellAscent(INT style) const {
+    return MetricsOf(m_face, style).ascent;
+}
+UINT16 FontFamily::GetCellDescent(INT style) const {
+    return MetricsOf(m_face, style).descent;
+}
+
 Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit)
     : m_family(family ? *family : FontFamily()),
       m_size(emSize),
@@ -109,6 +194,26 @@ Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit)
 Font::Font(const WCHAR* familyName, REAL emSize, INT style, Unit unit,
            const FontCollection* collection)
     : Font(std::make_unique<FontFamily>(familyName, collection).get(), emSize, style, unit) {}
+
+Font::Font(HDC dc, const LOGFONTW* logfont)
+    : m_size(0), m_style(FontStyleRegular), m_unit(UnitPixel), m_status(InvalidParameter) {
+    if (!logfont || logfont->lfHeight == 0 || GetDeviceCaps(dc, LOGPIXELSY) <= 0) return;
+    m_family = FontFamily(FaceOf(*logfont).c_str());
+    m_style = StyleOf(*logfont);
+    m_status = m_family.GetLastStatus();
+    if (m_status != Ok) return;
+    if (logfont->lfHeight < 0) {
+        m_size = -static_cast<REAL>(logfont->lfHeight);
+        return;
+    }
+    const CellMetrics metrics = MetricsOf(m_family.FaceName(), m_style);
+    const int cell = metrics.ascent + metrics.descent;
+    if (metrics.em == 0 || cell == 0) {
+        m_status = GenericError;
+        return;
+    }
+    m_size = static_cast<REAL>(static_cast<double>(logfont->lfHeight) * metrics.em / cell);
+}
 
 Status Font::GetFamily(FontFamily* family) const {
     if (!family) return InvalidParameter;

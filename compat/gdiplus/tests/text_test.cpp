@@ -4,6 +4,7 @@
 #include "gdiplus/font.h"
 #include "gdiplus/graphics.h"
 #include "gdiplus/stringformat.h"
+#include "testsupport/dib.h"
 
 namespace {
 
@@ -80,6 +81,53 @@ TEST(Font, FamiliesResolveThroughFontconfigAndAJapaneseFaceIsFound) {
     EXPECT_EQ(page.g.DrawString(u"x", -1, &font, RectF(0, 0, 50, 50), nullptr, &black),
               InvalidParameter);
     EXPECT_EQ(Font(&dejavu, 12, FontStyleRegular, UnitDisplay).GetLastStatus(), InvalidParameter);
+}
+
+LOGFONTW FontRecord(const char16_t* face, LONG height) {
+    LOGFONTW logfont{};
+    logfont.lfHeight = height;
+    logfont.lfWeight = FW_NORMAL;
+    std::char_traits<char16_t>::copy(logfont.lfFaceName, face,
+                                     std::char_traits<char16_t>::length(face));
+    return logfont;
+}
+
+TEST(Font, AGdiFontRecordOfPositiveHeightGetsThatCellHeight) {
+    const FontFamily dejavu(u"DejaVu Sans");
+    const UINT16 em = dejavu.GetEmHeight(FontStyleRegular);
+    const int cell =
+        dejavu.GetCellAscent(FontStyleRegular) + dejavu.GetCellDescent(FontStyleRegular);
+    ASSERT_GT(em, 0);
+    EXPECT_GT(cell, em);  // the cell holds accents and descenders beyond the em
+    EXPECT_EQ(FontFamily(u"No Such Face Anywhere").GetEmHeight(FontStyleRegular), 0);
+
+    gditest::Dib dib(10, 10);
+    LOGFONTW record = FontRecord(u"DejaVu Sans", 40);
+    const Font byCell(dib.dc(), &record);
+    ASSERT_EQ(byCell.GetLastStatus(), Ok);
+    EXPECT_EQ(byCell.GetUnit(), UnitPixel);
+    EXPECT_NEAR(byCell.GetSize(), 40.0 * em / cell, 1e-3);
+    // One line of it is the cell high.
+    Page page;
+    RectF box;
+    const StringFormat format;
+    ASSERT_EQ(page.g.MeasureString(u"Ag", -1, &byCell, RectF(0, 0, 200, 100), &format, &box), Ok);
+    EXPECT_NEAR(box.Height, 40, 1.0);
+
+    record.lfHeight = -30;
+    record.lfWeight = FW_BOLD;
+    record.lfItalic = 1;
+    record.lfUnderline = 1;
+    const Font byEm(dib.dc(), &record);
+    ASSERT_EQ(byEm.GetLastStatus(), Ok);
+    EXPECT_EQ(byEm.GetSize(), 30);
+    EXPECT_EQ(byEm.GetStyle(), FontStyleBold | FontStyleItalic | FontStyleUnderline);
+
+    record.lfHeight = 0;
+    EXPECT_EQ(Font(dib.dc(), &record).GetLastStatus(), InvalidParameter);
+    record = FontRecord(u"No Such Face Anywhere", 20);
+    EXPECT_EQ(Font(dib.dc(), &record).GetLastStatus(), FontFamilyNotFound);
+    EXPECT_EQ(Font(nullptr, &record).GetLastStatus(), InvalidParameter);
 }
 
 TEST(DrawString, AlignmentsPlaceTheTextInTheLayoutBox) {

@@ -3,9 +3,11 @@
 // stand for the installed Japanese or sans-serif face.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "gdiplus/export.h"
+#include "gdiplus/logfont.h"
 #include "gdiplus/types.h"
 
 namespace Gdiplus {
@@ -19,7 +21,7 @@ enum FontStyle {
     FontStyleStrikeout = 8,
 };
 
-constexpr int LF_FACESIZE = 32;
+using UINT16 = std::uint16_t;
 
 class FontCollection;
 
@@ -37,6 +39,14 @@ public:
     // The installed face that draws this family (UTF-8), as fontconfig names it.
     const std::string& FaceName() const noexcept { return m_face; }
 
+    // Design metrics of the face in a style (FontStyle), in font units: the
+    // em square, and the cell above and below the baseline (the face's
+    // clipping ascent and descent, else its ascender and descender). 0 when
+    // the family is not available.
+    UINT16 GetEmHeight(INT style) const;
+    UINT16 GetCellAscent(INT style) const;
+    UINT16 GetCellDescent(INT style) const;
+
 private:
     std::u16string m_name;
     std::string m_face;
@@ -50,6 +60,11 @@ public:
          Unit unit = UnitPoint);
     Font(const WCHAR* familyName, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint,
          const FontCollection* collection = nullptr);
+    // The font a GDI font record describes, in pixels of the device context:
+    // a positive height is the cell height, a negative one the em size (0 is
+    // refused); a weight from FW_SEMIBOLD up is bold. Escapement, orientation,
+    // character set and the precisions are not used.
+    Font(HDC dc, const LOGFONTW* logfont);
 
     Font* Clone() const { return new Font(*this); }
     Status GetLastStatus() const noexcept { return m_status; }
