@@ -207,10 +207,10 @@ const std::vector<JobCase>& Cases() {
 class JobTest : public InvokerTest {
 protected:
     // Reports 25 and 75 percent (1 and 3 pages of 4) through the callback at
-    // index of every call
-    // of function, keeping what the callback answered. Each report waits
-    // until the window (pumped by the test) has read it: the progress data
-    // show the latest value when a message is handled.
+    // index of every call of function, keeping what the callback answered.
+    // A report answered with "go on" waits until the window (pumped by the
+    // test) has read it: the progress data show the latest value when a
+    // message is handled.
     void ReportProgressIn(const char* function, int index, bool pages) {
         fakeplatform::OnEveryCall([this, function, index, pages](const fakeplatform::Call& call) {
             if (index < 0 || call.name != function) return;
@@ -220,7 +220,7 @@ protected:
                 m_answers.push_back(
                     pages ? fakeplatform::FunctionArg<PrintProgressCallback>(call, at)(quarter, 4)
                           : fakeplatform::FunctionArg<ProgressCallback>(call, at)(quarter * 25.0));
-                m_window.WaitUntilProgress(seen + 1);
+                if (m_answers.back() == 0) m_window.WaitUntilProgress(seen + 1);
             }
         });
     }
@@ -338,6 +338,29 @@ TEST_F(JobTest, APrintingDataJobStopsWhenItsDialogCancelsAndStillSucceeds) {
     ASSERT_EQ(answers.Get().size(), 4u);
     EXPECT_EQ(answers.Get()[2], 0u);
     EXPECT_EQ(answers.Get()[3], 0u);
+}
+
+// The dialog cancels when it reads the first progress message: the print,
+// envelope-image and printing-data jobs stop at the next report without
+// posting it, the others go on; each still ends once, as its platform says.
+TEST_F(JobTest, OnlyThePrintingJobsStopAtTheReportAfterTheirDialogCancels) {
+    for (const JobCase& c : Cases()) {
+        if (c.progressArg < 0) continue;
+        SCOPED_TRACE(c.name);
+        const std::string function = c.function;
+        const bool stops = function == "CreatePrintingData" || function == "PrintPackage" ||
+                           function == "PrintEnvImage";
+        const std::size_t before = m_window.Progress().size();
+        m_window.CancelFrom(before + 1);
+        ASSERT_NO_FATAL_FAILURE(RunJob(c, c.succeed));
+        ASSERT_EQ(m_answers.size(), 2u);
+        EXPECT_EQ(m_answers[1], stops ? 1u : 0u);
+        win32::DispatchPending();
+        EXPECT_EQ(m_window.Progress().size() - before, stops ? 1u : 2u);
+        EXPECT_EQ(m_window.Ends().back().type, c.endType);
+        EXPECT_EQ(m_window.Ends().back().success, 1);
+    }
+    m_window.CancelFrom(0);
 }
 
 TEST_F(JobTest, AFailedPrintingDataJobPostsThePairAndEndsAsFailed) {
