@@ -234,6 +234,17 @@ TEST_F(DrawTool, DraggingOneOfSeveralSelectedMarksMovesAllAndPushesEachOnce) {
     EXPECT_EQ(tools.SelectTool().GetSelectMode(), kSelectNone);
 }
 
+TEST_F(DrawTool, ARotatedMarkMovesWithItsTurnKept) {
+    CDrawObj* mark = Selected({200, 150, 120, 60});
+    mark->SetRotation(45);
+    const POINT_2D corner = mark->GetHandlePos(1, TRUE);
+    Drag({{260, 180}, {300, 170}});
+    EXPECT_EQ(mark->GetAngle(), 45);
+    const POINT_2D moved = mark->GetHandlePos(1, TRUE);
+    EXPECT_NEAR(moved.x, corner.x + 40, 1e-3);
+    EXPECT_NEAR(moved.y, corner.y - 10, 1e-3);
+}
+
 TEST_F(DrawTool, AClickThatMovesNothingPushesNothing) {
     CDrawObj* mark = Selected({100, 100, 80, 40});
     Drag({{120, 110}, {120, 110}});

@@ -120,6 +120,13 @@ private:
     std::map<const CDrawObj*, POINT_2D> m_handleStarts;
 };
 
+// Places an address block for the current address column, at most one per
+// column and region. On a panel the block is selected and sized by its
+// bottom-right handle while the button is held; a click without a drag
+// leaves it at its default size. On the whole sheet it is stored in the
+// panel under the click, in that panel's coordinates (the package keeps no
+// marks of the whole sheet), and not sized; outside the panels, and in the
+// other edit modes, nothing is placed.
 class CRectTool : public CDrawTool {
 public:
     CRectTool(DrawToolState& shared, CSelectTool& select) : CDrawTool(shared), m_select(select) {}
