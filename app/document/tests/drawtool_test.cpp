@@ -303,6 +303,22 @@ TEST_F(DrawTool, ClicksOnMarksSelectByTheirKeys) {
     EXPECT_TRUE(view.marks.empty());
 }
 
+TEST_F(DrawTool, MarksAreHitBeforeRegionFramesAndAFrameClickedIsDragged) {
+    CDrawObj* frame = document.AddFrame({50, 50, 400, 300});
+    CDrawObj* mark = Selected({100, 100, 80, 40});
+    Drag({{120, 120}, {130, 125}});
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
+    ExpectRect(frame->GetRect(), {50, 50, 400, 300});
+
+    // Beside the mark the frame is hit: it takes the selection and moves.
+    Drag({{300, 300}, {320, 290}});
+    EXPECT_TRUE(view.marks.empty());
+    EXPECT_EQ(view.frames, std::vector<CDrawObj*>{frame});
+    ExpectRect(frame->GetRect(), {70, 40, 400, 300});
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
+    EXPECT_EQ(document.movedFrames, std::vector<CDrawObj*>{frame});
+}
+
 TEST_F(DrawTool, MarksOfAnotherRegionAreNotHit) {
     document.AddMark({100, 100, 80, 40}, kEditBackPanel);
     tools.SelectTool().OnLButtonDown(view, 0, view.Client(120, 120));
