@@ -283,12 +283,9 @@ void CDrawObj::MoveHandleToInView(int handle, POINT_2D point, IDrawObjView& view
 }
 
 void CDrawObj::ResizeByHandle(int handle, POINT_2D point, IDrawObjView* view) {
-    Gdiplus::Matrix inverse = MatrixOf(m_matrix);
-    if (inverse.Invert() != Gdiplus::Ok) return;
-    Gdiplus::PointF local{static_cast<Gdiplus::REAL>(point.x), static_cast<Gdiplus::REAL>(point.y)};
-    inverse.TransformPoints(&local, 1);
+    if (!InverseTransformPoint(m_matrix, point)) return;
     int anchor = 0;
-    DBLRECT rect = ComputeResizeRect(GetRect(), handle, {local.X, local.Y}, &anchor);
+    DBLRECT rect = ComputeResizeRect(GetRect(), handle, point, &anchor);
     const auto apply = [&] {
         if (view != nullptr) {
             MoveTo(rect, *view, TRUE);

@@ -92,15 +92,9 @@ DBLRECT CDrawObj::HandleSquare(int handle, double width, double height) const {
 }
 
 bool CDrawObj::ContainsInFrame(const DBLRECT& rect, POINT_2D point) const {
-    Gdiplus::Matrix inverse(
-        static_cast<Gdiplus::REAL>(m_matrix[0]), static_cast<Gdiplus::REAL>(m_matrix[1]),
-        static_cast<Gdiplus::REAL>(m_matrix[2]), static_cast<Gdiplus::REAL>(m_matrix[3]),
-        static_cast<Gdiplus::REAL>(m_matrix[4]), static_cast<Gdiplus::REAL>(m_matrix[5]));
-    if (inverse.Invert() != Gdiplus::Ok) return false;
-    Gdiplus::PointF p{static_cast<Gdiplus::REAL>(point.x), static_cast<Gdiplus::REAL>(point.y)};
-    inverse.TransformPoints(&p, 1);
-    return p.X >= rect.x && p.X < rect.x + rect.width && p.Y >= rect.y &&
-           p.Y < rect.y + rect.height;
+    if (!InverseTransformPoint(m_matrix, point)) return false;
+    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
+           point.y < rect.y + rect.height;
 }
 
 int CDrawObj::HitTest(POINT_2D point, BOOL withHandles) const {

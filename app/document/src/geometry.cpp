@@ -60,14 +60,31 @@ int GetAngleFromCosSin(double cosine, double sine) {
     return static_cast<int>(angle > 0 ? std::floor(angle + 0.5) : std::ceil(angle - 0.5));
 }
 
-POINT_2D TransformPoint(const double matrix[6], POINT_2D point) {
-    const Gdiplus::Matrix m(
-        static_cast<Gdiplus::REAL>(matrix[0]), static_cast<Gdiplus::REAL>(matrix[1]),
-        static_cast<Gdiplus::REAL>(matrix[2]), static_cast<Gdiplus::REAL>(matrix[3]),
-        static_cast<Gdiplus::REAL>(matrix[4]), static_cast<Gdiplus::REAL>(matrix[5]));
+namespace {
+
+Gdiplus::Matrix SingleMatrix(const double matrix[6]) {
+    return {static_cast<Gdiplus::REAL>(matrix[0]), static_cast<Gdiplus::REAL>(matrix[1]),
+            static_cast<Gdiplus::REAL>(matrix[2]), static_cast<Gdiplus::REAL>(matrix[3]),
+            static_cast<Gdiplus::REAL>(matrix[4]), static_cast<Gdiplus::REAL>(matrix[5])};
+}
+
+POINT_2D Through(const Gdiplus::Matrix& m, POINT_2D point) {
     Gdiplus::PointF p{static_cast<Gdiplus::REAL>(point.x), static_cast<Gdiplus::REAL>(point.y)};
     m.TransformPoints(&p, 1);
     return {p.X, p.Y};
+}
+
+}  // namespace
+
+POINT_2D TransformPoint(const double matrix[6], POINT_2D point) {
+    return Through(SingleMatrix(matrix), point);
+}
+
+bool InverseTransformPoint(const double matrix[6], POINT_2D& point) {
+    Gdiplus::Matrix inverse = SingleMatrix(matrix);
+    if (inverse.Invert() != Gdiplus::Ok) return false;
+    point = Through(inverse, point);
+    return true;
 }
 
 DBLRECT KeepRectInBounds(const DBLRECT& bounds, const DBLRECT& rect) {

@@ -16,6 +16,9 @@ int GetAngleFromCosSin(double cosine, double sine);
 // A point through the matrix m11, m12, m21, m22, dx, dy, in single precision
 // as the drawing classes transform.
 POINT_2D TransformPoint(const double matrix[6], POINT_2D point);
+// The point back through the matrix, in the same precision; false, with the
+// point unchanged, for a matrix that cannot be inverted.
+bool InverseTransformPoint(const double matrix[6], POINT_2D& point);
 
 // The rectangle back against the bounds when, rounded to whole pixels, it no
 // longer meets them; otherwise unchanged.

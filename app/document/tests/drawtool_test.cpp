@@ -1,0 +1,569 @@
+#include "document/drawtool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "document/drawtext.h"
+#include "document/marks.h"
+#include "drawtest.h"
+
+namespace {
+
+using drawtest::Mm;
+
+// A document that keeps its lists and records what the tools asked of it.
+// The whole sheet holds the back panel above the front panel.
+class FakeToolDocument : public IToolDocument {
+public:
+    int editMode = kEditFrontPanel;
+    bool landscape = false;
+    int column = 2;
+    int row = 0;
+    std::vector<std::unique_ptr<CDrawObj>> marks;
+    std::vector<std::unique_ptr<CDrawObj>> frames;
+    std::vector<std::pair<CDrawObj*, int>> updates;
+    std::vector<CDrawObj*> movedFrames;
+    std::vector<std::pair<UPDATEHINT, CDrawObj*>> hints;
+    int modified = 0;
+    DBLRECT backPanel{Mm(10), Mm(3), Mm(212), Mm(98)};
+    DBLRECT frontPanel{Mm(10), Mm(101), Mm(212), Mm(110)};
+
+    int GetEditMode() const override { return editMode; }
+    bool IsLandscape() const override { return landscape; }
+    std::vector<CDrawObj*> GetMarks() const override { return Raw(marks); }
+    std::vector<CDrawObj*> GetRegionObjects() const override { return Raw(frames); }
+    void AddDrawObject(std::unique_ptr<CDrawObj> mark) override {
+        hints.emplace_back(HINT_OBJECT_CHANGED, mark.get());
+        marks.push_back(std::move(mark));
+        ++modified;
+    }
+    BOOL HasAddressMark(const CDrawObj& mark) const override {
+        return std::any_of(marks.begin(), marks.end(), [&mark](const auto& other) {
+            return other->GetRegion() == mark.GetRegion() &&
+                   other->GetAuxValue() == mark.GetAuxValue();
+        });
+    }
+    void UpdateGraphicsObject(CDrawObj* mark, int operation) override {
+        updates.emplace_back(mark, operation);
+    }
+    void SetModifiedFlag() override { ++modified; }
+    void OnRegionObjectMoved(CDrawObj* frame) override { movedFrames.push_back(frame); }
+    void UpdateAllViews(UPDATEHINT hint, CUpdateInfo* info) override {
+        hints.emplace_back(hint, info != nullptr ? info->GetDrawObj() : nullptr);
+    }
+    int GetAddressColumn() const override { return column; }
+    int GetAddressRow() const override { return row; }
+    bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override {
+        for (const auto& [panel, id] : {std::pair{backPanel, 3}, std::pair{frontPanel, 2}}) {
+            if (sheetPoint.x >= panel.x && sheetPoint.x < panel.x + panel.width &&
+                sheetPoint.y >= panel.y && sheetPoint.y < panel.y + panel.height) {
+                region = id;
+                panelPoint = {sheetPoint.x - panel.x, sheetPoint.y - panel.y};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CDrawObj* AddMark(const DBLRECT& rect, int region = kEditFrontPanel) {
+        marks.push_back(Make(rect, region));
+        return marks.back().get();
+    }
+    CDrawObj* AddFrame(const DBLRECT& rect, int region = kEditFrontPanel) {
+        frames.push_back(std::make_unique<CDrawRect>());
+        frames.back()->SetRegion(region);
+        frames.back()->SetRect(rect, FALSE);
+        return frames.back().get();
+    }
+    int Updates(const CDrawObj* mark) const {
+        return static_cast<int>(std::count_if(updates.begin(), updates.end(), [mark](auto u) {
+            return u.first == mark && u.second == kGraphicsObjectSet;
+        }));
+    }
+    int Hints(UPDATEHINT hint, const CDrawObj* object = nullptr) const {
+        return static_cast<int>(std::count_if(hints.begin(), hints.end(), [&](auto h) {
+            return h.first == hint && (object == nullptr || h.second == object);
+        }));
+    }
+
+private:
+    static std::unique_ptr<CDrawObj> Make(const DBLRECT& rect, int region) {
+        auto mark = std::make_unique<CDrawTextBlock>();
+        mark->SetRegion(region);
+        mark->SetRect(rect, FALSE);
+        return mark;
+    }
+    static std::vector<CDrawObj*> Raw(const std::vector<std::unique_ptr<CDrawObj>>& list) {
+        std::vector<CDrawObj*> raw;
+        for (const auto& object : list) raw.push_back(object.get());
+        return raw;
+    }
+};
+
+// A view showing the edited page at a zoom, its origin at a client point,
+// with the editing view's selection rules.
+class FakeToolView : public IToolView {
+public:
+    explicit FakeToolView(FakeToolDocument& document) : m_document(document) {}
+
+    double zoom = 1;
+    POINT_2D origin{0, 0};
+    std::vector<CDrawObj*> marks;
+    std::vector<CDrawObj*> frames;
+    bool capture = false;
+    int placed = 0;
+    std::u16string cellText = u"Ms Example";
+
+    IToolDocument& GetToolDocument() const override { return m_document; }
+    void InvalidateObject(CDrawObj* /*object*/) override {}
+    POINT_2D PageToClientPoint(POINT_2D page) const override {
+        return {page.x * zoom + origin.x, page.y * zoom + origin.y};
+    }
+    void ClientToPageRectF(DBLRECT& rect) const override {
+        rect = {(rect.x - origin.x) / zoom, (rect.y - origin.y) / zoom, rect.width / zoom,
+                rect.height / zoom};
+    }
+    POINT ClientToPage(POINT client) const override {
+        return {static_cast<LONG>((client.x - origin.x) / zoom),
+                static_cast<LONG>((client.y - origin.y) / zoom)};
+    }
+    DBLSIZE GetPageExtent(int kind) const override {
+        const double scale = zoom;
+        if (kind == kEditFrontPanel) return {Mm(212) * scale, Mm(110) * scale};
+        if (kind == kEditBackPanel) return {Mm(212) * scale, Mm(98) * scale};
+        return {Mm(233) * scale, Mm(296) * scale};
+    }
+    int GetZoomPercent() const override { return static_cast<int>(zoom * 100); }
+    std::vector<CDrawObj*> GetMarkSelection() const override { return marks; }
+    std::vector<CDrawObj*> GetRegionSelection() const override { return frames; }
+    void SelectMark(CDrawObj* mark, BOOL keep) override {
+        if (!keep) ClearSelection();
+        const auto at = std::find(marks.begin(), marks.end(), mark);
+        if (at != marks.end()) {
+            (*at)->SetSelected(FALSE);
+            marks.erase(at);
+            return;
+        }
+        DropAll(frames);
+        marks.push_back(mark);
+        mark->SetSelected(TRUE);
+    }
+    void SelectObject(CDrawObj* frame) override {
+        DropAll(marks);
+        frames.push_back(frame);
+        frame->SetSelected(TRUE);
+    }
+    void ClearSelection() override {
+        DropAll(marks);
+        DropAll(frames);
+    }
+    void SetCapture() override { capture = true; }
+    void ReleaseCapture() override { capture = false; }
+    bool HasCapture() const override { return capture; }
+    void UpdateGeometryEdits() override {}
+    void GetAddressCellText(int column, int row, std::u16string& text) const override {
+        if (column >= 0 && row >= 0) text = cellText;
+    }
+    void OnMarkPlaced() override { ++placed; }
+
+    // The client point of a page point.
+    POINT Client(double x, double y) const {
+        const POINT_2D p = PageToClientPoint({x, y});
+        return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
+    }
+
+private:
+    static void DropAll(std::vector<CDrawObj*>& selection) {
+        for (CDrawObj* object : selection) object->SetSelected(FALSE);
+        selection.clear();
+    }
+    FakeToolDocument& m_document;
+};
+
+class DrawTool : public testing::Test {
+protected:
+    FakeToolDocument document;
+    FakeToolView view{document};
+    CDrawTools tools;
+
+    // Button down at one page point, moves through the others, button up at
+    // the last, all with the current tool of each moment.
+    void Drag(const std::vector<POINT_2D>& path, UINT flags = 0) {
+        tools.Current()->OnLButtonDown(view, flags, view.Client(path.front().x, path.front().y));
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            tools.Current()->OnMouseMove(view, flags, view.Client(path[i].x, path[i].y));
+        }
+        tools.Current()->OnLButtonUp(view, flags, view.Client(path.back().x, path.back().y));
+    }
+    CDrawObj* Selected(const DBLRECT& rect) {
+        CDrawObj* mark = document.AddMark(rect);
+        view.SelectMark(mark, TRUE);
+        return mark;
+    }
+};
+
+void ExpectRect(const DBLRECT& actual, const DBLRECT& expected, double tolerance = 1e-3) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+TEST_F(DrawTool, DraggingOneOfSeveralSelectedMarksMovesAllAndPushesEachOnce) {
+    view.zoom = 2;
+    view.origin = {40, 30};
+    CDrawObj* first = Selected({100, 100, 80, 40});
+    CDrawObj* second = Selected({300, 200, 60, 30});
+    Drag({{120, 110}, {125, 112}, {150, 140}, {170, 160}});
+
+    ExpectRect(first->GetRect(), {150, 150, 80, 40});
+    ExpectRect(second->GetRect(), {350, 250, 60, 30});
+    for (const CDrawObj* mark : {first, second}) {
+        EXPECT_EQ(document.Updates(mark), 1);
+        EXPECT_EQ(document.Hints(HINT_OBJECT_CHANGED, mark), 1);
+    }
+    EXPECT_EQ(document.Hints(HINT_SELECTION_CHANGED), 1);
+    EXPECT_EQ(view.marks.size(), 2U);
+    EXPECT_FALSE(view.capture);
+    EXPECT_EQ(tools.SelectTool().GetSelectMode(), kSelectNone);
+}
+
+TEST_F(DrawTool, ARotatedMarkMovesWithItsTurnKept) {
+    CDrawObj* mark = Selected({200, 150, 120, 60});
+    mark->SetRotation(45);
+    const POINT_2D corner = mark->GetHandlePos(1, TRUE);
+    Drag({{260, 180}, {300, 170}});
+    EXPECT_EQ(mark->GetAngle(), 45);
+    const POINT_2D moved = mark->GetHandlePos(1, TRUE);
+    EXPECT_NEAR(moved.x, corner.x + 40, 1e-3);
+    EXPECT_NEAR(moved.y, corner.y - 10, 1e-3);
+}
+
+TEST_F(DrawTool, AClickThatMovesNothingPushesNothing) {
+    CDrawObj* mark = Selected({100, 100, 80, 40});
+    Drag({{120, 110}, {120, 110}});
+    ExpectRect(mark->GetRect(), {100, 100, 80, 40});
+    EXPECT_TRUE(document.updates.empty());
+}
+
+TEST_F(DrawTool, ClickingEmptySpaceClearsTheSelectionUnlessShiftOrControlIsHeld) {
+    struct Case {
+        UINT flags;
+        bool move;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, true, false},           {0, false, false},
+        {kMouseShift, true, true},  {kMouseControl, true, true},
+        {kMouseShift, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << (c.move ? " moved" : " clicked"));
+        FakeToolView fresh(document);
+        CDrawObj* mark = document.AddMark({100, 100, 80, 40});
+        fresh.SelectMark(mark, FALSE);
+        CSelectTool& tool = tools.SelectTool();
+        tool.OnLButtonDown(fresh, c.flags, {500, 350});
+        if (c.move) {
+            tool.OnMouseMove(fresh, c.flags, {505, 352});
+            EXPECT_EQ(fresh.marks.size(), c.kept ? 1U : 0U) << "at the first move";
+        }
+        tool.OnLButtonUp(fresh, c.flags, {505, 352});
+        EXPECT_EQ(fresh.marks.size(), c.kept ? 1U : 0U);
+        ExpectRect(mark->GetRect(), {100, 100, 80, 40});
+    }
+}
+
+TEST_F(DrawTool, ClicksOnMarksSelectByTheirKeys) {
+    CDrawObj* a = document.AddMark({100, 100, 80, 40});
+    CDrawObj* b = document.AddMark({300, 100, 80, 40});
+    CSelectTool& tool = tools.SelectTool();
+
+    tool.OnLButtonDown(view, 0, view.Client(120, 120));
+    tool.OnLButtonUp(view, 0, view.Client(120, 120));
+    EXPECT_EQ(view.marks, std::vector<CDrawObj*>{a});
+
+    tool.OnLButtonDown(view, kMouseControl, view.Client(320, 120));
+    tool.OnLButtonUp(view, kMouseControl, view.Client(320, 120));
+    EXPECT_EQ(view.marks, (std::vector<CDrawObj*>{a, b}));
+
+    // A plain click on a selected mark keeps the whole selection for a move.
+    tool.OnLButtonDown(view, 0, view.Client(320, 120));
+    tool.OnLButtonUp(view, 0, view.Client(320, 120));
+    EXPECT_EQ(view.marks.size(), 2U);
+
+    tool.OnLButtonDown(view, kMouseShift, view.Client(320, 120));
+    tool.OnLButtonUp(view, kMouseShift, view.Client(320, 120));
+    EXPECT_TRUE(view.marks.empty());
+}
+
+TEST_F(DrawTool, MarksAreHitBeforeRegionFramesAndAFrameClickedIsDragged) {
+    CDrawObj* frame = document.AddFrame({50, 50, 400, 300});
+    CDrawObj* mark = Selected({100, 100, 80, 40});
+    Drag({{120, 120}, {130, 125}});
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
+    ExpectRect(frame->GetRect(), {50, 50, 400, 300});
+
+    // Beside the mark the frame is hit: it takes the selection and moves.
+    Drag({{300, 300}, {320, 290}});
+    EXPECT_TRUE(view.marks.empty());
+    EXPECT_EQ(view.frames, std::vector<CDrawObj*>{frame});
+    ExpectRect(frame->GetRect(), {70, 40, 400, 300});
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
+    EXPECT_EQ(document.movedFrames, std::vector<CDrawObj*>{frame});
+}
+
+TEST_F(DrawTool, MarksOfAnotherRegionAreNotHit) {
+    document.AddMark({100, 100, 80, 40}, kEditBackPanel);
+    tools.SelectTool().OnLButtonDown(view, 0, view.Client(120, 120));
+    EXPECT_TRUE(view.marks.empty());
+    EXPECT_EQ(tools.SelectTool().GetSelectMode(), kSelectNone);
+}
+
+TEST_F(DrawTool, OutsideTheEnvelopeAreasTheSelectToolTakesNoClick) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        document.editMode = mode;
+        tools.SelectTool().OnLButtonDown(view, 0, {10, 10});
+        EXPECT_FALSE(view.capture);
+    }
+}
+
+TEST_F(DrawTool, ARegionFrameStopsAtThePageEdgeAndIsStoredAsItMoves) {
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape);
+        document.landscape = landscape;
+        view.zoom = 1.5;
+        DBLRECT page{0, 0, Mm(212), Mm(110)};
+        if (landscape) std::swap(page.width, page.height);
+        CDrawObj* frame = document.AddFrame({100, 100, 200, 100});
+        view.SelectObject(frame);
+        document.movedFrames.clear();
+        Drag({{150, 150}, {150 + 2000, 150 + 2000}});
+        ExpectRect(frame->GetRect(), {page.width - 200, page.height - 100, 200, 100}, 1.0);
+        EXPECT_EQ(document.movedFrames, std::vector<CDrawObj*>{frame});
+        Drag({{page.width - 100, page.height - 50}, {-3000, -3000}});
+        ExpectRect(frame->GetRect(), {0, 0, 200, 100});
+        EXPECT_TRUE(document.updates.empty()) << "frames are not marks";
+        view.ClearSelection();
+    }
+}
+
+TEST_F(DrawTool, AMarkMayLeaveThePageWhileDraggedAndIsPutBackAtTheButtonUp) {
+    CDrawObj* mark = Selected({100, 100, 80, 40});
+    CSelectTool& tool = tools.SelectTool();
+    tool.OnLButtonDown(view, 0, view.Client(120, 120));
+    tool.OnMouseMove(view, 0, view.Client(-500, 120));
+    ExpectRect(mark->GetRect(), {-520, 100, 80, 40});
+    tool.OnLButtonUp(view, 0, view.Client(-500, 120));
+    ExpectRect(mark->GetRect(), {0, 100, 80, 40});
+    EXPECT_EQ(document.Updates(mark), 1);
+
+    // One still touching the page stays where it was dropped.
+    Drag({{20, 120}, {-40, 120}});
+    ExpectRect(mark->GetRect(), {-60, 100, 80, 40});
+}
+
+// Each handle dragged far past the opposite side: the box stops at the
+// smallest mark size with the opposite side in place.
+TEST_F(DrawTool, ResizingAMarkPastItsOppositeSideStopsAtOneMillimetre) {
+    const DBLRECT start{200, 150, 120, 60};
+    const double least = Mm(1);
+    const double right = start.x + start.width, bottom = start.y + start.height;
+    struct Case {
+        int handle;
+        DBLRECT kept;
+    };
+    const Case cases[] = {
+        {1, {right - least, bottom - least, least, least}},
+        {2, {start.x, bottom - least, start.width, least}},
+        {3, {start.x, bottom - least, least, least}},
+        {4, {start.x, start.y, least, start.height}},
+        {5, {start.x, start.y, least, least}},
+        {6, {start.x, start.y, start.width, least}},
+        {7, {right - least, start.y, least, least}},
+        {8, {right - least, start.y, least, start.height}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        document.marks.clear();
+        document.updates.clear();
+        view.marks.clear();
+        CDrawObj* mark = Selected(start);
+        const POINT_2D handle = mark->GetHandlePos(c.handle, TRUE);
+        // Through the centre and as far again beyond.
+        const POINT_2D far{2 * (start.x + start.width / 2) - handle.x,
+                           2 * (start.y + start.height / 2) - handle.y};
+        const POINT_2D past{far.x + (far.x - handle.x), far.y + (far.y - handle.y)};
+        Drag({handle, far, past});
+        ExpectRect(mark->GetBoundRect(), c.kept, 0.01);
+        EXPECT_EQ(document.Updates(mark), 1);
+    }
+}
+
+TEST_F(DrawTool, AllSelectedMarksAreResizedByTheDraggedHandle) {
+    CDrawObj* a = Selected({100, 100, 80, 40});
+    CDrawObj* b = Selected({300, 200, 60, 30});
+    EXPECT_EQ(view.marks.size(), 2U);
+    Drag({{180, 140}, {190, 150}, {200, 165}});
+    ExpectRect(a->GetRect(), {100, 100, 100, 65});
+    ExpectRect(b->GetRect(), {300, 200, 80, 55});
+}
+
+TEST_F(DrawTool, ARotatedMarkIsResizedInItsOwnFrameAroundTheOppositeCorner) {
+    CDrawObj* mark = Selected({200, 150, 120, 60});
+    mark->SetRotation(30);
+    const POINT_2D anchor = mark->GetHandlePos(1, TRUE);
+    const POINT_2D corner = mark->GetHandlePos(5, TRUE);
+    // 40 along the rotated width and 20 along the rotated height.
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    const POINT_2D target{corner.x + 40 * c - 20 * s, corner.y + 40 * s + 20 * c};
+    Drag({corner, target});
+    EXPECT_EQ(mark->GetAngle(), 30);
+    EXPECT_NEAR(mark->GetRect().width, 160, 1.5);
+    EXPECT_NEAR(mark->GetRect().height, 80, 1.5);
+    const POINT_2D kept = mark->GetHandlePos(1, TRUE);
+    EXPECT_NEAR(kept.x, anchor.x, 1e-2);
+    EXPECT_NEAR(kept.y, anchor.y, 1e-2);
+
+    // Pushed far past the anchor it keeps the smallest size, not turned over.
+    Drag({mark->GetHandlePos(5, TRUE), {anchor.x - 500, anchor.y - 500}});
+    EXPECT_NEAR(mark->GetRect().width, Mm(1), 0.01);
+    EXPECT_NEAR(mark->GetRect().height, Mm(1), 0.01);
+    EXPECT_EQ(mark->GetAngle(), 30);
+}
+
+TEST_F(DrawTool, ADraggedRegionFrameHandleStaysOnThePage) {
+    CDrawObj* frame = document.AddFrame({100, 100, 200, 100});
+    view.SelectObject(frame);
+    Drag({{300, 200}, {5000, 5000}});
+    ExpectRect(frame->GetRect(), {100, 100, Mm(212) - 100, Mm(110) - 100}, 1.0);
+    EXPECT_FALSE(document.movedFrames.empty());
+}
+
+TEST_F(DrawTool, CursorsFollowTheHandleUnderThePointerAndTheDrag) {
+    CDrawObj* mark = Selected({100, 100, 80, 40});
+    CSelectTool& tool = tools.SelectTool();
+    EXPECT_EQ(tool.OnMouseMove(view, 0, view.Client(180, 140)).standard, StandardCursor::SizeNWSE);
+    EXPECT_EQ(tool.OnMouseMove(view, 0, view.Client(140, 100)).standard, StandardCursor::SizeNS);
+    EXPECT_EQ(tool.OnMouseMove(view, 0, view.Client(130, 120)).standard, StandardCursor::SizeAll);
+    EXPECT_FALSE(tool.OnMouseMove(view, 0, view.Client(500, 300)).standard.has_value());
+
+    tool.OnLButtonDown(view, 0, view.Client(180, 120));
+    EXPECT_EQ(tool.OnMouseMove(view, 0, view.Client(200, 120)).standard, StandardCursor::SizeWE);
+    tool.OnLButtonUp(view, 0, view.Client(200, 120));
+    EXPECT_NEAR(mark->GetRect().width, 100, 1e-3);
+}
+
+TEST_F(DrawTool, AClickWithTheRectangleToolPlacesADefaultAddressBlock) {
+    for (int mode : {kEditFrontPanel, kEditBackPanel}) {
+        SCOPED_TRACE(mode);
+        document.editMode = mode;
+        view.marks.clear();
+        document.marks.clear();
+        tools.State().currentTool = kRectToolId;
+        Drag({{50, 60}, {55, 62}});
+
+        ASSERT_EQ(document.marks.size(), 1U);
+        const auto* mark = dynamic_cast<const CDrawAddressMark*>(document.marks[0].get());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetRegion(), mode);
+        EXPECT_EQ(mark->GetAuxValue(), document.column);
+        EXPECT_EQ(mark->GetText(), view.cellText);
+        ExpectRect(mark->GetRect(), {50, 60, Mm(140), Mm(30)});
+        // 16 points at 96 DPI, whatever the display's resolution.
+        EXPECT_DOUBLE_EQ(mark->GetFontBlock().size, 16 * 96.0 / 72);
+        EXPECT_EQ(view.marks, std::vector<CDrawObj*>{document.marks[0].get()});
+        EXPECT_EQ(tools.State().currentTool, kSelectToolId);
+        EXPECT_FALSE(view.capture);
+        EXPECT_GE(document.Updates(mark), 1);
+    }
+    EXPECT_EQ(view.placed, 2);
+}
+
+TEST_F(DrawTool, DraggingWithTheRectangleToolSizesTheNewBlock) {
+    tools.State().currentTool = kRectToolId;
+    Drag({{50, 60}, {100, 80}, {250, 120}});
+    ASSERT_EQ(document.marks.size(), 1U);
+    CDrawObj* mark = document.marks[0].get();
+    ExpectRect(mark->GetRect(), {50, 60, 200, 60});
+    EXPECT_EQ(document.Updates(mark), 1);
+    EXPECT_EQ(tools.State().currentTool, kSelectToolId);
+}
+
+TEST_F(DrawTool, AnAddressColumnIsPlacedOncePerRegion) {
+    tools.State().currentTool = kRectToolId;
+    Drag({{50, 60}, {50, 60}});
+    tools.State().currentTool = kRectToolId;
+    Drag({{300, 200}, {300, 200}});
+    EXPECT_EQ(document.marks.size(), 1U);
+
+    document.column = 3;
+    tools.State().currentTool = kRectToolId;
+    Drag({{300, 200}, {300, 200}});
+    EXPECT_EQ(document.marks.size(), 2U);
+
+    document.column = 2;
+    document.editMode = kEditBackPanel;
+    tools.State().currentTool = kRectToolId;
+    Drag({{300, 200}, {300, 200}});
+    EXPECT_EQ(document.marks.size(), 3U);
+}
+
+// On the whole sheet a block goes into the panel under the click, in that
+// panel's coordinates; the package keeps no marks of the whole sheet.
+TEST_F(DrawTool, ABlockPlacedOnTheWholeSheetIsStoredInItsPanel) {
+    document.editMode = kEditWholeSheet;
+    struct Case {
+        POINT_2D sheet;
+        int region;  // 0: nothing placed
+        POINT_2D panel;
+    };
+    const Case cases[] = {
+        {{Mm(20), Mm(150)}, kEditFrontPanel, {Mm(10), Mm(49)}},
+        {{Mm(20), Mm(50)}, kEditBackPanel, {Mm(10), Mm(47)}},
+        {{Mm(2), Mm(50)}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        document.marks.clear();
+        tools.State().currentTool = kRectToolId;
+        Drag({c.sheet, c.sheet});
+        if (c.region == 0) {
+            EXPECT_TRUE(document.marks.empty());
+            continue;
+        }
+        ASSERT_EQ(document.marks.size(), 1U);
+        const CDrawObj& mark = *document.marks[0];
+        EXPECT_EQ(mark.GetRegion(), c.region);
+        EXPECT_NEAR(mark.GetRect().x, c.panel.x, 1.0);
+        EXPECT_NEAR(mark.GetRect().y, c.panel.y, 1.0);
+        EXPECT_NEAR(mark.GetRect().width, Mm(140), 1e-9);
+        EXPECT_FALSE(view.capture);
+    }
+}
+
+TEST_F(DrawTool, OutsideTheEnvelopeAreasTheRectangleToolPlacesNothing) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        document.editMode = mode;
+        tools.State().currentTool = kRectToolId;
+        Drag({{50, 60}, {50, 60}});
+        EXPECT_TRUE(document.marks.empty());
+    }
+}
+
+TEST_F(DrawTool, ADoubleClickOfTheRectangleToolPlacesWithoutCapture) {
+    tools.RectTool().OnLButtonDblClk(view, 0, view.Client(50, 60));
+    ASSERT_EQ(document.marks.size(), 1U);
+    EXPECT_FALSE(view.capture);
+    EXPECT_EQ(view.marks, std::vector<CDrawObj*>{document.marks[0].get()});
+}
+
+}  // namespace
