@@ -3,6 +3,9 @@
 #include <poppler.h>
 
 #include <memory>
+#include <string>
+
+#include "testsupport/tempdir.h"
 
 namespace testsupport {
 
@@ -27,6 +30,14 @@ PdfFacts ReadPdf(const std::filesystem::path& path) {
         g_free(text);
     }
     return facts;
+}
+
+int ImageObjects(const std::filesystem::path& path) {
+    const std::string file = ReadFile(path);
+    const std::string key = "/Subtype /Image";
+    int count = 0;
+    for (auto at = file.find(key); at != std::string::npos; at = file.find(key, at + 1)) ++count;
+    return count;
 }
 
 }  // namespace testsupport

@@ -18,4 +18,8 @@ struct PdfFacts {
 // Pages 0 when the file cannot be opened.
 PdfFacts ReadPdf(const std::filesystem::path& path);
 
+// The image objects of a PDF file that keeps its object dictionaries
+// uncompressed, as cairo writes them: how many pictures the file stores.
+int ImageObjects(const std::filesystem::path& path);
+
 }  // namespace testsupport
