@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include "testsupport/tempdir.h"
 
 namespace testsupport {
 namespace {
@@ -76,6 +79,14 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
         for (int x = 0; x < w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFFU);
     }
     return picture;
+}
+
+int ImageObjects(const std::filesystem::path& path) {
+    const std::string file = ReadFile(path);
+    const std::string key = "/Subtype /Image";
+    int count = 0;
+    for (auto at = file.find(key); at != std::string::npos; at = file.find(key, at + 1)) ++count;
+    return count;
 }
 
 }  // namespace testsupport

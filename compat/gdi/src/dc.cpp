@@ -39,6 +39,7 @@ cairo_t* Dc::Context() {
     if (!m_cr || cairo_get_target(m_cr.get()) != surface ||
         cairo_status(m_cr.get()) != CAIRO_STATUS_SUCCESS) {
         m_cr.reset(cairo_create(surface));
+        backend->PrepareContext(m_cr.get());
     }
     return m_cr.get();
 }

@@ -34,6 +34,8 @@ public:
     // The surface drawing goes to; never null.
     virtual cairo_surface_t* Surface() const = 0;
     virtual PageGeometry Geometry() const = 0;
+    // Sets up a new cairo context on the surface before any drawing.
+    virtual void PrepareContext(cairo_t* /*cr*/) const {}
     // The selected bitmap; null when this kind holds none.
     virtual std::shared_ptr<Bitmap> SelectedBitmap() const = 0;
     // Puts the bitmap in place and gives the previous one; null when this

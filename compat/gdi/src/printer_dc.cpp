@@ -1,5 +1,5 @@
-// Printer device contexts: a recording surface the size of the page, and
-// the print jobs on it.
+// Printer device contexts: the surface of the open page (the job sink's, or
+// a recording the size of the page), and the print jobs on it.
 #include <atomic>
 #include <optional>
 
@@ -24,6 +24,7 @@ public:
     }
     // A device context deleted inside a job drops the job.
     ~PrinterBackend() override {
+        m_surface.reset();
         if (state != JobState::None && m_sink) m_sink->AbortDoc();
     }
     PrinterBackend(const PrinterBackend&) = delete;
@@ -36,6 +37,11 @@ public:
     }
     std::shared_ptr<Bitmap> SelectedBitmap() const override { return nullptr; }
     std::shared_ptr<Bitmap> SelectBitmap(std::shared_ptr<Bitmap>) override { return nullptr; }
+    // The page ends at its printable area.
+    void PrepareContext(cairo_t* cr) const override {
+        cairo_rectangle(cr, 0, 0, m_page.width, m_page.height);
+        cairo_clip(cr);
+    }
 
     const PrinterPage& Page() const { return m_page; }
     PrintJobSink* Sink() const { return m_sink.get(); }
@@ -48,6 +54,15 @@ public:
         const cairo_rectangle_t extents{0, 0, static_cast<double>(m_page.width),
                                         static_cast<double>(m_page.height)};
         m_surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+    }
+    // The surface of a page that starts: the sink's, else a new recording.
+    void BeginPage() {
+        cairo_surface_t* given = m_sink ? m_sink->BeginPage(m_page) : nullptr;
+        if (given == nullptr) {
+            NewSurface();
+        } else {
+            m_surface.reset(cairo_surface_reference(given));
+        }
     }
     void SetPage(const PrinterPage& page) {
         m_page = page;
@@ -157,7 +172,7 @@ int StartPage(HDC handle) {
     return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
         if (printer.state != JobState::BetweenPages) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
         dc.DropContext();
-        printer.NewSurface();
+        printer.BeginPage();
         printer.state = JobState::InPage;
         return 1;
     });
@@ -184,6 +199,8 @@ int AbortDoc(HDC handle) {
     return WithPrinter(handle, SP_ERROR, [](Dc& dc, PrinterBackend& printer) {
         if (printer.state == JobState::None) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
         printer.state = JobState::None;
+        dc.DropContext();
+        printer.NewSurface();  // lets go of the sink's page
         ApplyPending(dc, printer);
         if (printer.Sink() != nullptr) printer.Sink()->AbortDoc();
         return 1;

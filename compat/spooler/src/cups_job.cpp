@@ -47,15 +47,19 @@ public:
                    return WriteAll(m_spool.get(), data, length);
                }) {}
 
-    bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
+    // The page's features go into its setup before anything is drawn on it.
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
         const std::vector<std::string> features = FeaturesOf(settings);
-        const auto setup = [&features](cairo_surface_t* surface) {
+        return m_ps.BeginPage(settings, [&features](cairo_surface_t* surface) {
             cairo_ps_surface_dsc_begin_page_setup(surface);
             for (const auto& feature : features) {
                 cairo_ps_surface_dsc_comment(surface, ("%%IncludeFeature: " + feature).c_str());
             }
-        };
-        m_failed = m_failed || !m_ps.AddPage(page, settings, setup);
+        });
+    }
+
+    bool Page(cairo_surface_t* page, const gdi::PrinterPage& /*settings*/) override {
+        m_failed = m_failed || !m_ps.EndPage(page);
         return !m_failed;
     }
 

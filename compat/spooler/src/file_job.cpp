@@ -56,8 +56,12 @@ public:
         return m_pdfFd >= 0;
     }
 
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
+        return m_pdf.BeginPage(settings);
+    }
+
     bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
-        m_failed = m_failed || !m_pdf.AddPage(page, settings);
+        m_failed = m_failed || !m_pdf.EndPage(page);
         if (m_log && settings.settings.size() >= sizeof(DEVMODEW)) {
             DEVMODEW dm{};
             std::memcpy(&dm, settings.settings.data(), sizeof dm);

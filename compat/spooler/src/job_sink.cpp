@@ -26,6 +26,12 @@ public:
         });
     }
 
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
+        return win32::Guarded(static_cast<cairo_surface_t*>(nullptr), [&] {
+            return m_job != nullptr ? m_job->BeginPage(settings) : nullptr;
+        });
+    }
+
     bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
         return win32::Guarded(false,
                               [&] { return m_job != nullptr && m_job->Page(page, settings); });

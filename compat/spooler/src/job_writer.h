@@ -16,6 +16,10 @@ namespace spooler {
 class JobWriter {
 public:
     virtual ~JobWriter() = default;
+    // The surface to draw the page on (see gdi::PrintJobSink::BeginPage);
+    // null when the job's output failed.
+    virtual cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) = 0;
+    // page: the surface BeginPage gave (a recording means it gave none).
     // False when the page cannot be taken; the job then fails at its end.
     virtual bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) = 0;
     // Hands the job over; false (with the last error set) when it failed.

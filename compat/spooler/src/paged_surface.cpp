@@ -15,8 +15,7 @@ cairo_status_t PagedSurface::Write(void* closure, const unsigned char* data, uns
     return self->m_writer(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-bool PagedSurface::AddPage(cairo_surface_t* recording, const gdi::PrinterPage& page,
-                           const PageSetup& setup) {
+cairo_surface_t* PagedSurface::BeginPage(const gdi::PrinterPage& page, const PageSetup& setup) {
     const double scaleX = 72.0 / page.dpiX;
     const double scaleY = 72.0 / page.dpiY;
     const double width = page.physicalWidth * scaleX;
@@ -26,18 +25,20 @@ bool PagedSurface::AddPage(cairo_surface_t* recording, const gdi::PrinterPage& p
     } else {
         m_setSize(m_surface, width, height);
     }
-    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) return false;
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     if (setup) setup(m_surface);
-    cairo_t* cr = cairo_create(m_surface);
-    cairo_scale(cr, scaleX, scaleY);
-    cairo_translate(cr, page.offsetX, page.offsetY);
-    cairo_set_source_surface(cr, recording, 0, 0);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
+    cairo_surface_set_device_scale(m_surface, scaleX, scaleY);
+    cairo_surface_set_device_offset(m_surface, page.offsetX * scaleX, page.offsetY * scaleY);
+    m_pageOpen = true;
+    return m_surface;
+}
+
+bool PagedSurface::EndPage(cairo_surface_t* drawn) {
+    if (!m_pageOpen || drawn != m_surface) return false;
+    m_pageOpen = false;
+    cairo_surface_show_page(m_surface);
     ++m_pages;
-    return drawn && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
 }
 
 bool PagedSurface::Finish() {

@@ -1,7 +1,8 @@
 // A print job drawn page by page onto a cairo vector surface (PDF or
 // PostScript) that writes its output to a stream. Each page takes its own
-// size in points, from the printer page's physical size and resolution; the
-// page's recording (printable-area pixels) is painted at 72/dpi.
+// size in points, from the printer page's physical size and resolution, and
+// is drawn in printable-area pixels: the surface's device transform scales
+// them by 72/dpi and moves them to the printable area.
 #pragma once
 
 #include <cairo.h>
@@ -27,9 +28,12 @@ public:
     PagedSurface(const PagedSurface&) = delete;
     PagedSurface& operator=(const PagedSurface&) = delete;
 
-    // False when the surface failed (now or before).
-    bool AddPage(cairo_surface_t* recording, const gdi::PrinterPage& page,
-                 const PageSetup& setup = {});
+    // Begins a page: the surface to draw it on; null when the surface
+    // failed (now or before).
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& page, const PageSetup& setup = {});
+    // Ends the page begun, drawn on the surface BeginPage gave. False when
+    // the surface failed (now or before) or drawn is not the begun page.
+    bool EndPage(cairo_surface_t* drawn);
     // Writes what is left; false when the surface or a write failed. A
     // surface without pages writes nothing.
     bool Finish();
@@ -46,6 +50,7 @@ private:
     SurfaceWriter m_writer;
     cairo_surface_t* m_surface = nullptr;
     int m_pages = 0;
+    bool m_pageOpen = false;
     bool m_writing = true;
 };
 

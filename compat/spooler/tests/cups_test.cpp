@@ -408,6 +408,8 @@ TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
           "<</MediaType (Plain)>>setpagedevice"}) {
         EXPECT_NE(pageOne.find(code), std::string::npos) << code << "\n" << pageOne;
         EXPECT_EQ(pageTwo.find(code), std::string::npos) << code;
+        // In the page's setup, before anything is drawn on the page.
+        EXPECT_LT(pageOne.find(code), pageOne.find("%%EndPageSetup")) << code << "\n" << pageOne;
     }
     for (const char* code :
          {"<</MediaPosition 1>>setpagedevice", "<</PageSize[612 792]>>setpagedevice",

@@ -16,7 +16,8 @@ DevMode::DevMode(const WCHAR* printer) {
     EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, printer, get(), nullptr, DM_OUT_BUFFER), IDOK);
 }
 
-int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages) {
+int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages,
+             const std::function<void(HDC)>& extra) {
     HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
     EXPECT_NE(dc, nullptr);
     const DOCINFOW info{sizeof(DOCINFOW), document.c_str(), nullptr, nullptr, 0};
@@ -34,6 +35,7 @@ int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<J
                               GetDeviceCaps(dc, VERTRES) * 0.9);
                 cairo_show_text(cr.get(), page.text.c_str());
             }
+            if (extra) extra(dc);
             EXPECT_GT(EndPage(dc), 0);
         }
         result = EndDoc(dc);

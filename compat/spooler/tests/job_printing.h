@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct JobPage {
     std::string text;
 };
 
-// Prints the pages as one job; the EndDoc result, or SP_ERROR when the job
-// did not start.
-int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages);
+// Prints the pages as one job, each page's drawing ended by extra; the
+// EndDoc result, or SP_ERROR when the job did not start.
+int PrintJob(const WCHAR* printer, const std::u16string& document, std::vector<JobPage>& pages,
+             const std::function<void(HDC)>& extra = {});
 
 }  // namespace spooler_test

@@ -114,6 +114,42 @@ TEST_F(PrintJobsTest, PdfPrinterWritesOneFileNamedAfterTheDocumentEachPageItsSiz
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~Umask());
 }
 
+// Each page shows a picture of its own surface that is marked as one and
+// the same (as poppler marks a PDF's image when printing): the pages are
+// drawn straight into the job's PDF, which stores the picture once.
+TEST_F(PrintJobsTest, PagesShowingOnePictureStoreItOnce) {
+    const struct {
+        const WCHAR* printer;
+        fs::path output;
+    } cases[] = {{PDF_DRIVER_PRINTER_NAME, m_documents / "Pictures.pdf"},
+                 {u"Office QS", m_documents / "Office QS" / "Pictures.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.string());
+        std::vector<JobPage> pages;
+        pages.push_back(Page(c.printer, DMPAPER_A4, DMORIENT_PORTRAIT, "first"));
+        pages.push_back(Page(c.printer, DMPAPER_A5, DMORIENT_LANDSCAPE, "second"));
+        int kept = 0;
+        const auto picture = [&kept](HDC dc) {
+            const gdi::SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 64));
+            const gdi::CairoPtr paint(cairo_create(image.get()));
+            cairo_set_source_rgb(paint.get(), 0.2, 0.5, 0.8);
+            cairo_paint(paint.get());
+            static const unsigned char kId[] = "the picture";
+            cairo_surface_set_mime_data(image.get(), CAIRO_MIME_TYPE_UNIQUE_ID, kId, sizeof kId - 1,
+                                        nullptr, nullptr);
+            const gdi::CairoAccess cr = gdi::CairoOf(dc);
+            kept += cairo_surface_supports_mime_type(cairo_get_target(cr.get()),
+                                                     CAIRO_MIME_TYPE_UNIQUE_ID);
+            cairo_set_source_surface(cr.get(), image.get(), 100, 100);
+            cairo_paint(cr.get());
+        };
+        ASSERT_GT(PrintJob(c.printer, u"Pictures", pages, picture), 0);
+        EXPECT_EQ(kept, 2);
+        EXPECT_EQ(testsupport::ReadPdf(c.output).pages, 2);
+        EXPECT_EQ(testsupport::ImageObjects(c.output), 1);
+    }
+}
+
 TEST_F(PrintJobsTest, SaveFolderAndReplacingComeFromTheDriversSettings) {
     const fs::path folder = m_dir / "saved" / "here";
     const struct {

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
+#include "gdi/printdc.h"
 #include "page_ops.h"
 
 namespace pdfviewer {
@@ -29,7 +30,7 @@ void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
     }
-    if (printing) {
+    if (printing || gdi::IsPrinterDc(dc)) {
         poppler_page_render_for_printing(page, cr);
     } else {
         poppler_page_render(page, cr);

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -47,6 +48,30 @@ void WriteSample(const std::filesystem::path& path) {
     cairo_pdf_surface_set_size(surface.get(), 200, 100);
     Block(cr, 0, 1, 0, 0, 0, 100, 50);
     cairo_show_page(cr);
+    cairo_surface_finish(surface.get());
+    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
+void WritePictureSample(const std::filesystem::path& path) {
+    constexpr int kSide = 32;
+    const gdi::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide));
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture.get()));
+    const int stride = cairo_image_surface_get_stride(picture.get()) / 4;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) pixels[y * stride + x] = (x * 8U << 16) | (y * 8U << 8);
+    }
+    cairo_surface_mark_dirty(picture.get());
+    const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 200, 200));
+    const gdi::CairoPtr cr(cairo_create(surface.get()));
+    for (int page = 0; page < 2; ++page) {
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), 50, 50);
+        cairo_scale(cr.get(), 100.0 / kSide, 100.0 / kSide);
+        cairo_set_source_surface(cr.get(), picture.get(), 0, 0);
+        cairo_paint(cr.get());
+        cairo_restore(cr.get());
+        cairo_show_page(cr.get());
+    }
     cairo_surface_finish(surface.get());
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
 }

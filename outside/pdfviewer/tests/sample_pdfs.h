@@ -22,6 +22,10 @@ struct SampleLayout {
 
 void WriteSample(const std::filesystem::path& path);
 
+// Two 200 x 200 point pages that show one stored picture, a 32 x 32 pixel
+// gradient, at (50, 50)-(150, 150).
+void WritePictureSample(const std::filesystem::path& path);
+
 // One 612 x 792 point page covered by a grey (0x80) picture of at least
 // `bytes` bytes, stored uncompressed, so that the file is that large.
 void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes);

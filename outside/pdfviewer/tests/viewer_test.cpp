@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +12,12 @@
 
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
+#include "gdi/printdc.h"
 #include "pdfviewer/pdfdocument.h"
 #include "sample_pdfs.h"
 #include "testsupport/dib.h"
 #include "testsupport/intime.h"
+#include "testsupport/pdf_facts.h"
 #include "testsupport/qpdf.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
@@ -216,6 +219,61 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
     EXPECT_EQ(dib.At(int(redX * 96 / 72), int(redY * 96 / 72)), kRed);
     EXPECT_EQ(dib.At(48, 48), kBlack);
     EXPECT_FALSE(document->hasError());
+}
+
+// A printer's job sink that has each page drawn straight into one PDF file.
+class PdfFileSink : public gdi::PrintJobSink {
+public:
+    explicit PdfFileSink(const std::filesystem::path& path)
+        : m_pdf(cairo_pdf_surface_create(path.c_str(), 1, 1)) {}
+    bool StartDoc(const std::u16string&) override { return true; }
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
+        cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
+                                   page.physicalHeight * 72.0 / page.dpiY);
+        cairo_surface_set_device_scale(m_pdf.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
+        return m_pdf.get();
+    }
+    bool Page(cairo_surface_t* page, const gdi::PrinterPage&) override {
+        cairo_surface_show_page(page);
+        return true;
+    }
+    bool EndDoc() override {
+        cairo_surface_finish(m_pdf.get());
+        return cairo_surface_status(m_pdf.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    void AbortDoc() override {}
+
+private:
+    gdi::SurfacePtr m_pdf;
+};
+
+// Pages drawn on a printer are drawn as for print, whatever the caller asks:
+// a picture the file stores once is stored once in the printed file, however
+// many pages show it.
+TEST_F(Viewer, PagesDrawnOnAPrinterShareTheirPictures) {
+    const auto path = Path("pictures.pdf");
+    pdfviewertest::WritePictureSample(path);
+    ASSERT_EQ(testsupport::ImageObjects(path), 1);
+    const auto document = Open(path);
+    ASSERT_TRUE(document->isOpen());
+    const auto printed = Path("printed.pdf");
+    gdi::PrinterPage page;
+    page.dpiX = page.dpiY = 300;
+    page.physicalWidth = page.width = 2480;
+    page.physicalHeight = page.height = 3508;
+    HDC dc = gdi::CreatePrinterDc(page, std::make_shared<PdfFileSink>(printed));
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"pictures", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    for (int number = 1; number <= 2; ++number) {
+        ASSERT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(document->drawPage(number, dc, POINT{100, 100}, 1.0f, false));
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(testsupport::ReadPdf(printed).pages, 2);
+    EXPECT_EQ(testsupport::ImageObjects(printed), 1);
 }
 
 TEST_F(Viewer, DrawsPagesAsTheyAreTurned) {

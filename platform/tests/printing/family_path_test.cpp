@@ -84,12 +84,10 @@ HDC g_dc = nullptr;  // the device context of the last page started
 ProgressCall LookAtPage(int done, int total) {
     const gdi::CairoAccess access = gdi::CairoOf(g_dc);
     cairo_surface_t* page = cairo_get_target(access.get());
-    cairo_rectangle_t extents{};
-    cairo_recording_surface_get_extents(page, &extents);
     const double dpi = GetDeviceCaps(g_dc, LOGPIXELSY);
     const double scale = 60.0 / dpi;
-    const int width = static_cast<int>(extents.width * scale);
-    const int height = static_cast<int>(extents.height * scale);
+    const int width = static_cast<int>(GetDeviceCaps(g_dc, HORZRES) * scale);
+    const int height = static_cast<int>(GetDeviceCaps(g_dc, VERTRES) * scale);
     const gdi::SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     {
         const gdi::CairoPtr cr(cairo_create(image.get()));

@@ -36,4 +36,8 @@ struct PdfPicture {
 // read.
 PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi);
 
+// The image objects of a PDF file that keeps its object dictionaries
+// uncompressed, as cairo writes them: how many pictures the file stores.
+int ImageObjects(const std::filesystem::path& path);
+
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 // Printer device contexts, made by the spooler layer for its CreateDCW and
-// ResetDCW: a page of a given size and resolution. Drawing on a printer
-// device context is recorded (a cairo recording surface of the page).
+// ResetDCW: a page of a given size and resolution. The pages of a job are
+// drawn onto the surface the job sink gives for each page, else recorded (a
+// cairo recording surface of the page); drawing outside a page is dropped.
+// Either way the page is clipped to its printable area.
 //
 // Print jobs: StartDocW, then per page StartPage ... EndPage, then EndDoc
 // (or AbortDoc at any point of the job). Each finished page goes to the
@@ -45,7 +47,13 @@ class PrintJobSink {
 public:
     virtual ~PrintJobSink() = default;
     virtual bool StartDoc(const std::u16string& documentName) = 0;
-    // page: the recording of the page, in printable-area pixels.
+    // At StartPage: the surface to draw the page on, sized for the page and
+    // with a device transform that maps printable-area pixels onto it; the
+    // sink keeps it, the device context holds a reference while the page is
+    // open. Null to have the page recorded.
+    virtual cairo_surface_t* BeginPage(const PrinterPage& /*settings*/) { return nullptr; }
+    // The page as drawn: the surface BeginPage gave, or else the recording
+    // of the page, in printable-area pixels.
     virtual bool Page(cairo_surface_t* page, const PrinterPage& settings) = 0;
     virtual bool EndDoc() = 0;
     virtual void AbortDoc() = 0;

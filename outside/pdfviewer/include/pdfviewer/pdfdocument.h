@@ -67,7 +67,9 @@ public:
     // the device context's viewport origin like all its drawing); scale 1.0
     // is natural size at the device context's resolution. paper:
     // fill the page white first (otherwise only the content is drawn);
-    // printing: draw as for print (annotations marked for print only).
+    // printing: draw as for print (annotations marked for print only, each
+    // picture of the file kept as one for the printed output). Pages drawn
+    // on a printer device context are always drawn as for print.
     bool drawPage(int page, HDC dc, POINT origin, float scale, bool paper);
     bool drawPage(int page, HDC dc, POINT origin, float scale, bool paper, bool printing);
 
