@@ -222,4 +222,39 @@ TEST(InstallSequenceSteps, InstallsTheRuntimeBelowItsReleaseWithTheRowsLanguage)
     EXPECT_EQ(fixture.restarts, 0);  // the driver's status 1 asks for none
 }
 
+// Links planted in the installer's source folder, or in its place, lead the
+// setup nowhere outside it.
+TEST(InstallSequenceSteps, AFailedInstallFollowsNoLinkWhereTheSourceFolderWas) {
+    ContextFixture fixture;
+    fixture.launcher.statuses = Except("msiexec", kStatus1603);
+    fs::create_directories(fixture.dir / "outside");
+    testsupport::WriteFile(fixture.dir / "outside/keep", "keep");
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        fs::rename(call.folder, fixture.dir / "moved");
+        fs::create_directory_symlink(fixture.dir / "outside", call.folder);
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 1603);
+    EXPECT_EQ(testsupport::ReadFile(fixture.dir / "outside/keep"), "keep");
+}
+
+TEST(InstallSequenceSteps, TheManualCopyReplacesALinkWithoutWritingThroughIt) {
+    ContextFixture fixture;
+    fixture.launcher.statuses = kAllSucceed;
+    const std::string manual = "Orvex Tolvane Manual(English).pdf";
+    fs::create_directories(fixture.dir / "Manual");
+    testsupport::WriteFile(fixture.dir / "Manual" / manual, "manual");
+    testsupport::WriteFile(fixture.dir / "outside", "keep");
+    fs::create_directories(setuptest::MsiSourceDir());
+    fs::create_symlink(fixture.dir / "outside", setuptest::MsiSourceDir() / manual);
+    std::string copied;
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        copied = testsupport::ReadFile(fs::path(call.folder) / manual);
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 0);
+    EXPECT_EQ(copied, "manual");
+    EXPECT_EQ(testsupport::ReadFile(fixture.dir / "outside"), "keep");
+}
+
 }  // namespace

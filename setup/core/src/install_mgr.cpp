@@ -172,9 +172,11 @@ bool CInstallMgr::CopyManual(int row) {
     const fs::path source = fs::path(m_context.setupFolder) / ".." / "Manual" / name;
     const std::string target = m_msiSourceDir + name;
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec) ||
-        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec))
-        return false;
+    if (!fs::is_regular_file(source, ec)) return false;
+    // Whatever lies at the target, a link included, is replaced: the copy is
+    // made anew, never written through a link.
+    fs::remove(target, ec);
+    if (!fs::copy_file(source, target, fs::copy_options::none, ec)) return false;
     m_manualCopy = target;
     return true;
 }
