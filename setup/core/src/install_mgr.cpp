@@ -49,10 +49,12 @@ Found ReadDword(const WCHAR* keyPath, const WCHAR* name, DWORD& value) {
     return Found::Value;
 }
 
+// At most 259 characters and the terminating null; the last element stays
+// null for a value stored without one.
 bool ReadFolderValue(HKEY key, const WCHAR* name, std::string& folder) {
-    WCHAR text[MAX_PATH] = {};
+    WCHAR text[MAX_PATH + 1] = {};
     DWORD type = REG_NONE;
-    DWORD size = sizeof text - sizeof(WCHAR);
+    DWORD size = MAX_PATH * sizeof(WCHAR);
     if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
