@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "setup/install_sequence.h"
 #include "setup/results.h"
@@ -255,6 +257,36 @@ TEST(InstallSequenceSteps, TheManualCopyReplacesALinkWithoutWritingThroughIt) {
     EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 0);
     EXPECT_EQ(copied, "manual");
     EXPECT_EQ(testsupport::ReadFile(fixture.dir / "outside"), "keep");
+}
+
+// The staging folder on another file system than the source folder (as a
+// runtime folder in memory is): the package is copied, not renamed, there.
+TEST(InstallSequenceSteps, ThePackageCopyReplacesALinkWithoutWritingThroughIt) {
+    ContextFixture fixture;
+    std::string staging = "/dev/shm/setup-test-XXXXXX";
+    struct stat shm {};
+    struct stat root {};
+    if (::mkdtemp(staging.data()) == nullptr || ::stat(staging.c_str(), &shm) != 0 ||
+        ::stat(fixture.dir.path().c_str(), &root) != 0 || shm.st_dev == root.st_dev) {
+        ::rmdir(staging.c_str());
+        GTEST_SKIP() << "no second file system for the staging folder";
+    }
+    fixture.context.tempBase = staging;
+    fixture.launcher.statuses = kAllSucceed;
+    testsupport::WriteFile(fixture.dir / "outside", "keep");
+    fs::create_directories(setuptest::MsiSourceDir());
+    fs::create_symlink(fixture.dir / "outside", setuptest::MsiSourceDir() / "Install.dat");
+    bool packageInPlace = false;
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        packageInPlace =
+            fs::is_regular_file(fs::symlink_status(fs::path(call.folder) / call.args[1]));
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 0);
+    ::rmdir(staging.c_str());
+    EXPECT_TRUE(packageInPlace);
+    EXPECT_TRUE(testsupport::ReadFile(fixture.dir / "outside") == "keep")
+        << "the package was written through the link";
 }
 
 }  // namespace

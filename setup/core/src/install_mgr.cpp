@@ -69,6 +69,14 @@ bool IsFolderName(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
+// Copies source to a new file at target: whatever lay there, a link
+// included, is replaced, never written through.
+bool CopyAnew(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    return fs::copy_file(source, target, fs::copy_options::none, ec);
+}
+
 // Deletes the file and the folder when it is empty (each failure ignored).
 void RemoveFileAndFolder(const std::string& folder, const char* file) {
     if (folder.empty()) return;
@@ -174,11 +182,7 @@ bool CInstallMgr::CopyManual(int row) {
     const fs::path source = fs::path(m_context.setupFolder) / ".." / "Manual" / name;
     const std::string target = m_msiSourceDir + name;
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) return false;
-    // Whatever lies at the target, a link included, is replaced: the copy is
-    // made anew, never written through a link.
-    fs::remove(target, ec);
-    if (!fs::copy_file(source, target, fs::copy_options::none, ec)) return false;
+    if (!fs::is_regular_file(source, ec) || !CopyAnew(source, target)) return false;
     m_manualCopy = target;
     return true;
 }
@@ -198,13 +202,13 @@ int CInstallMgr::InstallApplication(int row) {
     }
     CopyManual(row);
     if (const auto package = m_resources.PathOf(kApplicationPayload)) {
+        // Copied where the staging folder lies on another file system.
         std::error_code ec;
         fs::rename(*package, m_installDat, ec);
-        if (ec) {
-            fs::copy_file(*package, m_installDat, fs::copy_options::overwrite_existing, ec);
-            if (!ec) fs::remove(*package, ec);
+        if (!ec || CopyAnew(*package, m_installDat)) {
+            fs::remove(*package, ec);
+            m_resources.Record(kApplicationPayload, m_installDat);
         }
-        if (!ec) m_resources.Record(kApplicationPayload, m_installDat);
     }
     std::vector<std::string> args = {"/norestart"};
     if (row != kEnglishRow) args.emplace_back("TRANSFORMS=lang.mst");
