@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "setup/install_sequence.h"
 #include "setup/results.h"
@@ -220,6 +222,71 @@ TEST(InstallSequenceSteps, InstallsTheRuntimeBelowItsReleaseWithTheRowsLanguage)
     EXPECT_TRUE(transformBeside);
     EXPECT_FALSE(fs::exists(setuptest::MsiSourceDir() / "lang.mst"));  // deleted after
     EXPECT_EQ(fixture.restarts, 0);  // the driver's status 1 asks for none
+}
+
+// Links planted in the installer's source folder, or in its place, lead the
+// setup nowhere outside it.
+TEST(InstallSequenceSteps, AFailedInstallFollowsNoLinkWhereTheSourceFolderWas) {
+    ContextFixture fixture;
+    fixture.launcher.statuses = Except("msiexec", kStatus1603);
+    fs::create_directories(fixture.dir / "outside");
+    testsupport::WriteFile(fixture.dir / "outside/keep", "keep");
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        fs::rename(call.folder, fixture.dir / "moved");
+        fs::create_directory_symlink(fixture.dir / "outside", call.folder);
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 1603);
+    EXPECT_EQ(testsupport::ReadFile(fixture.dir / "outside/keep"), "keep");
+}
+
+TEST(InstallSequenceSteps, TheManualCopyReplacesALinkWithoutWritingThroughIt) {
+    ContextFixture fixture;
+    fixture.launcher.statuses = kAllSucceed;
+    const std::string manual = "Orvex Tolvane Manual(English).pdf";
+    fs::create_directories(fixture.dir / "Manual");
+    testsupport::WriteFile(fixture.dir / "Manual" / manual, "manual");
+    testsupport::WriteFile(fixture.dir / "outside", "keep");
+    fs::create_directories(setuptest::MsiSourceDir());
+    fs::create_symlink(fixture.dir / "outside", setuptest::MsiSourceDir() / manual);
+    std::string copied;
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        copied = testsupport::ReadFile(fs::path(call.folder) / manual);
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 0);
+    EXPECT_EQ(copied, "manual");
+    EXPECT_EQ(testsupport::ReadFile(fixture.dir / "outside"), "keep");
+}
+
+// The staging folder on another file system than the source folder (as a
+// runtime folder in memory is): the package is copied, not renamed, there.
+TEST(InstallSequenceSteps, ThePackageCopyReplacesALinkWithoutWritingThroughIt) {
+    ContextFixture fixture;
+    std::string staging = "/dev/shm/setup-test-XXXXXX";
+    struct stat shm {};
+    struct stat root {};
+    if (::mkdtemp(staging.data()) == nullptr || ::stat(staging.c_str(), &shm) != 0 ||
+        ::stat(fixture.dir.path().c_str(), &root) != 0 || shm.st_dev == root.st_dev) {
+        ::rmdir(staging.c_str());
+        GTEST_SKIP() << "no second file system for the staging folder";
+    }
+    fixture.context.tempBase = staging;
+    fixture.launcher.statuses = kAllSucceed;
+    testsupport::WriteFile(fixture.dir / "outside", "keep");
+    fs::create_directories(setuptest::MsiSourceDir());
+    fs::create_symlink(fixture.dir / "outside", setuptest::MsiSourceDir() / "Install.dat");
+    bool packageInPlace = false;
+    fixture.launcher.onMsiexec = [&](const setuptest::Started& call) {
+        packageInPlace =
+            fs::is_regular_file(fs::symlink_status(fs::path(call.folder) / call.args[1]));
+    };
+    FakeProgress progress;
+    EXPECT_EQ(setup::RunInstallSequence(fixture.context, 1, progress), 0);
+    ::rmdir(staging.c_str());
+    EXPECT_TRUE(packageInPlace);
+    EXPECT_TRUE(testsupport::ReadFile(fixture.dir / "outside") == "keep")
+        << "the package was written through the link";
 }
 
 }  // namespace

@@ -203,4 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(MaintenanceFolders, ReadsValuesOfUpTo259Characters) {
+    for (const std::size_t length : {259u, 260u}) {
+        SCOPED_TRACE(length);
+        ContextFixture fixture;
+        InstallProduct(1033);
+        const std::u16string folder = u"/" + std::u16string(length - 2, u'a') + u"/";
+        win32::UniqueKey key;
+        ASSERT_EQ(
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey, 0, KEY_SET_VALUE, key.out()),
+            ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key.get(), u"OrvexAppDataDir", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(folder.c_str()),
+                                 static_cast<DWORD>((folder.size() + 1) * sizeof(WCHAR))),
+                  ERROR_SUCCESS);
+        fixture.launcher.statuses = {{"msiexec", 0}};
+        setup::CInstallMgr manager(fixture.context);
+        const bool fits = length <= 259;
+        EXPECT_EQ(manager.ExecuteMaintenance(), fits ? 0 : setup::kMaintenanceRefused);
+        EXPECT_EQ(fixture.LogHas("Error,CInstallMgr::ReadAppDataReg() returned false"), !fits);
+    }
+}
+
 }  // namespace

@@ -97,6 +97,16 @@ TEST_F(SetupLog, NeitherFollowsAPlantedLinkNorWritesAnotherUsersFile) {
     }
     EXPECT_EQ(testsupport::ReadFile(m_dir / "target"), "keep");
 
+    // A second name of a file of ours, planted as the day's file.
+    fs::remove(m_dir / "TolvaneSetup-20240305.log");
+    fs::create_hard_link(m_dir / "target", m_dir / "TolvaneSetup-20240305.log");
+    {
+        setup::CSetupLog log = MakeLog();
+        log.Open(u"TolvaneSetup.log", Folder().string(), "");
+        EXPECT_FALSE(log.IsOpen());
+    }
+    EXPECT_EQ(testsupport::ReadFile(m_dir / "target"), "keep");
+
     testsupport::WriteFile(m_dir / "Other-20240305.log", "theirs");
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((m_dir / "Other-20240305.log").c_str(), 4242, 4242), 0);

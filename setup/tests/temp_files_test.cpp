@@ -54,6 +54,20 @@ TEST(DeleteFolderContents, DeletesEverythingButFollowsNoLink) {
     EXPECT_TRUE(setup::IsFolderNotEmpty((dir / "missing").string()));
 }
 
+TEST(DeleteFolderContents, RefusesAFolderThatIsALinkHoweverItIsWritten) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "outside");
+    testsupport::WriteFile(dir / "outside/keep", "keep");
+    fs::create_directory_symlink(dir / "outside", dir / "link");
+    for (const char* tail : {"", "/", "//"}) {
+        SCOPED_TRACE(tail);
+        const std::string link = (dir / "link").string() + tail;
+        EXPECT_FALSE(setup::DeleteFolderContents(link));
+        EXPECT_TRUE(setup::IsFolderNotEmpty(link));
+        EXPECT_EQ(testsupport::ReadFile(dir / "outside/keep"), "keep");
+    }
+}
+
 TEST(DeleteFolderContents, ReportsAnEntryItCannotDelete) {
     testsupport::TempDir dir;
     const fs::path folder = dir / "staging";

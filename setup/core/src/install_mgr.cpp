@@ -49,10 +49,12 @@ Found ReadDword(const WCHAR* keyPath, const WCHAR* name, DWORD& value) {
     return Found::Value;
 }
 
+// At most 259 characters and the terminating null; the last element stays
+// null for a value stored without one.
 bool ReadFolderValue(HKEY key, const WCHAR* name, std::string& folder) {
-    WCHAR text[MAX_PATH] = {};
+    WCHAR text[MAX_PATH + 1] = {};
     DWORD type = REG_NONE;
-    DWORD size = sizeof text - sizeof(WCHAR);
+    DWORD size = MAX_PATH * sizeof(WCHAR);
     if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
@@ -65,6 +67,14 @@ bool ReadFolderValue(HKEY key, const WCHAR* name, std::string& folder) {
 bool IsFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
+}
+
+// Copies source to a new file at target: whatever lay there, a link
+// included, is replaced, never written through.
+bool CopyAnew(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    return fs::copy_file(source, target, fs::copy_options::none, ec);
 }
 
 // Deletes the file and the folder when it is empty (each failure ignored).
@@ -172,9 +182,7 @@ bool CInstallMgr::CopyManual(int row) {
     const fs::path source = fs::path(m_context.setupFolder) / ".." / "Manual" / name;
     const std::string target = m_msiSourceDir + name;
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec) ||
-        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec))
-        return false;
+    if (!fs::is_regular_file(source, ec) || !CopyAnew(source, target)) return false;
     m_manualCopy = target;
     return true;
 }
@@ -194,13 +202,13 @@ int CInstallMgr::InstallApplication(int row) {
     }
     CopyManual(row);
     if (const auto package = m_resources.PathOf(kApplicationPayload)) {
+        // Copied where the staging folder lies on another file system.
         std::error_code ec;
         fs::rename(*package, m_installDat, ec);
-        if (ec) {
-            fs::copy_file(*package, m_installDat, fs::copy_options::overwrite_existing, ec);
-            if (!ec) fs::remove(*package, ec);
+        if (!ec || CopyAnew(*package, m_installDat)) {
+            fs::remove(*package, ec);
+            m_resources.Record(kApplicationPayload, m_installDat);
         }
-        if (!ec) m_resources.Record(kApplicationPayload, m_installDat);
     }
     std::vector<std::string> args = {"/norestart"};
     if (row != kEnglishRow) args.emplace_back("TRANSFORMS=lang.mst");

@@ -69,10 +69,11 @@ bool ReadsDebug(const std::string& settingsFile) {
     return std::u16string_view(level) == u"Debug";
 }
 
-// A file of ours: a regular file that this user owns.
+// A file of ours: a regular file that this user owns, under no other name.
 bool IsOwnFile(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           st.st_nlink == 1;
 }
 
 struct DirClose {

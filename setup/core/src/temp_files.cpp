@@ -27,6 +27,12 @@ Dir OpenFolder(int parent, const char* name) {
     return Dir(dir);
 }
 
+// A trailing '/' would make the last name resolve through a link.
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
@@ -60,12 +66,12 @@ bool DeleteContents(DIR* dir) {
 }  // namespace
 
 bool DeleteFolderContents(const std::string& folder) {
-    const Dir dir = OpenFolder(AT_FDCWD, folder.c_str());
+    const Dir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
     return dir && DeleteContents(dir.get());
 }
 
 bool IsFolderNotEmpty(const std::string& folder) {
-    const Dir dir = OpenFolder(AT_FDCWD, folder.c_str());
+    const Dir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
     if (!dir) return true;
     while (const dirent* entry = ::readdir(dir.get())) {
         if (!IsDotOrDotDot(entry->d_name)) return true;

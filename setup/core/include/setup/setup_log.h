@@ -2,7 +2,7 @@
 // named after the setup with the date as eight digits, appended to by every
 // run of that day; files older than ten days are deleted when it opens. The
 // file is opened without following a link and refused when another user
-// owns it; then every write does nothing.
+// owns it or it has another name; then every write does nothing.
 #pragma once
 
 #include <functional>
