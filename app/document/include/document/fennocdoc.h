@@ -1,0 +1,157 @@
+// The application's document: its view of the open package (page lists and
+// mail groups, settings, marks and region frames), kept in step with the
+// package through the invoker. It lives from the application's start to its
+// end; the package behind it is replaced by each open and new document.
+// UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asyncbridge/invoker.h"
+#include "document/docservices.h"
+#include "document/drawobj.h"
+#include "document/pagesequence.h"
+
+// The string ids the document shows.
+constexpr UINT IDS_NEW_DOCUMENT_TITLE = 142;
+constexpr UINT IDS_APP_TITLE = 143;
+constexpr UINT IDS_SAVE_CHANGES = 10504;
+
+// Messages of the application's error table the document raises.
+constexpr int ERR_EXCHANGE_FILE = 144;
+constexpr int ERR_TOO_MANY_ENCLOSURES = 1202;
+constexpr int ERR_FILE_NOT_FOUND = 10000;
+constexpr int ERR_ENVELOPE_PAPER = 10003;
+constexpr int ERR_FILE_IN_USE = 10009;
+
+// The local printers as EnumPrintersW at level 2 lists them: (printer name,
+// driver name) pairs; false when the enumeration fails.
+using PrinterList = std::vector<std::pair<std::u16string, std::u16string>>;
+using PrinterEnumerator = std::function<bool(PrinterList&)>;
+
+// The parameter of the envelope-image task; the folder is the caller's until
+// the job ends.
+struct EnvelopeImageParam {
+    ORIENTATION orientation;
+    const WCHAR* folder;
+    PERFORATION perforation;
+    const PrinterEnumerator* printers;  // null: the system's printers
+};
+
+using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
+
+class CFennocDoc : public CPageSequence, private IPageSource {
+public:
+    // Initialises the invoker (which must then be usable) and has it create
+    // an empty package.
+    explicit CFennocDoc(DocServices services);
+    ~CFennocDoc() override;
+    CFennocDoc(const CFennocDoc&) = delete;
+    CFennocDoc& operator=(const CFennocDoc&) = delete;
+
+    // The document, the last one constructed; null once it is gone.
+    static CFennocDoc* GetDocument();
+
+    // Package life cycle.
+    BOOL OnOpenDocument(const std::u16string& path);
+    BOOL OnSaveDocument(const std::u16string& path);
+    void OnCloseDocument();
+    // The save prompt: TRUE to go on (saved or discarded), FALSE to stay.
+    BOOL SaveModified();
+    // Save (replace: the document takes the new name) and Save As a copy.
+    BOOL DoSave(const std::u16string& path, BOOL replace);
+    void ResetDocument();
+    // The package's address CSV into the frame's address list.
+    void LoadAddressesFromPackage(BOOL& loaded, int& rows);
+    static std::u16string GetFileTitle(const std::u16string& path);
+
+    // The envelope image of the package through the PDF driver's printer
+    // into folder; false when the job failed.
+    bool PrintEnvelopeImage(ORIENTATION orientation, const std::u16string& folder,
+                            PERFORATION perforation);
+    // The printers the envelope image looks through (tests).
+    void SetPrinterEnumerator(PrinterEnumerator enumerator);
+
+    // Marks and region frames.
+    // Places a mark in the region being edited and stores it in the package;
+    // null, and the mark dropped, when the frame edits no region that keeps
+    // marks (front or back panel).
+    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object);
+    BOOL HasAddressMark(const CDrawObj* mark) const;
+    // Takes a mark out of the document and the package; the caller owns it.
+    std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
+    void RemoveAllDrawObjects();
+    // The package's record of a mark: 1 changed, 2 deleted (0 is AddDrawObject's).
+    void UpdateGraphicsObject(CDrawObj* object, int operation);
+    void LoadGraphicsObjects();
+    void LoadRegionObject(REGIONTYPE region);
+    // A region frame made by the editing view joins the region list.
+    CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
+    const MarkList& GetMarks() const noexcept { return m_marks; }
+    const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
+
+    // The profile, read from the ini file once.
+    APPPROFILEINFO GetAppProfile();
+
+    void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
+    BOOL IsModified() const noexcept { return m_bModified; }
+    const std::u16string& GetPathName() const noexcept { return m_strPathName; }
+    const std::u16string& GetTitle() const noexcept { return m_strTitle; }
+    void SetTitle(const std::u16string& title) { m_strTitle = title; }
+
+    BOOL m_bSetUp = FALSE;
+    BOOL m_bMailsSplit = FALSE;
+    BOOL m_bVariableMail = FALSE;
+    BOOL m_bHeadExtra = FALSE;
+    BOOL m_bTailExtra = FALSE;
+    int m_nMailCount = 0;
+    int m_nCurrentMail = 1;
+    int m_nCurrentAddress = -1;
+    DOCPATTERNTYPE m_nDocPattern{};
+    PAPERSIZE m_envelopePaper{};
+    PAPERSIZE m_enclosurePaper{};
+    ORIENTATION m_nEnvOrientation{};
+    PERFORATION m_nPerforation{};
+    INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
+    INPUTTRAY m_nEnclosureTray{};
+    MEDIATYPE m_nMediaType{};
+
+private:
+    // IPageSource: the invoker's calls of the same names.
+    int ZT7_GetMailCount() override;
+    int ZT7_GetMailPageCount(int mail) override;
+    void* ZT7_CreatePageAttributeObj(UINT pageNumber) override;
+    bool ZT7_DeletePageAttributeObj(void* object) override;
+    bool ZT7_GetPageAttributeM(void* object, UINT& id, int& value, MAILPAGETYPE& type,
+                               int& mail) override;
+    int ZT7_GetFormImageCount() override;
+    bool ZT7_GetFormImageAttribute(void* object, UINT& id, int& value, REGIONTYPE& region,
+                                   int& number) override;
+
+    CZT7Invoker& Invoker() const;
+    void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
+    void ShowError(int code);
+    // Whether the file can be opened (0) or the error to show.
+    int CheckPackageFile(const std::u16string& path);
+    // Rebuilds the document from the package just opened; 0, -1 (a pattern
+    // it does not know) or the error code to show.
+    int LoadFromPackage();
+    int LoadPagesOfPattern(int limit, BOOL& addressesLoaded);
+    int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
+    void SetTitles(const std::u16string& title);
+    void DeleteObjects();
+
+    DocServices m_services;
+    MarkList m_marks;
+    MarkList m_regionObjects;
+    APPPROFILEINFO m_appProfile;
+    BOOL m_bAppProfileLoaded = FALSE;
+    BOOL m_bModified = FALSE;
+    BOOL m_bHasPages = FALSE;
+    std::u16string m_strPathName;
+    std::u16string m_strTitle;
+    PrinterEnumerator m_printers;
+};
