@@ -5,6 +5,7 @@
 // UI thread only.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,19 @@ struct EnvelopeImageParam {
 };
 
 using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
+
+// The settings the new-document flow chose for a new package.
+struct NEWDOCSETTINGS {
+    INPUTTRAY envelopeTray;
+    ORIENTATION orientation;
+    PERFORATION perforation;
+    PAPERSIZE envelopePaper;
+    PAPERSIZE enclosurePaper;
+    INPUTTRAY enclosureTray;
+    MEDIATYPE enclosureMedia;
+    DUPLEXTYPE enclosureDuplex;
+    DOCPATTERNTYPE docPattern;
+};
 
 class CFennocDoc : public CPageSequence, private IPageSource {
 public:
@@ -95,6 +109,16 @@ public:
 
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
+    // A new package's settings into the package and the document; TRUE.
+    BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
+    // One value of a printer's option composition; the composition of the
+    // last printer asked about successfully is kept.
+    BOOL GetPrinterComposition(const std::u16string& printer, PrinterComposition kind, int& value);
+    // Enclosure pages allowed per mail: the frame's profile value, doubled
+    // for two-sided enclosures.
+    int GetMaxEnclosurePages();
+    // Enclosure sheets per mail.
+    int GetEnclosureSheetCount();
 
     void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
     BOOL IsModified() const noexcept { return m_bModified; }
@@ -154,4 +178,7 @@ private:
     std::u16string m_strPathName;
     std::u16string m_strTitle;
     PrinterEnumerator m_printers;
+    std::u16string m_strCompositionPrinter;
+    std::unique_ptr<void, decltype(&std::free)> m_pComposition{nullptr, &std::free};
+    unsigned int m_nCompositionSize = 0;
 };
