@@ -62,6 +62,12 @@ void SavePackageTask(WORKER_CONTEXT context) {
     CZT7Invoker::GetInstanse()->ZT7_SavePackageAsync(Path(context).c_str(), context);
 }
 
+void PrintTask(WORKER_CONTEXT context) {
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    invoker.ZT7_SetPrintingAttribute(static_cast<PrintAttribute*>(context.pParam));
+    invoker.ZT7_PrintPackageAsync(context);
+}
+
 void EnvelopeImageTask(WORKER_CONTEXT context) {
     const auto& param = *static_cast<const EnvelopeImageParam*>(context.pParam);
     PrinterList printers;

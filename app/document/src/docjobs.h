@@ -10,6 +10,8 @@ namespace docjobs {
 // pParam: the package path (std::u16string).
 void OpenPackageTask(WORKER_CONTEXT context);
 void SavePackageTask(WORKER_CONTEXT context);
+// pParam: the PrintAttribute, set as the printing attribute first.
+void PrintTask(WORKER_CONTEXT context);
 // pParam: an EnvelopeImageParam. When the printers cannot be listed the
 // job's end comes at once, as a failure, after the error was reported.
 void EnvelopeImageTask(WORKER_CONTEXT context);

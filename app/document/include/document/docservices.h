@@ -85,6 +85,14 @@ public:
     virtual int GetEditMode() const = 0;
     // The envelope area of a region in display pixels (0, 0, width, height).
     virtual DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const = 0;
+    // The printer in use: its status, port and option flags.
+    struct PrinterState {
+        int status = 0;
+        std::u16string port;
+        int optionFlag = 0;
+        int fourthFeeder = 0;  // 1: tray 4 prints as tray code 5
+    };
+    virtual PrinterState GetPrinterState() const = 0;
     // The one address list.
     virtual CsvLoad& GetAddressList() = 0;
 

@@ -15,6 +15,8 @@
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
+#include "piececore/printattribute.h"
+#include "piececore/printers.h"
 
 // The string ids the document shows.
 constexpr UINT IDS_NEW_DOCUMENT_TITLE = 142;
@@ -43,6 +45,28 @@ struct EnvelopeImageParam {
 };
 
 using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
+
+// The printer in use as the print settings dialog starts from it.
+struct PRINTERINFO {
+    std::u16string printerName;
+    int status = 0;
+    std::u16string port;
+    std::u16string driverName;
+};
+
+// What the print settings dialog shows besides the printer.
+struct PRINTSETTINGSINFO {
+    int targetPrinterCount;
+    int printerOptionFlag;
+    int reserved;
+    std::u16string envelopeTrayName;
+};
+
+// The print settings dialog: fills the record's printer, driver and job
+// settings, the patterns and the set count; false when cancelled.
+using PrintSettingsCallback =
+    std::function<BOOL(PRINTERINFO* printer, PRINTSETTINGSINFO info, PrintAttribute* attribute,
+                       int* docPattern, int* variablePattern, BOOL blankSide)>;
 
 // The settings the new-document flow chose for a new package.
 struct NEWDOCSETTINGS {
@@ -107,6 +131,14 @@ public:
     const MarkList& GetMarks() const noexcept { return m_marks; }
     const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
 
+    // Printing: the print settings dialog, then the job under the progress
+    // dialog; TRUE when the job printed.
+    BOOL PrintDocument(const PrintSettingsCallback& callback);
+    // The mails of each print set, their page counts and the paper.
+    void FillPrintSets(PrintAttribute* attribute);
+    // The mail numbers (from 1) the print dialogs chose; empty: every mail.
+    std::vector<int> m_printMails;
+
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
     // A new package's settings into the package and the document; TRUE.
@@ -167,6 +199,14 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
+                         DWORD count) const;
+    std::u16string EnvelopeTrayName();
+    // The marks and address texts printed over the envelopes (pattern 2);
+    // the records the marks wrote stay in records until the job ended.
+    void FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records);
+    void FillTrays(PrintAttribute& attribute);
+    int PrintTrayCode(int tray) const;
 
     DocServices m_services;
     MarkList m_marks;

@@ -36,6 +36,7 @@ public:
     int GetEditMode() const override { return editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return {}; }
     CsvLoad& GetAddressList() override { return addresses; }
+    PrinterState GetPrinterState() const override { return printerState; }
 
     APPPROFILEINFO profile;
     std::u16string remembered;
@@ -46,6 +47,7 @@ public:
     std::u16string promptAnswer;  // empty: the dialog is cancelled
     int editMode = 2;
     CsvLoad addresses;
+    PrinterState printerState;
 };
 
 class FakeViews final : public IDocViews {
