@@ -139,6 +139,21 @@ public:
     // The mail numbers (from 1) the print dialogs chose; empty: every mail.
     std::vector<int> m_printMails;
 
+    // Mail splits of a variable-mail document. By page count: n enclosure
+    // pages and an envelope page per mail; 1.
+    int SplitMailsByPageCount(unsigned int n);
+    // By the keyword in an area of each page: on each mail's first page
+    // (mode 0), on the page before its envelope (1), on its envelope page
+    // (2). 1, or the error shown after the split was undone.
+    int SplitMailsAtKeywordFirstPage(RECT area);
+    int SplitMailsAtKeywordNextPage(RECT area);
+    int SplitMailsAtKeywordLastPage(RECT area);
+    // Every page back into mail 0, unassigned; with undo in the order of
+    // before a split. TRUE.
+    BOOL MergeAllMails(BOOL undo);
+    std::u16string m_strKeyword;
+    MARGIN m_margin{};
+
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
     // A new package's settings into the package and the document; TRUE.
@@ -199,6 +214,8 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    class MailSplit;
+    int SplitMailsAtKeyword(RECT area, int mode);
     void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
                          DWORD count) const;
     std::u16string EnvelopeTrayName();
