@@ -64,9 +64,9 @@ struct PRINTSETTINGSINFO {
 
 // The print settings dialog: fills the record's printer, driver and job
 // settings, the patterns and the set count; false when cancelled.
-using PrintSettingsCallback =
-    std::function<BOOL(PRINTERINFO* printer, PRINTSETTINGSINFO info, PrintAttribute* attribute,
-                       int* docPattern, int* variablePattern, BOOL blankSide)>;
+using PrintSettingsCallback = std::function<BOOL(
+    PRINTERINFO* printer, const PRINTSETTINGSINFO& info, PrintAttribute* attribute, int* docPattern,
+    int* variablePattern, BOOL blankSide)>;
 
 // The settings the new-document flow chose for a new package.
 struct NEWDOCSETTINGS {

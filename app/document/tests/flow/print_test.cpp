@@ -1,6 +1,8 @@
 // The document's print routine: the printing attribute it builds and the job.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "docfixture.h"
 
 namespace doc_test {
@@ -26,12 +28,12 @@ protected:
     BOOL Print(int sets) {
         FAKE_RESULT(PrintPackage, true);
         FAKE_ON_CALL(SetPrintingAttribute,
-                     [this](PrintAttribute attribute) { m_seen = attribute; });
-        return m_doc->PrintDocument(
-            [sets](PRINTERINFO*, PRINTSETTINGSINFO, PrintAttribute* attribute, int*, int*, BOOL) {
-                attribute->jobCount = sets;
-                return TRUE;
-            });
+                     [this](PrintAttribute attribute) { m_seen = std::move(attribute); });
+        return m_doc->PrintDocument([sets](PRINTERINFO*, const PRINTSETTINGSINFO&,
+                                           PrintAttribute* attribute, int*, int*, BOOL) {
+            attribute->jobCount = sets;
+            return TRUE;
+        });
     }
 
     PrintAttribute m_seen{};
@@ -74,8 +76,8 @@ TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
 
 TEST_F(PrintTest, CancelledSettingsPrintNothingAndClearTheSelection) {
     m_doc->m_printMails = {1};
-    EXPECT_EQ(m_doc->PrintDocument([](PRINTERINFO*, PRINTSETTINGSINFO, PrintAttribute*, int*, int*,
-                                      BOOL) { return FALSE; }),
+    EXPECT_EQ(m_doc->PrintDocument([](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute*, int*,
+                                      int*, BOOL) { return FALSE; }),
               FALSE);
     EXPECT_EQ(m_progress.runs, 0);
     EXPECT_TRUE(m_doc->m_printMails.empty());
@@ -88,8 +90,8 @@ TEST_F(PrintTest, AddressPatternOverlay) {
     m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
-    m_doc->PrintDocument([&](PRINTERINFO* printer, PRINTSETTINGSINFO, PrintAttribute* attribute,
-                             int* pattern, int*, BOOL) {
+    m_doc->PrintDocument([&](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
+                             PrintAttribute* attribute, int* pattern, int*, BOOL) {
         EXPECT_EQ(*pattern, DOCPATTERNTYPE_ADDRESS_LIST);
         EXPECT_TRUE(attribute->marks.empty());
         EXPECT_EQ(attribute->envelopeLandscape, 1);
