@@ -9,6 +9,7 @@
 #include "docjobs.h"
 #include "document/csvload.h"
 #include "document/fennocdoc.h"
+#include "piececore/errors.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 
@@ -124,4 +125,30 @@ bool CFennocDoc::PrintEnvelopeImage(ORIENTATION orientation, const std::u16strin
     EnvelopeImageParam param{orientation, folder.c_str(), perforation,
                              m_printers ? &m_printers : nullptr};
     return m_services.progress->Run(&docjobs::EnvelopeImageTask, &param, false, true, nullptr);
+}
+
+BOOL CFennocDoc::ImportEnclosure(const std::u16string& path, int limit) {
+    return Import(path, &docjobs::ImportEnclosureTask, limit, &CFennocDoc::ReloadEnclosurePages);
+}
+
+BOOL CFennocDoc::ImportEnvelope(const std::u16string& path) {
+    return Import(path, &docjobs::ImportEnvelopeTask, 0, &CFennocDoc::ReloadEnvelopePages);
+}
+
+BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit,
+                        void (CFennocDoc::*reload)()) {
+    std::u16string name = path;
+    docjobs::ImportParam param{Invoker().ZT7_CreateImportDoc(name.data()), true, limit};
+    const bool imported = m_services.progress->Run(task, &param, false, true, nullptr);
+    if (imported) {
+        (this->*reload)();
+    } else {
+        unsigned int category = 0;
+        unsigned int code = 0;
+        GetLastZT7Error(&category, &code);
+        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+    }
+    Invoker().ZT7_DeteleImportDoc(param.document);
+    SetModifiedFlag();
+    return imported ? TRUE : FALSE;
 }

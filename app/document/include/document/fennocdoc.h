@@ -131,6 +131,11 @@ public:
     const MarkList& GetMarks() const noexcept { return m_marks; }
     const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
 
+    // A document imported as the enclosure pages (at most limit) or the
+    // envelope pages; TRUE when the job succeeded.
+    BOOL ImportEnclosure(const std::u16string& path, int limit);
+    BOOL ImportEnvelope(const std::u16string& path);
+
     // Printing: the print settings dialog, then the job under the progress
     // dialog; TRUE when the job printed.
     BOOL PrintDocument(const PrintSettingsCallback& callback);
@@ -214,6 +219,12 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    // Runs an import task over an import record of path; reload runs after
+    // a successful import.
+    BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
+                void (CFennocDoc::*reload)());
+    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
+    void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     class MailSplit;
     int SplitMailsAtKeyword(RECT area, int mode);
     void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
