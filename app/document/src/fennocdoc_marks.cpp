@@ -117,3 +117,108 @@ CDrawObj* CFennocDoc::AddRegionObject(std::unique_ptr<CDrawObj> frame) {
     frame->SetDocument(this);
     return m_regionObjects.emplace_back(std::move(frame)).get();
 }
+
+void CFennocDoc::OnRegionObjectMoved(CDrawObj* frame) {
+    const bool listed = std::any_of(m_regionObjects.begin(), m_regionObjects.end(),
+                                    [&](const auto& object) { return object.get() == frame; });
+    const int mode = m_services.frame->GetEditMode();
+    if (listed && mode >= REGIONTYPE_FRONT && mode <= REGIONTYPE_WHOLE_SHEET &&
+        frame->GetRegion() == mode) {
+        const auto region = static_cast<REGIONTYPE>(mode);
+        const DBLRECT bound = frame->GetBoundRect();
+        const DBLRECT area = m_services.frame->GetEnvelopeAreaRect(region, m_nEnvOrientation);
+        const double toPixel96 = 96.0 / GetDisplayDpi();
+        // The frame's centre from the centre of its envelope area.
+        const POINT_2D offset{(bound.x + bound.width / 2 - area.width / 2) * toPixel96,
+                              (bound.y + bound.height / 2 - area.height / 2) * toPixel96};
+        Invoker().ZT7_SetOffset(region, offset);
+        Invoker().ZT7_SetPasteRect(region, {bound.x * toPixel96, bound.y * toPixel96,
+                                            bound.width * toPixel96, bound.height * toPixel96});
+        Hint(HINT_REGION_MOVED);
+        SetModifiedFlag();
+    }
+    const CUpdateInfo info(frame);
+    Hint(HINT_OBJECT_CHANGED, &info);
+}
+
+void CFennocDoc::RemoveRegionObjects(REGIONTYPE region) {
+    const auto removed = std::erase_if(m_regionObjects, [&](const std::unique_ptr<CDrawObj>& o) {
+        return o->GetRegion() == region;
+    });
+    if (removed > 0) SetModifiedFlag();
+}
+
+POINT_2D CFennocDoc::GetObjectDisplayPos(const CDrawObj* object) const {
+    const DBLRECT bound = object->GetBoundRect();
+    POINT_2D corner{bound.x, bound.y};
+    if (object->GetRegion() == 0 && m_margin.on != FALSE) {
+        const double margin = MMTOPIXEL96(5.0, true);
+        if (m_nMarginSide == 0) corner.x -= margin;
+        if (m_nMarginSide == 2) corner.y -= margin;
+    }
+    return corner;
+}
+
+BOOL CFennocDoc::GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const {
+    if (m_marks.empty()) return FALSE;
+    *mark = nullptr;
+    for (const std::unique_ptr<CDrawObj>& object : m_marks) {
+        const auto* number = dynamic_cast<const CDrawPageNumber*>(object.get());
+        if (number == nullptr) continue;
+        *mark = object.get();
+        *first = number->GetFirstNumber();
+        *second = number->GetSecondNumber();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param,
+                                   int mail, bool plainTurn, int rotation) {
+    int page = 0;
+    if (m_bVariableMail == FALSE && mail != 0) {
+        if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES && mail >= 1) {
+            page = 1;
+        } else if (m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST && mail >= 1) {
+            page = GetPagePosition(0, pageId).first;
+            mail = 0;
+        } else {
+            return;
+        }
+    } else {
+        page = GetPagePosition(mail, pageId).first;
+    }
+    const ENVELOPCALLBACK callback = m_services.views->EnvelopeCallback();
+    Invoker().ZT7_DrawEnvelopAsync(dc, zoom, page, nullptr, callback, param, callback, mail,
+                                   plainTurn, rotation);
+}
+
+FORMLAYOUTATTRIBUTE CFennocDoc::ReadFormLayout(REGIONTYPE region) {
+    CZT7Invoker& invoker = Invoker();
+    FORMLAYOUTATTRIBUTE layout{};
+    invoker.ZT7_GetCutRect(region, layout.cutRect);
+    invoker.ZT7_GetOffset(region, layout.offset);
+    invoker.ZT7_GetPasteRect(region, layout.pasteRect);
+    invoker.ZT7_GetPastingType(region, layout.pastingType);
+    layout.perforation = invoker.ZT7_GetPerforation();
+    layout.paperSize = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENVELOPE).code;
+    return layout;
+}
+
+void CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation,
+                                     REGIONTYPE firstRegion, REGIONTYPE drawRegion,
+                                     FORMLAYOUTCALL_PARAM param) {
+    const bool both = drawRegion == REGIONTYPE_OTHER;
+    const FORMLAYOUTATTRIBUTE front = drawRegion == REGIONTYPE_FRONT || both
+                                          ? ReadFormLayout(REGIONTYPE_FRONT)
+                                          : FORMLAYOUTATTRIBUTE{};
+    const FORMLAYOUTATTRIBUTE back = drawRegion == REGIONTYPE_BACK || both
+                                         ? ReadFormLayout(REGIONTYPE_BACK)
+                                         : FORMLAYOUTATTRIBUTE{};
+    const FORMLAYOUTATTRIBUTE wholeSheet = drawRegion == REGIONTYPE_WHOLE_SHEET
+                                               ? ReadFormLayout(REGIONTYPE_WHOLE_SHEET)
+                                               : FORMLAYOUTATTRIBUTE{};
+    const FORMLAYOUTCALLBACK callback = m_services.views->FormLayoutCallback();
+    Invoker().ZT7_DrawFormLayoutAsync(dc, zoom, 1, orientation, firstRegion, drawRegion, front,
+                                      back, wholeSheet, nullptr, callback, param, callback);
+}

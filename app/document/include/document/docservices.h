@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "asyncbridge/drawjobs.h"
 #include "asyncbridge/messages.h"
 #include "document/updatehint.h"
 #include "piececore/appprofile.h"
@@ -113,6 +114,10 @@ public:
     // the document's region list unselected.
     virtual void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
     virtual void FillAddressFieldCombo() = 0;
+    // The page-image cache's callbacks that take drawn envelope pages and
+    // form layouts back.
+    virtual ENVELOPCALLBACK EnvelopeCallback() const = 0;
+    virtual FORMLAYOUTCALLBACK FormLayoutCallback() const = 0;
 
 protected:
     ~IDocViews() = default;

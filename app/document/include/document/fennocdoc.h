@@ -126,6 +126,22 @@ public:
     void UpdateGraphicsObject(CDrawObj* object, int operation);
     void LoadGraphicsObjects();
     void LoadRegionObject(REGIONTYPE region);
+    // After the user moved or resized a region frame: its offset and paste
+    // rectangle into the package when its region is the one being edited.
+    void OnRegionObjectMoved(CDrawObj* frame);
+    void RemoveRegionObjects(REGIONTYPE region);
+    // The corner the ribbon shows for an object (display pixels).
+    POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
+    // The first page-number mark and its first two numbering values.
+    BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
+    // Envelope pages and form layouts drawn in the background for the
+    // page-image cache.
+    void DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
+                           bool plainTurn, int rotation);
+    void DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
+                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param);
+    int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
+
     // A region frame made by the editing view joins the region list.
     CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
     const MarkList& GetMarks() const noexcept { return m_marks; }
@@ -219,6 +235,7 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    FORMLAYOUTATTRIBUTE ReadFormLayout(REGIONTYPE region);
     // Runs an import task over an import record of path; reload runs after
     // a successful import.
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,

@@ -34,7 +34,7 @@ public:
         return true;
     }
     int GetEditMode() const override { return editMode; }
-    DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return {}; }
+    DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
     CsvLoad& GetAddressList() override { return addresses; }
     PrinterState GetPrinterState() const override { return printerState; }
 
@@ -48,6 +48,7 @@ public:
     int editMode = 2;
     CsvLoad addresses;
     PrinterState printerState;
+    DBLRECT area{};  // every envelope area
 };
 
 class FakeViews final : public IDocViews {
@@ -60,10 +61,14 @@ public:
         regions.emplace_back(region, rect);
     }
     void FillAddressFieldCombo() override {}
+    ENVELOPCALLBACK EnvelopeCallback() const override { return envelopeCallback; }
+    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
 
     std::vector<UPDATEHINT> hints;
     std::vector<CDrawObj*> deselected;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
+    ENVELOPCALLBACK envelopeCallback = nullptr;
+    FORMLAYOUTCALLBACK formLayoutCallback = nullptr;
 };
 
 // Runs the task and pumps this thread until the job's end message came (a
