@@ -48,8 +48,68 @@ protected:
         return groups;
     }
 
+    // The package's mails as the platform keeps them: each page's label
+    // (its index in the document) and kind. Moved pages get new ids from 500.
+    void KeepMails() {
+        m_mails.assign(1, {});
+        m_nextId = 500;
+        for (std::size_t i = 0; i < m_pages.size(); ++i) m_mails[0].push_back({int(i), 0});
+        FAKE_ON_CALL(AddMail, [this] {
+            m_mails.emplace_back();
+            return true;
+        });
+        FAKE_ON_CALL(DeleteMail, [this](int mail) {
+            m_mails.erase(m_mails.begin() + mail);
+            return true;
+        });
+        FAKE_ON_CALL(GetMailPageCount, [this](int mail) {
+            return static_cast<int>(m_mails.at(static_cast<std::size_t>(mail)).size());
+        });
+        FAKE_ON_CALL(SetPageType, [this](int mail, UINT page, MAILPAGETYPE kind) {
+            m_mails.at(static_cast<std::size_t>(mail)).at(page - 1).second = kind;
+            return true;
+        });
+        FAKE_ON_CALL(MovePageToOtherMail,
+                     [this](int from, UINT fromPage, int to, UINT toPage, ULONG& id) {
+                         auto& source = m_mails.at(static_cast<std::size_t>(from));
+                         const auto page = source.at(fromPage - 1);
+                         source.erase(source.begin() + fromPage - 1);
+                         auto& target = m_mails.at(static_cast<std::size_t>(to));
+                         target.insert(target.begin() + (toPage - 1), page);
+                         id = m_nextId++;
+                         return true;
+                     });
+    }
+
     std::string m_pages;
+    std::vector<std::vector<std::pair<int, int>>> m_mails;
+    ULONG m_nextId = 500;
 };
+
+// The package holds the mails the groups show; an undone split leaves the
+// pages in mail 0 in their order, unassigned.
+TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
+    MakePages("xxKxKxK");
+    KeepMails();
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 1);
+    const std::vector<std::vector<std::pair<int, int>>> split{
+        {{0, 2}, {1, 2}, {2, 1}}, {{3, 2}, {4, 1}}, {{5, 2}, {6, 1}}};
+    EXPECT_EQ(m_mails, split);
+
+    fakeplatform::Reset();
+    MakePages("xxKxxxKKx");
+    KeepMails();
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 184);
+    ASSERT_EQ(m_mails.size(), 1u);
+    for (std::size_t i = 0; i < m_mails[0].size(); ++i) {
+        EXPECT_EQ(m_mails[0][i], (std::pair<int, int>{static_cast<int>(i), 0})) << i;
+    }
+    // The entries of the pages moved back carry their new ids: four were
+    // moved out (500 to 503) before the split failed.
+    const PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+    EXPECT_EQ(std::next(all.begin(), 3)->id, 504u);
+    EXPECT_EQ(all.begin()->id, 100u);
+}
 
 TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
     MakePages("1234567");
