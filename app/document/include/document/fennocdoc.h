@@ -172,6 +172,19 @@ public:
     // Every page back into mail 0, unassigned; with undo in the order of
     // before a split. TRUE.
     BOOL MergeAllMails(BOOL undo);
+    // Mails for the common-enclosure patterns, the package unchanged: one
+    // per envelope page (with every enclosure page when useEnclosures, else
+    // as many as the first mail has), or count mails of every enclosure page.
+    int BuildMailsFromEnvelopes(BOOL useEnclosures);
+    int BuildMailsByCount(unsigned int count);
+    // A kind of page emptied in the package and the page lists; FALSE, the
+    // document unchanged, when the package refuses.
+    BOOL DeleteAllMails();
+    BOOL DeleteAllEnclosures();
+    BOOL DeleteAllEnvelopes();
+    // The variable pattern after a head or tail part of count pages was
+    // added; stored in the package.
+    VARIABLEPATTERNTYPE UpdateVariablePattern(BOOL head, int count);
     std::u16string m_strKeyword;
     MARGIN m_margin{};
 
