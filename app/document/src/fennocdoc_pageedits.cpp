@@ -117,3 +117,65 @@ VARIABLEPATTERNTYPE CFennocDoc::UpdateVariablePattern(BOOL head, int count) {
     Invoker().ZT7_SetVariablePattern(pattern);
     return pattern;
 }
+
+void CFennocDoc::EndPageEdit() {
+    LoadEnclosurePages(*this);
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+}
+
+void CFennocDoc::DeletePages(const UINT* ids, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!Invoker().ZT7_DeletePage(ids[i])) continue;
+        for (int g = 0; g < m_nMailCount && static_cast<std::size_t>(g) < GetGroupCount(); ++g) {
+            PageList& group = GetGroup(g);
+            const auto found = std::find_if(group.begin(), group.end(), [&](const PAGEINFO& entry) {
+                return entry.id == ids[i];
+            });
+            if (found != group.end()) group.erase(found);
+        }
+    }
+    EndPageEdit();
+}
+
+void CFennocDoc::MoveInGroups(UINT id, int target) {
+    for (int g = 0; g < m_nMailCount && static_cast<std::size_t>(g) < GetGroupCount(); ++g) {
+        PageList& group = GetGroup(g);
+        const auto moved = std::find_if(group.begin(), group.end(),
+                                        [&](const PAGEINFO& entry) { return entry.id == id; });
+        if (moved == group.end()) continue;
+        auto before = std::find_if(group.begin(), group.end(), [&](const PAGEINFO& entry) {
+            return target != -1 && entry.id == static_cast<UINT>(target);
+        });
+        if (before == group.end()) before = std::prev(group.end());
+        group.splice(before, group, moved);
+    }
+}
+
+void CFennocDoc::MovePages(const UINT* ids, int count, int target) {
+    for (int i = 0; i < count; ++i) {
+        const int position = target == -1 ? Invoker().ZT7_GetMailPageCount(0)
+                                          : Invoker().ZT7_GetPageNumber(static_cast<UINT>(target));
+        Invoker().ZT7_MovePage(ids[i], static_cast<UINT>(position));
+        MoveInGroups(ids[i], target);
+    }
+    EndPageEdit();
+    SetModifiedFlag();
+}
+
+void CFennocDoc::MovePagesTo(const UINT* ids, int count, int position) {
+    for (int i = 0; i < count; ++i) {
+        POSITION place;
+        const UINT atPosition = GetPageInfoAt(0, position, place).id;
+        int target = atPosition == 0 ? -1 : static_cast<int>(atPosition);
+        int number = Invoker().ZT7_GetPageNumber(static_cast<UINT>(target));
+        if (number >= Invoker().ZT7_GetPageNumber(ids[i])) {
+            ++number;
+            target = static_cast<int>(GetPageInfoAt(0, number, place).id);
+        }
+        Invoker().ZT7_MovePage(ids[i], static_cast<UINT>(number));
+        MoveInGroups(ids[i], target);
+    }
+    EndPageEdit();
+    SetModifiedFlag();
+}

@@ -182,6 +182,12 @@ public:
     BOOL DeleteAllMails();
     BOOL DeleteAllEnclosures();
     BOOL DeleteAllEnvelopes();
+    // Page edits of the thumbnail list: enclosure pages deleted, or moved
+    // before a target page (-1: to the end) or to a position (from 1) of the
+    // first mail, in the package and in every mail group.
+    void DeletePages(const UINT* ids, int count);
+    void MovePages(const UINT* ids, int count, int target);
+    void MovePagesTo(const UINT* ids, int count, int position);
     // The variable pattern after a head or tail part of count pages was
     // added; stored in the package.
     VARIABLEPATTERNTYPE UpdateVariablePattern(BOOL head, int count);
@@ -248,6 +254,10 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    // The entry of id moved before the entry of target (the last one when
+    // target is -1 or not in the group) in every mail group.
+    void MoveInGroups(UINT id, int target);
+    void EndPageEdit();
     FORMLAYOUTATTRIBUTE ReadFormLayout(REGIONTYPE region);
     // Runs an import task over an import record of path; reload runs after
     // a successful import.

@@ -70,5 +70,63 @@ TEST_F(DocumentTest, ARefusedDeleteLeavesTheDocument) {
     EXPECT_EQ(m_doc->m_nMailCount, 0);
 }
 
+class PageEditTest : public DocumentTest {
+protected:
+    // Two mails of the enclosure pages 1, 2, 3 and an envelope page each.
+    void SetUp() override {
+        DocumentTest::SetUp();
+        for (int mail = 0; mail < 2; ++mail) {
+            PageList& group = m_doc->AddGroup();
+            for (UINT id : {1u, 2u, 3u}) {
+                group.push_back({id, 0, {mail}, {MAILPAGETYPE_ENCLOSURE}, 0});
+            }
+            group.push_back({static_cast<UINT>(20 + mail), 0, {mail}, {MAILPAGETYPE_ENVELOPE}, 0});
+        }
+        m_doc->m_nMailCount = 2;
+    }
+
+    std::vector<UINT> Ids(int g) const {
+        std::vector<UINT> ids;
+        for (const PAGEINFO& entry : m_doc->GetGroup(g)) ids.push_back(entry.id);
+        return ids;
+    }
+};
+
+TEST_F(PageEditTest, DeletedPagesLeaveEveryMailWhenThePackageDeletedThem) {
+    FAKE_ON_CALL(DeletePage, [](UINT id) { return id != 3; });
+    const UINT ids[] = {2, 3};
+    m_doc->DeletePages(ids, 2);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 3, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 3, 21}));
+    EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
+}
+
+TEST_F(PageEditTest, MovedPagesKeepTheEnvelopeLast) {
+    const UINT ids[] = {1};
+    FAKE_RESULT(GetMailPageCount, 4);
+    m_doc->MovePages(ids, 1, -1);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{2, 3, 1, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
+    fakeplatform::Reset();
+    FAKE_RESULT(GetPageNumber, 1);
+    const UINT three[] = {3};
+    m_doc->MovePages(three, 1, 2);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{3, 2, 1, 20}));
+    ASSERT_EQ(fakeplatform::CallsOf("MovePage").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
+              (std::vector<fakeplatform::Value>{3LL, 1LL}));
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+}
+
+TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
+    FAKE_ON_CALL(GetPageNumber, [](UINT id) { return static_cast<int>(id); });
+    const UINT ids[] = {1};
+    m_doc->MovePagesTo(ids, 1, 3);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{2, 3, 1, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
+    EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
+              (std::vector<fakeplatform::Value>{1LL, 4LL}));
+}
+
 }  // namespace
 }  // namespace doc_test
