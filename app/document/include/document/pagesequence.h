@@ -94,6 +94,8 @@ public:
 
     // Deletes every group; always TRUE (the group vector lives with the object).
     BOOL ClearGroups();
+    // A new empty group after the last.
+    PageList& AddGroup() { return m_mailGroups.emplace_back(); }
     // List 5 for the patterns with common enclosures; -2 without touching
     // anything when list 2 holds more pages than the limit, else 1.
     int BuildPagesForEnvelopes(int limit);

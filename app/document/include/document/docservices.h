@@ -1,0 +1,132 @@
+// What the document calls outside the document model: the main frame, the
+// views, the modal progress dialog and the message boxes. The application
+// implements them with its windows; tests implement them with fakes.
+#pragma once
+
+#include <string>
+
+#include "asyncbridge/drawjobs.h"
+#include "asyncbridge/messages.h"
+#include "document/updatehint.h"
+#include "piececore/appprofile.h"
+#include "vqdlib/types.h"
+#include "win32/base.h"
+
+class CDrawObj;
+class CsvLoad;
+
+// A task of the progress dialog: starts one queued invoker job that reports
+// to the context's window.
+using PROGRESSTASK = void (*)(WORKER_CONTEXT context);
+
+// The application profile: keys 0 to 6 of the application ini file and the
+// values the frame's new-document flow keeps beside them.
+struct APPPROFILEINFO {
+    int lengthUnit = 0;  // 0 millimetres, any other value inches
+    int envelopeTray = 4;
+    int enclosureTray = 0;
+    int enclosureMedia = 1;
+    std::u16string printerName;
+    std::u16string driverName;
+    int maxEnclosurePages = 4;
+    int flowValues[5] = {0, 0, 0, 0, 1};
+};
+
+// Runs one job under a modal progress dialog: calls the task with a context
+// naming the dialog's window and param, and returns when the job's end
+// message closed it: true on success, when *resultData (if given) gets the
+// end message's data, valid until the next job ends.
+class IProgressRunner {
+public:
+    virtual bool Run(PROGRESSTASK task, void* param, bool showCancel, bool marquee,
+                     void** resultData) = 0;
+
+protected:
+    ~IProgressRunner() = default;
+};
+
+// The application's message boxes, owned by the main frame.
+class IMessageBox {
+public:
+    // The error box of an error pair; returns the box's result.
+    virtual int ShowErrorMessage(int category, int code) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel.
+    virtual Answer AskYesNoCancel(UINT textId) = 0;
+
+protected:
+    ~IMessageBox() = default;
+};
+
+// The main frame's services the document uses.
+class IDocFrame {
+public:
+    virtual bool IsProfileApplied() const = 0;
+    virtual void ApplyAppProfile() = 0;
+    virtual APPPROFILEINFO GetAppProfile() const = 0;
+    // The package path the frame's open command has already tested for
+    // being in use.
+    virtual std::u16string GetRememberedPackagePath() const = 0;
+    virtual void SetRememberedPackagePath(const std::u16string& path) = 0;
+    // After a successful open: the frame's initial update (unless its own
+    // open command runs) and its document-loaded flag.
+    virtual void OnDocumentLoaded() = 0;
+    virtual void SetDocumentLoaded(bool loaded) = 0;
+    virtual void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure,
+                                     DUPLEXTYPE duplex) = 0;
+    // The ribbon of a document pattern with the flags of what it holds.
+    virtual void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
+                                      bool hasEnvelopes, bool addressesLoaded) = 0;
+    virtual void ShowMailNavigation() = 0;
+    virtual void SetWindowText(const std::u16string& text) = 0;
+    // The package file dialog: true when the user chose a name, which then
+    // replaces name.
+    virtual bool PromptPackageFileName(std::u16string& name, bool replace) = 0;
+    // The frame's edit mode (2, 3 and 4: the envelope region being edited).
+    virtual int GetEditMode() const = 0;
+    // The envelope area of a region in display pixels (0, 0, width, height).
+    virtual DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const = 0;
+    // The printer in use: its status, port and option flags.
+    struct PrinterState {
+        int status = 0;
+        std::u16string port;
+        int optionFlag = 0;
+        int fourthFeeder = 0;  // 1: tray 4 prints as tray code 5
+    };
+    virtual PrinterState GetPrinterState() const = 0;
+    // The one address list.
+    virtual CsvLoad& GetAddressList() = 0;
+
+protected:
+    ~IDocFrame() = default;
+};
+
+// The document's views.
+class IDocViews {
+public:
+    virtual void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) = 0;
+    // The frame's thumbnail and address views join the document.
+    virtual void AttachSideViews() = 0;
+    // Takes the object out of every view's selection, deselecting it.
+    virtual void Deselect(CDrawObj* object) = 0;
+    virtual void ClearMarkSelection() = 0;
+    // The editing view makes a region frame (display pixels) and adds it to
+    // the document's region list unselected.
+    virtual void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
+    virtual void FillAddressFieldCombo() = 0;
+    // The page-image cache's callbacks that take drawn envelope pages and
+    // form layouts back.
+    virtual ENVELOPCALLBACK EnvelopeCallback() const = 0;
+    virtual FORMLAYOUTCALLBACK FormLayoutCallback() const = 0;
+
+protected:
+    ~IDocViews() = default;
+};
+
+// Everything the document is given.
+struct DocServices {
+    IDocFrame* frame = nullptr;
+    IDocViews* views = nullptr;
+    IProgressRunner* progress = nullptr;
+    IMessageBox* messages = nullptr;
+};

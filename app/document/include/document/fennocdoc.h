@@ -1,0 +1,292 @@
+// The application's document: its view of the open package (page lists and
+// mail groups, settings, marks and region frames), kept in step with the
+// package through the invoker. It lives from the application's start to its
+// end; the package behind it is replaced by each open and new document.
+// UI thread only.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asyncbridge/invoker.h"
+#include "document/docservices.h"
+#include "document/drawobj.h"
+#include "document/pagesequence.h"
+#include "piececore/printattribute.h"
+#include "piececore/printers.h"
+
+// The string ids the document shows.
+constexpr UINT IDS_NEW_DOCUMENT_TITLE = 142;
+constexpr UINT IDS_APP_TITLE = 143;
+constexpr UINT IDS_SAVE_CHANGES = 10504;
+
+// Messages of the application's error table the document raises.
+constexpr int ERR_EXCHANGE_FILE = 144;
+constexpr int ERR_TOO_MANY_ENCLOSURES = 1202;
+constexpr int ERR_FILE_NOT_FOUND = 10000;
+constexpr int ERR_ENVELOPE_PAPER = 10003;
+constexpr int ERR_FILE_IN_USE = 10009;
+
+// The local printers as EnumPrintersW at level 2 lists them: (printer name,
+// driver name) pairs; false when the enumeration fails.
+using PrinterList = std::vector<std::pair<std::u16string, std::u16string>>;
+using PrinterEnumerator = std::function<bool(PrinterList&)>;
+
+// The parameter of the envelope-image task; the folder is the caller's until
+// the job ends.
+struct EnvelopeImageParam {
+    ORIENTATION orientation;
+    const WCHAR* folder;
+    PERFORATION perforation;
+    const PrinterEnumerator* printers;  // null: the system's printers
+};
+
+using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
+
+// The printer in use as the print settings dialog starts from it.
+struct PRINTERINFO {
+    std::u16string printerName;
+    int status = 0;
+    std::u16string port;
+    std::u16string driverName;
+};
+
+// What the print settings dialog shows besides the printer.
+struct PRINTSETTINGSINFO {
+    int targetPrinterCount;
+    int printerOptionFlag;
+    int reserved;
+    std::u16string envelopeTrayName;
+};
+
+// The print settings dialog: fills the record's printer, driver and job
+// settings, the patterns and the set count; false when cancelled.
+using PrintSettingsCallback = std::function<BOOL(
+    PRINTERINFO* printer, const PRINTSETTINGSINFO& info, PrintAttribute* attribute, int* docPattern,
+    int* variablePattern, BOOL blankSide)>;
+
+// The settings the new-document flow chose for a new package.
+struct NEWDOCSETTINGS {
+    INPUTTRAY envelopeTray;
+    ORIENTATION orientation;
+    PERFORATION perforation;
+    PAPERSIZE envelopePaper;
+    PAPERSIZE enclosurePaper;
+    INPUTTRAY enclosureTray;
+    MEDIATYPE enclosureMedia;
+    DUPLEXTYPE enclosureDuplex;
+    DOCPATTERNTYPE docPattern;
+};
+
+class CFennocDoc : public CPageSequence, private IPageSource {
+public:
+    // Initialises the invoker (which must then be usable) and has it create
+    // an empty package.
+    explicit CFennocDoc(DocServices services);
+    ~CFennocDoc() override;
+    CFennocDoc(const CFennocDoc&) = delete;
+    CFennocDoc& operator=(const CFennocDoc&) = delete;
+
+    // The document, the last one constructed; null once it is gone.
+    static CFennocDoc* GetDocument();
+
+    // Package life cycle.
+    BOOL OnOpenDocument(const std::u16string& path);
+    BOOL OnSaveDocument(const std::u16string& path);
+    void OnCloseDocument();
+    // The save prompt: TRUE to go on (saved or discarded), FALSE to stay.
+    BOOL SaveModified();
+    // Save (replace: the document takes the new name) and Save As a copy.
+    BOOL DoSave(const std::u16string& path, BOOL replace);
+    void ResetDocument();
+    // The package's address CSV into the frame's address list.
+    void LoadAddressesFromPackage(BOOL& loaded, int& rows);
+    static std::u16string GetFileTitle(const std::u16string& path);
+
+    // The envelope image of the package through the PDF driver's printer
+    // into folder; false when the job failed.
+    bool PrintEnvelopeImage(ORIENTATION orientation, const std::u16string& folder,
+                            PERFORATION perforation);
+    // The printers the envelope image looks through (tests).
+    void SetPrinterEnumerator(PrinterEnumerator enumerator);
+
+    // Marks and region frames.
+    // Places a mark in the region being edited and stores it in the package;
+    // null, and the mark dropped, when the frame edits no region that keeps
+    // marks (front or back panel).
+    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object);
+    BOOL HasAddressMark(const CDrawObj* mark) const;
+    // Takes a mark out of the document and the package; the caller owns it.
+    std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
+    void RemoveAllDrawObjects();
+    // The package's record of a mark: 1 changed, 2 deleted (0 is AddDrawObject's).
+    void UpdateGraphicsObject(CDrawObj* object, int operation);
+    void LoadGraphicsObjects();
+    void LoadRegionObject(REGIONTYPE region);
+    // After the user moved or resized a region frame: its offset and paste
+    // rectangle into the package when its region is the one being edited.
+    void OnRegionObjectMoved(CDrawObj* frame);
+    void RemoveRegionObjects(REGIONTYPE region);
+    // The corner the ribbon shows for an object (display pixels).
+    POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
+    // The first page-number mark and its first two numbering values.
+    BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
+    // Envelope pages and form layouts drawn in the background for the
+    // page-image cache.
+    void DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
+                           bool plainTurn, int rotation);
+    void DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
+                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param);
+    int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
+
+    // A region frame made by the editing view joins the region list.
+    CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
+    const MarkList& GetMarks() const noexcept { return m_marks; }
+    const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
+
+    // A document imported as the enclosure pages (at most limit) or the
+    // envelope pages; TRUE when the job succeeded.
+    BOOL ImportEnclosure(const std::u16string& path, int limit);
+    BOOL ImportEnvelope(const std::u16string& path);
+
+    // Printing: the print settings dialog, then the job under the progress
+    // dialog; TRUE when the job printed.
+    BOOL PrintDocument(const PrintSettingsCallback& callback);
+    // The mails of each print set, their page counts and the paper.
+    void FillPrintSets(PrintAttribute* attribute);
+    // The mail numbers (from 1) the print dialogs chose; empty: every mail.
+    std::vector<int> m_printMails;
+
+    // Mail splits of a variable-mail document. By page count: n enclosure
+    // pages and an envelope page per mail; 1.
+    int SplitMailsByPageCount(unsigned int n);
+    // By the keyword in an area of each page: on each mail's first page
+    // (mode 0), on the page before its envelope (1), on its envelope page
+    // (2). 1, or the error shown after the split was undone.
+    int SplitMailsAtKeywordFirstPage(RECT area);
+    int SplitMailsAtKeywordNextPage(RECT area);
+    int SplitMailsAtKeywordLastPage(RECT area);
+    // Every page back into mail 0, unassigned; with undo in the order of
+    // before a split. TRUE.
+    BOOL MergeAllMails(BOOL undo);
+    // Mails for the common-enclosure patterns, the package unchanged: one
+    // per envelope page (with every enclosure page when useEnclosures, else
+    // as many as the first mail has), or count mails of every enclosure page.
+    int BuildMailsFromEnvelopes(BOOL useEnclosures);
+    int BuildMailsByCount(unsigned int count);
+    // A kind of page emptied in the package and the page lists; FALSE, the
+    // document unchanged, when the package refuses.
+    BOOL DeleteAllMails();
+    BOOL DeleteAllEnclosures();
+    BOOL DeleteAllEnvelopes();
+    // Page edits of the thumbnail list: enclosure pages deleted, or moved
+    // before a target page (-1: to the end) or to a position (from 1) of the
+    // first mail, in the package and in every mail group.
+    void DeletePages(const UINT* ids, int count);
+    void MovePages(const UINT* ids, int count, int target);
+    void MovePagesTo(const UINT* ids, int count, int position);
+    // The variable pattern after a head or tail part of count pages was
+    // added; stored in the package.
+    VARIABLEPATTERNTYPE UpdateVariablePattern(BOOL head, int count);
+    std::u16string m_strKeyword;
+    MARGIN m_margin{};
+
+    // The profile, read from the ini file once.
+    APPPROFILEINFO GetAppProfile();
+    // A new package's settings into the package and the document; TRUE.
+    BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
+    // One value of a printer's option composition; the composition of the
+    // last printer asked about successfully is kept.
+    BOOL GetPrinterComposition(const std::u16string& printer, PrinterComposition kind, int& value);
+    // Enclosure pages allowed per mail: the frame's profile value, doubled
+    // for two-sided enclosures.
+    int GetMaxEnclosurePages();
+    // Enclosure sheets per mail.
+    int GetEnclosureSheetCount();
+
+    void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
+    BOOL IsModified() const noexcept { return m_bModified; }
+    const std::u16string& GetPathName() const noexcept { return m_strPathName; }
+    const std::u16string& GetTitle() const noexcept { return m_strTitle; }
+    void SetTitle(const std::u16string& title) { m_strTitle = title; }
+
+    BOOL m_bSetUp = FALSE;
+    BOOL m_bMailsSplit = FALSE;
+    BOOL m_bVariableMail = FALSE;
+    BOOL m_bHeadExtra = FALSE;
+    BOOL m_bTailExtra = FALSE;
+    int m_nMailCount = 0;
+    int m_nCurrentMail = 1;
+    int m_nCurrentAddress = -1;
+    DOCPATTERNTYPE m_nDocPattern{};
+    PAPERSIZE m_envelopePaper{};
+    PAPERSIZE m_enclosurePaper{};
+    ORIENTATION m_nEnvOrientation{};
+    PERFORATION m_nPerforation{};
+    INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
+    INPUTTRAY m_nEnclosureTray{};
+    MEDIATYPE m_nMediaType{};
+
+private:
+    // IPageSource: the invoker's calls of the same names.
+    int ZT7_GetMailCount() override;
+    int ZT7_GetMailPageCount(int mail) override;
+    void* ZT7_CreatePageAttributeObj(UINT pageNumber) override;
+    bool ZT7_DeletePageAttributeObj(void* object) override;
+    bool ZT7_GetPageAttributeM(void* object, UINT& id, int& value, MAILPAGETYPE& type,
+                               int& mail) override;
+    int ZT7_GetFormImageCount() override;
+    bool ZT7_GetFormImageAttribute(void* object, UINT& id, int& value, REGIONTYPE& region,
+                                   int& number) override;
+
+    CZT7Invoker& Invoker() const;
+    void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
+    void ShowError(int code);
+    // Whether the file can be opened (0) or the error to show.
+    int CheckPackageFile(const std::u16string& path);
+    // Rebuilds the document from the package just opened; 0, -1 (a pattern
+    // it does not know) or the error code to show.
+    int LoadFromPackage();
+    int LoadPagesOfPattern(int limit, BOOL& addressesLoaded);
+    int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
+    void SetTitles(const std::u16string& title);
+    void DeleteObjects();
+    // The entry of id moved before the entry of target (the last one when
+    // target is -1 or not in the group) in every mail group.
+    void MoveInGroups(UINT id, int target);
+    void EndPageEdit();
+    FORMLAYOUTATTRIBUTE ReadFormLayout(REGIONTYPE region);
+    // Runs an import task over an import record of path; reload runs after
+    // a successful import.
+    BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
+                void (CFennocDoc::*reload)());
+    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
+    void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
+    class MailSplit;
+    int SplitMailsAtKeyword(RECT area, int mode);
+    void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
+                         DWORD count) const;
+    std::u16string EnvelopeTrayName();
+    // The marks and address texts printed over the envelopes (pattern 2);
+    // the records the marks wrote stay in records until the job ended.
+    void FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records);
+    void FillTrays(PrintAttribute& attribute);
+    int PrintTrayCode(int tray) const;
+
+    DocServices m_services;
+    MarkList m_marks;
+    MarkList m_regionObjects;
+    APPPROFILEINFO m_appProfile;
+    BOOL m_bAppProfileLoaded = FALSE;
+    BOOL m_bModified = FALSE;
+    BOOL m_bHasPages = FALSE;
+    std::u16string m_strPathName;
+    std::u16string m_strTitle;
+    PrinterEnumerator m_printers;
+    std::u16string m_strCompositionPrinter;
+    std::unique_ptr<void, decltype(&std::free)> m_pComposition{nullptr, &std::free};
+    unsigned int m_nCompositionSize = 0;
+};

@@ -1,0 +1,32 @@
+// The tasks the progress dialog runs for the document: each starts one
+// queued invoker job that reports to the dialog's window.
+#pragma once
+
+#include "asyncbridge/messages.h"
+#include "document/fennocdoc.h"
+
+namespace docjobs {
+
+// The parameter of an import into enclosure or envelope pages.
+struct ImportParam {
+    void* document;  // the import record
+    bool flag;
+    int limit;  // enclosure pages allowed per mail
+};
+
+// pParam: an ImportParam.
+void ImportEnclosureTask(WORKER_CONTEXT context);
+void ImportEnvelopeTask(WORKER_CONTEXT context);
+// pParam: the package path (std::u16string).
+void OpenPackageTask(WORKER_CONTEXT context);
+void SavePackageTask(WORKER_CONTEXT context);
+// pParam: the PrintAttribute, set as the printing attribute first.
+void PrintTask(WORKER_CONTEXT context);
+// pParam: an EnvelopeImageParam. When the printers cannot be listed the
+// job's end comes at once, as a failure, after the error was reported.
+void EnvelopeImageTask(WORKER_CONTEXT context);
+
+// The local printers through the spooler; false when it cannot list them.
+bool EnumLocalPrinters(PrinterList& printers);
+
+}  // namespace docjobs

@@ -1,0 +1,283 @@
+#include "document/fennocdoc.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <utility>
+
+#include "docjobs.h"
+#include "document/appresources.h"
+#include "piececore/errors.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+#include "win32/unique_fd.h"
+
+namespace {
+
+CFennocDoc* g_document = nullptr;
+
+// The envelope paper every package of this application has.
+constexpr PAPERSIZETYPE kEnvelopePaper = static_cast<PAPERSIZETYPE>(261);
+
+// Characters that end the proposed file name of an untitled document.
+constexpr std::u16string_view kNameStops = u"#%;/\\";
+
+}  // namespace
+
+CFennocDoc::CFennocDoc(DocServices services) : m_services(services) {
+    CZT7Invoker::InitializeInvoker(nullptr);
+    Invoker().ZT7_CreatePackage();
+    g_document = this;
+}
+
+CFennocDoc::~CFennocDoc() {
+    GetPageList(PAGELIST_0).clear();
+    GetPageList(PAGELIST_1).clear();
+    GetPageList(PAGELIST_ALL).clear();
+    Hint(HINT_DESELECT_ALL);
+    DeleteObjects();
+    m_bModified = FALSE;
+    CZT7Invoker::FinalizeInvoker();
+    if (g_document == this) g_document = nullptr;
+}
+
+CFennocDoc* CFennocDoc::GetDocument() {
+    return g_document;
+}
+
+CZT7Invoker& CFennocDoc::Invoker() const {
+    return *CZT7Invoker::GetInstanse();
+}
+
+void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
+    m_services.views->UpdateAllViews(hint, info);
+}
+
+void CFennocDoc::ShowError(int code) {
+    m_services.messages->ShowErrorMessage(0, code);
+}
+
+void CFennocDoc::DeleteObjects() {
+    m_marks.clear();
+    m_regionObjects.clear();
+}
+
+void CFennocDoc::SetTitles(const std::u16string& title) {
+    m_strTitle = title;
+    m_services.frame->SetWindowText(title + u" - " + fennoc::LoadAppString(IDS_APP_TITLE));
+}
+
+std::u16string CFennocDoc::GetFileTitle(const std::u16string& path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+int CFennocDoc::CheckPackageFile(const std::u16string& path) {
+    const std::string linuxPath = win32::ToLinuxPath(path);
+    struct stat info {};
+    if (linuxPath.empty() || ::stat(linuxPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return ERR_FILE_NOT_FOUND;
+    }
+    if (path == m_services.frame->GetRememberedPackagePath()) return 0;
+    m_services.frame->SetRememberedPackagePath(path);
+    // In use: another holder of the package keeps an exclusive lock on it.
+    const win32::UniqueFd file(::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file || ::flock(file.get(), LOCK_SH | LOCK_NB) != 0) return ERR_FILE_IN_USE;
+    return 0;
+}
+
+BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
+    m_services.views->AttachSideViews();
+    if (!m_services.frame->IsProfileApplied()) m_services.frame->ApplyAppProfile();
+    // Nothing changes before the file is known to open.
+    if (const int error = CheckPackageFile(path); error != 0) {
+        ShowError(error);
+        return FALSE;
+    }
+    GetPageList(PAGELIST_ALL).clear();
+    Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
+    SetModifiedFlag();
+    m_nCurrentMail = 1;
+    Hint(HINT_DESELECT_ALL);
+
+    std::u16string param = path;
+    if (!m_services.progress->Run(&docjobs::OpenPackageTask, &param, false, false, nullptr)) {
+        unsigned int category = 0;
+        unsigned int code = 0;
+        GetLastZT7Error(&category, &code);
+        m_services.messages->ShowErrorMessage(static_cast<int>(category), static_cast<int>(code));
+        ResetDocument();
+        return FALSE;
+    }
+    Hint(HINT_BEGIN_LAYOUT);
+    m_services.frame->OnDocumentLoaded();
+    if (const int error = LoadFromPackage(); error != 0) {
+        if (error > 0) ShowError(error);
+        ResetDocument();
+        return FALSE;
+    }
+    LoadGraphicsObjects();
+    const CUpdateInfo opened;
+    Hint(HINT_DOCUMENT_OPENED, &opened);
+    SetTitles(GetFileTitle(path));
+    m_strPathName = path;
+    return TRUE;
+}
+
+int CFennocDoc::LoadFromPackage() {
+    CZT7Invoker& invoker = Invoker();
+    const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
+    const DUPLEXTYPE duplex = invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
+    m_bDuplex = duplex != 0 ? TRUE : FALSE;
+    m_enclosurePaper = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENCLOSURE);
+    m_envelopePaper = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENVELOPE);
+    const int limit = profile.maxEnclosurePages * (m_bDuplex == TRUE ? 2 : 1);
+    m_nEnvOrientation = invoker.ZT7_GetEnvOrientation();
+    if (m_envelopePaper.code != kEnvelopePaper) return ERR_ENVELOPE_PAPER;
+    m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper, duplex);
+
+    m_nEnclosureTray = invoker.ZT7_GetMailInputTray(MAILPAGETYPE_ENCLOSURE);
+    m_nEnvelopeTray = invoker.ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
+    m_nMediaType = invoker.ZT7_GetMediaType(MAILPAGETYPE_ENCLOSURE);
+    if (const PERFORATION perforation = invoker.ZT7_GetPerforation();
+        perforation >= 0 && perforation <= 2) {
+        m_nPerforation = perforation;
+    }
+    m_bHasPages = invoker.ZT7_GetMailsAllPageCount() > 0 ? TRUE : FALSE;
+    m_nDocPattern = invoker.ZT7_GetDocPattern();
+    m_bHeadExtra = FALSE;
+    m_bTailExtra = FALSE;
+
+    BOOL addressesLoaded = FALSE;
+    if (const int error = LoadPagesOfPattern(limit, addressesLoaded); error != 0) return error;
+    m_bSetUp = TRUE;
+    return BuildMailsIfSplit(limit, addressesLoaded);
+}
+
+int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
+    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
+        m_bVariableMail = TRUE;
+        const bool both = pattern == 3 || pattern >= 6;
+        m_bHeadExtra = pattern == 1 || pattern == 4 || both ? TRUE : FALSE;
+        m_bTailExtra = pattern == 2 || pattern == 5 || both ? TRUE : FALSE;
+        LoadMailPages(*this);
+        return 0;
+    }
+    if (m_nDocPattern != DOCPATTERNTYPE_ENVELOPE_PAGES &&
+        m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) {
+        return -1;
+    }
+    m_bVariableMail = FALSE;
+    LoadEnclosurePages(*this);
+    LoadEnvelopePages(*this);
+    if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES) {
+        return BuildPagesForEnvelopes(limit) == -2 ? ERR_TOO_MANY_ENCLOSURES : 0;
+    }
+    int rows = 0;
+    LoadAddressesFromPackage(addressesLoaded, rows);
+    if (BuildPagesForAddresses(limit, rows) == -2) return ERR_TOO_MANY_ENCLOSURES;
+    LoadFormImages(*this);
+    return 0;
+}
+
+int CFennocDoc::BuildMailsIfSplit(int limit, BOOL addressesLoaded) {
+    const bool hasEnclosures = !GetPageList(PAGELIST_ENCLOSURE).empty();
+    const bool hasEnvelopes = !GetPageList(PAGELIST_ENVELOPE).empty();
+    // Split: an envelope and an enclosure page both come before the first
+    // page not yet assigned.
+    bool envelope = false;
+    bool enclosure = false;
+    for (const PAGEINFO& page : GetPageList(PAGELIST_ALL)) {
+        if (page.type == MAILPAGETYPE_UNASSIGNED || (envelope && enclosure)) break;
+        envelope = envelope || page.type == MAILPAGETYPE_ENVELOPE;
+        enclosure = enclosure || page.type == MAILPAGETYPE_ENCLOSURE;
+    }
+    if (envelope && enclosure) {
+        const int built = BuildMailGroups(limit, Invoker().ZT7_GetVariablePattern());
+        if (built == -2) return ERR_TOO_MANY_ENCLOSURES;
+        if (built != 1) return 0;
+        m_nMailCount = static_cast<int>(GetGroupCount());
+        m_services.frame->ShowRibbonForPattern(m_nDocPattern, m_bHasPages == TRUE, hasEnclosures,
+                                               hasEnvelopes, addressesLoaded == TRUE);
+        m_services.frame->ShowMailNavigation();
+    } else {
+        m_services.frame->ShowRibbonForPattern(m_nDocPattern, m_bHasPages == TRUE, hasEnclosures,
+                                               hasEnvelopes, addressesLoaded == TRUE);
+    }
+    if (addressesLoaded == TRUE) Hint(HINT_ADDRESSES_LOADED);
+    return 0;
+}
+
+void CFennocDoc::ResetDocument() {
+    m_bSetUp = FALSE;
+    m_bModified = FALSE;
+    m_strPathName.clear();
+    m_services.views->ClearMarkSelection();
+    Hint(HINT_DESELECT_ALL);
+    DeleteObjects();
+    m_services.frame->SetDocumentLoaded(false);
+    m_strTitle = fennoc::LoadAppString(IDS_APP_TITLE);
+    m_services.frame->SetWindowText(m_strTitle);
+    Hint(HINT_DOCUMENT_CLOSED);
+}
+
+BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
+    std::u16string param = path;
+    if (!m_services.progress->Run(&docjobs::SavePackageTask, &param, false, false, nullptr)) {
+        unsigned int category = 0;
+        unsigned int code = 0;
+        GetLastZT7Error(&category, &code);
+        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+        return FALSE;
+    }
+    m_bModified = FALSE;
+    SetTitles(GetFileTitle(path));
+    return TRUE;
+}
+
+BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
+    std::u16string name = path.empty() ? m_strPathName : path;
+    if (name.empty() && replace == TRUE)
+        name = m_strTitle.substr(0, m_strTitle.find_first_of(kNameStops));
+    if (!m_services.frame->PromptPackageFileName(name, replace == TRUE)) return FALSE;
+    // The package library writes atomically: a failed save leaves whatever
+    // file had the name as it was, so nothing is removed here.
+    if (OnSaveDocument(name) == FALSE) return FALSE;
+    if (replace == TRUE) m_strPathName = name;
+    return TRUE;
+}
+
+BOOL CFennocDoc::SaveModified() {
+    if (m_bModified == FALSE) return TRUE;
+    switch (m_services.messages->AskYesNoCancel(IDS_SAVE_CHANGES)) {
+        case IMessageBox::Answer::Cancel:
+            return FALSE;
+        case IMessageBox::Answer::Yes:
+            return DoSave(m_strPathName, TRUE);
+        case IMessageBox::Answer::No:
+            break;
+    }
+    return TRUE;
+}
+
+void CFennocDoc::OnCloseDocument() {
+    const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
+    const int numbers[] = {profile.lengthUnit, profile.envelopeTray, profile.enclosureTray,
+                           profile.enclosureMedia};
+    CZT7Invoker& invoker = Invoker();
+    for (int key = APPPROFILE_LENGTHUNIT; key <= APPPROFILE_ENCLOSURE_MEDIA; ++key) {
+        std::u16string text = win32::Format(u"%d", numbers[key]);
+        invoker.ZT7_Set_AppProfileString(static_cast<APPPROFILE>(key), text.data());
+    }
+    std::u16string printer = profile.printerName;
+    std::u16string driver = profile.driverName;
+    std::u16string limit = win32::Format(u"%d", profile.maxEnclosurePages);
+    invoker.ZT7_Set_AppProfileString(APPPROFILE_PRINTERNAME, printer.data());
+    invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
+    invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
+    invoker.ZT7_ClosePackage();
+    Hint(HINT_DOCUMENT_CLOSED);
+}

@@ -1,0 +1,254 @@
+// Splitting a variable-mail document into mails and merging them back. The
+// package and the mail groups change together; page list 5 keeps the
+// entries as loaded.
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/fennocdoc.h"
+
+namespace {
+
+constexpr int kKeywordFirstPage = 0;
+constexpr int kKeywordNextPage = 1;
+constexpr int kKeywordLastPage = 2;
+
+constexpr int ERR_KEYWORDS_IN_A_ROW = 184;
+constexpr int ERR_NO_ENCLOSURE = 147;
+constexpr int ERR_BAD_ENDING = 528;
+
+// A text without line feeds and without white space at either end.
+std::u16string NormaliseKeyword(std::u16string text) {
+    std::erase(text, u'\n');
+    constexpr std::u16string_view kSpace = u" \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::u16string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+// The walk of a split: the mail being built (g), the next page's number in
+// it (p) and the pages moved out of mail 0.
+class CFennocDoc::MailSplit {
+public:
+    explicit MailSplit(CFennocDoc& doc) : m_doc(doc) {
+        m_doc.ClearGroups();
+        m_doc.AddGroup();
+    }
+
+    // Places the e-th entry (from 1) of page list 5 as kind in the mail
+    // being built.
+    void Place(const PAGEINFO& entry, int e, MAILPAGETYPE kind) {
+        CZT7Invoker& invoker = m_doc.Invoker();
+        const auto current = static_cast<unsigned int>(e - m_moved);
+        invoker.ZT7_SetPageType(0, current, kind);
+        PAGEINFO placed = entry;
+        if (m_mail != 0) {
+            ULONG id = 0;
+            invoker.ZT7_MovePageToOtherMail(0, current, m_mail, static_cast<unsigned int>(m_page),
+                                            id);
+            placed.id = static_cast<UINT>(id);
+            ++m_moved;
+        }
+        placed.mail = m_mail;
+        placed.type = kind;
+        m_doc.GetGroup(m_mail).push_back(placed);
+        ++m_page;
+    }
+
+    // After an envelope page: the next mail, unless that page was the last.
+    void CloseMail(bool last) {
+        ++m_closed;
+        if (last) return;
+        m_doc.Invoker().ZT7_AddMail();
+        m_doc.AddGroup();
+        ++m_mail;
+        m_page = 1;
+    }
+
+    // Turns the page before into the envelope of the mail being built.
+    void MakePreviousPageEnvelope() {
+        m_doc.Invoker().ZT7_SetPageType(m_mail, static_cast<unsigned int>(m_page - 1),
+                                        MAILPAGETYPE_ENVELOPE);
+        m_doc.GetGroup(m_mail).back().type = MAILPAGETYPE_ENVELOPE;
+    }
+
+    int Page() const noexcept { return m_page; }
+    int Mail() const noexcept { return m_mail; }
+    int Moved() const noexcept { return m_moved; }
+    int Closed() const noexcept { return m_closed; }
+
+private:
+    CFennocDoc& m_doc;
+    int m_mail = 0;
+    int m_page = 1;
+    int m_moved = 0;
+    int m_closed = 0;
+};
+
+int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
+    MailSplit split(*this);
+    const PageList pages = GetPageList(PAGELIST_ALL);
+    int e = 0;
+    for (const PAGEINFO& entry : pages) {
+        ++e;
+        if (static_cast<unsigned int>(split.Page()) <= n) {
+            split.Place(entry, e, MAILPAGETYPE_ENCLOSURE);
+        } else {
+            split.Place(entry, e, MAILPAGETYPE_ENVELOPE);
+            split.CloseMail(e == static_cast<int>(pages.size()));
+        }
+    }
+    m_nMailCount = split.Closed();
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+    return 1;
+}
+
+int CFennocDoc::SplitMailsAtKeywordFirstPage(RECT area) {
+    return SplitMailsAtKeyword(area, kKeywordFirstPage);
+}
+int CFennocDoc::SplitMailsAtKeywordNextPage(RECT area) {
+    return SplitMailsAtKeyword(area, kKeywordNextPage);
+}
+int CFennocDoc::SplitMailsAtKeywordLastPage(RECT area) {
+    return SplitMailsAtKeyword(area, kKeywordLastPage);
+}
+
+int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
+    const PageList pages = GetPageList(PAGELIST_ALL);
+    const int count = static_cast<int>(pages.size());
+    const int limit = GetMaxEnclosurePages();
+    const std::u16string keyword = NormaliseKeyword(m_strKeyword);
+    MailSplit split(*this);
+    int previousKeyword = -1;
+    bool afterKeyword = false;
+    int error = 0;
+    int e = 0;
+    for (auto entry = pages.begin(); entry != pages.end() && error == 0; ++entry) {
+        ++e;
+        WCHAR* text = nullptr;
+        const long read = Invoker().ZT7_GetPDFTextSpecifyArea(
+            static_cast<unsigned int>(e), static_cast<unsigned int>(e - split.Moved()), area, &text,
+            m_enclosurePaper.code, 0);
+        const std::unique_ptr<WCHAR, decltype(&std::free)> owned(text, &std::free);
+        const bool isKeyword = read > 0 && text != nullptr && NormaliseKeyword(text) == keyword;
+        const bool last = e == count;
+        if (isKeyword && e == previousKeyword + 1) {
+            error = ERR_KEYWORDS_IN_A_ROW;
+            break;
+        }
+        if (isKeyword) previousKeyword = e;
+        const int enclosures = split.Page() - 1;
+        if (mode == kKeywordLastPage) {
+            if (isKeyword) {
+                if (enclosures > limit)
+                    error = ERR_TOO_MANY_ENCLOSURES;
+                else if (e == 1)
+                    error = ERR_NO_ENCLOSURE;
+                if (error != 0) break;
+                split.Place(*entry, e, MAILPAGETYPE_ENVELOPE);
+                split.CloseMail(last);
+            } else if (last) {
+                error = ERR_BAD_ENDING;
+            } else {
+                split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
+            }
+        } else if (mode == kKeywordFirstPage) {
+            if (last) {
+                if (isKeyword)
+                    error = ERR_BAD_ENDING;
+                else if (enclosures > limit)
+                    error = ERR_TOO_MANY_ENCLOSURES;
+                if (error != 0) break;
+                split.Place(*entry, e, MAILPAGETYPE_ENVELOPE);
+                split.CloseMail(true);
+            } else if (isKeyword && e >= 2) {
+                if (e == 2)
+                    error = ERR_NO_ENCLOSURE;
+                else if (enclosures - 1 > limit)
+                    error = ERR_TOO_MANY_ENCLOSURES;
+                if (error != 0) break;
+                split.MakePreviousPageEnvelope();
+                split.CloseMail(false);
+                split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
+            } else {
+                split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
+            }
+        } else if (isKeyword) {
+            if (enclosures + 1 > limit)
+                error = ERR_TOO_MANY_ENCLOSURES;
+            else if (last)
+                error = ERR_BAD_ENDING;
+            if (error != 0) break;
+            split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
+            afterKeyword = true;
+        } else if (afterKeyword || last) {
+            if (enclosures > limit)
+                error = ERR_TOO_MANY_ENCLOSURES;
+            else if (split.Page() == 1)
+                error = ERR_BAD_ENDING;
+            if (error != 0) break;
+            split.Place(*entry, e, MAILPAGETYPE_ENVELOPE);
+            split.CloseMail(last);
+            afterKeyword = false;
+        } else {
+            split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
+        }
+    }
+    if (error != 0) {
+        m_services.messages->ShowErrorMessage(0, error);
+        m_nMailCount = split.Mail() + 1;
+        MergeAllMails(TRUE);
+        ClearGroups();
+        return error;
+    }
+    m_nMailCount = split.Closed();
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+    return 1;
+}
+
+BOOL CFennocDoc::MergeAllMails(BOOL undo) {
+    CZT7Invoker& invoker = Invoker();
+    if (m_nMailCount != 0) {
+        const int inMailZero = invoker.ZT7_GetMailPageCount(0);
+        for (int i = 1; i <= inMailZero; ++i) {
+            invoker.ZT7_SetPageType(0, static_cast<unsigned int>(i), MAILPAGETYPE_UNASSIGNED);
+        }
+        // The first mail's pages stay where they are; the others follow
+        // them in their order (an undo leaves the pages not yet split behind).
+        const int firstMail =
+            undo == TRUE && GetGroupCount() > 0 ? static_cast<int>(GetGroup(0).size()) : inMailZero;
+        std::vector<UINT> newIds;
+        for (int mail = 1; mail < m_nMailCount; ++mail) {
+            const int count = invoker.ZT7_GetMailPageCount(1);
+            for (int i = 0; i < count; ++i) {
+                invoker.ZT7_SetPageType(1, 1, MAILPAGETYPE_UNASSIGNED);
+                ULONG id = 0;
+                const auto target = static_cast<unsigned int>(firstMail + newIds.size() + 1);
+                invoker.ZT7_MovePageToOtherMail(1, 1, 0, target, id);
+                newIds.push_back(static_cast<UINT>(id));
+            }
+            invoker.ZT7_DeleteMail(1);
+        }
+        PageList& all = GetPageList(PAGELIST_ALL);
+        auto moved = all.begin();
+        std::advance(moved, std::min<std::size_t>(static_cast<std::size_t>(firstMail), all.size()));
+        for (const UINT id : newIds) {
+            if (moved == all.end()) break;
+            (moved++)->id = id;
+        }
+    }
+    for (PAGEINFO& entry : GetPageList(PAGELIST_ALL)) {
+        entry.type = MAILPAGETYPE_UNASSIGNED;
+        entry.mail = 0;
+    }
+    m_nCurrentMail = 1;
+    m_bMailsSplit = FALSE;
+    return TRUE;
+}

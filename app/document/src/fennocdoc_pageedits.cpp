@@ -1,0 +1,181 @@
+// Mails built from the page lists, whole kinds of pages emptied, and the
+// variable pattern's head and tail parts.
+#include <algorithm>
+#include <iterator>
+
+#include "document/fennocdoc.h"
+
+namespace {
+
+// The pattern after adding a part: by the part the pattern has on the other
+// side (none, one page, two pages) and the pages added (1 or 2).
+VARIABLEPATTERNTYPE AddedPattern(bool head, int pattern, int count) {
+    const int side = head ? (pattern == 2 || pattern == 3 || pattern == 6   ? 1
+                             : pattern == 5 || pattern == 7 || pattern == 8 ? 2
+                                                                            : 0)
+                          : (pattern == 1 || pattern == 3 || pattern == 7   ? 1
+                             : pattern == 4 || pattern == 6 || pattern == 8 ? 2
+                                                                            : 0);
+    // [side][pages - 1]
+    constexpr int kHead[3][2] = {{1, 4}, {3, 6}, {7, 8}};
+    constexpr int kTail[3][2] = {{2, 5}, {3, 7}, {6, 8}};
+    const int pages = count >= 2 ? 1 : 0;
+    return static_cast<VARIABLEPATTERNTYPE>(head ? kHead[side][pages] : kTail[side][pages]);
+}
+
+}  // namespace
+
+int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
+    const PageList& enclosures = GetPageList(PAGELIST_ENCLOSURE);
+    std::size_t taken = enclosures.size();
+    if (GetGroupCount() > 0 && useEnclosures == FALSE) {
+        taken = std::min(taken, GetGroup(0).empty() ? 0 : GetGroup(0).size() - 1);
+    }
+    PageList& all = GetPageList(PAGELIST_ALL);
+    all.clear();
+    ClearGroups();
+    int mail = 0;
+    for (PAGEINFO envelope : GetPageList(PAGELIST_ENVELOPE)) {
+        PageList& group = AddGroup();
+        for (auto page = enclosures.begin(); page != std::next(enclosures.begin(), taken); ++page) {
+            PAGEINFO entry = *page;
+            entry.mail = mail;
+            group.push_back(entry);
+            if (mail == 0) all.push_back(entry);
+        }
+        envelope.mail = mail;
+        group.push_back(envelope);
+        all.push_back(envelope);
+        ++mail;
+    }
+    m_nMailCount = mail;
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+    return 1;
+}
+
+int CFennocDoc::BuildMailsByCount(unsigned int count) {
+    PageList& all = GetPageList(PAGELIST_ALL);
+    all.clear();
+    ClearGroups();
+    const PageList& envelopes = GetPageList(PAGELIST_ENVELOPE);
+    for (unsigned int mail = 0; mail < count; ++mail) {
+        PageList& group = AddGroup();
+        for (PAGEINFO entry : GetPageList(PAGELIST_ENCLOSURE)) {
+            entry.mail = static_cast<int>(mail);
+            group.push_back(entry);
+            all.push_back(entry);
+        }
+        // Without an envelope page the mails hold their enclosures only.
+        if (envelopes.empty()) continue;
+        PAGEINFO envelope = envelopes.front();
+        envelope.mail = static_cast<int>(mail);
+        group.push_back(envelope);
+        all.push_back(envelope);
+    }
+    m_nMailCount = static_cast<int>(count);
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+    return 1;
+}
+
+BOOL CFennocDoc::DeleteAllMails() {
+    if (!Invoker().ZT7_DeleteAllMail() || !Invoker().ZT7_DeletePDF()) return FALSE;
+    GetPageList(PAGELIST_ALL).clear();
+    m_nMailCount = 0;
+    m_nCurrentMail = 1;
+    m_bMailsSplit = FALSE;
+    m_bHeadExtra = FALSE;
+    m_bTailExtra = FALSE;
+    Invoker().ZT7_SetVariablePattern(VARIABLEPATTERNTYPE_NONE);
+    ClearGroups();
+    return TRUE;
+}
+
+BOOL CFennocDoc::DeleteAllEnclosures() {
+    if (!Invoker().ZT7_DeleteAllEnclosure(0)) return FALSE;
+    GetPageList(PAGELIST_ENCLOSURE).clear();
+    m_nMailCount = 0;
+    m_nCurrentMail = 1;
+    m_bMailsSplit = FALSE;
+    return TRUE;
+}
+
+BOOL CFennocDoc::DeleteAllEnvelopes() {
+    if (!Invoker().ZT7_DeleteAllEnvelopeAndPDF()) return FALSE;
+    GetPageList(PAGELIST_ENVELOPE).clear();
+    m_nMailCount = 0;
+    m_nCurrentMail = 1;
+    m_bMailsSplit = FALSE;
+    return TRUE;
+}
+
+VARIABLEPATTERNTYPE CFennocDoc::UpdateVariablePattern(BOOL head, int count) {
+    const VARIABLEPATTERNTYPE pattern =
+        AddedPattern(head == TRUE, Invoker().ZT7_GetVariablePattern(), count);
+    (head == TRUE ? m_bHeadExtra : m_bTailExtra) = TRUE;
+    Invoker().ZT7_SetVariablePattern(pattern);
+    return pattern;
+}
+
+void CFennocDoc::EndPageEdit() {
+    LoadEnclosurePages(*this);
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+}
+
+void CFennocDoc::DeletePages(const UINT* ids, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!Invoker().ZT7_DeletePage(ids[i])) continue;
+        for (int g = 0; g < m_nMailCount && static_cast<std::size_t>(g) < GetGroupCount(); ++g) {
+            PageList& group = GetGroup(g);
+            const auto found = std::find_if(group.begin(), group.end(), [&](const PAGEINFO& entry) {
+                return entry.id == ids[i];
+            });
+            if (found != group.end()) group.erase(found);
+        }
+    }
+    EndPageEdit();
+}
+
+void CFennocDoc::MoveInGroups(UINT id, int target) {
+    for (int g = 0; g < m_nMailCount && static_cast<std::size_t>(g) < GetGroupCount(); ++g) {
+        PageList& group = GetGroup(g);
+        const auto moved = std::find_if(group.begin(), group.end(),
+                                        [&](const PAGEINFO& entry) { return entry.id == id; });
+        if (moved == group.end()) continue;
+        auto before = std::find_if(group.begin(), group.end(), [&](const PAGEINFO& entry) {
+            return target != -1 && entry.id == static_cast<UINT>(target);
+        });
+        if (before == group.end()) before = std::prev(group.end());
+        group.splice(before, group, moved);
+    }
+}
+
+void CFennocDoc::MovePages(const UINT* ids, int count, int target) {
+    for (int i = 0; i < count; ++i) {
+        const int position = target == -1 ? Invoker().ZT7_GetMailPageCount(0)
+                                          : Invoker().ZT7_GetPageNumber(static_cast<UINT>(target));
+        Invoker().ZT7_MovePage(ids[i], static_cast<UINT>(position));
+        MoveInGroups(ids[i], target);
+    }
+    EndPageEdit();
+    SetModifiedFlag();
+}
+
+void CFennocDoc::MovePagesTo(const UINT* ids, int count, int position) {
+    for (int i = 0; i < count; ++i) {
+        POSITION place;
+        const UINT atPosition = GetPageInfoAt(0, position, place).id;
+        int target = atPosition == 0 ? -1 : static_cast<int>(atPosition);
+        int number = Invoker().ZT7_GetPageNumber(static_cast<UINT>(target));
+        if (number >= Invoker().ZT7_GetPageNumber(ids[i])) {
+            ++number;
+            target = static_cast<int>(GetPageInfoAt(0, number, place).id);
+        }
+        Invoker().ZT7_MovePage(ids[i], static_cast<UINT>(number));
+        MoveInGroups(ids[i], target);
+    }
+    EndPageEdit();
+    SetModifiedFlag();
+}

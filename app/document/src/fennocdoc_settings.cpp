@@ -1,0 +1,83 @@
+// The document's settings from outside the package file: a new package's
+// settings, the printer-composition cache and the counts derived from them.
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "document/appresources.h"
+#include "document/fennocdoc.h"
+
+BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
+    m_services.views->AttachSideViews();
+    Hint(HINT_BEGIN_LAYOUT);
+    m_bSetUp = TRUE;
+    CZT7Invoker& invoker = Invoker();
+    invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENVELOPE, settings.envelopeTray);
+    invoker.ZT7_SetEnvOrientation(settings.orientation);
+    invoker.ZT7_SetPerforation(settings.perforation);
+    invoker.ZT7_SetPageSize(MAILPAGETYPE_ENVELOPE, settings.envelopePaper);
+    invoker.ZT7_SetPageSize(MAILPAGETYPE_ENCLOSURE, settings.enclosurePaper);
+    invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENCLOSURE, settings.enclosureTray);
+    invoker.ZT7_SetMediaType(MAILPAGETYPE_ENCLOSURE, settings.enclosureMedia);
+    invoker.ZT7_SetDuplex(MAILPAGETYPE_ENCLOSURE, settings.enclosureDuplex);
+    invoker.ZT7_SetDocPattern(settings.docPattern);
+
+    m_nDocPattern = settings.docPattern;
+    m_bVariableMail = settings.docPattern == DOCPATTERNTYPE_VARIABLE_MAIL ? TRUE : FALSE;
+    m_bDuplex = settings.enclosureDuplex != 0 ? TRUE : FALSE;
+    m_enclosurePaper = settings.enclosurePaper;
+    m_envelopePaper = settings.envelopePaper;
+    m_nEnvOrientation = settings.orientation;
+
+    Hint(HINT_DESELECT_ALL);
+    DeleteObjects();
+    m_bMailsSplit = FALSE;
+    m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper,
+                                          settings.enclosureDuplex);
+    SetModifiedFlag();
+    m_nCurrentMail = 1;
+    SetTitles(fennoc::LoadAppString(IDS_NEW_DOCUMENT_TITLE));
+    m_strPathName.clear();
+    const CUpdateInfo created;
+    Hint(HINT_DOCUMENT_CREATED, &created);
+    return TRUE;
+}
+
+BOOL CFennocDoc::GetPrinterComposition(const std::u16string& printer, PrinterComposition kind,
+                                       int& value) {
+    if (printer.empty()) return FALSE;
+    if (printer != m_strCompositionPrinter) {
+        void* buffer = nullptr;
+        unsigned int size = 0;
+        const bool read = Invoker().ZT7_GetPrinterComposition(printer.c_str(), &buffer, &size);
+        std::unique_ptr<void, decltype(&std::free)> composition(buffer, &std::free);
+        // A failed query keeps the composition of the printer before.
+        if (!read) return FALSE;
+        m_strCompositionPrinter = printer;
+        m_pComposition = std::move(composition);
+        m_nCompositionSize = size;
+    }
+    if (m_pComposition == nullptr) return FALSE;
+    return Invoker().ZT7_GetPrinterCompositionDetail(m_pComposition.get(), m_nCompositionSize, kind,
+                                                     value)
+               ? TRUE
+               : FALSE;
+}
+
+int CFennocDoc::GetMaxEnclosurePages() {
+    const int pages = m_services.frame->GetAppProfile().maxEnclosurePages;
+    return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? pages * 2 : pages;
+}
+
+int CFennocDoc::GetEnclosureSheetCount() {
+    if (m_bSetUp == FALSE) return 0;
+    int pages = 0;
+    if (m_bVariableMail == FALSE) {
+        pages = static_cast<int>(GetPageList(PAGELIST_ENCLOSURE).size());
+    } else {
+        for (std::size_t g = 0; g < GetGroupCount(); ++g) {
+            pages = std::max(pages, static_cast<int>(GetGroup(static_cast<int>(g)).size()) - 1);
+        }
+    }
+    return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? (pages + 1) / 2 : pages;
+}

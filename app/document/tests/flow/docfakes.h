@@ -1,0 +1,113 @@
+// Fakes of what the document calls outside the document model: the frame,
+// the views, a progress runner that runs the job and waits for its end
+// message, and message boxes that answer as the test scripted.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/csvload.h"
+#include "document/docservices.h"
+#include "win32/window.h"
+
+namespace doc_test {
+
+class FakeFrame final : public IDocFrame {
+public:
+    bool IsProfileApplied() const override { return true; }
+    void ApplyAppProfile() override {}
+    APPPROFILEINFO GetAppProfile() const override { return profile; }
+    std::u16string GetRememberedPackagePath() const override { return remembered; }
+    void SetRememberedPackagePath(const std::u16string& path) override { remembered = path; }
+    void OnDocumentLoaded() override { loaded = true; }
+    void SetDocumentLoaded(bool value) override { loaded = value; }
+    void UpdateStatusBarInfo(PAPERSIZE, PAPERSIZE, DUPLEXTYPE) override {}
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool, bool, bool, bool) override {
+        ribbons.push_back(pattern);
+    }
+    void ShowMailNavigation() override { ++mailNavigations; }
+    void SetWindowText(const std::u16string& text) override { windowText = text; }
+    bool PromptPackageFileName(std::u16string& name, bool) override {
+        if (promptAnswer.empty()) return false;
+        name = promptAnswer;
+        return true;
+    }
+    int GetEditMode() const override { return editMode; }
+    DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
+    CsvLoad& GetAddressList() override { return addresses; }
+    PrinterState GetPrinterState() const override { return printerState; }
+
+    APPPROFILEINFO profile;
+    std::u16string remembered;
+    bool loaded = false;
+    std::vector<DOCPATTERNTYPE> ribbons;
+    int mailNavigations = 0;
+    std::u16string windowText;
+    std::u16string promptAnswer;  // empty: the dialog is cancelled
+    int editMode = 2;
+    CsvLoad addresses;
+    PrinterState printerState;
+    DBLRECT area{};  // every envelope area
+};
+
+class FakeViews final : public IDocViews {
+public:
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo*) override { hints.push_back(hint); }
+    void AttachSideViews() override {}
+    void Deselect(CDrawObj* object) override { deselected.push_back(object); }
+    void ClearMarkSelection() override {}
+    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
+        regions.emplace_back(region, rect);
+    }
+    void FillAddressFieldCombo() override {}
+    ENVELOPCALLBACK EnvelopeCallback() const override { return envelopeCallback; }
+    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
+
+    std::vector<UPDATEHINT> hints;
+    std::vector<CDrawObj*> deselected;
+    std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
+    ENVELOPCALLBACK envelopeCallback = nullptr;
+    FORMLAYOUTCALLBACK formLayoutCallback = nullptr;
+};
+
+// Runs the task and pumps this thread until the job's end message came (a
+// few seconds at most: a dialog that would never close counts as hung).
+class FakeProgressRunner final : public IProgressRunner, public win32::WindowHandler {
+public:
+    FakeProgressRunner();
+    ~FakeProgressRunner() override;
+    FakeProgressRunner(const FakeProgressRunner&) = delete;
+    FakeProgressRunner& operator=(const FakeProgressRunner&) = delete;
+
+    bool Run(PROGRESSTASK task, void* param, bool showCancel, bool marquee,
+             void** resultData) override;
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    int runs = 0;
+    bool hung = false;  // the last run saw no end message
+
+private:
+    HWND m_hwnd = nullptr;
+    bool m_ended = false;
+    bool m_success = false;
+    void* m_data = nullptr;
+};
+
+class FakeMessageBox final : public IMessageBox {
+public:
+    int ShowErrorMessage(int category, int code) override {
+        errors.emplace_back(category, code);
+        return 1;
+    }
+    Answer AskYesNoCancel(UINT) override {
+        ++questions;
+        return answer;
+    }
+
+    std::vector<std::pair<int, int>> errors;
+    Answer answer = Answer::Cancel;
+    int questions = 0;
+};
+
+}  // namespace doc_test

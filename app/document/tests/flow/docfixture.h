@@ -1,0 +1,87 @@
+// The document over the real invoker on the fake platform, with fakes of
+// the frame, the views, the progress dialog and the message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "docfakes.h"
+#include "document/fennocdoc.h"
+#include "fakeplatform.h"
+#include "testsupport/fakewindow.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+#include "win32/window.h"
+
+namespace doc_test {
+
+inline const PackageHandle kPackage = reinterpret_cast<PackageHandle>(0x5A5A);
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class DocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fakeplatform::Reset();
+        FAKE_RESULT(GetDisplayDpi, 96u);
+        FAKE_RESULT(CreatePackage, kPackage);
+        CZT7Invoker::InitializeInvoker(m_errors.hwnd());
+        m_doc =
+            std::make_unique<CFennocDoc>(DocServices{&m_frame, &m_views, &m_progress, &m_messages});
+    }
+    void TearDown() override {
+        m_doc.reset();
+        CZT7Invoker::m_errorHandleUi = nullptr;
+        fakeplatform::Reset();
+    }
+
+    // A package file the platform opens as pattern 1 on paper 261.
+    std::u16string PackageFile() {
+        const std::string path = m_temp.path().string() + "/a.vqd";
+        WriteAll(path, "package");
+        FAKE_RESULT(OpenPackage, kPackage);
+        FAKE_RESULT(DeleteEnclosurePageTrayMoreThanMaxPage, true);
+        FAKE_ON_CALL(GetPageSize, [](PackageHandle, MAILPAGETYPE kind, PAPERSIZE* size) {
+            size->code = static_cast<PAPERSIZETYPE>(kind == MAILPAGETYPE_ENVELOPE ? 261 : 9);
+            return true;
+        });
+        FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+            *pattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+            return true;
+        });
+        return win32::FromLinuxPath(path);
+    }
+
+    std::vector<std::pair<int, int>> PostedErrors() {
+        win32::DispatchPending();
+        std::vector<std::pair<int, int>> errors;
+        for (const auto& message : m_errors.Messages(WM_ZT7_ERROR)) {
+            errors.emplace_back(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
+        }
+        m_errors.Clear();
+        return errors;
+    }
+
+    testsupport::TempDir m_temp;
+    testsupport::FakeWindow m_errors{u"TolvaneDocErrors"};
+    FakeFrame m_frame;
+    FakeViews m_views;
+    FakeProgressRunner m_progress;
+    FakeMessageBox m_messages;
+    std::unique_ptr<CFennocDoc> m_doc;
+};
+
+}  // namespace doc_test

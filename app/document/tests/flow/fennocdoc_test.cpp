@@ -1,0 +1,311 @@
+// The document's flows against the invoker over the fake platform.
+#include "document/fennocdoc.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "docfixture.h"
+#include "document/marks.h"
+#include "fakeplatform.h"
+#include "spooler/printer.h"
+#include "testsupport/fakewindow.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+#include "win32/unique_fd.h"
+
+namespace doc_test {
+namespace {
+
+// A file that cannot be opened changes nothing in the document.
+TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
+    const std::string present = m_temp.path().string() + "/locked.vqd";
+    WriteAll(present, "package");
+    const win32::UniqueFd holder(::open(present.c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {{m_temp.path().string() + "/missing.vqd", ERR_FILE_NOT_FOUND},
+                 {present, ERR_FILE_IN_USE}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        m_doc->GetPageList(PAGELIST_ALL).assign(2, PAGEINFO{});
+        m_doc->SetModifiedFlag(FALSE);
+        m_messages.errors.clear();
+        fakeplatform::Reset();
+        EXPECT_EQ(m_doc->OnOpenDocument(win32::FromLinuxPath(row.path)), FALSE);
+        EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, row.error}}));
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), 2u);
+        EXPECT_EQ(m_doc->IsModified(), FALSE);
+        EXPECT_TRUE(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").empty());
+        EXPECT_EQ(m_progress.runs, 0);
+    }
+}
+
+TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
+    const std::u16string path = PackageFile();
+    ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
+                                                      HINT_DESELECT_ALL, HINT_DOCUMENT_OPENED}));
+    EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));
+    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+    EXPECT_EQ(m_doc->GetPathName(), path);
+    EXPECT_EQ(m_doc->GetTitle(), u"a.vqd");
+    EXPECT_EQ(m_frame.remembered, path);
+    EXPECT_EQ(m_frame.ribbons, std::vector<DOCPATTERNTYPE>{DOCPATTERNTYPE_ENVELOPE_PAGES});
+    EXPECT_TRUE(m_messages.errors.empty());
+}
+
+// The failures after the package was opened reset the document.
+TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
+    struct Row {
+        const char* name;
+        void (*arrange)();
+        std::vector<std::pair<int, int>> shown;
+    };
+    const Row rows[] = {
+        {"open job fails",
+         [] {
+             FAKE_RESULT(OpenPackage, nullptr);
+             fakeplatform::SetError(7, 5);
+         },
+         {{7, 5}}},
+        {"envelope paper 262",
+         [] {
+             FAKE_ON_CALL(GetPageSize, [](PackageHandle, MAILPAGETYPE, PAPERSIZE* size) {
+                 size->code = static_cast<PAPERSIZETYPE>(262);
+                 return true;
+             });
+         },
+         {{0, ERR_ENVELOPE_PAPER}}},
+        {"unknown pattern",
+         [] {
+             FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+                 *pattern = static_cast<DOCPATTERNTYPE>(7);
+                 return true;
+             });
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::u16string path = PackageFile();
+        row.arrange();
+        m_messages.errors.clear();
+        m_views.hints.clear();
+        EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
+        EXPECT_EQ(m_messages.errors, row.shown);
+        EXPECT_EQ(m_doc->m_bSetUp, FALSE);
+        EXPECT_EQ(m_doc->IsModified(), FALSE);
+        EXPECT_TRUE(m_doc->GetPathName().empty());
+        ASSERT_FALSE(m_views.hints.empty());
+        EXPECT_EQ(m_views.hints.back(), HINT_DOCUMENT_CLOSED);
+        m_frame.remembered.clear();
+    }
+}
+
+// A Save As that fails leaves the file the user chose to replace intact.
+TEST_F(DocumentTest, FailedSaveAsKeepsTheFileItWouldReplace) {
+    const std::string target = m_temp.path().string() + "/keep.vqd";
+    WriteAll(target, "the user's package");
+    m_frame.promptAnswer = win32::FromLinuxPath(target);
+    m_doc->SetModifiedFlag();
+    FAKE_RESULT(SavePackage, false);
+    fakeplatform::SetError(7, 5);
+    EXPECT_EQ(m_doc->DoSave(u"", FALSE), FALSE);
+    EXPECT_EQ(m_progress.hung, false);
+    EXPECT_EQ(ReadAll(target), "the user's package");
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{7, 5}}));
+}
+
+TEST_F(DocumentTest, SaveAsNamesTheDocumentOnlyWhenReplacing) {
+    m_frame.promptAnswer = u"/x/new.vqd";
+    FAKE_RESULT(SavePackage, true);
+    m_doc->SetModifiedFlag();
+    EXPECT_EQ(m_doc->DoSave(u"", FALSE), TRUE);
+    EXPECT_TRUE(m_doc->GetPathName().empty());
+    EXPECT_EQ(m_doc->IsModified(), FALSE);
+    EXPECT_EQ(m_doc->DoSave(u"", TRUE), TRUE);
+    EXPECT_EQ(m_doc->GetPathName(), u"/x/new.vqd");
+    EXPECT_EQ(m_doc->GetTitle(), u"new.vqd");
+}
+
+TEST_F(DocumentTest, SavePromptAnswers) {
+    const struct {
+        IMessageBox::Answer answer;
+        BOOL result;
+        std::size_t saves;
+    } rows[] = {{IMessageBox::Answer::Cancel, FALSE, 0},
+                {IMessageBox::Answer::No, TRUE, 0},
+                {IMessageBox::Answer::Yes, TRUE, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        fakeplatform::Reset();
+        FAKE_RESULT(SavePackage, true);
+        m_frame.promptAnswer = u"/x/a.vqd";
+        m_messages.answer = row.answer;
+        m_doc->SetModifiedFlag();
+        EXPECT_EQ(m_doc->SaveModified(), row.result);
+        EXPECT_EQ(fakeplatform::CallsOf("SavePackage").size(), row.saves);
+    }
+}
+
+// The platform writes the address CSV into this process's private folder.
+TEST_F(DocumentTest, AddressesComeThroughAPrivateExchangeFile) {
+    std::string written;
+    FAKE_ON_CALL(GetCsvData, [&](WCHAR*& path) {
+        written = win32::ToLinuxPath(path);
+        WriteAll(written, "\xEF\xBB\xBFname,town\r\nA,B\r\nC,D\r\n");
+        return true;
+    });
+    FAKE_ON_CALL(GetCsvEncode, [](STRING_CODE& code) {
+        code = STRING_CODE_UTF8;
+        return true;
+    });
+    BOOL loaded = FALSE;
+    int rows = 0;
+    m_doc->LoadAddressesFromPackage(loaded, rows);
+    EXPECT_EQ(loaded, TRUE) << testing::PrintToString(m_messages.errors);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(written.rfind(win32::LocationPath(win32::Location::Temp) + "/", 0), 0u) << written;
+    EXPECT_NE(::access(written.c_str(), F_OK), 0) << "the exchange file stays behind";
+}
+
+// Without a printer list the task ends the dialog itself, as a failure.
+TEST_F(DocumentTest, EnvelopeImageEndsWhenPrintersCannotBeListed) {
+    m_doc->SetPrinterEnumerator([](PrinterList&) {
+        SetLastError(5);
+        return false;
+    });
+    EXPECT_FALSE(m_doc->PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
+    EXPECT_FALSE(m_progress.hung);
+    EXPECT_TRUE(fakeplatform::CallsOf("PrintEnvImage").empty());
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{ERRCAT_SYSTEM, 5}}));
+}
+
+TEST_F(DocumentTest, EnvelopeImagePrintsThroughThePdfDriversPrinter) {
+    m_doc->SetPrinterEnumerator([](PrinterList& printers) {
+        printers = {{u"other", u"some driver"}, {u"pdf", PDF_DRIVER_PRINTER_NAME}};
+        return true;
+    });
+    FAKE_RESULT(PrintEnvImage, true);
+    EXPECT_TRUE(m_doc->PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
+    ASSERT_EQ(fakeplatform::CallsOf("PrintEnvImage").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("PrintEnvImage")[0].args.at(1),
+              fakeplatform::Value(std::u16string(u"pdf")));
+}
+
+class DocumentMarksTest : public DocumentTest {
+protected:
+    // The platform gives each added mark the next id from 41.
+    void StoreMarks() {
+        FAKE_ON_CALL(AddGraphicsObject, [this](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+            record->id = m_nextId++;
+            return true;
+        });
+    }
+    UINT m_nextId = 41;
+};
+
+// A mark placed while the whole sheet is edited could not be kept.
+TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
+    StoreMarks();
+    const struct {
+        int mode;
+        bool placed;
+    } rows[] = {{2, true}, {3, true}, {4, false}, {0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        fakeplatform::Reset();
+        StoreMarks();
+        m_frame.editMode = row.mode;
+        CDrawObj* mark = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+        EXPECT_EQ(mark != nullptr, row.placed);
+        const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
+        ASSERT_EQ(adds.size(), row.placed ? 1u : 0u);
+        if (row.placed) {
+            EXPECT_EQ(adds[0].args.at(0), fakeplatform::Value(row.mode));
+            EXPECT_EQ(mark->GetRegion(), row.mode);
+            EXPECT_NE(mark->GetObjectId(), 0u);
+        }
+    }
+    EXPECT_EQ(m_doc->GetMarks().size(), 2u);
+}
+
+// A copy of a stored mark, or a mark the package refused, must not reach the
+// stored one through its id.
+TEST_F(DocumentMarksTest, MarksWithoutAPackageObjectSendNothing) {
+    StoreMarks();
+    CDrawObj* stored = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    ASSERT_EQ(stored->GetObjectId(), 41u);
+    FAKE_ON_CALL(AddGraphicsObject, [](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+        record->id = 42;  // what a failing add may leave behind
+        return false;
+    });
+    auto copy = stored->Clone();
+    copy->SetObjectId(stored->GetObjectId());  // as a record read back would carry it
+    CDrawObj* refused = m_doc->AddDrawObject(std::move(copy));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetObjectId(), 0u);
+    fakeplatform::Reset();
+    m_doc->UpdateGraphicsObject(refused, 1);
+    EXPECT_NE(m_doc->RemoveDrawObject(refused), nullptr);
+    EXPECT_TRUE(fakeplatform::CallsOf("SetGraphicsObjectAttribute").empty());
+    EXPECT_TRUE(fakeplatform::CallsOf("DeleteGraphicsObject").empty());
+    m_doc->UpdateGraphicsObject(stored, 1);
+    EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), 1u);
+}
+
+TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
+    StoreMarks();
+    CDrawObj* mark = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    m_views.hints.clear();
+    const std::unique_ptr<CDrawObj> removed = m_doc->RemoveDrawObject(mark);
+    EXPECT_EQ(removed.get(), mark);
+    EXPECT_EQ(m_views.deselected, std::vector<CDrawObj*>{mark});
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteGraphicsObject").size(), 1u);
+    EXPECT_TRUE(m_doc->GetMarks().empty());
+}
+
+// Loading reads each record into a zero-filled record of the longest kind,
+// so a page number's numbering values are read from the record itself.
+TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
+    FAKE_ON_CALL(GetGraphicsObjectCount,
+                 [](REGIONTYPE region) { return region == REGIONTYPE_FRONT ? 1 : 0; });
+    FAKE_ON_CALL(GetGraphicsObjectAttribute,
+                 [](REGIONTYPE region, UINT, GRAPHICSOBJECTATTRIBUTE* record) {
+                     record->id = 9;
+                     record->type = GRAPHICSOBJECTTYPE_PAGENUMBER;
+                     record->region = region;
+                     record->width = 50;
+                     record->height = 20;
+                     record->text = static_cast<WCHAR*>(std::calloc(4, sizeof(WCHAR)));
+                     return true;
+                 });
+    FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
+        rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
+        return true;
+    });
+    m_doc->LoadGraphicsObjects();
+    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+    const auto* number = dynamic_cast<const CDrawPageNumber*>(m_doc->GetMarks()[0].get());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetObjectId(), 9u);
+    EXPECT_EQ(number->GetFirstNumber(), 0);
+    EXPECT_EQ(number->GetThirdNumber(), 0);
+    ASSERT_EQ(m_views.regions.size(), 1u);
+    EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
+    EXPECT_EQ(m_views.regions[0].second.width, 30);
+}
+
+}  // namespace
+}  // namespace doc_test

@@ -1,0 +1,178 @@
+// Splitting a variable-mail document into mails, by page count and by a
+// keyword on the pages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "docfixture.h"
+
+namespace doc_test {
+namespace {
+
+class MailSplitTest : public DocumentTest {
+protected:
+    // A document of one page per character: 'K' a page whose area holds the
+    // keyword, anything else a page holding another text.
+    void MakePages(const std::string& pages) {
+        m_pages = pages;
+        PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+        all.clear();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            all.push_back({static_cast<UINT>(100 + i), 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0});
+        }
+        m_doc->m_strKeyword = u" Mail\n start ";
+        m_frame.profile.maxEnclosurePages = 4;
+        FAKE_ON_CALL(GetPDFTextSpecifyArea,
+                     [this](PackageHandle, UINT pdfPage, UINT, RECT, WCHAR** text, PAPERSIZETYPE,
+                            int) -> long {
+                         const std::u16string value =
+                             m_pages.at(pdfPage - 1) == 'K' ? u"\nMail start\n" : u"Dear customer";
+                         *text = static_cast<WCHAR*>(std::calloc(value.size() + 1, sizeof(WCHAR)));
+                         std::memcpy(*text, value.data(), value.size() * sizeof(WCHAR));
+                         return static_cast<long>(value.size());
+                     });
+    }
+
+    // The groups as sizes, each with 'E' where its envelope entry stands.
+    std::vector<std::string> Groups() const {
+        std::vector<std::string> groups;
+        for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
+            std::string& kinds = groups.emplace_back();
+            for (const PAGEINFO& entry : m_doc->GetGroup(static_cast<int>(g))) {
+                kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
+            }
+        }
+        return groups;
+    }
+
+    // The package's mails as the platform keeps them: each page's label
+    // (its index in the document) and kind. Moved pages get new ids from 500.
+    void KeepMails() {
+        m_mails.assign(1, {});
+        m_nextId = 500;
+        for (std::size_t i = 0; i < m_pages.size(); ++i) m_mails[0].push_back({int(i), 0});
+        FAKE_ON_CALL(AddMail, [this] {
+            m_mails.emplace_back();
+            return true;
+        });
+        FAKE_ON_CALL(DeleteMail, [this](int mail) {
+            m_mails.erase(m_mails.begin() + mail);
+            return true;
+        });
+        FAKE_ON_CALL(GetMailPageCount, [this](int mail) {
+            return static_cast<int>(m_mails.at(static_cast<std::size_t>(mail)).size());
+        });
+        FAKE_ON_CALL(SetPageType, [this](int mail, UINT page, MAILPAGETYPE kind) {
+            m_mails.at(static_cast<std::size_t>(mail)).at(page - 1).second = kind;
+            return true;
+        });
+        FAKE_ON_CALL(MovePageToOtherMail,
+                     [this](int from, UINT fromPage, int to, UINT toPage, ULONG& id) {
+                         auto& source = m_mails.at(static_cast<std::size_t>(from));
+                         const auto page = source.at(fromPage - 1);
+                         source.erase(source.begin() + fromPage - 1);
+                         auto& target = m_mails.at(static_cast<std::size_t>(to));
+                         target.insert(target.begin() + (toPage - 1), page);
+                         id = m_nextId++;
+                         return true;
+                     });
+    }
+
+    std::string m_pages;
+    std::vector<std::vector<std::pair<int, int>>> m_mails;
+    ULONG m_nextId = 500;
+};
+
+// The package holds the mails the groups show; an undone split leaves the
+// pages in mail 0 in their order, unassigned.
+TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
+    MakePages("xxKxKxK");
+    KeepMails();
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 1);
+    const std::vector<std::vector<std::pair<int, int>>> split{
+        {{0, 2}, {1, 2}, {2, 1}}, {{3, 2}, {4, 1}}, {{5, 2}, {6, 1}}};
+    EXPECT_EQ(m_mails, split);
+
+    fakeplatform::Reset();
+    MakePages("xxKxxxKKx");
+    KeepMails();
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 184);
+    ASSERT_EQ(m_mails.size(), 1u);
+    for (std::size_t i = 0; i < m_mails[0].size(); ++i) {
+        EXPECT_EQ(m_mails[0][i], (std::pair<int, int>{static_cast<int>(i), 0})) << i;
+    }
+    // The entries of the pages moved back carry their new ids: four were
+    // moved out (500 to 503) before the split failed.
+    const PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+    EXPECT_EQ(std::next(all.begin(), 3)->id, 504u);
+    EXPECT_EQ(all.begin()->id, 100u);
+}
+
+TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
+    MakePages("1234567");
+    EXPECT_EQ(m_doc->SplitMailsByPageCount(2), 1);
+    EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
+    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(fakeplatform::CallsOf("AddMail").size(), 2u);
+    EXPECT_EQ(fakeplatform::CallsOf("MovePageToOtherMail").size(), 4u);
+    EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
+}
+
+TEST_F(MailSplitTest, KeywordSplits) {
+    struct Row {
+        const char* pages;
+        int mode;  // 0 keyword on the first page, 1 on the page before the envelope, 2 on it
+        int result;
+        std::vector<std::string> groups;  // after a failure: none
+        int mails;
+    };
+    const Row rows[] = {
+        {"K", 2, 147, {}, 1},
+        {"x", 2, 528, {}, 1},
+        {"xxKxK", 2, 1, {"ppE", "pE"}, 2},
+        {"xKKx", 2, 184, {}, 2},
+        {"KxxKxxKK", 0, 184, {}, 3},
+        {"xKKx", 1, 184, {}, 1},
+        {"KxxKxx", 0, 1, {"ppE", "ppE"}, 2},
+        {"xKxx", 0, 147, {}, 1},
+        {"xxK", 1, 528, {}, 1},
+        {"xxxx", 1, 1, {"pppE"}, 1},
+        {"xxKxKx", 1, 1, {"pppE", "pE"}, 2},
+        {"xxxxxK", 2, 1202, {}, 1},
+        {"xxxxK", 2, 1, {"ppppE"}, 1},
+        {"Kxxxxx", 0, 1202, {}, 1},
+        {"Kxxxx", 0, 1, {"ppppE"}, 1},
+        {"xxxxKx", 1, 1202, {}, 1},
+        {"xxxKx", 1, 1, {"ppppE"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.pages << " mode " << row.mode);
+        fakeplatform::Reset();
+        MakePages(row.pages);
+        m_messages.errors.clear();
+        const RECT area{1, 2, 3, 4};
+        const int result = row.mode == 0   ? m_doc->SplitMailsAtKeywordFirstPage(area)
+                           : row.mode == 1 ? m_doc->SplitMailsAtKeywordNextPage(area)
+                                           : m_doc->SplitMailsAtKeywordLastPage(area);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(Groups(), row.groups);
+        EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        if (row.result == 1) {
+            EXPECT_TRUE(m_messages.errors.empty());
+            continue;
+        }
+        EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, row.result}}));
+        // Undone: every mail made was deleted again.
+        EXPECT_EQ(fakeplatform::CallsOf("DeleteMail").size(),
+                  fakeplatform::CallsOf("AddMail").size());
+        for (const PAGEINFO& entry : m_doc->GetPageList(PAGELIST_ALL)) {
+            EXPECT_EQ(entry.type, MAILPAGETYPE_UNASSIGNED);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace doc_test

@@ -1,0 +1,107 @@
+// The document's print routine: the printing attribute it builds and the job.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "docfixture.h"
+
+namespace doc_test {
+namespace {
+
+class PrintTest : public DocumentTest {
+protected:
+    // Mail groups of the given entry counts.
+    void MakeMails(const std::vector<int>& counts) {
+        PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+        all.clear();
+        for (std::size_t mail = 0; mail < counts.size(); ++mail) {
+            for (int i = 1; i < counts[mail]; ++i) {
+                all.push_back({0, 0, {static_cast<int>(mail)}, {MAILPAGETYPE_ENCLOSURE}, 0});
+            }
+            all.push_back({0, 0, {static_cast<int>(mail)}, {MAILPAGETYPE_ENVELOPE}, 0});
+        }
+        ASSERT_EQ(m_doc->BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
+    }
+
+    // Prints with a dialog that answers OK with the set count given; the
+    // platform keeps a copy of the attribute it was given.
+    BOOL Print(int sets) {
+        FAKE_RESULT(PrintPackage, true);
+        FAKE_ON_CALL(SetPrintingAttribute,
+                     [this](PrintAttribute attribute) { m_seen = std::move(attribute); });
+        return m_doc->PrintDocument([sets](PRINTERINFO*, const PRINTSETTINGSINFO&,
+                                           PrintAttribute* attribute, int*, int*, BOOL) {
+            attribute->jobCount = sets;
+            return TRUE;
+        });
+    }
+
+    PrintAttribute m_seen{};
+};
+
+TEST_F(PrintTest, MailsAreDealtToTheSetsInOrder) {
+    MakeMails({2, 3, 2, 2, 4, 2, 2, 2, 2, 2});
+    PrintAttribute attribute{};
+    attribute.jobCount = 3;
+    m_doc->FillPrintSets(&attribute);
+    EXPECT_EQ(attribute.jobMailNumbers[1], (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(attribute.jobMailNumbers[2], (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(attribute.jobMailNumbers[3], (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(attribute.jobMailPageCounts[2], (std::vector<int>{4, 2, 2}));
+    EXPECT_EQ(attribute.jobPageTotals[1], 9);
+    EXPECT_EQ(attribute.mailSelection, 0);
+
+    m_doc->m_printMails = {2, 5};
+    PrintAttribute chosen{};
+    chosen.jobCount = 1;
+    m_doc->FillPrintSets(&chosen);
+    EXPECT_EQ(chosen.jobMailNumbers[1], (std::vector<int>{2, 5}));
+    EXPECT_EQ(chosen.jobPageTotals[1], 7);
+    EXPECT_EQ(chosen.mailSelection, 1);
+}
+
+TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
+    m_doc->m_bSetUp = TRUE;
+    m_doc->m_bDuplex = TRUE;
+    m_doc->m_nEnclosureTray = static_cast<INPUTTRAY>(2);
+    m_doc->GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
+    FAKE_ON_CALL(GetTrayValueEnclosurePage, [](int page) { return page == 3 ? 4 : -1; });
+    m_frame.printerState.fourthFeeder = 1;
+    ASSERT_EQ(Print(1), TRUE);
+    const std::map<int, int> trays{{1, 2}, {2, 2}, {3, 5}, {4, 5}, {5, 2}};
+    EXPECT_EQ(fakeplatform::CallsOf("PrintPackage").size(), 1u);
+    EXPECT_EQ(m_seen.pageTrays, trays);
+    EXPECT_EQ(m_seen.firstPageTray, 2);
+}
+
+TEST_F(PrintTest, CancelledSettingsPrintNothingAndClearTheSelection) {
+    m_doc->m_printMails = {1};
+    EXPECT_EQ(m_doc->PrintDocument([](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute*, int*,
+                                      int*, BOOL) { return FALSE; }),
+              FALSE);
+    EXPECT_EQ(m_progress.runs, 0);
+    EXPECT_TRUE(m_doc->m_printMails.empty());
+    EXPECT_EQ(fakeplatform::CallsOf("DeletePrintingData").size(), 1u);
+}
+
+// Pattern 2 without marks: an empty overlay; no whole-sheet form image: 4.
+TEST_F(PrintTest, AddressPatternOverlay) {
+    m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+    m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
+    bool checked = false;
+    FAKE_RESULT(PrintPackage, true);
+    m_doc->PrintDocument([&](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
+                             PrintAttribute* attribute, int* pattern, int*, BOOL) {
+        EXPECT_EQ(*pattern, DOCPATTERNTYPE_ADDRESS_LIST);
+        EXPECT_TRUE(attribute->marks.empty());
+        EXPECT_EQ(attribute->envelopeLandscape, 1);
+        EXPECT_EQ(attribute->carried1704, 4);
+        EXPECT_EQ(printer->printerName, m_frame.profile.printerName);
+        checked = true;
+        return FALSE;
+    });
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace doc_test

@@ -1,0 +1,124 @@
+// Region frames, object positions and the background drawing requests.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "docfixture.h"
+#include "document/drawtext.h"
+
+namespace doc_test {
+namespace {
+
+// A frame of a region at a rectangle (display pixels, which are PIXEL96 here).
+std::unique_ptr<CDrawObj> Frame(int region, const DBLRECT& rect) {
+    auto frame = std::make_unique<CDrawRect>();
+    frame->SetRegion(region);
+    frame->SetRect(rect, FALSE);
+    return frame;
+}
+
+TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
+    m_frame.area = {0, 0, 400, 200};
+    CDrawObj* frame = m_doc->AddRegionObject(Frame(REGIONTYPE_BACK, {150, 50, 100, 100}));
+    m_frame.editMode = REGIONTYPE_FRONT;
+    m_doc->OnRegionObjectMoved(frame);
+    EXPECT_TRUE(fakeplatform::CallsOf("SetOffset").empty());
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
+
+    m_views.hints.clear();
+    m_frame.editMode = REGIONTYPE_BACK;
+    m_doc->OnRegionObjectMoved(frame);
+    // Its centre is the area's: no offset.
+    ASSERT_EQ(fakeplatform::CallsOf("SetOffset").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("SetOffset")[0].args.at(1),
+              fakeplatform::Value(std::vector<double>{0, 0}));
+    EXPECT_EQ(fakeplatform::CallsOf("SetPasteRect")[0].args.at(1),
+              fakeplatform::Value(std::vector<double>{150, 50, 100, 100}));
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_REGION_MOVED, HINT_OBJECT_CHANGED}));
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+}
+
+TEST_F(DocumentTest, TheMarginIsTakenOffTheCornerOfPageObjectsOnly) {
+    FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
+    m_doc->m_margin.on = TRUE;
+    m_doc->m_nMarginSide = 2;
+    const std::unique_ptr<CDrawObj> page = Frame(0, {100, 200, 10, 10});
+    const std::unique_ptr<CDrawObj> envelope = Frame(REGIONTYPE_FRONT, {100, 200, 10, 10});
+    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(page.get()).y, 200 - 5 * 96 / 25.4);
+    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(page.get()).x, 100);
+    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(envelope.get()).y, 200);
+}
+
+std::atomic<int> g_drawn{0};
+void Drawn(ENVELOPCALL_PARAM, bool) {
+    ++g_drawn;
+}
+void LayoutDrawn(FORMLAYOUTCALL_PARAM, bool) {
+    ++g_drawn;
+}
+
+// Waits until the background job called its callback.
+bool WaitForDrawing(int count) {
+    for (int i = 0; i < 1000 && g_drawn < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return g_drawn >= count;
+}
+
+TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
+    m_views.envelopeCallback = &Drawn;
+    m_doc->GetPageList(PAGELIST_ALL)
+        .assign({PAGEINFO{7, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
+                 PAGEINFO{8, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0}});
+    const struct {
+        DOCPATTERNTYPE pattern;
+        BOOL variable;
+        int mail;
+        long long page;  // 0: nothing queued
+        long long drawnMail;
+    } rows[] = {{DOCPATTERNTYPE_ENVELOPE_PAGES, FALSE, 3, 1, 3},
+                {DOCPATTERNTYPE_ADDRESS_LIST, FALSE, 2, 2, 0},
+                {DOCPATTERNTYPE_VARIABLE_MAIL, TRUE, 0, 2, 0},
+                {static_cast<DOCPATTERNTYPE>(7), FALSE, 1, 0, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        fakeplatform::Reset();
+        FAKE_RESULT(DrawEnvelop, true);
+        FAKE_RESULT(GetMailPageCount, 5);  // every mail has the page
+        g_drawn = 0;
+        m_doc->m_nDocPattern = row.pattern;
+        m_doc->m_bVariableMail = row.variable;
+        m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, ENVELOPCALL_PARAM{}, row.mail, false, 0);
+        if (row.page == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(g_drawn, 0);
+            continue;
+        }
+        ASSERT_TRUE(WaitForDrawing(1));
+        const auto calls = fakeplatform::CallsOf("DrawEnvelop");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].args.at(3), fakeplatform::Value(row.page));
+        EXPECT_EQ(calls[0].args.at(5), fakeplatform::Value(row.drawnMail));
+    }
+}
+
+TEST_F(DocumentTest, FormLayoutOfBothPanelsLeavesTheWholeSheetEmpty) {
+    m_views.formLayoutCallback = &LayoutDrawn;
+    FAKE_RESULT(DrawFormLayout, true);
+    g_drawn = 0;
+    m_doc->DrawFormLayoutAsync(nullptr, 1.0, ORIENTATION_PORTRAIT, REGIONTYPE_FRONT,
+                               REGIONTYPE_OTHER, FORMLAYOUTCALL_PARAM{});
+    ASSERT_TRUE(WaitForDrawing(1));
+    std::vector<long long> regions;
+    for (const auto& call : fakeplatform::CallsOf("GetPasteRect")) {
+        regions.push_back(std::get<long long>(call.args.at(0)));
+    }
+    EXPECT_EQ(regions, (std::vector<long long>{REGIONTYPE_FRONT, REGIONTYPE_BACK}));
+}
+
+}  // namespace
+}  // namespace doc_test

@@ -1,0 +1,106 @@
+// The document's new-document settings, profile and printer composition.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "docfixture.h"
+
+namespace doc_test {
+namespace {
+
+WCHAR* HeapText(const char16_t* text) {
+    const std::size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(WCHAR);
+    auto* copy = static_cast<WCHAR*>(std::malloc(bytes));
+    std::memcpy(copy, text, bytes);
+    return copy;
+}
+
+TEST_F(DocumentTest, NewDocumentSettingsGoToThePackageInOrder) {
+    NEWDOCSETTINGS settings{};
+    settings.envelopePaper.code = static_cast<PAPERSIZETYPE>(261);
+    settings.enclosureDuplex = static_cast<DUPLEXTYPE>(1);
+    settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    m_doc->SetModifiedFlag(FALSE);
+    fakeplatform::Reset();
+    EXPECT_EQ(m_doc->ApplyNewDocumentSettings(settings), TRUE);
+    std::vector<std::string> setters;
+    for (const fakeplatform::Call& call : fakeplatform::Calls()) {
+        if (call.name.rfind("Set", 0) == 0) setters.push_back(call.name);
+    }
+    EXPECT_EQ(setters,
+              (std::vector<std::string>{"SetMailInputTray", "SetEnvOrientation", "SetPerforation",
+                                        "SetPageSize", "SetPageSize", "SetMailInputTray",
+                                        "SetMediaType", "SetDuplex", "SetDocPattern"}));
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_BEGIN_LAYOUT, HINT_DESELECT_ALL,
+                                                      HINT_DOCUMENT_CREATED}));
+    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+    EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
+    EXPECT_EQ(m_doc->m_bDuplex, TRUE);
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+    EXPECT_TRUE(m_doc->GetPathName().empty());
+}
+
+TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
+    FAKE_ON_CALL(Get_AppProfileString, [](APPPROFILE key) -> WCHAR* {
+        switch (key) {
+            case APPPROFILE_LENGTHUNIT:
+                return HeapText(u"inch");  // not a number: millimetres
+            case APPPROFILE_PRINTERNAME:
+                return HeapText(u"printer 1");
+            case APPPROFILE_MAX_ENCLOSURE_NUM:
+                return HeapText(u"6");
+            default:
+                return nullptr;
+        }
+    });
+    const APPPROFILEINFO profile = m_doc->GetAppProfile();
+    EXPECT_EQ(profile.lengthUnit, 0);
+    EXPECT_EQ(profile.envelopeTray, 4);
+    EXPECT_EQ(profile.enclosureMedia, 1);
+    EXPECT_EQ(profile.printerName, u"printer 1");
+    EXPECT_EQ(profile.maxEnclosurePages, 6);
+    EXPECT_EQ(fakeplatform::CallsOf("Get_AppProfileString").size(), 7u);
+    m_doc->GetAppProfile();
+    EXPECT_EQ(fakeplatform::CallsOf("Get_AppProfileString").size(), 7u);
+}
+
+TEST_F(DocumentTest, CompositionIsCachedForTheLastPrinterReadSuccessfully) {
+    FAKE_ON_CALL(GetPrinterComposition, [](const WCHAR* printer, void** buffer, UINT* size) {
+        if (std::u16string(printer) == u"broken") return false;
+        *buffer = std::malloc(8);
+        *size = 8;
+        return true;
+    });
+    FAKE_ON_CALL(GetPrinterCompositionDetail,
+                 [](const void*, UINT, PrinterComposition, int& value) {
+                     value = 3;
+                     return true;
+                 });
+    int value = 0;
+    const PrinterComposition kind{};
+    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(fakeplatform::CallsOf("GetPrinterComposition").size(), 1u);
+    EXPECT_EQ(m_doc->GetPrinterComposition(u"broken", kind, value), FALSE);
+    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(fakeplatform::CallsOf("GetPrinterComposition").size(), 2u);
+    EXPECT_EQ(m_doc->GetPrinterComposition(u"", kind, value), FALSE);
+}
+
+TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
+    FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+        *duplex = static_cast<DUPLEXTYPE>(1);
+        return true;
+    });
+    m_frame.profile.maxEnclosurePages = 4;
+    EXPECT_EQ(m_doc->GetMaxEnclosurePages(), 8);
+    EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 0);  // not set up
+    m_doc->m_bSetUp = TRUE;
+    m_doc->GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
+    EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 3);
+}
+
+}  // namespace
+}  // namespace doc_test
