@@ -19,9 +19,14 @@ bool KeepsMarks(int region) {
 
 CDrawObj* CFennocDoc::AddDrawObject(std::unique_ptr<CDrawObj> object) {
     // The package keeps marks of the front and back panels only; a mark it
-    // could not keep is not placed at all.
-    const int region = m_services.frame->GetEditMode();
-    if (object == nullptr || !KeepsMarks(region)) return nullptr;
+    // could not keep is not placed at all. On the whole sheet a mark goes to
+    // the panel it was placed in (the tools give it that panel's region).
+    if (object == nullptr) return nullptr;
+    const int mode = m_services.frame->GetEditMode();
+    const int region = mode == REGIONTYPE_WHOLE_SHEET && KeepsMarks(object->GetRegion())
+                           ? object->GetRegion()
+                           : mode;
+    if (!KeepsMarks(region)) return nullptr;
     object->SetRegion(region);
     object->SetDocument(this);
     CDrawObj* mark = m_marks.emplace_back(std::move(object)).get();

@@ -218,26 +218,32 @@ protected:
 // A mark placed while the whole sheet is edited could not be kept.
 TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
     StoreMarks();
+    // On the whole sheet (mode 4) a mark is kept in the panel the tool
+    // placed it in, and not placed when it has none.
     const struct {
         int mode;
-        bool placed;
-    } rows[] = {{2, true}, {3, true}, {4, false}, {0, false}};
+        int markRegion;
+        int stored;  // 0: not placed
+    } rows[] = {{2, 0, 2}, {3, 0, 3}, {4, 0, 0}, {4, 3, 3}, {4, 4, 0}, {0, 2, 0}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.mode);
+        SCOPED_TRACE(testing::Message() << row.mode << " " << row.markRegion);
         fakeplatform::Reset();
         StoreMarks();
         m_frame.editMode = row.mode;
-        CDrawObj* mark = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
-        EXPECT_EQ(mark != nullptr, row.placed);
+        auto block = std::make_unique<CDrawAddressMark>();
+        block->SetRegion(row.markRegion);
+        CDrawObj* mark = m_doc->AddDrawObject(std::move(block));
+        const bool placed = row.stored != 0;
+        EXPECT_EQ(mark != nullptr, placed);
         const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
-        ASSERT_EQ(adds.size(), row.placed ? 1u : 0u);
-        if (row.placed) {
-            EXPECT_EQ(adds[0].args.at(0), fakeplatform::Value(row.mode));
-            EXPECT_EQ(mark->GetRegion(), row.mode);
+        ASSERT_EQ(adds.size(), placed ? 1u : 0u);
+        if (placed) {
+            EXPECT_EQ(adds[0].args.at(0), fakeplatform::Value(row.stored));
+            EXPECT_EQ(mark->GetRegion(), row.stored);
             EXPECT_NE(mark->GetObjectId(), 0u);
         }
     }
-    EXPECT_EQ(m_doc->GetMarks().size(), 2u);
+    EXPECT_EQ(m_doc->GetMarks().size(), 3u);
 }
 
 // A copy of a stored mark, or a mark the package refused, must not reach the
