@@ -221,8 +221,13 @@ std::string TestPpd(const std::string& makeAndModel, const std::vector<std::stri
     std::string more;
     int position = 3;
     for (const std::string& source : moreSources) {
-        more += "*InputSlot " + source + "/" + source + ": \"<</MediaPosition " +
-                std::to_string(position++) + ">>setpagedevice\"\n";
+        more.append("*InputSlot ")
+            .append(source)
+            .append("/")
+            .append(source)
+            .append(": \"<</MediaPosition ")
+            .append(std::to_string(position++))
+            .append(">>setpagedevice\"\n");
     }
     const std::string papersAndSources = R"(*OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
