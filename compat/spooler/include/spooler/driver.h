@@ -81,7 +81,7 @@ struct SPOOLER_DRIVER_FUNCS {
     // DEVMODE (size bytes) as the driver received it: a bin code of the
     // driver's bins table and a media type code. FALSE when the driver
     // cannot tell; the page's dmDefaultSource and dmMediaType then stand.
-    BOOL (*pfnPageSource)
+    BOOL(*pfnPageSource)
     (const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, SHORT* bin,
      DWORD* mediaType);
 };
