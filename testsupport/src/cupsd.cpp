@@ -176,9 +176,10 @@ bool PrivateCupsd::Run(const std::vector<std::string>& argv) {
 }
 
 bool PrivateCupsd::AddQueue(const std::string& name, const std::string& deviceUri,
-                            const std::string& makeAndModel, const std::string& description) {
+                            const std::string& makeAndModel, const std::string& description,
+                            const std::vector<std::string>& moreSources) {
     const fs::path ppd = m_folder / "ppd" / (name + ".ppd");
-    WriteText(ppd, TestPpd(makeAndModel));
+    WriteText(ppd, TestPpd(makeAndModel, moreSources));
     return Run({"/usr/sbin/lpadmin", "-p", name, "-E", "-v", deviceUri, "-P", ppd.string(), "-D",
                 description});
 }
@@ -216,8 +217,19 @@ std::string FiledJob(const std::string& queue, const fs::path& output) {
     return fs::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
 }
 
-std::string TestPpd(const std::string& makeAndModel) {
-    const std::string paper = R"(*OpenUI *PageSize/Media Size: PickOne
+std::string TestPpd(const std::string& makeAndModel, const std::vector<std::string>& moreSources) {
+    std::string more;
+    int position = 3;
+    for (const std::string& source : moreSources) {
+        more.append("*InputSlot ")
+            .append(source)
+            .append("/")
+            .append(source)
+            .append(": \"<</MediaPosition ")
+            .append(std::to_string(position++))
+            .append(">>setpagedevice\"\n");
+    }
+    const std::string papersAndSources = R"(*OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
@@ -245,7 +257,8 @@ std::string TestPpd(const std::string& makeAndModel) {
 *InputSlot Upper/Upper Tray: "<</MediaPosition 0>>setpagedevice"
 *InputSlot Lower/Lower Tray: "<</MediaPosition 1>>setpagedevice"
 *InputSlot Manual/Manual Feed: "<</MediaPosition 2>>setpagedevice"
-*CloseUI: *InputSlot
+)";
+    const std::string rest = R"(*CloseUI: *InputSlot
 *OpenUI *MediaType/Media Type: PickOne
 *OrderDependency: 30 AnySetup *MediaType
 *DefaultMediaType: Plain
@@ -271,7 +284,7 @@ std::string TestPpd(const std::string& makeAndModel) {
            "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
            "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
            "*cupsFilter: \"application/vnd.cups-postscript 0 -\"\n" +
-           paper;
+           papersAndSources + more + rest;
 }
 
 }  // namespace printertest

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +19,34 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
+}
+
+bool IsChoiceKey(std::string_view key) {
+    return key.starts_with(kInputSlotPrefix) || key.starts_with(kMediaTypePrefix);
+}
+
+// A PPD choice keyword that can stand in a page's feature comment.
+bool IsChoiceKeyword(std::string_view choice) {
+    if (choice.empty() || choice.size() > kMaxChoiceBytes) return false;
+    return std::all_of(choice.begin(), choice.end(),
+                       [](char c) { return c > ' ' && c < 0x7F && c != '/' && c != ':'; });
+}
+
+// Adds the choice of an input-slot.N or media-type.N entry; false when its
+// code or choice is malformed.
+bool AddChoice(std::string_view key, std::string_view choice, QueueChoices& choices) {
+    if (!IsChoiceKeyword(choice)) return false;
+    long long code = 0;
+    if (key.starts_with(kInputSlotPrefix)) {
+        if (!ParseConfigNumber(key.substr(kInputSlotPrefix.size()), 1, 0x7FFF, code)) return false;
+        choices.inputSlots.emplace(static_cast<SHORT>(code), choice);
+        return true;
+    }
+    if (!ParseConfigNumber(key.substr(kMediaTypePrefix.size()), 1, 0xFFFFFFFFLL, code)) {
+        return false;
+    }
+    choices.mediaTypes.emplace(static_cast<DWORD>(code), choice);
+    return true;
 }
 
 class Parser {
@@ -59,12 +88,16 @@ private:
             return;
         }
         const std::string_view key = Trim(line.substr(0, eq));
+        const std::string_view value = Trim(line.substr(eq + 1));
+        QueueChoices checked;
         if (key.empty()) {
             Error(lineNo, "empty key");
+        } else if (!m_current->isVirtual && IsChoiceKey(key) && !AddChoice(key, value, checked)) {
+            Error(lineNo, "bad choice entry");
         } else if (m_current->settings.size() >= kMaxConfigKeys) {
             Error(lineNo, "too many settings");
         } else {
-            m_current->settings.emplace_back(key, Trim(line.substr(eq + 1)));
+            m_current->settings.emplace_back(key, value);
         }
     }
 
@@ -132,6 +165,14 @@ PrintersConfig ParsePrintersConfig(std::string_view text) {
         return true;
     });
     return config;
+}
+
+QueueChoices ReadQueueChoices(const Settings& settings) {
+    QueueChoices choices;
+    for (const auto& [key, value] : settings) {
+        if (IsChoiceKey(key)) AddChoice(key, value, choices);
+    }
+    return choices;
 }
 
 std::string PrintersConfigPath() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "cups_ppd.h"
 #include "cups_printers.h"
@@ -29,9 +30,10 @@ bool FailWith(DWORD error) {
 
 struct QueueFacts {
     PpdOptions ppd;
-    Capabilities cups;    // the queue's own bins and media types
-    Capabilities driver;  // the capabilities its DEVMODEs are made with
-    bool trays = false;   // trays and media become features
+    Capabilities cups;                      // the queue's own bins and media types
+    Capabilities driver;                    // the capabilities its DEVMODEs are made with
+    std::unique_ptr<PrinterDriver> family;  // a family's driver: trays and media
+    QueueChoices choices;                   // ... through the queue's choice maps
 };
 
 class CupsJob final : public JobWriter {
@@ -86,7 +88,14 @@ private:
         LONG width = 0;
         LONG length = 0;
         PageSheet(dm, settings, m_facts.driver, width, length);
-        return PageFeatures(m_facts.ppd, dm, width, length, m_facts.cups, m_facts.trays);
+        return PageFeatures(m_facts.ppd, dm, width, length, TraysOf(dm, settings));
+    }
+
+    TrayChoices TraysOf(const DEVMODEW& dm, const gdi::PrinterPage& settings) const {
+        if (m_facts.family == nullptr) {
+            return ChoicesByPosition(m_facts.ppd, m_facts.cups, dm.dmDefaultSource, dm.dmMediaType);
+        }
+        return MappedChoices(m_facts.choices, m_facts.family->PageSource(settings.settings));
     }
 
     bool Send(int job) {
@@ -136,8 +145,13 @@ std::unique_ptr<JobWriter> StartCupsJob(const PrinterRecord& printer,
     facts.cups = CupsCapabilities(printer.cupsName);
     facts.driver = driver->GetCapabilities();
     // A queue whose driver keeps private settings (a family's) takes its
-    // trays and media through them.
-    facts.trays = driver->DriverExtra() == 0;
+    // trays and media through them: the driver tells each page's codes,
+    // the queue's choice maps their choices.
+    if (driver->DriverExtra() != 0) {
+        facts.choices =
+            OfferedChoices(ReadQueueChoices(printer.settings), facts.ppd, printer.cupsName);
+        facts.family = std::move(driver);
+    }
     return std::make_unique<CupsJob>(printer.cupsName, document, std::move(facts),
                                      std::move(spool));
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "driver.h"
 #include "spool_file.h"
@@ -92,10 +94,54 @@ const char* DuplexChoice(SHORT duplex) {
     }
 }
 
+// Leaves out the entries whose choice the PPD does not offer, each said in
+// one line on the standard error.
+template <typename Code>
+void DropUnoffered(std::map<Code, std::string>& entries, const std::vector<std::string>& offered,
+                   const std::string& queue, std::string_view key) {
+    std::erase_if(entries, [&](const auto& entry) {
+        if (std::find(offered.begin(), offered.end(), entry.second) != offered.end()) return false;
+        std::fprintf(stderr, "queue %s: %.*s%lld = %s: the PPD has no such choice, not used\n",
+                     queue.c_str(), static_cast<int>(key.size()), key.data(),
+                     static_cast<long long>(entry.first), entry.second.c_str());
+        return true;
+    });
+}
+
 }  // namespace
 
+TrayChoices ChoicesByPosition(const PpdOptions& ppd, const Capabilities& cups, SHORT bin,
+                              DWORD mediaType) {
+    TrayChoices choices;
+    std::vector<SHORT> bins;
+    for (const auto& entry : cups.bins) bins.push_back(entry.code);
+    if (const auto* slot = ChoiceAt(bins, bin, ppd.inputSlots)) choices.inputSlot = *slot;
+    if (const auto* media = ChoiceAt(cups.mediaTypes, mediaType, ppd.mediaTypes)) {
+        choices.mediaType = *media;
+    }
+    return choices;
+}
+
+TrayChoices MappedChoices(const QueueChoices& choices, const PaperSource& source) {
+    TrayChoices trays;
+    if (const auto slot = choices.inputSlots.find(source.bin); slot != choices.inputSlots.end()) {
+        trays.inputSlot = slot->second;
+    }
+    if (const auto media = choices.mediaTypes.find(source.mediaType);
+        media != choices.mediaTypes.end()) {
+        trays.mediaType = media->second;
+    }
+    return trays;
+}
+
+QueueChoices OfferedChoices(QueueChoices choices, const PpdOptions& ppd, const std::string& queue) {
+    DropUnoffered(choices.inputSlots, ppd.inputSlots, queue, kInputSlotPrefix);
+    DropUnoffered(choices.mediaTypes, ppd.mediaTypes, queue, kMediaTypePrefix);
+    return choices;
+}
+
 std::vector<std::string> PageFeatures(const PpdOptions& ppd, const DEVMODEW& dm, LONG width,
-                                      LONG length, const Capabilities& cups, bool trays) {
+                                      LONG length, const TrayChoices& trays) {
     std::vector<std::string> features;
     for (const auto& size : ppd.pageSizes) {
         if (std::abs(size.width - width) <= kMediaSizeTolerance &&
@@ -104,14 +150,8 @@ std::vector<std::string> PageFeatures(const PpdOptions& ppd, const DEVMODEW& dm,
             break;
         }
     }
-    if (trays) {
-        std::vector<SHORT> bins;
-        for (const auto& bin : cups.bins) bins.push_back(bin.code);
-        if (const auto* slot = ChoiceAt(bins, dm.dmDefaultSource, ppd.inputSlots))
-            features.push_back("*InputSlot " + *slot);
-        if (const auto* media = ChoiceAt(cups.mediaTypes, dm.dmMediaType, ppd.mediaTypes))
-            features.push_back("*MediaType " + *media);
-    }
+    if (!trays.inputSlot.empty()) features.push_back("*InputSlot " + trays.inputSlot);
+    if (!trays.mediaType.empty()) features.push_back("*MediaType " + trays.mediaType);
     const char* duplex = DuplexChoice(dm.dmDuplex);
     if (duplex != nullptr &&
         std::find(ppd.duplex.begin(), ppd.duplex.end(), duplex) != ppd.duplex.end())

@@ -52,6 +52,16 @@ struct JobDestination {
     bool replace = false;  // a file of the job's name is replaced; else a free name
 };
 
+// The paper source of a page and its media.
+struct PaperSource {
+    SHORT bin = DMBIN_AUTO;
+    DWORD mediaType = 0;
+};
+
+// A page's dmDefaultSource and dmMediaType; the defaults when the DEVMODE is
+// shorter than its standard part.
+PaperSource StandardPageSource(const std::vector<unsigned char>& devMode);
+
 class PrinterDriver {
 public:
     virtual ~PrinterDriver() = default;
@@ -77,6 +87,11 @@ public:
     // The driver's one-line description of a page's private settings, from
     // the page's whole DEVMODE; empty when it has none.
     virtual std::string DescribePage(const std::vector<unsigned char>& /*devMode*/) { return {}; }
+    // The source and media a page asks for, from its whole DEVMODE: the
+    // driver's answer, else the DEVMODE's dmDefaultSource and dmMediaType.
+    virtual PaperSource PageSource(const std::vector<unsigned char>& devMode) {
+        return StandardPageSource(devMode);
+    }
 };
 
 // The driver of a printer. Never null.

@@ -159,6 +159,17 @@ public:
         return text;
     }
 
+    PaperSource PageSource(const std::vector<unsigned char>& devMode) override {
+        PaperSource source;
+        if (m_funcs.pfnPageSource == nullptr || devMode.size() < sizeof(DEVMODEW) ||
+            m_funcs.pfnPageSource(&m_printer, reinterpret_cast<const DEVMODEW*>(devMode.data()),
+                                  static_cast<DWORD>(devMode.size()), &source.bin,
+                                  &source.mediaType) == FALSE) {
+            return StandardPageSource(devMode);
+        }
+        return source;
+    }
+
 private:
     static int Capacity() { return static_cast<int>(kMaxCapabilityEntries); }
 
@@ -188,6 +199,16 @@ Capabilities StandardCapabilities() {
     }
     caps.bins.push_back(kAutomaticBin);
     return caps;
+}
+
+PaperSource StandardPageSource(const std::vector<unsigned char>& devMode) {
+    PaperSource source;
+    if (devMode.size() < sizeof(DEVMODEW)) return source;
+    DEVMODEW dm{};
+    std::memcpy(&dm, devMode.data(), sizeof dm);
+    source.bin = dm.dmDefaultSource;
+    source.mediaType = dm.dmMediaType;
+    return source;
 }
 
 std::unique_ptr<PrinterDriver> OpenDriver(const PrinterRecord& printer) {

@@ -74,6 +74,46 @@ TEST(PrintersConfigTest, LimitsOfWhatIsRead) {
     EXPECT_EQ(config.errors, std::vector<std::string>{"line 513: too many printers"});
 }
 
+TEST(PrintersConfigTest, QueueChoicesByTheFamilysCodes) {
+    const std::string longest(kMaxChoiceBytes, 'C');
+    const PrintersConfig config = ParsePrintersConfig(
+        "[queue bound]\n"
+        "input-slot.258 = Upper\n"
+        "input-slot.0x103 = Lower\n"
+        "input-slot.258 = Manual\n"
+        "media-type.261 = Envelope\n"
+        "input-slot.260 = " +
+        longest +
+        "\n"
+        "input-slot.0 = Upper\n"
+        "input-slot.32768 = Upper\n"
+        "input-slot.x = Upper\n"
+        "media-type.4294967296 = Plain\n"
+        "media-type.262 = Two Words\n"
+        "media-type.263 =\n"
+        "input-slot.259 = A/B\n"
+        "input-slot.259 = A:B\n"
+        "input-slot.261 = " +
+        longest +
+        "C\n"
+        "[printer P]\ndriver = d\ninput-slot.0 = not a queue's\n");
+    std::vector<std::string> errors;
+    for (int line = 7; line <= 15; ++line) {
+        errors.push_back("line " + std::to_string(line) + ": bad choice entry");
+    }
+    EXPECT_EQ(config.errors, errors);
+    const ConfiguredPrinter* queue = config.Find(false, "bound");
+    ASSERT_NE(queue, nullptr);
+    const QueueChoices choices = ReadQueueChoices(queue->settings);
+    // Of two entries for one code the first counts.
+    EXPECT_EQ(choices.inputSlots,
+              (std::map<SHORT, std::string>{{258, "Upper"}, {259, "Lower"}, {260, longest}}));
+    EXPECT_EQ(choices.mediaTypes, (std::map<DWORD, std::string>{{261, "Envelope"}}));
+    // Entries that reach the reader malformed are left out there too.
+    EXPECT_TRUE(
+        ReadQueueChoices({{"input-slot.7", "A B"}, {"media-type.-1", "Plain"}}).inputSlots.empty());
+}
+
 TEST(PrintersConfigTest, Numbers) {
     const struct {
         const char* text;

@@ -327,6 +327,10 @@ TEST(CupsMappingTest, PageFeaturesComeFromThePpdsChoices) {
     spooler::Capabilities cups;
     cups.bins = {{DMBIN_UPPER, u"Top"}, {DMBIN_LOWER, u"Bottom"}, {DMBIN_MANUAL, u"Manual"}};
     cups.mediaTypes = {DMMEDIA_STANDARD, DMMEDIA_USER + 2};
+    // A family-bound queue's maps: the family's codes, not the queue's.
+    spooler::QueueChoices family;
+    family.inputSlots = {{258, "Manual"}, {DMBIN_LOWER, "Upper"}};
+    family.mediaTypes = {{261, "Labels"}};
     const struct {
         const char* what;
         LONG width;
@@ -334,7 +338,7 @@ TEST(CupsMappingTest, PageFeaturesComeFromThePpdsChoices) {
         SHORT tray;
         DWORD media;
         SHORT duplex;
-        bool trays;
+        const spooler::QueueChoices* mapped;  // null: choices by position
         std::vector<std::string> features;
     } cases[] = {
         {"all four",
@@ -343,7 +347,7 @@ TEST(CupsMappingTest, PageFeaturesComeFromThePpdsChoices) {
          DMBIN_LOWER,
          DMMEDIA_USER + 2,
          DMDUP_SIMPLEX,
-         true,
+         nullptr,
          {"*PageSize A4", "*InputSlot Lower", "*MediaType Labels", "*Duplex None"}},
         {"size within 1 mm",
          1058,
@@ -351,31 +355,58 @@ TEST(CupsMappingTest, PageFeaturesComeFromThePpdsChoices) {
          DMBIN_MANUAL,
          DMMEDIA_STANDARD,
          DMDUP_VERTICAL,
-         true,
+         nullptr,
          {"*PageSize Env10", "*InputSlot Manual", "*MediaType Plain", "*Duplex DuplexNoTumble"}},
-        {"nothing the PPD has", 2120, 2970, DMBIN_AUTO, 0, DMDUP_HORIZONTAL, true, {}},
-        {"trays through the driver",
+        {"nothing the PPD has", 2120, 2970, DMBIN_AUTO, 0, DMDUP_HORIZONTAL, nullptr, {}},
+        {"mapped tray and media",
+         2100,
+         2970,
+         258,
+         261,
+         0,
+         &family,
+         {"*PageSize A4", "*InputSlot Manual", "*MediaType Labels"}},
+        {"mapped, not by position",
          2100,
          2970,
          DMBIN_LOWER,
          DMMEDIA_STANDARD,
          0,
-         false,
-         {"*PageSize A4"}},
+         &family,
+         {"*PageSize A4", "*InputSlot Upper"}},
+        {"codes without an entry", 2100, 2970, 259, 268, 0, &family, {"*PageSize A4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DEVMODEW dm{};
-        dm.dmDefaultSource = c.tray;
-        dm.dmMediaType = c.media;
         dm.dmDuplex = c.duplex;
-        EXPECT_EQ(spooler::PageFeatures(ppd, dm, c.width, c.length, cups, c.trays), c.features);
+        const spooler::TrayChoices trays =
+            c.mapped == nullptr ? spooler::ChoicesByPosition(ppd, cups, c.tray, c.media)
+                                : spooler::MappedChoices(*c.mapped, {c.tray, c.media});
+        EXPECT_EQ(spooler::PageFeatures(ppd, dm, c.width, c.length, trays), c.features);
     }
     // Choices that do not match the queue's keywords one for one are not guessed.
     cups.bins.pop_back();
-    DEVMODEW dm{};
-    dm.dmDefaultSource = DMBIN_UPPER;
-    EXPECT_EQ(spooler::PageFeatures(ppd, dm, 0, 0, cups, true), std::vector<std::string>{});
+    const spooler::TrayChoices trays = spooler::ChoicesByPosition(ppd, cups, DMBIN_UPPER, 0);
+    EXPECT_EQ(trays.inputSlot, "");
+}
+
+TEST(CupsMappingTest, MapsKeepOnlyTheChoicesThePpdOffers) {
+    spooler::PpdOptions ppd;
+    ppd.inputSlots = {"Upper", "Lower"};
+    ppd.mediaTypes = {"Plain"};
+    spooler::QueueChoices choices;
+    choices.inputSlots = {{258, "Upper"}, {259, "Middle"}, {260, "lower"}};
+    choices.mediaTypes = {{261, "Plain"}, {262, "Glossy"}};
+    testing::internal::CaptureStderr();
+    const spooler::QueueChoices offered = spooler::OfferedChoices(choices, ppd, "bound");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(offered.inputSlots, (std::map<SHORT, std::string>{{258, "Upper"}}));
+    EXPECT_EQ(offered.mediaTypes, (std::map<DWORD, std::string>{{261, "Plain"}}));
+    EXPECT_EQ(said,
+              "queue bound: input-slot.259 = Middle: the PPD has no such choice, not used\n"
+              "queue bound: input-slot.260 = lower: the PPD has no such choice, not used\n"
+              "queue bound: media-type.262 = Glossy: the PPD has no such choice, not used\n");
 }
 
 // A page of the filed queue with its paper, tray and media.

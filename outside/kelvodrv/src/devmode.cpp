@@ -108,6 +108,13 @@ std::string QrSettingsText(const BYTE* record) {
     return text;
 }
 
+// Bytes of the page settings that say where a page is fed from.
+constexpr std::size_t kPageKindOffset = 50;
+constexpr std::size_t kEnvelopeTrayOffset = 56;
+constexpr std::size_t kEnclosureTrayOffset = 57;
+constexpr std::size_t kMediaOffset = 69;
+constexpr BYTE kEnvelopePageKind = 0;
+
 }  // namespace
 
 bool FillDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size) {
@@ -147,6 +154,19 @@ std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMod
         text += QrSettingsText(record);
     }
     return text;
+}
+
+bool PageSource(const DEVMODEW* devMode, DWORD size, SHORT& bin, DWORD& mediaType) {
+    if (!IsOwnRecord(devMode, size)) return false;
+    bin = devMode->dmDefaultSource;
+    mediaType = devMode->dmMediaType;
+    const BYTE* block = Bytes(devMode) + kBlockOffset;
+    if (block[offsetof(KELVOPRIVATEBLOCK, command)] != KELVO_COMMAND_PAGE_SETTINGS) return true;
+    const bool envelope = block[kPageKindOffset] == kEnvelopePageKind;
+    const BYTE tray = block[envelope ? kEnvelopeTrayOffset : kEnclosureTrayOffset];
+    if (const FamilyBin* trayBin = BinOfTray(tray)) bin = trayBin->code;
+    mediaType = envelope ? kDefaultMediaType : MediaTypeOf(block[kMediaOffset]);
+    return true;
 }
 
 }  // namespace kelvodrv

@@ -26,4 +26,12 @@ bool MergeDevMode(const PrinterSettings& settings, DEVMODEW* devMode, DWORD size
 // that is not this driver's.
 std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size);
 
+// The source and media of a page. When the block holds the page settings
+// (command 4): on the envelope page (page kind 0) the bin of the envelope
+// tray and the default media type, on other pages the bin of the page's
+// enclosure tray and the media type of the media code; a tray code without
+// a bin leaves dmDefaultSource. Without them the DEVMODE's dmDefaultSource
+// and dmMediaType. False for a record that is not this driver's.
+bool PageSource(const DEVMODEW* devMode, DWORD size, SHORT& bin, DWORD& mediaType);
+
 }  // namespace kelvodrv

@@ -63,6 +63,16 @@ int Describe(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWO
     });
 }
 
+BOOL Source(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, SHORT* bin,
+            DWORD* mediaType) {
+    return Guarded<BOOL>(FALSE, [&] {
+        return printer != nullptr && bin != nullptr && mediaType != nullptr &&
+                       PageSource(devMode, size, *bin, *mediaType)
+                   ? TRUE
+                   : FALSE;
+    });
+}
+
 void CopyName(WCHAR* field, std::size_t capacity, const WCHAR* name) {
     std::memset(field, 0, capacity * sizeof(WCHAR));
     for (std::size_t i = 0; i + 1 < capacity && name[i] != 0; ++i) field[i] = name[i];
@@ -120,5 +130,6 @@ extern "C" BOOL SpoolerDriverEnable(DWORD interfaceVersion, SPOOLER_DRIVER_FUNCS
     funcs->pfnGetBins = kelvodrv::Bins;
     funcs->pfnResolution = kelvodrv::Resolution;
     funcs->pfnDescribePage = kelvodrv::Describe;
+    funcs->pfnPageSource = kelvodrv::Source;
     return TRUE;
 }

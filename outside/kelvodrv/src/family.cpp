@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kelvodrv/kelvodrv.h"
 #include "spooler/forms.h"
 
 namespace kelvodrv {
@@ -29,15 +30,19 @@ constexpr SHORT kStandardCodes[] = {
     DMPAPER_ENV_9,      DMPAPER_ENV_10,     DMPAPER_JENV_YOU4,
 };
 
+// Tray code 0, automatic, leaves the source to the form.
 constexpr FamilyBin kBins[] = {
-    {DMBIN_AUTO, u"Auto Select"},
-    {DMBIN_FORMSOURCE, u"Form Source"},
-    {258, u"Tray 1"},
-    {259, u"Tray 2"},
-    {260, u"Tray 3"},
-    {257, u"Tray 4"},
-    {261, u"Tray 5"},
+    {DMBIN_AUTO, u"Auto Select", -1},
+    {DMBIN_FORMSOURCE, u"Form Source", 0},
+    {258, u"Tray 1", 1},
+    {259, u"Tray 2", 2},
+    {260, u"Tray 3", 3},
+    {257, u"Tray 4", 4},
+    {261, u"Tray 5", 5},
 };
+
+// The media types by media code (index); code 5 is not passed.
+constexpr DWORD kMediaTypes[] = {kDefaultMediaType, 258, 257, 259, 263, kDefaultMediaType, 261};
 
 std::vector<FamilyForm> BuildForms() {
     std::vector<FamilyForm> forms;
@@ -73,6 +78,20 @@ std::span<const FamilyForm> FamilyForms() {
 
 std::span<const FamilyBin> FamilyBins() {
     return kBins;
+}
+
+const FamilyBin* BinOfTray(int trayCode) {
+    for (const auto& bin : kBins) {
+        if (bin.trayCode >= 0 && bin.trayCode == trayCode) return &bin;
+    }
+    return nullptr;
+}
+
+DWORD MediaTypeOf(int mediaCode) {
+    if (mediaCode < 0 || mediaCode >= static_cast<int>(std::size(kMediaTypes))) {
+        return kDefaultMediaType;
+    }
+    return kMediaTypes[mediaCode];
 }
 
 Composition DefaultComposition(Family family) {

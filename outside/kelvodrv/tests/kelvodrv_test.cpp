@@ -265,6 +265,55 @@ TEST_F(KelvoDriverTest, FormsIncludeTheEnvelopeSheets) {
     }
 }
 
+TEST_F(KelvoDriverTest, APagesSourceAndMediaComeFromItsPageSettings) {
+    const Printer qs(u"ORVEX VELTRIM QS5250", {});
+    const struct {
+        const char* what;
+        BYTE command;
+        BYTE kind;           // 50
+        BYTE envelopeTray;   // 56
+        BYTE enclosureTray;  // 57
+        BYTE media;          // 69
+        SHORT dmSource;
+        DWORD dmMedia;
+        SHORT bin;
+        DWORD mediaType;
+    } cases[] = {
+        {"enclosure page: its tray", 4, 1, 5, 2, 6, 258, 268, 259, 261},
+        {"tray 4 is the fourth feeder", 4, 1, 5, 4, 4, 15, 268, 257, 263},
+        {"blank page, automatic", 4, 3, 5, 0, 1, 258, 268, 15, 258},
+        {"envelope page: the envelope tray", 4, 0, 5, 4, 6, 257, 261, 261, 268},
+        {"envelope tray 3", 4, 0, 3, 1, 2, 258, 268, 260, 268},
+        {"a tray code without a bin", 4, 1, 0, 9, 2, 261, 268, 261, 257},
+        {"media code 5 is not passed", 4, 1, 0, 3, 5, 15, 259, 260, 268},
+        {"no page settings", KELVO_COMMAND_GET_COMPOSITION, 0, 5, 4, 6, 259, 263, 259, 263},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = DevMode(qs);
+        BYTE* block = Block(bytes);
+        block[16] = c.command;
+        block[50] = c.kind;
+        block[56] = c.envelopeTray;
+        block[57] = c.enclosureTray;
+        block[69] = c.media;
+        Dm(bytes)->dmDefaultSource = c.dmSource;
+        Dm(bytes)->dmMediaType = c.dmMedia;
+        SHORT bin = -1;
+        DWORD mediaType = 0;
+        ASSERT_TRUE(m_funcs.pfnPageSource(qs.get(), Dm(bytes), kDevModeSize, &bin, &mediaType));
+        EXPECT_EQ(bin, c.bin);
+        EXPECT_EQ(mediaType, c.mediaType);
+    }
+    // Only its own records.
+    std::vector<BYTE> bytes = DevMode(qs);
+    SHORT bin = 0;
+    DWORD mediaType = 0;
+    EXPECT_FALSE(m_funcs.pfnPageSource(qs.get(), Dm(bytes), kDevModeSize - 1, &bin, &mediaType));
+    Block(bytes)[0] = 'X';
+    EXPECT_FALSE(m_funcs.pfnPageSource(qs.get(), Dm(bytes), kDevModeSize, &bin, &mediaType));
+}
+
 // What the driver says a page's DEVMODE tells the printer, for job logs.
 class DescribePageTest : public KelvoDriverTest {
 protected:

@@ -484,36 +484,74 @@ std::vector<std::pair<double, double>> PostScriptPageSizes(const std::string& ps
     return sizes;
 }
 
+// What a PostScript job's pages set up, page by page: the text from each
+// "%%Page:" comment to its "%%EndPageSetup".
+std::vector<std::string> PostScriptPageSetups(const std::string& ps) {
+    std::vector<std::string> setups;
+    for (std::size_t at = ps.find("%%Page: "); at != std::string::npos;
+         at = ps.find("%%Page: ", at + 1)) {
+        setups.push_back(ps.substr(at, ps.find("%%EndPageSetup", at) - at));
+    }
+    return setups;
+}
+
+// The sources of the bound queue's PPD beyond Upper, Lower and Manual, and
+// the choices its [queue] section gives the QS family's bins and media.
+const std::vector<std::string> kMoreSources{"Fourth", "Envelope"};
+constexpr char kBoundQueueSection[] =
+    "[queue bound]\n"
+    "input-slot.258 = Upper\ninput-slot.259 = Lower\ninput-slot.15 = Manual\n"
+    "input-slot.257 = Fourth\ninput-slot.261 = Envelope\n"
+    "media-type.261 = Labels\nmedia-type.268 = Plain\n";
+// The MediaPosition of each choice (its place in the PPD).
+const std::map<SHORT, int> kSourcePositions{{258, 0}, {259, 1}, {15, 2}, {257, 3}, {261, 4}};
+// The envelope's tray 5 is bin 261.
+constexpr SHORT kEnvelopeBin = 261;
+
 // A CUPS queue whose make-and-model binds it to the QS family is printed by
 // the QS path: the whole job reaches the queue's file device as PostScript,
-// every page on its own paper. The trays, media and duplex the pages were
-// told stay in the family's private settings, which the queue's job does not
-// carry: its pages show the PPD's defaults for them.
-TEST_F(PrintEndToEnd, ACupsQueueBoundToAFamilyReceivesEveryPageOnItsPaper) {
+// every page on its own paper and from its own tray: each enclosure page's
+// (from the per-page tray map), the envelope's tray on envelope pages, as
+// the queue's section maps the family's bins to the PPD's sources; the
+// enclosure media (6, the driver's media type 261) likewise, and the
+// envelope pages' default media.
+TEST_F(PrintEndToEnd, ACupsQueueBoundToAFamilyReceivesEveryPageOnItsPaperFromItsTray) {
     printertest::PrivateCupsd cupsd(s_dir->path());
     std::string reason;
     ASSERT_TRUE(cupsd.Start(reason)) << reason;
     const fs::path device = *s_dir / "bound.ps";
-    ASSERT_TRUE(
-        cupsd.AddQueue("bound", "file://" + device.string(), "ORVEX VELTRIM QS5250", "Bound queue"))
+    ASSERT_TRUE(cupsd.AddQueue("bound", "file://" + device.string(), "ORVEX VELTRIM QS5250",
+                               "Bound queue", kMoreSources))
         << cupsd.Log();
+    printertest::WritePrintersConfig(kBoundQueueSection);
     SetPrintingAttribute(
         FamilyRecord(u"E2E queue", u"bound", u"ORVEX VELTRIM QS5250", {{1, 2, 3}}));
     ASSERT_TRUE(PrintPackage(nullptr));
     EXPECT_EQ(TakeError(), kNoError);
+    printertest::RemovePrintersConfig();
 
-    const std::vector<std::pair<double, double>> sizes =
-        PostScriptPageSizes(printertest::FiledJob("bound", device));
-    std::vector<bool> envelopes;
-    for (const std::vector<FamilyPage>* job : {&kJob1, &kJob2}) {
-        for (const FamilyPage& page : *job) envelopes.push_back(page.envelope);
-    }
-    ASSERT_EQ(sizes.size(), envelopes.size()) << cupsd.Log();
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+    const std::string ps = printertest::FiledJob("bound", device);
+    const std::vector<std::pair<double, double>> sizes = PostScriptPageSizes(ps);
+    const std::vector<std::string> setups = PostScriptPageSetups(ps);
+    std::vector<FamilyPage> pages = kJob1;
+    pages.insert(pages.end(), kJob2.begin(), kJob2.end());
+    ASSERT_EQ(sizes.size(), pages.size()) << cupsd.Log();
+    ASSERT_EQ(setups.size(), pages.size()) << ps;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1 << "\n" << setups[i]);
+        const bool envelope = pages[i].envelope;
         // Whole points, rounded up.
-        EXPECT_NEAR(sizes[i].first, envelopes[i] ? kEnvelopeWidth : kA4Width, 1);
-        EXPECT_NEAR(sizes[i].second, envelopes[i] ? kEnvelopeLength : kA4Length, 1);
+        EXPECT_NEAR(sizes[i].first, envelope ? kEnvelopeWidth : kA4Width, 1);
+        EXPECT_NEAR(sizes[i].second, envelope ? kEnvelopeLength : kA4Length, 1);
+        const int position = kSourcePositions.at(envelope ? kEnvelopeBin : pages[i].tray);
+        for (const auto& [bin, other] : kSourcePositions) {
+            const std::string code = "<</MediaPosition " + std::to_string(other) + ">>";
+            EXPECT_EQ(setups[i].find(code) != std::string::npos, other == position) << code;
+        }
+        // A setting the page does not name stays as the page before left it:
+        // envelope pages (the driver's default media, 268) ask for Plain.
+        EXPECT_NE(setups[i].find(envelope ? "<</MediaType (Plain)>>" : "<</MediaType (Labels)>>"),
+                  std::string::npos);
     }
 }
 

@@ -28,9 +28,11 @@ public:
     // goes to the log. True when it exits with 0.
     bool Run(const std::vector<std::string>& argv);
 
-    // Adds an enabled queue with a PPD of the given make-and-model.
+    // Adds an enabled queue with a PPD of the given make-and-model (and
+    // sources, see TestPpd).
     bool AddQueue(const std::string& name, const std::string& deviceUri,
-                  const std::string& makeAndModel, const std::string& description);
+                  const std::string& makeAndModel, const std::string& description,
+                  const std::vector<std::string>& moreSources = {});
 
     std::string Log() const;
 
@@ -46,8 +48,10 @@ private:
 std::string FiledJob(const std::string& queue, const std::filesystem::path& output);
 
 // A small PostScript PPD: A4, Letter and Envelope #10 papers; Upper, Lower
-// and Manual sources (Lower the default); Plain, Glossy and Labels media;
-// None, DuplexNoTumble and DuplexTumble; 300 dpi.
-std::string TestPpd(const std::string& makeAndModel);
+// and Manual sources (Lower the default), then moreSources; Plain, Glossy
+// and Labels media; None, DuplexNoTumble and DuplexTumble; 300 dpi. Each
+// source's code sets the MediaPosition of its place (Upper 0).
+std::string TestPpd(const std::string& makeAndModel,
+                    const std::vector<std::string>& moreSources = {});
 
 }  // namespace printertest

@@ -2,9 +2,9 @@
 // module is a shared library that the spooler loads by name and asks, through
 // one entry point, for its functions. The driver owns the private part of its
 // printers' DEVMODEs (the dmDriverExtra bytes) and their capability tables,
-// and may say where its printers' jobs are written and describe the private
-// settings of a page. A null function is one the driver does not have: no
-// forms or bins give the standard forms and one automatic source.
+// and may say where its printers' jobs are written, describe the private
+// settings of a page and tell the paper source and media a page asks for. A null function is one
+// the driver does not have: no forms or bins give the standard forms and one automatic source.
 #pragma once
 
 #include "spooler/devmode.h"
@@ -77,9 +77,16 @@ struct SPOOLER_DRIVER_FUNCS {
     // of them and a terminator (nothing when text is null).
     int (*pfnDescribePage)(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode,
                            DWORD size, char* text, int capacity);
+    // The paper source a page is fed from and its media, from the page's
+    // DEVMODE (size bytes) as the driver received it: a bin code of the
+    // driver's bins table and a media type code. FALSE when the driver
+    // cannot tell; the page's dmDefaultSource and dmMediaType then stand.
+    BOOL(*pfnPageSource)
+    (const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, SHORT* bin,
+     DWORD* mediaType);
 };
 
-constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 2;
+constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 3;
 
 // The one entry point a driver module exports, under this name.
 #define SPOOLER_DRIVER_ENTRY_NAME "SpoolerDriverEnable"

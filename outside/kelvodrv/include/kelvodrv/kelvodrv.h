@@ -3,7 +3,8 @@
 // by their make-and-model. It keeps each printer's private settings in the
 // DEVMODE's driver-extra bytes and answers the commands of the private block;
 // for a job log it describes the page settings and the QR settings a page's
-// DEVMODE carries. Its printers' jobs go where the spooler puts them.
+// DEVMODE carries, and for a CUPS queue it tells the tray and media each
+// page asks for. Its printers' jobs go where the spooler puts them.
 // The spooler loads it by name ("kelvodrv.dll") and asks for its functions
 // through SpoolerDriverEnable.
 //
