@@ -1,5 +1,6 @@
 #include "testsupport/pdf_facts.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <poppler.h>
 
@@ -79,6 +80,22 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
         for (int x = 0; x < w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFFU);
     }
     return picture;
+}
+
+bool WriteNumberedPdf(const std::filesystem::path& path, int count) {
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_pdf_surface_create(path.c_str(), 595, 842), cairo_surface_destroy);
+    {
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                    cairo_destroy);
+        for (int page = 1; page <= count; ++page) {
+            cairo_move_to(cr.get(), 72, 100);
+            cairo_show_text(cr.get(), ("Page " + std::to_string(page)).c_str());
+            cairo_show_page(cr.get());
+        }
+    }
+    cairo_surface_finish(surface.get());
+    return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 int ImageObjects(const std::filesystem::path& path) {

@@ -3,15 +3,12 @@
 // pumps, synchronous calls in between.
 #include <gtest/gtest.h>
 
-#include <cairo-pdf.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "asyncbridge/invoker.h"
-#include "gdi/cairo.h"
 #include "jobwindow.h"
 #include "piececore/errors.h"
 #include "register/packagelib.h"
@@ -27,17 +24,8 @@ namespace fs = std::filesystem;
 using invoker_test::EndSeen;
 using invoker_test::JobWindow;
 
-// count pages of 595 x 842 points, each with a line of text.
 void WritePdf(const fs::path& path, int count) {
-    const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 595, 842));
-    const gdi::CairoPtr cr(cairo_create(surface.get()));
-    for (int page = 1; page <= count; ++page) {
-        cairo_move_to(cr.get(), 72, 100);
-        cairo_show_text(cr.get(), ("Page " + std::to_string(page)).c_str());
-        cairo_show_page(cr.get());
-    }
-    cairo_surface_finish(surface.get());
-    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(path, count));
 }
 
 std::u16string SystemPath(const fs::path& path) {

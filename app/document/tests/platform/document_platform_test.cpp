@@ -1,6 +1,5 @@
 // The document on the real invoker and platform: a package made, imported
 // into, saved, closed and opened again by a new document.
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +9,8 @@
 #include "../flow/docfakes.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
-#include "gdi/cairo.h"
 #include "register/packagelib.h"
+#include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
@@ -24,17 +23,8 @@ using doc_test::FakeMessageBox;
 using doc_test::FakeProgressRunner;
 using doc_test::FakeViews;
 
-// count A4 pages, each with a line of text.
 void WritePdf(const fs::path& path, int count) {
-    const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 595, 842));
-    const gdi::CairoPtr cr(cairo_create(surface.get()));
-    for (int page = 1; page <= count; ++page) {
-        cairo_move_to(cr.get(), 72, 100);
-        cairo_show_text(cr.get(), ("Page " + std::to_string(page)).c_str());
-        cairo_show_page(cr.get());
-    }
-    cairo_surface_finish(surface.get());
-    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(path, count));
 }
 
 class DocumentOnPlatform : public testing::Test {
