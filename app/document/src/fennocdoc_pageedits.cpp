@@ -1,29 +1,9 @@
 // Mails built from the page lists, whole kinds of pages emptied, and the
-// variable pattern's head and tail parts.
+// page edits of the thumbnail list.
 #include <algorithm>
 #include <iterator>
 
 #include "document/fennocdoc.h"
-
-namespace {
-
-// The pattern after adding a part: by the part the pattern has on the other
-// side (none, one page, two pages) and the pages added (1 or 2).
-VARIABLEPATTERNTYPE AddedPattern(bool head, int pattern, int count) {
-    const int side = head ? (pattern == 2 || pattern == 3 || pattern == 6   ? 1
-                             : pattern == 5 || pattern == 7 || pattern == 8 ? 2
-                                                                            : 0)
-                          : (pattern == 1 || pattern == 3 || pattern == 7   ? 1
-                             : pattern == 4 || pattern == 6 || pattern == 8 ? 2
-                                                                            : 0);
-    // [side][pages - 1]
-    constexpr int kHead[3][2] = {{1, 4}, {3, 6}, {7, 8}};
-    constexpr int kTail[3][2] = {{2, 5}, {3, 7}, {6, 8}};
-    const int pages = count >= 2 ? 1 : 0;
-    return static_cast<VARIABLEPATTERNTYPE>(head ? kHead[side][pages] : kTail[side][pages]);
-}
-
-}  // namespace
 
 int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
     const PageList& enclosures = GetPageList(PAGELIST_ENCLOSURE);
@@ -108,14 +88,6 @@ BOOL CFennocDoc::DeleteAllEnvelopes() {
     m_nCurrentMail = 1;
     m_bMailsSplit = FALSE;
     return TRUE;
-}
-
-VARIABLEPATTERNTYPE CFennocDoc::UpdateVariablePattern(BOOL head, int count) {
-    const VARIABLEPATTERNTYPE pattern =
-        AddedPattern(head == TRUE, Invoker().ZT7_GetVariablePattern(), count);
-    (head == TRUE ? m_bHeadExtra : m_bTailExtra) = TRUE;
-    Invoker().ZT7_SetVariablePattern(pattern);
-    return pattern;
 }
 
 void CFennocDoc::EndPageEdit() {

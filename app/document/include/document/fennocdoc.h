@@ -191,6 +191,13 @@ public:
     // The variable pattern after a head or tail part of count pages was
     // added; stored in the package.
     VARIABLEPATTERNTYPE UpdateVariablePattern(BOOL head, int count);
+    // The head part (head above 0) or the tail part (tail above 0: the index
+    // after the tail's last entry in a group) taken out of the package and
+    // every mail group; the pattern of what remains stored.
+    void DeleteVmPages(int head, int tail);
+    // The pages an import added as the head or tail part of every mail (1
+    // or 2) read into the mail groups; the pattern updated.
+    void ReloadVariableMailPages(BOOL head, int count);
     std::u16string m_strKeyword;
     MARGIN m_margin{};
 

@@ -1,7 +1,10 @@
 // Mails built from the page lists and the variable pattern's parts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "docfixture.h"
@@ -126,6 +129,157 @@ TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
     EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
     EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
               (std::vector<fakeplatform::Value>{1LL, 4LL}));
+}
+
+// The package's DeleteVmPage calls as (page number, source deleted) pairs.
+std::vector<std::vector<fakeplatform::Value>> DeletedVmPages() {
+    std::vector<std::vector<fakeplatform::Value>> calls;
+    for (const auto& call : fakeplatform::CallsOf("DeleteVmPage")) calls.push_back(call.args);
+    return calls;
+}
+
+long long StoredPattern() {
+    const auto calls = fakeplatform::CallsOf("SetVariablePattern");
+    return calls.empty() ? -1 : std::get<long long>(calls.back().args.at(1));
+}
+
+void FakePattern(VARIABLEPATTERNTYPE value) {
+    FAKE_ON_CALL(GetVariablePattern, [value](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
+        *pattern = value;
+        return true;
+    });
+}
+
+TEST_F(PageEditTest, RemovedTwoPageHeadLeavesEveryMailAndNoPattern) {
+    FakePattern(VARIABLEPATTERNTYPE_HEAD2);
+    m_doc->m_bHeadExtra = TRUE;
+    m_doc->DeleteVmPages(1, -1);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{3, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{3, 21}));
+    EXPECT_EQ(DeletedVmPages(),
+              (std::vector<std::vector<fakeplatform::Value>>{{1LL, 0LL}, {1LL, 1LL}}));
+    EXPECT_EQ(StoredPattern(), 0);
+    EXPECT_EQ(m_doc->m_bHeadExtra, FALSE);
+    EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
+}
+
+TEST_F(PageEditTest, RemovedTailKeepsTheHeadPattern) {
+    FakePattern(VARIABLEPATTERNTYPE_HEAD2_TAIL1);
+    m_doc->m_bHeadExtra = TRUE;
+    m_doc->m_bTailExtra = TRUE;
+    m_doc->DeleteVmPages(-1, 3);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 2, 21}));
+    EXPECT_EQ(DeletedVmPages(), (std::vector<std::vector<fakeplatform::Value>>{{3LL, 1LL}}));
+    EXPECT_EQ(StoredPattern(), 4);
+    EXPECT_EQ(m_doc->m_bTailExtra, FALSE);
+}
+
+// Two-sided mails: the blank sides are in the groups but not in the package.
+TEST_F(DocumentTest, RemovedTailOfTwoSidedMailsSkipsTheBlankSides) {
+    const struct {
+        VARIABLEPATTERNTYPE pattern;
+        std::vector<PAGEINFO> group;
+        int tail;
+        std::vector<std::vector<fakeplatform::Value>> deleted;
+        std::vector<UINT> left;
+        long long stored;
+    } rows[] = {
+        // pages 1 2 3, blank, tail 30, envelope: the tail is package page 4
+        {VARIABLEPATTERNTYPE_TAIL1,
+         {{1, 0, {0}, {2}, 0},
+          {2, 0, {0}, {2}, 0},
+          {3, 0, {0}, {2}, 0},
+          {3, 0, {0}, {MAILPAGETYPE_BLANKSIDE}, 0},
+          {30, 0, {0}, {2}, 0},
+          {20, 0, {0}, {1}, 0}},
+         5,
+         {{4LL, 1LL}},
+         {1, 2, 3, 20},
+         0},
+        // head 10, blank, page 1, tails 30 31, envelope: the tails are pages 3 and 4
+        {VARIABLEPATTERNTYPE_HEAD1_TAIL2,
+         {{10, 0, {0}, {2}, 0},
+          {10, 0, {0}, {MAILPAGETYPE_BLANKSIDE}, 0},
+          {1, 0, {0}, {2}, 0},
+          {30, 0, {0}, {2}, 0},
+          {31, 0, {0}, {2}, 0},
+          {20, 0, {0}, {1}, 0}},
+         5,
+         {{4LL, 0LL}, {3LL, 1LL}},
+         {10, 10, 1, 20},
+         1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "pattern " << row.pattern);
+        fakeplatform::Reset();
+        FakePattern(row.pattern);
+        m_doc->ClearGroups();
+        m_doc->AddGroup().assign(row.group.begin(), row.group.end());
+        m_doc->m_bDuplex = TRUE;
+        m_doc->m_bHeadExtra = row.pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ? TRUE : FALSE;
+        m_doc->m_bTailExtra = TRUE;
+        m_doc->DeleteVmPages(-1, row.tail);
+        EXPECT_EQ(DeletedVmPages(), row.deleted);
+        std::vector<UINT> left;
+        for (const PAGEINFO& entry : m_doc->GetGroup(0)) left.push_back(entry.id);
+        EXPECT_EQ(left, row.left);
+        EXPECT_EQ(StoredPattern(), row.stored);
+    }
+}
+
+// The package's pages read as id 100 x mail + page number, kind enclosure.
+void FakeImportedPages(int mails) {
+    FAKE_RESULT(GetMailCount, mails);
+    FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+        return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+    });
+    FAKE_ON_CALL(GetPageAttributeM,
+                 [](PageAttributeObj* object, UINT& id, int& value, MAILPAGETYPE& kind, int& mail) {
+                     id = static_cast<UINT>(100 * mail) +
+                          static_cast<UINT>(reinterpret_cast<std::uintptr_t>(object));
+                     value = 0;
+                     kind = MAILPAGETYPE_ENCLOSURE;
+                     return true;
+                 });
+}
+
+TEST_F(PageEditTest, ReloadedHeadPagesStandFirstInPackageOrder) {
+    FakeImportedPages(2);
+    m_doc->ReloadVariableMailPages(TRUE, 2);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 1, 2, 3, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{101, 102, 1, 2, 3, 21}));
+    EXPECT_EQ(m_doc->GetGroup(1).front().mail, 1);
+    EXPECT_EQ(StoredPattern(), 4);
+    EXPECT_EQ(m_doc->m_bHeadExtra, TRUE);
+    EXPECT_EQ(fakeplatform::CallsOf("DeletePageAttributeObj").size(), 4u);
+    EXPECT_TRUE(m_views.hints.empty() || m_views.hints.back() != HINT_MAILS_CHANGED);
+}
+
+TEST_F(PageEditTest, ReloadedTailPagesTakeTheEnvelopesPlace) {
+    FakeImportedPages(2);
+    m_doc->ReloadVariableMailPages(FALSE, 2);
+    // The groups hold four entries: the tails are package pages 4 and 5.
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 3, 4, 5, 20}));
+    EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 2, 3, 104, 105, 21}));
+    EXPECT_EQ(StoredPattern(), 5);
+}
+
+TEST_F(PageEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
+    m_doc->m_bDuplex = TRUE;
+    FakeImportedPages(1);
+    m_doc->ReloadVariableMailPages(TRUE, 1);
+    ASSERT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 20}));
+    EXPECT_EQ(std::next(m_doc->GetGroup(0).begin())->type, MAILPAGETYPE_BLANKSIDE);
+    // Six entries (even): a blank side goes in front of the tail; the
+    // package has five pages before the tail (the blank side is not one).
+    fakeplatform::Reset();
+    FakeImportedPages(1);
+    FakePattern(VARIABLEPATTERNTYPE_HEAD1);
+    m_doc->ReloadVariableMailPages(FALSE, 1);
+    EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 3, 5, 20}));
+    EXPECT_EQ(std::next(m_doc->GetGroup(0).begin(), 5)->type, MAILPAGETYPE_BLANKSIDE);
+    EXPECT_EQ(StoredPattern(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The variable pattern's head and tail parts: the pages every mail gets
+// before or after its own pages, added and removed.
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "document/fennocdoc.h"
+
+namespace {
+
+// Pages of the head and of the tail part of a pattern (0, 1 or 2).
+int HeadPages(int pattern) {
+    if (pattern == 1 || pattern == 3 || pattern == 7) return 1;
+    return pattern == 4 || pattern == 6 || pattern == 8 ? 2 : 0;
+}
+
+int TailPages(int pattern) {
+    if (pattern == 2 || pattern == 3 || pattern == 6) return 1;
+    return pattern == 5 || pattern == 7 || pattern == 8 ? 2 : 0;
+}
+
+// The pattern of a head part and a tail part of so many pages.
+VARIABLEPATTERNTYPE ComposedPattern(int head, int tail) {
+    constexpr std::array<std::array<int, 3>, 3> kPattern = {{{0, 2, 5}, {1, 3, 7}, {4, 6, 8}}};
+    return static_cast<VARIABLEPATTERNTYPE>(
+        kPattern.at(static_cast<std::size_t>(head)).at(static_cast<std::size_t>(tail)));
+}
+
+// Removes count entries from index on, as far as the group holds them.
+void EraseEntries(PageList& group, int index, int count) {
+    if (index < 0 || static_cast<std::size_t>(index) >= group.size()) return;
+    auto first = std::next(group.begin(), index);
+    auto last = first;
+    while (count-- > 0 && last != group.end()) ++last;
+    group.erase(first, last);
+}
+
+}  // namespace
+
+VARIABLEPATTERNTYPE CFennocDoc::UpdateVariablePattern(BOOL head, int count) {
+    const int current = Invoker().ZT7_GetVariablePattern();
+    const int pages = count >= 2 ? 2 : 1;
+    const VARIABLEPATTERNTYPE pattern = head == TRUE ? ComposedPattern(pages, TailPages(current))
+                                                     : ComposedPattern(HeadPages(current), pages);
+    (head == TRUE ? m_bHeadExtra : m_bTailExtra) = TRUE;
+    Invoker().ZT7_SetVariablePattern(pattern);
+    return pattern;
+}
+
+void CFennocDoc::DeleteVmPages(int head, int tail) {
+    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    const bool blank = HasBlankPageForPattern(pattern) == TRUE;
+    if (tail > 0) {
+        const bool twoPages = TailPages(pattern) == 2;
+        int number = tail;
+        if (m_bDuplex == TRUE && HeadPages(pattern) == 1) --number;
+        if (blank) --number;
+        if (twoPages) Invoker().ZT7_DeleteVmPage(number--, false);
+        Invoker().ZT7_DeleteVmPage(number, true);
+        // The tail pages and the blank side in front of them end at tail - 1.
+        const int entries = (twoPages ? 2 : 1) + (blank ? 1 : 0);
+        for (std::size_t g = 0; g < GetGroupCount(); ++g) {
+            EraseEntries(GetGroup(static_cast<int>(g)), tail - entries, entries);
+        }
+        m_bTailExtra = FALSE;
+    }
+    if (head > 0) {
+        const bool twoPages = HeadPages(pattern) == 2;
+        if (twoPages) Invoker().ZT7_DeleteVmPage(head, false);
+        Invoker().ZT7_DeleteVmPage(head, true);
+        const int entries = twoPages || m_bDuplex == TRUE ? 2 : 1;
+        for (std::size_t g = 0; g < GetGroupCount(); ++g) {
+            EraseEntries(GetGroup(static_cast<int>(g)), 0, entries);
+        }
+        m_bHeadExtra = FALSE;
+    }
+    Invoker().ZT7_SetVariablePattern(
+        ComposedPattern(m_bHeadExtra == TRUE ? HeadPages(pattern) : 0,
+                        m_bTailExtra == TRUE ? TailPages(pattern) : 0));
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+}
+
+void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {
+    const VARIABLEPATTERNTYPE old = Invoker().ZT7_GetVariablePattern();
+    UpdateVariablePattern(head, count);
+    const int pages = count >= 2 ? 2 : 1;
+    const int mails = Invoker().ZT7_GetMailCount();
+    if (mails < 1 || GetGroupCount() == 0) return;
+    int first = 1;
+    if (head == FALSE) {
+        first = static_cast<int>(GetGroup(0).size());
+        // The blank side behind a one-page head is in the group, not in the package.
+        if (m_bDuplex == TRUE && old == VARIABLEPATTERNTYPE_HEAD1) --first;
+    }
+    for (int mail = 0; mail < mails && static_cast<std::size_t>(mail) < GetGroupCount(); ++mail) {
+        PageList& group = GetGroup(mail);
+        if (group.empty()) continue;
+        auto at = head == TRUE ? group.begin() : std::prev(group.end());
+        if (head == FALSE && m_bDuplex == TRUE && group.size() % 2 == 0) {
+            PAGEINFO blankSide = *std::prev(at);
+            blankSide.type = MAILPAGETYPE_BLANKSIDE;
+            group.insert(at, blankSide);
+        }
+        // Each page goes in front of the one read before it: package order.
+        for (int page = pages - 1; page >= 0; --page) {
+            void* object = Invoker().ZT7_CreatePageAttributeObj(static_cast<UINT>(first + page));
+            PAGEINFO entry{0, 0, {mail}, {MAILPAGETYPE_UNASSIGNED}, 0};
+            MAILPAGETYPE kind = MAILPAGETYPE_UNASSIGNED;
+            int asked = mail;
+            if (Invoker().ZT7_GetPageAttributeM(object, entry.id, entry.value, kind, asked)) {
+                entry.type = kind;
+                at = group.insert(at, entry);
+                if (head == TRUE && pages == 1 && m_bDuplex == TRUE) {
+                    PAGEINFO blankSide = entry;
+                    blankSide.type = MAILPAGETYPE_BLANKSIDE;
+                    group.insert(std::next(at), blankSide);
+                }
+            }
+            Invoker().ZT7_DeletePageAttributeObj(object);
+        }
+    }
+}
