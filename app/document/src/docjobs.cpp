@@ -54,17 +54,6 @@ std::vector<COMPOSEENVIMAGEATTRIBUTE> EnvelopePieces(const EnvelopeImageParam& p
 
 }  // namespace
 
-void ImportEnclosureTask(WORKER_CONTEXT context) {
-    const auto& param = *static_cast<const ImportParam*>(context.pParam);
-    CZT7Invoker::GetInstanse()->ZT7_ImportToEnclosureAsync(param.document, param.flag, param.limit,
-                                                           context);
-}
-
-void ImportEnvelopeTask(WORKER_CONTEXT context) {
-    const auto& param = *static_cast<const ImportParam*>(context.pParam);
-    CZT7Invoker::GetInstanse()->ZT7_ImportToEnvelopAsync(param.document, param.flag, context);
-}
-
 void OpenPackageTask(WORKER_CONTEXT context) {
     CZT7Invoker::GetInstanse()->ZT7_OpenPackageAsync(Path(context).c_str(), context);
 }

@@ -4,19 +4,10 @@
 
 #include "asyncbridge/messages.h"
 #include "document/fennocdoc.h"
+#include "document/importtasks.h"
 
 namespace docjobs {
 
-// The parameter of an import into enclosure or envelope pages.
-struct ImportParam {
-    void* document;  // the import record
-    bool flag;
-    int limit;  // enclosure pages allowed per mail
-};
-
-// pParam: an ImportParam.
-void ImportEnclosureTask(WORKER_CONTEXT context);
-void ImportEnvelopeTask(WORKER_CONTEXT context);
 // pParam: the package path (std::u16string).
 void OpenPackageTask(WORKER_CONTEXT context);
 void SavePackageTask(WORKER_CONTEXT context);
