@@ -67,7 +67,7 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
         }
     }
     if (m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_services.frame->GetAddressList().Clear();
-    m_printMails.clear();
+    ClearPrintMailList();
     CZT7Invoker::ZT7_DeletePrintingData();
     return result;
 }
@@ -152,7 +152,8 @@ void CFennocDoc::FillTrays(PrintAttribute& attribute) {
 }
 
 void CFennocDoc::FillPrintSets(PrintAttribute* attribute) {
-    std::vector<int> mails = m_printMails;
+    std::vector<int> mails;
+    GetPrintMailList(mails);
     if (mails.empty()) {
         mails.resize(GetGroupCount());
         std::iota(mails.begin(), mails.end(), 1);
@@ -177,4 +178,13 @@ void CFennocDoc::FillPrintSets(PrintAttribute* attribute) {
     attribute->duplex = Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
     attribute->paper = m_enclosurePaper;
     attribute->envelopePaper = m_envelopePaper;
+}
+
+void CFennocDoc::GetPrintMailList(std::vector<int>& mails) const {
+    mails.assign(m_printMails.begin(), m_printMails.end());
+}
+
+void CFennocDoc::ClearPrintMailList() {
+    m_printMails.clear();
+    m_printMails.shrink_to_fit();
 }

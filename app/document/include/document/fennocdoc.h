@@ -159,6 +159,10 @@ public:
     void FillPrintSets(PrintAttribute* attribute);
     // The mail numbers (from 1) the print dialogs chose; empty: every mail.
     std::vector<int> m_printMails;
+    // The caller's list replaced by a copy of the mails chosen, in order.
+    void GetPrintMailList(std::vector<int>& mails) const;
+    // The choice emptied and its storage released.
+    void ClearPrintMailList();
 
     // Mail splits of a variable-mail document. By page count: n enclosure
     // pages and an envelope page per mail; 1.

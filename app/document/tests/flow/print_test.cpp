@@ -84,6 +84,16 @@ TEST_F(PrintTest, CancelledSettingsPrintNothingAndClearTheSelection) {
     EXPECT_EQ(fakeplatform::CallsOf("DeletePrintingData").size(), 1u);
 }
 
+TEST_F(PrintTest, PrintMailListIsCopiedOverTheCallersAndCleared) {
+    m_doc->m_printMails = {4, 2, 9};
+    std::vector<int> mails{7, 7, 7, 7};
+    m_doc->GetPrintMailList(mails);
+    EXPECT_EQ(mails, (std::vector<int>{4, 2, 9}));
+    m_doc->ClearPrintMailList();
+    m_doc->GetPrintMailList(mails);
+    EXPECT_TRUE(mails.empty());
+}
+
 // Pattern 2 without marks: an empty overlay; no whole-sheet form image: 4.
 TEST_F(PrintTest, AddressPatternOverlay) {
     m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
