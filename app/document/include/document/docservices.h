@@ -48,7 +48,8 @@ protected:
 // The application's message boxes, owned by the main frame.
 class IMessageBox {
 public:
-    // The error box of an error pair; returns the box's result.
+    // The error box of an error pair (MakeErrorBox with warning 0, in
+    // errormessage.h); returns the box's result.
     virtual int ShowErrorMessage(int category, int code) = 0;
     enum class Answer { Yes, No, Cancel };
     // A question with Yes, No and Cancel.

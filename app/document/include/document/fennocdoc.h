@@ -20,7 +20,6 @@
 
 // The string ids the document shows.
 constexpr UINT IDS_NEW_DOCUMENT_TITLE = 142;
-constexpr UINT IDS_APP_TITLE = 143;
 constexpr UINT IDS_SAVE_CHANGES = 10504;
 
 // Messages of the application's error table the document raises.
