@@ -1,5 +1,6 @@
 // The variable pattern's head and tail parts: the pages every mail gets
 // before or after its own pages, added and removed.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -26,13 +27,13 @@ VARIABLEPATTERNTYPE ComposedPattern(int head, int tail) {
         kPattern.at(static_cast<std::size_t>(head)).at(static_cast<std::size_t>(tail)));
 }
 
-// Removes count entries from index on, as far as the group holds them.
-void EraseEntries(PageList& group, int index, int count) {
-    if (index < 0 || static_cast<std::size_t>(index) >= group.size()) return;
-    auto first = std::next(group.begin(), index);
-    auto last = first;
-    while (count-- > 0 && last != group.end()) ++last;
-    group.erase(first, last);
+// Removes the entries from first up to end (an index), as far as the group
+// holds them.
+void EraseEntries(PageList& group, int first, int end) {
+    const auto size = static_cast<int>(group.size());
+    first = std::clamp(first, 0, size);
+    end = std::clamp(end, first, size);
+    group.erase(std::next(group.begin(), first), std::next(group.begin(), end));
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void CFennocDoc::DeleteVmPages(int head, int tail) {
         // The tail pages and the blank side in front of them end at tail - 1.
         const int entries = (twoPages ? 2 : 1) + (blank ? 1 : 0);
         for (std::size_t g = 0; g < GetGroupCount(); ++g) {
-            EraseEntries(GetGroup(static_cast<int>(g)), tail - entries, entries);
+            EraseEntries(GetGroup(static_cast<int>(g)), tail - entries, tail);
         }
         m_bTailExtra = FALSE;
     }
@@ -95,7 +96,7 @@ void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {
     }
     for (int mail = 0; mail < mails && static_cast<std::size_t>(mail) < GetGroupCount(); ++mail) {
         PageList& group = GetGroup(mail);
-        if (group.empty()) continue;
+        if (head == FALSE && group.empty()) continue;  // no envelope to stand before
         auto at = head == TRUE ? group.begin() : std::prev(group.end());
         if (head == FALSE && m_bDuplex == TRUE && group.size() % 2 == 0) {
             PAGEINFO blankSide = *std::prev(at);
