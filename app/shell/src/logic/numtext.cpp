@@ -1,0 +1,47 @@
+#include "numtext.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace shell {
+
+namespace {
+
+constexpr std::int64_t kWholeLimit = std::int64_t{1} << 62;
+
+std::u16string_view SkipBlanks(std::u16string_view text) {
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+std::int64_t ReadLeadingWhole(std::u16string_view text) {
+    text = SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') break;
+        value = value >= kWholeLimit / 10 ? kWholeLimit : value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
+
+double ReadLeadingDecimal(std::u16string_view text) {
+    text = SkipBlanks(text);
+    // Only ASCII can belong to a number; the rest ends it.
+    std::string narrow;
+    for (const char16_t c : text) {
+        if (c > 0x7F) break;
+        narrow.push_back(static_cast<char>(c));
+    }
+    const double value = std::strtod(narrow.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace shell

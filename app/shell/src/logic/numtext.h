@@ -1,0 +1,15 @@
+// Numbers read from the text of an edit, as the edits read them: leading
+// blanks, then as much of a number as there is; nothing gives 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+// A whole number, held at +-2^62 so that no digit string wraps.
+std::int64_t ReadLeadingWhole(std::u16string_view text);
+// A decimal number (digits, one full stop, an exponent); not finite gives 0.
+double ReadLeadingDecimal(std::u16string_view text);
+
+}  // namespace shell
