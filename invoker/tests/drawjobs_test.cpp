@@ -84,7 +84,9 @@ protected:
         g_ended.clear();
     }
     void TearDown() override {
+#ifndef TOLVANE_RELEASE
         asyncbridge::FailAllocation(0);
+#endif
         InvokerTest::TearDown();
     }
 
@@ -326,6 +328,9 @@ TEST_F(DrawJobTest, AnOwnerWaitsForItsOwnRunningDrawJob) {
 }
 
 TEST_F(DrawJobTest, ADrawJobThatCannotBeQueuedEndsAtOnceWithItsDiscardCallback) {
+#ifdef TOLVANE_RELEASE
+    GTEST_SKIP() << "release builds leave the allocation seam out";
+#else
     for (const int failing : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing);
         asyncbridge::FailAllocation(failing);
@@ -338,6 +343,7 @@ TEST_F(DrawJobTest, ADrawJobThatCannotBeQueuedEndsAtOnceWithItsDiscardCallback) 
         EXPECT_EQ(ended.back().thread, std::this_thread::get_id());
     }
     EXPECT_TRUE(fakeplatform::CallsOf("GetMailPageCount").empty());
+#endif
 }
 
 }  // namespace

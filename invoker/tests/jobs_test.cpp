@@ -248,7 +248,9 @@ protected:
     }
     void TearDown() override {
         fakeplatform::OnEveryCall(nullptr);
+#ifndef TOLVANE_RELEASE
         asyncbridge::FailAllocation(0);
+#endif
         InvokerTest::TearDown();
     }
 
@@ -605,6 +607,9 @@ TEST_F(JobTest, TheEnvelopeImageJobWorksOnCopiesOfTheNameAndTheRecords) {
 }
 
 TEST_F(JobTest, AJobThatCannotBeQueuedEndsAtOnceAsFailed) {
+#ifdef TOLVANE_RELEASE
+    GTEST_SKIP() << "release builds leave the allocation seam out";
+#else
     // 1: no memory for the job; 2: none for queuing it (the job's copies
     // are made by then, and freed).
     for (const int failing : {1, 2}) {
@@ -624,5 +629,6 @@ TEST_F(JobTest, AJobThatCannotBeQueuedEndsAtOnceAsFailed) {
             EXPECT_TRUE(fakeplatform::CallsOf(c.function).empty());
         }
     }
+#endif
 }
 }  // namespace
