@@ -1,10 +1,13 @@
 // The document on the real invoker and platform: a package made, imported
 // into, saved, closed and opened again by a new document.
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../flow/docfakes.h"
 #include "document/fennocdoc.h"
@@ -25,6 +28,50 @@ using doc_test::FakeViews;
 
 void WritePdf(const fs::path& path, int count) {
     ASSERT_TRUE(testsupport::WriteNumberedPdf(path, count));
+}
+
+// A letter of a mailing: its first page names the addressee under the
+// keyword line; the pages after it carry body text.
+struct Letter {
+    std::string addressee;
+    int pages;
+};
+
+constexpr const char* kKeyword = "MAIL START";
+// The keyword line's band at the top of an A4 page, in 96-DPI display pixels.
+constexpr RECT kKeywordArea{40, 40, 700, 100};
+
+void ShowText(cairo_t* cr, double x, double y, const std::string& text) {
+    const std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(
+        pango_cairo_create_layout(cr), g_object_unref);
+    const std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
+        pango_font_description_from_string("Sans 14"), pango_font_description_free);
+    pango_layout_set_font_description(layout.get(), font.get());
+    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout.get());
+}
+
+// One A4 PDF of the letters one after the other.
+void WriteMailing(const fs::path& path, const std::vector<Letter>& letters) {
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_pdf_surface_create(path.c_str(), 595, 842), cairo_surface_destroy);
+    {
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                    cairo_destroy);
+        for (const Letter& letter : letters) {
+            ShowText(cr.get(), 72, 36, kKeyword);
+            ShowText(cr.get(), 72, 150, "Dear " + letter.addressee + ",");
+            cairo_show_page(cr.get());
+            for (int page = 2; page <= letter.pages; ++page) {
+                ShowText(cr.get(), 72, 150,
+                         "Page " + std::to_string(page) + " to " + letter.addressee);
+                cairo_show_page(cr.get());
+            }
+        }
+    }
+    cairo_surface_finish(surface.get());
+    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
 }
 
 class DocumentOnPlatform : public testing::Test {
@@ -90,6 +137,51 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->GetText(), u"To the resident");
     EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentOnPlatform, MailingSplitsIntoItsLettersAtTheKeyword) {
+    const std::vector<Letter> letters{{"Ada Byron", 3}, {"Carl Gauss", 2}, {"Emmy Noether", 4}};
+    ASSERT_NO_FATAL_FAILURE(WriteMailing(m_dir.path() / "mailing.pdf", letters));
+    const std::u16string package = Path("mailing.vqd");
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+        doc->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(doc->ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    // Opened again, the mailing is one unsplit run of pages.
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+    ASSERT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 9u);
+
+    doc->m_strKeyword = u"MAIL START";
+    ASSERT_EQ(doc->SplitMailsAtKeywordFirstPage(kKeywordArea), 1)
+        << testing::PrintToString(m_messages.errors);
+    ASSERT_EQ(doc->GetGroupCount(), letters.size());
+    EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailCount(), static_cast<int>(letters.size()));
+    for (std::size_t g = 0; g < letters.size(); ++g) {
+        SCOPED_TRACE(letters[g].addressee);
+        const PageList& group = doc->GetGroup(static_cast<int>(g));
+        ASSERT_EQ(group.size(), static_cast<std::size_t>(letters[g].pages));
+        EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailPageCount(static_cast<int>(g)),
+                  letters[g].pages);
+        // The letter's last page is its envelope page.
+        std::size_t page = 0;
+        for (const PAGEINFO& entry : group) {
+            ++page;
+            EXPECT_EQ(entry.type,
+                      page == group.size() ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE);
+        }
+    }
     doc->OnCloseDocument();
 }
 
