@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../flow/docfakes.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "register/packagelib.h"
+#include "testsupport/freshprocess.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
@@ -74,6 +78,30 @@ void WriteMailing(const fs::path& path, const std::vector<Letter>& letters) {
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
 }
 
+const std::vector<Letter> kLetters{{"Ada Byron", 3}, {"Carl Gauss", 2}, {"Emmy Noether", 4}};
+constexpr std::u16string_view kMarkText = u"To the addressee";
+constexpr char kReopenVariable[] = "DOCUMENT_TEST_PACKAGE";
+
+// The document's mails are the letters: as many pages each, the last its
+// envelope page, in the groups and in the package.
+void ExpectLetters(const CFennocDoc& doc) {
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    ASSERT_EQ(doc.GetGroupCount(), kLetters.size());
+    EXPECT_EQ(invoker.ZT7_GetMailCount(), static_cast<int>(kLetters.size()));
+    for (std::size_t g = 0; g < kLetters.size(); ++g) {
+        SCOPED_TRACE(kLetters[g].addressee);
+        const PageList& group = doc.GetGroup(static_cast<int>(g));
+        ASSERT_EQ(group.size(), static_cast<std::size_t>(kLetters[g].pages));
+        EXPECT_EQ(invoker.ZT7_GetMailPageCount(static_cast<int>(g)), kLetters[g].pages);
+        std::size_t page = 0;
+        for (const PAGEINFO& entry : group) {
+            ++page;
+            EXPECT_EQ(entry.type,
+                      page == group.size() ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE);
+        }
+    }
+}
+
 class DocumentOnPlatform : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
@@ -87,12 +115,78 @@ protected:
         return win32::FromLinuxPath((m_dir.path() / name).string());
     }
 
+    // A variable-mail package of the letters imported as one run of pages.
+    void MakeMailing(const std::u16string& package) {
+        ASSERT_NO_FATAL_FAILURE(WriteMailing(m_dir.path() / "mailing.pdf", kLetters));
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+        doc->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(doc->ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+
+    // The mailing opened, one unsplit run of pages, and split at its
+    // keyword; null on failure.
+    std::unique_ptr<CFennocDoc> OpenSplitMailing(const std::u16string& package) {
+        std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        if (doc->OnOpenDocument(package) != TRUE) {
+            ADD_FAILURE() << testing::PrintToString(m_messages.errors);
+            return nullptr;
+        }
+        EXPECT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 9u);
+        doc->m_strKeyword = u"MAIL START";
+        if (doc->SplitMailsAtKeywordFirstPage(kKeywordArea) != 1) {
+            ADD_FAILURE() << testing::PrintToString(m_messages.errors);
+            return nullptr;
+        }
+        return doc;
+    }
+
     testsupport::TempDir m_dir;
     FakeFrame m_frame;
     FakeViews m_views;
     FakeProgressRunner m_progress;
     FakeMessageBox m_messages;
 };
+
+// In a fresh process: the package named by kReopenVariable opened by a new
+// document has its mails, their pages and the mark back.
+void ReopenedMailingHoldsItsMailsAndMark() {
+    const char* file = std::getenv(kReopenVariable);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+    const testsupport::TempDir dir;
+    printertest::UseNoCups(dir.path());
+    FakeFrame frame;
+    FakeViews views;
+    FakeProgressRunner progress;
+    FakeMessageBox messages;
+    CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
+    ASSERT_EQ(doc.OnOpenDocument(win32::FromLinuxPath(file)), TRUE)
+        << testing::PrintToString(messages.errors);
+    EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
+    EXPECT_EQ(doc.GetPageList(PAGELIST_ALL).size(), 9u);
+    ExpectLetters(doc);
+    ASSERT_EQ(doc.GetMarks().size(), 1u);
+    const auto* address = dynamic_cast<const CDrawAddressMark*>(doc.GetMarks()[0].get());
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->GetText(), kMarkText);
+    EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
+    doc.OnCloseDocument();
+}
+
+const testsupport::FreshCase kFreshCases[] = {
+    {"ReopenMailing", &ReopenedMailingHoldsItsMailsAndMark},
+};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
 
 TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 3));
@@ -141,48 +235,32 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
 }
 
 TEST_F(DocumentOnPlatform, MailingSplitsIntoItsLettersAtTheKeyword) {
-    const std::vector<Letter> letters{{"Ada Byron", 3}, {"Carl Gauss", 2}, {"Emmy Noether", 4}};
-    ASSERT_NO_FATAL_FAILURE(WriteMailing(m_dir.path() / "mailing.pdf", letters));
     const std::u16string package = Path("mailing.vqd");
+    ASSERT_NO_FATAL_FAILURE(MakeMailing(package));
+    const std::unique_ptr<CFennocDoc> doc = OpenSplitMailing(package);
+    ASSERT_NE(doc, nullptr);
+    ExpectLetters(*doc);
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
+    const std::u16string package = Path("mailing.vqd");
+    ASSERT_NO_FATAL_FAILURE(MakeMailing(package));
     {
-        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
-        doc->ApplyNewDocumentSettings(settings);
-        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(doc->ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
-        m_frame.promptAnswer = package;
-        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        const std::unique_ptr<CFennocDoc> doc = OpenSplitMailing(package);
+        ASSERT_NE(doc, nullptr);
+        auto mark = std::make_unique<CDrawAddressMark>();
+        mark->SetText(std::u16string(kMarkText));
+        m_frame.editMode = REGIONTYPE_FRONT;
+        ASSERT_NE(doc->AddDrawObject(std::move(mark)), nullptr);
+        ASSERT_EQ(doc->DoSave(package, TRUE), TRUE) << testing::PrintToString(m_messages.errors);
         doc->OnCloseDocument();
     }
-    // Opened again, the mailing is one unsplit run of pages.
-    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
-    ASSERT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 9u);
-
-    doc->m_strKeyword = u"MAIL START";
-    ASSERT_EQ(doc->SplitMailsAtKeywordFirstPage(kKeywordArea), 1)
-        << testing::PrintToString(m_messages.errors);
-    ASSERT_EQ(doc->GetGroupCount(), letters.size());
-    EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailCount(), static_cast<int>(letters.size()));
-    for (std::size_t g = 0; g < letters.size(); ++g) {
-        SCOPED_TRACE(letters[g].addressee);
-        const PageList& group = doc->GetGroup(static_cast<int>(g));
-        ASSERT_EQ(group.size(), static_cast<std::size_t>(letters[g].pages));
-        EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailPageCount(static_cast<int>(g)),
-                  letters[g].pages);
-        // The letter's last page is its envelope page.
-        std::size_t page = 0;
-        for (const PAGEINFO& entry : group) {
-            ++page;
-            EXPECT_EQ(entry.type,
-                      page == group.size() ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE);
-        }
-    }
-    doc->OnCloseDocument();
+    const std::string file = (m_dir.path() / "mailing.vqd").string();
+    std::string output;
+    EXPECT_TRUE(testsupport::RunFreshCase("ReopenMailing", output,
+                                          {std::string(kReopenVariable) + "=" + file}))
+        << output;
 }
 
 }  // namespace
