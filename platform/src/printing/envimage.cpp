@@ -17,8 +17,8 @@
 #include "printing/page_paper.h"
 #include "printing/pdfdriver_printer.h"
 #include "printing/printcontext.h"
+#include "printing/printdevice.h"
 #include "printopts/printopts.h"
-#include "spooler/printdc.h"
 #include "win32/debug.h"
 
 namespace piececore {
@@ -74,15 +74,16 @@ bool PastePieces(HDC dc, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
 
 bool PrintJob(const KelvoPrinter& printer, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     const DOCINFOW document{20, kDocumentName, nullptr, nullptr, 0};
-    if (StartDocW(printer.Dc(), &document) <= 0) {
+    if (JobCalls().startDoc(printer.Dc(), &document) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
     if (!PrintEnvelopePage(printer.Info(), printer.Dc(), items)) {
-        if (AbortDoc(printer.Dc()) <= 0) SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+        if (JobCalls().abortDoc(printer.Dc()) <= 0)
+            SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
-    if (EndDoc(printer.Dc()) <= 0) {
+    if (JobCalls().endDoc(printer.Dc()) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
@@ -122,13 +123,13 @@ bool PlaceEnvelopePiece(DeviceScale scale, PAPERSIZETYPE paperSize, ORIENTATION 
 bool PrintEnvelopePage(PRINTER_INFO_2W* info, HDC dc,
                        const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     if (!SetEnvelopePaper(info, items.front())) return false;
-    ResetDCW(dc, Kelvo_GetDevMode(info));
-    if (StartPage(dc) <= 0) {
+    JobCalls().resetDc(dc, Kelvo_GetDevMode(info));
+    if (JobCalls().startPage(dc) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
     if (!PastePieces(dc, items)) return false;
-    if (EndPage(dc) <= 0) {
+    if (JobCalls().endPage(dc) <= 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }

@@ -152,7 +152,7 @@ PageEnd PrintPage(JobPages& job, std::size_t mail, int page, int lastPage) {
 // Every page of every mail of the job; true also when the callback stopped.
 bool PrintMails(JobPages& job, const std::vector<int>& pageCounts) {
     const PrintAttribute& attribute = job.context.attribute;
-    const bool duplex = attribute.duplex == 1 || attribute.duplex == 2;
+    const bool duplex = DuplexOn(attribute);
     for (std::size_t mail = 0; mail < pageCounts.size(); ++mail) {
         const int last = MailPagesPrinted(pageCounts[mail], attribute.variablePattern, duplex,
                                           attribute.tailFlag);

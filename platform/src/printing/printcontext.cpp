@@ -29,6 +29,10 @@ PrintContext* NewPrintContext() {
 
 }  // namespace
 
+int DuplexValue(const PrintAttribute& attribute) {
+    return attribute.duplex == 1 || attribute.duplex == 2 ? attribute.duplex : 0;
+}
+
 void CreatePrintContext() {
     static_cast<void>(EnsurePrintContext());
 }

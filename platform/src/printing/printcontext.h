@@ -23,6 +23,13 @@ struct PrintContext {
     std::vector<BYTE> printingData;
 };
 
+// The enclosure duplex value of a record when it asks for duplex (1 or 2),
+// else 0; duplex is on when it is not 0.
+int DuplexValue(const PrintAttribute& attribute);
+inline bool DuplexOn(const PrintAttribute& attribute) {
+    return DuplexValue(attribute) != 0;
+}
+
 void CreatePrintContext();
 void ReleasePrintContext();
 bool HasPrintContext();

@@ -6,6 +6,7 @@
 #include "kelvoblock/block.h"
 #include "kelvoblock/qrsettings.h"
 #include "printing/controller/driver_codes.h"
+#include "printing/printcontext.h"
 
 namespace piececore {
 
@@ -55,9 +56,6 @@ int Within(int value, int low, int high) {
 }
 int OnOff(int value) {
     return value == 1 ? 1 : 0;
-}
-int Duplex(const PrintAttribute& a) {
-    return Within(a.duplex, 1, 2);
 }
 int Tray(int code) {
     return Within(code, 1, 5);
@@ -120,7 +118,7 @@ void PageSettingsWriter::Put32(int offset, std::uint32_t value) {
 void PageSettingsWriter::Begin(const PrintAttribute& a) {
     std::memset(m_block + kPageNumber, 0, kClearedEnd - kPageNumber);
     Put8(kCommand, KELVO_COMMAND_PAGE_SETTINGS);
-    Put8(kDuplex, static_cast<BYTE>(Duplex(a)));
+    Put8(kDuplex, static_cast<BYTE>(DuplexValue(a)));
     Put8(kPageKind, kPageKindDrawn);
     Put8(kPagePosition, kPositionFirst);
     Put8(kPrintMode, static_cast<BYTE>(Within(a.printMode, 1, 4)));
@@ -278,7 +276,7 @@ bool WriteQrSettings(DEVMODEW* dm, const PrintAttribute& a) {
     put(3324, 1);
     put(3328, EnclosureControllerPaper(a.paper.code).enclosureIndex);
     put(3332, QrTray(a.firstPageTray));
-    put(3336, Duplex(a));
+    put(3336, DuplexValue(a));
     put(3340, 1);
     put(3344, OnOff(a.controllerOption1572));
     put(3348, OnOff(a.controllerOption1568));

@@ -103,7 +103,7 @@ void WriteQrDevMode(DEVMODEW& dm, const PrintAttribute& attribute) {
     dm.dmOrientation = DMORIENT_PORTRAIT;
     SetEnclosureSheet(dm, attribute.paper.code);
     dm.dmCopies = static_cast<SHORT>(attribute.copies);
-    const int duplex = DuplexOn(attribute) ? attribute.duplex : 0;
+    const int duplex = DuplexValue(attribute);
     dm.dmDuplex = static_cast<SHORT>(duplex + 1);
     dm.dmMediaType = QrMediaType(attribute.media);
 }

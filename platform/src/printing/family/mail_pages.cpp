@@ -34,10 +34,6 @@ int PlaceholderRules(int j, int ownEnclosures, const FamilyPageRules& rules) {
 
 }  // namespace
 
-bool DuplexOn(const PrintAttribute& attribute) {
-    return attribute.duplex == 1 || attribute.duplex == 2;
-}
-
 FamilyPageRules PageRulesOf(const PrintAttribute& attribute) {
     return {DuplexOn(attribute), static_cast<int>(attribute.variablePattern), attribute.tailFlag};
 }

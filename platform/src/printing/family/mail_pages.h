@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "piececore/printattribute.h"
+#include "printing/printcontext.h"
 #include "vqdlib/types.h"
 
 namespace piececore {
-
-// Duplex is on for the duplex values 1 and 2.
-bool DuplexOn(const PrintAttribute& attribute);
 
 struct FamilyPageRules {
     bool duplex;
