@@ -14,6 +14,7 @@
 #include "gdi/cairo.h"
 #include "platform_env.h"
 #include "printing/overlay.h"
+#include "printing/white_page.h"
 #include "testsupport/dib.h"
 
 using namespace piececore;
@@ -21,6 +22,7 @@ using namespace piececore;
 namespace {
 
 using piececore_test::ErrorPair;
+using piececore_test::Page;
 using piececore_test::TakeError;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -53,48 +55,6 @@ GRAPHICSOBJECTATTRIBUTE Mark(REGIONTYPE region, double x, double y, double w, do
     mark.font.color = {255, 0, 0, 0, 1};
     return mark;
 }
-
-// A white page at a resolution.
-struct Page {
-    Page(int width, int height, int dpi = 96) : dib(width, height) {
-        gdi::SetDcResolution(dib.dc(), dpi, dpi);
-        PatBlt(dib.dc(), 0, 0, width, height, WHITENESS);
-    }
-    // Pixels in [x0, x1) x [y0, y1) that are not white.
-    int Ink(int x0, int y0, int x1, int y1) const {
-        int ink = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) ink += dib.At(x, y) != kWhite;
-        return ink;
-    }
-    // The runs of rows in box that hold dark ink (at least half covered),
-    // each with the columns its ink spans.
-    std::vector<RECT> DarkBands(const RECT& box) const {
-        std::vector<RECT> bands;
-        bool open = false;
-        for (int y = box.top; y < box.bottom; ++y) {
-            int left = box.right, right = box.left;
-            for (int x = box.left; x < box.right; ++x) {
-                const COLORREF c = dib.At(x, y);
-                if (GetRValue(c) >= 128 || GetGValue(c) >= 128 || GetBValue(c) >= 128) continue;
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-            }
-            if (left >= right) {
-                open = false;
-                continue;
-            }
-            if (!open) bands.push_back({left, y, right, y});
-            RECT& band = bands.back();
-            band.left = std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y + 1;
-            open = true;
-        }
-        return bands;
-    }
-    gditest::Dib dib;
-};
 
 TEST(PlaceOverlayMark, FollowsThePanelsAndTheEnvelopesTurn) {
     struct Case {

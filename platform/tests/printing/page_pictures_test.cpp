@@ -11,6 +11,7 @@
 #include "platform_env.h"
 #include "printing/envelope_marks.h"
 #include "printing/page_pictures.h"
+#include "printing/white_page.h"
 #include "testsupport/dib.h"
 
 using namespace piececore;
@@ -18,25 +19,11 @@ using namespace piececore;
 namespace {
 
 using piececore_test::ErrorPair;
+using piececore_test::Page;
 using piececore_test::TakeError;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-
-// A white DIB page at a resolution.
-struct Page {
-    Page(int width, int height, int dpi) : dib(width, height) {
-        gdi::SetDcResolution(dib.dc(), dpi, dpi);
-        PatBlt(dib.dc(), 0, 0, width, height, WHITENESS);
-    }
-    int Ink(int x0, int y0, int x1, int y1) const {
-        int ink = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) ink += dib.At(x, y) != kWhite;
-        return ink;
-    }
-    gditest::Dib dib;
-};
 
 // Fills the left half of the page red, in the recording's pixels.
 bool RedLeftHalf(HDC dc, const PagePictureArea& area) {
