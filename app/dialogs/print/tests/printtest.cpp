@@ -1,5 +1,6 @@
 #include "printtest.h"
 
+#include "dialogs/mailselection.h"
 #include "document/appresources.h"
 
 namespace printtest {
@@ -12,6 +13,12 @@ std::u16string TestString(UINT id) {
             return kPdfDriver;
         case dialogs::IDS_DETAIL_DRIVER_A:
             return u"Series A";
+        case dialogs::IDS_PRINT_FLAG_COLUMN:
+            return u"Print";
+        case dialogs::IDS_MAIL_NUMBER_COLUMN:
+            return u"No.";
+        case dialogs::IDS_ALL_VALUES:
+            return u"(All)";
         case 60007:
             return u"Qs Family";
         case 60008:
