@@ -8,6 +8,8 @@
 
 #include "printtest.h"
 #include "spooler/printer.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
 #include "win32/profile.h"
 #include "win32/text.h"
 
@@ -86,8 +88,14 @@ TEST(PrinterStatus, ProfileValueOverridesTheSpooler) {
     WriteProfileStringW(u"debug", u"printer status", nullptr);
 }
 
-TEST(PrinterStatus, PrinterThatCannotBeOpenedIsServerUnknown) {
+TEST(PrinterStatus, SpoolerAnswersForItsPrinters) {
+    const testsupport::TempDir dir;
+    printertest::UseNoCups(dir.path());
+    printertest::WritePrintersConfig(
+        "[printer Jammed]\ndriver = ORVEX VELTRIM QS5250\naddress = qs.example\nstatus = 0x8\n");
+    EXPECT_EQ(dialogs::QuerySpoolerStatus(u"Jammed"), PRINTER_STATUS_PAPER_JAM);
     EXPECT_EQ(dialogs::QuerySpoolerStatus(u"No Such Printer"), PRINTER_STATUS_SERVER_UNKNOWN);
+    printertest::RemovePrintersConfig();
 }
 
 TEST_F(PrintSettings, WithoutPrinterOnlyCancelIsLeft) {
