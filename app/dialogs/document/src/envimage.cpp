@@ -16,6 +16,11 @@ constexpr int kPageStep = 50;
 constexpr UINT kSelectionObjectId = 1;
 constexpr int kSelectionRegion = 6;
 
+// The system's rounding: a half added, then cut toward zero.
+int AddHalfAndCut(double value) {
+    return static_cast<int>(value + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 SelectionRect Scaled(const SelectionRect& r, double factor) {
     return {r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
 }
@@ -131,8 +136,8 @@ int SnapZoom(int current, int proposed) {
 }
 
 int SnapToPagePixel(int coordinate, double zoom) {
-    const int pagePixel = static_cast<int>(coordinate / zoom + 0.5);
-    return static_cast<int>(pagePixel * zoom + 0.5);
+    const int pagePixel = AddHalfAndCut(coordinate / zoom);
+    return AddHalfAndCut(pagePixel * zoom);
 }
 
 UINT GuideBitmapId(int region, int orientation, int pastingType, int paper) {
@@ -187,8 +192,8 @@ RECT GuideMarkerRect(const RECT& client, int region, int orientation, int pastin
     const double across = Width(sheet) / (upright ? shape.sheetWidth : shape.sheetLength);
     const double down = Height(sheet) / (upright ? shape.sheetLength : shape.sheetWidth);
     const RECT box = AreaBox(sheet, shape, region, orientation, pastingType);
-    LONG width = static_cast<LONG>(widthMm * across + 0.5);
-    LONG height = static_cast<LONG>(heightMm * down + 0.5);
+    LONG width = AddHalfAndCut(widthMm * across);
+    LONG height = AddHalfAndCut(heightMm * down);
     if (pastingType == 2) FillBox(box, width, height);
     const LONG left = box.left + (Width(box) / 2 - width / 2);
     const LONG top = box.top + (Height(box) / 2 - height / 2);
@@ -251,9 +256,7 @@ void CSelectEnvBackGroundImageModel::PrepareSelection(int h, int v) {
         const double r = static_cast<double>(m_nZoom) / m_nPrevZoom;
         const double dx = m_dStoredH * r - h;
         const double dy = m_dStoredV * r - v;
-        const auto whole = [](double value) {
-            return static_cast<double>(static_cast<int>(value + 0.5));
-        };
+        const auto whole = [](double value) { return static_cast<double>(AddHalfAndCut(value)); };
         PlaceObject({whole(m_zoomedSelection.left) + dx, whole(m_zoomedSelection.top) + dy,
                      whole(m_zoomedSelection.right) + dx, whole(m_zoomedSelection.bottom) + dy});
     }
@@ -287,10 +290,8 @@ void CSelectEnvBackGroundImageModel::StoreScroll(int h, int v) noexcept {
 bool CSelectEnvBackGroundImageModel::OnButtonDown(POINT point, int h, int v, SIZE preview) {
     const double z = ZoomFactor();
     const POINT_2D p = SnapPoint(point);
-    const int visibleWidth =
-        static_cast<int>(std::min(m_pageSize.width * z, 1.0 * preview.cx) + 0.5);
-    const int visibleHeight =
-        static_cast<int>(std::min(m_pageSize.height * z, 1.0 * preview.cy) + 0.5);
+    const int visibleWidth = AddHalfAndCut(std::min(m_pageSize.width * z, 1.0 * preview.cx));
+    const int visibleHeight = AddHalfAndCut(std::min(m_pageSize.height * z, 1.0 * preview.cy));
     if (p.x < 0 || p.y < 0 || p.x >= visibleWidth || p.y >= visibleHeight) return false;
     m_bDragging = true;
     StoreScroll(h, v);
