@@ -71,7 +71,7 @@ bool CCardChoiceModel::OnCardClicked(int card) {
 }
 
 CCardChoiceModel MakePageSpecifyModel() {
-    CCardChoiceModel model(IDC_PAGE_SPECIFY_BACK);
+    CCardChoiceModel model(kPageSpecifyLayout);
     model.m_bFrameHidden = true;
     return model;
 }

@@ -24,20 +24,47 @@ inline constexpr int IDC_OPEN_PACKAGE_AND_CLOSE = 3;
 // The end of a run on a command: the result to close with, or 0 to stay.
 int BackResult(int command, int backButton);
 
+// What a card dialog shows: its template, heading, the two cards with their
+// bitmaps, the caption over each card (at the card's top plus the offset),
+// the description at each card's bottom (0: none) and its back button (0:
+// none).
+struct CardDialogLayout {
+    UINT templateId;
+    UINT heading;
+    std::array<UINT, 2> cards;
+    std::array<UINT, 2> bitmaps;
+    std::array<UINT, 2> captions;
+    int captionOffset;
+    std::array<UINT, 2> descriptions;
+    int backButton;
+};
+// Descriptions stand this far above their card's bottom.
+inline constexpr int kDescriptionAboveCardBottom = 65;
+
+inline constexpr CardDialogLayout kMailTypeLayout{513,          40026, {40020, 40021}, {517, 519},
+                                                  {1129, 1130}, 17,    {0, 0},         0};
+inline constexpr CardDialogLayout kMailFormLayout{
+    514, 40025, {1125, 40019}, {539, 522}, {1134, 1135}, 17, {1136, 1137}, IDC_MAIL_FORM_BACK};
+inline constexpr CardDialogLayout kMailSpecifyLayout{
+    525, 1111, {1112, 1113}, {536, 537}, {1138, 1139}, 27, {1140, 1141}, IDC_MAIL_SPECIFY_BACK};
+inline constexpr CardDialogLayout kPageSpecifyLayout{
+    526, 1115, {1117, 1116}, {530, 531}, {1142, 1143}, 43, {0, 0}, IDC_PAGE_SPECIFY_BACK};
+
 // A card dialog of two cards. The flow sets m_nChoice; a click chooses a
 // card and remembers it in m_nClicked, which an object keeps across runs.
 class CCardChoiceModel {
 public:
-    explicit CCardChoiceModel(int backButton, int initialChoice = 0)
-        : m_nChoice(initialChoice), m_nBackButton(backButton) {}
+    explicit CCardChoiceModel(const CardDialogLayout& layout, int initialChoice = 0)
+        : m_nChoice(initialChoice), m_pLayout(&layout) {}
 
     // Card 0 or 1; true when the choice changed (the old card's frame must
     // go). A frame hidden until the first click shows from then on.
     bool OnCardClicked(int card);
     // The result the command closes with, or 0 when it does not close.
-    int OnCommand(int command) const { return BackResult(command, m_nBackButton); }
+    int OnCommand(int command) const { return BackResult(command, m_pLayout->backButton); }
     // The card to frame; -1 while the frame is hidden.
     int FramedCard() const noexcept { return m_bFrameHidden ? -1 : m_nChoice; }
+    const CardDialogLayout& Layout() const noexcept { return *m_pLayout; }
 
     int m_nChoice;
     int m_nClicked = 0;
@@ -46,7 +73,7 @@ public:
     bool m_bFrameHidden = false;
 
 private:
-    int m_nBackButton;
+    const CardDialogLayout* m_pLayout;
 };
 
 // The kind of mail piece: common enclosure (0) or variable mail (1), or an
@@ -57,18 +84,21 @@ public:
     // IDOK when the command closes the dialog, 0 when it stays.
     int OnCommand(int command);
     int FramedCard() const noexcept { return m_nChoice; }
+    static const CardDialogLayout& Layout() noexcept { return kMailTypeLayout; }
 
     int m_nChoice = 0;
     bool m_bOpenFile = false;
     int m_nRemember = 0;
 };
 
-// The chain's choice dialogs with the back buttons they end with.
+// The chain's choice dialogs: the mail form (address list 0, envelope pages
+// 1), the split (keyword 0, page count 1) and the keyword's page (first 0,
+// last 1).
 inline CCardChoiceModel MakeMailFormTypeModel() {
-    return CCardChoiceModel(IDC_MAIL_FORM_BACK);
+    return CCardChoiceModel(kMailFormLayout);
 }
 inline CCardChoiceModel MakeMailSpecifyModel() {
-    return CCardChoiceModel(IDC_MAIL_SPECIFY_BACK, 1);
+    return CCardChoiceModel(kMailSpecifyLayout, 1);
 }
 CCardChoiceModel MakePageSpecifyModel();
 
