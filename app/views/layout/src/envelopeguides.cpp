@@ -42,8 +42,9 @@ int Trunc(double value) {
     return static_cast<int>(value);
 }
 
+// Pictures are placed as the page-image cache rounds: half up, then toward zero.
 int RoundHalfUp(double value) {
-    return static_cast<int>(value + 0.5);
+    return static_cast<int>(value + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Paths through pixel centres for one-pixel lines; fills on whole pixels.

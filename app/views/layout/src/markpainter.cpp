@@ -1,5 +1,6 @@
 #include "views/markpainter.h"
 
+#include <cmath>
 #include <utility>
 
 #include "document/drawtext.h"
@@ -115,8 +116,9 @@ std::u16string CMarkPainter::AddressText(const CDrawObj& mark, int row) const {
 void CMarkPainter::DrawThumbnailMarks(HDC dc, double zoom) const {
     if (m_scene.marks == nullptr) return;
     zoom = ZoomOr(zoom);
-    const int strip =
-        m_scene.marginOn ? static_cast<int>(MMTOPIXEL96(kMarginStripMm, true) * zoom + 0.5) : 0;
+    const int strip = m_scene.marginOn
+                          ? static_cast<int>(std::lround(MMTOPIXEL96(kMarginStripMm, true) * zoom))
+                          : 0;
     {
         const MovedOrigin origin(dc, m_scene.duplex ? strip : 0);
         for (const std::unique_ptr<CDrawObj>& mark : *m_scene.marks) {

@@ -222,8 +222,9 @@ ScrollLayout CViewGeometry::SetZoom(int percent, const POINT_2D* anchor) {
 }
 
 POINT_2D CViewGeometry::ClientCentreInArea() const {
-    return {static_cast<double>(m_client.cx / 2 + m_scroll.x),
-            static_cast<double>(m_client.cy / 2 + m_scroll.y)};
+    const LONG x = m_client.cx / 2 + m_scroll.x;
+    const LONG y = m_client.cy / 2 + m_scroll.y;
+    return {static_cast<double>(x), static_cast<double>(y)};
 }
 
 ScrollLayout CViewGeometry::ZoomTo(int percent) {

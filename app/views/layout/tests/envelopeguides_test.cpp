@@ -148,8 +148,8 @@ TEST(EnvelopeGuides, TurnedMarkersMirrorThroughThePageCentre) {
     const auto turnedPage = Markers(code, 180);
     const drawtest::Page& upright = *uprightPage;
     const drawtest::Page& turned = *turnedPage;
-    const int width = static_cast<int>(EnvelopePage(code).width + 0.5);
-    const int height = static_cast<int>(EnvelopePage(code).height + 0.5);
+    const int width = static_cast<int>(std::lround(EnvelopePage(code).width));
+    const int height = static_cast<int>(std::lround(EnvelopePage(code).height));
     const int x = static_cast<int>(Mm(227.5));  // inside the second circle
     const int y = static_cast<int>(Mm(230));
     ASSERT_EQ(upright.At(x, y), kMarkerGrey);
@@ -185,7 +185,7 @@ TEST(EnvelopeGuides, FormLayoutSourceByPanel) {
     const SIZE picture{1000, 833};
     const double back = 98.25 / 208.25;
     const double front = 110 / 208.25;
-    auto at = [](double v) { return static_cast<LONG>(v + 0.5); };
+    auto at = [](double v) { return static_cast<LONG>(std::lround(v)); };
     struct Case {
         int region;
         ORIENTATION orientation;
@@ -245,8 +245,8 @@ TEST(EnvelopeGuides, FormLayoutDrawsThePanelOnAWhitePage) {
     const auto& call = picture.calls[0];
     EXPECT_EQ(call.destination.left, 10);
     EXPECT_EQ(call.destination.top, 21);
-    EXPECT_EQ(call.destination.right, static_cast<int>(10.4 + panel.width * zoom + 0.5));
-    EXPECT_EQ(call.destination.bottom, static_cast<int>(20.6 + panel.height * zoom + 0.5));
+    EXPECT_EQ(call.destination.right, std::lround(10.4 + panel.width * zoom));
+    EXPECT_EQ(call.destination.bottom, std::lround(20.6 + panel.height * zoom));
     EXPECT_TRUE(call.rotate180);
     EXPECT_TRUE(call.stretch);
     // The front panel in panel editing is not turned.

@@ -291,7 +291,7 @@ int LeftmostInk(const drawtest::Page& page) {
 
 TEST(MarkPlacement, ThumbnailsOfADuplexDocumentShiftByTheMarginStrip) {
     const double zoom = 0.5;
-    const int strip = static_cast<int>(Mm(5) * zoom + 0.5);
+    const int strip = static_cast<int>(std::lround(Mm(5) * zoom));
     struct Case {
         bool marginOn;
         bool duplex;
