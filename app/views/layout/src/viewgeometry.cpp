@@ -143,6 +143,16 @@ RECT CViewGeometry::PageToClientRect(const RECT& page) const {
     return {Trunc(topLeft.x), Trunc(topLeft.y), Trunc(bottomRight.x), Trunc(bottomRight.y)};
 }
 
+bool CViewGeometry::IsOverPanel(POINT client) const {
+    if (m_mode != EDITMODE_FRONT && m_mode != EDITMODE_BACK) return false;
+    DBLSIZE panel = GetPageExtent(m_mode);
+    if (m_orientation == ORIENTATION_LANDSCAPE) panel = Swapped(panel);
+    const double corner = std::trunc(Margin());
+    const double x = client.x + m_centring.x + m_scroll.x;
+    const double y = client.y + m_centring.y + m_scroll.y;
+    return x >= corner && x < corner + panel.width && y >= corner && y < corner + panel.height;
+}
+
 RECT CViewGeometry::ObjectClientRect(const CDrawObj& object) const {
     const DBLRECT bound = object.GetBoundRect();
     const POINT_2D topLeft = PageToClientPoint({bound.x, bound.y});

@@ -188,6 +188,44 @@ TEST(ViewGeometry, ClientAndPageCoordinatesConvertBothWays) {
     EXPECT_EQ(pageModeRect.left, static_cast<int>(400 - view.Margin()));
 }
 
+TEST(ViewGeometry, PointsOverTheEditedPanel) {
+    CViewGeometry view = MakeView(EDITMODE_FRONT);
+    view.SetAreaZoomPercent(200);
+    const POINT_2D anchor{800, 500};
+    const int p = static_cast<int>(view.Margin());  // trunc(trunc(s * 50) * z)
+    // The panel's corner in client points, and its sides as the first
+    // whole pixels beyond it.
+    for (const ORIENTATION orientation : {ORIENTATION_PORTRAIT, ORIENTATION_LANDSCAPE}) {
+        SCOPED_TRACE(orientation);
+        view.SetDocument(true, PAPERSIZETYPE_ENVELOPE_233X296, orientation);
+        view.UpdateScrollLayout(&anchor);
+        ASSERT_GT(view.GetScrollPosition().x, 0);
+        ASSERT_GT(view.GetScrollPosition().y, 0);
+        const int left = p - view.GetScrollPosition().x;
+        const int top = p - view.GetScrollPosition().y;
+        DBLSIZE panel = view.GetPageExtent(REGIONTYPE_FRONT);
+        if (orientation == ORIENTATION_LANDSCAPE) panel = {panel.height, panel.width};
+        const int width = static_cast<int>(std::ceil(panel.width));
+        const int height = static_cast<int>(std::ceil(panel.height));
+        struct Case {
+            POINT client;
+            bool over;
+        };
+        const Case cases[] = {
+            {{left, top}, true},          {{left - 1, top}, false},
+            {{left, top - 1}, false},     {{left + width - 1, top + height - 1}, true},
+            {{left + width, top}, false}, {{left, top + height}, false},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(view.IsOverPanel(c.client), c.over) << c.client.x << ", " << c.client.y;
+        }
+    }
+    // Other modes place no marks.
+    view.SetEditMode(EDITMODE_WHOLE_SHEET);
+    EXPECT_FALSE(
+        view.IsOverPanel({p - view.GetScrollPosition().x, p - view.GetScrollPosition().y}));
+}
+
 TEST(ViewGeometry, ObjectRectangleReachesTheHandlesOfASelectedObject) {
     CViewGeometry view = MakeView(EDITMODE_FRONT);
     view.UpdateScrollLayout(nullptr);

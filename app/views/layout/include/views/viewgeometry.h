@@ -89,6 +89,9 @@ public:
     DBLRECT ClientToPageRectF(const DBLRECT& client) const;
     RECT PageToClientRect(const RECT& page) const;
     POINT_2D PageToClientPoint(POINT_2D page) const;
+    // Whether a client point lies over the panel edited in modes 2 and 3
+    // (there the mouse places new marks); false in any other mode.
+    bool IsOverPanel(POINT client) const;
     // The client rectangle a drawing object covers: 10 pixels more around a
     // selected one for its handles, and 1 more around any.
     RECT ObjectClientRect(const CDrawObj& object) const;
