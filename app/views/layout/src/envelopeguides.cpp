@@ -124,37 +124,38 @@ void CEnvelopeGuides::DrawEnvelopeOutline(HDC dc, int rotation) const {
 std::array<GuideRect, kBandCount> CEnvelopeGuides::GetEnvelopeBands(int rotation) const {
     const double w = m_sheet.panelWidth;
     const double l = m_sheet.panelLength;
+    const double t = m_sheet.leftMargin;
     const double wp = m_page.width;
     const double hp = m_page.height;
-    const double left = Px(10.5);
-    const double top = Px(3);
-    const double aboveBelow = Px(l + 3);
+    const double left = Px(t);
+    const double top = Px(m_sheet.topMargin);
+    const double aboveBelow = Px(l + m_sheet.topMargin);
     using Row = std::array<double, 4>;
     std::array<Row, kBandCount> rows{};
     switch (rotation) {
         case 0:
             rows = {{{0, 0, left, aboveBelow},
-                     {left, 0, Px(w + 21), top},
-                     {Px(w + 10.5), top, Px(w + 21), Px(l)},
-                     {0, aboveBelow, Px(w + 21), hp}}};
+                     {left, 0, Px(w + 2 * t), top},
+                     {Px(w + t), top, Px(w + 2 * t), Px(l)},
+                     {0, aboveBelow, Px(w + 2 * t), hp}}};
             break;
         case 90:
             rows = {{{0, left, hp - aboveBelow + 1, wp + 50},
                      {0, 0, hp, left},
                      {hp - top + 1, left, hp, wp - 79.2},
-                     {hp - aboveBelow + 1, Px(w + 10.5), hp - top - 250, wp - 3}}};
+                     {hp - aboveBelow + 1, Px(w + t), hp - top - 250, wp - 3}}};
             break;
         case 180:
-            rows = {{{0, 0, Px(w + 21), hp - aboveBelow},
-                     {Px(w + 10.5), hp - aboveBelow, Px(w), hp - top},
-                     {left, hp - top + 1, Px(w + 10.5) - 39, hp},
+            rows = {{{0, 0, Px(w + 2 * t), hp - aboveBelow},
+                     {Px(w + t), hp - aboveBelow, Px(w), hp - top},
+                     {left, hp - top + 1, Px(w + t) - 39, hp},
                      {0, hp - aboveBelow, left, hp - top}}};
             break;
         case 270:
             rows = {{{0, left, top, wp + 54},
                      {0, 0, std::trunc(hp), left},
                      {aboveBelow, left, hp, wp + 80},
-                     {top, Px(w + 10.5), Px(l), wp + 120}}};
+                     {top, Px(w + t), Px(l), wp + 120}}};
             break;
         default:
             return {};

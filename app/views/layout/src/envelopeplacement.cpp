@@ -21,7 +21,7 @@ struct Terms {
     double F() const { return sheet.frontHeight; }
     double B() const { return sheet.backHeight; }
     double u() const { return sheet.flapSide; }
-    double q() const { return sheet.backLength; }
+    double q() const { return sheet.panelLength; }
 };
 
 struct Row {

@@ -2,11 +2,10 @@
 
 namespace {
 
-constexpr EnvelopeSheet kSheet261{233, 296,   246, 206, 225.5, 212, 217,
-                                  110, 98.25, 76,  217, 10.5,  3};
-constexpr EnvelopeSheet kSheet262{233, 391, 341, 206, 225.5, 212, 311, 158, 97, 77, 311, 10.5, 3};
-constexpr EnvelopeSheet kSheet263{243, 296,   246, 216, 235.5, 222, 217,
-                                  110, 98.25, 76,  217, 10.5,  3};
+// S, N, J, f, g, W, L, F, B, u, t, m.
+constexpr EnvelopeSheet kSheet261{233, 296, 246, 206, 225.5, 212, 217, 110, 98.25, 76, 10.5, 3};
+constexpr EnvelopeSheet kSheet262{233, 391, 341, 206, 225.5, 212, 311, 158, 97, 77, 10.5, 3};
+constexpr EnvelopeSheet kSheet263{243, 296, 246, 216, 235.5, 222, 217, 110, 98.25, 76, 10.5, 3};
 
 }  // namespace
 

@@ -222,13 +222,19 @@ POINT CViewGeometry::PageOrigin() const {
     return {Trunc(visible.left - Margin()), Trunc(visible.top - Margin())};
 }
 
-ScrollLayout CViewGeometry::SetZoom(int percent, const POINT_2D* anchor) {
+ZoomStep CViewGeometry::SetZoom(int percent, const POINT_2D* anchor) {
+    ZoomStep step;
     if (m_mode == EDITMODE_MAIL_NAVIGATION) {
         m_mailZoom = percent;
+        step.cache = ZoomCache::MailNavigation;
     } else {
         m_areaZoom = percent;
+        if (m_mode != EDITMODE_PAGE) step.cache = ZoomCache::AreaEditing;
     }
-    return UpdateScrollLayout(anchor);
+    step.moveGeneration = step.cache != ZoomCache::None && m_zoomSettled;
+    m_zoomSettled = false;
+    step.layout = UpdateScrollLayout(anchor);
+    return step;
 }
 
 POINT_2D CViewGeometry::ClientCentreInArea() const {
@@ -237,7 +243,7 @@ POINT_2D CViewGeometry::ClientCentreInArea() const {
     return {static_cast<double>(x), static_cast<double>(y)};
 }
 
-ScrollLayout CViewGeometry::ZoomTo(int percent) {
+ZoomStep CViewGeometry::ZoomTo(int percent) {
     const POINT_2D centre = ClientCentreInArea();
     const POINT page =
         ClientToPagePoint({Trunc(centre.x) + m_centring.x, Trunc(centre.y) + m_centring.y});

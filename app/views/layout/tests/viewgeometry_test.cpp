@@ -267,6 +267,32 @@ TEST(ViewGeometry, ZoomToKeepsThePointUnderTheCentre) {
     EXPECT_LT(view.GetCentringOffset().x, 0);
 }
 
+TEST(ViewGeometry, FirstZoomStepAfterASettledZoomMovesThePictures) {
+    struct Case {
+        EDITMODE mode;
+        ZoomCache cache;
+    };
+    const Case cases[] = {{EDITMODE_MAIL_NAVIGATION, ZoomCache::MailNavigation},
+                          {EDITMODE_BACK, ZoomCache::AreaEditing},
+                          {EDITMODE_WHOLE_SHEET, ZoomCache::AreaEditing},
+                          {EDITMODE_PAGE, ZoomCache::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CViewGeometry view = MakeView(c.mode);
+        ASSERT_TRUE(view.IsZoomSettled());
+        const ZoomStep first = view.ZoomTo(110);
+        EXPECT_EQ(first.cache, c.cache);
+        EXPECT_EQ(first.moveGeneration, c.cache != ZoomCache::None);
+        EXPECT_FALSE(view.IsZoomSettled());
+        // The rest of the burst only stores the zoom.
+        EXPECT_FALSE(view.ZoomTo(120).moveGeneration);
+        EXPECT_FALSE(view.SetZoom(130, nullptr).moveGeneration);
+        EXPECT_EQ(view.GetZoomPercent(), 130);
+        view.SetZoomSettled();
+        EXPECT_EQ(view.ZoomTo(140).moveGeneration, c.cache != ZoomCache::None);
+    }
+}
+
 TEST(ViewGeometry, ZoomToFitTheShownPage) {
     struct Case {
         int fitType;

@@ -16,7 +16,6 @@ struct EnvelopeSheet {
     double frontHeight;  // F
     double backHeight;   // B
     double flapSide;     // u: the sheet's length beside the flap
-    double backLength;   // q
     double leftMargin;   // t: left of the panels
     double topMargin;    // m: above the back panel
 };

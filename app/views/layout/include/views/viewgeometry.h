@@ -39,6 +39,15 @@ struct ScrollLayout {
     ScrollBarLayout vertical;
 };
 
+// The page-image cache a zoom step is for.
+enum class ZoomCache { None, MailNavigation, AreaEditing };
+
+struct ZoomStep {
+    ScrollLayout layout;
+    ZoomCache cache = ZoomCache::None;
+    bool moveGeneration = false;
+};
+
 // Scroll-bar codes the view steps by.
 enum class ScrollStep { LineBack, LineForward, PageBack, PageForward, Other };
 
@@ -106,10 +115,17 @@ public:
     RECT VisibleArea() const;
     POINT PageOrigin() const;
 
-    // Zoom steps: the mode's zoom stored and the layout anchored.
-    ScrollLayout SetZoom(int percent, const POINT_2D* anchor);
+    // Zoom steps: the mode's zoom stored and the layout anchored. The cache
+    // of the mode is told the new zoom; the first step after the zoom
+    // settled moves its pictures into the previous generation (shown
+    // stretched), the steps of a burst only store the zoom.
+    ZoomStep SetZoom(int percent, const POINT_2D* anchor);
     // Zooms keeping the page point under the client's centre there.
-    ScrollLayout ZoomTo(int percent);
+    ZoomStep ZoomTo(int percent);
+    // The settle time after the last step has run out: the mode's cache
+    // draws at the new zoom, and the next step moves pictures again.
+    void SetZoomSettled() noexcept { m_zoomSettled = true; }
+    bool IsZoomSettled() const noexcept { return m_zoomSettled; }
     // The zoom that fits the shown page's width (1) or the whole page (2),
     // 100 for any other type; the page centred and the zoom applied.
     int ZoomToFit(int fitType);
@@ -140,6 +156,7 @@ private:
     int m_rotation = 0;
     int m_areaZoom = 100;
     int m_mailZoom = 50;
+    bool m_zoomSettled = true;
     POINT m_centring{};
     POINT m_scroll{};
     ScrollLayout m_layout;
