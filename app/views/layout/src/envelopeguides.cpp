@@ -121,6 +121,21 @@ void CEnvelopeGuides::DrawEnvelopeOutline(HDC dc, int rotation) const {
     cairo_stroke(cr);
 }
 
+void CEnvelopeGuides::MaskOutsideOutline(HDC dc, int rotation, COLORREF background) const {
+    const gdi::CairoAccess access = gdi::CairoOf(dc);
+    if (!access) return;
+    cairo_t* cr = access.get();
+    const DBLSIZE page = ZoomedPage(rotation);
+    const auto outline = GetEnvelopeOutline(rotation);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, std::ceil(page.width), std::ceil(page.height));
+    PolygonPath(cr, outline.data(), kOutlinePointCount, 0);
+    cairo_set_source_rgb(cr, GetRValue(background) / 255.0, GetGValue(background) / 255.0,
+                         GetBValue(background) / 255.0);
+    cairo_fill(cr);
+}
+
 std::array<GuideRect, kBandCount> CEnvelopeGuides::GetEnvelopeBands(int rotation) const {
     const double w = m_sheet.panelWidth;
     const double l = m_sheet.panelLength;

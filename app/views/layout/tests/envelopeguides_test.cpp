@@ -59,6 +59,31 @@ TEST(EnvelopeGuides, OutlinePointsByRotation) {
     EXPECT_EQ(landscapeTurned[0].y, static_cast<int>(page.width * zoom - landscape[0].y));
 }
 
+TEST(EnvelopeGuides, PictureOutsideTheSheetIsMasked) {
+    const double zoom = 0.5;
+    const DBLSIZE sheet = EnvelopePage(PAPERSIZETYPE_ENVELOPE_233X296);
+    const CEnvelopeGuides guides(PAPERSIZETYPE_ENVELOPE_233X296, zoom, sheet);
+    const COLORREF background = RGB(141, 180, 227);
+    for (const int rotation : {0, 180}) {
+        SCOPED_TRACE(rotation);
+        drawtest::Page page(static_cast<int>(sheet.width * zoom) + 1,
+                            static_cast<int>(sheet.height * zoom) + 1);
+        PatBlt(page.dc(), 0, 0, page.width(), page.height(), BLACKNESS);
+        guides.MaskOutsideOutline(page.dc(), rotation, background);
+        // Beside the flap's tip (2 mm in from the sheet's edge at its end)
+        // the background shows; the middle of the sheet keeps the picture.
+        int x = static_cast<int>(Mm(2) * zoom);
+        int y = page.height() - 2;
+        if (rotation == 180) {
+            x = page.width() - 1 - x;
+            y = 1;
+        }
+        EXPECT_EQ(page.At(x, y), background);
+        EXPECT_EQ(page.At(page.width() / 2, page.height() / 2), RGB(0, 0, 0));
+        EXPECT_EQ(page.At(page.width() / 2, rotation == 0 ? 1 : page.height() - 2), RGB(0, 0, 0));
+    }
+}
+
 TEST(EnvelopeGuides, BandsByRotation) {
     const double zoom = 1.5;
     const DBLSIZE page{880.6, 1118.7};  // 1118.7 * 1.5 and 1118 * 1.5 truncate apart

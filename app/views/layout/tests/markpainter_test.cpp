@@ -329,8 +329,9 @@ TEST(MarkPlacement, ThumbnailsOfADuplexDocumentShiftByTheMarginStrip) {
     }
 }
 
-// An envelope picture with its guides and marks, compared with the golden
-// image: the front address in the window, the back watermark upside down.
+// An envelope picture cut to the sheet with its guides and marks, compared
+// with the golden image: the front address turned a little in the window,
+// the back watermark upside down.
 TEST(MarkImages, MarksOverAnEnvelopePicture) {
     const double zoom = 0.5;
     const PAPERSIZETYPE code = PAPERSIZETYPE_ENVELOPE_233X296;
@@ -347,6 +348,7 @@ TEST(MarkImages, MarksOverAnEnvelopePicture) {
     drawtest::Page page(width, height);
     picture.Draw(page.dc(), {0, 0, width, height}, false, false, {});
     const CEnvelopeGuides guides(code, zoom, sheet);
+    guides.MaskOutsideOutline(page.dc(), 0, RGB(141, 180, 227));
     guides.DrawEnvelopeBands(page.dc(), 0);
     guides.DrawEnvelopeOutline(page.dc(), 0);
 

@@ -35,6 +35,10 @@ public:
     CEnvelopeGuides(PAPERSIZETYPE code, double zoom, DBLSIZE envelopePage);
 
     std::array<POINT, kOutlinePointCount> GetEnvelopeOutline(int rotation) const;
+    // What lies outside the outline on the page filled with the background,
+    // as if the picture drawn before had been clipped to the sheet (the
+    // device contexts here take no polygon clip).
+    void MaskOutsideOutline(HDC dc, int rotation, COLORREF background) const;
     // The outline as a closed polygon, black, one pixel wide.
     void DrawEnvelopeOutline(HDC dc, int rotation) const;
     // Four empty bands for a rotation other than 0, 90, 180 and 270.
