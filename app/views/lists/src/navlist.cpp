@@ -1,17 +1,12 @@
 // The navigation list's layout, hit-testing, cells and document hints.
 #include <algorithm>
 
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
+#include "pagekinds.h"
 #include "views/navlist.h"
 
-namespace {
-
-bool IsBlank(const PAGEINFO& info) {
-    return info.type == MAILPAGETYPE_BLANKSIDE;
-}
-
-}  // namespace
+using views_lists::Invoker;
+using views_lists::IsBlankSide;
 
 bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b) {
     return a.index == b.index && a.row == b.row && a.pageId == b.pageId && a.info.id == b.info.id &&
@@ -20,7 +15,7 @@ bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b) {
 }
 
 int EnclosurePageTray(const CFennocDoc& doc, int n) {
-    const int tray = CZT7Invoker::GetInstanse()->ZT7_GetTrayValueEnclosurePage(n);
+    const int tray = Invoker().ZT7_GetTrayValueEnclosurePage(n);
     if (tray < 0) return doc.m_nEnclosureTray;
     return std::min(tray, 4);
 }
@@ -127,7 +122,7 @@ int NavigationList::DropPositionIn(const SELPAGEINFO& page, int column, const RE
     if (!m_bDuplex) {
         return p.y - cell.top > cell.bottom - p.y ? NAVDROP_AFTER_PAGE : NAVDROP_BEFORE_PAGE;
     }
-    if (IsBlank(page.info)) return column == 1 ? NAVDROP_BEFORE_SIDE : NAVDROP_AFTER_SIDE;
+    if (IsBlankSide(page.info)) return column == 1 ? NAVDROP_BEFORE_SIDE : NAVDROP_AFTER_SIDE;
     return p.x - cell.left > cell.right - p.x ? NAVDROP_AFTER_SIDE : NAVDROP_BEFORE_SIDE;
 }
 
@@ -150,7 +145,7 @@ PAGEHITINFO NavigationList::HitTestPage(POINT client) const {
     hit.row = row;
     hit.pageId = page.info.id;
     hit.info = page.info;
-    hit.selected = FindSelected(page.info.id, IsBlank(page.info)) >= 0 ? 1 : 0;
+    hit.selected = FindSelected(page.info.id, IsBlankSide(page.info)) >= 0 ? 1 : 0;
     hit.dropPosition = DropPositionIn(page, column, cell, client);
     return hit;
 }
@@ -194,10 +189,10 @@ NavCell NavigationList::Cell(int row, int column) const {
         return cell;
     }
     const PAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), number).info;
-    cell.selected = FindSelected(page.id, IsBlank(page)) >= 0;
+    cell.selected = FindSelected(page.id, IsBlankSide(page)) >= 0;
     cell.pageId = page.id;
     cell.index = number - 1;
-    if (IsBlank(page) || page.id == 0) {
+    if (IsBlankSide(page) || page.id == 0) {
         cell.kind = NavCellKind::Blank;
     } else if (page.type == MAILPAGETYPE_ENCLOSURE) {
         cell.kind = NavCellKind::Enclosure;

@@ -4,17 +4,13 @@
 
 #include "document/fennocdoc.h"
 #include "document/toolview.h"
+#include "pagekinds.h"
 #include "views/navlist.h"
 
 namespace {
 
-bool IsBlank(const PAGEINFO& info) {
-    return info.type == MAILPAGETYPE_BLANKSIDE;
-}
-
-bool IsEnvelope(const SELPAGEINFO& entry) {
-    return entry.info.type == MAILPAGETYPE_ENVELOPE;
-}
+using views_lists::IsBlankSide;
+using views_lists::IsEnvelopePage;
 
 SELPAGEINFO EntryAt(int index, const PAGEINFO& info) {
     SELPAGEINFO entry{};
@@ -32,14 +28,14 @@ bool Near(POINT a, POINT b) {
 int NavigationList::FindSelected(UINT pageId, bool blank) const {
     const auto& selection = m_sel.selection;
     const auto found = std::find_if(selection.begin(), selection.end(), [&](const SELPAGEINFO& e) {
-        return e.info.id == pageId && IsBlank(e.info) == blank;
+        return e.info.id == pageId && IsBlankSide(e.info) == blank;
     });
     return found != selection.end() ? static_cast<int>(found - selection.begin()) : -1;
 }
 
 BOOL NavigationList::IsSelectionEmpty() const {
     return std::all_of(m_sel.selection.begin(), m_sel.selection.end(),
-                       [](const SELPAGEINFO& e) { return IsBlank(e.info); })
+                       [](const SELPAGEINFO& e) { return IsBlankSide(e.info); })
                ? TRUE
                : FALSE;
 }
@@ -51,17 +47,18 @@ void NavigationList::ClearSelection() {
 }
 
 bool NavigationList::IsLastBlankSide(const PAGEHITINFO& hit) const {
-    return hit.index == PageCount() - 2 && IsBlank(hit.info);
+    return hit.index == PageCount() - 2 && IsBlankSide(hit.info);
 }
 
 bool NavigationList::FirstSelectedBlocksCtrl() const {
     const SELPAGEINFO& first = m_sel.selection.front();
-    return IsEnvelope(first) || (IsBlank(first.info) && first.head.position == PageCount() - 2);
+    return IsEnvelopePage(first) ||
+           (IsBlankSide(first.info) && first.head.position == PageCount() - 2);
 }
 
 void NavigationList::ToggleSelected(const SELPAGEINFO& entry, const PAGEHITINFO& hit) {
     auto& selection = m_sel.selection;
-    const int found = FindSelected(hit.pageId, IsBlank(hit.info));
+    const int found = FindSelected(hit.pageId, IsBlankSide(hit.info));
     if (found < 0) {
         const auto after = std::find_if(
             selection.begin(), selection.end(),
@@ -77,7 +74,7 @@ void NavigationList::SelectRange(int hitIndex) {
     const int high = std::max(m_sel.anchorIndex, hitIndex);
     m_sel.selection.clear();
     for (const SELPAGEINFO& page : m_doc->GetPageRange(MailGroup(), low + 1, high + 1)) {
-        if (page.info.type == MAILPAGETYPE_ENCLOSURE || IsBlank(page.info)) {
+        if (page.info.type == MAILPAGETYPE_ENCLOSURE || IsBlankSide(page.info)) {
             m_sel.selection.push_back(page);
         }
     }
@@ -102,7 +99,7 @@ bool NavigationList::SelectAt(POINT client, bool right, UINT keys) {
     if (control && !selection.empty()) {
         if (!FirstSelectedBlocksCtrl() && !IsLastBlankSide(hit)) ToggleSelected(entry, hit);
         while (selection.size() > 1) {
-            const auto envelope = std::find_if(selection.begin(), selection.end(), IsEnvelope);
+            const auto envelope = std::find_if(selection.begin(), selection.end(), IsEnvelopePage);
             if (envelope == selection.end()) break;
             selection.erase(envelope);
         }
@@ -174,7 +171,8 @@ bool NavigationList::BeginDrag(POINT client, bool leftHeld) {
     EndDrag();
     const auto& selection = m_sel.selection;
     return m_bDragArmed && !selection.empty() && leftHeld && IsSelectionEmpty() == FALSE &&
-           std::none_of(selection.begin(), selection.end(), IsEnvelope) && !Near(client, m_press);
+           std::none_of(selection.begin(), selection.end(), IsEnvelopePage) &&
+           !Near(client, m_press);
 }
 
 UINT NavigationList::DragImagePageId() const {
@@ -211,7 +209,7 @@ int NavigationList::DropTarget() const {
     }
     for (int n = m_hit.index + 2; n <= PageCount(); ++n) {
         const PAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), n).info;
-        if (!IsBlank(page) && page.type != MAILPAGETYPE_ENVELOPE &&
+        if (!IsBlankSide(page) && page.type != MAILPAGETYPE_ENVELOPE &&
             FindSelected(page.id, false) < 0) {
             return static_cast<int>(page.id);
         }

@@ -2,23 +2,15 @@
 #include <algorithm>
 #include <set>
 
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
+#include "pagekinds.h"
 #include "views/thumbnail.h"
 
 namespace {
 
-bool IsBlank(const SELPAGEINFO& entry) {
-    return entry.info.type == MAILPAGETYPE_BLANKSIDE;
-}
-
-bool IsEnvelope(const SELPAGEINFO& entry) {
-    return entry.info.type == MAILPAGETYPE_ENVELOPE;
-}
-
-CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
+using views_lists::Invoker;
+using views_lists::IsBlankSide;
+using views_lists::IsEnvelopePage;
 
 }  // namespace
 
@@ -43,7 +35,8 @@ int ThumbnailCommands::FirstMailEntries() const {
 std::vector<UINT> ThumbnailCommands::SelectedPageIds(bool withEnvelope) const {
     std::vector<UINT> ids;
     for (const SELPAGEINFO& entry : m_list.Selection().selection) {
-        if (!IsBlank(entry) && (withEnvelope || !IsEnvelope(entry))) ids.push_back(entry.info.id);
+        if (!IsBlankSide(entry) && (withEnvelope || !IsEnvelopePage(entry)))
+            ids.push_back(entry.info.id);
     }
     return ids;
 }
@@ -57,17 +50,17 @@ void ThumbnailCommands::OnSelChange(const NAVSELINFO& selection) {
     m_nSelectionKind = kSelectionNone;
     if (!selection.selection.empty()) {
         m_nSelectionKind =
-            IsEnvelope(selection.selection.front()) ? kSelectionEnvelope : kSelectionEnclosures;
+            IsEnvelopePage(selection.selection.front()) ? kSelectionEnvelope : kSelectionEnclosures;
     }
     RefreshTrayChecks();
     RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
-    if (std::any_of(drop.pages.begin(), drop.pages.end(), IsEnvelope)) return;
+    if (std::any_of(drop.pages.begin(), drop.pages.end(), IsEnvelopePage)) return;
     std::vector<UINT> ids;
     for (const SELPAGEINFO& entry : drop.pages) {
-        if (!IsBlank(entry)) ids.push_back(entry.info.id);
+        if (!IsBlankSide(entry)) ids.push_back(entry.info.id);
     }
     m_doc->MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
     m_doc->SetModifiedFlag();
@@ -86,7 +79,7 @@ NavUpdate ThumbnailCommands::OnUpdate(UPDATEHINT hint) {
     if (hint == HINT_MAILS_CHANGED) {
         const auto& selection = m_list.Selection().selection;
         const int number = selection.empty() ? 1 : selection.front().head.position + 1;
-        m_list.SelectPageNumber(number, !selection.empty() && IsEnvelope(selection.front()));
+        m_list.SelectPageNumber(number, !selection.empty() && IsEnvelopePage(selection.front()));
         RefreshPageList(FALSE);
     }
     return update;

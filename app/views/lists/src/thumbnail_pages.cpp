@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
+#include "pagekinds.h"
 #include "piececore/errors.h"
 #include "views/thumbnail.h"
 #include "win32/folders.h"
@@ -15,9 +15,7 @@
 
 namespace {
 
-CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
+using views_lists::Invoker;
 
 // Whether the file can be read while others are kept from writing it.
 bool CanReadExclusively(const std::u16string& path) {
