@@ -163,6 +163,7 @@ void NavigationList::OnRelease(POINT client, UINT keys) {
 
 void NavigationList::OnRightPress(POINT client) {
     if (!IsDocumentSetUp()) return;
+    m_parent.OnRightPress();
     SelectAt(client, true, 0);
     m_sel.rightClick = 0;
 }
@@ -177,7 +178,10 @@ bool NavigationList::BeginDrag(POINT client, bool leftHeld) {
 
 UINT NavigationList::DragImagePageId() const {
     const auto& selection = m_sel.selection;
-    if (selection.empty() || selection.front().info.type != MAILPAGETYPE_ENCLOSURE) return 0;
+    if (selection.empty() || selection.front().info.type != MAILPAGETYPE_ENCLOSURE ||
+        m_sel.anchorId < 0) {
+        return 0;
+    }
     return static_cast<UINT>(m_sel.anchorId);
 }
 

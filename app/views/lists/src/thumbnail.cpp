@@ -6,13 +6,9 @@
 #include "pagekinds.h"
 #include "views/thumbnail.h"
 
-namespace {
-
 using views_lists::Invoker;
 using views_lists::IsBlankSide;
 using views_lists::IsEnvelopePage;
-
-}  // namespace
 
 ThumbnailCommands::ThumbnailCommands(IDocViews& views, IProgressRunner& progress, IThumbnailUi& ui,
                                      int dpi)

@@ -131,11 +131,10 @@ void ThumbnailCommands::AddVariableMailPages() {
     if (!ChooseReadableFile(path, cancelled)) return;
     int position = head ? 1 : entries;
     if (replace) {
+        // The old tail's pages and the blank side before them leave the mail.
+        const bool blankBeforeTail = m_doc->HasBlankPageForPattern(pattern) == TRUE;
         m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
-        if (!head) {
-            position -= 1 + (m_doc->HasBlankPageForPattern(pattern) == TRUE ? 1 : 0) +
-                        (HasTwoTailPages(pattern) ? 1 : 0);
-        }
+        if (!head) position -= 1 + (blankBeforeTail ? 1 : 0) + (HasTwoTailPages(pattern) ? 1 : 0);
     }
     const VARIABLEPATTERNTYPE now = Invoker().ZT7_GetVariablePattern();
     if (duplex && (now == 1 || now == 3 || now == 7)) --position;

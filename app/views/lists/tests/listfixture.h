@@ -68,6 +68,8 @@ public:
         codes.push_back(note.code);
         if (note.drop != nullptr) drop = *note.drop;
     }
+    void OnRightPress() override { ++rightPresses; }
+    int rightPresses = 0;
     std::vector<UINT> codes;
     NAVDROPINFO drop;
 };

@@ -155,6 +155,7 @@ TEST_F(NavListTest, ClicksWithCtrlShiftAndTheRightButton) {
     m_list.SelectAt(At(1), false, kMouseControl);  // the only page stays selected
     EXPECT_EQ(Selected(), (Pages{{0, 1, false}}));
     EXPECT_EQ(m_parent.codes, std::vector<UINT>(10, NAVN_SELCHANGE));
+    EXPECT_EQ(m_parent.rightPresses, 2);
 }
 
 TEST_F(NavListTest, ShiftRangeTakesBlankSidesButNeverTheEnvelope) {

@@ -104,6 +104,8 @@ TEST_F(ThumbnailTest, TheSelectionKindAndThePageShownFollowTheList) {
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionNone);
     m_view.List().OnRightPress(At(4));  // a right press on a selected page of several
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionEnclosures);
+    m_view.List().OnRightPress({20, 75});  // no page: the kind the press left
+    EXPECT_EQ(m_view.m_nSelectionKind, kSelectionNone);
     EXPECT_EQ(m_ui.shown,
               (std::vector<std::pair<bool, int>>{{false, 2}, {true, 5}, {false, 3}, {false, 3}}));
 }
@@ -394,6 +396,29 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
     EXPECT_EQ(m_doc->m_bTailExtra, TRUE);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
+}
+
+// Two-sided: the blank side before the old tail leaves with it, so the new
+// tail goes where the blank side stood.
+TEST_F(VariableMailTest, ATwoSidedTailIsReplacedWhereItsBlankSideStood) {
+    Simplex({1, 2, 3, 30});
+    m_doc->m_bDuplex = TRUE;
+    PageList& group = m_doc->GetGroup(0);
+    group.insert(std::prev(group.end(), 2), Page(3, MAILPAGETYPE_BLANKSIDE));
+    m_view.List().ResetList();
+    m_view.List().SetViewport(kDuplexHeader, 0);
+    m_pattern = VARIABLEPATTERNTYPE_TAIL1;
+    m_doc->m_bTailExtra = TRUE;
+    Click(5);
+    m_ui.choice = 1;
+    m_ui.file = ImportFile();
+    FAKE_RESULT(ImportToVmAddEnclosure, 1);
+    m_view.OnCommand(ID_VM_PAGE_ADD);
+    EXPECT_EQ(m_ui.presetChoice, 1);
+    EXPECT_EQ(ArgsOf("DeleteVmPage"), (std::vector<std::vector<Value>>{{4LL, 1LL}}));
+    const auto added = ArgsOf("ImportToVmAddEnclosure");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].at(2), Value(4LL));
 }
 
 TEST_F(VariableMailTest, DeletingHeadOrTailPages) {

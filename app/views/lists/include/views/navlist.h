@@ -81,6 +81,8 @@ struct NMNAVIGATION {
 class INavigationParent {
 public:
     virtual void OnNavigationNotify(const NMNAVIGATION& note) = 0;
+    // A right press on the list, before the list changes its selection.
+    virtual void OnRightPress() = 0;
 
 protected:
     ~INavigationParent() = default;
@@ -155,6 +157,7 @@ public:
     // Mouse: left or middle press and release, right press.
     void OnPress(POINT client, UINT keys);
     void OnRelease(POINT client, UINT keys);
+    // The parent is told first.
     void OnRightPress(POINT client);
 
     // Drag and drop inside the list. BeginDrag: whether a move from the

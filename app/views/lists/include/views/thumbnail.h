@@ -83,7 +83,7 @@ struct TrayCommandState {
     UINT textId = 0;  // 0: the command's own text
 };
 
-class ThumbnailCommands final : private INavigationParent {
+class ThumbnailCommands final : public INavigationParent {
 public:
     ThumbnailCommands(IDocViews& views, IProgressRunner& progress, IThumbnailUi& ui, int dpi = 96);
 
@@ -94,7 +94,7 @@ public:
     // A document hint; what the list's window then does with its cache.
     NavUpdate OnUpdate(UPDATEHINT hint);
     // A right press on the view or the list.
-    void OnRightPress() { m_nSelectionKind = kSelectionNone; }
+    void OnRightPress() override { m_nSelectionKind = kSelectionNone; }
     // A command: true when the view handles it.
     bool OnCommand(UINT id);
     bool IsCommandEnabled(UINT id);
