@@ -50,12 +50,11 @@ bool HasTwoTailPages(VARIABLEPATTERNTYPE pattern) {
 
 }  // namespace
 
-bool ThumbnailCommands::ChooseReadableFile(std::u16string& path, bool& cancelled) {
-    cancelled = !m_ui.ChooseImportFile(path);
-    if (cancelled) return false;
-    if (CanReadExclusively(path)) return true;
+ThumbnailCommands::FileChoice ThumbnailCommands::ChooseReadableFile(std::u16string& path) {
+    if (!m_ui.ChooseImportFile(path)) return FileChoice::Cancelled;
+    if (CanReadExclusively(path)) return FileChoice::Chosen;
     m_ui.ShowError(ERR_FILE_IN_USE, false);
-    return false;
+    return FileChoice::Refused;
 }
 
 void ThumbnailCommands::MoveSelectedPages() {
@@ -81,15 +80,15 @@ void ThumbnailCommands::AddPagesFromFile() {
     int position = last;
     if (!m_ui.AskAddTo(last, position)) return;
     std::u16string path;
-    bool cancelled = false;
-    if (!ChooseReadableFile(path, cancelled) && !cancelled) return;
-    if (!cancelled) {
+    const FileChoice file = ChooseReadableFile(path);
+    if (file == FileChoice::Refused) return;
+    // A cancelled file dialog still leaves the document modified.
+    if (file == FileChoice::Chosen) {
         const docjobs::AddEnclosureParam param{nullptr, true, std::min(position, last), current,
                                                limit};
         if (RunImport(m_progress, path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
             m_doc->ReloadEnclosurePages();
         }
-        m_doc->SetModifiedFlag();
         if (!m_doc->GetPageList(PAGELIST_ENCLOSURE).empty()) {
             if (m_doc->m_nDocPattern == 1) {
                 m_doc->BuildMailsFromEnvelopes(TRUE);
@@ -127,8 +126,7 @@ void ThumbnailCommands::AddVariableMailPages() {
         }
     }
     std::u16string path;
-    bool cancelled = false;
-    if (!ChooseReadableFile(path, cancelled)) return;
+    if (ChooseReadableFile(path) != FileChoice::Chosen) return;
     int position = head ? 1 : entries;
     if (replace) {
         // The old tail's pages and the blank side before them leave the mail.

@@ -128,9 +128,10 @@ private:
     int SheetOf(const SELPAGEINFO& entry) const;
     int FirstMailEntries() const;
     std::vector<UINT> SelectedPageIds(bool withEnvelope) const;
-    // The file dialog and the test that the file can be read; false when
-    // cancelled (cancelled set) or refused (the error shown).
-    bool ChooseReadableFile(std::u16string& path, bool& cancelled);
+    // The file dialog and the test that the file can be read (the error
+    // shown when it cannot).
+    enum class FileChoice { Chosen, Cancelled, Refused };
+    FileChoice ChooseReadableFile(std::u16string& path);
     void SelectAfterDelete(int group, int position);
 
     CFennocDoc* m_doc = nullptr;
