@@ -363,13 +363,31 @@ TEST_F(VariableMailTest, MailsOfDifferentPageCountsStopTheAdd) {
     EXPECT_EQ(m_ui.presetChoice, -1);  // no dialog
 }
 
-TEST_F(VariableMailTest, ACancelledAddChangesNothing) {
+TEST_F(VariableMailTest, ACancelledFileDialogChangesNothing) {
+    Simplex({1, 2});
     m_ui.choice = 0;
     m_doc->SetModifiedFlag(FALSE);
     m_view.OnCommand(ID_VM_PAGE_ADD);
     EXPECT_EQ(m_ui.presetChoice, 0);
+    EXPECT_TRUE(m_ui.errors.empty());
     EXPECT_EQ(m_doc->IsModified(), FALSE);
     EXPECT_TRUE(m_views.hints.empty());
+    EXPECT_TRUE(fakeplatform::CallsOf("CreateImportDoc").empty());
+}
+
+TEST_F(VariableMailTest, AHeadBeyondThePageLimitIsRefused) {
+    Simplex({1, 2, 3});  // two-sided: 3 pages and a blank side with the head
+    m_doc->m_bDuplex = TRUE;
+    m_frame.profile.maxEnclosurePages = 2;
+    FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+        *duplex = DUPLEXTYPE_1;
+        return true;
+    });
+    m_ui.choice = 0;
+    m_ui.file = ImportFile();
+    m_view.OnCommand(ID_VM_PAGE_ADD);
+    EXPECT_EQ(m_ui.errors, (std::vector<std::pair<int, bool>>{{ERR_TOO_MANY_ENCLOSURES, false}}));
+    EXPECT_TRUE(fakeplatform::CallsOf("CreateImportDoc").empty());
 }
 
 TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
