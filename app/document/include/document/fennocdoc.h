@@ -150,6 +150,8 @@ public:
     // envelope pages; TRUE when the job succeeded.
     BOOL ImportEnclosure(const std::u16string& path, int limit);
     BOOL ImportEnvelope(const std::u16string& path);
+    // The first mail's enclosure pages read again from the package.
+    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
 
     // Printing: the print settings dialog, then the job under the progress
     // dialog; TRUE when the job printed.
@@ -273,7 +275,6 @@ private:
     // a successful import.
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
                 void (CFennocDoc::*reload)());
-    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     class MailSplit;
     int SplitMailsAtKeyword(RECT area, int mode);
