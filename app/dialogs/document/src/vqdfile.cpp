@@ -1,18 +1,15 @@
 #include "dialogs/vqdfile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 #include "document/appresources.h"
 #include "document/errormessage.h"
 #include "document/fennocdoc.h"
+#include "win32/files.h"
 #include "win32/folders.h"
-#include "win32/unique_fd.h"
 
 namespace dialogs {
 
@@ -87,8 +84,7 @@ bool LocalPackageFiles::FileExists(const std::u16string& path) {
 }
 
 bool LocalPackageFiles::IsHeldElsewhere(const std::u16string& path) {
-    const win32::UniqueFd file(::open(win32::ToLinuxPath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return win32::GetReadShare(path) == win32::ReadShare::HeldElsewhere;
 }
 
 bool CVqdFileCheck::Accepts(std::u16string& path) {

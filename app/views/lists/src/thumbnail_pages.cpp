@@ -1,7 +1,5 @@
 // The thumbnail view's page commands: pages moved, added from a file and
 // deleted, and the head and tail pages of a variable-mail document.
-#include <fcntl.h>
-#include <sys/file.h>
 
 #include <algorithm>
 
@@ -10,8 +8,8 @@
 #include "pagekinds.h"
 #include "piececore/errors.h"
 #include "views/thumbnail.h"
+#include "win32/files.h"
 #include "win32/folders.h"
-#include "win32/unique_fd.h"
 
 namespace {
 
@@ -19,10 +17,7 @@ using views_lists::Invoker;
 
 // Whether the file can be read while others are kept from writing it.
 bool CanReadExclusively(const std::u16string& path) {
-    const std::string linuxPath = win32::ToLinuxPath(path);
-    if (linuxPath.empty()) return false;
-    const win32::UniqueFd file(::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC));
-    return file && ::flock(file.get(), LOCK_SH | LOCK_NB) == 0;
+    return win32::GetReadShare(path) == win32::ReadShare::Readable;
 }
 
 // Runs an import of the file under the progress dialog: the import record
