@@ -27,7 +27,7 @@ void CFontCombo::Fill(std::uint16_t languageId) {
 }
 
 std::u16string CFontCombo::GetFaceName() const {
-    const std::u16string typed = langres::FromWx(GetValue());
+    std::u16string typed = langres::FromWx(GetValue());
     for (const Entry& entry : m_faces) {
         if (entry.shown == typed || entry.english == typed) return entry.english;
     }

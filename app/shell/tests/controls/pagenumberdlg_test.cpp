@@ -17,8 +17,8 @@
 namespace {
 
 // Runs the dialog modally; act runs inside its loop.
-int RunModal(CPageNumberDialog& dialog, std::function<void()> act) {
-    wxTheApp->CallAfter(std::move(act));
+int RunModal(CPageNumberDialog& dialog, const std::function<void()>& act) {
+    wxTheApp->CallAfter(act);
     return dialog.ShowModal();
 }
 

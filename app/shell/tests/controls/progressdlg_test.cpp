@@ -93,7 +93,7 @@ protected:
     CProgressRunner m_runner{nullptr};
 };
 
-TEST_F(ProgressDialogTest, EndsWithTheJobsResultAFterItsEndMessage) {
+TEST_F(ProgressDialogTest, EndsWithTheJobsResultASecondAfterItsEndMessage) {
     for (const bool success : {true, false}) {
         SCOPED_TRACE(success);
         TaskScript script;
