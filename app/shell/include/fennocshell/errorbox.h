@@ -8,22 +8,9 @@
 
 #include "document/docservices.h"
 #include "win32/base.h"
+#include "win32/msgbox.h"
 
 class wxWindow;
-
-namespace shell {
-
-// The message box results.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-// The message box buttons; without one, OK only.
-constexpr UINT MB_YESNOCANCEL = 0x03;
-constexpr UINT MB_YESNO = 0x04;
-
-}  // namespace shell
 
 // The main frame names itself as the owner of last resort when it is made,
 // and null when it goes.

@@ -7,21 +7,9 @@
 #include "document/appresources.h"
 #include "document/errormessage.h"
 #include "langres/langres.h"
-
-using shell::IDCANCEL;
-using shell::IDNO;
-using shell::IDOK;
-using shell::IDYES;
-using shell::MB_YESNO;
-using shell::MB_YESNOCANCEL;
+#include "win32/msgbox.h"
 
 namespace {
-
-constexpr UINT MB_ICONMASK = 0xF0;
-constexpr UINT MB_ICONQUESTION = 0x20;
-constexpr UINT MB_ICONWARNING = 0x30;
-constexpr UINT MB_ICONINFORMATION = 0x40;
-constexpr UINT MB_TYPEMASK = 0x0F;
 
 wxWindow*& OwnerFrame() {
     static wxWindow* frame = nullptr;

@@ -43,7 +43,7 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
         SCOPED_TRACE(c.pair);
         BoxSeen seen;
         CloseNextBox(seen, wxID_OK);
-        EXPECT_EQ(ShowErrorMessage(&frame, 0, c.category, c.code), shell::IDOK);
+        EXPECT_EQ(ShowErrorMessage(&frame, 0, c.category, c.code), IDOK);
         const wxString text = c.textId < 0 ? wxString() : Text(static_cast<UINT>(c.textId));
         if (c.textId >= 0) {
             EXPECT_FALSE(text.empty()) << "string " << c.textId;
@@ -106,7 +106,7 @@ TEST(ErrorBox, TheDocumentsQuestionAnswersWithTheButtonPressed) {
     }
     BoxSeen seen;
     CloseNextBox(seen, wxID_OK);
-    EXPECT_EQ(boxes.ShowErrorMessage(0, 10009), shell::IDOK);
+    EXPECT_EQ(boxes.ShowErrorMessage(0, 10009), IDOK);
     EXPECT_EQ(seen.owner, &frame);
 }
 

@@ -9,12 +9,9 @@
 
 #include "vqdlib/types.h"
 #include "win32/base.h"
+#include "win32/msgbox.h"
 
 namespace dialogs {
-
-// End codes of the modal dialogs.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 // OK's verdict: 0 closes the dialog, any other value is the message code
 // (category 0) to show with the dialog left open.
