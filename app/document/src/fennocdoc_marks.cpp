@@ -227,3 +227,30 @@ void CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientatio
     Invoker().ZT7_DrawFormLayoutAsync(dc, zoom, 1, orientation, firstRegion, drawRegion, front,
                                       back, wholeSheet, nullptr, callback, param, callback);
 }
+
+int CFennocDoc::GetEditMode() const {
+    return m_services.frame->GetEditMode();
+}
+
+bool CFennocDoc::IsLandscape() const {
+    return m_nEnvOrientation == ORIENTATION_LANDSCAPE;
+}
+
+void CFennocDoc::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    Hint(hint, info);
+}
+
+bool CFennocDoc::FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const {
+    for (const REGIONTYPE panel : {REGIONTYPE_BACK, REGIONTYPE_FRONT}) {
+        const DBLRECT rect =
+            m_services.frame->GetPanelRectOnSheet(panel, m_nEnvOrientation, m_nPerforation);
+        if (sheetPoint.x < rect.x || sheetPoint.x >= rect.x + rect.width || sheetPoint.y < rect.y ||
+            sheetPoint.y >= rect.y + rect.height) {
+            continue;
+        }
+        region = panel;
+        panelPoint = {sheetPoint.x - rect.x, sheetPoint.y - rect.y};
+        return true;
+    }
+    return false;
+}

@@ -15,6 +15,7 @@
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
+#include "document/toolview.h"
 #include "piececore/printattribute.h"
 #include "piececore/printers.h"
 
@@ -42,8 +43,6 @@ struct EnvelopeImageParam {
     PERFORATION perforation;
     const PrinterEnumerator* printers;  // null: the system's printers
 };
-
-using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
 
 // The printer in use as the print settings dialog starts from it.
 struct PRINTERINFO {
@@ -80,7 +79,7 @@ struct NEWDOCSETTINGS {
     DOCPATTERNTYPE docPattern;
 };
 
-class CFennocDoc : public CPageSequence, private IPageSource {
+class CFennocDoc : public CPageSequence, public IToolDocument, private IPageSource {
 public:
     // Initialises the invoker (which must then be usable) and has it create
     // an empty package.
@@ -116,18 +115,18 @@ public:
     // Places a mark in the region being edited and stores it in the package;
     // null, and the mark dropped, when the frame edits no region that keeps
     // marks (front or back panel).
-    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object);
-    BOOL HasAddressMark(const CDrawObj* mark) const;
+    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object) override;
+    BOOL HasAddressMark(const CDrawObj* mark) const override;
     // Takes a mark out of the document and the package; the caller owns it.
     std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
     void RemoveAllDrawObjects();
     // The package's record of a mark: 1 changed, 2 deleted (0 is AddDrawObject's).
-    void UpdateGraphicsObject(CDrawObj* object, int operation);
+    void UpdateGraphicsObject(CDrawObj* object, int operation) override;
     void LoadGraphicsObjects();
     void LoadRegionObject(REGIONTYPE region);
     // After the user moved or resized a region frame: its offset and paste
     // rectangle into the package when its region is the one being edited.
-    void OnRegionObjectMoved(CDrawObj* frame);
+    void OnRegionObjectMoved(CDrawObj* frame) override;
     void RemoveRegionObjects(REGIONTYPE region);
     // The corner the ribbon shows for an object (display pixels).
     POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
@@ -143,8 +142,15 @@ public:
 
     // A region frame made by the editing view joins the region list.
     CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
-    const MarkList& GetMarks() const noexcept { return m_marks; }
-    const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
+    const MarkList& GetMarks() const noexcept override { return m_marks; }
+    const MarkList& GetRegionObjects() const noexcept override { return m_regionObjects; }
+    // What the mouse tools ask of the document besides its lists.
+    int GetEditMode() const override;
+    bool IsLandscape() const override;
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
+    int GetAddressColumn() const override { return m_nCurrentAddressField; }
+    int GetAddressRow() const override { return m_nCurrentAddressRow; }
+    bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override;
 
     // A document imported as the enclosure pages (at most limit) or the
     // envelope pages; TRUE when the job succeeded.
@@ -217,7 +223,7 @@ public:
     // Enclosure sheets per mail.
     int GetEnclosureSheetCount();
 
-    void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
+    void SetModifiedFlag(BOOL modified = TRUE) noexcept override { m_bModified = modified; }
     BOOL IsModified() const noexcept { return m_bModified; }
     const std::u16string& GetPathName() const noexcept { return m_strPathName; }
     const std::u16string& GetTitle() const noexcept { return m_strTitle; }
@@ -230,7 +236,10 @@ public:
     BOOL m_bTailExtra = FALSE;
     int m_nMailCount = 0;
     int m_nCurrentMail = 1;
-    int m_nCurrentAddress = -1;
+    // The address column chosen in the view's column box (0 once an address
+    // list is loaded) and the address row shown; -1 for none.
+    int m_nCurrentAddressField = -1;
+    int m_nCurrentAddressRow = -1;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
     PAPERSIZE m_enclosurePaper{};

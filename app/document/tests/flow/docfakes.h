@@ -35,6 +35,10 @@ public:
     }
     int GetEditMode() const override { return editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
+    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION, PERFORATION) const override {
+        if (panel == REGIONTYPE_FRONT) return frontOnSheet;
+        return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
+    }
     CsvLoad& GetAddressList() override { return addresses; }
     PrinterState GetPrinterState() const override { return printerState; }
 
@@ -49,6 +53,8 @@ public:
     CsvLoad addresses;
     PrinterState printerState;
     DBLRECT area{};  // every envelope area
+    DBLRECT frontOnSheet{};
+    DBLRECT backOnSheet{};
 };
 
 class FakeViews final : public IDocViews {
