@@ -88,7 +88,7 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     }
     loaded = TRUE;
     rows = static_cast<int>(list.GetRows().size());
-    m_nCurrentAddressField = 0;
+    m_nCurrentAddress = 0;
     m_services.views->FillAddressFieldCombo();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ using PrintSettingsCallback = std::function<BOOL(
     PRINTERINFO* printer, const PRINTSETTINGSINFO& info, PrintAttribute* attribute, int* docPattern,
     int* variablePattern, BOOL blankSide)>;
 
+// Where the keyword of a split stands in each mail: on its first page, on
+// the page before its envelope, on its envelope page.
+enum KEYWORDPOSITION : int {
+    KEYWORDPOSITION_FIRST_PAGE = 0,
+    KEYWORDPOSITION_NEXT_PAGE = 1,
+    KEYWORDPOSITION_LAST_PAGE = 2,
+};
+
 // The settings the new-document flow chose for a new package.
 struct NEWDOCSETTINGS {
     INPUTTRAY envelopeTray;
@@ -102,6 +111,19 @@ public:
     void ResetDocument();
     // The package's address CSV into the frame's address list.
     void LoadAddressesFromPackage(BOOL& loaded, int& rows);
+    // The frame's address list made of the text of an area of each mail's
+    // last page (line breaks removed, trimmed), one row per mail; 1.
+    int LoadAddressesFromArea(RECT area);
+    // The frame's address list emptied.
+    void ClearAddressList();
+    // The page lists filled from the package (CPageSequence's, with the
+    // package as the source).
+    using CPageSequence::LoadEnclosurePages;
+    using CPageSequence::LoadFormImages;
+    using CPageSequence::LoadMailPages;
+    void LoadMailPages() { LoadMailPages(*this); }
+    void LoadEnclosurePages() { LoadEnclosurePages(*this); }
+    void LoadFormImages() { LoadFormImages(*this); }
     static std::u16string GetFileTitle(const std::u16string& path);
 
     // The envelope image of the package through the PDF driver's printer
@@ -148,7 +170,7 @@ public:
     int GetEditMode() const override;
     bool IsLandscape() const override;
     void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
-    int GetAddressColumn() const override { return m_nCurrentAddressField; }
+    int GetAddressColumn() const override { return m_nCurrentAddress; }
     int GetAddressRow() const override { return m_nCurrentAddressRow; }
     bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override;
 
@@ -208,7 +230,19 @@ public:
     // or 2) read into the mail groups; the pattern updated.
     void ReloadVariableMailPages(BOOL head, int count);
     std::u16string m_strKeyword;
+    KEYWORDPOSITION m_nKeywordPosition{};
+    // The page rectangle last marked in an area window (press point, then
+    // release point).
+    RECT m_rcSpecifyArea{};
     MARGIN m_margin{};
+    // Kept for the frame and the views; zeroed by the reset.
+    double m_dSpineWidth = 0;
+    struct LayoutBlock {
+        double referenceLengths[2];
+        double length;
+        int paperCode;
+    };
+    LayoutBlock m_layoutBlock{};
 
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
@@ -230,6 +264,7 @@ public:
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
 
     BOOL m_bSetUp = FALSE;
+    BOOL m_bMailNavigation = FALSE;
     BOOL m_bMailsSplit = FALSE;
     BOOL m_bVariableMail = FALSE;
     BOOL m_bHeadExtra = FALSE;
@@ -238,7 +273,7 @@ public:
     int m_nCurrentMail = 1;
     // The address column chosen in the view's column box (0 once an address
     // list is loaded) and the address row shown; -1 for none.
-    int m_nCurrentAddressField = -1;
+    int m_nCurrentAddress = -1;
     int m_nCurrentAddressRow = -1;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
@@ -248,6 +283,10 @@ public:
     INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
     INPUTTRAY m_nEnclosureTray{};
     MEDIATYPE m_nMediaType{};
+    int m_nPaperFinish = 0;  // as the new-document flow chose it
+    // The package that was open when the new-document flow started over,
+    // which the package file dialog may open although it is in use.
+    std::u16string m_strPackagePath;
 
 private:
     // IPageSource: the invoker's calls of the same names.
@@ -285,6 +324,10 @@ private:
     void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     class MailSplit;
+    // The text of an area of a page (line breaks removed, trimmed); none
+    // when the page has no text there or cannot be read.
+    std::optional<std::u16string> ReadAreaText(unsigned int pdfPage, unsigned int page, RECT area,
+                                               int mail);
     int SplitMailsAtKeyword(RECT area, int mode);
     void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
                          DWORD count) const;

@@ -100,8 +100,12 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         row.arrange();
         m_messages.errors.clear();
         m_views.hints.clear();
+        m_doc->m_dSpineWidth = 3.5;
+        m_doc->m_layoutBlock.paperCode = 9;
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
         EXPECT_EQ(m_messages.errors, row.shown);
+        EXPECT_EQ(m_doc->m_dSpineWidth, 0);
+        EXPECT_EQ(m_doc->m_layoutBlock.paperCode, 0);
         EXPECT_EQ(m_doc->m_bSetUp, FALSE);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_TRUE(m_doc->GetPathName().empty());

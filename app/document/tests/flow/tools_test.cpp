@@ -101,7 +101,7 @@ void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
 
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     m_frame.editMode = kEditFrontPanel;
-    m_doc->m_nCurrentAddressField = 1;
+    m_doc->m_nCurrentAddress = 1;
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
     m_frame.editMode = kEditWholeSheet;
     m_frame.backOnSheet = {40, 12, 800, 370};
     m_frame.frontOnSheet = {40, 382, 800, 415};
-    m_doc->m_nCurrentAddressField = 1;
+    m_doc->m_nCurrentAddress = 1;
     const struct {
         POINT_2D sheet;
         REGIONTYPE region;  // REGIONTYPE_OTHER: nothing placed
