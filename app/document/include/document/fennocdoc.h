@@ -321,7 +321,9 @@ private:
     // a successful import.
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
                 void (CFennocDoc::*reload)());
-    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
+    // List 2, and in a variable-mail document list 5, whose pages the
+    // keyword split walks.
+    void ReloadEnclosurePages();
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     class MailSplit;
     // The text of an area of a page (line breaks removed, trimmed); none

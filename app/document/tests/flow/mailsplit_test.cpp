@@ -2,6 +2,7 @@
 // keyword on the pages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -80,6 +81,23 @@ protected:
                          id = m_nextId++;
                          return true;
                      });
+    }
+
+    // The package's pages as the page lists read them: id 100 + label.
+    void ReadableMails() {
+        FAKE_ON_CALL(GetMailCount, [this] { return static_cast<int>(m_mails.size()); });
+        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+        });
+        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
+                                               MAILPAGETYPE& kind, int& mail) {
+            const auto number = reinterpret_cast<std::uintptr_t>(object);
+            const auto& page = m_mails.at(static_cast<std::size_t>(mail)).at(number - 1);
+            id = static_cast<UINT>(100 + page.first);
+            value = 0;
+            kind = static_cast<MAILPAGETYPE>(page.second);
+            return true;
+        });
     }
 
     std::string m_pages;
@@ -173,6 +191,24 @@ TEST_F(MailSplitTest, KeywordSplits) {
             EXPECT_EQ(entry.type, MAILPAGETYPE_UNASSIGNED);
         }
     }
+}
+
+// A variable-mail document whose letters came in as enclosure pages splits
+// those pages at the keyword.
+TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
+    MakePages("xxKxK");
+    m_doc->GetPageList(PAGELIST_ALL).clear();  // nothing before the import
+    m_doc->m_nDocPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    m_doc->m_bVariableMail = TRUE;
+    KeepMails();
+    for (auto& page : m_mails[0]) page.second = MAILPAGETYPE_ENCLOSURE;
+    ReadableMails();
+    FAKE_RESULT(ImportToEnclosure, true);
+    ASSERT_EQ(m_doc->ImportEnclosure(u"/letters.pdf", 12), TRUE);
+    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{1, 2, 3, 4}), 1);
+    EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "pE"}));
+    EXPECT_EQ(m_doc->m_nMailCount, 2);
 }
 
 // One address per mail from the text of an area of its last page; a page
