@@ -3,6 +3,7 @@
 // message, and message boxes that answer as the test scripted.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,8 @@ public:
 };
 
 // Runs the task and pumps this thread until the job's end message came (a
-// few seconds at most: a dialog that would never close counts as hung).
+// few seconds unless told otherwise: a dialog that would never close counts
+// as hung).
 class FakeProgressRunner final : public IProgressRunner, public win32::WindowHandler {
 public:
     FakeProgressRunner();
@@ -92,6 +94,7 @@ public:
 
     int runs = 0;
     bool hung = false;  // the last run saw no end message
+    std::chrono::seconds timeout{5};
 
 private:
     HWND m_hwnd = nullptr;
