@@ -13,7 +13,7 @@
 
 namespace drawtest {
 
-class FakeToolView : public IToolView {
+class FakeToolView final : public IToolView {
 public:
     explicit FakeToolView(IToolDocument& document) : m_document(document) {}
 

@@ -50,7 +50,8 @@ protected:
         });
         FAKE_ON_CALL(GetGraphicsObjectAttribute,
                      [this](REGIONTYPE region, UINT index, GRAPHICSOBJECTATTRIBUTE* r) {
-                         const auto& [id, stored] = *InRegion(region).at(index);
+                         const auto at = InRegion(region).at(index);
+                         const auto& [id, stored] = *at;
                          r->id = id;
                          r->type = GRAPHICSOBJECTTYPE_ADDRESS;
                          r->region = region;
