@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr int kOperationAdd = 0;
 constexpr int kOperationSet = 1;
 constexpr int kOperationDelete = 2;
 
@@ -30,17 +31,23 @@ CDrawObj* CFennocDoc::AddDrawObject(std::unique_ptr<CDrawObj> object) {
     object->SetRegion(region);
     object->SetDocument(this);
     CDrawObj* mark = m_marks.emplace_back(std::move(object)).get();
-    // A copy carries no id; a mark the package refused keeps none either.
-    mark->SetObjectId(0);
-    if (GraphicsRecordPtr record = mark->WriteAttribute()) {
-        if (Invoker().ZT7_AddGraphicsObject(static_cast<REGIONTYPE>(region), record.get())) {
-            mark->SetObjectId(record->id);
-        }
-    }
+    UpdateGraphicsObject(mark, kOperationAdd);
     SetModifiedFlag();
     const CUpdateInfo info(mark);
     Hint(HINT_OBJECT_CHANGED, &info);
     return mark;
+}
+
+void CFennocDoc::StoreNewMark(CDrawObj& mark) {
+    // A copy carries no id; a mark the package refused keeps none either.
+    mark.SetObjectId(0);
+    if (!KeepsMarks(mark.GetRegion())) return;
+    if (GraphicsRecordPtr record = mark.WriteAttribute()) {
+        if (Invoker().ZT7_AddGraphicsObject(static_cast<REGIONTYPE>(mark.GetRegion()),
+                                            record.get())) {
+            mark.SetObjectId(record->id);
+        }
+    }
 }
 
 BOOL CFennocDoc::HasAddressMark(const CDrawObj* mark) const {
@@ -55,9 +62,14 @@ BOOL CFennocDoc::HasAddressMark(const CDrawObj* mark) const {
 }
 
 void CFennocDoc::UpdateGraphicsObject(CDrawObj* object, int operation) {
+    if (object == nullptr) return;
+    if (operation == kOperationAdd) {
+        StoreNewMark(*object);
+        return;
+    }
     // Id 0: the package holds no object of this mark, and the platform's
     // look-up by id must not reach another one.
-    if (object == nullptr || object->GetObjectId() == 0) return;
+    if (object->GetObjectId() == 0) return;
     if (operation != kOperationSet && operation != kOperationDelete) return;
     const GraphicsRecordPtr record = object->WriteAttribute();
     if (record == nullptr) return;

@@ -142,7 +142,9 @@ public:
     // Takes a mark out of the document and the package; the caller owns it.
     std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
     void RemoveAllDrawObjects();
-    // The package's record of a mark: 1 changed, 2 deleted (0 is AddDrawObject's).
+    // The package's record of a mark: 0 added (in the mark's region, when
+    // the package keeps marks there; the mark takes the new id), 1 changed,
+    // 2 deleted.
     void UpdateGraphicsObject(CDrawObj* object, int operation) override;
     void LoadGraphicsObjects();
     void LoadRegionObject(REGIONTYPE region);
@@ -312,6 +314,8 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    // A mark stored in the package as a new object; id 0 when it is not.
+    void StoreNewMark(CDrawObj& mark);
     // The entry of id moved before the entry of target (the last one when
     // target is -1 or not in the group) in every mail group.
     void MoveInGroups(UINT id, int target);
