@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../flow/docfakes.h"
+#include "document/drawtool.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
 #include "document/marks.h"
@@ -27,6 +28,7 @@
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
+#include "toolviewfake.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 
@@ -281,6 +283,55 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->GetText(), u"To the resident");
     EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
+    doc->OnCloseDocument();
+}
+
+// A block placed, moved and resized with the mouse tools is stored as it
+// was left: a new document opening the saved package finds it there.
+TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
+    const std::u16string package = Path("tools.vqd");
+    DBLRECT left{};
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        doc->ApplyNewDocumentSettings(settings);
+        m_frame.editMode = REGIONTYPE_FRONT;
+        drawtest::FakeToolView view(*doc);
+        view.frontPage = {800, 415};
+        CDrawTools tools;
+        auto drag = [&](std::vector<POINT> path) {
+            tools.Current()->OnLButtonDown(view, 0, path.front());
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                tools.Current()->OnMouseMove(view, 0, path[i]);
+            }
+            tools.Current()->OnLButtonUp(view, 0, path.back());
+        };
+        tools.State().currentTool = kRectToolId;
+        drag({{100, 100}, {300, 180}});
+        ASSERT_EQ(doc->GetMarks().size(), 1u);
+        const CDrawObj& mark = *doc->GetMarks()[0];
+        drag({{150, 120}, {200, 150}});
+        drag({{350, 210}, {380, 230}});
+        left = mark.GetRect();
+        EXPECT_NEAR(left.x, 150, 1e-6);
+        EXPECT_NEAR(left.width, 230, 1e-6);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+    ASSERT_EQ(doc->GetMarks().size(), 1u);
+    const DBLRECT read = doc->GetMarks()[0]->GetRect();
+    EXPECT_NEAR(read.x, left.x, 1e-6);
+    EXPECT_NEAR(read.y, left.y, 1e-6);
+    EXPECT_NEAR(read.width, left.width, 1e-6);
+    EXPECT_NEAR(read.height, left.height, 1e-6);
+    EXPECT_EQ(doc->GetMarks()[0]->GetRegion(), REGIONTYPE_FRONT);
     doc->OnCloseDocument();
 }
 
