@@ -253,9 +253,12 @@ void CFennocDoc::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
 }
 
 bool CFennocDoc::FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const {
+    // The panels lie as the whole sheet's form layout shows them, by the
+    // package's perforation.
+    const PERFORATION perforation = Invoker().ZT7_GetPerforation();
     for (const REGIONTYPE panel : {REGIONTYPE_BACK, REGIONTYPE_FRONT}) {
         const DBLRECT rect =
-            m_services.frame->GetPanelRectOnSheet(panel, m_nEnvOrientation, m_nPerforation);
+            m_services.frame->GetPanelRectOnSheet(panel, m_nEnvOrientation, perforation);
         if (sheetPoint.x < rect.x || sheetPoint.x >= rect.x + rect.width || sheetPoint.y < rect.y ||
             sheetPoint.y >= rect.y + rect.height) {
             continue;

@@ -36,7 +36,9 @@ public:
     }
     int GetEditMode() const override { return editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
-    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION, PERFORATION) const override {
+    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
+                                PERFORATION perforation) const override {
+        sheetLayouts.emplace_back(orientation, perforation);
         if (panel == REGIONTYPE_FRONT) return frontOnSheet;
         return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
     }
@@ -56,6 +58,8 @@ public:
     DBLRECT area{};  // every envelope area
     DBLRECT frontOnSheet{};
     DBLRECT backOnSheet{};
+    // The orientation and perforation each panel rectangle was asked for.
+    mutable std::vector<std::pair<ORIENTATION, PERFORATION>> sheetLayouts;
 };
 
 class FakeViews final : public IDocViews {

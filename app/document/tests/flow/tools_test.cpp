@@ -132,6 +132,12 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
     m_frame.backOnSheet = {40, 12, 800, 370};
     m_frame.frontOnSheet = {40, 382, 800, 415};
     m_doc->m_nCurrentAddress = 1;
+    m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
+    // The package's perforation, which the whole sheet shows.
+    FAKE_ON_CALL(GetPerforation, [](PackageHandle, PERFORATION* perforation) {
+        *perforation = static_cast<PERFORATION>(1);
+        return true;
+    });
     const struct {
         POINT_2D sheet;
         REGIONTYPE region;  // REGIONTYPE_OTHER: nothing placed
@@ -153,6 +159,11 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
         EXPECT_EQ(stored.region, row.region);
         EXPECT_NEAR(stored.rect.x, row.panel.x, 1e-6);
         EXPECT_NEAR(stored.rect.y, row.panel.y, 1e-6);
+    }
+    ASSERT_FALSE(m_frame.sheetLayouts.empty());
+    for (const auto& [orientation, perforation] : m_frame.sheetLayouts) {
+        EXPECT_EQ(orientation, ORIENTATION_LANDSCAPE);
+        EXPECT_EQ(perforation, 1);
     }
     ReadBack();
     std::vector<int> regions;
