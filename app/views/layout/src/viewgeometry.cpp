@@ -12,6 +12,7 @@ namespace {
 constexpr int kScrollStepLimit = 50;
 constexpr int kObjectHandleReach = 10;
 constexpr double kFitGap = 10;
+constexpr int kMinFitPercent = 1;
 
 double DisplayScale() {
     return GetDisplayDpi() / 96.0;
@@ -260,9 +261,12 @@ int CViewGeometry::ZoomToFit(int fitType) {
     DBLSIZE page = GetPageExtent(m_shownKind);
     if (QuarterTurned(m_rotation)) page = Swapped(page);
     const double z = Zoom();
-    double fit = width / (page.width / z + kFitGap);
-    if (fitType == 2) fit = std::min(fit, height / (page.height / z + kFitGap));
-    const int percent = Trunc(100 * fit);
+    const double across = page.width / z + kFitGap;
+    const double down = page.height / z + kFitGap;
+    const double fit =
+        fitType == 1 ? 100 * width / across : 100 * std::min(width / across, height / down);
+    // A client no wider than its scroll bars still leaves a zoom to divide by.
+    const int percent = std::max(kMinFitPercent, Trunc(fit));
 
     m_scroll.x =
         ClampPosition(Trunc((m_layout.horizontal.rangeMax - width) / 2), m_layout.horizontal);
