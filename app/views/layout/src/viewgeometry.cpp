@@ -18,6 +18,11 @@ double DisplayScale() {
     return GetDisplayDpi() / 96.0;
 }
 
+// The margin around the page at a zoom factor.
+double MarginAt(double zoom) {
+    return std::trunc(DisplayScale() * 50) * zoom;
+}
+
 int Round(double value) {
     return static_cast<int>(std::round(value));
 }
@@ -70,7 +75,7 @@ double CViewGeometry::Zoom() const noexcept {
 }
 
 double CViewGeometry::Margin() const noexcept {
-    return std::trunc(DisplayScale() * 50) * Zoom();
+    return MarginAt(Zoom());
 }
 
 DBLSIZE CViewGeometry::PanelExtent(int kind) const {
@@ -249,7 +254,7 @@ ZoomStep CViewGeometry::ZoomTo(int percent) {
     const POINT page =
         ClientToPagePoint({Trunc(centre.x) + m_centring.x, Trunc(centre.y) + m_centring.y});
     const double zoom = percent / 100.0;
-    const double margin = std::trunc(DisplayScale() * 50) * zoom;
+    const double margin = MarginAt(zoom);
     const POINT_2D anchor{page.x * zoom + margin, page.y * zoom + margin};
     return SetZoom(percent, &anchor);
 }
