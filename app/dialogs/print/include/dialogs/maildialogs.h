@@ -113,8 +113,8 @@ public:
     // A click on a row (past the rows: none) and on a header item.
     void ClickRow(int row);
     void ClickHeader(int column);
-    // The filter window for a column; filterChoice answers it (the test's
-    // hand, or a modal run).
+    // How the filter window runs: modally unless replaced; true when the
+    // user confirmed its values.
     using FilterRun = std::function<bool(PrintMailFilterDialog& filter)>;
     void SetFilterRun(FilterRun run) { m_filterRun = std::move(run); }
 

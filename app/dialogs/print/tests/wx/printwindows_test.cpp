@@ -200,6 +200,55 @@ TEST_F(PrintWindows, SettingsRunTheConfirmationAndTheDetails) {
     EXPECT_TRUE(m_messages.shown.empty());
 }
 
+// The address-area window the caller supplies: opened over the disabled
+// settings window; when closed it enables them again and, having built an
+// address list, runs the mail selection.
+class AddressAreaWindow final : public dialogs::IAddressAreaWindow {
+public:
+    void Open(CPrintSetDialog& dialog) override {
+        ++opened;
+        disabledWhileOpen = !dialog.IsEnabled();
+        if (opened > 1) return;
+        dialog.Enable();
+        OnNextModal<SelectPrintMailDialog>([](SelectPrintMailDialog& selection) {
+            EXPECT_EQ(selection.ListCtrl().GetItemCount(), 5);
+            Click(selection, wxID_CANCEL);
+        });
+        dialog.RunSelectPrintMailDialog();
+    }
+    int opened = 0;
+    bool disabledWhileOpen = false;
+};
+
+TEST_F(PrintWindows, MailSelectionGoesThroughTheAddressAreaUnlessTheDocumentHasAnAddressList) {
+    AddressAreaWindow area;
+    dialogs::PrintSetServices services = Services();
+    services.addressArea = &area;
+    {
+        // A selection left without OK opens the address-area window again.
+        m_document.mails = {4};
+        CPrintSetDialog dialog(nullptr, services, kOfficePrinter);
+        SetCheck(dialog, 1129, true);
+        Click(dialog, 1119);
+        EXPECT_EQ(area.opened, 2);
+        EXPECT_TRUE(area.disabledWhileOpen);
+        EXPECT_TRUE(m_document.mails.empty());
+        EXPECT_EQ(m_document.addressRows, 0);
+    }
+    {
+        // An address-list document runs the selection at once.
+        area.opened = 0;
+        m_document.pattern = DOCPATTERNTYPE_ADDRESS_LIST;
+        CPrintSetDialog dialog(nullptr, services, kOfficePrinter);
+        SetCheck(dialog, 1129, true);
+        OnNextModal<SelectPrintMailDialog>(
+            [](SelectPrintMailDialog& selection) { Click(selection, wxID_OK); });
+        Click(dialog, 1119);
+        EXPECT_EQ(area.opened, 0);
+        EXPECT_EQ(m_document.mails, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
 TEST_F(PrintWindows, DetailsShowTheSecondSettingForItsDrivers) {
     // A driver of the second setting with the print mode at position 2.
     const dialogs::PrintDetailModel model(dialogs::kInitialDetails, {false, true, true});
@@ -267,8 +316,7 @@ protected:
     }
     // A left click on the list's row window at the row's middle.
     static void ClickListRow(SelectPrintMailDialog& dialog, int row) {
-        dialog.Show();
-        wxTheApp->Yield(true);
+        windowtest::ShowAndSettle(dialog);
         dialog.ListCtrl().EnsureVisible(row);
         wxRect rect;
         ASSERT_TRUE(dialog.ListCtrl().GetItemRect(row, rect));

@@ -90,15 +90,19 @@ Japanese::~Japanese() {
     langres::SetCurrent(m_english);
 }
 
-std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) {
-    const char* folder = std::getenv("TOLVANE_SHOTS");
-    if (folder == nullptr) return {};
+void ShowAndSettle(wxWindow& window) {
     window.Show();
     // The toolkit lays out and paints on its own clock: give it time.
     for (int i = 0; i < 10; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
+}
+
+std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) {
+    const char* shots = std::getenv("TOLVANE_SHOTS");
+    const std::filesystem::path folder = shots != nullptr ? shots : "shots";
+    ShowAndSettle(window);
     // The toolkit's own drawing of the window and its children, looked up in
     // the toolkit library the program already runs on.
     using DrawWidget = void (*)(void* widget, cairo_t* cairo);

@@ -76,8 +76,11 @@ private:
     bool m_ready = false;
 };
 
-// The window's picture saved as <name>.png in the test's picture folder; the
-// path, empty when the picture could not be taken.
+// The window shown, laid out and painted.
+void ShowAndSettle(wxWindow& window);
+// The window's picture (shown first) saved as <name>.png in the folder
+// TOLVANE_SHOTS names (else shots/); the path, empty when the picture could
+// not be taken.
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
 
 class WindowTest : public testing::Test {
