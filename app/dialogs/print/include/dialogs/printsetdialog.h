@@ -12,6 +12,7 @@
 
 class CsvLoad;
 class wxChoice;
+class wxFocusEvent;
 class wxSpinButton;
 class wxTextCtrl;
 
@@ -45,6 +46,9 @@ public:
     static constexpr UINT kTemplate = 347;
 
     CPrintSetDialog(wxWindow* parent, PrintSetServices services, const PRINTERINFO& printer);
+    ~CPrintSetDialog() override;
+    CPrintSetDialog(const CPrintSetDialog&) = delete;
+    CPrintSetDialog& operator=(const CPrintSetDialog&) = delete;
 
     PrintSetModel& Model() noexcept { return m_model; }
     // The mail selection, and the address-area window again when the user
@@ -62,6 +66,7 @@ private:
     void OnOk();
     void OnDetails();
     void OnSelectMails();
+    void OnCopiesLostFocus(wxFocusEvent& event);
     bool RunConfirmation();
 
     PrintSetServices m_services;
@@ -98,6 +103,6 @@ private:
 // The settings callback the document's print routine takes: runs the
 // settings window for the printer and, on OK, fills the print attributes.
 // Any other ending empties the print-mail list an earlier OK had filled.
-PrintSettingsCallback MakePrintSettingsCallback(wxWindow* parent, PrintSetServices services);
+PrintSettingsCallback MakePrintSettingsCallback(wxWindow* parent, const PrintSetServices& services);
 
 }  // namespace dialogs

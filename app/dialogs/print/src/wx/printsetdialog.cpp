@@ -110,15 +110,23 @@ void CPrintSetDialog::BindControls() {
             m_range->ChangeValue(langres::ToWx(m_model.GetMailRangeText()));
         }
     });
-    m_copies->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        ReadControls();
-        m_model.ClampCopies();
-        WriteControls();
-        event.Skip();
-    });
+    m_copies->Bind(wxEVT_KILL_FOCUS, &CPrintSetDialog::OnCopiesLostFocus, this);
     m_copySpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
         m_copies->ChangeValue(wxString::Format("%d", event.GetPosition()));
     });
+}
+
+CPrintSetDialog::~CPrintSetDialog() {
+    // The toolkit takes the focus away while it destroys the window, when
+    // this part of it is gone.
+    m_copies->Unbind(wxEVT_KILL_FOCUS, &CPrintSetDialog::OnCopiesLostFocus, this);
+}
+
+void CPrintSetDialog::OnCopiesLostFocus(wxFocusEvent& event) {
+    ReadControls();
+    m_model.ClampCopies();
+    WriteControls();
+    event.Skip();
 }
 
 void CPrintSetDialog::ReadControls() {
@@ -189,7 +197,8 @@ void CPrintSetDialog::OpenAddressAreaWindow() {
     m_services.addressArea->Open(*this);
 }
 
-PrintSettingsCallback MakePrintSettingsCallback(wxWindow* parent, PrintSetServices services) {
+PrintSettingsCallback MakePrintSettingsCallback(wxWindow* parent,
+                                                const PrintSetServices& services) {
     return [parent, services](PRINTERINFO* printer, const PRINTSETTINGSINFO& /*info*/,
                               PrintAttribute* attribute, int* docPattern, int* variablePattern,
                               BOOL blankSide) {

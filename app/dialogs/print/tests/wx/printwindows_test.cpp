@@ -349,6 +349,9 @@ TEST_F(MailWindows, SelectionListShowsTheRowsAndARowClickTogglesItsFlag) {
     EXPECT_EQ(list.GetItemText(1, 3), "Baba");
     EXPECT_EQ(list.GetItemText(4, 5), "531");
 
+    // A row's state is its flag: the list keeps no selection.
+    list.SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(list.GetSelectedItemCount(), 0);
     ClickListRow(dialog, 2);
     EXPECT_EQ(dialog.Model().GetFlagImage(2), 1);
     EXPECT_EQ(dialog.Model().GetFlaggedCount(), 4);
