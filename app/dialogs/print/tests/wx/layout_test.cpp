@@ -78,6 +78,14 @@ protected:
                  return std::make_unique<dialogs::CDetailDialog>(
                      nullptr, dialogs::PrintDetailModel(dialogs::kInitialDetails, {}));
              }},
+            {"print-details-second-setting",
+             61320,
+             {32004, 32005, 32006, 1080, 1081, 1082, 1083, 1084, 1088},
+             [] {
+                 return std::make_unique<dialogs::CDetailDialog>(
+                     nullptr,
+                     dialogs::PrintDetailModel(dialogs::kInitialDetails, {false, true, true}));
+             }},
             {"printer-properties",
              61340,
              {1058, 1004, 1005, 1107, wxID_OK, wxID_CANCEL},
