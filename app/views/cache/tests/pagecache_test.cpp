@@ -207,15 +207,15 @@ TEST_F(PageCacheTest, ACacheDiscardsOnlyItsOwnJobs) {
     CSyncPageBufferDC* othersRunning = other->GetEnclosureBuffer(nullptr, 5, 0, 0);
     ASSERT_TRUE(gate->WaitEntered());
     CSyncPageBufferDC* othersQueued = other->GetEnclosureBuffer(nullptr, 7, 0, 0);
-    CSyncPageBufferDC* ownQueued = Page(7);
+    ASSERT_NE(Page(7), nullptr);  // queued, this cache's
 
     m_cache->SwapCacheGeneration(PAGEBUFFERKIND_PAGES);  // does not wait for the other's job
-    EXPECT_EQ(ownQueued->GetReady(), 1);
     EXPECT_EQ(Count(CPageDrawingManager::Enclosure, true), 0u) << "a discarded job leaves nothing";
     EXPECT_EQ(othersQueued->GetReady(), 0);
     gate->Release();
     ASSERT_TRUE(Ended(othersRunning) && Ended(othersQueued));
     EXPECT_EQ(othersQueued->GetJobEnd(), JobEnd::Drawn);
+    EXPECT_EQ(fakeplatform::CallsOf("DrawEnclosure").size(), 2u) << "only the other's pages";
     ASSERT_TRUE(otherWindow.PumpUntilReceived(WM_PAGEBUFFER_READY, 2));
     other.reset();
 }
