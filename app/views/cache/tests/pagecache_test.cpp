@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,6 +21,11 @@ namespace {
 using JobEnd = CSyncPageBufferDC::JobEnd;
 
 constexpr double kPx = 96 / 25.4;  // PIXEL96 per millimetre at 96 dpi
+
+// A length in millimetres as buffer pixels at a zoom: rounded half up.
+LONG Pixels(double zoom, double mm) {
+    return static_cast<LONG>(std::floor(zoom * mm * kPx + 0.5));
+}
 
 PAGEINFO Enclosure(UINT id) {
     return PAGEINFO{id, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0};
@@ -103,7 +109,7 @@ TEST_F(PageCacheTest, ARequestIsQueuedOnceAndRedrawnOnlyAtAnotherRotation) {
     EXPECT_TRUE(first->HasPicture());
     const LONG width = first->GetWidth();
     const LONG height = first->GetHeight();
-    EXPECT_EQ(width, static_cast<LONG>(0.1 * 210 * kPx + 0.5));
+    EXPECT_EQ(width, Pixels(0.1, 210));
 
     CSyncPageBufferDC* turned = Page(7, 90);
     ASSERT_TRUE(Ended(turned));
@@ -132,7 +138,7 @@ TEST_F(PageCacheTest, AMovedGenerationIsShownStretchedUntilTheNewPicturesAreDraw
     CSyncPageBufferDC* redrawn = m_cache->GetCurrent(CPageDrawingManager::Enclosure).Find(7);
     ASSERT_TRUE(Ended(redrawn));
     EXPECT_EQ(Page(7), redrawn);
-    EXPECT_EQ(redrawn->GetWidth(), static_cast<LONG>(0.2 * 210 * kPx + 0.5));
+    EXPECT_EQ(redrawn->GetWidth(), Pixels(0.2, 210));
 }
 
 // A skipped or discarded job only marks its buffer and posts a redraw; the
@@ -256,7 +262,7 @@ TEST_F(PageCacheTest, TheMarginPaintsTheBindingStripOfEachSideWhite) {
     m_doc->m_margin = MARGIN{TRUE, 1};
     m_doc->m_bDuplex = TRUE;
     m_cache->m_dZoom = 1.0;
-    const LONG strip = static_cast<LONG>(5 * kPx + 0.5);
+    const LONG strip = Pixels(1, 5);
     struct Side {
         unsigned int key;
         bool front;
@@ -297,8 +303,8 @@ TEST_F(PageCacheTest, AFormLayoutBufferHasTheSheetSizeOfItsPaper) {
     CSyncPageBufferDC* sheet = m_cache->RequestFormLayoutBuffer(
         nullptr, 12, ORIENTATION_LANDSCAPE, REGIONTYPE_WHOLE_SHEET, REGIONTYPE_OTHER);
     ASSERT_TRUE(Ended(sheet));
-    EXPECT_EQ(sheet->GetWidth(), static_cast<LONG>(0.1 * 391 * kPx + 0.5));
-    EXPECT_EQ(sheet->GetHeight(), static_cast<LONG>(0.1 * 233 * kPx + 0.5));
+    EXPECT_EQ(sheet->GetWidth(), Pixels(0.1, 391));
+    EXPECT_EQ(sheet->GetHeight(), Pixels(0.1, 233));
     ASSERT_TRUE(m_window.PumpUntilReceived(WM_PAGEBUFFER_READY, 1));
     EXPECT_EQ(Posted(WM_PAGEBUFFER_READY), std::vector<WPARAM>{12}) << "the form image id";
     EXPECT_EQ(m_cache->GetCurrent(CPageDrawingManager::FormLayout).Find(300), sheet);
