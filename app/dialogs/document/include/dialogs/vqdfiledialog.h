@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "dialogs/choicelist.h"
 #include "dialogs/vqdfile.h"
 
 class IMessageBox;

@@ -28,7 +28,7 @@ template <class Dialog>
 struct Made {
     template <class... Args>
     explicit Made(Args&&... args) : dialog(new Dialog(std::forward<Args>(args)...)) {}
-    ~Made() { dialog->Destroy(); }
+    ~Made() { windowtest::Dispose(*dialog); }
     Made(const Made&) = delete;
     Made& operator=(const Made&) = delete;
     Dialog* operator->() const { return dialog; }
@@ -191,7 +191,7 @@ protected:
         dialog->Show();
         wxYield();
     }
-    ~EnvelopeImageWindow() override { dialog->Destroy(); }
+    ~EnvelopeImageWindow() override { windowtest::Dispose(*dialog); }
 
     void Drag(wxPoint from, wxPoint to) {
         windowtest::Mouse(*preview, wxEVT_LEFT_DOWN, from.x, from.y);

@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(label->GetLabel(), c.labelText != 0 ? langres::WxString(c.labelText) : "25%");
         EXPECT_FALSE(label->GetLabel().empty());
         EXPECT_FALSE(windowtest::SaveScreenshot(*dialog, c.name + "-" + language).empty());
-        dialog->Destroy();
+        windowtest::Dispose(*dialog);
     }
 
     windowtest::ScriptedMessages messages;

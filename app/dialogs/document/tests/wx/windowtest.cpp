@@ -66,6 +66,11 @@ void Mouse(wxWindow& window, wxEventType type, int x, int y) {
     window.ProcessWindowEvent(event);
 }
 
+void Dispose(wxDialog& dialog) {
+    dialog.Hide();
+    dialog.Destroy();
+}
+
 Japanese::Japanese() : m_english(langres::Current()) {
     const char* lib = std::getenv("TOLVANE_TEST_LIB");
     if (lib == nullptr || m_english == nullptr) return;

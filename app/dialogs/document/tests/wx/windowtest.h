@@ -58,6 +58,10 @@ private:
     bool m_ready = false;
 };
 
+// The dialog hidden, so that it paints no more, and destroyed; its models
+// may go at once.
+void Dispose(wxDialog& dialog);
+
 // The window shown, painted and saved as <name>.png in the pictures folder;
 // the path, empty without a folder or picture.
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
