@@ -96,6 +96,7 @@ public:
 
 private:
     void ShowModel();
+    void CloseFinishGap(int captionTop);
     void OnOk();
 
     CNewDialogModel& m_model;

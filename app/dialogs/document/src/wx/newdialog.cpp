@@ -17,6 +17,7 @@ constexpr UINT IDC_ENVELOPE_DUPLEX = 1007;
 constexpr UINT IDC_ENVELOPE_PREVIEW = 1103;
 constexpr UINT IDC_ENCLOSURE_PREVIEW = 1104;
 constexpr UINT IDB_FIRST_FINISH = 540;
+constexpr int kButtonsBelowGroups = 12;
 
 }  // namespace
 
@@ -54,10 +55,24 @@ bool CNewDialog::Create(wxWindow* parent) {
     }
     if (wxWindow* caption = FindWindow(WindowId(IDC_FINISH_CAPTION))) {
         caption->Show(m_model.finishShown);
+        if (!m_model.finishShown) CloseFinishGap(caption->GetPosition().y);
     }
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     return true;
+}
+
+// Without the finish pictures the buttons move up to where their caption
+// stood.
+void CNewDialog::CloseFinishGap(int captionTop) {
+    wxWindow* ok = FindWindow(wxID_OK);
+    wxWindow* cancel = FindWindow(wxID_CANCEL);
+    if (ok == nullptr || cancel == nullptr) return;
+    const int gap = ok->GetPosition().y - captionTop - FromDIP(kButtonsBelowGroups);
+    if (gap <= 0) return;
+    for (wxWindow* button : {ok, cancel}) button->Move(button->GetPosition() - wxPoint(0, gap));
+    const wxSize client = GetClientSize();
+    SetClientSize(client.x, client.y - gap);
 }
 
 void CNewDialog::ShowModel() {
