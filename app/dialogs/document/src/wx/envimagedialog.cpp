@@ -269,8 +269,11 @@ void CSelectEnvBackGroundImageDlg::PaintGuide(wxDC& dc) {
     const wxWindow* guide = FindWindow(WindowId(IDC_GUIDE));
     if (guide == nullptr) return;
     const wxSize client = guide->GetClientSize();
-    const RECT marker = m_model.GuideMarker({0, 0, client.x, client.y});
-    dc.SetClippingRegion(0, 0, client.x, client.y);
+    const RECT box{0, 0, client.x, client.y};
+    const RECT marker = m_model.GuideMarker(box);
+    const RECT sheet =
+        GuideSheetRect(box, m_model.m_nEnvelopeOrientation, m_model.m_nEnvelopePaper);
+    dc.SetClippingRegion(sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top);
     dc.SetPen(wxPen(wxColour(0, 65, 255), 1));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(marker.left, marker.top, marker.right - marker.left,
