@@ -258,6 +258,7 @@ TEST_F(EnvelopeImageWindow, TheSliderSnapsTheZoomAndTheBarsScrollTheLargerPage) 
     bar->ProcessWindowEvent(page);
     EXPECT_EQ(dialog->ScrollH(), 60);
     EXPECT_EQ(bar->GetThumbPosition(), 60);
+    EXPECT_FALSE(windowtest::SaveScreenshot(*dialog, "envimage-200").empty());
 }
 
 TEST_F(EnvelopeImageWindow, TheRadiosChooseTheAreaPastingAndGuidePicture) {
