@@ -99,7 +99,8 @@ bool CSelectEnvBackGroundImageDlg::Create(wxWindow* parent) {
     });
     BindScrolling();
     BindMouse();
-    m_settleTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnZoomSettled(); });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnZoomSettled(); }, m_settleTimer.GetId());
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {

@@ -7,6 +7,8 @@
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "dialogs/envimagedialog.h"
 #include "dialogs/newdocumentdialogs.h"
@@ -250,6 +252,14 @@ TEST_F(EnvelopeImageWindow, TheSliderSnapsTheZoomAndTheBarsScrollTheLargerPage) 
     EXPECT_EQ(model.Zoom(), 200);
     EXPECT_EQ(dialog->Control<wxStaticText>(IDC_ZOOM_TEXT)->GetLabel(), "200%");
     EXPECT_EQ(dialog->Control<wxSlider>(IDC_ZOOM_SLIDER)->GetValue(), 200);
+    // The pictures are drawn anew once the zoom has been still for a while.
+    EXPECT_FALSE(model.IsZoomSettled());
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    while (!model.IsZoomSettled() && wxGetLocalTimeMillis() < deadline) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    EXPECT_TRUE(model.IsZoomSettled());
     // At 200 % the page is 1000 x 800 pixels; the bars step by 10 and 50.
     auto* bar = dialog->Control<wxScrollBar>(IDC_PREVIEW_HSCROLL);
     wxScrollEvent line(wxEVT_SCROLL_LINEDOWN, bar->GetId(), 0, wxHORIZONTAL);
