@@ -28,14 +28,16 @@ bool CardDialog<Model>::Create(wxWindow* parent) {
     UseBoldFont(this->template Control<wxStaticText>(layout.heading), bold);
     for (int card = 0; card < 2; ++card) {
         for (UINT label : {layout.captions.at(card), layout.descriptions.at(card)}) {
+            if (label == 0) continue;  // no description
             auto* text = this->template Control<wxStaticText>(label);
             UseBoldFont(text, bold);
             if (text != nullptr) text->SetBackgroundColour(*wxWHITE);
         }
         BindPicture(
             layout.cards.at(card),
-            [this, card, &layout](wxDC& dc) {
-                PaintPicture(dc, layout.cards.at(card), layout.bitmaps.at(card),
+            [this, card](wxDC& dc) {
+                const CardDialogLayout& shown = m_model.Layout();
+                PaintPicture(dc, shown.cards.at(card), shown.bitmaps.at(card),
                              m_model.FramedCard() == card);
             },
             [this, card] { ClickCard(card); });
