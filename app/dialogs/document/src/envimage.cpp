@@ -181,14 +181,20 @@ UINT GuideBitmapId(int region, int orientation, int pastingType, int paper) {
     return kBitmaps[row][turned][column];
 }
 
+RECT GuideSheetRect(const RECT& client, int orientation, int paper) {
+    const GuideShape shape = ShapeOf(paper);
+    if (orientation == 0) {
+        return {client.left + shape.m, client.top + 6, client.right - shape.m,
+                client.bottom - shape.n};
+    }
+    return {client.left + 6, client.top + shape.m, client.right - shape.n, client.bottom - shape.m};
+}
+
 RECT GuideMarkerRect(const RECT& client, int region, int orientation, int pastingType, int paper,
                      double widthMm, double heightMm) {
     const GuideShape shape = ShapeOf(paper);
     const bool upright = orientation == 0;
-    const RECT sheet = upright ? RECT{client.left + shape.m, client.top + 6, client.right - shape.m,
-                                      client.bottom - shape.n}
-                               : RECT{client.left + 6, client.top + shape.m, client.right - shape.n,
-                                      client.bottom - shape.m};
+    const RECT sheet = GuideSheetRect(client, orientation, paper);
     const double across = Width(sheet) / (upright ? shape.sheetWidth : shape.sheetLength);
     const double down = Height(sheet) / (upright ? shape.sheetLength : shape.sheetWidth);
     const RECT box = AreaBox(sheet, shape, region, orientation, pastingType);

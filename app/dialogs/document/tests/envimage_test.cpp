@@ -246,6 +246,17 @@ TEST(EnvelopeImageGuide, MarkerInTheAreaBox) {
     ExpectRect(GuideMarkerRect(upright261, 4, 0, 2, 261, 0, 50), 181, 65, 181, 115);
 }
 
+// The marker is clipped to the sheet: its box inside the guide's margins.
+TEST(EnvelopeImageGuide, SheetInsideTheGuideMargins) {
+    const RECT upright261{0, 0, 363, 378};
+    const RECT turned262{0, 0, 403, 363};
+    ExpectRect(GuideSheetRect(upright261, 0, 261), 65, 6, 298, 302);
+    ExpectRect(GuideSheetRect(turned262, 1, 262), 6, 65, 397, 298);
+    // A whole-sheet marker of pasting 1 larger than the sheet reaches past it.
+    const RECT marker = GuideMarkerRect(upright261, 4, 0, 1, 261, 300, 100);
+    EXPECT_LT(marker.left, GuideSheetRect(upright261, 0, 261).left);
+}
+
 TEST(EnvelopeImageGuide, ModelMeasuresTheSelectionInMillimetres) {
     CSelectEnvBackGroundImageModel model;
     model.m_pageSize = {480, 960};  // a selection of 288 x 192 pixels: 76.2 x 50.8 mm at 96 dpi

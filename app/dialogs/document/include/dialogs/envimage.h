@@ -50,6 +50,9 @@ int SnapToPagePixel(int coordinate, double zoom);
 // The guide picture's bitmap for an area, orientation, pasting type and
 // envelope paper.
 UINT GuideBitmapId(int region, int orientation, int pastingType, int paper);
+// The envelope sheet in the guide control's client rectangle; the marker is
+// clipped to it.
+RECT GuideSheetRect(const RECT& client, int orientation, int paper);
 // The marker of a selection of the given size in millimetres in the guide
 // control's client rectangle (before clipping to the sheet box).
 RECT GuideMarkerRect(const RECT& client, int region, int orientation, int pastingType, int paper,

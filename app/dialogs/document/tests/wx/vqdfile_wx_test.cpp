@@ -1,0 +1,90 @@
+// The package file dialog asks again after each refused choice, with the
+// reason said, and hands back the first choice that passes.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "dialogs/vqdfiledialog.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+
+namespace {
+
+using namespace dialogs;
+
+class RecordedPrompts final : public IPackagePrompts {
+public:
+    void ShowMessageBox(const std::u16string& /*text*/, bool warning) override {
+        shown.push_back(warning ? -1 : -2);
+    }
+    void ShowErrorBox(int code, bool /*warning*/) override { shown.push_back(code); }
+    bool AskYesNo(int code) override {
+        shown.push_back(code);
+        return replace;
+    }
+
+    std::vector<int> shown;
+    bool replace = false;
+};
+
+// The user's choices in turn; cancels when none is left.
+class ScriptedFileDialog final : public CVqdFileDialog {
+public:
+    using CVqdFileDialog::CVqdFileDialog;
+    std::deque<std::u16string> answers;
+    std::vector<std::u16string> startedFrom;
+
+protected:
+    bool AskUser(std::u16string& path) override {
+        startedFrom.push_back(path);
+        if (answers.empty()) return false;
+        path = answers.front();
+        answers.pop_front();
+        return true;
+    }
+};
+
+class PackageFileWindow : public testing::Test {
+protected:
+    std::u16string In(const std::string& name) const {
+        return win32::FromLinuxPath((m_dir / name).string());
+    }
+
+    testsupport::TempDir m_dir;
+    LocalPackageFiles m_files;
+    RecordedPrompts m_prompts;
+};
+
+TEST_F(PackageFileWindow, OpenAsksAgainFromARefusedChoiceUntilAPackageIsChosen) {
+    testsupport::WriteFile(m_dir / "letter.vqd", "package");
+    ScriptedFileDialog dialog(nullptr, false, m_files, m_prompts);
+    dialog.answers = {In("letter.pdf"), In("missing/letter.vqd"), In("letter.vqd")};
+    std::u16string path;
+    EXPECT_EQ(dialog.DoModal(path), IDOK);
+    EXPECT_EQ(path, In("letter.vqd"));
+    EXPECT_EQ(m_prompts.shown, (std::vector<int>{ERR_NOT_A_PACKAGE_FILE, 19997}));
+    // Each new question starts from the choice refused before it.
+    ASSERT_EQ(dialog.startedFrom.size(), 3U);
+    EXPECT_EQ(dialog.startedFrom[1], In("letter.pdf"));
+}
+
+TEST_F(PackageFileWindow, SaveAddsTheExtensionAndANoToReplacingAsksAgain) {
+    testsupport::WriteFile(m_dir / "letter.vqd", "package");
+    ScriptedFileDialog dialog(nullptr, true, m_files, m_prompts);
+    dialog.answers = {In("letter"), In("memo")};
+    std::u16string path;
+    EXPECT_EQ(dialog.DoModal(path), IDOK);
+    EXPECT_EQ(path, In("memo.vqd"));
+    EXPECT_EQ(m_prompts.shown, std::vector<int>{ASK_REPLACE_FILE});
+    EXPECT_EQ(dialog.startedFrom[1], In("letter.vqd"));
+
+    ScriptedFileDialog cancelled(nullptr, true, m_files, m_prompts);
+    cancelled.answers = {u"", In("nul")};
+    std::u16string kept = In("kept.vqd");
+    EXPECT_EQ(cancelled.DoModal(kept), IDCANCEL);
+    EXPECT_EQ(kept, In("kept.vqd"));
+}
+
+}  // namespace
