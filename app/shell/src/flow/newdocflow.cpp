@@ -28,17 +28,21 @@ bool CNewDocumentFlow::Holds(int list) const {
 void CNewDocumentFlow::Run(FlowCaller caller, FlowEntry entry) {
     m_caller = caller;
     m_pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    m_bSettingsChosen = entry != FlowEntry::StartOver;
+    m_mailType = {};
+    m_mailForm = dialogs::MakeMailFormTypeModel();
+    m_mailSpecify = dialogs::MakeMailSpecifyModel();
+    m_pageSpecify = dialogs::MakePageSpecifyModel();
+    m_settings = {};
     Step step = Step::MailType;
     switch (entry) {
         case FlowEntry::StartOver:
             if (!StartOver()) return;
             break;
         case FlowEntry::Settings:
-            m_bSettingsChosen = true;
             step = Step::Settings;
             break;
         case FlowEntry::KeywordPosition:
-            m_bSettingsChosen = true;
             step = Step::Keyword;
             break;
     }

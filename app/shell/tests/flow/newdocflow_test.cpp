@@ -346,6 +346,28 @@ TEST_F(FlowTest, RememberedChoicesPreselectTheDialogs) {
     EXPECT_EQ(chosen.m_media, 3);
 }
 
+// A second run of the same flow starts over from the defaults, not from the
+// settings and clicks of the first.
+TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1),
+         Ok("DetailVm"),
+         {"Settings", IDOK, 1},
+         Ok("MailSpecify", 0),
+         Ok("PageSpecify", 1)});
+    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY1;
+    for (int& value : m_ui->profile.flowValues) value = 0;
+    m_ui->log.clear();
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify"), Ok("PageSpecify")});
+    ASSERT_TRUE(m_ui->shown.settings);
+    EXPECT_EQ(m_ui->shown.settings->m_envelopeTray, INPUTTRAY_TRAY4);
+    EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
+    EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
+}
+
 TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
     m_doc->m_bSetUp = TRUE;
     m_ui->packagePath = u"C:\\mail\\old.vqd";

@@ -118,7 +118,8 @@ public:
     CNewDocumentFlow(INewDocumentFrame& frame, CFennocDoc& document)
         : m_frame(frame), m_doc(document) {}
 
-    // One run; the dialogs keep their members for the whole run.
+    // One run; each starts with fresh dialogs, which keep their members for
+    // the whole run.
     void Run(FlowCaller caller, FlowEntry entry);
     // The cancel path: the new document dropped and the start state back.
     void AbandonNewDocument();
