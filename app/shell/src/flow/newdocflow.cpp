@@ -21,8 +21,8 @@ int& CNewDocumentFlow::Remembered(FlowValue value) {
     return m_frame.Profile().flowValues[value];
 }
 
-bool CNewDocumentFlow::Holds(int list) const {
-    return !m_doc.GetPageList(static_cast<PAGELIST>(list)).empty();
+bool CNewDocumentFlow::Holds(PAGELIST list) const {
+    return !m_doc.GetPageList(list).empty();
 }
 
 void CNewDocumentFlow::Run(FlowCaller caller, FlowEntry entry) {

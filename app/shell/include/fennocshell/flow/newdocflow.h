@@ -10,6 +10,7 @@
 
 #include "dialogs/newdocument.h"
 #include "document/docservices.h"
+#include "document/pagesequence.h"
 
 class CFennocDoc;
 
@@ -160,7 +161,8 @@ private:
     // Abandons; the end of the run.
     Step Abandon();
     int& Remembered(FlowValue value);
-    bool Holds(int list) const;
+    // Whether the document holds pages of the list.
+    bool Holds(PAGELIST list) const;
 
     INewDocumentFrame& m_frame;
     CFennocDoc& m_doc;
