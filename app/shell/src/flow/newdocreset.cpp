@@ -1,0 +1,117 @@
+// The new-document flow's start over, its abandon path and its enclosure
+// import.
+#include <chrono>
+#include <thread>
+
+#include "document/fennocdoc.h"
+#include "fennocshell/flow/newdocflow.h"
+#include "win32/files.h"
+
+namespace shell::flow {
+
+namespace {
+
+constexpr REGIONTYPE kFormImageRegions[] = {REGIONTYPE_FRONT, REGIONTYPE_BACK,
+                                            REGIONTYPE_WHOLE_SHEET};
+// The file just tested is let go before the import opens it again.
+constexpr std::chrono::milliseconds kReleasePause{100};
+
+}  // namespace
+
+bool CNewDocumentFlow::StartOver() {
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    if (m_doc.m_bSetUp == 0) {
+        invoker.ZT7_CreatePackage();
+    } else {
+        m_doc.m_strPackagePath = m_frame.PackagePath();
+        m_doc.ClearGroups();
+        invoker.ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
+        m_doc.SetModifiedFlag();
+        if (!m_frame.SaveModified()) return false;
+        DeleteDocumentContent();
+    }
+    m_frame.HideDocumentView();
+    m_doc.ResetDocument();
+    m_frame.SetPackageDialogUsed(false);
+    return true;
+}
+
+void CNewDocumentFlow::DeleteDocumentContent() {
+    FrameContent& content = m_frame.Content();
+    if (m_doc.m_nDocPattern != DOCPATTERNTYPE_VARIABLE_MAIL) {
+        if (!content.noEnclosure) m_doc.DeleteAllEnclosures();
+        content.noEnclosure = true;
+        m_doc.DeleteAllEnvelopes();
+        content.noEnvelope = true;
+    }
+    if (m_doc.m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
+        m_doc.ClearAddressList();
+        content.noAddressList = true;
+        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+        for (const REGIONTYPE region : kFormImageRegions) {
+            int references = 0;
+            if (invoker.ZT7_GetFormImageReferenceCount(region, references) && references > 0) {
+                invoker.ZT7_DeleteFormImagePDF(region);
+                invoker.ZT7_DeleteImage_2(region);
+            }
+        }
+        m_doc.RemoveAllDrawObjects();
+    }
+    m_doc.DeleteAllMails();
+    m_frame.SetEditMode(0);
+    content.noVariableMail = true;
+}
+
+void CNewDocumentFlow::AbandonNewDocument() {
+    const bool ribbonWasMinimised = m_frame.RestoreRibbon();
+    FrameContent& content = m_frame.Content();
+    content.noAddressList = true;
+    m_doc.ClearAddressList();
+    content.noFormImage = true;
+    if (!content.noVariableMail) {
+        m_doc.DeleteAllMails();
+        m_frame.SetEditMode(0);
+    }
+    if (!content.noEnclosure) m_doc.DeleteAllEnclosures();
+    if (!content.noEnvelope) m_doc.DeleteAllEnvelopes();
+    content.noVariableMail = true;
+    content.noEnclosure = true;
+    content.noEnvelope = true;
+    m_frame.SetPackageDialogUsed(false);
+    m_frame.HideDocumentView();
+    for (int& value : m_frame.Profile().flowValues) value = 0;
+    m_frame.ShowStartCategory();
+    m_doc.ResetDocument();
+    if (ribbonWasMinimised) m_frame.MinimiseRibbon();
+}
+
+void CNewDocumentFlow::ImportEnclosureForNewDocument() {
+    m_frame.SetImportCancelled(false);
+    const bool replace = Holds(PAGELIST_ENCLOSURE);
+    if (replace && !m_frame.AskOkCancel(IDS_REPLACE_ENCLOSURES)) return;
+    const std::optional<std::u16string> path =
+        m_frame.ChooseImportDocument(IDS_IMPORT_ENCLOSURE_TITLE);
+    if (!path) {
+        m_frame.SetImportCancelled(true);
+        return;
+    }
+    m_frame.SetImportPath(*path);
+    if (win32::GetReadShare(*path) != win32::ReadShare::Readable) {
+        m_frame.ShowErrorMessage(0, ERR_FILE_IN_USE);
+        return;
+    }
+    std::this_thread::sleep_for(kReleasePause);
+    FrameContent& content = m_frame.Content();
+    if (replace && m_doc.DeleteAllEnclosures()) content.noEnclosure = true;
+    m_doc.ImportEnclosure(*path, kNewDocumentEnclosureLimit);
+    if (!Holds(PAGELIST_ENCLOSURE)) return;
+    content.noEnclosure = false;
+    if (!Holds(PAGELIST_ENVELOPE)) return;
+    const int built =
+        content.noAddressList
+            ? m_doc.BuildMailsFromEnvelopes(FALSE)
+            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_frame.AddressRowCount()));
+    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+}
+
+}  // namespace shell::flow

@@ -1,0 +1,495 @@
+// The new-document flow over the document on the invoker and the fake
+// platform, with a scripted frame: the roads the dialogs' answers take, each
+// pattern built end to end, the remembered choices and the enclosure import.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docfixture.h"
+#include "flowframe.h"
+
+namespace flow_test {
+namespace {
+
+using shell::flow::CNewDocumentFlow;
+using shell::flow::FlowEntry;
+using Log = std::vector<std::string>;
+
+void* const kImport = reinterpret_cast<void*>(0x1D0C);
+
+// The package holds one mail whose pages the test lists by kind; an
+// enclosure import adds the file's pages, a delete takes its kind out.
+class FlowTest : public doc_test::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        FAKE_ON_CALL(MMTOPIXEL96,
+                     [](double mm, bool display) { return mm / 25.4 * (display ? 144.0 : 96.0); });
+        FAKE_RESULT(DeleteAllMail, true);
+        FAKE_RESULT(DeleteVariableMailPDF, true);
+        FAKE_ON_CALL(DeleteAllEnclosure, [this](int) { return Remove(MAILPAGETYPE_ENCLOSURE); });
+        FAKE_ON_CALL(DeleteAllEnvelopeAndPDF, [this] { return Remove(MAILPAGETYPE_ENVELOPE); });
+        FAKE_RESULT(CreateImportDoc, kImport);
+        FAKE_RESULT(GetMailCount, 1);
+        FAKE_RESULT(DeletePageAttributeObj, true);
+        FAKE_ON_CALL(GetMailPageCount, [this](int) { return static_cast<int>(m_kinds.size()); });
+        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+        });
+        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
+                                               MAILPAGETYPE& kind, int&) {
+            const auto number = reinterpret_cast<std::uintptr_t>(object);
+            id = static_cast<UINT>(100 + number);
+            value = 0;
+            kind = m_kinds.at(number - 1);
+            return true;
+        });
+        FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int limit, ProgressCallback) {
+            if (m_filePages > limit) return false;
+            m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
+                           MAILPAGETYPE_ENCLOSURE);
+            return true;
+        });
+        const std::string pdf = m_temp.path().string() + "/letters.pdf";
+        doc_test::WriteAll(pdf, "%PDF");
+        m_pdf = win32::FromLinuxPath(pdf);
+        m_ui = std::make_unique<ScriptedFrame>(*m_doc);
+        m_flow = std::make_unique<CNewDocumentFlow>(*m_ui, *m_doc);
+        m_ui->chosenFiles = {m_pdf};
+    }
+
+    bool Remove(MAILPAGETYPE kind) {
+        std::erase(m_kinds, kind);
+        return true;
+    }
+    void Run(FlowCaller caller, FlowEntry entry, std::vector<Answer> script) {
+        m_ui->script.assign(script.begin(), script.end());
+        m_flow->Run(caller, entry);
+        EXPECT_TRUE(m_ui->script.empty()) << m_ui->script.size() << " answers left";
+    }
+    std::size_t Pages(PAGELIST list) { return m_doc->GetPageList(list).size(); }
+
+    std::vector<MAILPAGETYPE> m_kinds;
+    int m_filePages = 3;
+    std::u16string m_pdf;
+    std::unique_ptr<ScriptedFrame> m_ui;
+    std::unique_ptr<CNewDocumentFlow> m_flow;
+};
+
+const Answer kCancel{"", IDCANCEL};
+Answer Ok(const char* dialog, int click = -1) {
+    return {dialog, IDOK, click};
+}
+Answer Result(const char* dialog, int result) {
+    return {dialog, result};
+}
+
+// Every back and cancel of the chain, from the start or from the keyword
+// window's re-entries: the dialogs shown and what the frame was asked.
+TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
+    const Log kAbandon{"hide", "start category"};
+    auto join = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Log vmToSettings{"hide", "MailType", "DetailVm", "import vm", "Settings"};
+    const std::vector<Answer> vmOk{Ok("MailType", 1), Ok("DetailVm")};
+    auto with = [](std::vector<Answer> head, std::initializer_list<Answer> tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct {
+        const char* name;
+        FlowCaller caller;
+        FlowEntry entry;
+        std::vector<Answer> script;
+        Log log;
+    } cases[] = {
+        {"mail type cancelled",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Result("MailType", IDCANCEL)},
+         join({{"hide", "MailType"}, kAbandon})},
+        {"open instead",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Result("MailType", dialogs::IDC_OPEN_PACKAGE_AND_CLOSE)},
+         {"hide", "MailType", "open"}},
+        {"variable mail back",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType", 1), Result("DetailVm", 1120), Result("MailType", IDCANCEL)},
+         join({{"hide", "MailType", "DetailVm", "MailType"}, kAbandon})},
+        {"variable mail cancelled",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType", 1), Result("DetailVm", IDCANCEL)},
+         join({{"hide", "MailType", "DetailVm"}, kAbandon})},
+        {"enclosure back abandons and asks again",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType"), Result("ConfirmEnclosure", 370), Result("MailType", IDCANCEL)},
+         join({{"hide", "MailType", "ConfirmEnclosure"}, kAbandon, {"MailType"}, kAbandon})},
+        {"enclosure cancelled",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType"), Result("ConfirmEnclosure", IDCANCEL)},
+         join({{"hide", "MailType", "ConfirmEnclosure"}, kAbandon})},
+        {"form back",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Result("MailForm", 1119),
+          Result("ConfirmEnclosure", IDCANCEL)},
+         join({{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                "ConfirmEnclosure"},
+               kAbandon})},
+        {"envelope settings cancelled",
+         FlowCaller::NewDocument,
+         FlowEntry::StartOver,
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("Settings", IDCANCEL),
+          Result("MailForm", IDCANCEL)},
+         join({{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                "import envelopes", "Settings", "MailForm"},
+               kAbandon})},
+        {"variable-mail settings cancelled", FlowCaller::NewDocument, FlowEntry::StartOver,
+         with(vmOk, {Result("Settings", IDCANCEL), Result("DetailVm", IDCANCEL)}),
+         join({vmToSettings, kAbandon, {"DetailVm"}, kAbandon})},
+        {"split back", FlowCaller::NewDocument, FlowEntry::StartOver,
+         with(vmOk, {Ok("Settings"), Result("MailSpecify", 1110), Ok("Settings"),
+                     Result("MailSpecify", IDCANCEL)}),
+         join({vmToSettings,
+               {"ribbon 0", "MailSpecify", "Settings", "ribbon 0", "MailSpecify", "status labels"},
+               kAbandon})},
+        {"keyword back from a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
+         with(vmOk, {Ok("Settings"), Ok("MailSpecify", 0), Result("PageSpecify", 1114),
+                     Result("MailSpecify", IDCANCEL)}),
+         join({vmToSettings,
+               {"ribbon 0", "MailSpecify", "PageSpecify", "MailSpecify", "status labels"},
+               kAbandon})},
+        {"page count cancelled in a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
+         with(vmOk, {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL),
+                     Result("MailSpecify", IDCANCEL)}),
+         join({vmToSettings,
+               {"ribbon 0", "MailSpecify", "nav 100", "PageCount", "MailSpecify", "status labels"},
+               kAbandon})},
+        {"keyword window's keyword step cancelled",
+         FlowCaller::KeywordWindow,
+         FlowEntry::KeywordPosition,
+         {Result("PageSpecify", IDCANCEL)},
+         {"PageSpecify"}},
+        {"split restart's keyword back",
+         FlowCaller::SplitRestart,
+         FlowEntry::KeywordPosition,
+         {Result("PageSpecify", 1114)},
+         {"PageSpecify"}},
+        {"split restart's page count cancelled",
+         FlowCaller::SplitRestart,
+         FlowEntry::Settings,
+         {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL)},
+         {"Settings", "ribbon 0", "MailSpecify", "nav 100", "PageCount"}},
+        {"keyword window's settings cancelled",
+         FlowCaller::KeywordWindow,
+         FlowEntry::Settings,
+         {Result("Settings", IDCANCEL)},
+         {"Settings", "nav 100", "keyword window 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_ui->script.assign(c.script.begin(), c.script.end());
+        m_flow->Run(c.caller, c.entry);
+        EXPECT_TRUE(m_ui->script.empty());
+        EXPECT_EQ(m_ui->log, c.log);
+    }
+}
+
+TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("Settings", IDCANCEL),
+         Ok("MailForm", 0), Ok("Settings", 2)});
+    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                              "import envelopes", "Settings", "MailForm", "import addresses",
+                              "Settings", "Guidance", "ribbon 2", "front"}));
+    EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 3u);
+    EXPECT_EQ(Pages(PAGELIST_ENVELOPE), 0u);
+    EXPECT_TRUE(m_ui->content.noEnvelope);
+    EXPECT_FALSE(m_ui->content.noEnclosure);
+    // The settings dialog checked the enclosure pages against the limit.
+    ASSERT_TRUE(m_ui->shown.settings);
+    EXPECT_FALSE(m_ui->shown.settings->m_bNoPageLimit);
+    EXPECT_EQ(m_ui->shown.settings->m_nEnclosurePages, 3);
+    EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages, m_ui->profile.maxEnclosurePages);
+    // Finish 2: turned and perforated; papers in 96-DPI pixels.
+    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+    EXPECT_EQ(m_doc->m_nEnvOrientation, 1);
+    const auto perforation = fakeplatform::CallsOf("SetPerforation");
+    ASSERT_EQ(perforation.size(), 1u);
+    EXPECT_EQ(std::get<long long>(perforation[0].args.back()), 2);
+    EXPECT_EQ(m_doc->m_nPaperFinish, 2);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 2);
+    EXPECT_DOUBLE_EQ(m_doc->m_envelopePaper.width, 233.0 / 25.4 * 96);
+    EXPECT_DOUBLE_EQ(m_doc->m_enclosurePaper.height, 297.0 / 25.4 * 96);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 0u);
+}
+
+TEST_F(FlowTest, EnvelopeDocumentRemovesTheAddressListLoadedBefore) {
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 0), Result("Settings", IDCANCEL),
+         Ok("MailForm", 1), Ok("Settings")});
+    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                              "import addresses", "Settings", "MailForm", "import envelopes",
+                              "Settings", "ribbon 1", "nav 010"}));
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 1u);
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kFormData], 1);
+    EXPECT_EQ(m_doc->m_nEnvOrientation, 0);
+}
+
+TEST_F(FlowTest, VariableMailSplitByPageCountProposesTheSheetsOfAMail) {
+    m_ui->profile.maxEnclosurePages = 3;
+    FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+        *duplex = static_cast<DUPLEXTYPE>(1);
+        return true;
+    });
+    FAKE_ON_CALL(GetMailsAllPageCount, [](PackageHandle, int* count) {
+        *count = 12;
+        return true;
+    });
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1),
+         Ok("DetailVm"),
+         Ok("Settings"),
+         Ok("MailSpecify", 1),
+         {"PageCount", IDOK, 3}});
+    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "DetailVm", "import vm", "Settings", "ribbon 0",
+                              "MailSpecify", "nav 100", "PageCount", "nav 010"}));
+    ASSERT_TRUE(m_ui->shown.settings);
+    EXPECT_TRUE(m_ui->shown.settings->m_bNoPageLimit);
+    EXPECT_EQ(m_ui->shown.proposedCount, 6);
+    EXPECT_EQ(m_ui->shown.totalPages, 12);
+    // Four pages split after three: one mail.
+    EXPECT_EQ(m_doc->m_nMailCount, 1);
+    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailKind], 1);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailDivide], 1);
+}
+
+TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
+    m_ui->profile.flowValues[shell::flow::kSpecifyKeyword] = 1;
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify", 0),
+         Ok("PageSpecify")});
+    EXPECT_EQ(m_ui->log.back(), "keyword window 0");
+    // Framed from the first paint; taken without a click, so nothing is
+    // remembered for the next run.
+    EXPECT_EQ(m_ui->shown.pageSpecify, 1);
+    EXPECT_TRUE(m_ui->shown.pageSpecifyFramed);
+    EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
+}
+
+TEST_F(FlowTest, DeclinedMergeEndsTheFlowWithTheDocumentAsItIs) {
+    m_ui->navigationAnswer = false;
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify", 0),
+         Ok("PageSpecify")});
+    EXPECT_EQ(m_ui->log.back(), "nav 100");
+    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+}
+
+// The remembered choices pre-select the dialogs; the settings dialog starts
+// from the document's trays once settings were chosen.
+TEST_F(FlowTest, RememberedChoicesPreselectTheDialogs) {
+    m_ui->profile.flowValues[shell::flow::kPaperFinish] = 7;
+    m_ui->profile.flowValues[shell::flow::kMailKind] = 1;
+    m_ui->profile.flowValues[shell::flow::kMailDivide] = 1;
+    m_ui->tray4Option = true;
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1), Ok("DetailVm"), Result("Settings", IDCANCEL),
+         Result("DetailVm", IDCANCEL)});
+    EXPECT_EQ(m_ui->shown.mailType, 1);
+    // Kept across the abandon of the settings' cancel.
+    EXPECT_EQ(m_ui->shown.mailKindAtDetail, 1);
+    ASSERT_TRUE(m_ui->shown.settings);
+    const dialogs::CNewDialogModel& fresh = *m_ui->shown.settings;
+    EXPECT_EQ(fresh.m_nFinish, 2);
+    EXPECT_TRUE(fresh.m_bLandscape);
+    EXPECT_TRUE(fresh.m_bTray4Option);
+    EXPECT_FALSE(fresh.m_bMediaOption);
+    EXPECT_EQ(fresh.m_envelopeTray, INPUTTRAY_TRAY4);
+    EXPECT_EQ(fresh.m_enclosureTray, INPUTTRAY_AUTO);
+    // The final abandon forgets every choice.
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailKind], 0);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
+
+    m_ui->log.clear();
+    m_ui->profile.flowValues[shell::flow::kPaperFinish] = 1;
+    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY1;
+    m_doc->m_nMediaType = static_cast<MEDIATYPE>(3);
+    FAKE_ON_CALL(GetMailInputTray, [](PackageHandle, MAILPAGETYPE, INPUTTRAY* tray) {
+        *tray = INPUTTRAY_TRAY2;
+        return true;
+    });
+    CNewDocumentFlow reentered(*m_ui, *m_doc);
+    m_ui->script = {Result("Settings", IDCANCEL)};
+    reentered.Run(FlowCaller::KeywordWindow, FlowEntry::Settings);
+    const dialogs::CNewDialogModel& chosen = *m_ui->shown.settings;
+    EXPECT_EQ(chosen.m_nFinish, 1);
+    EXPECT_EQ(chosen.m_envelopeTray, INPUTTRAY_TRAY1);
+    EXPECT_EQ(chosen.m_enclosureTray, INPUTTRAY_TRAY2);
+    EXPECT_EQ(chosen.m_media, 3);
+}
+
+// A second run of the same flow starts over from the defaults, not from the
+// settings and clicks of the first.
+TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1),
+         Ok("DetailVm"),
+         {"Settings", IDOK, 1},
+         Ok("MailSpecify", 0),
+         Ok("PageSpecify", 1)});
+    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY1;
+    for (int& value : m_ui->profile.flowValues) value = 0;
+    m_ui->log.clear();
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+        {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify"), Ok("PageSpecify")});
+    ASSERT_TRUE(m_ui->shown.settings);
+    EXPECT_EQ(m_ui->shown.settings->m_envelopeTray, INPUTTRAY_TRAY4);
+    EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
+    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
+    EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
+}
+
+TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
+    m_doc->m_bSetUp = TRUE;
+    m_ui->packagePath = u"C:\\mail\\old.vqd";
+    m_ui->saveAnswer = false;
+    const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
+    m_flow->Run(FlowCaller::NewDocument, FlowEntry::StartOver);
+    EXPECT_EQ(m_ui->log, (Log{"save?"}));
+    EXPECT_EQ(m_doc->m_strPackagePath, u"C:\\mail\\old.vqd");
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+    const auto trims = fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage");
+    ASSERT_EQ(trims.size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
+}
+
+TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
+    m_doc->m_bSetUp = TRUE;
+    m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+    m_ui->content = {false, false, false, false, false};
+    m_frame.addresses.SetHeaderCell(1, u"name");
+    FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
+        count = region == REGIONTYPE_BACK ? 0 : 1;
+        return true;
+    });
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver, {Result("MailType", IDCANCEL)});
+    std::vector<int> deleted;
+    for (const auto& call : fakeplatform::CallsOf("DeleteFormImagePDF")) {
+        deleted.push_back(static_cast<int>(std::get<long long>(call.args.at(0))));
+    }
+    EXPECT_EQ(deleted, (std::vector<int>{REGIONTYPE_FRONT, REGIONTYPE_WHOLE_SHEET}));
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteImage_2").size(), 2u);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 1u);
+    EXPECT_TRUE(m_frame.addresses.GetHeader().empty());
+    EXPECT_TRUE(m_ui->content.noAddressList);
+    EXPECT_TRUE(m_ui->content.noVariableMail);
+    EXPECT_EQ(m_ui->editMode, 0);
+    EXPECT_FALSE(m_ui->packageDialogUsed);
+}
+
+TEST_F(FlowTest, AbandonRestoresAMinimisedRibbonOnlyForItsWork) {
+    m_ui->ribbonMinimised = true;
+    m_ui->content.noEnclosure = false;
+    m_flow->AbandonNewDocument();
+    EXPECT_EQ(m_ui->log, (Log{"hide", "start category", "minimise"}));
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnclosure").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 0u);
+    EXPECT_TRUE(m_ui->content.noEnclosure);
+    EXPECT_TRUE(m_ui->content.noFormImage);
+}
+
+// The enclosure import: the replace question, the file choice, the file
+// test and the mails rebuilt over the envelopes.
+TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
+    const struct {
+        const char* name;
+        bool held;        // enclosure pages before
+        bool replace;     // the answer to the question
+        bool chosen;      // a file was chosen
+        bool missing;     // the chosen file is gone
+        int addressRows;  // 0: no address list
+        bool cancelled;
+        std::size_t enclosures;
+        int mails;
+        Log log;
+    } cases[] = {
+        {"declined", true, false, true, false, 0, false, 1, 0, {"ask 40003"}},
+        {"no file", false, true, false, false, 0, true, 0, 0, {"choose file"}},
+        {"file gone",
+         true,
+         true,
+         true,
+         true,
+         0,
+         false,
+         1,
+         0,
+         {"ask 40003", "choose file", "error 0,10009"}},
+        {"one mail per envelope",
+         false,
+         true,
+         true,
+         false,
+         0,
+         false,
+         3,
+         2,
+         {"choose file", "nav 010"}},
+        {"one mail per address",
+         true,
+         true,
+         true,
+         false,
+         4,
+         false,
+         3,
+         4,
+         {"ask 40003", "choose file", "nav 010"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_kinds = {MAILPAGETYPE_ENVELOPE, MAILPAGETYPE_ENVELOPE};
+        m_doc->GetPageList(PAGELIST_ENVELOPE)
+            .assign(2, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
+        if (c.held) {
+            m_kinds.push_back(MAILPAGETYPE_ENCLOSURE);
+            m_doc->GetPageList(PAGELIST_ENCLOSURE)
+                .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+        }
+        m_ui->replaceAnswer = c.replace;
+        if (!c.chosen) m_ui->chosenFiles.clear();
+        if (c.missing) m_ui->chosenFiles = {m_pdf + u".gone"};
+        m_ui->content.noAddressList = c.addressRows == 0;
+        m_ui->addressRows = c.addressRows;
+        m_flow->ImportEnclosureForNewDocument();
+        EXPECT_EQ(m_ui->log, c.log);
+        EXPECT_EQ(m_ui->importCancelled, c.cancelled);
+        EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), c.enclosures);
+        EXPECT_EQ(m_doc->m_nMailCount, c.mails);
+    }
+}
+
+}  // namespace
+}  // namespace flow_test
