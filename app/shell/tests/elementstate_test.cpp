@@ -49,6 +49,11 @@ TEST(ElementState, KeysReachingTheEdits) {
     EXPECT_FALSE(KeepsLengthResult(u"5", u'\b', u".5"));       // Backspace leaving one first
     EXPECT_TRUE(KeepsLengthResult(u"12", u'.', u"12."));
     EXPECT_TRUE(KeepsLengthResult(u"12.", u'5', u"12.5"));
+
+    EXPECT_EQ(TextAfterKey(u"12.5", 4, 4, u'\b'), u"12.");
+    EXPECT_EQ(TextAfterKey(u"12.5", 0, 2, u'7'), u"7.5");
+    EXPECT_EQ(TextAfterKey(u"12.5", 0, 0, u'\b'), u"12.5");
+    EXPECT_EQ(TextAfterKey(u"1", 9, 9, u'.'), u"1.");  // a selection past the end
 }
 
 TEST(ElementState, TextsWhileEditingAndAfter) {

@@ -38,6 +38,17 @@ bool KeepsLengthResult(std::u16string_view before, char16_t key, std::u16string_
     return !(key == u'.' && before.find(u'.') != std::u16string_view::npos);
 }
 
+std::u16string TextAfterKey(std::u16string_view text, std::size_t from, std::size_t to,
+                            char16_t key) {
+    to = std::min(to, text.size());
+    from = std::min(from, to);
+    if (key == u'\b' && from == to && from > 0) --from;
+    std::u16string result(text.substr(0, from));
+    if (key != u'\b') result += key;
+    result += text.substr(to);
+    return result;
+}
+
 namespace {
 
 int Decimals(std::u16string_view unit) {

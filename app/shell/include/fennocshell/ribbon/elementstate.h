@@ -40,6 +40,8 @@ public:
     }
 
     LiveCommit round;
+    SpinRange range;    // the spin range of whole-number and angle edits
+    UnitLength length;  // the value, limits and unit of a length edit
 
 private:
     std::u16string m_text;
@@ -65,6 +67,11 @@ private:
 // empty when the text reads as 0 (then normalized by the element).
 [[nodiscard]] std::u16string AppliedText(NumEditKind kind, std::u16string_view pending,
                                          std::u16string_view unit, std::u16string_view degreeUnit);
+
+// The text of a length edit after key replaces the selection [from, to)
+// (Backspace with no selection removes the character before it).
+[[nodiscard]] std::u16string TextAfterKey(std::u16string_view text, std::size_t from,
+                                          std::size_t to, char16_t key);
 
 // The spin position of a shown text, scaled by the decimals of the edit's
 // display (one for millimetres, two for inches, none for whole numbers).

@@ -1,0 +1,66 @@
+// The ribbon bar: the context category's caption shown and hidden, and the
+// visual manager's colours.
+#include <wx/dcmemory.h>
+
+#include "ribbonfixture.h"
+
+namespace {
+
+using namespace shell::ribbon;
+using ribbontest::RibbonFixture;
+
+using RibbonBarGui = RibbonFixture;
+
+TEST_F(RibbonBarGui, ContextCaptionIsShownAndHiddenWithItsCategory) {
+    Show();
+    EXPECT_EQ(bar->ContextPage(), contextPage);
+    EXPECT_EQ(bar->ContextCaption(), nullptr);
+    bar->SetContextCaption("Drawing Tools");
+    ASSERT_NE(bar->ContextCaption(), nullptr);
+    EXPECT_EQ(bar->ContextCaption()->text, "Drawing Tools");
+    EXPECT_EQ(contextPage->GetLabel(), "Drawing Tools");
+    bar->ShowContextCategory(false);
+    EXPECT_FALSE(bar->IsContextCategoryShown());
+    EXPECT_FALSE(bar->IsPageShown(1));
+    bar->ShowContextCategory(true);
+    EXPECT_TRUE(bar->IsContextCategoryShown());
+    // Installing it again replaces the caption.
+    bar->SetContextCaption("Marks");
+    EXPECT_EQ(bar->ContextCaption()->text, "Marks");
+}
+
+TEST_F(RibbonBarGui, WithoutAContextCategoryNoCaptionIsInstalled) {
+    contextPage->SetId(wxID_ANY);
+    Show();
+    bar->SetContextCaption("Drawing Tools");
+    EXPECT_EQ(bar->ContextCaption(), nullptr);
+    bar->ShowContextCategory(false);
+    EXPECT_FALSE(bar->IsContextCategoryShown());
+    EXPECT_TRUE(bar->IsPageShown(1));
+}
+
+// The context tab carries the caption colour along its top; other tabs do not.
+TEST_F(RibbonBarGui, TheContextTabIsDrawnInTheCaptionColour) {
+    Show();
+    bar->SetContextCaption("Drawing Tools");
+    auto* art = dynamic_cast<CMFCVisualManagerWin7Custom*>(bar->GetArtProvider());
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->GetColour(wxRIBBON_ART_PANEL_LABEL_COLOUR), *wxBLACK);
+    EXPECT_EQ(art->GetColour(wxRIBBON_ART_PANEL_LABEL_BACKGROUND_COLOUR),
+              art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_GRADIENT_COLOUR));
+    auto strip = [&](wxRibbonPage* page) {
+        wxBitmap bitmap(120, 30);
+        wxMemoryDC dc(bitmap);
+        wxRibbonPageTabInfo tab;
+        tab.page = page;
+        tab.rect = wxRect(0, 0, 120, 30);
+        art->DrawTab(dc, bar, tab);
+        wxColour colour;
+        dc.GetPixel(60, 2, &colour);
+        return colour;
+    };
+    EXPECT_EQ(strip(contextPage), bar->ContextCaption()->colour);
+    EXPECT_NE(strip(startPage), bar->ContextCaption()->colour);
+}
+
+}  // namespace
