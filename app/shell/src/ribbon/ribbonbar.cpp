@@ -5,6 +5,8 @@
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
 #include <wx/textentry.h>
 
 #include "langres/langres.h"
@@ -31,6 +33,38 @@ bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
     SetArtProvider(new CMFCVisualManagerWin7Custom);
     Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
     return true;
+}
+
+namespace {
+
+// The panels of the bar whose windows are laid out by a sizer.
+std::vector<wxRibbonPanel*> SizerPanels(wxRibbonBar& bar) {
+    std::vector<wxRibbonPanel*> panels;
+    for (size_t i = 0; i < bar.GetPageCount(); ++i) {
+        for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
+            auto* panel = wxDynamicCast(child, wxRibbonPanel);
+            if (panel != nullptr && panel->GetSizer() != nullptr) panels.push_back(panel);
+        }
+    }
+    return panels;
+}
+
+void ShowPanelWindows(wxRibbonPanel* panel, bool show) {
+    for (wxWindow* child : panel->GetChildren()) child->Show(show);
+}
+
+}  // namespace
+
+bool CFennocRibbonBar::Realize() {
+    const std::vector<wxRibbonPanel*> panels = SizerPanels(*this);
+    for (wxRibbonPanel* panel : panels) {
+        if (panel->IsMinimised()) ShowPanelWindows(panel, true);
+    }
+    const bool realized = wxRibbonBar::Realize();
+    for (wxRibbonPanel* panel : panels) {
+        if (panel->IsMinimised()) ShowPanelWindows(panel, false);
+    }
+    return realized;
 }
 
 wxRibbonPage* CFennocRibbonBar::ContextPage() const {
@@ -101,34 +135,44 @@ void CFennocRibbonBar::OnContextMenu(wxContextMenuEvent& event) {
     ShowRibbonContextMenu(position);
 }
 
+std::unique_ptr<wxMenu> CFennocRibbonBar::RibbonContextMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(kMinimizeRibbonCommand, langres::WxString(kMinimizeRibbonString));
+    menu->Check(kMinimizeRibbonCommand, !ArePanelsShown());
+    return menu;
+}
+
 void CFennocRibbonBar::ShowRibbonContextMenu(const wxPoint& position) {
     const wxMouseState mouse = wxGetMouseState();
     if (mouse.LeftIsDown() && mouse.RightIsDown()) return;
-    wxMenu menu;
-    menu.AppendCheckItem(kMinimizeRibbonCommand, langres::WxString(17086));
-    menu.Check(kMinimizeRibbonCommand, !ArePanelsShown());
-    if (GetPopupMenuSelectionFromUser(menu, position) == kMinimizeRibbonCommand) {
+    const std::unique_ptr<wxMenu> menu = RibbonContextMenu();
+    if (GetPopupMenuSelectionFromUser(*menu, position) == kMinimizeRibbonCommand) {
         ShowPanels(!ArePanelsShown());
     }
 }
 
-void CFennocRibbonBar::ShowEditContextMenu(wxWindow* window, wxTextEntry& edit) {
-    wxMenu menu;
-    menu.Append(kCutCommand, langres::WxString(kCutCommand));
-    menu.Append(kCopyCommand, langres::WxString(kCopyCommand));
-    menu.Append(kPasteCommand, langres::WxString(kPasteCommand));
+std::unique_ptr<wxMenu> CFennocRibbonBar::EditContextMenu(wxTextEntry& edit) {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCutCommand, langres::WxString(kCutString));
+    menu->Append(kCopyCommand, langres::WxString(kCopyString));
+    menu->Append(kPasteCommand, langres::WxString(kPasteString));
     long from = 0;
     long to = 0;
     edit.GetSelection(&from, &to);
-    menu.Enable(kCutCommand, from != to);
-    menu.Enable(kCopyCommand, from != to);
+    menu->Enable(kCutCommand, from != to);
+    menu->Enable(kCopyCommand, from != to);
     bool hasText = false;
     if (wxTheClipboard->Open()) {
         hasText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
         wxTheClipboard->Close();
     }
-    menu.Enable(kPasteCommand, hasText);
-    switch (window->GetPopupMenuSelectionFromUser(menu)) {
+    menu->Enable(kPasteCommand, hasText);
+    return menu;
+}
+
+void CFennocRibbonBar::ShowEditContextMenu(wxWindow* window, wxTextEntry& edit) {
+    const std::unique_ptr<wxMenu> menu = EditContextMenu(edit);
+    switch (window->GetPopupMenuSelectionFromUser(*menu)) {
         case kCutCommand:
             edit.Cut();
             break;

@@ -1,6 +1,9 @@
 // The ribbon bar: the context category's caption shown and hidden, and the
 // visual manager's colours.
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "ribbonfixture.h"
 
@@ -61,6 +64,36 @@ TEST_F(RibbonBarGui, TheContextTabIsDrawnInTheCaptionColour) {
     };
     EXPECT_EQ(strip(contextPage), bar->ContextCaption()->colour);
     EXPECT_NE(strip(startPage), bar->ContextCaption()->colour);
+}
+
+TEST_F(RibbonBarGui, TheRibbonMenuHoldsOneItemCheckedWhileMinimised) {
+    Show();
+    auto menu = bar->RibbonContextMenu();
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), kMinimizeRibbonCommand);
+    EXPECT_FALSE(menu->IsChecked(kMinimizeRibbonCommand));
+    bar->ShowPanels(false);
+    EXPECT_TRUE(bar->RibbonContextMenu()->IsChecked(kMinimizeRibbonCommand));
+}
+
+TEST_F(RibbonBarGui, EditMenuOffersCutAndCopyOnlyForASelection) {
+    auto* edit = new wxTextCtrl(contextPanel, wxID_ANY, "Mr.");
+    Show();
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    edit->SetSelection(0, 0);
+    auto menu = CFennocRibbonBar::EditContextMenu(*edit);
+    ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), kCutCommand);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Cut");
+    EXPECT_FALSE(menu->IsEnabled(kCutCommand));
+    EXPECT_FALSE(menu->IsEnabled(kCopyCommand));
+    edit->SetSelection(0, 2);
+    menu = CFennocRibbonBar::EditContextMenu(*edit);
+    EXPECT_TRUE(menu->IsEnabled(kCutCommand));
+    EXPECT_TRUE(menu->IsEnabled(kCopyCommand));
 }
 
 }  // namespace

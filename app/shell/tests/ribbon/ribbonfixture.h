@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
 
 #include <functional>
 #include <string>
@@ -27,6 +29,10 @@ protected:
     void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "ribbon", wxDefaultPosition, wxSize(1000, 260));
         bar = new shell::ribbon::CFennocRibbonBar(frame, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(bar, wxSizerFlags().Expand());
+        sizer->Add(new wxPanel(frame), wxSizerFlags(1).Expand());
+        frame->SetSizer(sizer);
         startPage = new wxRibbonPage(bar, wxID_ANY, "Start");
         startPanel = new wxRibbonPanel(startPage, wxID_ANY, "Mail");
         contextPage = new wxRibbonPage(bar, shell::ribbon::kContextCategoryId, "Format");

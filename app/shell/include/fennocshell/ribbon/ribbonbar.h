@@ -16,19 +16,27 @@
 #include <memory>
 
 #include "fennocshell/ribbon/elementstate.h"
+#include "win32/base.h"
 
+class wxMenu;
 class wxTextEntry;
 
 namespace shell::ribbon {
 
 // The context category of the selected marks.
 constexpr int kContextCategoryId = 32232;
-// The ribbon context menu's command that minimises or restores the ribbon.
-constexpr int kMinimizeRibbonCommand = 57700;
-// The edit boxes' menu commands.
-constexpr int kCutCommand = 57635;
-constexpr int kCopyCommand = 57634;
-constexpr int kPasteCommand = 57637;
+// The menu items of the ribbon's context menu and of its edit boxes. Their
+// texts are the strings of the system's command ids (57700 for minimising,
+// 57635 Cut, 57634 Copy, 57637 Paste); the items carry ids the toolkit takes,
+// which stop below 32767.
+constexpr int kMinimizeRibbonCommand = wxID_HIGHEST + 1;
+constexpr UINT kMinimizeRibbonString = 17086;
+constexpr int kCutCommand = wxID_CUT;
+constexpr int kCopyCommand = wxID_COPY;
+constexpr int kPasteCommand = wxID_PASTE;
+constexpr UINT kCutString = 57635;
+constexpr UINT kCopyString = 57634;
+constexpr UINT kPasteString = 57637;
 
 // The caption drawn on the tab of the context category: its text and colour.
 struct CFennocRibbonContextCaption {
@@ -53,15 +61,24 @@ public:
     [[nodiscard]] bool IsContextCategoryShown() const;
     [[nodiscard]] wxRibbonPage* ContextPage() const;
 
+    // Lays the pages out. A panel holding a sizer that was minimised while
+    // the bar was small gets its windows back first, since the toolkit
+    // measures only shown windows and would keep the panel empty.
+    bool Realize() override;
+
     // Switches the tooltips of every button of the bar off (flag false).
     void EnableElementTooltipUpdate(bool enable);
 
     // The state the numeric edits of command id share.
     std::shared_ptr<NumEditShared> NumEditState(int commandId);
 
-    // The one-item menu of the ribbon: minimise or restore.
+    // The one-item menu of the ribbon: minimise or restore, checked while
+    // the ribbon is minimised.
+    [[nodiscard]] std::unique_ptr<wxMenu> RibbonContextMenu() const;
     void ShowRibbonContextMenu(const wxPoint& position);
-    // Cut, Copy and Paste for a ribbon edit box.
+    // Cut, Copy and Paste for a ribbon edit box: Cut and Copy need a
+    // selection, Paste text on the clipboard.
+    [[nodiscard]] static std::unique_ptr<wxMenu> EditContextMenu(wxTextEntry& edit);
     static void ShowEditContextMenu(wxWindow* window, wxTextEntry& edit);
 
 private:
