@@ -66,7 +66,7 @@ constexpr int kTextGap = 11;
 // The drop-down of a list button: one row per item.
 class ListPopup : public wxPopupTransientWindow {
 public:
-    explicit ListPopup(CRibbonListButton* owner) : wxPopupTransientWindow(owner), m_owner(owner) {
+    explicit ListPopup(CRibbonListButton* owner) : wxPopupTransientWindow(owner) {
         auto* rows = new Rows(this, owner);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(rows, wxSizerFlags(1).Expand());
@@ -104,8 +104,6 @@ private:
         CRibbonListButton* m_owner;
         wxSize m_itemSize;
     };
-
-    CRibbonListButton* m_owner;
 };
 
 void DrawCheck(wxDC& dc, const wxRect& area) {
