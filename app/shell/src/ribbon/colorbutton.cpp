@@ -162,7 +162,10 @@ private:
 ExtraMFCRibbonColorButton::ExtraMFCRibbonColorButton(wxWindow* parent, int commandId,
                                                      const wxString& text,
                                                      ColourButtonOptions options)
-    : wxRibbonButtonBar(parent), CRibbonElement(commandId), m_options(std::move(options)) {
+    : wxRibbonButtonBar(parent),
+      CRibbonElement(commandId),
+      m_text(text),
+      m_options(std::move(options)) {
     AddHybridButton(commandId, text, wxBitmap(kSwatchSize, kSwatchSize));
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,

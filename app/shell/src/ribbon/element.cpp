@@ -19,10 +19,13 @@ void CRibbonElement::NotifyCommand(long value, const wxString& text) {
 
 namespace {
 
+// Elements under window; any command id when commandId is 0.
 void Collect(wxWindow* window, int commandId, std::vector<CRibbonElement*>& found) {
     for (wxWindow* child : window->GetChildren()) {
         auto* element = dynamic_cast<CRibbonElement*>(child);
-        if (element != nullptr && element->CommandId() == commandId) found.push_back(element);
+        if (element != nullptr && (commandId == 0 || element->CommandId() == commandId)) {
+            found.push_back(element);
+        }
         Collect(child, commandId, found);
     }
 }
@@ -45,6 +48,10 @@ std::vector<CRibbonElement*> FindElements(wxWindow* root, int commandId) {
     std::vector<CRibbonElement*> found;
     if (root != nullptr) Collect(root, commandId, found);
     return found;
+}
+
+std::vector<CRibbonElement*> AllElements(wxWindow* root) {
+    return FindElements(root, 0);
 }
 
 void AddToPanel(wxRibbonPanel* panel, wxWindow* element) {

@@ -120,6 +120,7 @@ CRibbonListButton::CRibbonListButton(wxWindow* parent, int commandId, const wxSt
                                      PicturePlace place)
     : wxRibbonButtonBar(parent),
       CRibbonElement(commandId),
+      m_text(text),
       m_pictures(SplitPictures(pictures, pictureWidth)),
       m_labels(std::move(labels)),
       m_pictureWidth(pictureWidth),
@@ -221,7 +222,7 @@ void CRibbonListButton::ShowPopup() {
 
 CRibbonPopMenuButton::CRibbonPopMenuButton(wxWindow* parent, int commandId, const wxString& text,
                                            const wxBitmap& largeImage, unsigned menuId)
-    : wxRibbonButtonBar(parent), CRibbonElement(commandId), m_menuId(menuId) {
+    : wxRibbonButtonBar(parent), CRibbonElement(commandId), m_text(text), m_menuId(menuId) {
     AddDropdownButton(commandId, text, largeImage.IsOk() ? largeImage : wxBitmap(32, 32));
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
     Realize();
@@ -244,7 +245,7 @@ void CRibbonPopMenuButton::ShowPopup() {
 CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width,
                                                  const wxString& label,
                                                  const std::vector<std::u16string>& history)
-    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId) {
+    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_label(label) {
     wxArrayString items;
     for (const std::u16string& item : HistoryItems(history)) items.Add(Wx(item));
     m_combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),

@@ -124,7 +124,7 @@ void CRibbonNumEditCtrl::OnWheel(wxMouseEvent& event) {
 
 CRibbonNumEditBase::CRibbonNumEditBase(wxWindow* parent, int commandId, int width,
                                        const wxString& label, NumEditKind kind, bool rightAligned)
-    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_kind(kind) {
+    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_kind(kind), m_label(label) {
     CFennocRibbonBar* bar = FindRibbonBar(parent);
     m_shared = bar != nullptr ? bar->NumEditState(commandId) : std::make_shared<NumEditShared>();
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);

@@ -1,10 +1,15 @@
-// The ribbon bar: the context category's caption shown and hidden, and the
-// visual manager's colours.
+// The ribbon bar: the context category's caption shown and hidden, the
+// visual manager's colours, the ribbon's menus and the customize dialog.
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "fennocshell/ribbon/customize.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "langres/langres.h"
 #include "ribbonfixture.h"
 
 namespace {
@@ -94,6 +99,35 @@ TEST_F(RibbonBarGui, EditMenuOffersCutAndCopyOnlyForASelection) {
     menu = CFennocRibbonBar::EditContextMenu(*edit);
     EXPECT_TRUE(menu->IsEnabled(kCutCommand));
     EXPECT_TRUE(menu->IsEnabled(kCopyCommand));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shell::ribbon;
+
+using CustomizeGui = ribbontest::RibbonFixture;
+
+TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
+    AddToPanel(contextPanel, new CMFCRibbonUnitNumEdit(contextPanel, 32894, 90, "Width"));
+    AddToPanel(contextPanel, new CMFCRibbonAngleEdit(contextPanel, 32895, 60, "Rotation"));
+    Show();
+    bar->SetActivePage(contextPage);
+    CFennocRibbonCustomizeDialog dialog(frame, bar);
+    EXPECT_EQ(dialog.GetTitle(), langres::WxString(65100));
+    ASSERT_EQ(dialog.Categories()->GetCount(), 2u);
+    EXPECT_EQ(dialog.Categories()->GetSelection(), 1);
+    ASSERT_EQ(dialog.Commands()->GetCount(), 3u);
+    EXPECT_EQ(dialog.Commands()->GetString(0), "Size");
+    EXPECT_EQ(dialog.Commands()->GetString(1).Strip(wxString::both), "Width");
+    EXPECT_EQ(dialog.Commands()->GetString(2).Strip(wxString::both), "Rotation");
+    dialog.Categories()->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_CHOICE, dialog.Categories()->GetId());
+    chosen.SetEventObject(dialog.Categories());
+    dialog.Categories()->HandleWindowEvent(chosen);
+    ASSERT_EQ(dialog.Commands()->GetCount(), 1u);
+    EXPECT_EQ(dialog.Commands()->GetString(0), "Mail");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
     ExtraMFCRibbonColorButton(wxWindow* parent, int commandId, const wxString& text,
                               ColourButtonOptions options);
     wxWindow* Window() override { return this; }
+    [[nodiscard]] wxString Label() const override { return m_text; }
 
     [[nodiscard]] const ColourButtonOptions& Options() const { return m_options; }
     // 0x00BBGGRR, or kAutomaticColour.
@@ -56,6 +57,7 @@ public:
 private:
     void UpdateSwatch();
 
+    wxString m_text;
     ColourButtonOptions m_options;
     long m_colour = 0;
 };

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] int CommandId() const { return m_commandId; }
     // The window that shows the element.
     virtual wxWindow* Window() = 0;
+    // The text the element shows beside it (empty for none).
+    [[nodiscard]] virtual wxString Label() const { return {}; }
 
 protected:
     // Sends the element's command to its parents (the frame).
@@ -46,6 +48,17 @@ private:
 
 // Every element of the command id under root, in window order.
 std::vector<CRibbonElement*> FindElements(wxWindow* root, int commandId);
+// Every element under root, in window order.
+std::vector<CRibbonElement*> AllElements(wxWindow* root);
+// Every element of class T under root (the frame's unit edits, for one).
+template <typename T>
+std::vector<T*> ElementsOf(wxWindow* root) {
+    std::vector<T*> found;
+    for (CRibbonElement* element : AllElements(root)) {
+        if (auto* typed = dynamic_cast<T*>(element)) found.push_back(typed);
+    }
+    return found;
+}
 
 // Places an element (or any window) at the end of a panel, or at index of
 // the panel's row of windows. A panel without a sizer gets a horizontal one

@@ -51,6 +51,7 @@ public:
                       const wxBitmap& smallImage, const wxBitmap& pictures, int pictureWidth,
                       std::vector<wxString> labels, PicturePlace place);
     wxWindow* Window() override { return this; }
+    [[nodiscard]] wxString Label() const override { return m_text; }
 
     [[nodiscard]] std::size_t ItemCount() const { return m_labels.size(); }
     [[nodiscard]] const wxBitmap* Picture(std::size_t index) const;
@@ -69,6 +70,7 @@ public:
     void ShowPopup();
 
 private:
+    wxString m_text;
     std::vector<wxBitmap> m_pictures;
     std::vector<wxString> m_labels;
     int m_pictureWidth;
@@ -82,9 +84,11 @@ public:
     CRibbonPopMenuButton(wxWindow* parent, int commandId, const wxString& text,
                          const wxBitmap& largeImage, unsigned menuId);
     wxWindow* Window() override { return this; }
+    [[nodiscard]] wxString Label() const override { return m_text; }
     void ShowPopup();
 
 private:
+    wxString m_text;
     unsigned m_menuId;
 };
 
@@ -95,12 +99,14 @@ public:
     CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width, const wxString& label,
                             const std::vector<std::u16string>& history);
     wxWindow* Window() override { return this; }
+    [[nodiscard]] wxString Label() const override { return m_label; }
     [[nodiscard]] wxComboBox* Combo() const { return m_combo; }
     [[nodiscard]] std::u16string Text() const;
     // Sets the text without sending the command.
     void SetEditText(const std::u16string& text);
 
 private:
+    wxString m_label;
     wxComboBox* m_combo;
 };
 

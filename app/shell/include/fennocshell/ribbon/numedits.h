@@ -61,6 +61,7 @@ public:
     ~CRibbonNumEditBase() override;
 
     wxWindow* Window() override { return this; }
+    [[nodiscard]] wxString Label() const override { return m_label; }
     [[nodiscard]] NumEditKind Kind() const { return m_kind; }
     [[nodiscard]] CRibbonNumEditCtrl* EditCtrl() const { return m_edit; }
     [[nodiscard]] wxSpinButton* SpinCtrl() const { return m_spin; }
@@ -98,6 +99,7 @@ private:
     void ShowText(const std::u16string& text);
 
     NumEditKind m_kind;
+    wxString m_label;
     CRibbonNumEditCtrl* m_edit = nullptr;
     wxSpinButton* m_spin = nullptr;
     std::shared_ptr<NumEditShared> m_shared;
