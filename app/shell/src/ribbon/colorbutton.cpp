@@ -70,75 +70,48 @@ std::vector<PaletteHit> LayOut(const ColourButtonOptions& o, int textHeight, int
     return hits;
 }
 
+void DrawTextButton(wxDC& dc, const PaletteHit& hit, const ColourButtonOptions& o) {
+    wxRect label = hit.rect;
+    if (hit.kind == PaletteHit::Kind::Automatic) {
+        if (o.automaticBorder) {
+            dc.SetPen(wxPen(wxColour(197, 197, 197)));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(hit.rect);
+        }
+        const wxRect swatch(hit.rect.x + 3, hit.rect.y + 3, o.box.x, hit.rect.height - 6);
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
+        dc.SetBrush(o.automaticColour >= 0 ? wxBrush(FromColourRef(o.automaticColour))
+                                           : *wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(swatch);
+        label.x = swatch.GetRight() + 6;
+        label.width = hit.rect.GetRight() - label.x;
+    }
+    dc.DrawLabel(hit.text, label,
+                 hit.kind == PaletteHit::Kind::Other ? wxALIGN_CENTER
+                                                     : wxALIGN_CENTER_VERTICAL | wxALIGN_LEFT);
+}
+
+// The palette's places for the button's font.
+std::vector<PaletteHit> LayOut(const ExtraMFCRibbonColorButton& button, int* height) {
+    return LayOut(button.Options(), button.GetCharHeight(), height);
+}
+
 class PalettePopup : public wxPopupTransientWindow {
 public:
     explicit PalettePopup(ExtraMFCRibbonColorButton* owner)
         : wxPopupTransientWindow(owner), m_owner(owner) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        const int textHeight = GetCharHeight();
         int height = 0;
-        m_hits = LayOut(owner->Options(), textHeight, &height);
-        const int columns = std::max(1, owner->Options().columns);
-        SetClientSize(columns * (owner->Options().box.x + 2) - 2 + 2 * kGap, height);
-        Bind(wxEVT_PAINT, &PalettePopup::OnPaint, this);
+        m_hits = LayOut(*owner, &height);
+        SetClientSize(owner->PaletteSize());
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            m_owner->DrawPalette(dc);
+        });
         Bind(wxEVT_LEFT_UP, &PalettePopup::OnClick, this);
     }
 
 private:
-    void OnPaint(wxPaintEvent& /*event*/) {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)));
-        dc.Clear();
-        dc.SetFont(GetFont());
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUTEXT));
-        const ColourButtonOptions& o = m_owner->Options();
-        std::size_t group = 0;
-        std::size_t inGroup = 0;
-        for (const PaletteHit& hit : m_hits) {
-            if (hit.kind != PaletteHit::Kind::Colour) {
-                DrawTextButton(dc, hit, o);
-                continue;
-            }
-            while (group < o.groups.size() && inGroup >= o.groups[group].colours.size()) {
-                ++group;
-                inGroup = 0;
-            }
-            if (inGroup == 0 && group < o.groups.size() && !o.groups[group].label.empty()) {
-                dc.DrawText(o.groups[group].label, kGap, hit.rect.y - GetCharHeight() - 2);
-            }
-            ++inGroup;
-            dc.SetPen(wxPen(wxColour(197, 197, 197)));
-            dc.SetBrush(wxBrush(FromColourRef(hit.colour)));
-            dc.DrawRectangle(hit.rect);
-            if (hit.colour == m_owner->Colour()) {
-                dc.SetPen(wxPen(wxColour(242, 148, 54), 2));
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.DrawRectangle(hit.rect);
-            }
-        }
-    }
-
-    void DrawTextButton(wxDC& dc, const PaletteHit& hit, const ColourButtonOptions& o) const {
-        wxRect label = hit.rect;
-        if (hit.kind == PaletteHit::Kind::Automatic) {
-            if (o.automaticBorder) {
-                dc.SetPen(wxPen(wxColour(197, 197, 197)));
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.DrawRectangle(hit.rect);
-            }
-            const wxRect swatch(hit.rect.x + 3, hit.rect.y + 3, o.box.x, hit.rect.height - 6);
-            dc.SetPen(wxPen(wxColour(128, 128, 128)));
-            dc.SetBrush(o.automaticColour >= 0 ? wxBrush(FromColourRef(o.automaticColour))
-                                               : *wxTRANSPARENT_BRUSH);
-            dc.DrawRectangle(swatch);
-            label.x = swatch.GetRight() + 6;
-            label.width = hit.rect.GetRight() - label.x;
-        }
-        dc.DrawLabel(hit.text, label,
-                     hit.kind == PaletteHit::Kind::Other ? wxALIGN_CENTER
-                                                         : wxALIGN_CENTER_VERTICAL | wxALIGN_LEFT);
-    }
-
     void OnClick(wxMouseEvent& event) {
         for (const PaletteHit& hit : m_hits) {
             if (!hit.rect.Contains(event.GetPosition())) continue;
@@ -171,6 +144,47 @@ ExtraMFCRibbonColorButton::ExtraMFCRibbonColorButton(wxWindow* parent, int comma
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
          [this](wxRibbonButtonBarEvent&) { NotifyCommand(m_colour, wxString()); });
     UpdateSwatch();
+}
+
+wxSize ExtraMFCRibbonColorButton::PaletteSize() const {
+    int height = 0;
+    LayOut(*this, &height);
+    return {std::max(1, m_options.columns) * (m_options.box.x + 2) - 2 + 2 * kGap, height};
+}
+
+void ExtraMFCRibbonColorButton::DrawPalette(wxDC& dc) const {
+    int height = 0;
+    const std::vector<PaletteHit> hits = LayOut(*this, &height);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUTEXT));
+    std::size_t group = 0;
+    std::size_t inGroup = 0;
+    for (const PaletteHit& hit : hits) {
+        if (hit.kind != PaletteHit::Kind::Colour) {
+            DrawTextButton(dc, hit, m_options);
+            continue;
+        }
+        while (group < m_options.groups.size() &&
+               inGroup >= m_options.groups[group].colours.size()) {
+            ++group;
+            inGroup = 0;
+        }
+        if (inGroup == 0 && group < m_options.groups.size() &&
+            !m_options.groups[group].label.empty()) {
+            dc.DrawText(m_options.groups[group].label, kGap, hit.rect.y - GetCharHeight() - 2);
+        }
+        ++inGroup;
+        dc.SetPen(wxPen(wxColour(197, 197, 197)));
+        dc.SetBrush(wxBrush(FromColourRef(hit.colour)));
+        dc.DrawRectangle(hit.rect);
+        if (hit.colour == m_colour) {
+            dc.SetPen(wxPen(wxColour(242, 148, 54), 2));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(hit.rect);
+        }
+    }
 }
 
 void ExtraMFCRibbonColorButton::UpdateSwatch() {

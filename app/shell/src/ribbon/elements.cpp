@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -14,7 +15,16 @@
 #include "fennocshell/ribbon/ribbonbar.h"
 #include "langres/langres.h"
 
+#include <algorithm>
+
 namespace shell::ribbon {
+
+wxBitmap BlankIcon(int side) {
+    wxImage image(side, side);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), side * side, static_cast<unsigned char>(0));
+    return wxBitmap(image);
+}
 
 std::vector<wxBitmap> SplitPictures(const wxBitmap& strip, int pictureWidth) {
     std::vector<wxBitmap> pictures;
@@ -125,7 +135,7 @@ CRibbonListButton::CRibbonListButton(wxWindow* parent, int commandId, const wxSt
       m_labels(std::move(labels)),
       m_pictureWidth(pictureWidth),
       m_place(place) {
-    AddDropdownButton(commandId, text, smallImage.IsOk() ? smallImage : wxBitmap(16, 16));
+    AddDropdownButton(commandId, text, smallImage.IsOk() ? smallImage : BlankIcon(16));
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
     Realize();
 }
@@ -223,7 +233,7 @@ void CRibbonListButton::ShowPopup() {
 CRibbonPopMenuButton::CRibbonPopMenuButton(wxWindow* parent, int commandId, const wxString& text,
                                            const wxBitmap& largeImage, unsigned menuId)
     : wxRibbonButtonBar(parent), CRibbonElement(commandId), m_text(text), m_menuId(menuId) {
-    AddDropdownButton(commandId, text, largeImage.IsOk() ? largeImage : wxBitmap(32, 32));
+    AddDropdownButton(commandId, text, largeImage.IsOk() ? largeImage : BlankIcon(32));
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
     Realize();
 }

@@ -147,7 +147,7 @@ CRibbonNumEditBase::~CRibbonNumEditBase() {
 void CRibbonNumEditBase::EnableSpinButtons(int minimum, int maximum) {
     m_shared->range = {minimum, maximum};
     if (m_spin == nullptr) {
-        m_spin = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+        m_spin = new CRibbonSpinButton(this, m_edit->GetBestSize().y);
         GetSizer()->Add(m_spin, wxSizerFlags().CenterVertical());
         m_spin->Bind(wxEVT_SPIN_UP, &CRibbonNumEditBase::OnSpinEvent, this);
         m_spin->Bind(wxEVT_SPIN_DOWN, &CRibbonNumEditBase::OnSpinEvent, this);

@@ -171,10 +171,13 @@ TEST_F(ElementsGui, PictureOfARibbonWithItsElements) {
     angle->EnableSpinButtons(0, 359);
     angle->SetTextAll(u"90");
     AddToPanel(size, angle);
-    AddToPanel(contextPanel, new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette()));
-    AddToPanel(contextPanel,
-               new CRibbonListButton(contextPanel, 32890, "Weight", wxNullBitmap, Strip(3, 96, 12),
-                                     96, {"1", "2", "3"}, PicturePlace::Right));
+    auto* colour = new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette());
+    AddToPanel(contextPanel, colour);
+    auto* weights =
+        new CRibbonListButton(contextPanel, 32890, "Weight", wxNullBitmap, Strip(3, 96, 12), 96,
+                              {"1 pt", "2 pt", "3 pt"}, PicturePlace::Right);
+    weights->Select(1);
+    AddToPanel(contextPanel, weights);
     AddToPanel(contextPanel, new CRibbonGallery(contextPanel, 32887, Strip(6, 32, 32), 32));
     auto* affixes = new wxRibbonPanel(contextPage, wxID_ANY, "Address");
     AddToPanel(affixes, new CRibbonTextEditComboBox(affixes, 32938, 120, "Prefix", {u"Mr."}));
@@ -185,17 +188,41 @@ TEST_F(ElementsGui, PictureOfARibbonWithItsElements) {
     bar->SetContextCaption("Drawing Tools");
     bar->SetActivePage(contextPage);
     Show();
-    Settle();
-    const wxRect area(frame->GetScreenPosition(), frame->GetSize());
-    wxBitmap shot(area.width, area.height);
-    {
-        wxMemoryDC dc(shot);
-        wxScreenDC screen;
-        ASSERT_TRUE(dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y));
-    }
     const char* path = std::getenv("TOLVANE_RIBBON_SHOT");
     ASSERT_NE(path, nullptr);
-    EXPECT_TRUE(shot.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const auto save = [&](const wxString& name) {
+        Settle();
+        const wxRect area(frame->GetScreenPosition(), frame->GetSize());
+        wxBitmap shot(area.width, area.height);
+        {
+            wxMemoryDC dc(shot);
+            wxScreenDC screen;
+            ASSERT_TRUE(dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y));
+        }
+        EXPECT_TRUE(shot.SaveFile(name, wxBITMAP_TYPE_PNG));
+    };
+    save(path);
+    // The drop-downs of the colour and list buttons, drawn as they show.
+    colour->SetColour(0x120FC8);
+    wxBitmap palette(colour->PaletteSize());
+    {
+        wxMemoryDC dc(palette);
+        colour->DrawPalette(dc);
+    }
+    EXPECT_TRUE(palette.SaveFile(wxString(path) + "-palette.png", wxBITMAP_TYPE_PNG));
+    wxMemoryDC measure;
+    const wxSize item = weights->ItemSize(measure);
+    wxBitmap list(item.x, item.y * static_cast<int>(weights->ItemCount()));
+    {
+        wxMemoryDC dc(list);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (std::size_t i = 0; i < weights->ItemCount(); ++i) {
+            weights->DrawItem(dc, wxRect(0, item.y * static_cast<int>(i), item.x, item.y), i,
+                              false);
+        }
+    }
+    EXPECT_TRUE(list.SaveFile(wxString(path) + "-list.png", wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace

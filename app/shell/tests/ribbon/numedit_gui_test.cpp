@@ -1,7 +1,6 @@
 // The numeric edits on a ribbon panel: the live and commit round trip of a
 // typed or spun value, the key filter and the elements of one id kept in step.
 #include <wx/spinbutt.h>
-#include <wx/uiaction.h>
 
 #include "fennocshell/ribbon/numedits.h"
 #include "piececore/units.h"
@@ -35,10 +34,16 @@ protected:
         ctrl->HandleWindowEvent(lost);
     }
 
+    // A press on an arrow of the edit's spin button.
     static void Spin(CRibbonNumEditBase* edit, bool up) {
-        wxSpinEvent event(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, edit->SpinCtrl()->GetId());
-        event.SetEventObject(edit->SpinCtrl());
-        edit->SpinCtrl()->HandleWindowEvent(event);
+        CRibbonSpinButton* spin = edit->SpinCtrl();
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(wxPoint(3, up ? 1 : spin->GetClientSize().y - 2));
+        press.SetEventObject(spin);
+        spin->HandleWindowEvent(press);
+        wxMouseEvent release(wxEVT_LEFT_UP);
+        release.SetEventObject(spin);
+        spin->HandleWindowEvent(release);
     }
 
     CMFCRibbonUnitNumEdit* LengthEdit(int id) {
@@ -150,6 +155,29 @@ TEST_F(NumEditGui, MailNumberIsClampedAndSentOnce) {
     EXPECT_EQ(commands[0].text, "12");
     Type(mail, "0");  // the frame sets the minimum when the text is empty
     EXPECT_EQ(mail->Text(), u"");
+}
+
+// Without a handler that takes the step, the spin button moves itself
+// within its range.
+TEST_F(NumEditGui, SpinButtonStepsWithinItsRangeUnlessAHandlerTakesTheStep) {
+    auto* spin = new CRibbonSpinButton(startPanel, 22);
+    AddToPanel(startPanel, spin);
+    spin->SetRange(1, 3);
+    spin->SetValue(2);
+    Show();
+    spin->Step(true);
+    spin->Step(true);
+    EXPECT_EQ(spin->GetValue(), 3);
+    spin->Step(false);
+    EXPECT_EQ(spin->GetValue(), 2);
+    int heard = 0;
+    spin->Bind(wxEVT_SPIN_DOWN, [&](wxSpinEvent& event) {
+        ++heard;
+        event.Veto();
+    });
+    spin->Step(false);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(spin->GetValue(), 2);
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ protected:
 
     void TearDown() override { frame->Destroy(); }
 
-    // Lays the ribbon out and shows it.
+    // Lays the ribbon out and shows it with the context category active.
     void Show() {
         bar->Realize();
+        bar->SetActivePage(contextPage);
         frame->Show();
         frame->Layout();
         frame->Update();

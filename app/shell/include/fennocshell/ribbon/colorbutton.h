@@ -15,6 +15,8 @@
 
 #include "fennocshell/ribbon/element.h"
 
+class wxDC;
+
 namespace shell::ribbon {
 
 // The automatic colour as a colour value.
@@ -53,6 +55,9 @@ public:
     // The dialog for further colours, starting from the current colour.
     void ChooseOtherColour();
     void ShowPopup();
+    // The drop-down palette: its size and its picture.
+    [[nodiscard]] wxSize PaletteSize() const;
+    void DrawPalette(wxDC& dc) const;
 
 private:
     void UpdateSwatch();

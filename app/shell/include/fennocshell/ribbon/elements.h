@@ -24,6 +24,8 @@ class wxStaticText;
 
 namespace shell::ribbon {
 
+// A transparent square, the icon of a button that has none.
+wxBitmap BlankIcon(int side);
 // Pictures of equal width cut from one bitmap, left to right.
 std::vector<wxBitmap> SplitPictures(const wxBitmap& strip, int pictureWidth);
 

@@ -20,8 +20,8 @@
 
 #include "fennocshell/ribbon/element.h"
 #include "fennocshell/ribbon/elementstate.h"
+#include "fennocshell/ribbon/spinbutton.h"
 
-class wxSpinButton;
 class wxSpinEvent;
 class wxStaticText;
 
@@ -64,7 +64,7 @@ public:
     [[nodiscard]] wxString Label() const override { return m_label; }
     [[nodiscard]] NumEditKind Kind() const { return m_kind; }
     [[nodiscard]] CRibbonNumEditCtrl* EditCtrl() const { return m_edit; }
-    [[nodiscard]] wxSpinButton* SpinCtrl() const { return m_spin; }
+    [[nodiscard]] CRibbonSpinButton* SpinCtrl() const { return m_spin; }
 
     // Adds the spin button over the range.
     void EnableSpinButtons(int minimum, int maximum);
@@ -101,7 +101,7 @@ private:
     NumEditKind m_kind;
     wxString m_label;
     CRibbonNumEditCtrl* m_edit = nullptr;
-    wxSpinButton* m_spin = nullptr;
+    CRibbonSpinButton* m_spin = nullptr;
     std::shared_ptr<NumEditShared> m_shared;
     int m_listener = 0;
 };
