@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/textentry.h>
 
+#include "fennocshell/ribbon/numedits.h"
 #include "langres/langres.h"
 
 namespace shell::ribbon {
@@ -127,6 +128,17 @@ std::shared_ptr<NumEditShared> CFennocRibbonBar::NumEditState(int commandId) {
     auto& state = m_numEdits[commandId];
     if (!state) state = std::make_shared<NumEditShared>();
     return state;
+}
+
+CRibbonNumEditBase* CFennocRibbonBar::ActiveNumEdit(int commandId) {
+    CRibbonNumEditBase* first = nullptr;
+    for (CRibbonElement* element : FindElements(this, commandId)) {
+        auto* edit = dynamic_cast<CRibbonNumEditBase*>(element);
+        if (edit == nullptr) continue;
+        if (edit->IsActiveCopy()) return edit;
+        if (first == nullptr) first = edit;
+    }
+    return first;
 }
 
 void CFennocRibbonBar::OnContextMenu(wxContextMenuEvent& event) {

@@ -140,8 +140,23 @@ TEST_F(NumEditGui, ElementsOfOneIdStayInStep) {
     EXPECT_EQ(first->EditCtrl()->GetValue(), "42.0 mm");
     EXPECT_TRUE(second->IsActiveCopy());
     EXPECT_FALSE(first->IsActiveCopy());
+    EXPECT_EQ(bar->ActiveNumEdit(32814), second);
+    EXPECT_EQ(bar->ActiveNumEdit(32815), nullptr);
+    Type(first, "43");  // the later element in window order takes over
+    EXPECT_EQ(bar->ActiveNumEdit(32814), first);
+    EXPECT_EQ(second->Text(), u"43.0 mm");
     first->SetTextAll(u"7");
     EXPECT_EQ(second->EditCtrl()->GetValue(), "7.0 mm");
+}
+
+TEST_F(NumEditGui, AReadOnlyEditTakesNoInput) {
+    CMFCRibbonUnitNumEdit* edit = LengthEdit(32900);
+    edit->SetReadOnly(true);
+    Show();
+    EXPECT_FALSE(edit->EditCtrl()->IsEditable());
+    EXPECT_FALSE(edit->EditCtrl()->IsEnabled());
+    edit->SetTextAll(u"12.5");  // the frame still shows values in it
+    EXPECT_EQ(edit->EditCtrl()->GetValue(), "12.5 mm");
 }
 
 TEST_F(NumEditGui, MailNumberIsClampedAndSentOnce) {

@@ -23,6 +23,8 @@ class wxTextEntry;
 
 namespace shell::ribbon {
 
+class CRibbonNumEditBase;
+
 // The context category of the selected marks.
 constexpr int kContextCategoryId = 32232;
 // The menu items of the ribbon's context menu and of its edit boxes. Their
@@ -71,6 +73,9 @@ public:
 
     // The state the numeric edits of command id share.
     std::shared_ptr<NumEditShared> NumEditState(int commandId);
+    // The numeric edit of command id that last took a change (the active
+    // copy), else the first one; null when the bar has none.
+    [[nodiscard]] CRibbonNumEditBase* ActiveNumEdit(int commandId);
 
     // The one-item menu of the ribbon: minimise or restore, checked while
     // the ribbon is minimised.
