@@ -131,3 +131,21 @@ TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using PanelLayoutGui = ribbontest::RibbonFixture;
+
+// The bar laid out while still small (before its frame is shown) minimises
+// its panels; once there is room they show their windows again.
+TEST_F(PanelLayoutGui, APanelMinimisedWhileTheBarWasSmallShowsItsWindowsAgain) {
+    auto* edit = new shell::ribbon::CMFCRibbonUnitNumEdit(contextPanel, 32894, 90, "Width");
+    shell::ribbon::AddToPanel(contextPanel, edit);
+    bar->SetSize(20, 20);
+    bar->Realize();
+    Show();
+    EXPECT_TRUE(edit->IsShown());
+    EXPECT_GE(contextPanel->GetSize().x, edit->GetBestSize().x);
+}
+
+}  // namespace
