@@ -1,0 +1,111 @@
+// The main frame's ribbon bar: the caption of the context category, the
+// state each numeric edit shares with the other elements of its command id,
+// the ribbon's context menu (minimise or restore) and the edit boxes' Cut,
+// Copy and Paste menu; and the visual manager, the art provider that sets
+// how panels and captions look.
+//
+// The toolkit's ribbon shows no key tips and has no auto-repeat timer or
+// Alt-key navigation mode, so nothing needs suppressing for them; its popup
+// menus are modal, so no double click reaches the bar while one is open.
+#pragma once
+
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+
+#include <map>
+#include <memory>
+
+#include "fennocshell/ribbon/elementstate.h"
+#include "win32/base.h"
+
+class wxMenu;
+class wxTextEntry;
+
+namespace shell::ribbon {
+
+class CRibbonNumEditBase;
+
+// The context category of the selected marks.
+constexpr int kContextCategoryId = 32232;
+// The menu items of the ribbon's context menu and of its edit boxes. Their
+// texts are the strings of the system's command ids (57700 for minimising,
+// 57635 Cut, 57634 Copy, 57637 Paste); the items carry ids the toolkit takes,
+// which stop below 32767.
+constexpr int kMinimizeRibbonCommand = wxID_HIGHEST + 1;
+constexpr UINT kMinimizeRibbonString = 17086;
+constexpr int kCutCommand = wxID_CUT;
+constexpr int kCopyCommand = wxID_COPY;
+constexpr int kPasteCommand = wxID_PASTE;
+constexpr UINT kCutString = 57635;
+constexpr UINT kCopyString = 57634;
+constexpr UINT kPasteString = 57637;
+
+// The caption drawn on the tab of the context category: its text and colour.
+struct CFennocRibbonContextCaption {
+    wxString text;
+    wxColour colour;
+};
+
+class CFennocRibbonBar : public wxRibbonBar {
+public:
+    CFennocRibbonBar() = default;
+    // Creates the bar with the visual manager as its art provider.
+    CFennocRibbonBar(wxWindow* parent, wxWindowID id);
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    // Installs the caption of the context category (the page whose id is
+    // kContextCategoryId), which then also shows the caption as its label;
+    // nothing when there is no such page.
+    void SetContextCaption(const wxString& text);
+    [[nodiscard]] const CFennocRibbonContextCaption* ContextCaption() const;
+    // The context category shown or hidden; its caption with it.
+    void ShowContextCategory(bool show);
+    [[nodiscard]] bool IsContextCategoryShown() const;
+    [[nodiscard]] wxRibbonPage* ContextPage() const;
+
+    // Lays the pages out. A panel holding a sizer that was minimised while
+    // the bar was small gets its windows back first, since the toolkit
+    // measures only shown windows and would keep the panel empty.
+    bool Realize() override;
+
+    // Switches the tooltips of every button of the bar off (flag false).
+    void EnableElementTooltipUpdate(bool enable);
+
+    // The state the numeric edits of command id share.
+    std::shared_ptr<NumEditShared> NumEditState(int commandId);
+    // The numeric edit of command id that last took a change (the active
+    // copy), else the first one; null when the bar has none.
+    [[nodiscard]] CRibbonNumEditBase* ActiveNumEdit(int commandId);
+
+    // The one-item menu of the ribbon: minimise or restore, checked while
+    // the ribbon is minimised.
+    [[nodiscard]] std::unique_ptr<wxMenu> RibbonContextMenu() const;
+    void ShowRibbonContextMenu(const wxPoint& position);
+    // Cut, Copy and Paste for a ribbon edit box: Cut and Copy need a
+    // selection, Paste text on the clipboard.
+    [[nodiscard]] static std::unique_ptr<wxMenu> EditContextMenu(wxTextEntry& edit);
+    static void ShowEditContextMenu(wxWindow* window, wxTextEntry& edit);
+
+private:
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    std::unique_ptr<CFennocRibbonContextCaption> m_caption;
+    std::map<int, std::shared_ptr<NumEditShared>> m_numEdits;
+};
+
+// The ribbon bar above window, or null.
+CFennocRibbonBar* FindRibbonBar(wxWindow* window);
+
+// The art provider in force: black panel text, no caption background, and the
+// context category's tab marked in its caption colour.
+class CMFCVisualManagerWin7Custom : public wxRibbonMSWArtProvider {
+public:
+    CMFCVisualManagerWin7Custom();
+    [[nodiscard]] wxRibbonArtProvider* Clone() const override;
+    void DrawTab(wxDC& dc, wxWindow* wnd, const wxRibbonPageTabInfo& tab) override;
+
+    // Black panel text and captions without a background of their own.
+    void OnUpdateSystemColors();
+};
+
+}  // namespace shell::ribbon

@@ -1,0 +1,286 @@
+#include "fennocshell/ribbon/elements.h"
+
+#include <wx/combobox.h>
+#include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/popupwin.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/vlbox.h>
+
+#include "fennocshell/ribbon/elementstate.h"
+#include "fennocshell/ribbon/ribbonbar.h"
+#include "langres/langres.h"
+
+#include <algorithm>
+
+namespace shell::ribbon {
+
+wxBitmap BlankIcon(int side) {
+    wxImage image(side, side);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), side * side, static_cast<unsigned char>(0));
+    return wxBitmap(image);
+}
+
+std::vector<wxBitmap> SplitPictures(const wxBitmap& strip, int pictureWidth) {
+    std::vector<wxBitmap> pictures;
+    if (!strip.IsOk() || pictureWidth <= 0) return pictures;
+    for (int x = 0; x + pictureWidth <= strip.GetWidth(); x += pictureWidth) {
+        pictures.push_back(strip.GetSubBitmap(wxRect(x, 0, pictureWidth, strip.GetHeight())));
+    }
+    return pictures;
+}
+
+// ---- gallery -------------------------------------------------------------
+
+CRibbonGallery::CRibbonGallery(wxWindow* parent, int commandId, const wxBitmap& palette,
+                               int pictureWidth)
+    : wxRibbonGallery(parent), CRibbonElement(commandId) {
+    int index = 0;
+    for (const wxBitmap& picture : SplitPictures(palette, pictureWidth)) Append(picture, index++);
+    Bind(wxEVT_RIBBONGALLERY_SELECTED, &CRibbonGallery::OnSelected, this);
+}
+
+int CRibbonGallery::Selected() const {
+    wxRibbonGalleryItem* selection = GetSelection();
+    auto* self = const_cast<CRibbonGallery*>(this);
+    for (unsigned i = 0; selection != nullptr && i < GetCount(); ++i) {
+        if (self->GetItem(i) == selection) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CRibbonGallery::Select(int index) {
+    if (index >= 0 && static_cast<unsigned>(index) < GetCount()) {
+        SetSelection(GetItem(static_cast<unsigned>(index)));
+    }
+}
+
+void CRibbonGallery::OnSelected(wxRibbonGalleryEvent& /*event*/) {
+    NotifyCommand(Selected(), wxString());
+}
+
+// ---- list button ---------------------------------------------------------
+
+namespace {
+
+constexpr int kMarginX = 2;
+constexpr int kMarginY = 2;
+// The gap between a picture beside a label and the label.
+constexpr int kTextGap = 11;
+
+// The drop-down of a list button: one row per item.
+class ListPopup : public wxPopupTransientWindow {
+public:
+    explicit ListPopup(CRibbonListButton* owner) : wxPopupTransientWindow(owner) {
+        auto* rows = new Rows(this, owner);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(rows, wxSizerFlags(1).Expand());
+        SetSizerAndFit(sizer);
+    }
+
+private:
+    class Rows : public wxVListBox {
+    public:
+        Rows(ListPopup* popup, CRibbonListButton* owner)
+            : wxVListBox(popup, wxID_ANY), m_popup(popup), m_owner(owner) {
+            wxClientDC dc(this);
+            m_itemSize = owner->ItemSize(dc);
+            SetItemCount(owner->ItemCount());
+            if (owner->Selected() >= 0) SetSelection(owner->Selected());
+            const auto rows = static_cast<int>(std::min<std::size_t>(owner->ItemCount(), 12));
+            SetMinClientSize(wxSize(m_itemSize.x, std::max(1, rows) * m_itemSize.y));
+            Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+                const int index = event.GetSelection();
+                m_popup->Dismiss();
+                m_owner->Choose(index);
+            });
+            Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
+                if (event.GetKeyCode() != WXK_LEFT && event.GetKeyCode() != WXK_RIGHT) event.Skip();
+            });
+        }
+
+    private:
+        void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override {
+            m_owner->DrawItem(dc, rect, n, IsSelected(n));
+        }
+        wxCoord OnMeasureItem(size_t /*n*/) const override { return m_itemSize.y; }
+
+        ListPopup* m_popup;
+        CRibbonListButton* m_owner;
+        wxSize m_itemSize;
+    };
+};
+
+void DrawCheck(wxDC& dc, const wxRect& area) {
+    const int side = std::min({area.width, area.height, 12});
+    dc.DrawCheckMark(wxRect(area.GetLeft() + (area.width - side) / 2,
+                            area.GetTop() + (area.height - side) / 2, side, side));
+}
+
+}  // namespace
+
+CRibbonListButton::CRibbonListButton(wxWindow* parent, int commandId, const wxString& text,
+                                     const wxBitmap& smallImage, const wxBitmap& pictures,
+                                     int pictureWidth, std::vector<wxString> labels,
+                                     PicturePlace place)
+    : wxRibbonButtonBar(parent),
+      CRibbonElement(commandId),
+      m_text(text),
+      m_pictures(SplitPictures(pictures, pictureWidth)),
+      m_labels(std::move(labels)),
+      m_pictureWidth(pictureWidth),
+      m_place(place) {
+    AddDropdownButton(commandId, text, smallImage.IsOk() ? smallImage : BlankIcon(16));
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
+    Realize();
+}
+
+const wxBitmap* CRibbonListButton::Picture(std::size_t index) const {
+    return index < m_pictures.size() ? &m_pictures[index] : nullptr;
+}
+
+wxSize CRibbonListButton::ItemSize(wxDC& dc) const {
+    dc.SetFont(GetFont());
+    ListItemMetrics metrics;
+    for (const wxString& label : m_labels) {
+        const wxSize extent = dc.GetTextExtent(label);
+        metrics.textWidth = std::max(metrics.textWidth, extent.x);
+        metrics.textHeight = std::max(metrics.textHeight, extent.y);
+    }
+    if (!m_pictures.empty()) {
+        metrics.pictureWidth = m_pictureWidth;
+        metrics.pictureHeight = m_pictures.front().GetHeight();
+    }
+    metrics.marginX = kMarginX;
+    metrics.marginY = kMarginY;
+    metrics.pictureBeside = m_place != PicturePlace::Above;
+    const shell::ItemSize size = ListItemSize(metrics);
+    return {std::max(size.width, metrics.textWidth + 2 * kMarginX), std::max(size.height, 8)};
+}
+
+void CRibbonListButton::DrawItem(wxDC& dc, const wxRect& rect, std::size_t index,
+                                 bool highlighted) const {
+    const bool selected = static_cast<int>(index) == m_selected;
+    const wxBitmap* picture = Picture(index);
+    const int pictureArea = 2 * kMarginX + m_pictureWidth;
+    wxRect pictureRect;
+    wxRect textRect;
+    int align = wxALIGN_CENTER;
+    if (m_place == PicturePlace::Above) {
+        const wxRect r = wxRect(rect).Deflate(4);
+        const int height = picture != nullptr ? picture->GetHeight() : 0;
+        pictureRect = wxRect(r.x, r.y, r.width, height);
+        textRect = wxRect(r.x, r.y + height + 2, r.width, r.GetBottom() - (r.y + height + 2) + 1);
+    } else {
+        const wxRect r = wxRect(rect).Deflate(2);
+        const bool left = m_place == PicturePlace::Left;
+        pictureRect =
+            wxRect(left ? r.x : r.GetRight() - pictureArea + 1, r.y, pictureArea, r.height);
+        textRect = left ? wxRect(pictureRect.GetRight() + 1 + kTextGap, r.y,
+                                 r.GetRight() - pictureRect.GetRight() - kTextGap, r.height)
+                        : wxRect(r.x + kTextGap, r.y, pictureRect.x - r.x - kTextGap, r.height);
+        align =
+            left ? wxALIGN_CENTER_VERTICAL | wxALIGN_LEFT : wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT;
+        if (selected && left) {
+            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(pictureRect);
+        }
+    }
+    if (picture != nullptr) {
+        dc.DrawBitmap(*picture, pictureRect.x + (pictureRect.width - picture->GetWidth()) / 2,
+                      pictureRect.y + (pictureRect.height - picture->GetHeight()) / 2, true);
+    } else if (selected && m_place != PicturePlace::Above) {
+        DrawCheck(dc, pictureRect);
+    }
+    if (textRect.IsEmpty() || index >= m_labels.size()) return;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(highlighted ? wxSYS_COLOUR_HIGHLIGHTTEXT
+                                                                 : wxSYS_COLOUR_MENUTEXT));
+    const wxString text =
+        m_place == PicturePlace::Above
+            ? wxControl::Ellipsize(m_labels[index], dc, wxELLIPSIZE_END, textRect.width)
+            : m_labels[index];
+    dc.DrawLabel(text, textRect, align);
+}
+
+void CRibbonListButton::Choose(int index) {
+    m_selected = index;
+    NotifyCommand(index, index >= 0 && static_cast<std::size_t>(index) < m_labels.size()
+                             ? m_labels[static_cast<std::size_t>(index)]
+                             : wxString());
+}
+
+void CRibbonListButton::Clear() {
+    m_labels.clear();
+    m_selected = -1;
+}
+
+void CRibbonListButton::ShowPopup() {
+    auto* popup = new ListPopup(this);
+    const wxRect button = GetItemRect(CommandId());
+    popup->Position(ClientToScreen(button.GetBottomLeft()), wxSize(0, 0));
+    popup->Popup();
+}
+
+// ---- menu button ---------------------------------------------------------
+
+CRibbonPopMenuButton::CRibbonPopMenuButton(wxWindow* parent, int commandId, const wxString& text,
+                                           const wxBitmap& largeImage, unsigned menuId)
+    : wxRibbonButtonBar(parent), CRibbonElement(commandId), m_text(text), m_menuId(menuId) {
+    AddDropdownButton(commandId, text, largeImage.IsOk() ? largeImage : BlankIcon(32));
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent&) { ShowPopup(); });
+    Realize();
+}
+
+void CRibbonPopMenuButton::ShowPopup() {
+    std::unique_ptr<wxMenu> menu(langres::LoadMenu(m_menuId));
+    if (!menu) return;
+    // A menu resource holds its drop-down as its one submenu.
+    wxMenu* shown = menu.get();
+    if (menu->GetMenuItemCount() == 1 && menu->FindItemByPosition(0)->IsSubMenu()) {
+        shown = menu->FindItemByPosition(0)->GetSubMenu();
+    }
+    const wxRect button = GetItemRect(CommandId());
+    PopupMenu(shown, button.GetBottomLeft());
+}
+
+// ---- text combo box ------------------------------------------------------
+
+CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width,
+                                                 const wxString& label,
+                                                 const std::vector<std::u16string>& history)
+    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_label(label) {
+    wxArrayString items;
+    for (const std::u16string& item : HistoryItems(history)) items.Add(Wx(item));
+    m_combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
+                             items, wxCB_DROPDOWN);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    if (!label.empty()) {
+        sizer->Add(new wxStaticText(this, wxID_ANY, label),
+                   wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
+    }
+    sizer->Add(m_combo, wxSizerFlags().CenterVertical());
+    SetSizerAndFit(sizer);
+    const auto notify = [this](wxCommandEvent&) { NotifyCommand(0, m_combo->GetValue()); };
+    m_combo->Bind(wxEVT_TEXT, notify);
+    m_combo->Bind(wxEVT_COMBOBOX, notify);
+    m_combo->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        CFennocRibbonBar::ShowEditContextMenu(m_combo, *m_combo);
+    });
+}
+
+std::u16string CRibbonTextEditComboBox::Text() const {
+    return U16(m_combo->GetValue());
+}
+
+void CRibbonTextEditComboBox::SetEditText(const std::u16string& text) {
+    m_combo->ChangeValue(Wx(text));
+}
+
+}  // namespace shell::ribbon

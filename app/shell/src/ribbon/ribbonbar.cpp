@@ -1,0 +1,251 @@
+#include "fennocshell/ribbon/ribbonbar.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dc.h>
+#include <wx/menu.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/textentry.h>
+
+#include "fennocshell/ribbon/numedits.h"
+#include "langres/langres.h"
+
+namespace shell::ribbon {
+
+namespace {
+
+// The caption strip drawn along the top of the context category's tab.
+constexpr int kCaptionStripHeight = 4;
+const wxColour kContextYellow(255, 214, 74);
+
+}  // namespace
+
+CFennocRibbonBar::CFennocRibbonBar(wxWindow* parent, wxWindowID id) {
+    Create(parent, id);
+}
+
+bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
+    if (!wxRibbonBar::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                             wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS)) {
+        return false;
+    }
+    SetArtProvider(new CMFCVisualManagerWin7Custom);
+    Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
+    return true;
+}
+
+namespace {
+
+// The panels of the bar whose windows are laid out by a sizer.
+std::vector<wxRibbonPanel*> SizerPanels(wxRibbonBar& bar) {
+    std::vector<wxRibbonPanel*> panels;
+    for (size_t i = 0; i < bar.GetPageCount(); ++i) {
+        for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
+            auto* panel = wxDynamicCast(child, wxRibbonPanel);
+            if (panel != nullptr && panel->GetSizer() != nullptr) panels.push_back(panel);
+        }
+    }
+    return panels;
+}
+
+void ShowPanelWindows(wxRibbonPanel* panel, bool show) {
+    for (wxWindow* child : panel->GetChildren()) child->Show(show);
+}
+
+}  // namespace
+
+bool CFennocRibbonBar::Realize() {
+    const std::vector<wxRibbonPanel*> panels = SizerPanels(*this);
+    for (wxRibbonPanel* panel : panels) {
+        if (panel->IsMinimised()) ShowPanelWindows(panel, true);
+    }
+    const bool realized = wxRibbonBar::Realize();
+    for (wxRibbonPanel* panel : panels) {
+        if (panel->IsMinimised()) ShowPanelWindows(panel, false);
+    }
+    return realized;
+}
+
+wxRibbonPage* CFennocRibbonBar::ContextPage() const {
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        wxRibbonPage* page = const_cast<CFennocRibbonBar*>(this)->GetPage(static_cast<int>(i));
+        if (page->GetId() == kContextCategoryId) return page;
+    }
+    return nullptr;
+}
+
+void CFennocRibbonBar::SetContextCaption(const wxString& text) {
+    wxRibbonPage* page = ContextPage();
+    if (page == nullptr) return;
+    m_caption = std::make_unique<CFennocRibbonContextCaption>(
+        CFennocRibbonContextCaption{text, kContextYellow});
+    page->SetLabel(text);
+    Realize();
+    Refresh();
+}
+
+const CFennocRibbonContextCaption* CFennocRibbonBar::ContextCaption() const {
+    return m_caption.get();
+}
+
+void CFennocRibbonBar::ShowContextCategory(bool show) {
+    wxRibbonPage* page = ContextPage();
+    if (page == nullptr) return;
+    ShowPage(GetPageNumber(page), show);
+    Realize();
+    Refresh();
+}
+
+bool CFennocRibbonBar::IsContextCategoryShown() const {
+    wxRibbonPage* page = ContextPage();
+    return page != nullptr && IsPageShown(GetPageNumber(page));
+}
+
+void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
+    // Only the switched-off state has a meaning here: buttons keep no
+    // tooltip text to bring back.
+    if (enable) return;
+    std::vector<wxWindow*> pending{this};
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        window->UnsetToolTip();
+        if (auto* buttons = wxDynamicCast(window, wxRibbonButtonBar)) {
+            // A button bar sets its tooltip while the mouse moves; it is taken
+            // away again once that has happened.
+            buttons->Bind(wxEVT_MOTION, [buttons](wxMouseEvent& event) {
+                event.Skip();
+                buttons->CallAfter([buttons] { buttons->UnsetToolTip(); });
+            });
+        }
+        for (wxWindow* child : window->GetChildren()) pending.push_back(child);
+    }
+}
+
+std::shared_ptr<NumEditShared> CFennocRibbonBar::NumEditState(int commandId) {
+    auto& state = m_numEdits[commandId];
+    if (!state) state = std::make_shared<NumEditShared>();
+    return state;
+}
+
+CRibbonNumEditBase* CFennocRibbonBar::ActiveNumEdit(int commandId) {
+    CRibbonNumEditBase* first = nullptr;
+    for (CRibbonElement* element : FindElements(this, commandId)) {
+        auto* edit = dynamic_cast<CRibbonNumEditBase*>(element);
+        if (edit == nullptr) continue;
+        if (edit->IsActiveCopy()) return edit;
+        if (first == nullptr) first = edit;
+    }
+    return first;
+}
+
+void CFennocRibbonBar::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint position = event.GetPosition();
+    position = position == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(position);
+    ShowRibbonContextMenu(position);
+}
+
+std::unique_ptr<wxMenu> CFennocRibbonBar::RibbonContextMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(kMinimizeRibbonCommand, langres::WxString(kMinimizeRibbonString));
+    menu->Check(kMinimizeRibbonCommand, !ArePanelsShown());
+    return menu;
+}
+
+void CFennocRibbonBar::ShowRibbonContextMenu(const wxPoint& position) {
+    const wxMouseState mouse = wxGetMouseState();
+    if (mouse.LeftIsDown() && mouse.RightIsDown()) return;
+    const std::unique_ptr<wxMenu> menu = RibbonContextMenu();
+    if (GetPopupMenuSelectionFromUser(*menu, position) == kMinimizeRibbonCommand) {
+        ShowPanels(!ArePanelsShown());
+    }
+}
+
+std::unique_ptr<wxMenu> CFennocRibbonBar::EditContextMenu(wxTextEntry& edit) {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCutCommand, langres::WxString(kCutString));
+    menu->Append(kCopyCommand, langres::WxString(kCopyString));
+    menu->Append(kPasteCommand, langres::WxString(kPasteString));
+    long from = 0;
+    long to = 0;
+    edit.GetSelection(&from, &to);
+    menu->Enable(kCutCommand, from != to);
+    menu->Enable(kCopyCommand, from != to);
+    bool hasText = false;
+    if (wxTheClipboard->Open()) {
+        hasText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+        wxTheClipboard->Close();
+    }
+    menu->Enable(kPasteCommand, hasText);
+    return menu;
+}
+
+void CFennocRibbonBar::ShowEditContextMenu(wxWindow* window, wxTextEntry& edit) {
+    const std::unique_ptr<wxMenu> menu = EditContextMenu(edit);
+    switch (window->GetPopupMenuSelectionFromUser(*menu)) {
+        case kCutCommand:
+            edit.Cut();
+            break;
+        case kCopyCommand:
+            edit.Copy();
+            break;
+        case kPasteCommand:
+            edit.Paste();
+            break;
+        default:
+            break;
+    }
+}
+
+CFennocRibbonBar* FindRibbonBar(wxWindow* window) {
+    for (; window != nullptr; window = window->GetParent()) {
+        if (auto* bar = dynamic_cast<CFennocRibbonBar*>(window)) return bar;
+    }
+    return nullptr;
+}
+
+CMFCVisualManagerWin7Custom::CMFCVisualManagerWin7Custom() {
+    OnUpdateSystemColors();
+}
+
+wxRibbonArtProvider* CMFCVisualManagerWin7Custom::Clone() const {
+    auto* copy = new CMFCVisualManagerWin7Custom;
+    CloneTo(copy);
+    return copy;
+}
+
+void CMFCVisualManagerWin7Custom::OnUpdateSystemColors() {
+    const wxColour black = *wxBLACK;
+    SetColour(wxRIBBON_ART_PANEL_LABEL_COLOUR, black);
+    SetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_COLOUR, black);
+    SetColour(wxRIBBON_ART_PANEL_MINIMISED_LABEL_COLOUR, black);
+    // The caption shares the background of the page under the panel: none of
+    // its own is drawn.
+    for (const auto& [label, panel] :
+         {std::pair{wxRIBBON_ART_PANEL_LABEL_BACKGROUND_COLOUR,
+                    wxRIBBON_ART_PAGE_BACKGROUND_GRADIENT_COLOUR},
+          std::pair{wxRIBBON_ART_PANEL_LABEL_BACKGROUND_GRADIENT_COLOUR,
+                    wxRIBBON_ART_PAGE_BACKGROUND_GRADIENT_COLOUR},
+          std::pair{wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_COLOUR,
+                    wxRIBBON_ART_PAGE_HOVER_BACKGROUND_GRADIENT_COLOUR},
+          std::pair{wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_GRADIENT_COLOUR,
+                    wxRIBBON_ART_PAGE_HOVER_BACKGROUND_GRADIENT_COLOUR}}) {
+        SetColour(label, GetColour(panel));
+    }
+}
+
+void CMFCVisualManagerWin7Custom::DrawTab(wxDC& dc, wxWindow* wnd, const wxRibbonPageTabInfo& tab) {
+    wxRibbonMSWArtProvider::DrawTab(dc, wnd, tab);
+    auto* bar = dynamic_cast<CFennocRibbonBar*>(wnd);
+    if (bar == nullptr || bar->ContextCaption() == nullptr || tab.page != bar->ContextPage()) {
+        return;
+    }
+    const wxRect strip(tab.rect.x + 1, tab.rect.y + 1, tab.rect.width - 2, kCaptionStripHeight);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(bar->ContextCaption()->colour));
+    dc.DrawRectangle(strip);
+}
+
+}  // namespace shell::ribbon

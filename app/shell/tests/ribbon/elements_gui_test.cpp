@@ -1,0 +1,228 @@
+// The galleries, list button, colour button and text combo box on a ribbon
+// panel, each driven as the user drives it with its value reaching the
+// frame; and a picture of a ribbon holding them.
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/popupwin.h>
+#include <wx/vlbox.h>
+
+#include <cstdlib>
+
+#include "fennocshell/ribbon/colorbutton.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "piececore/units.h"
+#include "ribbonfixture.h"
+
+namespace {
+
+using namespace shell::ribbon;
+using ribbontest::RibbonFixture;
+
+// Pictures of a strip, each filled with its own grey.
+wxBitmap Strip(int count, int width, int height) {
+    wxBitmap strip(count * width, height);
+    wxMemoryDC dc(strip);
+    for (int i = 0; i < count; ++i) {
+        const auto grey = static_cast<unsigned char>(40 + 50 * i);
+        dc.SetBrush(wxBrush(wxColour(grey, grey, grey)));
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawRectangle(i * width, 0, width, height);
+    }
+    return strip;
+}
+
+template <typename T>
+T* FindChild(wxWindow* root) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* found = FindChild<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+ColourButtonOptions Palette() {
+    ColourButtonOptions options;
+    options.groups.push_back({"", {wxColour(0xC8, 0x0F, 0x12), wxColour(0xFF, 0x14, 0x18)}, false});
+    options.groups.push_back({"Standard", {wxColour(0x00, 0x6F, 0xBD)}, false});
+    options.automaticLabel = "Automatic";
+    options.otherLabel = "More Colors...";
+    return options;
+}
+
+using ElementsGui = RibbonFixture;
+
+TEST_F(ElementsGui, ListButtonSendsTheChosenItemFromItsDropDown) {
+    auto* list =
+        new CRibbonListButton(contextPanel, 32890, "Weight", wxNullBitmap, Strip(3, 96, 12), 96,
+                              {"0.25 pt", "0.5 pt", "1 pt"}, PicturePlace::Right);
+    AddToPanel(contextPanel, list);
+    Show();
+    list->ShowPopup();
+    auto* popup = FindChild<wxPopupTransientWindow>(list);
+    ASSERT_NE(popup, nullptr);
+    auto* rows = FindChild<wxVListBox>(popup);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetItemCount(), 3u);
+    wxCommandEvent pick(wxEVT_LISTBOX, rows->GetId());
+    pick.SetEventObject(rows);
+    pick.SetInt(2);
+    rows->HandleWindowEvent(pick);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, 32890);
+    EXPECT_EQ(commands[0].value, 2);
+    EXPECT_EQ(commands[0].text, "1 pt");
+    EXPECT_EQ(list->Selected(), 2);
+}
+
+TEST_F(ElementsGui, ListItemsAreSizedByTheirPicturesAndLabels) {
+    auto* beside = new CRibbonListButton(contextPanel, 32892, "Dash", wxNullBitmap,
+                                         Strip(2, 96, 12), 96, {"a", "b"}, PicturePlace::Left);
+    auto* above = new CRibbonListButton(contextPanel, 32886, "Fill", wxNullBitmap, Strip(2, 32, 32),
+                                        32, {"", ""}, PicturePlace::Above);
+    wxMemoryDC dc;
+    const wxSize besideSize = beside->ItemSize(dc);
+    const int widest = std::max(dc.GetTextExtent("a").x, dc.GetTextExtent("b").x);
+    EXPECT_EQ(besideSize.x, widest + 96 + 2 * 2 + 11);
+    EXPECT_EQ(besideSize.y, 12);  // the picture's height: margins less 4
+    EXPECT_EQ(above->ItemSize(dc), wxSize(32, 32 + dc.GetTextExtent("").y + 2));
+}
+
+TEST_F(ElementsGui, GallerySendsTheIndexOfThePictureChosen) {
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, Strip(4, 32, 32), 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    EXPECT_TRUE(gallery->HasMenu());
+    EXPECT_EQ(gallery->GetCount(), 4u);
+    gallery->Select(3);
+    wxRibbonGalleryEvent chosen(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId());
+    chosen.SetEventObject(gallery);
+    gallery->HandleWindowEvent(chosen);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, 32887);
+    EXPECT_EQ(commands[0].value, 3);
+}
+
+TEST_F(ElementsGui, ColourButtonSendsThePaletteColourAndTheAutomaticOne) {
+    auto* button = new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette());
+    AddToPanel(contextPanel, button);
+    Show();
+    const auto click = [&](wxPoint where) {
+        button->ShowPopup();
+        auto* popup = FindChild<wxPopupTransientWindow>(button);
+        ASSERT_NE(popup, nullptr);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(where);
+        up.SetEventObject(popup);
+        popup->HandleWindowEvent(up);
+    };
+    click({6, 6});  // the first box of the first group
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, 32884);
+    EXPECT_EQ(commands[0].value, 0x120FC8);
+    EXPECT_EQ(button->Colour(), 0x120FC8);
+    // Below the groups lies the automatic button.
+    auto* popup = FindChild<wxPopupTransientWindow>(button);
+    const int below = popup != nullptr ? popup->GetClientSize().y : 0;
+    const int textButton = button->GetCharHeight() + 6 + 4;
+    click({20, below - 2 * textButton + 3});
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].value, kAutomaticColour);
+    EXPECT_EQ(button->Colour(), kAutomaticColour);
+}
+
+TEST_F(ElementsGui, TextComboOffersItsHistoryAndSendsItsText) {
+    auto* combo =
+        new CRibbonTextEditComboBox(contextPanel, 32938, 120, "Prefix", {u"Mr.", u"", u"Dr."});
+    AddToPanel(contextPanel, combo);
+    combo->SetEditText(u"Ms.");  // before the ribbon is shown, without a command
+    Show();
+    EXPECT_EQ(combo->Combo()->GetCount(), 3u);
+    EXPECT_EQ(combo->Combo()->GetString(0), "");
+    EXPECT_EQ(combo->Text(), u"Ms.");
+    EXPECT_TRUE(commands.empty());
+    combo->Combo()->SetValue("Prof.");
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().id, 32938);
+    EXPECT_EQ(commands.back().text, "Prof.");
+}
+
+// A ribbon with the application's elements, saved as a picture to look at.
+TEST_F(ElementsGui, PictureOfARibbonWithItsElements) {
+    auto* size = new wxRibbonPanel(contextPage, wxID_ANY, "Size and position");
+    auto* width = new CMFCRibbonUnitNumEdit(size, 32894, 90, "Width");
+    width->EnableSpinButtons(0, 1);
+    width->SetUnit(u"mm");
+    width->SetScaleDigits(1);
+    width->SetLimits(MMTOPIXEL96(1.0, true), MMTOPIXEL96(500.0, true));
+    width->UpdateRange();
+    width->SetTextAll(u"10.0");
+    AddToPanel(size, width);
+    auto* angle = new CMFCRibbonAngleEdit(size, 32895, 60, "Rotation");
+    angle->EnableSpinButtons(0, 359);
+    angle->SetTextAll(u"90");
+    AddToPanel(size, angle);
+    auto* colour = new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette());
+    AddToPanel(contextPanel, colour);
+    auto* weights =
+        new CRibbonListButton(contextPanel, 32890, "Weight", wxNullBitmap, Strip(3, 96, 12), 96,
+                              {"1 pt", "2 pt", "3 pt"}, PicturePlace::Right);
+    weights->Select(1);
+    AddToPanel(contextPanel, weights);
+    AddToPanel(contextPanel, new CRibbonGallery(contextPanel, 32887, Strip(6, 32, 32), 32));
+    auto* affixes = new wxRibbonPanel(contextPage, wxID_ANY, "Address");
+    AddToPanel(affixes, new CRibbonTextEditComboBox(affixes, 32938, 120, "Prefix", {u"Mr."}));
+    auto* mail = new CMFCRibbonMailNumEdit(startPanel, 1121, 50, "");
+    mail->EnableSpinButtons(1, 12);
+    mail->SetTextAll(u"3");
+    AddToPanel(startPanel, mail);
+    bar->SetContextCaption("Drawing Tools");
+    bar->SetActivePage(contextPage);
+    Show();
+    const char* path = std::getenv("TOLVANE_RIBBON_SHOT");
+    ASSERT_NE(path, nullptr);
+    const auto save = [&](const wxString& name) {
+        Settle();
+        const wxRect area(frame->GetScreenPosition(), frame->GetSize());
+        wxBitmap shot(area.width, area.height);
+        {
+            wxMemoryDC dc(shot);
+            wxScreenDC screen;
+            ASSERT_TRUE(dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y));
+        }
+        EXPECT_TRUE(shot.SaveFile(name, wxBITMAP_TYPE_PNG));
+    };
+    save(path);
+    // The drop-downs of the colour and list buttons, drawn as they show.
+    colour->SetColour(0x120FC8);
+    wxBitmap palette(colour->PaletteSize());
+    {
+        wxMemoryDC dc(palette);
+        colour->DrawPalette(dc);
+    }
+    EXPECT_TRUE(palette.SaveFile(wxString(path) + "-palette.png", wxBITMAP_TYPE_PNG));
+    wxMemoryDC measure;
+    const wxSize item = weights->ItemSize(measure);
+    wxBitmap list(item.x, item.y * static_cast<int>(weights->ItemCount()));
+    {
+        wxMemoryDC dc(list);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (std::size_t i = 0; i < weights->ItemCount(); ++i) {
+            weights->DrawItem(dc, wxRect(0, item.y * static_cast<int>(i), item.x, item.y), i,
+                              false);
+        }
+    }
+    EXPECT_TRUE(list.SaveFile(wxString(path) + "-list.png", wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
