@@ -2,8 +2,11 @@
 // table, the merged XRC document with its $(id) texts filled in, bitmaps and
 // the about text, all as data of a C++ source.
 //
-//   langpack_gen <out.cpp> <strings dir> <fallback strings dir> <about file>
-//                [--xrc <file>...] [--bitmap <file>...]
+//   langpack_gen <out.cpp> <about file> [--strings <file>...]
+//                [--fallback <file>...] [--xrc <file>...] [--bitmap <file>...]
+//
+// The language's string files, then the fallback (English) ones for what it
+// lacks. Every input is named, so adding or removing one changes the command.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -57,14 +60,9 @@ std::string Unescape(const std::string& text, const std::string& where) {
     return out;
 }
 
-// Every *.txt of a folder: "<id>\t<text>" lines, '#' comments.
-StringTable ReadStrings(const fs::path& folder) {
+// String files: "<id>\t<text>" lines, '#' comments.
+StringTable ReadStrings(const std::vector<fs::path>& files) {
     StringTable table;
-    if (!fs::is_directory(folder)) return table;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::istringstream lines(ReadFile(file));
         std::string line;
@@ -171,18 +169,21 @@ void WriteStrings(std::ostream& out, const StringTable& strings) {
 }
 
 struct Arguments {
-    fs::path output, strings, fallback, about;
-    std::vector<fs::path> xrc, bitmaps;
+    fs::path output, about;
+    std::vector<fs::path> strings, fallback, xrc, bitmaps;
 };
 
 Arguments Parse(int argc, char** argv) {
-    if (argc < 5)
-        throw std::runtime_error("usage: langpack_gen <out> <strings> <fallback> <about> ...");
-    Arguments args{argv[1], argv[2], argv[3], argv[4], {}, {}};
+    if (argc < 3) throw std::runtime_error("usage: langpack_gen <out> <about> ...");
+    Arguments args{argv[1], argv[2], {}, {}, {}, {}};
     std::vector<fs::path>* list = nullptr;
-    for (int i = 5; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--xrc")
+        if (arg == "--strings")
+            list = &args.strings;
+        else if (arg == "--fallback")
+            list = &args.fallback;
+        else if (arg == "--xrc")
             list = &args.xrc;
         else if (arg == "--bitmap")
             list = &args.bitmaps;

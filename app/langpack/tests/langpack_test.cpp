@@ -109,8 +109,9 @@ Generated Generate(const fs::path& folder, const std::string& xrc) {
     const fs::path output = folder / "out.cpp";
     const std::string program = std::string(std::getenv("TOLVANE_TEST_BIN")) + "/langpack_gen";
     const int exitCode = testsupport::RunProgram(
-        {program, output.string(), (folder / "ja").string(), (folder / "en").string(),
-         (folder / "about.txt").string(), "--xrc", (folder / "one.xrc").string()});
+        {program, output.string(), (folder / "about.txt").string(), "--strings",
+         (folder / "ja" / "a.txt").string(), "--fallback", (folder / "en" / "a.txt").string(),
+         "--xrc", (folder / "one.xrc").string()});
     std::ifstream in(output);
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return {exitCode, source};
