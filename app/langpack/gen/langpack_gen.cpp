@@ -7,7 +7,6 @@
 //
 // The language's string files, then the fallback (English) ones for what it
 // lacks. Every input is named, so adding or removing one changes the command.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

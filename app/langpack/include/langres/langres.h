@@ -69,6 +69,16 @@ wxString WxString(UINT id);
 wxString ToWx(std::u16string_view text);
 std::u16string FromWx(const wxString& text);
 
+// The window id of a control's resource id. The toolkit's window ids end
+// below 32767; an id at or above that loses 10000 as often as it takes to
+// fall below (32969 is window 22969, 60004 window 30004), in the templates
+// and in the code alike.
+constexpr int WindowId(UINT resourceId) {
+    int id = static_cast<int>(resourceId);
+    while (id >= 32767) id -= 10000;
+    return id;
+}
+
 // The XRC object name of a numeric resource id.
 wxString ResourceName(UINT id);
 // Dialog template id from the current XRC into dialog; false when missing.

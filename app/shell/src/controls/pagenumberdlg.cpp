@@ -87,9 +87,9 @@ CMoveToDialog::CMoveToDialog(wxWindow* parent) : CPageNumberDialog(parent, {355,
 
 CAddToDialog::CAddToDialog(wxWindow* parent) : CPageNumberDialog(parent, {1201, "1091", "1092"}) {}
 
-// The toolkit's window ids end below 32767: the edit 40029 goes by a name.
+// The edit 40029 has window id langres::WindowId(40029).
 CPageSpecifyDialog::CPageSpecifyDialog(wxWindow* parent)
-    : CPageNumberDialog(parent, {511, "IDC_PAGES_PER_MAIL", "1095"}) {}
+    : CPageNumberDialog(parent, {511, "30029", "1095"}) {}
 
 shell::OkResult CPageSpecifyDialog::CheckOk(std::u16string_view text) const {
     return shell::PageSpecifyOk(text, m_nLimit, m_nTotalPages);

@@ -3,10 +3,12 @@
 #include "fennocshell/pagenumberdlg.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
 #include <wx/xrc/xmlres.h>
+#include "langres/langres.h"
 
 #include <functional>
 #include <memory>
@@ -50,7 +52,7 @@ TEST(PageNumberDialogs, OpenWithTheirControlsAndOneSelected) {
         int templateId;
         int editId;
         int spinId;
-    } cases[] = {{355, 1091, 1092}, {1201, 1091, 1092}, {511, XRCID("IDC_PAGES_PER_MAIL"), 1095}};
+    } cases[] = {{355, 1091, 1092}, {1201, 1091, 1092}, {511, langres::WindowId(40029), 1095}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateId);
         const auto dialog = MakeDialog(c.templateId);

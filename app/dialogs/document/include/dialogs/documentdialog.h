@@ -11,7 +11,7 @@
 #include <map>
 
 #include "dialogs/choicelist.h"
-#include "dialogs/windowids.h"
+#include "langres/langres.h"
 #include "win32/base.h"
 
 class wxDC;
@@ -29,7 +29,7 @@ public:
 
     template <class T>
     T* Control(UINT id) const {
-        return dynamic_cast<T*>(FindWindow(WindowId(id)));
+        return dynamic_cast<T*>(FindWindow(langres::WindowId(id)));
     }
 
 protected:

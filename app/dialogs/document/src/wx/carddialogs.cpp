@@ -54,16 +54,17 @@ template <class Model>
 void CardDialog<Model>::LayOut() {
     const CardDialogLayout& layout = m_model.Layout();
     const int width = GetClientSize().x;
-    if (wxWindow* heading = FindWindow(WindowId(layout.heading))) {
+    if (wxWindow* heading = FindWindow(langres::WindowId(layout.heading))) {
         heading->Move(CentredLeft(width, heading->GetSize().x), heading->GetPosition().y);
     }
     for (int card = 0; card < 2; ++card) {
-        wxWindow* picture = FindWindow(WindowId(layout.cards.at(card)));
+        wxWindow* picture = FindWindow(langres::WindowId(layout.cards.at(card)));
         if (picture == nullptr) continue;
         picture->Move(CardLeft(width, picture->GetSize().x, card), picture->GetPosition().y);
-        CentreInCard(FindWindow(WindowId(layout.captions.at(card))), FromDIP(layout.captionOffset));
+        CentreInCard(FindWindow(langres::WindowId(layout.captions.at(card))),
+                     FromDIP(layout.captionOffset));
         if (layout.descriptions.at(card) != 0) {
-            CentreInCard(FindWindow(WindowId(layout.descriptions.at(card))),
+            CentreInCard(FindWindow(langres::WindowId(layout.descriptions.at(card))),
                          picture->GetClientSize().y - FromDIP(kDescriptionAboveCardBottom));
         }
     }
@@ -74,7 +75,7 @@ void CardDialog<Model>::ClickCard(int card) {
     m_model.OnCardClicked(card);
     const CardDialogLayout& layout = m_model.Layout();
     for (UINT id : layout.cards) {
-        if (wxWindow* picture = FindWindow(WindowId(id))) picture->Refresh();
+        if (wxWindow* picture = FindWindow(langres::WindowId(id))) picture->Refresh();
     }
     Update();
 }
@@ -104,7 +105,7 @@ bool StepDialog::Create(wxWindow* parent) {
         heading->Move(CentredLeft(width, heading->GetSize().x), heading->GetPosition().y);
     }
     if (m_layout.picture != 0) {
-        if (wxWindow* picture = FindWindow(WindowId(m_layout.picture))) {
+        if (wxWindow* picture = FindWindow(langres::WindowId(m_layout.picture))) {
             picture->Move(CentredLeft(width, picture->GetSize().x), picture->GetPosition().y);
         }
         BindPicture(m_layout.picture, [this](wxDC& dc) {

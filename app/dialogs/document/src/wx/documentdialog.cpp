@@ -37,7 +37,7 @@ const wxBitmap& DocumentDialog::Bitmap(UINT id) {
 
 void DocumentDialog::BindPicture(UINT id, std::function<void(wxDC&)> paint,
                                  std::function<void()> clicked) {
-    wxWindow* picture = FindWindow(WindowId(id));
+    wxWindow* picture = FindWindow(langres::WindowId(id));
     if (picture == nullptr) return;
     picture->SetBackgroundStyle(wxBG_STYLE_PAINT);
     picture->Bind(wxEVT_PAINT, [picture, paint = std::move(paint)](wxPaintEvent&) {
@@ -56,7 +56,7 @@ void DocumentDialog::PaintPicture(wxDC& dc, UINT controlId, UINT bitmapId, bool 
     const wxBitmap& bitmap = Bitmap(bitmapId);
     if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, true);
     if (!framed) return;
-    const wxWindow* picture = FindWindow(WindowId(controlId));
+    const wxWindow* picture = FindWindow(langres::WindowId(controlId));
     if (picture == nullptr) return;
     // The pen runs inside the picture's edges.
     const wxSize size = picture->GetClientSize();

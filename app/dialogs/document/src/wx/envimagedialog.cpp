@@ -81,7 +81,7 @@ bool CSelectEnvBackGroundImageDlg::Create(wxWindow* parent) {
                 m_model.OnRegionRadio(index);
                 RefreshPictures();
             },
-            WindowId(IDC_REGION_FRONT + index));
+            langres::WindowId(IDC_REGION_FRONT + index));
     }
     for (int index = 0; index < kPastingRadios; ++index) {
         Bind(
@@ -90,7 +90,7 @@ bool CSelectEnvBackGroundImageDlg::Create(wxWindow* parent) {
                 m_model.OnPastingRadio(index);
                 RefreshPictures();
             },
-            WindowId(IDC_PASTING_1 + index));
+            langres::WindowId(IDC_PASTING_1 + index));
     }
     BindPicture(IDC_PREVIEW, [this](wxDC& dc) { PaintPreview(dc); });
     BindPicture(IDC_GUIDE, [this](wxDC& dc) { PaintGuide(dc); });
@@ -151,7 +151,7 @@ void CSelectEnvBackGroundImageDlg::BindScrolling() {
 }
 
 void CSelectEnvBackGroundImageDlg::BindMouse() {
-    wxWindow* preview = FindWindow(WindowId(IDC_PREVIEW));
+    wxWindow* preview = FindWindow(langres::WindowId(IDC_PREVIEW));
     if (preview == nullptr) return;
     preview->Bind(wxEVT_LEFT_DOWN, [this, preview](wxMouseEvent& event) {
         const wxSize size = PreviewSize();
@@ -180,7 +180,7 @@ void CSelectEnvBackGroundImageDlg::BindMouse() {
 }
 
 wxSize CSelectEnvBackGroundImageDlg::PreviewSize() const {
-    const wxWindow* preview = FindWindow(WindowId(IDC_PREVIEW));
+    const wxWindow* preview = FindWindow(langres::WindowId(IDC_PREVIEW));
     return preview != nullptr ? preview->GetClientSize() : wxSize();
 }
 
@@ -236,7 +236,7 @@ void CSelectEnvBackGroundImageDlg::ShowZoom() {
 
 void CSelectEnvBackGroundImageDlg::RefreshPictures() {
     for (UINT id : {IDC_PREVIEW, IDC_GUIDE}) {
-        if (wxWindow* picture = FindWindow(WindowId(id))) picture->Refresh(false);
+        if (wxWindow* picture = FindWindow(langres::WindowId(id))) picture->Refresh(false);
     }
 }
 
@@ -267,7 +267,7 @@ void CSelectEnvBackGroundImageDlg::PaintPreview(wxDC& dc) {
 // lands on the envelope.
 void CSelectEnvBackGroundImageDlg::PaintGuide(wxDC& dc) {
     dc.DrawBitmap(WithTransparent(Bitmap(m_model.GuideBitmap()), wxColour(0, 0, 255)), 0, 0, true);
-    const wxWindow* guide = FindWindow(WindowId(IDC_GUIDE));
+    const wxWindow* guide = FindWindow(langres::WindowId(IDC_GUIDE));
     if (guide == nullptr) return;
     const wxSize client = guide->GetClientSize();
     const RECT box{0, 0, client.x, client.y};

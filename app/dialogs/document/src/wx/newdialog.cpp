@@ -51,9 +51,10 @@ bool CNewDialog::Create(wxWindow* parent) {
                 PaintPicture(dc, id, IDB_FIRST_FINISH + finish, m_model.m_nFinish == finish);
             },
             [this, finish] { ClickFinish(finish); });
-        if (wxWindow* picture = FindWindow(WindowId(id))) picture->Show(m_model.finishShown);
+        if (wxWindow* picture = FindWindow(langres::WindowId(id)))
+            picture->Show(m_model.finishShown);
     }
-    if (wxWindow* caption = FindWindow(WindowId(IDC_FINISH_CAPTION))) {
+    if (wxWindow* caption = FindWindow(langres::WindowId(IDC_FINISH_CAPTION))) {
         caption->Show(m_model.finishShown);
         if (!m_model.finishShown) CloseFinishGap(caption->GetPosition().y);
     }
@@ -84,14 +85,14 @@ void CNewDialog::ShowModel() {
     ShowList(IDC_DUPLEX, m_model.duplex);
     ShowList(IDC_ENVELOPE_DUPLEX, m_model.envelopeDuplex);
     for (UINT id : {IDC_ENVELOPE_PREVIEW, IDC_ENCLOSURE_PREVIEW}) {
-        if (wxWindow* picture = FindWindow(WindowId(id))) picture->Refresh();
+        if (wxWindow* picture = FindWindow(langres::WindowId(id))) picture->Refresh();
     }
 }
 
 void CNewDialog::ClickFinish(int finish) {
     if (!m_model.OnFinishClicked(finish)) return;
     for (UINT id : kFinishPictures) {
-        if (wxWindow* picture = FindWindow(WindowId(id))) picture->Refresh();
+        if (wxWindow* picture = FindWindow(langres::WindowId(id))) picture->Refresh();
     }
     Update();
 }

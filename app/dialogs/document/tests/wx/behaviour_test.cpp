@@ -118,7 +118,7 @@ TEST(NewDocumentWindow, EnvelopePaperChangesTheEnclosureListAndTheFinishFollowsC
     CNewDialogModel japaneseModel;
     Made<CNewDialog> japanese(japaneseModel, true, messages);
     ASSERT_TRUE(japanese->Create(nullptr));
-    EXPECT_TRUE(japanese->FindWindow(WindowId(40022))->IsShown());
+    EXPECT_TRUE(japanese->FindWindow(langres::WindowId(40022))->IsShown());
     windowtest::Mouse(*japanese->FindWindow(1127), wxEVT_LEFT_DOWN, 10, 10);
     EXPECT_EQ(japaneseModel.m_nFinish, 2);
     EXPECT_EQ(japaneseModel.m_nClickedFinish, 2);
@@ -140,9 +140,9 @@ TEST(ChainWindows, BackButtonsEndWithTheirIdsAndCardsChoose) {
         Made<CSelMailFormType> dialog(c.model);
         ASSERT_TRUE(dialog->Create(nullptr));
         const int result = RunModal(*dialog, [&] {
-            windowtest::Mouse(*dialog->FindWindow(WindowId(c.model.Layout().cards[1])),
+            windowtest::Mouse(*dialog->FindWindow(langres::WindowId(c.model.Layout().cards[1])),
                               wxEVT_LEFT_DOWN, 20, 20);
-            windowtest::Mouse(*dialog->FindWindow(WindowId(c.model.Layout().cards[0])),
+            windowtest::Mouse(*dialog->FindWindow(langres::WindowId(c.model.Layout().cards[0])),
                               wxEVT_LEFT_DOWN, 20, 20);
             Click(*dialog, c.back);
         });
@@ -163,8 +163,8 @@ TEST(ChainWindows, TheOpenCommandsRequestAPackageAndOnlyCommandThreeCloses) {
     ASSERT_TRUE(dialog->Create(nullptr));
     EXPECT_EQ(RunModal(*dialog,
                        [&] {
-                           windowtest::Mouse(*dialog->FindWindow(WindowId(40021)), wxEVT_LEFT_DOWN,
-                                             5, 5);
+                           windowtest::Mouse(*dialog->FindWindow(langres::WindowId(40021)),
+                                             wxEVT_LEFT_DOWN, 5, 5);
                            windowtest::Command(*dialog, IDC_OPEN_PACKAGE);
                        }),
               kStillOpen);
@@ -188,7 +188,7 @@ protected:
         model.m_pageSize = {500, 400};
         dialog = new CSelectEnvBackGroundImageDlg(model, page);
         created = dialog->Create(nullptr);
-        preview = dialog->FindWindow(WindowId(IDC_PREVIEW));
+        preview = dialog->FindWindow(langres::WindowId(IDC_PREVIEW));
         // The mouse is captured by a window on the screen.
         dialog->Show();
         wxYield();
@@ -274,8 +274,8 @@ TEST_F(EnvelopeImageWindow, TheSliderSnapsTheZoomAndTheBarsScrollTheLargerPage) 
 TEST_F(EnvelopeImageWindow, TheRadiosChooseTheAreaPastingAndGuidePicture) {
     ASSERT_TRUE(created);
     EXPECT_EQ(model.GuideBitmap(), 32975U);
-    windowtest::SelectRadio(*dialog, WindowId(IDC_REGION_FRONT + 2));
-    windowtest::SelectRadio(*dialog, WindowId(IDC_PASTING_1 + 1));
+    windowtest::SelectRadio(*dialog, langres::WindowId(IDC_REGION_FRONT + 2));
+    windowtest::SelectRadio(*dialog, langres::WindowId(IDC_PASTING_1 + 1));
     EXPECT_EQ(model.m_nRegion, REGIONTYPE_WHOLE_SHEET);
     EXPECT_EQ(model.m_nPastingType, 2);
     EXPECT_EQ(model.GuideBitmap(), 33000U);

@@ -59,7 +59,8 @@ protected:
         const DialogCase& c = GetParam();
         std::unique_ptr<DocumentDialog> dialog = Make(c.name);
         ASSERT_NE(dialog, nullptr);
-        for (UINT id : c.controls) EXPECT_NE(dialog->FindWindow(WindowId(id)), nullptr) << id;
+        for (UINT id : c.controls)
+            EXPECT_NE(dialog->FindWindow(langres::WindowId(id)), nullptr) << id;
         auto* label = dialog->Control<wxStaticText>(c.label);
         ASSERT_NE(label, nullptr);
         // A label of no string shows the model's text (the zoom).

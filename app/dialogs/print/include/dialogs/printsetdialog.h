@@ -9,6 +9,7 @@
 #include "dialogs/printsettings.h"
 #include "document/docservices.h"
 #include "document/fennocdoc.h"
+#include "langres/langres.h"
 
 class CsvLoad;
 class wxChoice;
@@ -82,9 +83,9 @@ public:
     static constexpr UINT kTemplate = 296;
     // The window ids of controls 60004 to 60006 and of the first setting's
     // title.
-    static constexpr int kDetailTwoTitle = 32004;
-    static constexpr int kDetailTwoOff = 32005;
-    static constexpr int kDetailTwoOn = 32006;
+    static constexpr int kDetailTwoTitle = langres::WindowId(60004);
+    static constexpr int kDetailTwoOff = langres::WindowId(60005);
+    static constexpr int kDetailTwoOn = langres::WindowId(60006);
     static constexpr int kDetailOneTitle = 32001;
 
     CDetailDialog(wxWindow* parent, const PrintDetailModel& model);

@@ -72,7 +72,7 @@ protected:
              }},
             {"print-details",
              61320,
-             {1078, 1079, 32004, 32005, 32006, 1080, 1081, 1082, 1083, 1084, 1088, wxID_OK,
+             {1078, 1079, 30004, 30005, 30006, 1080, 1081, 1082, 1083, 1084, 1088, wxID_OK,
               wxID_CANCEL},
              [] {
                  return std::make_unique<dialogs::CDetailDialog>(
@@ -80,7 +80,7 @@ protected:
              }},
             {"print-details-second-setting",
              61320,
-             {32004, 32005, 32006, 1080, 1081, 1082, 1083, 1084, 1088},
+             {30004, 30005, 30006, 1080, 1081, 1082, 1083, 1084, 1088},
              [] {
                  return std::make_unique<dialogs::CDetailDialog>(
                      nullptr,
