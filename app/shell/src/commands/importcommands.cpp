@@ -5,6 +5,7 @@
 #include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
 #include "piececore/errors.h"
+#include "win32/text.h"
 
 namespace commands {
 namespace {
@@ -178,6 +179,72 @@ void FrameCommands::OnCreateEnvelopeImage() {
         m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
         m_frame.ShowMailNavigation(false, true, false);
     }
+}
+
+}  // namespace commands
+
+namespace commands {
+
+bool HasExtension(const std::u16string& path, std::u16string_view extension) {
+    const std::size_t slash = path.find_last_of(u"\\/");
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) {
+        return false;
+    }
+    return win32::CompareNoCase(std::u16string_view(path).substr(dot + 1), extension) == 0;
+}
+
+void FrameCommands::OnImportVariableMail() {
+    while (!ImportVariableMailOnce()) {
+    }
+}
+
+bool FrameCommands::ImportVariableMailOnce() {
+    m_content.importCancelled = false;
+    const bool replacing = !m_content.noVariableMail;
+    if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_VARIABLE_MAIL)) return true;
+    std::u16string path;
+    if (!m_frame.ChooseImportFile(FILTER_VARIABLE_MAIL, path)) {
+        m_content.importCancelled = true;
+        return true;
+    }
+    m_content.variableMailImportPath = path;
+    if (!m_frame.CanOpenExclusively(path, false)) {
+        m_frame.ShowError(ERR_FILE_IN_USE);
+        return true;
+    }
+    if (!HasExtension(path, m_frame.LoadString(IDS_VARIABLE_MAIL_EXTENSION))) {
+        m_frame.ShowError(ERR_ENVELOPE_PAPER);
+        return true;
+    }
+    if (!ReplaceVariableMails(path, replacing)) return false;
+    if (!m_doc.GetPageList(PAGELIST_ALL).empty()) {
+        m_content.noVariableMail = false;
+        if (replacing) m_frame.ShowMessage(MSG_VARIABLE_MAIL_REPLACED);
+    }
+    return true;
+}
+
+// The old mails go only once the file is known to bring pages.
+bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
+    if (CountImportPages(path) <= 0) return false;
+    if (replacing) {
+        if (m_doc.DeleteAllMails() == FALSE) return true;
+        m_content.editMode = 0;
+        m_content.noVariableMail = true;
+        m_frame.HideMailNavigation();
+    }
+    const ImportRecord record(path);
+    docjobs::ImportParam param{record.handle(), true, 0};
+    const bool imported =
+        m_progress.Run(&docjobs::ImportVariableMailTask, &param, false, true, nullptr);
+    if (imported) {
+        m_doc.LoadMailPages();
+    } else {
+        ReportLastError();
+    }
+    m_doc.SetModifiedFlag();
+    return imported;
 }
 
 }  // namespace commands

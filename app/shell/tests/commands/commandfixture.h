@@ -22,7 +22,11 @@ public:
         questions.push_back(textId);
         return Next(answers, false);
     }
+    void ShowMessage(UINT textId) override { messages.push_back(textId); }
     void ShowError(int code) override { errors.push_back(code); }
+    std::u16string LoadString(UINT id) override {
+        return id == commands::IDS_VARIABLE_MAIL_EXTENSION ? u"pdf" : u"";
+    }
     bool PromptPackageFileName(std::u16string& path, bool) override { return Choose(path); }
     bool ChooseImportFile(int, std::u16string& path) override { return Choose(path); }
     bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
@@ -61,6 +65,7 @@ public:
         mailNavigations.push_back(navigation);
     }
     void HideAddressPane() override { ++addressPaneHidden; }
+    void HideMailNavigation() override { ++mailNavigationHidden; }
     void FillAddressFieldCombo() override { ++addressComboFills; }
     void DeleteViewSelection() override { ++selectionDeletes; }
 
@@ -78,6 +83,7 @@ public:
     bool openResult = true;
 
     std::vector<UINT> questions;
+    std::vector<UINT> messages;
     std::vector<int> errors;
     std::vector<std::u16string> tested;
     std::vector<std::u16string> deleted;
@@ -88,6 +94,7 @@ public:
     int printerButtonUpdates = 0;
     int unitUpdates = 0;
     int addressPaneHidden = 0;
+    int mailNavigationHidden = 0;
     int addressComboFills = 0;
     int selectionDeletes = 0;
 

@@ -176,6 +176,72 @@ TEST_F(EnvelopeTest, AnEnvelopeImportReplacesThePagesOnlyWithAFileThatHasPages) 
     }
 }
 
+// A variable-mail document of two pages; the file's pages come in as its
+// mails' pages.
+TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {
+    FAKE_ON_CALL(ImportToVariableMail, [this](void*, bool, ProgressCallback) {
+        m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
+                       MAILPAGETYPE_ENCLOSURE);
+        return m_filePages > 0;
+    });
+    FAKE_ON_CALL(DeleteAllMail, [this] {
+        m_kinds.clear();
+        return true;
+    });
+    FAKE_RESULT(DeleteVariableMailPDF, true);
+    const struct {
+        const char* name;
+        bool replacing;
+        std::deque<std::u16string> choices;
+        int filePages;
+        std::vector<UINT> questions;
+        std::size_t deletes;
+        std::size_t pages;
+        std::vector<int> errors;
+        std::vector<UINT> messages;
+        bool cancelled;
+    } rows[] = {
+        // A file without pages keeps the mails and lets the user choose
+        // again, here cancelling.
+        {"no pages, then cancelled", true, {u"/in/a.pdf"}, 0, {1124, 1124}, 0, 2, {}, {}, true},
+        {"replaced", true, {u"/in/a.PDF"}, 3, {1124}, 1, 3, {}, {105}, false},
+        {"first mails", false, {u"/in/a.pdf"}, 3, {}, 0, 5, {}, {}, false},
+        {"other extension",
+         true,
+         {u"/in/a.pdf.doc"},
+         3,
+         {1124},
+         0,
+         2,
+         {ERR_ENVELOPE_PAPER},
+         {},
+         false},
+        {"no extension", true, {u"/in.pdf/a"}, 3, {1124}, 0, 2, {ERR_ENVELOPE_PAPER}, {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arrange(true, true);
+        m_doc->LoadMailPages();
+        m_content.noVariableMail = !row.replacing;
+        m_content.editMode = 2;
+        m_filePages = row.filePages;
+        m_commandFrame.choices = row.choices;
+        m_commandFrame.answers = {true, true};
+        const std::size_t deletes = Calls("DeleteAllMail");
+        Commands().OnImportVariableMail();
+        EXPECT_EQ(m_commandFrame.questions, row.questions);
+        EXPECT_EQ(Calls("DeleteAllMail") - deletes, row.deletes);
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), row.pages);
+        EXPECT_EQ(m_commandFrame.errors, row.errors);
+        EXPECT_EQ(m_commandFrame.messages, row.messages);
+        EXPECT_EQ(m_content.importCancelled, row.cancelled);
+        EXPECT_EQ(m_content.noVariableMail, !row.replacing && row.pages == 0);
+        EXPECT_EQ(m_content.editMode, row.deletes != 0 ? 0 : 2);
+        EXPECT_EQ(m_commandFrame.mailNavigationHidden, static_cast<int>(row.deletes));
+        PostedErrors();
+    }
+}
+
 // The frame holds an address list of two rows that the package keeps.
 class AddressListTest : public CommandTest {
 protected:

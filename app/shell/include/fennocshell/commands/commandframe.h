@@ -15,12 +15,17 @@ namespace commands {
 
 // Questions, messages and errors of the commands.
 inline constexpr UINT ASK_QR_DRIVER = 114;
+inline constexpr UINT ASK_REPLACE_VARIABLE_MAIL = 1124;
 inline constexpr UINT ASK_REPLACE_ENVELOPES = 40005;
 inline constexpr UINT ASK_REPLACE_ADDRESS_LIST = 1208;
 inline constexpr UINT ASK_KEEP_MARKS = 146;
+inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
+// The extension (without its dot) variable-mail files have.
+inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
 // The driver names of the QR printer family begin so.
 inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
-// The file filter of the envelope import.
+// The file filters of the imports.
+inline constexpr int FILTER_VARIABLE_MAIL = 3;
 inline constexpr int FILTER_ENVELOPE = 6;
 
 // The frame's members the commands read and write.
@@ -36,6 +41,7 @@ struct FrameContent {
     // The package path that passed the in-use test last.
     std::u16string packagePath;
     bool openCommandActive = false;
+    std::u16string variableMailImportPath;
     std::u16string envelopeImportPath;
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
     APPPROFILEINFO profile;
@@ -50,7 +56,9 @@ public:
     // Message boxes: a question with OK and Cancel (true for OK), a message
     // with OK, the error box of (0, code).
     virtual bool AskOkCancel(UINT textId) = 0;
+    virtual void ShowMessage(UINT textId) = 0;
     virtual void ShowError(int code) = 0;
+    virtual std::u16string LoadString(UINT id) = 0;
 
     // File choices; false when cancelled.
     virtual bool PromptPackageFileName(std::u16string& path, bool open) = 0;
@@ -82,6 +90,9 @@ public:
     // Panes and views after an import.
     virtual void ShowMailNavigation(bool show, bool navigation, bool activate) = 0;
     virtual void HideAddressPane() = 0;
+    // The navigation pane hidden and the ribbon back to the categories of a
+    // document without mails.
+    virtual void HideMailNavigation() = 0;
     virtual void FillAddressFieldCombo() = 0;
     virtual void DeleteViewSelection() = 0;
 

@@ -28,6 +28,9 @@ public:
     // The printer choice; the choice is committed once the user has
     // accepted it (also the QR driver question).
     void OnPrinterProperties();
+    // The variable mails replaced by a chosen file's pages; a file that
+    // cannot be imported lets the user choose again.
+    void OnImportVariableMail();
     // The envelope pages replaced by a chosen file's pages.
     void OnImportEnvelope();
     // The address list replaced by a chosen CSV file.
@@ -47,6 +50,10 @@ private:
     // only when path has pages to import. Whether the document then holds
     // the new pages.
     bool ReplaceEnvelopePages(const std::u16string& path);
+    // One choice of a variable-mail file; false when the user should choose
+    // again.
+    bool ImportVariableMailOnce();
+    bool ReplaceVariableMails(const std::u16string& path, bool replacing);
     // The package's address CSV replaced; false when the job failed.
     bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding, bool replacing);
     void DropAddressList();
@@ -64,6 +71,9 @@ private:
 
 // The platform's last error passed to the frame's error message.
 void ReportLastError();
+// Whether the extension of path (after the last dot of its file name)
+// equals extension, in any case.
+bool HasExtension(const std::u16string& path, std::u16string_view extension);
 // The error of a CSV reading result.
 int AddressReadError(CSVERROR result);
 
