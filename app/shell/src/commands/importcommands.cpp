@@ -248,3 +248,45 @@ bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replac
 }
 
 }  // namespace commands
+
+namespace commands {
+
+void FrameCommands::OnImportEnclosure() {
+    m_content.importCancelled = false;
+    if (!m_content.noEnclosure && !m_frame.AskOkCancel(ASK_REPLACE_ENCLOSURES)) return;
+    std::u16string path;
+    if (!m_frame.ChooseImportFile(FILTER_ENCLOSURE, path)) {
+        m_content.importCancelled = true;
+        return;
+    }
+    if (!ReplaceEnclosurePages(path) || m_content.noEnvelope) return;
+    const int built =
+        m_content.noAddressList
+            ? m_doc.BuildMailsFromEnvelopes(TRUE)
+            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRows().size()));
+    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+}
+
+bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
+    const int limit = m_doc.GetMaxEnclosurePages();
+    const int pages = CountImportPages(path);
+    if (pages <= 0) return false;
+    if (pages > limit) {
+        m_frame.ShowError(ERR_TOO_MANY_ENCLOSURES);
+        return false;
+    }
+    m_content.importPath = path;
+    if (!m_frame.CanOpenExclusively(path, false)) {
+        m_frame.ShowError(ERR_FILE_IN_USE);
+        return false;
+    }
+    if (!m_content.noEnclosure) {
+        if (m_doc.DeleteAllEnclosures() == FALSE) return false;
+        m_content.noEnclosure = true;
+    }
+    m_doc.ImportEnclosure(path, limit);
+    m_content.noEnclosure = m_doc.GetPageList(PAGELIST_ENCLOSURE).empty();
+    return !m_content.noEnclosure;
+}
+
+}  // namespace commands

@@ -242,6 +242,58 @@ TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {
     }
 }
 
+// The limit is the profile's 4 enclosure pages per mail (one-sided).
+TEST_F(EnvelopeTest, EnclosuresAreReplacedByAFileWithinTheLimit) {
+    FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int, ProgressCallback) {
+        m_kinds.insert(m_kinds.begin(), static_cast<std::size_t>(m_filePages),
+                       MAILPAGETYPE_ENCLOSURE);
+        return true;
+    });
+    FAKE_ON_CALL(DeleteAllEnclosure, [this](int) {
+        std::erase(m_kinds, MAILPAGETYPE_ENCLOSURE);
+        return true;
+    });
+    const std::u16string file = u"/in/letter.odt";
+    const struct {
+        const char* name;
+        int filePages;
+        bool held;
+        bool addresses;
+        std::size_t deletes;
+        std::size_t pages;
+        std::vector<int> errors;
+        int mails;
+    } rows[] = {
+        {"no pages", 0, false, false, 0, 1, {}, 0},
+        // Refused before the old pages are deleted.
+        {"over the limit", 5, false, false, 0, 1, {ERR_TOO_MANY_ENCLOSURES}, 0},
+        {"in use", 4, true, false, 0, 1, {ERR_FILE_IN_USE}, 0},
+        {"one mail per envelope", 4, false, false, 1, 4, {}, 1},
+        {"one mail per address", 2, false, true, 1, 2, {}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arrange(true, true);
+        m_doc->m_nMailCount = 0;
+        m_filePages = row.filePages;
+        m_content.noAddressList = !row.addresses;
+        m_frame.addresses.Clear();
+        for (int i = 1; row.addresses && i <= 3; ++i) m_frame.addresses.AppendRow(i);
+        m_commandFrame.choices = {file};
+        m_commandFrame.answers = {true};
+        if (row.held) m_commandFrame.held.insert(file);
+        const std::size_t deletes = Calls("DeleteAllEnclosure");
+        Commands().OnImportEnclosure();
+        EXPECT_EQ(Calls("DeleteAllEnclosure") - deletes, row.deletes);
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), row.pages);
+        EXPECT_FALSE(m_content.noEnclosure);
+        EXPECT_EQ(m_commandFrame.errors, row.errors);
+        EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
+        PostedErrors();
+    }
+}
+
 // The frame holds an address list of two rows that the package keeps.
 class AddressListTest : public CommandTest {
 protected:

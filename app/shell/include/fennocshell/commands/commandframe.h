@@ -16,6 +16,7 @@ namespace commands {
 // Questions, messages and errors of the commands.
 inline constexpr UINT ASK_QR_DRIVER = 114;
 inline constexpr UINT ASK_REPLACE_VARIABLE_MAIL = 1124;
+inline constexpr UINT ASK_REPLACE_ENCLOSURES = 40003;
 inline constexpr UINT ASK_REPLACE_ENVELOPES = 40005;
 inline constexpr UINT ASK_REPLACE_ADDRESS_LIST = 1208;
 inline constexpr UINT ASK_KEEP_MARKS = 146;
@@ -26,6 +27,7 @@ inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
 inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
 // The file filters of the imports.
 inline constexpr int FILTER_VARIABLE_MAIL = 3;
+inline constexpr int FILTER_ENCLOSURE = 5;
 inline constexpr int FILTER_ENVELOPE = 6;
 
 // The frame's members the commands read and write.
@@ -42,6 +44,7 @@ struct FrameContent {
     std::u16string packagePath;
     bool openCommandActive = false;
     std::u16string variableMailImportPath;
+    std::u16string importPath;  // of the enclosure import
     std::u16string envelopeImportPath;
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
     APPPROFILEINFO profile;

@@ -31,6 +31,9 @@ public:
     // The variable mails replaced by a chosen file's pages; a file that
     // cannot be imported lets the user choose again.
     void OnImportVariableMail();
+    // The enclosure pages replaced by a chosen file's pages, at most as many
+    // as a mail may hold.
+    void OnImportEnclosure();
     // The envelope pages replaced by a chosen file's pages.
     void OnImportEnvelope();
     // The address list replaced by a chosen CSV file.
@@ -53,6 +56,9 @@ private:
     // One choice of a variable-mail file; false when the user should choose
     // again.
     bool ImportVariableMailOnce();
+    // The enclosure pages of path in place of the old ones, when it has
+    // pages within the limit; whether the document then holds them.
+    bool ReplaceEnclosurePages(const std::u16string& path);
     bool ReplaceVariableMails(const std::u16string& path, bool replacing);
     // The package's address CSV replaced; false when the job failed.
     bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding, bool replacing);
