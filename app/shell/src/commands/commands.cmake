@@ -11,7 +11,8 @@ tolvane_library(fennoc_shell_commands_objects OBJECT
 target_include_directories(fennoc_shell_commands_objects PUBLIC
   ${PROJECT_SOURCE_DIR}/app/shell/include
   $<TARGET_PROPERTY:fennoc_document_objects,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:fennoc_dialogs_print,INTERFACE_INCLUDE_DIRECTORIES>)
+  $<TARGET_PROPERTY:fennoc_dialogs_print,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:fennoc_dialogs_document,INTERFACE_INCLUDE_DIRECTORIES>)
 
 tolvane_library(fennoc_shell_commands STATIC
   SOURCES $<TARGET_OBJECTS:fennoc_shell_commands_objects>

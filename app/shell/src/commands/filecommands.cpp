@@ -88,3 +88,53 @@ bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DW
 }
 
 }  // namespace commands
+
+namespace commands {
+
+std::u16string FrameCommands::EnclosurePaperText() {
+    switch (static_cast<int>(m_doc.m_enclosurePaper.code)) {
+        case 9:
+            return m_frame.LoadString(IDS_PAPER_A4);
+        case 13:
+            return m_frame.LoadString(IDS_PAPER_B5);
+        case 1:
+            return m_frame.LoadString(IDS_PAPER_LETTER);
+        case 5:
+            return m_frame.LoadString(IDS_PAPER_LEGAL);
+        default:
+            return {};
+    }
+}
+
+void FrameCommands::OnTraySettings() {
+    dialogs::CTraySettingModel model;
+    model.m_strPrinterName = m_content.profile.printerName;
+    model.m_strDriverName = m_content.profile.driverName;
+    model.m_bSingleEnclosureTray = m_content.qrSeriesDriver;
+    model.m_nEnclosureSheetLimit = m_content.profile.maxEnclosurePages;
+    model.m_nMediaType = m_doc.m_nMediaType;
+    model.m_strPaperText = EnclosurePaperText();
+    if (!m_frame.RunTraySettings(model)) return;
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    // The first page of each sheet takes the sheet's tray.
+    const int pagesPerSheet = m_doc.m_bDuplex == TRUE ? 2 : 1;
+    for (int sheet = 0; sheet < dialogs::kEnclosureSheetRows; ++sheet) {
+        invoker.ZT7_SetEnclosurePageTray(1 + sheet * pagesPerSheet,
+                                         static_cast<INPUTTRAY>(model.m_nSheetTray.at(sheet)));
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.m_nEnvelopeTray = static_cast<INPUTTRAY>(model.m_nEnvelopeTray);
+    if (m_doc.m_bSetUp == TRUE) {
+        invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENVELOPE, m_doc.m_nEnvelopeTray);
+        m_doc.UpdateAllViews(HINT_TRAYS_CHANGED, nullptr);
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.m_nMediaType = static_cast<MEDIATYPE>(model.m_nMediaType);
+    if (m_doc.m_bSetUp == TRUE) {
+        invoker.ZT7_SetMediaType(MAILPAGETYPE_ENCLOSURE, m_doc.m_nMediaType);
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
+}
+
+}  // namespace commands

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     void ShowMessage(UINT textId) override { messages.push_back(textId); }
     void ShowError(int code) override { errors.push_back(code); }
     std::u16string LoadString(UINT id) override {
-        return id == commands::IDS_VARIABLE_MAIL_EXTENSION ? u"pdf" : u"";
+        if (id == commands::IDS_VARIABLE_MAIL_EXTENSION) return u"pdf";
+        return id == commands::IDS_PAPER_A4 ? u"A4" : u"";
     }
     bool PromptPackageFileName(std::u16string& path, bool) override { return Choose(path); }
     bool ChooseImportFile(int, std::u16string& path) override { return Choose(path); }
@@ -60,6 +62,14 @@ public:
         return true;
     }
     void UpdatePrinterButtonText() override { ++printerButtonUpdates; }
+    bool RunTraySettings(dialogs::CTraySettingModel& model) override {
+        trayDialogs.push_back(model);
+        if (!trayAnswer) return false;
+        model.m_nEnvelopeTray = trayAnswer->m_nEnvelopeTray;
+        model.m_nSheetTray = trayAnswer->m_nSheetTray;
+        model.m_nMediaType = trayAnswer->m_nMediaType;
+        return true;
+    }
     void ApplyUnit() override { ++unitUpdates; }
     void ShowMailNavigation(bool, bool navigation, bool) override {
         mailNavigations.push_back(navigation);
@@ -78,6 +88,8 @@ public:
         int index = -1;
     };
     std::deque<PrinterDialog> printerDialogs;
+    // The tray dialog's results; none: cancelled.
+    std::optional<dialogs::CTraySettingModel> trayAnswer;
     std::set<std::u16string> held;
     std::set<std::u16string> files;
     bool openResult = true;
@@ -89,6 +101,7 @@ public:
     std::vector<std::u16string> deleted;
     std::vector<std::u16string> opened;
     std::vector<DWORD> shownPrinterCounts;
+    std::vector<dialogs::CTraySettingModel> trayDialogs;
     std::vector<bool> mailNavigations;
     int emptyStarts = 0;
     int printerButtonUpdates = 0;

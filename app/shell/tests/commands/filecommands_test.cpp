@@ -196,5 +196,71 @@ TEST_F(PrinterTest, TheChoiceIsKeptOnlyOnceTheUserAcceptedIt) {
     }
 }
 
+using TrayTest = CommandTest;
+
+TEST_F(TrayTest, TheTraysReachThePackageByTheSheetsFirstPages) {
+    dialogs::CTraySettingModel answer;
+    answer.m_nEnvelopeTray = 2;
+    answer.m_nSheetTray = {1, 2, 3, 1, 2, 3};
+    answer.m_nMediaType = 4;
+    const struct {
+        const char* name;
+        bool duplex;
+        bool setUp;
+        std::vector<long long> pages;
+        std::vector<UPDATEHINT> hints;
+    } rows[] = {
+        {"one-sided, set up",
+         false,
+         true,
+         {1, 2, 3, 4, 5, 6},
+         {HINT_TRAYS_CHANGED, HINT_PAGE_TRAY_CHANGED}},
+        {"two-sided, set up",
+         true,
+         true,
+         {1, 3, 5, 7, 9, 11},
+         {HINT_TRAYS_CHANGED, HINT_PAGE_TRAY_CHANGED}},
+        // Not set up: the page trays go, the envelope tray and media do not.
+        {"not set up", false, false, {1, 2, 3, 4, 5, 6}, {HINT_PAGE_TRAY_CHANGED}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakeplatform::Reset();
+        m_views.hints.clear();
+        m_commandFrame = {};
+        m_commandFrame.trayAnswer = answer;
+        m_doc->m_bDuplex = row.duplex ? TRUE : FALSE;
+        m_doc->m_bSetUp = row.setUp ? TRUE : FALSE;
+        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);
+        m_doc->SetModifiedFlag(FALSE);
+        Commands().OnTraySettings();
+        ASSERT_EQ(m_commandFrame.trayDialogs.size(), 1u);
+        EXPECT_EQ(m_commandFrame.trayDialogs[0].m_strPaperText, u"A4");
+        std::vector<long long> pages;
+        std::vector<long long> trays;
+        for (const auto& call : fakeplatform::CallsOf("SetEnclosurePageTray")) {
+            pages.push_back(std::get<long long>(call.args.at(0)));
+            trays.push_back(std::get<long long>(call.args.at(1)));
+        }
+        EXPECT_EQ(pages, row.pages);
+        EXPECT_EQ(trays, (std::vector<long long>{1, 2, 3, 1, 2, 3}));
+        EXPECT_EQ(fakeplatform::CallsOf("SetMailInputTray").size(), row.setUp ? 1u : 0u);
+        EXPECT_EQ(fakeplatform::CallsOf("SetMediaType").size(), row.setUp ? 1u : 0u);
+        EXPECT_EQ(m_doc->m_nEnvelopeTray, 2);
+        EXPECT_EQ(m_doc->m_nMediaType, 4);
+        EXPECT_EQ(m_views.hints, row.hints);
+        EXPECT_TRUE(m_doc->IsModified());
+    }
+}
+
+TEST_F(TrayTest, CancelChangesNothing) {
+    m_doc->m_bSetUp = TRUE;
+    Commands().OnTraySettings();
+    EXPECT_TRUE(fakeplatform::CallsOf("SetEnclosurePageTray").empty());
+    EXPECT_TRUE(m_views.hints.empty());
+    EXPECT_EQ(m_doc->m_nEnvelopeTray, 4);
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
 }  // namespace
 }  // namespace commands_test

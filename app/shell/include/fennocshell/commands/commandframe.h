@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/printerchoice.h"
+#include "dialogs/traysettings.h"
 #include "document/docservices.h"
 #include "piececore/addresscsv.h"
 #include "piececore/printers.h"
@@ -23,6 +24,11 @@ inline constexpr UINT ASK_KEEP_MARKS = 146;
 inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
 // The extension (without its dot) variable-mail files have.
 inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
+// The names of the enclosure papers 9, 13, 1 and 5.
+inline constexpr UINT IDS_PAPER_A4 = 390;
+inline constexpr UINT IDS_PAPER_B5 = 391;
+inline constexpr UINT IDS_PAPER_LETTER = 392;
+inline constexpr UINT IDS_PAPER_LEGAL = 393;
 // The driver names of the QR printer family begin so.
 inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
 // The file filters of the imports.
@@ -87,6 +93,9 @@ public:
                                   dialogs::PrinterChoiceModel::Choice& choice,
                                   int minEnclosureSheets, int& printerIndex) = 0;
     virtual void UpdatePrinterButtonText() = 0;
+    // The tray settings dialog on the model the command filled (the frame
+    // initialises it from the document); true for OK, the results set.
+    virtual bool RunTraySettings(dialogs::CTraySettingModel& model) = 0;
     // The unit into the ribbon's edits and the first view's edits.
     virtual void ApplyUnit() = 0;
 

@@ -34,6 +34,9 @@ public:
     // The enclosure pages replaced by a chosen file's pages, at most as many
     // as a mail may hold.
     void OnImportEnclosure();
+    // The envelope tray, the trays of the first six enclosure sheets and the
+    // enclosure media into the document (and the package once set up).
+    void OnTraySettings();
     // The envelope pages replaced by a chosen file's pages.
     void OnImportEnvelope();
     // The address list replaced by a chosen CSV file.
@@ -65,6 +68,7 @@ private:
     void DropAddressList();
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
+    std::u16string EnclosurePaperText();
     bool CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
                              const dialogs::PrinterChoiceModel::Choice& choice, int index);
 
