@@ -87,10 +87,6 @@ bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DW
     return true;
 }
 
-}  // namespace commands
-
-namespace commands {
-
 std::u16string FrameCommands::EnclosurePaperText() {
     switch (static_cast<int>(m_doc.m_enclosurePaper.code)) {
         case 9:

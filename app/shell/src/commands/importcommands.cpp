@@ -85,10 +85,6 @@ void FrameCommands::OnImportEnvelope() {
     }
 }
 
-}  // namespace commands
-
-namespace commands {
-
 void FrameCommands::OnImportAddressList() {
     const bool replacing = !m_content.noAddressList;
     if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
@@ -181,10 +177,6 @@ void FrameCommands::OnCreateEnvelopeImage() {
     }
 }
 
-}  // namespace commands
-
-namespace commands {
-
 bool HasExtension(const std::u16string& path, std::u16string_view extension) {
     const std::size_t slash = path.find_last_of(u"\\/");
     const std::size_t dot = path.rfind(u'.');
@@ -246,10 +238,6 @@ bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replac
     m_doc.SetModifiedFlag();
     return imported;
 }
-
-}  // namespace commands
-
-namespace commands {
 
 void FrameCommands::OnImportEnclosure() {
     m_content.importCancelled = false;
