@@ -1,0 +1,90 @@
+// The main frame's package, printer and import commands and the envelope
+// image command, over the document, the frame's content flags and the
+// frame's windows. Each command changes the document only once what would
+// replace its content is known to be there.
+#pragma once
+
+#include <string>
+
+#include "document/csvload.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/commands/commandframe.h"
+
+namespace commands {
+
+class FrameCommands {
+public:
+    FrameCommands(CFennocDoc& document, FrameContent& content, ICommandFrame& frame,
+                  IProgressRunner& progress, CsvLoad& addresses)
+        : m_doc(document),
+          m_content(content),
+          m_frame(frame),
+          m_progress(progress),
+          m_addresses(addresses) {}
+
+    // The package file dialog, the save question, the in-use test, then the
+    // document's open; a failed open leaves the empty start state.
+    void OnFileOpen();
+    // The printer choice; the choice is committed once the user has
+    // accepted it (also the QR driver question).
+    void OnPrinterProperties();
+    // The variable mails replaced by a chosen file's pages; a file that
+    // cannot be imported lets the user choose again.
+    void OnImportVariableMail();
+    // The enclosure pages replaced by a chosen file's pages, at most as many
+    // as a mail may hold.
+    void OnImportEnclosure();
+    // The envelope tray, the trays of the first six enclosure sheets and the
+    // enclosure media into the document (and the package once set up).
+    void OnTraySettings();
+    // The envelope pages replaced by a chosen file's pages.
+    void OnImportEnvelope();
+    // The address list replaced by a chosen CSV file.
+    void OnImportAddressList();
+    // The composed envelope printed into a temporary PDF file that becomes
+    // the envelope pages.
+    void OnCreateEnvelopeImage();
+
+    // The name of the temporary envelope image in its folder.
+    static constexpr char16_t kEnvelopeImageName[] = u"tmpEnvImage.pdf";
+
+private:
+    // The pages of a file to import, counted by the platform; 0 when it has
+    // none or the count failed (reported).
+    int CountImportPages(const std::u16string& path);
+    // The envelope pages replaced by those of path, the old ones deleted
+    // only when path has pages to import. Whether the document then holds
+    // the new pages.
+    bool ReplaceEnvelopePages(const std::u16string& path);
+    // One choice of a variable-mail file; false when the user should choose
+    // again.
+    bool ImportVariableMailOnce();
+    // The enclosure pages of path in place of the old ones, when it has
+    // pages within the limit; whether the document then holds them.
+    bool ReplaceEnclosurePages(const std::u16string& path);
+    bool ReplaceVariableMails(const std::u16string& path, bool replacing);
+    // The package's address CSV replaced; false when the job failed.
+    bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding, bool replacing);
+    void DropAddressList();
+    void KeepMarksOfColumns(int columns);
+    void ClearOpenedContent();
+    std::u16string EnclosurePaperText();
+    bool CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
+                             const dialogs::PrinterChoiceModel::Choice& choice, int index);
+
+    CFennocDoc& m_doc;
+    FrameContent& m_content;
+    ICommandFrame& m_frame;
+    IProgressRunner& m_progress;
+    CsvLoad& m_addresses;
+};
+
+// The platform's last error passed to the frame's error message.
+void ReportLastError();
+// Whether the extension of path (after the last dot of its file name)
+// equals extension, in any case.
+bool HasExtension(const std::u16string& path, std::u16string_view extension);
+// The error of a CSV reading result.
+int AddressReadError(CSVERROR result);
+
+}  // namespace commands

@@ -1,0 +1,136 @@
+// The package and printer commands.
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "asyncbridge/invoker.h"
+#include "fennocshell/commands/framecommands.h"
+
+namespace commands {
+
+void FrameCommands::OnFileOpen() {
+    std::u16string path;
+    if (!m_frame.PromptPackageFileName(path, true)) return;
+    if (m_doc.m_bSetUp == TRUE && m_doc.IsModified() == TRUE && m_doc.SaveModified() == FALSE) {
+        return;
+    }
+    // A path is remembered only once it passed the test, so that a package
+    // held elsewhere is tested again on the next attempt.
+    if (path != m_content.packagePath) {
+        if (!m_frame.CanOpenExclusively(path, true)) {
+            m_frame.ShowError(ERR_FILE_IN_USE);
+            return;
+        }
+        m_content.packagePath = path;
+    }
+    m_content.openCommandActive = true;
+    m_doc.SetModifiedFlag(FALSE);
+    const bool opened = m_frame.OpenDocumentFile(m_content.packagePath);
+    m_content.openCommandActive = false;
+    if (!opened) ClearOpenedContent();
+}
+
+void FrameCommands::ClearOpenedContent() {
+    m_doc.ClearGroups();
+    m_content.noAddressList = true;
+    m_addresses.Clear();
+    m_content.noFormImage = true;
+    if (!m_content.noVariableMail) m_content.editMode = 0;
+    m_content.noVariableMail = true;
+    m_content.noEnclosure = true;
+    m_content.noEnvelope = true;
+    m_frame.ShowEmptyStart();
+}
+
+void FrameCommands::OnPrinterProperties() {
+    for (;;) {
+        PRINTER_INFO_MINIMUM* list = nullptr;
+        DWORD count = 0;
+        CZT7Invoker::GetInstanse()->ZT7_EnumTargetPrinters(&list, &count);
+        const std::unique_ptr<PRINTER_INFO_MINIMUM, decltype(&std::free)> printers(list,
+                                                                                   &std::free);
+        if (printers == nullptr) count = 0;
+        const APPPROFILEINFO& profile = m_content.profile;
+        dialogs::PrinterChoiceModel::Choice choice{profile.printerName, profile.driverName,
+                                                   profile.lengthUnit, profile.maxEnclosurePages};
+        int index = -1;
+        if (!m_frame.RunPrinterChoice(printers.get(), count, choice, m_doc.GetEnclosureSheetCount(),
+                                      index)) {
+            return;
+        }
+        if (CommitPrinterChoice(printers.get(), count, choice, index)) return;
+    }
+}
+
+bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
+                                        const dialogs::PrinterChoiceModel::Choice& choice,
+                                        int index) {
+    const bool qrDriver = std::u16string_view(choice.driverName).starts_with(kQrDriverPrefix);
+    // Cancelling the question chooses again before anything is kept.
+    if (qrDriver && !m_frame.AskOkCancel(ASK_QR_DRIVER)) return false;
+    APPPROFILEINFO& profile = m_content.profile;
+    profile.lengthUnit = choice.unit;
+    profile.printerName = choice.printerName;
+    profile.maxEnclosurePages = choice.maxEnclosureSheets;
+    if (!profile.printerName.empty()) {
+        if (index >= 0 && static_cast<DWORD>(index) < count) {
+            const PRINTER_INFO_MINIMUM& entry = printers[index];
+            m_content.printerStatus = entry.status;
+            m_content.printerPort = entry.portName;
+            profile.driverName = entry.driverName;
+        }
+        m_frame.UpdatePrinterButtonText();
+    }
+    m_content.qrSeriesDriver = qrDriver;
+    m_content.unit = profile.lengthUnit != 0 ? u"inch" : u"mm";
+    m_frame.ApplyUnit();
+    return true;
+}
+
+std::u16string FrameCommands::EnclosurePaperText() {
+    switch (static_cast<int>(m_doc.m_enclosurePaper.code)) {
+        case 9:
+            return m_frame.LoadString(IDS_PAPER_A4);
+        case 13:
+            return m_frame.LoadString(IDS_PAPER_B5);
+        case 1:
+            return m_frame.LoadString(IDS_PAPER_LETTER);
+        case 5:
+            return m_frame.LoadString(IDS_PAPER_LEGAL);
+        default:
+            return {};
+    }
+}
+
+void FrameCommands::OnTraySettings() {
+    dialogs::CTraySettingModel model;
+    model.m_strPrinterName = m_content.profile.printerName;
+    model.m_strDriverName = m_content.profile.driverName;
+    model.m_bSingleEnclosureTray = m_content.qrSeriesDriver;
+    model.m_nEnclosureSheetLimit = m_content.profile.maxEnclosurePages;
+    model.m_nMediaType = m_doc.m_nMediaType;
+    model.m_strPaperText = EnclosurePaperText();
+    if (!m_frame.RunTraySettings(model)) return;
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    // The first page of each sheet takes the sheet's tray.
+    const int pagesPerSheet = m_doc.m_bDuplex == TRUE ? 2 : 1;
+    for (int sheet = 0; sheet < dialogs::kEnclosureSheetRows; ++sheet) {
+        invoker.ZT7_SetEnclosurePageTray(1 + sheet * pagesPerSheet,
+                                         static_cast<INPUTTRAY>(model.m_nSheetTray.at(sheet)));
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.m_nEnvelopeTray = static_cast<INPUTTRAY>(model.m_nEnvelopeTray);
+    if (m_doc.m_bSetUp == TRUE) {
+        invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENVELOPE, m_doc.m_nEnvelopeTray);
+        m_doc.UpdateAllViews(HINT_TRAYS_CHANGED, nullptr);
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.m_nMediaType = static_cast<MEDIATYPE>(model.m_nMediaType);
+    if (m_doc.m_bSetUp == TRUE) {
+        invoker.ZT7_SetMediaType(MAILPAGETYPE_ENCLOSURE, m_doc.m_nMediaType);
+        m_doc.SetModifiedFlag();
+    }
+    m_doc.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
+}
+
+}  // namespace commands

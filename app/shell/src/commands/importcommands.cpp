@@ -1,0 +1,280 @@
+// The envelope and address-list imports.
+#include <algorithm>
+
+#include "asyncbridge/invoker.h"
+#include "document/importtasks.h"
+#include "fennocshell/commands/framecommands.h"
+#include "piececore/errors.h"
+#include "win32/text.h"
+
+namespace commands {
+namespace {
+
+CZT7Invoker& Invoker() {
+    return *CZT7Invoker::GetInstanse();
+}
+
+// An import record of a file, closed with the object.
+class ImportRecord {
+public:
+    explicit ImportRecord(const std::u16string& path) : m_path(path) {
+        m_handle = Invoker().ZT7_CreateImportDoc(m_path.data());
+    }
+    ~ImportRecord() { Invoker().ZT7_DeteleImportDoc(m_handle); }
+    ImportRecord(const ImportRecord&) = delete;
+    ImportRecord& operator=(const ImportRecord&) = delete;
+    void* handle() const noexcept { return m_handle; }
+
+private:
+    std::u16string m_path;
+    void* m_handle = nullptr;
+};
+
+}  // namespace
+
+void ReportLastError() {
+    unsigned int category = 0;
+    unsigned int code = 0;
+    GetLastZT7Error(&category, &code);
+    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+}
+
+int AddressReadError(CSVERROR result) {
+    constexpr int kErrors[] = {153, 154, 155, 156, 157, 158};
+    const int index = static_cast<int>(result) - 2;
+    return index >= 0 && index < 6 ? kErrors[index] : ERR_EXCHANGE_FILE;
+}
+
+int FrameCommands::CountImportPages(const std::u16string& path) {
+    const ImportRecord record(path);
+    void* data = nullptr;
+    if (!m_progress.Run(&docjobs::ImportPageCountTask, record.handle(), false, true, &data)) {
+        ReportLastError();
+        return 0;
+    }
+    return data != nullptr ? *static_cast<const int*>(data) : 0;
+}
+
+bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
+    if (CountImportPages(path) <= 0) return false;
+    if (!m_content.noEnvelope) {
+        if (m_doc.DeleteAllEnvelopes() == FALSE) return false;
+        m_content.noEnvelope = true;
+    }
+    m_doc.ImportEnvelope(path);
+    m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
+    return !m_content.noEnvelope;
+}
+
+void FrameCommands::OnImportEnvelope() {
+    m_content.importCancelled = false;
+    if (!m_content.noEnvelope && !m_frame.AskOkCancel(ASK_REPLACE_ENVELOPES)) return;
+    std::u16string path;
+    if (!m_frame.ChooseImportFile(FILTER_ENVELOPE, path)) {
+        m_content.importCancelled = true;
+        return;
+    }
+    m_content.envelopeImportPath = path;
+    if (!m_frame.CanOpenExclusively(path, false)) {
+        m_frame.ShowError(ERR_FILE_IN_USE);
+        return;
+    }
+    if (!ReplaceEnvelopePages(path)) return;
+    if (!m_content.noEnclosure && m_doc.BuildMailsFromEnvelopes(TRUE) != 0) {
+        m_frame.ShowMailNavigation(false, true, false);
+    }
+}
+
+void FrameCommands::OnImportAddressList() {
+    const bool replacing = !m_content.noAddressList;
+    if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
+    m_content.importCancelled = false;
+    std::u16string path;
+    STRING_CODE encoding = STRING_CODE_ANSI;
+    if (!m_frame.ChooseAddressFile(path, encoding)) {
+        m_content.importCancelled = true;
+        return;
+    }
+    m_content.addressEncoding = encoding;
+    // The file is read on the side first: a file that cannot be read leaves
+    // the list, the package's CSV and the views as they were.
+    {
+        CsvLoad probe;
+        const CSVERROR result = probe.Load(path.c_str(), encoding);
+        if (result != CSVERROR_NONE) {
+            m_frame.ShowError(AddressReadError(result));
+            return;
+        }
+    }
+    if (!ImportAddressCsv(path, encoding, replacing) ||
+        m_addresses.Load(path.c_str(), encoding) != CSVERROR_NONE) {
+        DropAddressList();
+        return;
+    }
+    m_content.noAddressList = false;
+    m_doc.m_nCurrentAddress = 0;
+    m_frame.FillAddressFieldCombo();
+    KeepMarksOfColumns(m_addresses.GetSeparatorCount() + 1);
+    m_doc.UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    m_frame.ShowMailNavigation(false, false, false);
+    if (m_content.editMode == 1) m_content.editMode = 0;
+}
+
+bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding,
+                                     bool replacing) {
+    if (replacing) {
+        Invoker().ZT7_DeleteAddressCsv();
+        m_doc.SetModifiedFlag();
+    }
+    const ImportRecord record(path);
+    docjobs::AddressCsvParam param{record.handle(), encoding};
+    const bool imported =
+        m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr);
+    if (!imported) ReportLastError();
+    m_doc.SetModifiedFlag();
+    return imported;
+}
+
+// The package holds no address CSV: neither do the frame and the views.
+void FrameCommands::DropAddressList() {
+    m_frame.HideAddressPane();
+    m_content.editMode = 0;
+    m_content.noAddressList = true;
+    m_addresses.Clear();
+    m_frame.ShowMailNavigation(false, false, false);
+    m_doc.UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    m_doc.UpdateAllViews(HINT_MAILS_CHANGED, nullptr);
+}
+
+void FrameCommands::KeepMarksOfColumns(int columns) {
+    if (!m_doc.GetMarks().empty() && !m_frame.AskOkCancel(ASK_KEEP_MARKS)) {
+        m_frame.DeleteViewSelection();
+        m_doc.RemoveAllDrawObjects();
+    }
+    std::vector<CDrawObj*> outside;
+    for (const auto& mark : m_doc.GetMarks()) {
+        if (mark->GetAuxValue() > columns) outside.push_back(mark.get());
+    }
+    for (CDrawObj* mark : outside) m_doc.RemoveDrawObject(mark);
+}
+
+void FrameCommands::OnCreateEnvelopeImage() {
+    const std::u16string folder = m_frame.TemporaryFolder();
+    const std::u16string file = folder + kEnvelopeImageName;
+    if (m_frame.FileExists(file)) m_frame.DeleteFile(file);
+    // A failed job leaves the envelope pages as they are.
+    if (!m_doc.PrintEnvelopeImage(m_doc.m_nEnvOrientation, folder,
+                                  static_cast<PERFORATION>(m_doc.m_nPaperFinish))) {
+        ReportLastError();
+        return;
+    }
+    if (!ReplaceEnvelopePages(file)) return;
+    m_frame.DeleteFile(file);
+    if (!m_content.noEnclosure &&
+        m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRows().size())) != 0) {
+        m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+        m_frame.ShowMailNavigation(false, true, false);
+    }
+}
+
+bool HasExtension(const std::u16string& path, std::u16string_view extension) {
+    const std::size_t slash = path.find_last_of(u"\\/");
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) {
+        return false;
+    }
+    return win32::CompareNoCase(std::u16string_view(path).substr(dot + 1), extension) == 0;
+}
+
+void FrameCommands::OnImportVariableMail() {
+    while (!ImportVariableMailOnce()) {
+    }
+}
+
+bool FrameCommands::ImportVariableMailOnce() {
+    m_content.importCancelled = false;
+    const bool replacing = !m_content.noVariableMail;
+    if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_VARIABLE_MAIL)) return true;
+    std::u16string path;
+    if (!m_frame.ChooseImportFile(FILTER_VARIABLE_MAIL, path)) {
+        m_content.importCancelled = true;
+        return true;
+    }
+    m_content.variableMailImportPath = path;
+    if (!m_frame.CanOpenExclusively(path, false)) {
+        m_frame.ShowError(ERR_FILE_IN_USE);
+        return true;
+    }
+    if (!HasExtension(path, m_frame.LoadString(IDS_VARIABLE_MAIL_EXTENSION))) {
+        m_frame.ShowError(ERR_ENVELOPE_PAPER);
+        return true;
+    }
+    if (!ReplaceVariableMails(path, replacing)) return false;
+    if (!m_doc.GetPageList(PAGELIST_ALL).empty()) {
+        m_content.noVariableMail = false;
+        if (replacing) m_frame.ShowMessage(MSG_VARIABLE_MAIL_REPLACED);
+    }
+    return true;
+}
+
+// The old mails go only once the file is known to bring pages.
+bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
+    if (CountImportPages(path) <= 0) return false;
+    if (replacing) {
+        if (m_doc.DeleteAllMails() == FALSE) return true;
+        m_content.editMode = 0;
+        m_content.noVariableMail = true;
+        m_frame.HideMailNavigation();
+    }
+    const ImportRecord record(path);
+    docjobs::ImportParam param{record.handle(), true, 0};
+    const bool imported =
+        m_progress.Run(&docjobs::ImportVariableMailTask, &param, false, true, nullptr);
+    if (imported) {
+        m_doc.LoadMailPages();
+    } else {
+        ReportLastError();
+    }
+    m_doc.SetModifiedFlag();
+    return imported;
+}
+
+void FrameCommands::OnImportEnclosure() {
+    m_content.importCancelled = false;
+    if (!m_content.noEnclosure && !m_frame.AskOkCancel(ASK_REPLACE_ENCLOSURES)) return;
+    std::u16string path;
+    if (!m_frame.ChooseImportFile(FILTER_ENCLOSURE, path)) {
+        m_content.importCancelled = true;
+        return;
+    }
+    if (!ReplaceEnclosurePages(path) || m_content.noEnvelope) return;
+    const int built =
+        m_content.noAddressList
+            ? m_doc.BuildMailsFromEnvelopes(TRUE)
+            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRows().size()));
+    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+}
+
+bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
+    const int limit = m_doc.GetMaxEnclosurePages();
+    const int pages = CountImportPages(path);
+    if (pages <= 0) return false;
+    if (pages > limit) {
+        m_frame.ShowError(ERR_TOO_MANY_ENCLOSURES);
+        return false;
+    }
+    m_content.importPath = path;
+    if (!m_frame.CanOpenExclusively(path, false)) {
+        m_frame.ShowError(ERR_FILE_IN_USE);
+        return false;
+    }
+    if (!m_content.noEnclosure) {
+        if (m_doc.DeleteAllEnclosures() == FALSE) return false;
+        m_content.noEnclosure = true;
+    }
+    m_doc.ImportEnclosure(path, limit);
+    m_content.noEnclosure = m_doc.GetPageList(PAGELIST_ENCLOSURE).empty();
+    return !m_content.noEnclosure;
+}
+
+}  // namespace commands
