@@ -48,6 +48,10 @@ std::string EnsureDataFolder();
 // A file that does not exist is not in use (the document's open reports it).
 bool PackageInUse(const std::string& path);
 
+// The user's locale is Japanese: the first of LC_ALL, LC_CTYPE and LANG
+// that is set names a Japanese locale ("ja", "ja_JP.UTF-8", ...).
+bool IsJapaneseLocale();
+
 // The start ends in the new-document flow when the document shows no mail
 // navigation and the address list has no rows.
 bool StartsWithNewDocument(bool mailNavigation, std::size_t addressRows) noexcept;

@@ -76,6 +76,15 @@ bool PackageInUse(const std::string& path) {
     return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0;
 }
 
+bool IsJapaneseLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const std::string value = Environment(name);
+        if (value.empty()) continue;
+        return value == "ja" || value.starts_with("ja_") || value.starts_with("ja.");
+    }
+    return false;
+}
+
 bool StartsWithNewDocument(bool mailNavigation, std::size_t addressRows) noexcept {
     return !mailNavigation && addressRows == 0;
 }

@@ -28,6 +28,35 @@ TEST(Startup, NewDocumentOnlyWithoutMailNavigationAndAddresses) {
     EXPECT_FALSE(shell::StartsWithNewDocument(true, 0));
 }
 
+TEST(Startup, JapaneseLocaleFromTheFirstVariableSet) {
+    struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        bool japanese;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", true}, {nullptr, nullptr, "en_US.UTF-8", false},
+        {"C", nullptr, "ja_JP.UTF-8", false},    {nullptr, "ja", "en_GB", true},
+        {nullptr, nullptr, "jam_JM", false},     {nullptr, nullptr, nullptr, false},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-")
+                                        << " " << (c.lang ? c.lang : "-"));
+        set("LC_ALL", c.all);
+        set("LC_CTYPE", c.ctype);
+        set("LANG", c.lang);
+        EXPECT_EQ(shell::IsJapaneseLocale(), c.japanese);
+    }
+}
+
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
     const testsupport::TempDir dir;
     const std::string path = (dir / "instance.lock").string();
