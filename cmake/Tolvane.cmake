@@ -85,6 +85,7 @@ function(tolvane_test name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Wx.cmake)
 
 # tolvane_export_test(<name> <library target> EXPORTS name... [EXACT])
 # A test that the library's dynamic symbol table shows these plain names

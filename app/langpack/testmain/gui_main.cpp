@@ -1,0 +1,44 @@
+// Test main of the application's window tests: a private machine root, the
+// toolkit started once (on the virtual display the test runs on), and the
+// English language library as the current resource source.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <wx/debug.h>
+#include "langres/langres.h"
+#include "testsupport/privateroot.h"
+
+namespace {
+
+// A toolkit assertion fails the running test instead of opening a box that
+// nobody answers.
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion " << condition.utf8_str().data() << " in "
+        << function.utf8_str().data() << ": " << message.utf8_str().data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const testsupport::PrivateRoot root;
+    if (!root.IsReady()) return 2;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    wxSetAssertHandler(FailOnAssert);
+    int result = 2;
+    {
+        langres::LangResources resources;
+        if (resources.Load(u"langpack.dll") && resources.LoadXrc()) {
+            langres::SetCurrent(&resources);
+            result = RUN_ALL_TESTS();
+            langres::SetCurrent(nullptr);
+        }
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

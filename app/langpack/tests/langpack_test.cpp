@@ -1,0 +1,158 @@
+// The language libraries as modules (strings, resources, language) and the
+// generator's checks of its input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testsupport/runprogram.h"
+#include "testsupport/tempdir.h"
+#include "win32/module.h"
+#include "win32/resource.h"
+#include "win32/text.h"
+#include "win32/version.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path LibDir() {
+    return fs::path(std::getenv("TOLVANE_TEST_LIB"));
+}
+
+struct Module {
+    explicit Module(const fs::path& path)
+        : handle(LoadLibraryW(win32::Utf8ToUtf16(path.string()).c_str())) {}
+    ~Module() {
+        if (handle != nullptr) FreeLibrary(handle);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    HMODULE handle;
+};
+
+std::u16string LoadString(HMODULE module, UINT id) {
+    WCHAR buffer[256];
+    const int length = LoadStringW(module, id, buffer, 256);
+    return std::u16string(buffer, static_cast<std::size_t>(length));
+}
+
+WORD Language(const fs::path& path) {
+    const std::u16string name = win32::Utf8ToUtf16(path.string());
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
+    std::string block(size, '\0');
+    LPVOID value = nullptr;
+    UINT length = 0;
+    if (size == 0 || !GetFileVersionInfoW(name.c_str(), handle, size, block.data()) ||
+        !VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value, &length))
+        return 0;
+    return static_cast<WORD>(*static_cast<const DWORD*>(value) & 0xFFFF);
+}
+
+}  // namespace
+
+TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
+    struct Case {
+        fs::path path;
+        WORD language;
+    };
+    for (const Case& c : {Case{LibDir() / "liblangpack.so", 1033},
+                          Case{LibDir() / "ja" / "liblangpack.so", 1041}}) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(Language(c.path), c.language);
+        const Module module(c.path);
+        ASSERT_NE(module.handle, nullptr);
+        EXPECT_EQ(LoadString(module.handle, 102), u"TolvaneMainFrame");
+        EXPECT_FALSE(LoadString(module.handle, 143).empty());
+
+        HRSRC about = FindResourceW(module.handle, MAKEINTRESOURCEW(192), u"RT_RCDATA");
+        ASSERT_NE(about, nullptr);
+        EXPECT_GT(SizeofResource(module.handle, about), 0U);
+        EXPECT_NE(LockResource(LoadResource(module.handle, about)), nullptr);
+        // The type is a name, not the predefined number.
+        EXPECT_EQ(FindResourceW(module.handle, MAKEINTRESOURCEW(192), RT_RCDATA), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+        HRSRC xrc = FindResourceW(module.handle, MAKEINTRESOURCEW(1), u"XRC");
+        ASSERT_NE(xrc, nullptr);
+        const std::string_view text(static_cast<const char*>(LockResource(xrc)),
+                                    SizeofResource(module.handle, xrc));
+        EXPECT_NE(text.find("<resource"), std::string_view::npos);
+    }
+}
+
+TEST(Langpack, MissingResourcesFailWithTheirError) {
+    const Module module(LibDir() / "liblangpack.so");
+    ASSERT_NE(module.handle, nullptr);
+    EXPECT_EQ(FindResourceW(module.handle, MAKEINTRESOURCEW(65000), RT_BITMAP), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(192), u"RT_RCDATA"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
+    EXPECT_EQ(SizeofResource(module.handle, nullptr), 0U);
+    EXPECT_EQ(LockResource(nullptr), nullptr);
+}
+
+namespace {
+
+// Runs the generator over a strings folder of one language with English
+// beside it; its exit code and what it wrote.
+struct Generated {
+    int exitCode;
+    std::string source;
+};
+
+Generated Generate(const fs::path& folder, const std::string& xrc) {
+    std::ofstream(folder / "about.txt") << "about";
+    std::ofstream(folder / "one.xrc") << xrc;
+    const fs::path output = folder / "out.cpp";
+    const std::string program = std::string(std::getenv("TOLVANE_TEST_BIN")) + "/langpack_gen";
+    const int exitCode = testsupport::RunProgram(
+        {program, output.string(), (folder / "ja").string(), (folder / "en").string(),
+         (folder / "about.txt").string(), "--xrc", (folder / "one.xrc").string()});
+    std::ifstream in(output);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return {exitCode, source};
+}
+
+constexpr char kXrc[] =
+    "<resource version=\"2.5.3.0\"><object class=\"wxDialog\" name=\"7\">"
+    "<title>$(2)</title></object></resource>";
+
+}  // namespace
+
+TEST(LangpackGen, FillsTextsFromTheLanguageAndEnglishAndRefusesBadInput) {
+    const testsupport::TempDir dir;
+    fs::create_directories(dir.path() / "en");
+    fs::create_directories(dir.path() / "ja");
+    std::ofstream(dir.path() / "en" / "a.txt") << "# comment\n1\tOne\n2\tTwo & <two>\n";
+    std::ofstream(dir.path() / "ja" / "a.txt") << "1\t\xe4\xb8\x80\\tx\n";
+
+    const Generated good = Generate(dir.path(), kXrc);
+    ASSERT_EQ(good.exitCode, 0);
+    // Japanese text as UTF-16 with the escape turned into a tab; the missing
+    // string 2 taken from English and escaped for XML.
+    EXPECT_NE(good.source.find("{1, u\"\\x4e00\" u\"\\x0009\" u\"x\"}"), std::string::npos);
+    EXPECT_NE(good.source.find("{2, u\"Two & <two>\"}"), std::string::npos);
+    const std::string title = "<title>Two &amp; &lt;two&gt;</title>";
+    std::string bytes;
+    for (const char c : title) bytes += std::to_string(static_cast<unsigned char>(c)) + ",";
+    std::string packed = good.source;
+    std::erase_if(packed, [](char c) { return c == '\n' || c == ' '; });
+    EXPECT_NE(packed.find(bytes), std::string::npos);
+
+    struct Bad {
+        const char* name;
+        std::string strings;
+        std::string xrc;
+    };
+    for (const Bad& bad : {Bad{"duplicate id", "1\ta\n1\tb\n", kXrc}, Bad{"no tab", "1 a\n", kXrc},
+                           Bad{"unknown escape", "1\ta\\q\n", kXrc},
+                           Bad{"missing string", "", "<resource>$(99)</resource>"},
+                           Bad{"not XRC", "", "<object/>"}}) {
+        SCOPED_TRACE(bad.name);
+        std::ofstream(dir.path() / "ja" / "a.txt") << bad.strings;
+        EXPECT_EQ(Generate(dir.path(), bad.xrc).exitCode, 1);
+    }
+}

@@ -1,0 +1,29 @@
+# wxWidgets (GTK 3) as one target, and GUI test programs.
+include_guard(GLOBAL)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS ribbon aui xrc html adv core xml base)
+# This CMake's module has no imported target.
+add_library(tolvane_wx INTERFACE)
+target_include_directories(tolvane_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(tolvane_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(tolvane_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(tolvane_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+find_program(XVFB_RUN xvfb-run REQUIRED)
+
+# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n])
+# A GoogleTest program whose main starts the toolkit with the English
+# language library as the resource source; it runs on a virtual display. The
+# toolkit keeps process-lifetime allocations the leak checker would report.
+function(tolvane_gui_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE fennoc_gui_testmain ${ARG_LIBS})
+  add_dependencies(${name} langpack langpack_ja)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
+    "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;${ARG_ENVIRONMENT}")
+endfunction()
