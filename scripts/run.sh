@@ -12,6 +12,6 @@ cmake --build --preset debug -j "$(nproc)" --target Fennoc tolvane-register
 build/debug/bin/tolvane-register register
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "No display: starting on a virtual display (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x800x24" build/debug/bin/Fennoc "$@"
+  exec xvfb-run -a -s "-screen 0 1600x900x24" build/debug/bin/Fennoc "$@"
 fi
 exec build/debug/bin/Fennoc "$@"

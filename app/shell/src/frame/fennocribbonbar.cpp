@@ -50,16 +50,19 @@ wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t pane
     return nullptr;
 }
 
-wxRibbonButtonBar* CFennocRibbonBar::FindButtonBar(int buttonId) {
-    for (std::size_t category = 0; category < GetPageCount(); ++category) {
-        for (wxWindow* panel : GetCategory(category)->GetChildren()) {
-            for (wxWindow* child : panel->GetChildren()) {
-                auto* buttons = wxDynamicCast(child, wxRibbonButtonBar);
-                if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) {
-                    return buttons;
-                }
-            }
-        }
+namespace {
+
+wxRibbonButtonBar* FindButtonBarUnder(wxWindow* window, int buttonId) {
+    auto* buttons = wxDynamicCast(window, wxRibbonButtonBar);
+    if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) return buttons;
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxRibbonButtonBar* found = FindButtonBarUnder(child, buttonId)) return found;
     }
     return nullptr;
+}
+
+}  // namespace
+
+wxRibbonButtonBar* CFennocRibbonBar::FindButtonBar(int buttonId) {
+    return FindButtonBarUnder(this, buttonId);
 }

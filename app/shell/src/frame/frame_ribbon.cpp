@@ -4,6 +4,7 @@
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -54,50 +55,73 @@ wxBitmap LargeArt(const wxArtID& id) {
     return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(32, 32));
 }
 
-// A panel's row of elements, laid out by a sizer.
-wxBoxSizer* PanelRow(wxRibbonPanel* panel) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    panel->SetSizer(row);
-    return row;
-}
+// A panel's elements in a row on a plain window of their own: the ribbon
+// panel takes that window's minimum size, which a minimised panel (whose
+// children are hidden) cannot make zero.
+class PanelContent {
+public:
+    PanelContent(wxRibbonPanel* panel, wxRibbonArtProvider* art)
+        : m_window(new wxPanel(panel)), m_row(new wxBoxSizer(wxHORIZONTAL)), m_art(art) {}
+    ~PanelContent() { m_window->SetSizerAndFit(m_row); }
+    PanelContent(const PanelContent&) = delete;
+    PanelContent& operator=(const PanelContent&) = delete;
 
-// A label followed by its control, one under the other.
-void AddLabelled(wxRibbonPanel* panel, wxSizer* row, UINT label, wxWindow* control) {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(panel, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
-    column->Add(control, 0, wxEXPAND);
-    row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-}
+    wxWindow* Window() const { return m_window; }
 
-// A length edit: its value as text and the frame's unit after it.
-wxTextCtrl* AddLengthEdit(wxRibbonPanel* panel, wxSizer* row, int id, UINT label, int width,
-                          const wxString& text, const wxString& unit, bool readOnly) {
-    auto* line = new wxBoxSizer(wxHORIZONTAL);
-    auto* edit = new wxTextCtrl(panel, shell::WindowId(id), text, wxDefaultPosition,
-                                wxSize(width, -1), wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0),
-                                wxDefaultValidator, shell::WindowName(id));
-    edit->Enable(!readOnly);
-    line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
-    line->Add(new wxStaticText(panel, wxID_ANY, unit, wxDefaultPosition, wxDefaultSize, 0, "unit"),
-              0, wxLEFT | wxALIGN_CENTER_VERTICAL, 3);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(panel, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
-    column->Add(line, 0, wxEXPAND);
-    row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    return edit;
-}
-
-// A button bar of drop-down buttons, each with its label string.
-void AddDropdowns(wxRibbonPanel* panel, wxSizer* row,
-                  std::initializer_list<std::pair<int, UINT>> buttons, const wxArtID& art) {
-    auto* bar = new wxRibbonButtonBar(panel);
-    for (const auto& [id, label] : buttons) {
-        bar->AddDropdownButton(id, shell::AppString(label), LargeArt(art));
+    void Add(wxWindow* control, int border = 3) {
+        m_row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
     }
-    row->Add(bar, 0, wxALL, 1);
-}
 
-wxComboBox* AffixCombo(wxRibbonPanel* panel, int id, const shell::TextHistory* history) {
+    // A label with its control under it.
+    void AddLabelled(UINT label, wxWindow* control) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(m_window, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
+        column->Add(control, 0, wxEXPAND);
+        m_row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    }
+
+    // A length edit under its label: the value as text, the unit after it.
+    void AddLengthEdit(int id, UINT label, int width, const wxString& text, const wxString& unit,
+                       bool readOnly) {
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        auto* edit = new wxTextCtrl(m_window, shell::WindowId(id), text, wxDefaultPosition,
+                                    wxSize(width, -1), wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0),
+                                    wxDefaultValidator, shell::WindowName(id));
+        edit->Enable(!readOnly);
+        line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
+        line->Add(
+            new wxStaticText(m_window, wxID_ANY, unit, wxDefaultPosition, wxDefaultSize, 0, "unit"),
+            0, wxLEFT | wxALIGN_CENTER_VERTICAL, 3);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(m_window, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
+        column->Add(line, 0, wxEXPAND);
+        m_row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    }
+
+    // A button bar drawn like the ribbon's own; laid out once filled.
+    wxRibbonButtonBar* AddButtonBar() {
+        auto* bar = new wxRibbonButtonBar(m_window);
+        bar->SetArtProvider(m_art);
+        Add(bar, 1);
+        return bar;
+    }
+
+    // Drop-down buttons, each with its label string.
+    void AddDropdowns(std::initializer_list<std::pair<int, UINT>> buttons, const wxArtID& art) {
+        wxRibbonButtonBar* bar = AddButtonBar();
+        for (const auto& [id, label] : buttons) {
+            bar->AddDropdownButton(id, shell::AppString(label), Art(art));
+        }
+        bar->Realize();
+    }
+
+private:
+    wxPanel* m_window;
+    wxBoxSizer* m_row;
+    wxRibbonArtProvider* m_art;
+};
+
+wxComboBox* AffixCombo(wxWindow* parent, int id, const shell::TextHistory* history) {
     wxArrayString items;
     items.Add(wxEmptyString);
     if (history != nullptr) {
@@ -105,7 +129,7 @@ wxComboBox* AffixCombo(wxRibbonPanel* panel, int id, const shell::TextHistory* h
             if (!entry.empty()) items.Add(wxString::FromUTF8(win32::Utf16ToUtf8(entry)));
         }
     }
-    return new wxComboBox(panel, shell::WindowId(id), wxEmptyString, wxDefaultPosition,
+    return new wxComboBox(parent, shell::WindowId(id), wxEmptyString, wxDefaultPosition,
                           wxSize(120, -1), items, 0, wxDefaultValidator, shell::WindowName(id));
 }
 
@@ -138,22 +162,22 @@ void CMainFrame::CreateRibbon() {
 }
 
 void CMainFrame::CompleteMailNavigation() {
+    wxRibbonArtProvider* art = m_wndRibbonBar->GetArtProvider();
     if (wxRibbonPanel* panel = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 0)) {
-        wxBoxSizer* row = PanelRow(panel);
-        auto* previous = new wxRibbonButtonBar(panel);
+        PanelContent content(panel, art);
+        wxRibbonButtonBar* previous = content.AddButtonBar();
         previous->AddButton(shell::ID_PREVIOUS_MAIL, wxEmptyString, LargeArt(wxART_GO_BACK));
-        row->Add(previous, 0, wxALL, 1);
-        auto* number = new wxSpinCtrl(
-            panel, shell::WindowId(shell::ID_MAIL_NUMBER), "1", wxDefaultPosition, wxSize(90, -1),
-            wxSP_ARROW_KEYS | wxALIGN_RIGHT, 1, 2, 1, shell::WindowName(shell::ID_MAIL_NUMBER));
-        row->Add(number, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
-        row->Add(new wxStaticText(panel, shell::WindowId(shell::ID_MAIL_COUNT), "/123456",
-                                  wxDefaultPosition, wxDefaultSize, 0,
-                                  shell::WindowName(shell::ID_MAIL_COUNT)),
-                 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 6);
-        auto* next = new wxRibbonButtonBar(panel);
+        previous->Realize();
+        content.Add(new wxSpinCtrl(content.Window(), shell::WindowId(shell::ID_MAIL_NUMBER), "1",
+                                   wxDefaultPosition, wxDefaultSize,
+                                   wxSP_ARROW_KEYS | wxALIGN_RIGHT, 1, 2, 1,
+                                   shell::WindowName(shell::ID_MAIL_NUMBER)));
+        content.Add(new wxStaticText(content.Window(), shell::WindowId(shell::ID_MAIL_COUNT),
+                                     "/123456", wxDefaultPosition, wxDefaultSize, 0,
+                                     shell::WindowName(shell::ID_MAIL_COUNT)));
+        wxRibbonButtonBar* next = content.AddButtonBar();
         next->AddButton(shell::ID_NEXT_MAIL, wxEmptyString, LargeArt(wxART_GO_FORWARD));
-        row->Add(next, 0, wxALL, 1);
+        next->Realize();
     }
     if (wxRibbonPanel* zoom = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 1)) {
         for (wxWindow* child : zoom->GetChildren()) {
@@ -168,58 +192,54 @@ void CMainFrame::CompleteMailNavigation() {
 }
 
 void CMainFrame::CompleteContextCategory() {
+    wxRibbonArtProvider* art = m_wndRibbonBar->GetArtProvider();
     const auto panel = [this](std::size_t index) {
         return m_wndRibbonBar->GetPanel(shell::CATEGORY_CONTEXT, index);
     };
     if (wxRibbonPanel* text = panel(0)) {
-        wxBoxSizer* row = PanelRow(text);
+        PanelContent content(text, art);
         wxArrayString faces = wxFontEnumerator::GetFacenames();
         faces.Sort();
-        auto* fonts = new wxBoxSizer(wxVERTICAL);
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxComboBox(text, shell::WindowId(ID_FONT_FACE), wxEmptyString,
-                                 wxDefaultPosition, wxSize(120, -1), faces, wxCB_READONLY,
-                                 wxDefaultValidator, shell::WindowName(ID_FONT_FACE)));
+        content.Add(new wxComboBox(content.Window(), shell::WindowId(ID_FONT_FACE), wxEmptyString,
+                                   wxDefaultPosition, wxSize(120, -1), faces, wxCB_READONLY,
+                                   wxDefaultValidator, shell::WindowName(ID_FONT_FACE)));
         wxArrayString sizes;
         for (const char* size : kFontSizes) sizes.Add(size);
-        line->Add(new wxComboBox(text, shell::WindowId(ID_FONT_SIZE), wxEmptyString,
-                                 wxDefaultPosition, wxSize(70, -1), sizes, 0, wxDefaultValidator,
-                                 shell::WindowName(ID_FONT_SIZE)),
-                  0, wxLEFT, 2);
-        fonts->Add(line);
-        auto* styles = new wxRibbonButtonBar(text);
+        content.Add(new wxComboBox(content.Window(), shell::WindowId(ID_FONT_SIZE), wxEmptyString,
+                                   wxDefaultPosition, wxSize(70, -1), sizes, 0, wxDefaultValidator,
+                                   shell::WindowName(ID_FONT_SIZE)));
+        wxRibbonButtonBar* styles = content.AddButtonBar();
         styles->AddToggleButton(ID_BOLD, "B", Art(wxART_EDIT));
         styles->AddToggleButton(ID_ITALIC, "I", Art(wxART_EDIT));
         styles->AddToggleButton(ID_UNDERLINE, "U", Art(wxART_EDIT));
-        fonts->Add(styles, 0, wxTOP, 2);
-        row->Add(fonts, 0, wxALL, 3);
-        AddDropdowns(text, row, {{ID_TEXT_COLOR, 249}, {ID_FILL_COLOR, 133}}, wxART_TIP);
-        AddDropdowns(text, row, {{ID_TEXT_ALIGN, 290}, {ID_TEXT_DIRECTION, 337}}, wxART_LIST_VIEW);
+        styles->Realize();
+        content.AddDropdowns({{ID_TEXT_COLOR, 249}, {ID_FILL_COLOR, 133}}, wxART_TIP);
+        content.AddDropdowns({{ID_TEXT_ALIGN, 290}, {ID_TEXT_DIRECTION, 337}}, wxART_LIST_VIEW);
     }
     if (wxRibbonPanel* line = panel(1)) {
-        wxBoxSizer* row = PanelRow(line);
-        AddDropdowns(line, row, {{ID_LINE_COLOR, 482}, {ID_LINE_STYLE, 286}, {ID_LINE_WIDTH, 287}},
-                     wxART_TIP);
+        PanelContent content(line, art);
+        content.AddDropdowns({{ID_LINE_COLOR, 482}, {ID_LINE_STYLE, 286}, {ID_LINE_WIDTH, 287}},
+                             wxART_TIP);
     }
     if (wxRibbonPanel* size = panel(2)) {
-        wxBoxSizer* row = PanelRow(size);
-        AddLengthEdit(size, row, ID_WIDTH, 298, 90, "10.0", m_strUnit, false);
-        AddLengthEdit(size, row, ID_HEIGHT, 338, 90, "10.0", m_strUnit, false);
-        AddLengthEdit(size, row, ID_POSITION_X, 32943, 70, wxEmptyString, m_strUnit, true);
-        AddLengthEdit(size, row, ID_POSITION_Y, 32944, 70, wxEmptyString, m_strUnit, true);
+        PanelContent content(size, art);
+        content.AddLengthEdit(ID_WIDTH, 298, 90, "10.0", m_strUnit, false);
+        content.AddLengthEdit(ID_HEIGHT, 338, 90, "10.0", m_strUnit, false);
+        content.AddLengthEdit(ID_POSITION_X, 32943, 70, wxEmptyString, m_strUnit, true);
+        content.AddLengthEdit(ID_POSITION_Y, 32944, 70, wxEmptyString, m_strUnit, true);
     }
     if (wxRibbonPanel* rotation = panel(3)) {
-        wxBoxSizer* row = PanelRow(rotation);
-        AddLabelled(rotation, row, 297,
-                    new wxSpinCtrl(rotation, shell::WindowId(ID_ROTATION), "0", wxDefaultPosition,
-                                   wxSize(90, -1), wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359, 0,
-                                   shell::WindowName(ID_ROTATION)));
+        PanelContent content(rotation, art);
+        content.AddLabelled(
+            297, new wxSpinCtrl(content.Window(), shell::WindowId(ID_ROTATION), "0",
+                                wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxSP_WRAP, 0,
+                                359, 0, shell::WindowName(ID_ROTATION)));
     }
     if (wxRibbonPanel* affixes = panel(4)) {
-        wxBoxSizer* row = PanelRow(affixes);
-        AddLabelled(affixes, row, 115,
-                    AffixCombo(affixes, ID_PREFIX, m_histories ? &m_histories->prefix : nullptr));
-        AddLabelled(affixes, row, 120,
-                    AffixCombo(affixes, ID_SUFFIX, m_histories ? &m_histories->suffix : nullptr));
+        PanelContent content(affixes, art);
+        content.AddLabelled(115, AffixCombo(content.Window(), ID_PREFIX,
+                                            m_histories ? &m_histories->prefix : nullptr));
+        content.AddLabelled(120, AffixCombo(content.Window(), ID_SUFFIX,
+                                            m_histories ? &m_histories->suffix : nullptr));
     }
 }

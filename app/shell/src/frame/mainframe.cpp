@@ -92,7 +92,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
     if (!wxFrame::Create(nullptr, wxID_ANY, shell::AppString(IDS_APP_TITLE), wxDefaultPosition,
-                         wxSize(1024, 720))) {
+                         wxSize(1280, 800))) {
         return false;
     }
     SetMinSize(wxSize(kMinimumSize, kMinimumSize));
@@ -197,10 +197,13 @@ void CMainFrame::UpdatePrinterButtonText() {
 void CMainFrame::ApplyUnitToRibbon() {
     if (m_wndRibbonBar == nullptr) return;
     if (wxRibbonPanel* lengths = m_wndRibbonBar->GetPanel(shell::CATEGORY_CONTEXT, 2)) {
-        for (wxWindow* child : lengths->GetChildren()) {
-            if (child->GetName() == "unit") child->SetLabel(m_strUnit);
+        // The unit labels after the length edits, on the panel's content window.
+        for (wxWindow* content : lengths->GetChildren()) {
+            for (wxWindow* child : content->GetChildren()) {
+                if (child->GetName() == "unit") child->SetLabel(m_strUnit);
+            }
+            content->Layout();
         }
-        lengths->Layout();
     }
     m_wndRibbonBar->RecalcLayout();
 }

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
@@ -57,11 +58,20 @@ std::u16string U16(const wxString& text) {
 void SaveScreenshot(wxWindow& window, const std::string& name) {
     window.Update();
     Settle();
-    wxWindowDC source(&window);
     const wxSize size = window.GetSize();
     wxBitmap bitmap(size);
     wxMemoryDC target(bitmap);
+    target.SetBackground(*wxBLACK_BRUSH);
+    target.Clear();
+    wxWindowDC source(&window);
     target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    // A frame's status bar lies outside its client area, under it.
+    if (auto* frame = dynamic_cast<wxFrame*>(&window); frame && frame->GetStatusBar()) {
+        wxStatusBar* bar = frame->GetStatusBar();
+        wxWindowDC status(bar);
+        const wxSize barSize = bar->GetSize();
+        target.Blit(0, frame->GetClientSize().y, barSize.x, barSize.y, &status, 0, 0);
+    }
     target.SelectObject(wxNullBitmap);
     const std::filesystem::path folder = testsupport::ProgramDir().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
@@ -176,6 +186,16 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetLabel(), "/0");
     ribbon->ShowContextCategory(true);
+    // The elements of the context category, by their ids.
+    for (const int id : {32878, 32879, 32893, 32894, 32895, 32900, 32901, 32938, 32939}) {
+        SCOPED_TRACE(id);
+        wxWindow* element = shell::FindElement(frame, id);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->IsEnabled(), id != 32900 && id != 32901);
+    }
+    for (const int id : {32883, 32884, 32885, 32886, 32887, 32890, 32892}) {
+        EXPECT_NE(ribbon->FindButtonBar(id), nullptr) << id;
+    }
     Settle();
     SaveScreenshot(*frame, "mainframe_context_en");
 }
