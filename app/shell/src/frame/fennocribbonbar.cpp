@@ -44,7 +44,7 @@ wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t pane
     if (page == nullptr) return nullptr;
     std::size_t index = 0;
     for (wxWindow* child : page->GetChildren()) {
-        auto* ribbonPanel = wxDynamicCast(child, wxRibbonPanel);
+        auto* ribbonPanel = dynamic_cast<wxRibbonPanel*>(child);
         if (ribbonPanel != nullptr && index++ == panel) return ribbonPanel;
     }
     return nullptr;
@@ -53,7 +53,7 @@ wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t pane
 namespace {
 
 wxRibbonButtonBar* FindButtonBarUnder(wxWindow* window, int buttonId) {
-    auto* buttons = wxDynamicCast(window, wxRibbonButtonBar);
+    auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window);
     if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) return buttons;
     for (wxWindow* child : window->GetChildren()) {
         if (wxRibbonButtonBar* found = FindButtonBarUnder(child, buttonId)) return found;

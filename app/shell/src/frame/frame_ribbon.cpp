@@ -181,7 +181,7 @@ void CMainFrame::CompleteMailNavigation() {
     }
     if (wxRibbonPanel* zoom = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 1)) {
         for (wxWindow* child : zoom->GetChildren()) {
-            if (auto* buttons = wxDynamicCast(child, wxRibbonButtonBar)) {
+            if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child)) {
                 buttons->InsertDropdownButton(0, ID_ZOOM_MENU_BUTTON,
                                               shell::AppString(IDS_ZOOM_MENU_BUTTON),
                                               LargeArt(wxART_FIND));
