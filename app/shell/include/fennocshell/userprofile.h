@@ -21,7 +21,7 @@ protected:
 // Sections under HKEY_CURRENT_USER\Software\<company>\<product>.
 class RegistryProfile final : public ProfileStore {
 public:
-    RegistryProfile(std::u16string company, std::u16string product);
+    RegistryProfile(const std::u16string& company, const std::u16string& product);
     std::u16string Read(std::u16string_view section, std::u16string_view entry) override;
     bool Write(std::u16string_view section, std::u16string_view entry,
                std::u16string_view value) override;

@@ -6,8 +6,8 @@
 
 class CAboutDlg : public wxDialog {
 public:
-    CAboutDlg(wxString version, wxString copyright)
-        : m_strVersion(std::move(version)), m_strCopyright(std::move(copyright)) {}
+    CAboutDlg(const wxString& version, const wxString& copyright)
+        : m_strVersion(version), m_strCopyright(copyright) {}
     // The dialog from its template with its texts; false when the template
     // is missing.
     bool Create(wxWindow* parent);

@@ -197,15 +197,15 @@ void AppSession::ShowAbout() {
     if (dialog.Create(g_pMainFrame)) dialog.ShowModal();
 }
 
-void AppSession::PushTextHistory(std::u16string text, bool prefix) {
+void AppSession::PushTextHistory(std::u16string_view text, bool prefix) {
     if (!m_histories) return;
     (prefix ? m_histories->prefix : m_histories->suffix).Push(text);
 }
 
 }  // namespace shell
 
-void PushTextHistory(std::u16string text, bool prefix) {
+void PushTextHistory(const std::u16string& text, bool prefix) {
     if (shell::AppSession* session = shell::AppSession::Current()) {
-        session->PushTextHistory(std::move(text), prefix);
+        session->PushTextHistory(text, prefix);
     }
 }

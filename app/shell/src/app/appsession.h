@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/messagepump.h"
@@ -65,7 +66,7 @@ public:
     // The about box's version and copyright texts, as the platform gives them.
     void AboutTexts(wxString& version, wxString& copyright) const;
 
-    void PushTextHistory(std::u16string text, bool prefix);
+    void PushTextHistory(std::u16string_view text, bool prefix);
 
     CMainFrame* Frame() const { return m_frame; }
     CFennocDoc* Document() const { return m_document.get(); }
@@ -103,4 +104,4 @@ private:
 }  // namespace shell
 
 // Puts a prefix (true) or suffix text first in its history and stores it.
-void PushTextHistory(std::u16string text, bool prefix);
+void PushTextHistory(const std::u16string& text, bool prefix);

@@ -44,7 +44,7 @@ int FieldOfPane(int paneId) {
 
 }  // namespace
 
-bool CMainFrame::CreateStatusBar() {
+bool CMainFrame::CreateStatusPanes() {
     wxStatusBar* bar = wxFrame::CreateStatusBar(kFieldCount, wxSTB_DEFAULT_STYLE, wxID_ANY);
     if (bar == nullptr) return false;
     m_wndZoomSlider = new wxSlider(bar, shell::ID_ZOOM_SLIDER, 100, kZoomMin, kZoomMax,

@@ -98,7 +98,7 @@ bool CMainFrame::Create() {
     SetMinSize(wxSize(kMinimumSize, kMinimumSize));
     m_aui.SetManagedWindow(this);
     CreateRibbon();
-    if (!CreateStatusBar()) return false;
+    if (!CreateStatusPanes()) return false;
     CreatePanes();
     g_pMainFrame = this;
     m_invokerWindow = std::make_unique<InvokerWindow>(*this);

@@ -144,7 +144,7 @@ private:
     void CreateRibbon();
     void CompleteMailNavigation();
     void CompleteContextCategory();
-    bool CreateStatusBar();
+    bool CreateStatusPanes();
     void LayoutStatusBar();
     void CreatePanes();
     void OnClose(wxCloseEvent& event);

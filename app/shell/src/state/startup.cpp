@@ -63,7 +63,7 @@ std::string SingleInstanceLockPath() {
 std::string EnsureDataFolder() {
     const std::string common = win32::LocationPath(win32::Location::CommonAppData);
     if (common.empty()) return {};
-    const std::string folder = (std::filesystem::path(common) / kDataFolder).string();
+    std::string folder = (std::filesystem::path(common) / kDataFolder).string();
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);

@@ -13,7 +13,7 @@ constexpr DWORD kMaxValueChars = 4096;
 
 }  // namespace
 
-RegistryProfile::RegistryProfile(std::u16string company, std::u16string product)
+RegistryProfile::RegistryProfile(const std::u16string& company, const std::u16string& product)
     : m_root(u"Software\\" + company + u"\\" + product) {}
 
 std::u16string RegistryProfile::SectionKey(std::u16string_view section) const {
