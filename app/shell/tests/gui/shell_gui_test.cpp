@@ -16,6 +16,8 @@
 #include <wx/xrc/xh_ribbon.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
+#include "testsupport/golden.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 #include "win32/unique_fd.h"
@@ -54,8 +57,8 @@ std::u16string U16(const wxString& text) {
     return win32::Utf8ToUtf16(text.utf8_string());
 }
 
-// A window's picture as a PNG in the build folder's screenshot folder.
-void SaveScreenshot(wxWindow& window, const std::string& name) {
+// A window's picture as the toolkit draws it, with a frame's status bar.
+wxImage WindowPicture(wxWindow& window) {
     window.Update();
     Settle();
     const wxSize size = window.GetSize();
@@ -73,9 +76,24 @@ void SaveScreenshot(wxWindow& window, const std::string& name) {
         target.Blit(0, frame->GetClientSize().y, barSize.x, barSize.y, &status, 0, 0);
     }
     target.SelectObject(wxNullBitmap);
-    const std::filesystem::path folder = testsupport::ProgramDir().parent_path() / "screenshots";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(bitmap.SaveFile((folder / (name + ".png")).string(), wxBITMAP_TYPE_PNG));
+    return bitmap.ConvertToImage();
+}
+
+// Empty when the window looks as its golden image (TOLVANE_GOLDEN_DIR).
+std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {
+    const wxImage image = WindowPicture(window);
+    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
+    if (folder == nullptr) return "TOLVANE_GOLDEN_DIR is not set";
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    const unsigned char* rgb = image.GetData();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
+                    rgb[3 * i + 2];
+    }
+    const testsupport::Picture picture{pixels.data(), width, height, width};
+    return testsupport::CompareWithGolden(picture, std::string(folder) + "/" + name + ".png");
 }
 
 class ShellStart : public testing::Test {
@@ -137,7 +155,7 @@ TEST_F(ShellStart, FrameComesUpWithRibbonStatusBarAndPanes) {
     EXPECT_TRUE(frame->IsProfileApplied());
     EXPECT_EQ(frame->GetUnit(), "mm");
     EXPECT_NE(CZT7Invoker::m_errorHandleUi.load(), nullptr);
-    SaveScreenshot(*frame, "mainframe_en");
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_en"), "");
 }
 
 TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
@@ -197,7 +215,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_NE(ribbon->FindButtonBar(id), nullptr) << id;
     }
     Settle();
-    SaveScreenshot(*frame, "mainframe_context_en");
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_en"), "");
 }
 
 TEST_F(ShellStart, ClosingTheFrameClosesTheDocumentFirst) {
@@ -261,7 +279,6 @@ TEST_F(ShellStart, PackageInUseIsReportedOverTheSplash) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), langres::WxString(IDS_APP_TITLE) + " is starting. Please wait...");
     EXPECT_NE(dynamic_cast<wxGauge*>(session.Splash()->FindWindow(368)), nullptr);
-    SaveScreenshot(*session.Splash(), "splash_en");
     session.Shutdown();
     EXPECT_EQ(session.Splash(), nullptr);
 }
@@ -298,7 +315,7 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
     EXPECT_EQ(frame->GetRibbonBar()->GetCategory(shell::CATEGORY_START)->GetLabel(),
               wxString::FromUTF8("ホーム"));
     Settle();
-    SaveScreenshot(*frame, "mainframe_ja");
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
     m_session.reset();
     Settle();
 }
@@ -325,7 +342,7 @@ TEST_F(ShellStart, AboutBoxShowsThePlatformsVersionAndCopyright) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(U16(text->GetValue()), win32::Utf8ToUtf16(langres::Current()->AboutText()));
     dialog.Show();
-    SaveScreenshot(dialog, "about_en");
+    EXPECT_EQ(CompareWindowWithGolden(dialog, "about_en"), "");
     dialog.Hide();
 }
 
