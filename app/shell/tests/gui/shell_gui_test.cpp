@@ -225,6 +225,8 @@ TEST_F(ShellStart, ClosingTheFrameClosesTheDocumentFirst) {
     ASSERT_TRUE(session.Frame()->Close());
     EXPECT_EQ(session.Document(), nullptr);
     EXPECT_EQ(CFennocDoc::GetDocument(), nullptr);
+    // The document took the invoker and its worker thread with it.
+    EXPECT_EQ(CZT7Invoker::GetInstanse(), nullptr);
     EXPECT_EQ(session.Frame(), nullptr);
     Settle();
     EXPECT_EQ(g_pMainFrame, nullptr);
