@@ -24,6 +24,8 @@ Resources& TheResources() {
 
 std::u16string BuiltInString(UINT id) {
     switch (id) {
+        case IDS_AREA_ADDRESS_COLUMN:
+            return u"Address %d";
         case IDS_SERIAL_NUMBER_TEXT:
             return u"No. 0001";
         case IDS_PAGE_NUMBER_TEXT:

@@ -51,6 +51,16 @@ void CsvLoad::Clear() {
     m_nSpaceCount = 0;
 }
 
+void CsvLoad::SetHeaderCell(int column, std::u16string text) {
+    m_header[column] = std::move(text);
+}
+
+void CsvLoad::AppendRow(int number) {
+    auto row = std::make_unique<CsvRow>();
+    row->number = number;
+    m_rows.push_back(std::move(row));
+}
+
 CSVERROR CsvLoad::Load(const WCHAR* path, STRING_CODE code) {
     if (path == nullptr) return CSVERROR_READ;
     if (!m_rows.empty()) Clear();

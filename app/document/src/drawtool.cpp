@@ -1,5 +1,6 @@
 #include "document/drawtool.h"
 
+#include <memory>
 #include <utility>
 
 #include "toolsupport.h"
@@ -20,11 +21,12 @@ DBLRECT RegionPage(const IToolView& view, int region) {
     return page;
 }
 
-CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point,
-                             const std::vector<CDrawObj*>& objects, int region) {
+CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point, const MarkList& objects,
+                             int region) {
     if (region == 0) return nullptr;
     CDrawObj* firstHit = nullptr;
-    for (CDrawObj* object : objects) {
+    for (const std::unique_ptr<CDrawObj>& listed : objects) {
+        CDrawObj* const object = listed.get();
         if (object->GetRegion() != region) continue;
         if (object->HitTestInView(point, view, object->IsSelected()) < 0) continue;
         if (object->IsSelected()) return object;
@@ -36,7 +38,7 @@ CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point,
 void PushChangedMark(IToolDocument& document, CDrawObj* mark) {
     if (Contains(document.GetMarks(), mark)) {
         document.UpdateGraphicsObject(mark, kGraphicsObjectSet);
-        document.SetModifiedFlag();
+        document.SetModifiedFlag(TRUE);
     }
     CUpdateInfo info(mark);
     document.UpdateAllViews(HINT_OBJECT_CHANGED, &info);

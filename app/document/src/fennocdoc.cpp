@@ -218,6 +218,8 @@ void CFennocDoc::ResetDocument() {
     m_services.views->ClearMarkSelection();
     Hint(HINT_DESELECT_ALL);
     DeleteObjects();
+    m_dSpineWidth = 0;
+    m_layoutBlock = {};
     m_services.frame->SetDocumentLoaded(false);
     m_strTitle = fennoc::LoadAppString(IDS_APP_TITLE);
     m_services.frame->SetWindowText(m_strTitle);

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/appresources.h"
+#include "document/csvload.h"
 #include "document/fennocdoc.h"
+#include "win32/text.h"
 
 namespace {
-
-constexpr int kKeywordFirstPage = 0;
-constexpr int kKeywordNextPage = 1;
-constexpr int kKeywordLastPage = 2;
 
 constexpr int ERR_KEYWORDS_IN_A_ROW = 184;
 constexpr int ERR_NO_ENCLOSURE = 147;
@@ -30,6 +30,38 @@ std::u16string NormaliseKeyword(std::u16string text) {
 }
 
 }  // namespace
+
+std::optional<std::u16string> CFennocDoc::ReadAreaText(unsigned int pdfPage, unsigned int page,
+                                                       RECT area, int mail) {
+    WCHAR* text = nullptr;
+    const long read = Invoker().ZT7_GetPDFTextSpecifyArea(pdfPage, page, area, &text,
+                                                          m_enclosurePaper.code, mail);
+    const std::unique_ptr<WCHAR, decltype(&std::free)> owned(text, &std::free);
+    if (read <= 0 || text == nullptr) return std::nullopt;
+    return NormaliseKeyword(text);
+}
+
+int CFennocDoc::LoadAddressesFromArea(RECT area) {
+    CsvLoad& list = m_services.frame->GetAddressList();
+    list.Clear();
+    list.SetHeaderCell(1, win32::Format(fennoc::LoadAppString(IDS_AREA_ADDRESS_COLUMN).c_str(), 1));
+    for (int mail = 0; mail < static_cast<int>(GetGroupCount()); ++mail) {
+        // The mail's last page: its envelope.
+        int page = static_cast<int>(GetGroup(mail).size());
+        if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES && mail > 0) page = 1;
+        if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL)
+            page = Invoker().ZT7_GetMailPageCount(mail);
+        list.AppendRow(mail + 1);
+        const std::optional<std::u16string> text =
+            ReadAreaText(0, static_cast<unsigned int>(page), area, mail);
+        list.SetFirstCell(mail + 1, text.value_or(std::u16string()));
+    }
+    return 1;
+}
+
+void CFennocDoc::ClearAddressList() {
+    m_services.frame->GetAddressList().Clear();
+}
 
 // The walk of a split: the mail being built (g), the next page's number in
 // it (p) and the pages moved out of mail 0.
@@ -110,13 +142,13 @@ int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
 }
 
 int CFennocDoc::SplitMailsAtKeywordFirstPage(RECT area) {
-    return SplitMailsAtKeyword(area, kKeywordFirstPage);
+    return SplitMailsAtKeyword(area, KEYWORDPOSITION_FIRST_PAGE);
 }
 int CFennocDoc::SplitMailsAtKeywordNextPage(RECT area) {
-    return SplitMailsAtKeyword(area, kKeywordNextPage);
+    return SplitMailsAtKeyword(area, KEYWORDPOSITION_NEXT_PAGE);
 }
 int CFennocDoc::SplitMailsAtKeywordLastPage(RECT area) {
-    return SplitMailsAtKeyword(area, kKeywordLastPage);
+    return SplitMailsAtKeyword(area, KEYWORDPOSITION_LAST_PAGE);
 }
 
 int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
@@ -131,12 +163,9 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
     int e = 0;
     for (auto entry = pages.begin(); entry != pages.end() && error == 0; ++entry) {
         ++e;
-        WCHAR* text = nullptr;
-        const long read = Invoker().ZT7_GetPDFTextSpecifyArea(
-            static_cast<unsigned int>(e), static_cast<unsigned int>(e - split.Moved()), area, &text,
-            m_enclosurePaper.code, 0);
-        const std::unique_ptr<WCHAR, decltype(&std::free)> owned(text, &std::free);
-        const bool isKeyword = read > 0 && text != nullptr && NormaliseKeyword(text) == keyword;
+        const bool isKeyword =
+            ReadAreaText(static_cast<unsigned int>(e), static_cast<unsigned int>(e - split.Moved()),
+                         area, 0) == keyword;
         const bool last = e == count;
         if (isKeyword && e == previousKeyword + 1) {
             error = ERR_KEYWORDS_IN_A_ROW;
@@ -144,7 +173,7 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
         }
         if (isKeyword) previousKeyword = e;
         const int enclosures = split.Page() - 1;
-        if (mode == kKeywordLastPage) {
+        if (mode == KEYWORDPOSITION_LAST_PAGE) {
             if (isKeyword) {
                 if (enclosures > limit)
                     error = ERR_TOO_MANY_ENCLOSURES;
@@ -158,7 +187,7 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
             } else {
                 split.Place(*entry, e, MAILPAGETYPE_ENCLOSURE);
             }
-        } else if (mode == kKeywordFirstPage) {
+        } else if (mode == KEYWORDPOSITION_FIRST_PAGE) {
             if (last) {
                 if (isKeyword)
                     error = ERR_BAD_ENDING;

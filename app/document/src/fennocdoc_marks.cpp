@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr int kOperationAdd = 0;
 constexpr int kOperationSet = 1;
 constexpr int kOperationDelete = 2;
 
@@ -30,17 +31,23 @@ CDrawObj* CFennocDoc::AddDrawObject(std::unique_ptr<CDrawObj> object) {
     object->SetRegion(region);
     object->SetDocument(this);
     CDrawObj* mark = m_marks.emplace_back(std::move(object)).get();
-    // A copy carries no id; a mark the package refused keeps none either.
-    mark->SetObjectId(0);
-    if (GraphicsRecordPtr record = mark->WriteAttribute()) {
-        if (Invoker().ZT7_AddGraphicsObject(static_cast<REGIONTYPE>(region), record.get())) {
-            mark->SetObjectId(record->id);
-        }
-    }
+    UpdateGraphicsObject(mark, kOperationAdd);
     SetModifiedFlag();
     const CUpdateInfo info(mark);
     Hint(HINT_OBJECT_CHANGED, &info);
     return mark;
+}
+
+void CFennocDoc::StoreNewMark(CDrawObj& mark) {
+    // A copy carries no id; a mark the package refused keeps none either.
+    mark.SetObjectId(0);
+    if (!KeepsMarks(mark.GetRegion())) return;
+    if (GraphicsRecordPtr record = mark.WriteAttribute()) {
+        if (Invoker().ZT7_AddGraphicsObject(static_cast<REGIONTYPE>(mark.GetRegion()),
+                                            record.get())) {
+            mark.SetObjectId(record->id);
+        }
+    }
 }
 
 BOOL CFennocDoc::HasAddressMark(const CDrawObj* mark) const {
@@ -55,9 +62,14 @@ BOOL CFennocDoc::HasAddressMark(const CDrawObj* mark) const {
 }
 
 void CFennocDoc::UpdateGraphicsObject(CDrawObj* object, int operation) {
+    if (object == nullptr) return;
+    if (operation == kOperationAdd) {
+        StoreNewMark(*object);
+        return;
+    }
     // Id 0: the package holds no object of this mark, and the platform's
     // look-up by id must not reach another one.
-    if (object == nullptr || object->GetObjectId() == 0) return;
+    if (object->GetObjectId() == 0) return;
     if (operation != kOperationSet && operation != kOperationDelete) return;
     const GraphicsRecordPtr record = object->WriteAttribute();
     if (record == nullptr) return;
@@ -226,4 +238,34 @@ void CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientatio
     const FORMLAYOUTCALLBACK callback = m_services.views->FormLayoutCallback();
     Invoker().ZT7_DrawFormLayoutAsync(dc, zoom, 1, orientation, firstRegion, drawRegion, front,
                                       back, wholeSheet, nullptr, callback, param, callback);
+}
+
+int CFennocDoc::GetEditMode() const {
+    return m_services.frame->GetEditMode();
+}
+
+bool CFennocDoc::IsLandscape() const {
+    return m_nEnvOrientation == ORIENTATION_LANDSCAPE;
+}
+
+void CFennocDoc::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    Hint(hint, info);
+}
+
+bool CFennocDoc::FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const {
+    // The panels lie as the whole sheet's form layout shows them, by the
+    // package's perforation.
+    const PERFORATION perforation = Invoker().ZT7_GetPerforation();
+    for (const REGIONTYPE panel : {REGIONTYPE_BACK, REGIONTYPE_FRONT}) {
+        const DBLRECT rect =
+            m_services.frame->GetPanelRectOnSheet(panel, m_nEnvOrientation, perforation);
+        if (sheetPoint.x < rect.x || sheetPoint.x >= rect.x + rect.width || sheetPoint.y < rect.y ||
+            sheetPoint.y >= rect.y + rect.height) {
+            continue;
+        }
+        region = panel;
+        panelPoint = {sheetPoint.x - rect.x, sheetPoint.y - rect.y};
+        return true;
+    }
+    return false;
 }

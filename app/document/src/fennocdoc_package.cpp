@@ -135,6 +135,11 @@ BOOL CFennocDoc::ImportEnvelope(const std::u16string& path) {
     return Import(path, &docjobs::ImportEnvelopeTask, 0, &CFennocDoc::ReloadEnvelopePages);
 }
 
+void CFennocDoc::ReloadEnclosurePages() {
+    LoadEnclosurePages(*this);
+    if (m_bVariableMail == TRUE) LoadMailPages(*this);
+}
+
 BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit,
                         void (CFennocDoc::*reload)()) {
     std::u16string name = path;

@@ -57,9 +57,8 @@ CDrawObj* CRectTool::PlaceAddressMark(IToolView& view, POINT page) {
     mark->SetText(std::move(text));
     mark->SetAuxValue(column);
     // Each address column is placed at most once per region.
-    if (document.HasAddressMark(*mark)) return nullptr;
-    CDrawObj* const placed = mark.get();
-    document.AddDrawObject(std::move(mark));
+    if (document.HasAddressMark(mark.get())) return nullptr;
+    CDrawObj* const placed = document.AddDrawObject(std::move(mark));
     // A block stored in a panel that the view does not show is not edited here.
     return region == mode ? placed : nullptr;
 }

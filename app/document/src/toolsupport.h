@@ -19,15 +19,18 @@ DBLRECT RegionPage(const IToolView& view, int region);
 // The first selected object among those of the region that the point hits,
 // else the first hit; null for none or region 0. Selected objects are hit on
 // their handles too.
-CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point,
-                             const std::vector<CDrawObj*>& objects, int region);
+CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point, const MarkList& objects,
+                             int region);
 
 // A changed mark of the mark list written to the package with the modified
 // flag, then HINT_OBJECT_CHANGED with it to every view.
 void PushChangedMark(IToolDocument& document, CDrawObj* mark);
 
-inline bool Contains(const std::vector<CDrawObj*>& objects, const CDrawObj* object) {
-    return std::find(objects.begin(), objects.end(), object) != objects.end();
+// Whether a selection or an object list holds the object.
+template <class List>
+bool Contains(const List& objects, const CDrawObj* object) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [object](const auto& listed) { return &*listed == object; });
 }
 
 inline POINT_2D ToPoint2D(POINT point) {

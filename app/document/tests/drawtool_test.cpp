@@ -12,9 +12,11 @@
 #include "document/drawtext.h"
 #include "document/marks.h"
 #include "drawtest.h"
+#include "toolviewfake.h"
 
 namespace {
 
+using drawtest::FakeToolView;
 using drawtest::Mm;
 
 // A document that keeps its lists and records what the tools asked of it.
@@ -25,8 +27,8 @@ public:
     bool landscape = false;
     int column = 2;
     int row = 0;
-    std::vector<std::unique_ptr<CDrawObj>> marks;
-    std::vector<std::unique_ptr<CDrawObj>> frames;
+    MarkList marks;
+    MarkList frames;
     std::vector<std::pair<CDrawObj*, int>> updates;
     std::vector<CDrawObj*> movedFrames;
     std::vector<std::pair<UPDATEHINT, CDrawObj*>> hints;
@@ -36,25 +38,26 @@ public:
 
     int GetEditMode() const override { return editMode; }
     bool IsLandscape() const override { return landscape; }
-    std::vector<CDrawObj*> GetMarks() const override { return Raw(marks); }
-    std::vector<CDrawObj*> GetRegionObjects() const override { return Raw(frames); }
-    void AddDrawObject(std::unique_ptr<CDrawObj> mark) override {
+    const MarkList& GetMarks() const override { return marks; }
+    const MarkList& GetRegionObjects() const override { return frames; }
+    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> mark) override {
         hints.emplace_back(HINT_OBJECT_CHANGED, mark.get());
         marks.push_back(std::move(mark));
         ++modified;
+        return marks.back().get();
     }
-    BOOL HasAddressMark(const CDrawObj& mark) const override {
-        return std::any_of(marks.begin(), marks.end(), [&mark](const auto& other) {
-            return other->GetRegion() == mark.GetRegion() &&
-                   other->GetAuxValue() == mark.GetAuxValue();
+    BOOL HasAddressMark(const CDrawObj* mark) const override {
+        return std::any_of(marks.begin(), marks.end(), [mark](const auto& other) {
+            return other->GetRegion() == mark->GetRegion() &&
+                   other->GetAuxValue() == mark->GetAuxValue();
         });
     }
     void UpdateGraphicsObject(CDrawObj* mark, int operation) override {
         updates.emplace_back(mark, operation);
     }
-    void SetModifiedFlag() override { ++modified; }
+    void SetModifiedFlag(BOOL /*modified*/) override { ++modified; }
     void OnRegionObjectMoved(CDrawObj* frame) override { movedFrames.push_back(frame); }
-    void UpdateAllViews(UPDATEHINT hint, CUpdateInfo* info) override {
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override {
         hints.emplace_back(hint, info != nullptr ? info->GetDrawObj() : nullptr);
     }
     int GetAddressColumn() const override { return column; }
@@ -99,95 +102,16 @@ private:
         mark->SetRect(rect, FALSE);
         return mark;
     }
-    static std::vector<CDrawObj*> Raw(const std::vector<std::unique_ptr<CDrawObj>>& list) {
-        std::vector<CDrawObj*> raw;
-        for (const auto& object : list) raw.push_back(object.get());
-        return raw;
-    }
-};
-
-// A view showing the edited page at a zoom, its origin at a client point,
-// with the editing view's selection rules.
-class FakeToolView : public IToolView {
-public:
-    explicit FakeToolView(FakeToolDocument& document) : m_document(document) {}
-
-    double zoom = 1;
-    POINT_2D origin{0, 0};
-    std::vector<CDrawObj*> marks;
-    std::vector<CDrawObj*> frames;
-    bool capture = false;
-    int placed = 0;
-    std::u16string cellText = u"Ms Example";
-
-    IToolDocument& GetToolDocument() const override { return m_document; }
-    void InvalidateObject(CDrawObj* /*object*/) override {}
-    POINT_2D PageToClientPoint(POINT_2D page) const override {
-        return {page.x * zoom + origin.x, page.y * zoom + origin.y};
-    }
-    void ClientToPageRectF(DBLRECT& rect) const override {
-        rect = {(rect.x - origin.x) / zoom, (rect.y - origin.y) / zoom, rect.width / zoom,
-                rect.height / zoom};
-    }
-    POINT ClientToPage(POINT client) const override {
-        return {static_cast<LONG>((client.x - origin.x) / zoom),
-                static_cast<LONG>((client.y - origin.y) / zoom)};
-    }
-    DBLSIZE GetPageExtent(int kind) const override {
-        const double scale = zoom;
-        if (kind == kEditFrontPanel) return {Mm(212) * scale, Mm(110) * scale};
-        if (kind == kEditBackPanel) return {Mm(212) * scale, Mm(98) * scale};
-        return {Mm(233) * scale, Mm(296) * scale};
-    }
-    int GetZoomPercent() const override { return static_cast<int>(zoom * 100); }
-    std::vector<CDrawObj*> GetMarkSelection() const override { return marks; }
-    std::vector<CDrawObj*> GetRegionSelection() const override { return frames; }
-    void SelectMark(CDrawObj* mark, BOOL keep) override {
-        if (!keep) ClearSelection();
-        const auto at = std::find(marks.begin(), marks.end(), mark);
-        if (at != marks.end()) {
-            (*at)->SetSelected(FALSE);
-            marks.erase(at);
-            return;
-        }
-        DropAll(frames);
-        marks.push_back(mark);
-        mark->SetSelected(TRUE);
-    }
-    void SelectObject(CDrawObj* frame) override {
-        DropAll(marks);
-        frames.push_back(frame);
-        frame->SetSelected(TRUE);
-    }
-    void ClearSelection() override {
-        DropAll(marks);
-        DropAll(frames);
-    }
-    void SetCapture() override { capture = true; }
-    void ReleaseCapture() override { capture = false; }
-    bool HasCapture() const override { return capture; }
-    void UpdateGeometryEdits() override {}
-    void GetAddressCellText(int column, int row, std::u16string& text) const override {
-        if (column >= 0 && row >= 0) text = cellText;
-    }
-    void OnMarkPlaced() override { ++placed; }
-
-    // The client point of a page point.
-    POINT Client(double x, double y) const {
-        const POINT_2D p = PageToClientPoint({x, y});
-        return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
-    }
-
-private:
-    static void DropAll(std::vector<CDrawObj*>& selection) {
-        for (CDrawObj* object : selection) object->SetSelected(FALSE);
-        selection.clear();
-    }
-    FakeToolDocument& m_document;
 };
 
 class DrawTool : public testing::Test {
 protected:
+    DrawTool() {
+        view.frontPage = {Mm(212), Mm(110)};
+        view.backPage = {Mm(212), Mm(98)};
+        view.sheetPage = {Mm(233), Mm(296)};
+    }
+
     FakeToolDocument document;
     FakeToolView view{document};
     CDrawTools tools;

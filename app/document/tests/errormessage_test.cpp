@@ -65,15 +65,15 @@ TEST_F(ErrorMessage, BoxShowsTheStringAndThePairSigned) {
     const ErrorBox access = MakeErrorBox(0, 7, static_cast<int>(0x80070005u));
     EXPECT_EQ(access.caption, u"S143");
     EXPECT_EQ(access.text, u"S10001\r\n(7, -2147024891)");
-    EXPECT_EQ(access.style, ERRORBOX_ICON_ERROR);
+    EXPECT_EQ(access.style, MB_ICONERROR);
     // A pair without a string: an empty first line.
     EXPECT_EQ(MakeErrorBox(0, 3, 17).text, u"\r\n(3, 17)");
 }
 
 TEST_F(ErrorMessage, OnlyTheWarningFlagsLowByteCounts) {
-    EXPECT_EQ(MakeErrorBox(1, 0, 159).style, ERRORBOX_ICON_WARNING);
-    EXPECT_EQ(MakeErrorBox(0x101, 0, 159).style, ERRORBOX_ICON_WARNING);
-    EXPECT_EQ(MakeErrorBox(0x100, 0, 159).style, ERRORBOX_ICON_ERROR);
+    EXPECT_EQ(MakeErrorBox(1, 0, 159).style, MB_ICONWARNING);
+    EXPECT_EQ(MakeErrorBox(0x101, 0, 159).style, MB_ICONWARNING);
+    EXPECT_EQ(MakeErrorBox(0x100, 0, 159).style, MB_ICONERROR);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,45 +84,6 @@ StringTable ReadStrings(const fs::path& folder) {
         }
     }
     return table;
-}
-
-std::u16string ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t code = 0;
-        int extra = 0;
-        if (byte < 0x80) {
-            code = byte;
-        } else if ((byte & 0xE0) == 0xC0) {
-            code = byte & 0x1F;
-            extra = 1;
-        } else if ((byte & 0xF0) == 0xE0) {
-            code = byte & 0x0F;
-            extra = 2;
-        } else if ((byte & 0xF8) == 0xF0) {
-            code = byte & 0x07;
-            extra = 3;
-        } else {
-            throw std::runtime_error("invalid UTF-8 in a string");
-        }
-        if (extra > 0 && i + extra >= text.size())
-            throw std::runtime_error("truncated UTF-8 in a string");
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) throw std::runtime_error("invalid UTF-8 in a string");
-            code = (code << 6) | (next & 0x3F);
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
 }
 
 std::string XmlEscape(const std::string& text) {
@@ -193,7 +156,7 @@ void WriteStrings(std::ostream& out, const StringTable& strings) {
     out << "const StringEntry kStrings[] = {\n";
     for (const auto& [id, text] : strings) {
         out << "    {" << id << ", u\"";
-        for (const char16_t unit : ToUtf16(text)) {
+        for (const char16_t unit : win32::Utf8ToUtf16(text)) {
             if (unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\' && unit != '?') {
                 out << static_cast<char>(unit);
             } else {

@@ -1,6 +1,7 @@
 #include "win32/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,3 +169,21 @@ BOOL CloseHandle(HANDLE handle) {
 }
 
 }  // extern "C"
+
+namespace win32 {
+
+ReadShare GetReadShare(std::u16string_view path) {
+    const std::string linuxPath = ToLinuxPath(path);
+    if (linuxPath.empty()) return ReadShare::Unopenable;
+    const UniqueFd file(::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!file || ::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+        return ReadShare::Unopenable;
+    int rc = 0;
+    while ((rc = ::flock(file.get(), LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc == 0) return ReadShare::Readable;
+    return errno == EWOULDBLOCK ? ReadShare::HeldElsewhere : ReadShare::Unopenable;
+}
+
+}  // namespace win32

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "testsupport/freshprocess.h"
 #include "testsupport/tempdir.h"
@@ -153,3 +157,23 @@ TEST(Folders, CreateDirectoryMakesOneLevelOnly) {
 }
 
 }  // namespace
+
+TEST(ReadShare, TellsAnOpenFileFromOneHeldElsewhereAndOneThatDoesNotOpen) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "package.vqd";
+    std::ofstream(file) << "x";
+    const auto share = [](const std::filesystem::path& path) {
+        return win32::GetReadShare(Wide(path));
+    };
+    EXPECT_EQ(share(file), win32::ReadShare::Readable);
+    EXPECT_EQ(share(dir.path() / "missing.vqd"), win32::ReadShare::Unopenable);
+    EXPECT_EQ(share(dir.path()), win32::ReadShare::Unopenable);
+    EXPECT_EQ(win32::GetReadShare(u""), win32::ReadShare::Unopenable);
+
+    const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(share(file), win32::ReadShare::HeldElsewhere);
+    ::close(holder);
+    EXPECT_EQ(share(file), win32::ReadShare::Readable);
+}

@@ -12,6 +12,10 @@
 // The application's title: the main window's and every message box's caption.
 constexpr UINT IDS_APP_TITLE = 143;
 
+// The header of an address list read from page areas, formatted with its
+// column number.
+constexpr UINT IDS_AREA_ADDRESS_COLUMN = 132;
+
 // Texts of the language resource that the marks show by default.
 constexpr UINT IDS_SERIAL_NUMBER_TEXT = 396;
 constexpr UINT IDS_TEXT_BLOCK_TEXT = 397;  // also the empty prefix and suffix

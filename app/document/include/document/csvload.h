@@ -55,6 +55,10 @@ public:
     // The first row with that number takes the text as its column 1: FALSE;
     // TRUE when there is no such row.
     BOOL SetFirstCell(int rowNumber, std::u16string text);
+    // A list built from other text than a file: a header cell, and a row
+    // with a number and no cells after the last.
+    void SetHeaderCell(int column, std::u16string text);
+    void AppendRow(int number);
 
     const std::map<int, std::u16string>& GetHeader() const noexcept { return m_header; }
     const std::vector<std::unique_ptr<CsvRow>>& GetRows() const noexcept { return m_rows; }

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "win32/base.h"
+#include "win32/msgbox.h"
 
 // The text shown for pairs the table does not list.
 constexpr int IDS_UNKNOWN_ERROR = 19997;
 
-// The icon styles of the system's message box.
-constexpr UINT ERRORBOX_ICON_ERROR = 0x10;
-constexpr UINT ERRORBOX_ICON_WARNING = 0x30;
 
 // The string id of an error pair's text; -1 when the pair has none.
 int GetErrorMessageId(int category, int code);

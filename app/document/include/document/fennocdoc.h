@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
+#include "document/toolview.h"
 #include "piececore/printattribute.h"
 #include "piececore/printers.h"
 
@@ -43,8 +45,6 @@ struct EnvelopeImageParam {
     const PrinterEnumerator* printers;  // null: the system's printers
 };
 
-using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
-
 // The printer in use as the print settings dialog starts from it.
 struct PRINTERINFO {
     std::u16string printerName;
@@ -67,6 +67,14 @@ using PrintSettingsCallback = std::function<BOOL(
     PRINTERINFO* printer, const PRINTSETTINGSINFO& info, PrintAttribute* attribute, int* docPattern,
     int* variablePattern, BOOL blankSide)>;
 
+// Where the keyword of a split stands in each mail: on its first page, on
+// the page before its envelope, on its envelope page.
+enum KEYWORDPOSITION : int {
+    KEYWORDPOSITION_FIRST_PAGE = 0,
+    KEYWORDPOSITION_NEXT_PAGE = 1,
+    KEYWORDPOSITION_LAST_PAGE = 2,
+};
+
 // The settings the new-document flow chose for a new package.
 struct NEWDOCSETTINGS {
     INPUTTRAY envelopeTray;
@@ -80,7 +88,7 @@ struct NEWDOCSETTINGS {
     DOCPATTERNTYPE docPattern;
 };
 
-class CFennocDoc : public CPageSequence, private IPageSource {
+class CFennocDoc : public CPageSequence, public IToolDocument, private IPageSource {
 public:
     // Initialises the invoker (which must then be usable) and has it create
     // an empty package.
@@ -103,6 +111,19 @@ public:
     void ResetDocument();
     // The package's address CSV into the frame's address list.
     void LoadAddressesFromPackage(BOOL& loaded, int& rows);
+    // The frame's address list made of the text of an area of each mail's
+    // last page (line breaks removed, trimmed), one row per mail; 1.
+    int LoadAddressesFromArea(RECT area);
+    // The frame's address list emptied.
+    void ClearAddressList();
+    // The page lists filled from the package (CPageSequence's, with the
+    // package as the source).
+    using CPageSequence::LoadEnclosurePages;
+    using CPageSequence::LoadFormImages;
+    using CPageSequence::LoadMailPages;
+    void LoadMailPages() { LoadMailPages(*this); }
+    void LoadEnclosurePages() { LoadEnclosurePages(*this); }
+    void LoadFormImages() { LoadFormImages(*this); }
     static std::u16string GetFileTitle(const std::u16string& path);
 
     // The envelope image of the package through the PDF driver's printer
@@ -116,18 +137,20 @@ public:
     // Places a mark in the region being edited and stores it in the package;
     // null, and the mark dropped, when the frame edits no region that keeps
     // marks (front or back panel).
-    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object);
-    BOOL HasAddressMark(const CDrawObj* mark) const;
+    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object) override;
+    BOOL HasAddressMark(const CDrawObj* mark) const override;
     // Takes a mark out of the document and the package; the caller owns it.
     std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
     void RemoveAllDrawObjects();
-    // The package's record of a mark: 1 changed, 2 deleted (0 is AddDrawObject's).
-    void UpdateGraphicsObject(CDrawObj* object, int operation);
+    // The package's record of a mark: 0 added (in the mark's region, when
+    // the package keeps marks there; the mark takes the new id), 1 changed,
+    // 2 deleted.
+    void UpdateGraphicsObject(CDrawObj* object, int operation) override;
     void LoadGraphicsObjects();
     void LoadRegionObject(REGIONTYPE region);
     // After the user moved or resized a region frame: its offset and paste
     // rectangle into the package when its region is the one being edited.
-    void OnRegionObjectMoved(CDrawObj* frame);
+    void OnRegionObjectMoved(CDrawObj* frame) override;
     void RemoveRegionObjects(REGIONTYPE region);
     // The corner the ribbon shows for an object (display pixels).
     POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
@@ -143,13 +166,23 @@ public:
 
     // A region frame made by the editing view joins the region list.
     CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
-    const MarkList& GetMarks() const noexcept { return m_marks; }
-    const MarkList& GetRegionObjects() const noexcept { return m_regionObjects; }
+    const MarkList& GetMarks() const noexcept override { return m_marks; }
+    const MarkList& GetRegionObjects() const noexcept override { return m_regionObjects; }
+    // What the mouse tools ask of the document besides its lists.
+    int GetEditMode() const override;
+    bool IsLandscape() const override;
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
+    int GetAddressColumn() const override { return m_nCurrentAddress; }
+    int GetAddressRow() const override { return m_nCurrentAddressRow; }
+    bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override;
 
     // A document imported as the enclosure pages (at most limit) or the
     // envelope pages; TRUE when the job succeeded.
     BOOL ImportEnclosure(const std::u16string& path, int limit);
     BOOL ImportEnvelope(const std::u16string& path);
+    // The enclosure pages read again from the package: list 2, and in a
+    // variable-mail document list 5, whose pages the keyword split walks.
+    void ReloadEnclosurePages();
 
     // Printing: the print settings dialog, then the job under the progress
     // dialog; TRUE when the job printed.
@@ -202,7 +235,19 @@ public:
     // or 2) read into the mail groups; the pattern updated.
     void ReloadVariableMailPages(BOOL head, int count);
     std::u16string m_strKeyword;
+    KEYWORDPOSITION m_nKeywordPosition{};
+    // The page rectangle last marked in an area window (press point, then
+    // release point).
+    RECT m_rcSpecifyArea{};
     MARGIN m_margin{};
+    // Kept for the frame and the views; zeroed by the reset.
+    double m_dSpineWidth = 0;
+    struct LayoutBlock {
+        double referenceLengths[2];
+        double length;
+        int paperCode;
+    };
+    LayoutBlock m_layoutBlock{};
 
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
@@ -217,20 +262,24 @@ public:
     // Enclosure sheets per mail.
     int GetEnclosureSheetCount();
 
-    void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
+    void SetModifiedFlag(BOOL modified = TRUE) noexcept override { m_bModified = modified; }
     BOOL IsModified() const noexcept { return m_bModified; }
     const std::u16string& GetPathName() const noexcept { return m_strPathName; }
     const std::u16string& GetTitle() const noexcept { return m_strTitle; }
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
 
     BOOL m_bSetUp = FALSE;
+    BOOL m_bMailNavigation = FALSE;
     BOOL m_bMailsSplit = FALSE;
     BOOL m_bVariableMail = FALSE;
     BOOL m_bHeadExtra = FALSE;
     BOOL m_bTailExtra = FALSE;
     int m_nMailCount = 0;
     int m_nCurrentMail = 1;
+    // The address column chosen in the view's column box (0 once an address
+    // list is loaded) and the address row shown; -1 for none.
     int m_nCurrentAddress = -1;
+    int m_nCurrentAddressRow = -1;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
     PAPERSIZE m_enclosurePaper{};
@@ -239,6 +288,10 @@ public:
     INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
     INPUTTRAY m_nEnclosureTray{};
     MEDIATYPE m_nMediaType{};
+    int m_nPaperFinish = 0;  // as the new-document flow chose it
+    // The package that was open when the new-document flow started over,
+    // which the package file dialog may open although it is in use.
+    std::u16string m_strPackagePath;
 
 private:
     // IPageSource: the invoker's calls of the same names.
@@ -264,6 +317,8 @@ private:
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
+    // A mark stored in the package as a new object; id 0 when it is not.
+    void StoreNewMark(CDrawObj& mark);
     // The entry of id moved before the entry of target (the last one when
     // target is -1 or not in the group) in every mail group.
     void MoveInGroups(UINT id, int target);
@@ -273,9 +328,12 @@ private:
     // a successful import.
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
                 void (CFennocDoc::*reload)());
-    void ReloadEnclosurePages() { LoadEnclosurePages(*this); }
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     class MailSplit;
+    // The text of an area of a page (line breaks removed, trimmed); none
+    // when the page has no text there or cannot be read.
+    std::optional<std::u16string> ReadAreaText(unsigned int pdfPage, unsigned int page, RECT area,
+                                               int mail);
     int SplitMailsAtKeyword(RECT area, int mode);
     void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
                          DWORD count) const;

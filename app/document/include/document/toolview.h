@@ -15,6 +15,9 @@
 
 class CDrawObj;
 
+// The document's lists of drawing objects; it owns the objects.
+using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
+
 // Key-state bits of a mouse message.
 constexpr UINT kMouseShift = 0x0004;
 constexpr UINT kMouseControl = 0x0008;
@@ -35,24 +38,24 @@ public:
     // Whether the envelope is laid out landscape.
     virtual bool IsLandscape() const = 0;
 
-    // The mark list and the region-frame list, in list order; the document
-    // keeps them.
-    virtual std::vector<CDrawObj*> GetMarks() const = 0;
-    virtual std::vector<CDrawObj*> GetRegionObjects() const = 0;
+    // The mark list and the region-frame list, in list order.
+    virtual const MarkList& GetMarks() const = 0;
+    virtual const MarkList& GetRegionObjects() const = 0;
     // Takes a new mark into the mark list and gives it this document, stores
     // it in the package in the mark's own region (2 or 3), sets the modified
-    // flag and sends HINT_OBJECT_CHANGED with it.
-    virtual void AddDrawObject(std::unique_ptr<CDrawObj> mark) = 0;
+    // flag and sends HINT_OBJECT_CHANGED with it; the mark as placed, or
+    // null (and the mark dropped) when no region that keeps marks is edited.
+    virtual CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> mark) = 0;
     // Whether the mark list holds a mark of the same region and auxiliary
     // value (address column) as this one.
-    virtual BOOL HasAddressMark(const CDrawObj& mark) const = 0;
+    virtual BOOL HasAddressMark(const CDrawObj* mark) const = 0;
     // Writes a mark of the mark list to the package by operation code.
     virtual void UpdateGraphicsObject(CDrawObj* mark, int operation) = 0;
-    virtual void SetModifiedFlag() = 0;
+    virtual void SetModifiedFlag(BOOL modified) = 0;
     // Stores a moved or resized region frame's position in the package when
     // its region is the one edited; HINT_OBJECT_CHANGED with it in any case.
     virtual void OnRegionObjectMoved(CDrawObj* frame) = 0;
-    virtual void UpdateAllViews(UPDATEHINT hint, CUpdateInfo* info) = 0;
+    virtual void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) = 0;
 
     // The address column chosen in the view's column box and the address
     // row shown; -1 for none.

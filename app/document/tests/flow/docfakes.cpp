@@ -21,7 +21,7 @@ bool FakeProgressRunner::Run(PROGRESSTASK task, void* param, bool, bool, void** 
     m_ended = false;
     m_success = false;
     task(WORKER_CONTEXT{m_hwnd, param});
-    hung = !win32::PumpUntil([&] { return m_ended; }, std::chrono::seconds(5));
+    hung = !win32::PumpUntil([&] { return m_ended; }, timeout);
     if (m_success && resultData != nullptr) *resultData = m_data;
     return m_success;
 }

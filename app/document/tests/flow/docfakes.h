@@ -3,6 +3,7 @@
 // message, and message boxes that answer as the test scripted.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     }
     int GetEditMode() const override { return editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
+    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
+                                PERFORATION perforation) const override {
+        sheetLayouts.emplace_back(orientation, perforation);
+        if (panel == REGIONTYPE_FRONT) return frontOnSheet;
+        return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
+    }
     CsvLoad& GetAddressList() override { return addresses; }
     PrinterState GetPrinterState() const override { return printerState; }
 
@@ -49,6 +56,10 @@ public:
     CsvLoad addresses;
     PrinterState printerState;
     DBLRECT area{};  // every envelope area
+    DBLRECT frontOnSheet{};
+    DBLRECT backOnSheet{};
+    // The orientation and perforation each panel rectangle was asked for.
+    mutable std::vector<std::pair<ORIENTATION, PERFORATION>> sheetLayouts;
 };
 
 class FakeViews final : public IDocViews {
@@ -72,7 +83,8 @@ public:
 };
 
 // Runs the task and pumps this thread until the job's end message came (a
-// few seconds at most: a dialog that would never close counts as hung).
+// few seconds unless told otherwise: a dialog that would never close counts
+// as hung).
 class FakeProgressRunner final : public IProgressRunner, public win32::WindowHandler {
 public:
     FakeProgressRunner();
@@ -86,6 +98,7 @@ public:
 
     int runs = 0;
     bool hung = false;  // the last run saw no end message
+    std::chrono::seconds timeout{5};
 
 private:
     HWND m_hwnd = nullptr;

@@ -100,8 +100,12 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         row.arrange();
         m_messages.errors.clear();
         m_views.hints.clear();
+        m_doc->m_dSpineWidth = 3.5;
+        m_doc->m_layoutBlock.paperCode = 9;
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
         EXPECT_EQ(m_messages.errors, row.shown);
+        EXPECT_EQ(m_doc->m_dSpineWidth, 0);
+        EXPECT_EQ(m_doc->m_layoutBlock.paperCode, 0);
         EXPECT_EQ(m_doc->m_bSetUp, FALSE);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_TRUE(m_doc->GetPathName().empty());
@@ -268,6 +272,32 @@ TEST_F(DocumentMarksTest, MarksWithoutAPackageObjectSendNothing) {
     EXPECT_TRUE(fakeplatform::CallsOf("DeleteGraphicsObject").empty());
     m_doc->UpdateGraphicsObject(stored, 1);
     EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), 1u);
+}
+
+// The add operation stores a mark in its own panel and gives it the new id;
+// a mark of a region the package keeps no marks of is not stored and keeps
+// no id.
+TEST_F(DocumentMarksTest, TheAddOperationStoresAMarkInItsPanelOnly) {
+    const struct {
+        int region;
+        UINT id;  // 0: not stored
+    } rows[] = {{REGIONTYPE_BACK, 41}, {REGIONTYPE_WHOLE_SHEET, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.region);
+        fakeplatform::Reset();
+        StoreMarks();
+        m_nextId = 41;
+        CDrawAddressMark mark;
+        mark.SetRegion(row.region);
+        mark.SetObjectId(7);
+        m_doc->UpdateGraphicsObject(&mark, 0);
+        EXPECT_EQ(mark.GetObjectId(), row.id);
+        const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
+        ASSERT_EQ(adds.size(), row.id != 0 ? 1u : 0u);
+        if (row.id != 0) {
+            EXPECT_EQ(adds[0].args.at(0), fakeplatform::Value(row.region));
+        }
+    }
 }
 
 TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {

@@ -2,8 +2,10 @@
 // keyword on the pages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,23 @@ protected:
                          id = m_nextId++;
                          return true;
                      });
+    }
+
+    // The package's pages as the page lists read them: id 100 + label.
+    void ReadableMails() {
+        FAKE_ON_CALL(GetMailCount, [this] { return static_cast<int>(m_mails.size()); });
+        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+        });
+        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
+                                               MAILPAGETYPE& kind, int& mail) {
+            const auto number = reinterpret_cast<std::uintptr_t>(object);
+            const auto& page = m_mails.at(static_cast<std::size_t>(mail)).at(number - 1);
+            id = static_cast<UINT>(100 + page.first);
+            value = 0;
+            kind = static_cast<MAILPAGETYPE>(page.second);
+            return true;
+        });
     }
 
     std::string m_pages;
@@ -172,6 +191,69 @@ TEST_F(MailSplitTest, KeywordSplits) {
             EXPECT_EQ(entry.type, MAILPAGETYPE_UNASSIGNED);
         }
     }
+}
+
+// A variable-mail document whose letters came in as enclosure pages splits
+// those pages at the keyword.
+TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
+    MakePages("xxKxK");
+    m_doc->GetPageList(PAGELIST_ALL).clear();  // nothing before the import
+    m_doc->m_nDocPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    m_doc->m_bVariableMail = TRUE;
+    KeepMails();
+    for (auto& page : m_mails[0]) page.second = MAILPAGETYPE_ENCLOSURE;
+    ReadableMails();
+    FAKE_RESULT(ImportToEnclosure, true);
+    ASSERT_EQ(m_doc->ImportEnclosure(u"/letters.pdf", 12), TRUE);
+    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
+    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{1, 2, 3, 4}), 1);
+    EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "pE"}));
+    EXPECT_EQ(m_doc->m_nMailCount, 2);
+}
+
+// One address per mail from the text of an area of its last page; a page
+// without text there gives an empty address.
+TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
+    std::vector<std::pair<long long, long long>> read;  // (page, mail)
+    FAKE_ON_CALL(GetPDFTextSpecifyArea,
+                 [&read](PackageHandle, UINT, UINT page, RECT, WCHAR** text, PAPERSIZETYPE,
+                         int mail) -> long {
+                     read.emplace_back(page, mail);
+                     if (mail == 1) return -2;
+                     const std::u16string value = u" Ms Example\n 1 Main Street ";
+                     *text = static_cast<WCHAR*>(std::calloc(value.size() + 1, sizeof(WCHAR)));
+                     std::memcpy(*text, value.data(), value.size() * sizeof(WCHAR));
+                     return 1;
+                 });
+    FAKE_ON_CALL(GetMailPageCount, [](int mail) { return 10 + mail; });
+    const struct {
+        DOCPATTERNTYPE pattern;
+        std::vector<std::pair<long long, long long>> read;
+    } rows[] = {{DOCPATTERNTYPE_ADDRESS_LIST, {{3, 0}, {4, 1}, {2, 2}}},
+                {DOCPATTERNTYPE_ENVELOPE_PAGES, {{3, 0}, {1, 1}, {1, 2}}},
+                {DOCPATTERNTYPE_VARIABLE_MAIL, {{10, 0}, {11, 1}, {12, 2}}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        read.clear();
+        m_doc->ClearGroups();
+        for (const std::size_t size : {3u, 4u, 2u}) m_doc->AddGroup().resize(size);
+        m_doc->m_nDocPattern = row.pattern;
+        m_frame.addresses.SetHeaderCell(2, u"left over");
+        EXPECT_EQ(m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4}), 1);
+        EXPECT_EQ(read, row.read);
+        const CsvLoad& list = m_frame.addresses;
+        EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
+        ASSERT_EQ(list.GetRows().size(), 3u);
+        const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
+                                        u"Ms Example 1 Main Street"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(list.GetRows()[i]->number, i + 1);
+            EXPECT_EQ(list.GetRows()[i]->cells.at(1), cells[i]);
+        }
+    }
+    m_doc->ClearAddressList();
+    EXPECT_TRUE(m_frame.addresses.GetRows().empty());
+    EXPECT_TRUE(m_frame.addresses.GetHeader().empty());
 }
 
 }  // namespace

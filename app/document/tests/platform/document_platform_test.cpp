@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -13,14 +17,20 @@
 #include <vector>
 
 #include "../flow/docfakes.h"
+#include "document/drawtool.h"
 #include "document/fennocdoc.h"
+#include "document/importtasks.h"
 #include "document/marks.h"
+#include "piececore/units.h"
 #include "register/packagelib.h"
 #include "testsupport/freshprocess.h"
+#include "testsupport/officedocs.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
+#include "toolviewfake.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -182,8 +192,50 @@ void ReopenedMailingHoldsItsMailsAndMark() {
     doc.OnCloseDocument();
 }
 
+// The office letter's pages in its package: page n of mail 0 reads
+// "Letter page n" on its A4 sheet.
+constexpr int kOfficePages = 3;
+constexpr char kOfficeVariable[] = "DOCUMENT_TEST_OFFICE_PACKAGE";
+
+void ExpectOfficeLetterPages(const CFennocDoc& doc) {
+    ASSERT_EQ(doc.GetPageList(PAGELIST_ENCLOSURE).size(), static_cast<std::size_t>(kOfficePages));
+    const double scale = GetDisplayDpi() / 96.0;
+    const RECT sheet{0, 0, static_cast<LONG>(794 * scale), static_cast<LONG>(1123 * scale)};
+    for (int page = 1; page <= kOfficePages; ++page) {
+        SCOPED_TRACE(page);
+        WCHAR* text = nullptr;
+        const auto number = static_cast<unsigned int>(page);
+        const long read = CZT7Invoker::GetInstanse()->ZT7_GetPDFTextSpecifyArea(
+            number, number, sheet, &text, PAPERSIZETYPE_A4, 0);
+        const std::unique_ptr<WCHAR, decltype(&std::free)> owned(text, &std::free);
+        ASSERT_EQ(read, 1);
+        EXPECT_EQ(std::u16string(text), u"Letter page " + win32::Utf8ToUtf16(std::to_string(page)));
+    }
+}
+
+// In a fresh process: the package named by kOfficeVariable holds the office
+// letter's pages with their text.
+void ReopenedOfficeLetterHoldsItsPages() {
+    const char* file = std::getenv(kOfficeVariable);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+    const testsupport::TempDir dir;
+    printertest::UseNoCups(dir.path());
+    FakeFrame frame;
+    FakeViews views;
+    FakeProgressRunner progress;
+    FakeMessageBox messages;
+    CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
+    ASSERT_EQ(doc.OnOpenDocument(win32::FromLinuxPath(file)), TRUE)
+        << testing::PrintToString(messages.errors);
+    EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    ExpectOfficeLetterPages(doc);
+    doc.OnCloseDocument();
+}
+
 const testsupport::FreshCase kFreshCases[] = {
     {"ReopenMailing", &ReopenedMailingHoldsItsMailsAndMark},
+    {"ReopenOfficeLetter", &ReopenedOfficeLetterHoldsItsPages},
 };
 [[maybe_unused]] const bool kInChild =
     testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
@@ -234,6 +286,55 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     doc->OnCloseDocument();
 }
 
+// A block placed, moved and resized with the mouse tools is stored as it
+// was left: a new document opening the saved package finds it there.
+TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
+    const std::u16string package = Path("tools.vqd");
+    DBLRECT left{};
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        doc->ApplyNewDocumentSettings(settings);
+        m_frame.editMode = REGIONTYPE_FRONT;
+        drawtest::FakeToolView view(*doc);
+        view.frontPage = {800, 415};
+        CDrawTools tools;
+        auto drag = [&](std::vector<POINT> path) {
+            tools.Current()->OnLButtonDown(view, 0, path.front());
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                tools.Current()->OnMouseMove(view, 0, path[i]);
+            }
+            tools.Current()->OnLButtonUp(view, 0, path.back());
+        };
+        tools.State().currentTool = kRectToolId;
+        drag({{100, 100}, {300, 180}});
+        ASSERT_EQ(doc->GetMarks().size(), 1u);
+        const CDrawObj& mark = *doc->GetMarks()[0];
+        drag({{150, 120}, {200, 150}});
+        drag({{350, 210}, {380, 230}});
+        left = mark.GetRect();
+        EXPECT_NEAR(left.x, 150, 1e-6);
+        EXPECT_NEAR(left.width, 230, 1e-6);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+    ASSERT_EQ(doc->GetMarks().size(), 1u);
+    const DBLRECT read = doc->GetMarks()[0]->GetRect();
+    EXPECT_NEAR(read.x, left.x, 1e-6);
+    EXPECT_NEAR(read.y, left.y, 1e-6);
+    EXPECT_NEAR(read.width, left.width, 1e-6);
+    EXPECT_NEAR(read.height, left.height, 1e-6);
+    EXPECT_EQ(doc->GetMarks()[0]->GetRegion(), REGIONTYPE_FRONT);
+    doc->OnCloseDocument();
+}
+
 TEST_F(DocumentOnPlatform, MailingSplitsIntoItsLettersAtTheKeyword) {
     const std::u16string package = Path("mailing.vqd");
     ASSERT_NO_FATAL_FAILURE(MakeMailing(package));
@@ -260,6 +361,63 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
     std::string output;
     EXPECT_TRUE(testsupport::RunFreshCase("ReopenMailing", output,
                                           {std::string(kReopenVariable) + "=" + file}))
+        << output;
+}
+
+// Whether the office converter's program is on the search path.
+bool HasOfficeConverter() {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    const std::string_view folders(path);
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path program = fs::path(folders.substr(start, end - start)) / "soffice";
+        if (::access(program.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// An office letter counted as the enclosure import counts it, imported
+// through the conversion, saved, and opened again in a fresh process.
+TEST_F(DocumentOnPlatform, OfficeLetterImportedSavedAndBackInAFreshProcess) {
+    if (!HasOfficeConverter()) GTEST_SKIP() << "soffice is not on PATH: no office conversion";
+    testsupport::WriteTextDocument(m_dir.path() / "letter.fodt", kOfficePages, "Letter");
+    // A first conversion starts the converter's profile.
+    m_progress.timeout = std::chrono::seconds(240);
+    const std::u16string package = Path("office.vqd");
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        doc->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+
+        std::u16string letter = Path("letter.fodt");
+        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+        void* const counted = invoker.ZT7_CreateImportDoc(letter.data());
+        ASSERT_NE(counted, nullptr);
+        void* count = nullptr;
+        const bool countRan =
+            m_progress.Run(&docjobs::ImportPageCountTask, counted, false, true, &count);
+        const int pages = countRan && count != nullptr ? *static_cast<int*>(count) : -1;
+        invoker.ZT7_DeteleImportDoc(counted);
+        ASSERT_EQ(pages, kOfficePages) << "hung: " << m_progress.hung;
+
+        ASSERT_EQ(doc->ImportEnclosure(letter, kOfficePages), TRUE) << "hung: " << m_progress.hung;
+        ASSERT_NO_FATAL_FAILURE(ExpectOfficeLetterPages(*doc));
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    EXPECT_TRUE(m_messages.errors.empty());
+    const std::string file = (m_dir.path() / "office.vqd").string();
+    std::string output;
+    EXPECT_TRUE(testsupport::RunFreshCase("ReopenOfficeLetter", output,
+                                          {std::string(kOfficeVariable) + "=" + file}))
         << output;
 }
 

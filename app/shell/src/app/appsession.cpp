@@ -9,8 +9,8 @@
 #include "app/splashwnd.h"
 #include "asyncbridge/invoker.h"
 #include "document/appresources.h"
-#include "document/errormessage.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/errorbox.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "win32/folders.h"
@@ -86,7 +86,7 @@ StartResult AppSession::Start(const std::vector<std::string>& args) {
 StartResult AppSession::CreateDocumentAndFrame(const std::vector<std::string>& args) {
     const bool opens = args.size() == 2;
     if (opens && PackageInUse(args[1])) return {StartResult::Outcome::Error, 0, ERR_PACKAGE_IN_USE};
-    m_pump.Start();
+    m_wake.emplace();
     m_frame = new CMainFrame(&*m_histories);
     m_document = std::make_unique<CFennocDoc>(m_frame->Services());
     if (!m_frame->Create()) return {StartResult::Outcome::Silent};
@@ -127,13 +127,9 @@ void AppSession::ShowStartFailure(const StartResult& result) {
         case StartResult::Outcome::NoLanguageLibrary:
             wxMessageBox(kNoLanguageLibraryText, wxMessageBoxCaptionStr, wxOK);
             break;
-        case StartResult::Outcome::Error: {
-            const ErrorBox box = MakeErrorBox(0, result.category, result.code);
-            wxString text = FromU16(box.text);
-            text.Replace("\r\n", "\n");
-            wxMessageBox(text, FromU16(box.caption), wxOK | wxICON_ERROR, m_splash);
+        case StartResult::Outcome::Error:
+            ::ShowErrorMessage(m_splash, 0, result.category, result.code);
             break;
-        }
         case StartResult::Outcome::Started:
         case StartResult::Outcome::Silent:
             break;
@@ -163,7 +159,7 @@ void AppSession::Shutdown() {
         m_frame->Destroy();
         m_frame = nullptr;
     }
-    m_pump.Stop();
+    m_wake.reset();
     m_instance.reset();
     if (m_language != nullptr) {
         SetAppLanguage(m_previousLanguage);

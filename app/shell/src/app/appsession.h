@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messagepump.h"
+#include "fennocshell/messagewake.h"
 #include "fennocshell/startup.h"
 #include "fennocshell/texthistory.h"
 #include "fennocshell/userprofile.h"
@@ -96,7 +96,7 @@ private:
     std::optional<TextHistories> m_histories;
     std::unique_ptr<CFennocDoc> m_document;
     CMainFrame* m_frame = nullptr;
-    MessagePump m_pump;
+    std::optional<MessageWakeScope> m_wake;
     bool m_bJapaneseUI = false;
     bool m_newDocumentFlowDue = false;
 };

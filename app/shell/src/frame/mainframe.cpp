@@ -1,7 +1,6 @@
 #include "frame/mainframe.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/settings.h>
@@ -12,7 +11,6 @@
 #include "asyncbridge/invoker.h"
 #include "asyncbridge/messages.h"
 #include "document/appresources.h"
-#include "document/errormessage.h"
 #include "document/fennocdoc.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -72,7 +70,7 @@ public:
 
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_ZT7_ERROR) {
-            m_frame.ShowErrorMessage(static_cast<int>(wParam), static_cast<int>(lParam));
+            ::ShowErrorMessage(&m_frame, 0, static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -87,7 +85,10 @@ CMainFrame::CMainFrame(const shell::TextHistories* histories) : m_histories(hist
 
 CMainFrame::~CMainFrame() {
     m_aui.UnInit();
-    if (g_pMainFrame == this) g_pMainFrame = nullptr;
+    if (g_pMainFrame == this) {
+        g_pMainFrame = nullptr;
+        SetMessageOwnerFrame(nullptr);
+    }
 }
 
 bool CMainFrame::Create() {
@@ -101,6 +102,7 @@ bool CMainFrame::Create() {
     if (!CreateStatusPanes()) return false;
     CreatePanes();
     g_pMainFrame = this;
+    SetMessageOwnerFrame(this);
     m_invokerWindow = std::make_unique<InvokerWindow>(*this);
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL; category <= shell::CATEGORY_CONTEXT;
          ++category) {
@@ -114,7 +116,7 @@ bool CMainFrame::Create() {
 }
 
 DocServices CMainFrame::Services() {
-    return DocServices{this, this, this, this};
+    return DocServices{this, this, &m_progress, &m_messages};
 }
 
 void CMainFrame::CreatePanes() {
@@ -259,6 +261,12 @@ DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE /*region*/, ORIENTATION /*ori
     return DBLRECT{};
 }
 
+DBLRECT CMainFrame::GetPanelRectOnSheet(REGIONTYPE /*panel*/, ORIENTATION /*orientation*/,
+                                        PERFORATION /*perforation*/) const {
+    // As the envelope areas: no geometry yet.
+    return DBLRECT{};
+}
+
 IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
     PrinterState state;
     state.status = static_cast<int>(m_dwPrinterStatus);
@@ -273,32 +281,4 @@ void CMainFrame::UpdateAllViews(UPDATEHINT /*hint*/, const CUpdateInfo* /*info*/
 void CMainFrame::AddRegionObject(REGIONTYPE /*region*/, const DBLRECT& /*rect*/) {
     // Region frames are made by the editing view, which the frame does not
     // hold yet.
-}
-
-int CMainFrame::ShowErrorMessage(int category, int code) {
-    const ErrorBox box = MakeErrorBox(0, category, code);
-    wxString text = FromU16(box.text);
-    text.Replace("\r\n", "\n");
-    return wxMessageBox(text, FromU16(box.caption), wxOK | wxICON_ERROR,
-                        IsShown() ? this : nullptr);
-}
-
-IMessageBox::Answer CMainFrame::AskYesNoCancel(UINT textId) {
-    switch (wxMessageBox(shell::AppString(textId), shell::AppString(IDS_APP_TITLE),
-                         wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
-        case wxYES:
-            return Answer::Yes;
-        case wxNO:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-    }
-}
-
-bool CMainFrame::Run(PROGRESSTASK /*task*/, void* /*param*/, bool /*showCancel*/, bool /*marquee*/,
-                     void** resultData) {
-    // No progress dialog is wired to the frame yet: the job is not run and
-    // reported as failed.
-    if (resultData != nullptr) *resultData = nullptr;
-    return false;
 }

@@ -13,7 +13,9 @@
 
 #include "document/csvload.h"
 #include "document/docservices.h"
+#include "fennocshell/errorbox.h"
 #include "fennocshell/frameprofile.h"
+#include "fennocshell/progressdlg.h"
 #include "fennocshell/texthistory.h"
 #include "frame/fennocribbonbar.h"
 #include "win32/window.h"
@@ -49,11 +51,7 @@ wxWindow* FindElement(wxWindow* parent, int id);
 
 }  // namespace shell
 
-class CMainFrame : public wxFrame,
-                   public IDocFrame,
-                   public IDocViews,
-                   public IMessageBox,
-                   public IProgressRunner {
+class CMainFrame : public wxFrame, public IDocFrame, public IDocViews {
 public:
     // The frame's members; the window is made by Create, after the document.
     // The address-affix boxes list the application's histories when given.
@@ -85,6 +83,8 @@ public:
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
     int GetEditMode() const override { return m_nEditMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
+    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
+                                PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
     CsvLoad& GetAddressList() override { return *m_pAddressList; }
 
@@ -97,14 +97,6 @@ public:
     void FillAddressFieldCombo() override {}
     ENVELOPCALLBACK EnvelopeCallback() const override { return nullptr; }
     FORMLAYOUTCALLBACK FormLayoutCallback() const override { return nullptr; }
-
-    // IMessageBox.
-    int ShowErrorMessage(int category, int code) override;
-    Answer AskYesNoCancel(UINT textId) override;
-
-    // IProgressRunner.
-    bool Run(PROGRESSTASK task, void* param, bool showCancel, bool marquee,
-             void** resultData) override;
 
     // Asked when the user closes the frame: false keeps it open. The
     // application closes its document here, before the frame goes.
@@ -160,6 +152,8 @@ private:
     wxString m_strUnit = "mm";
     std::u16string m_strPackagePath;
     std::unique_ptr<CsvLoad> m_pAddressList = std::make_unique<CsvLoad>();
+    CMessageBoxes m_messages{this};
+    CProgressRunner m_progress{this};
     std::unique_ptr<InvokerWindow> m_invokerWindow;
     std::function<bool()> m_closeHandler;
 };

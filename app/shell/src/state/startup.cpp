@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "win32/files.h"
 #include "win32/folders.h"
-#include "win32/unique_fd.h"
 
 namespace shell {
 
@@ -72,8 +72,7 @@ std::string EnsureDataFolder() {
 }
 
 bool PackageInUse(const std::string& path) {
-    const win32::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0;
+    return win32::GetReadShare(win32::FromLinuxPath(path)) == win32::ReadShare::HeldElsewhere;
 }
 
 bool IsJapaneseLocale() {

@@ -9,6 +9,7 @@
 #include "spooler/devmode.h"
 #include "spooler/export.h"
 #include "win32/base.h"
+#include "win32/msgbox.h"
 
 struct PRINTER_INFO_2W {
     LPWSTR pServerName;
@@ -86,8 +87,7 @@ constexpr DWORD PRINTER_STATUS_POWER_SAVE = 0x01000000;
 // DocumentPropertiesW modes and results.
 constexpr DWORD DM_OUT_BUFFER = 2;
 constexpr DWORD DM_IN_PROMPT = 4;
-constexpr DWORD DM_IN_BUFFER = 8;
-constexpr LONG IDOK = 1;
+constexpr DWORD DM_IN_BUFFER = 8;  // results: IDOK (win32/msgbox.h) or below 0
 
 // DeviceCapabilitiesW capabilities.
 constexpr WORD DC_PAPERS = 2;

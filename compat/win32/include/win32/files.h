@@ -28,3 +28,19 @@ WIN32COMPAT_API BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, D
 WIN32COMPAT_API BOOL GetFileSizeEx(HANDLE file, LONGLONG* size);
 WIN32COMPAT_API BOOL CloseHandle(HANDLE handle);
 }
+
+#include <string_view>
+
+namespace win32 {
+
+// Whether a file opens for reading with others kept from writing it, the
+// stand-in for a Windows share-mode open: a program holding a file (a
+// package it has open) keeps an exclusive advisory lock on it.
+enum class ReadShare {
+    Readable,       // opens, and nobody holds it exclusively
+    HeldElsewhere,  // opens, but another holder keeps it exclusively
+    Unopenable,     // does not open (missing, a folder, no access)
+};
+WIN32COMPAT_API ReadShare GetReadShare(std::u16string_view path);
+
+}  // namespace win32

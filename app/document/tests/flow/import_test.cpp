@@ -1,0 +1,114 @@
+// Enclosure and envelope imports: the page list of their kind follows the
+// package; a refused import leaves the document's pages as they were.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "docfixture.h"
+
+namespace doc_test {
+namespace {
+
+void* const kImport = reinterpret_cast<void*>(0x1D0C);
+
+// One mail in the package, its pages read with id 100 + page number; an
+// import adds the pages of its file at the end unless the platform refuses.
+class ImportTest : public DocumentTest {
+protected:
+    // A fresh package of three pages, the document's lists read from it.
+    void Arrange() {
+        fakeplatform::Reset();
+        FAKE_RESULT(GetDisplayDpi, 96u);
+        FAKE_RESULT(CreateImportDoc, kImport);
+        FAKE_RESULT(GetMailCount, 1);
+        FAKE_RESULT(DeletePageAttributeObj, true);
+        FAKE_ON_CALL(GetMailPageCount, [this](int) { return static_cast<int>(m_kinds.size()); });
+        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+        });
+        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
+                                               MAILPAGETYPE& kind, int&) {
+            const auto number = reinterpret_cast<std::uintptr_t>(object);
+            id = static_cast<UINT>(100 + number);
+            value = 0;
+            kind = m_kinds.at(number - 1);
+            return true;
+        });
+        FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int limit, ProgressCallback) {
+            return Add(MAILPAGETYPE_ENCLOSURE, limit);
+        });
+        FAKE_ON_CALL(ImportToEnvelop, [this](void*, bool, ProgressCallback) {
+            return Add(MAILPAGETYPE_ENVELOPE, m_filePages);
+        });
+        // What the document holds before the import: two enclosure pages
+        // and an envelope page.
+        m_kinds = {MAILPAGETYPE_ENCLOSURE, MAILPAGETYPE_ENCLOSURE, MAILPAGETYPE_ENVELOPE};
+        m_doc->GetPageList(PAGELIST_ENCLOSURE)
+            .assign({Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENCLOSURE)});
+        m_doc->GetPageList(PAGELIST_ENVELOPE).assign({Page(103, MAILPAGETYPE_ENVELOPE)});
+    }
+
+    bool Add(MAILPAGETYPE kind, int limit) {
+        if (m_filePages == 0 || m_filePages > limit) {
+            fakeplatform::SetError(3, 12);
+            return false;
+        }
+        m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages), kind);
+        return true;
+    }
+    static PAGEINFO Page(UINT id, int kind) { return PAGEINFO{id, 0, {0}, {kind}, 0}; }
+    std::vector<UINT> Ids(PAGELIST list) {
+        std::vector<UINT> ids;
+        for (const PAGEINFO& entry : m_doc->GetPageList(list)) ids.push_back(entry.id);
+        return ids;
+    }
+
+    std::vector<MAILPAGETYPE> m_kinds;
+    int m_filePages = 0;
+};
+
+TEST_F(ImportTest, EachImportReloadsItsOwnPageListOrKeepsItWhenRefused) {
+    const struct {
+        const char* name;
+        bool envelope;
+        int filePages;
+        int limit;
+        BOOL result;
+        std::vector<UINT> enclosures;
+        std::vector<UINT> envelopes;
+        std::vector<std::pair<int, int>> posted;
+    } rows[] = {
+        {"enclosures up to the limit", false, 2, 4, TRUE, {101, 102, 104, 105}, {103}, {}},
+        {"enclosures over the limit", false, 5, 4, FALSE, {101, 102}, {103}, {{3, 12}}},
+        {"envelopes", true, 2, 0, TRUE, {101, 102}, {103, 104, 105}, {}},
+        {"envelopes refused", true, 0, 0, FALSE, {101, 102}, {103}, {{3, 12}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arrange();
+        m_filePages = row.filePages;
+        const std::u16string path = u"/in/letters.fodt";
+        const BOOL result =
+            row.envelope ? m_doc->ImportEnvelope(path) : m_doc->ImportEnclosure(path, row.limit);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(Ids(PAGELIST_ENCLOSURE), row.enclosures);
+        EXPECT_EQ(Ids(PAGELIST_ENVELOPE), row.envelopes);
+        EXPECT_EQ(PostedErrors(), row.posted);
+        EXPECT_EQ(fakeplatform::CallsOf("CreateImportDoc").at(0).args.at(0),
+                  fakeplatform::Value(path));
+        EXPECT_EQ(fakeplatform::CallsOf("DeteleImportDoc").at(0).args.at(0),
+                  fakeplatform::Value(static_cast<const void*>(kImport)));
+        if (!row.envelope) {
+            EXPECT_EQ(fakeplatform::CallsOf("ImportToEnclosure").at(0).args.at(2),
+                      fakeplatform::Value(static_cast<long long>(row.limit)));
+        }
+        EXPECT_EQ(m_doc->IsModified(), TRUE);
+        EXPECT_TRUE(m_messages.errors.empty());
+        EXPECT_FALSE(m_progress.hung);
+    }
+}
+
+}  // namespace
+}  // namespace doc_test

@@ -1,0 +1,30 @@
+// The TrueType faces installed (through fontconfig) and the names their
+// fonts record for each language, read from the font file's naming table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fennocshell/fontinfo.h"
+
+namespace shell {
+
+struct FontFace {
+    std::string family;  // the first family name fontconfig gives, UTF-8
+    std::string file;
+    int index = 0;  // the face in a font collection
+};
+
+// One face per family, sorted by family.
+std::vector<FontFace> ListTrueTypeFaces();
+// The face that fontconfig names by this family (any language's name).
+bool FindFace(const std::u16string& family, FontFace& face);
+
+// Reads the naming table of the face's font file.
+bool LoadNameTable(CFontInfo& info, const FontFace& face);
+// The family name the font records for the language; fontconfig's family
+// when it records none.
+std::u16string FamilyName(const FontFace& face, std::uint16_t languageId);
+
+}  // namespace shell

@@ -1,0 +1,115 @@
+#include "fennocshell/errorbox.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+#include "document/appresources.h"
+#include "document/errormessage.h"
+#include "langres/langres.h"
+#include "win32/msgbox.h"
+
+namespace {
+
+wxWindow*& OwnerFrame() {
+    static wxWindow* frame = nullptr;
+    return frame;
+}
+
+wxWindow* ChooseOwner(wxWindow* owner) {
+    if (owner != nullptr) return owner;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (!window->IsBeingDeleted()) return window;
+    }
+    return OwnerFrame();
+}
+
+long ToolkitStyle(UINT style) {
+    long result = 0;
+    switch (style & MB_TYPEMASK) {
+        case MB_YESNOCANCEL:
+            result = wxYES_NO | wxCANCEL;
+            break;
+        case MB_YESNO:
+            result = wxYES_NO;
+            break;
+        default:
+            result = wxOK;
+            break;
+    }
+    switch (style & MB_ICONMASK) {
+        case MB_ICONQUESTION:
+            return result | wxICON_QUESTION;
+        case MB_ICONWARNING:
+            return result | wxICON_WARNING;
+        case MB_ICONINFORMATION:
+            return result | wxICON_INFORMATION;
+        default:
+            return result | wxICON_ERROR;
+    }
+}
+
+int BoxResult(int toolkitResult) {
+    switch (toolkitResult) {
+        case wxID_YES:
+            return IDYES;
+        case wxID_NO:
+            return IDNO;
+        case wxID_OK:
+            return IDOK;
+        default:
+            return IDCANCEL;
+    }
+}
+
+// The system's line breaks are "\r\n"; the toolkit breaks at "\n".
+wxString BoxText(const std::u16string& text) {
+    wxString shown = langres::ToWx(text);
+    shown.Replace("\r\n", "\n");
+    return shown;
+}
+
+int ShowBox(wxWindow* owner, const std::u16string& caption, const std::u16string& text,
+            UINT style) {
+    // The generic box is a toolkit dialog like the others, so that it is
+    // modal to its owner and drawn by the toolkit on every platform.
+    wxGenericMessageDialog box(ChooseOwner(owner), BoxText(text), langres::ToWx(caption),
+                               ToolkitStyle(style));
+    return BoxResult(box.ShowModal());
+}
+
+}  // namespace
+
+void SetMessageOwnerFrame(wxWindow* frame) {
+    OwnerFrame() = frame;
+}
+
+int ShowErrorMessage(wxWindow* owner, int warning, int category, int code) {
+    const ErrorBox box = MakeErrorBox(warning, category, code);
+    return ShowBox(owner, box.caption, box.text, box.style);
+}
+
+int ShowMessageById(UINT textId, wxWindow* owner, UINT flags) {
+    return ShowMessageText(fennoc::LoadAppString(textId), owner, flags);
+}
+
+int ShowMessageText(const std::u16string& text, wxWindow* owner, UINT flags) {
+    return ShowBox(owner, fennoc::LoadAppString(IDS_APP_TITLE), text,
+                   (flags & ~MB_ICONMASK) | MB_ICONINFORMATION);
+}
+
+int CMessageBoxes::ShowErrorMessage(int category, int code) {
+    return ::ShowErrorMessage(m_owner, 0, category, code);
+}
+
+IMessageBox::Answer CMessageBoxes::AskYesNoCancel(UINT textId) {
+    switch (ShowBox(m_owner, fennoc::LoadAppString(IDS_APP_TITLE), fennoc::LoadAppString(textId),
+                    MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            return Answer::Yes;
+        case IDNO:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}

@@ -1,0 +1,104 @@
+#include "fennocshell/numberedit.h"
+
+#include "editkeys.h"
+
+#include <algorithm>
+
+#include "fennocshell/pagenumber.h"
+#include "langres/langres.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CNumberEdit, wxTextCtrl);
+
+namespace {
+
+constexpr wxChar kBackspace = 8;
+
+}  // namespace
+
+CNumberEdit::CNumberEdit() {
+    BindEvents();
+}
+
+CNumberEdit::CNumberEdit(wxWindow* parent, wxWindowID id, const wxString& value)
+    : wxTextCtrl(parent, id, value) {
+    BindEvents();
+}
+
+void CNumberEdit::BindEvents() {
+    Bind(wxEVT_CHAR, &CNumberEdit::OnChar, this);
+    Bind(wxEVT_TEXT, &CNumberEdit::OnTextChanged, this);
+    Bind(wxEVT_SET_FOCUS, &CNumberEdit::OnSetFocus, this);
+    Bind(wxEVT_LEFT_DOWN, &CNumberEdit::OnLeftDown, this);
+    // No context menu: the toolkit shows its own on the right button.
+    Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
+    Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
+    Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+}
+
+void CNumberEdit::OnChar(wxKeyEvent& event) {
+    if (shell::IsUntypedKey(event)) {
+        event.Skip();
+        return;
+    }
+    const wxChar c = event.GetUnicodeKey();
+    if (!shell::NumberEditAccepts(static_cast<char16_t>(c), m_nDecimals)) return;
+    TypeCharacter(c);
+}
+
+void CNumberEdit::TypeCharacter(wxChar c) {
+    const wxString before = GetValue();
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    if (c != kBackspace) {
+        WriteText(wxString(c));
+    } else if (from != to) {
+        Remove(from, to);
+    } else if (from > 0) {
+        Remove(from - 1, from);
+    }
+    if (shell::NumberEditRefuses(langres::FromWx(before), langres::FromWx(GetValue()),
+                                 static_cast<char16_t>(c))) {
+        ChangeValue(before);
+        SetSelection(from, to);
+    }
+}
+
+void CNumberEdit::OnTextChanged(wxCommandEvent& event) {
+    const wxString text = GetValue();
+    const wxString clean =
+        langres::ToWx(shell::NumberEditClean(langres::FromWx(text), m_nDecimals));
+    if (clean != text) {
+        long from = 0;
+        long to = 0;
+        GetSelection(&from, &to);
+        ChangeValue(clean);
+        const long last = GetLastPosition();
+        SetSelection(std::min(from, last), std::min(to, last));
+        ShowPosition(std::min(to, last));
+    }
+    event.Skip();
+}
+
+void CNumberEdit::OnSetFocus(wxFocusEvent& event) {
+    const wxString text = GetValue();
+    if (!text.empty()) {
+        ChangeValue(langres::ToWx(shell::NumberEditFocusText(langres::FromWx(text), m_nDecimals)));
+        SelectAllLater();
+    }
+    event.Skip();
+}
+
+void CNumberEdit::OnLeftDown(wxMouseEvent& event) {
+    const bool hadFocus = HasFocus();
+    event.Skip();
+    if (!hadFocus) SelectAllLater();
+}
+
+// The toolkit places the caret after the focus and click handlers ran.
+void CNumberEdit::SelectAllLater() {
+    CallAfter([this] {
+        SelectAll();
+        ShowPosition(GetLastPosition());
+    });
+}

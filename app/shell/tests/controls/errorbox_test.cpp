@@ -1,0 +1,113 @@
+// The error box shows the pair's text from the language library, the pair
+// itself and the application's title, with the icon of the warning flag.
+#include "fennocshell/errorbox.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+
+#include "controlstest.h"
+#include "document/appresources.h"
+#include "langres/langres.h"
+
+namespace {
+
+using controls_test::BoxSeen;
+using controls_test::CloseNextBox;
+
+wxString Text(UINT id) {
+    return langres::ToWx(fennoc::LoadAppString(id));
+}
+
+TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
+    const struct {
+        int category;
+        int code;
+        int textId;  // -1: none
+        const char* pair;
+    } cases[] = {
+        {0, 10009, 10009, "(0, 10009)"},
+        {0, 1204, 1204, "(0, 1204)"},
+        {0, 10006, 19997, "(0, 10006)"},
+        {0, 0, 19997, "(0, 0)"},
+        {7, static_cast<int>(0x80070005), 10001, "(7, -2147024891)"},
+        {2, 0, 10011, "(2, 0)"},
+        {3, 17, -1, "(3, 17)"},
+    };
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        BoxSeen seen;
+        CloseNextBox(seen, wxID_OK);
+        EXPECT_EQ(ShowErrorMessage(&frame, 0, c.category, c.code), IDOK);
+        const wxString text = c.textId < 0 ? wxString() : Text(static_cast<UINT>(c.textId));
+        if (c.textId >= 0) {
+            EXPECT_FALSE(text.empty()) << "string " << c.textId;
+        }
+        EXPECT_EQ(seen.text, text + "\n" + c.pair);
+        EXPECT_EQ(seen.caption, Text(IDS_APP_TITLE));
+        EXPECT_FALSE(seen.caption.empty());
+        EXPECT_EQ(seen.owner, &frame);
+        EXPECT_TRUE(seen.style & wxICON_ERROR);
+    }
+}
+
+TEST(ErrorBox, WarningFlagShowsTheWarningIcon) {
+    BoxSeen seen;
+    CloseNextBox(seen, wxID_OK);
+    ShowErrorMessage(nullptr, 0x101, 0, 1204);  // only the low byte counts
+    EXPECT_TRUE(seen.style & wxICON_WARNING);
+    EXPECT_FALSE(seen.style & wxICON_ERROR);
+}
+
+TEST(ErrorBox, WithoutOwnerTheFirstTopLevelWindowElseTheMainFrameOwnsIt) {
+    BoxSeen seen;
+    {
+        wxFrame first(nullptr, wxID_ANY, "first");
+        first.Show();
+        wxFrame second(nullptr, wxID_ANY, "second");
+        CloseNextBox(seen, wxID_OK);
+        ShowErrorMessage(nullptr, 0, 0, 1204);
+        EXPECT_EQ(seen.owner, &first);
+    }
+    wxTheApp->ProcessIdle();  // the frames' deletion
+    SetMessageOwnerFrame(nullptr);
+    wxFrame frame(nullptr, wxID_ANY, "main");
+    frame.Show();
+    SetMessageOwnerFrame(&frame);
+    CloseNextBox(seen, wxID_OK);
+    ShowMessageById(IDS_APP_TITLE, nullptr, 0);
+    EXPECT_EQ(seen.owner, &frame);
+    SetMessageOwnerFrame(nullptr);
+}
+
+TEST(ErrorBox, TheDocumentsQuestionAnswersWithTheButtonPressed) {
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    CMessageBoxes boxes(&frame);
+    const struct {
+        int button;
+        IMessageBox::Answer answer;
+    } cases[] = {{wxID_YES, IMessageBox::Answer::Yes},
+                 {wxID_NO, IMessageBox::Answer::No},
+                 {wxID_CANCEL, IMessageBox::Answer::Cancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        BoxSeen seen;
+        CloseNextBox(seen, c.button);
+        EXPECT_EQ(boxes.AskYesNoCancel(IDS_APP_TITLE), c.answer);
+        EXPECT_EQ(seen.text, Text(IDS_APP_TITLE));
+        EXPECT_TRUE(seen.style & wxICON_QUESTION);
+        EXPECT_TRUE(seen.style & wxCANCEL);
+    }
+    BoxSeen seen;
+    CloseNextBox(seen, wxID_OK);
+    EXPECT_EQ(boxes.ShowErrorMessage(0, 10009), IDOK);
+    EXPECT_EQ(seen.owner, &frame);
+}
+
+}  // namespace

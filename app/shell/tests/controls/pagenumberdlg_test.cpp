@@ -1,0 +1,162 @@
+// The page-number dialogs from the language library: their controls, the
+// edit opening with 1, and the limit held on leaving the edit and on OK.
+#include "fennocshell/pagenumberdlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/spinbutt.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+#include <memory>
+
+#include "controlstest.h"
+#include "fennocshell/numberedit.h"
+
+namespace {
+
+// Runs the dialog modally; act runs inside its loop.
+int RunModal(CPageNumberDialog& dialog, const std::function<void()>& act) {
+    wxTheApp->CallAfter(act);
+    return dialog.ShowModal();
+}
+
+void PressOk(wxDialog& dialog) {
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(&dialog);
+    dialog.ProcessWindowEvent(ok);
+}
+
+void LeaveEdit(CNumberEdit& edit) {
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, edit.GetId());
+    leave.SetEventObject(&edit);
+    edit.ProcessWindowEvent(leave);
+}
+
+std::unique_ptr<CPageNumberDialog> MakeDialog(int kind) {
+    switch (kind) {
+        case 355:
+            return std::make_unique<CMoveToDialog>();
+        case 1201:
+            return std::make_unique<CAddToDialog>();
+        default:
+            return std::make_unique<CPageSpecifyDialog>(nullptr);
+    }
+}
+
+TEST(PageNumberDialogs, OpenWithTheirControlsAndOneSelected) {
+    const struct {
+        int templateId;
+        int editId;
+        int spinId;
+    } cases[] = {{355, 1091, 1092}, {1201, 1091, 1092}, {511, XRCID("IDC_PAGES_PER_MAIL"), 1095}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        const auto dialog = MakeDialog(c.templateId);
+        dialog->m_nLimit = 12;
+        ASSERT_NE(dialog->GetEdit(), nullptr);
+        EXPECT_EQ(dialog->GetEdit()->GetId(), c.editId);
+        EXPECT_NE(dynamic_cast<wxSpinButton*>(dialog->FindWindow(c.spinId)), nullptr);
+        EXPECT_NE(dialog->FindWindow(wxID_OK), nullptr);
+        EXPECT_NE(dialog->FindWindow(wxID_CANCEL), nullptr);
+        EXPECT_FALSE(dialog->GetTitle().empty());
+        wxString shown;
+        long from = -1;
+        long to = -1;
+        EXPECT_EQ(RunModal(*dialog,
+                           [&] {
+                               shown = dialog->GetEdit()->GetValue();
+                               dialog->GetEdit()->GetSelection(&from, &to);
+                               dialog->EndModal(wxID_CANCEL);
+                           }),
+                  wxID_CANCEL);
+        EXPECT_EQ(shown, "1");
+        EXPECT_EQ(from, 0);
+        EXPECT_EQ(to, 1);
+    }
+}
+
+TEST(PageNumberDialogs, LeavingTheEditHoldsTheNumberWithinOneToTheLimit) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        int value;
+    } cases[] = {{"40", "12", 40}, {"0", "1", 0}, {"7", "7", 7}, {"", "", -5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CMoveToDialog dialog;
+        dialog.m_nLimit = 12;
+        dialog.m_nValue = -5;
+        dialog.GetEdit()->ChangeValue(c.typed);
+        LeaveEdit(*dialog.GetEdit());
+        EXPECT_EQ(dialog.GetEdit()->GetValue(), c.shown);
+        EXPECT_EQ(dialog.m_nValue, c.value);
+    }
+}
+
+// OK pressed with the keyboard while the edit has the focus: the limit
+// holds as on leaving the edit; a long digit string does not wrap.
+TEST(PageNumberDialogs, OkHoldsTheLimit) {
+    const struct {
+        int kind;
+        const char* typed;
+        int result;
+        int value;
+        const char* shown;
+    } cases[] = {
+        {355, "40", wxID_OK, 12, "12"},          {1201, "99999999999999999999", wxID_OK, 12, "12"},
+        {1201, "4294967295", wxID_OK, 12, "12"}, {355, "5", wxID_OK, 5, "5"},
+        {355, "0", wxID_CANCEL, 0, ""},          {1201, "", wxID_CANCEL, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto dialog = MakeDialog(c.kind);
+        dialog->m_nLimit = 12;
+        wxString left;
+        const int result = RunModal(*dialog, [&] {
+            dialog->GetEdit()->ChangeValue(c.typed);
+            PressOk(*dialog);
+            left = dialog->GetEdit()->GetValue();
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(left, c.shown);
+        if (result == wxID_OK) {
+            EXPECT_EQ(dialog->m_nValue, c.value);
+        }
+    }
+}
+
+// 30 pages in all split into mails of 3 (2 + envelope) or 5 (4 + envelope),
+// not of 4: message 1204, and the dialog stays open with the text.
+TEST(PageNumberDialogs, PageCountMustSplitThePagesIntoEqualMails) {
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {{"2", true}, {"4", true}, {"3", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CPageSpecifyDialog dialog(nullptr);
+        dialog.m_nLimit = 8;
+        dialog.m_nTotalPages = 30;
+        controls_test::BoxSeen refusal;
+        bool stayed = false;
+        const int result = RunModal(dialog, [&] {
+            dialog.GetEdit()->ChangeValue(c.typed);
+            if (!c.accepted) controls_test::CloseNextBox(refusal, wxID_OK);
+            PressOk(dialog);
+            stayed = dialog.IsModal() && dialog.GetEdit()->GetValue() == c.typed;
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(result, c.accepted ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(stayed, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_nValue, std::stoi(c.typed));
+        } else {
+            EXPECT_TRUE(refusal.text.EndsWith("(0, 1204)")) << refusal.text;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "views/addresslist.h"
+
+#include <algorithm>
+
+#include "document/docservices.h"
+#include "document/fennocdoc.h"
+#include "document/toolview.h"
+
+std::vector<AddressColumn> AddressColumns(const CsvLoad& addresses, int clientWidth) {
+    const auto& header = addresses.GetHeader();
+    const auto fields = static_cast<int>(header.size());
+    std::vector<AddressColumn> columns;
+    if (fields == 0) return columns;
+    const int width = std::max(kAddressColumnMinWidth, clientWidth / fields);
+    for (int c = 1; c <= fields; ++c) {
+        const auto title = header.find(c);
+        columns.push_back({title != header.end() ? title->second : std::u16string(), width});
+    }
+    return columns;
+}
+
+std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) {
+    const auto& rows = addresses.GetRows();
+    if (item < 0 || item >= static_cast<int>(rows.size())) return {};
+    const auto& cells = rows[static_cast<std::size_t>(item)]->cells;
+    const auto cell = cells.find(subItem + 1);
+    return cell != cells.end() ? cell->second : std::u16string();
+}
+
+bool SelectAddressRow(CFennocDoc& doc, IDocViews& views, int item, int editMode) {
+    doc.m_nCurrentAddress = item;
+    const bool selectTool = editMode != kEditFrontPanel && editMode != kEditBackPanel;
+    views.UpdateAllViews(HINT_OBJECT_CHANGED, nullptr);
+    return selectTool;
+}

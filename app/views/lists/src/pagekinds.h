@@ -1,0 +1,25 @@
+// What the lists ask of a page entry, and the invoker they call.
+#pragma once
+
+#include "asyncbridge/invoker.h"
+#include "document/pagesequence.h"
+
+namespace views_lists {
+
+inline bool IsBlankSide(const PAGEINFO& info) {
+    return info.type == MAILPAGETYPE_BLANKSIDE;
+}
+
+inline bool IsBlankSide(const SELPAGEINFO& entry) {
+    return IsBlankSide(entry.info);
+}
+
+inline bool IsEnvelopePage(const SELPAGEINFO& entry) {
+    return entry.info.type == MAILPAGETYPE_ENVELOPE;
+}
+
+inline CZT7Invoker& Invoker() {
+    return *CZT7Invoker::GetInstanse();
+}
+
+}  // namespace views_lists

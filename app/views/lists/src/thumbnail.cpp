@@ -1,0 +1,255 @@
+// The thumbnail view's notifications, hints, tray commands and command states.
+#include <algorithm>
+#include <set>
+
+#include "document/fennocdoc.h"
+#include "pagekinds.h"
+#include "views/thumbnail.h"
+
+using views_lists::Invoker;
+using views_lists::IsBlankSide;
+using views_lists::IsEnvelopePage;
+
+ThumbnailCommands::ThumbnailCommands(IDocViews& views, IProgressRunner& progress, IThumbnailUi& ui,
+                                     int dpi)
+    : m_views(views), m_progress(progress), m_ui(ui), m_list(*this, dpi) {}
+
+void ThumbnailCommands::SetDocument(CFennocDoc* doc) {
+    m_doc = doc;
+    m_list.SetDocument(doc);
+}
+
+int ThumbnailCommands::SheetOf(const SELPAGEINFO& entry) const {
+    const int number = entry.head.position + 1;
+    return m_doc->m_bDuplex == TRUE && number % 2 == 0 ? number - 1 : number;
+}
+
+int ThumbnailCommands::FirstMailEntries() const {
+    return m_doc->GetGroupCount() > 0 ? static_cast<int>(m_doc->GetGroup(0).size()) : 0;
+}
+
+std::vector<UINT> ThumbnailCommands::SelectedPageIds(bool withEnvelope) const {
+    std::vector<UINT> ids;
+    for (const SELPAGEINFO& entry : m_list.Selection().selection) {
+        if (!IsBlankSide(entry) && (withEnvelope || !IsEnvelopePage(entry)))
+            ids.push_back(entry.info.id);
+    }
+    return ids;
+}
+
+void ThumbnailCommands::OnNavigationNotify(const NMNAVIGATION& note) {
+    if (note.code == NAVN_SELCHANGE && note.selection != nullptr) OnSelChange(*note.selection);
+    if (note.code == NAVN_PAGEDROP && note.drop != nullptr) OnPageDrop(*note.drop);
+}
+
+void ThumbnailCommands::OnSelChange(const NAVSELINFO& selection) {
+    m_nSelectionKind = kSelectionNone;
+    if (!selection.selection.empty()) {
+        m_nSelectionKind =
+            IsEnvelopePage(selection.selection.front()) ? kSelectionEnvelope : kSelectionEnclosures;
+    }
+    RefreshTrayChecks();
+    RefreshPageList(FALSE);
+}
+
+void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
+    if (std::any_of(drop.pages.begin(), drop.pages.end(), IsEnvelopePage)) return;
+    std::vector<UINT> ids;
+    for (const SELPAGEINFO& entry : drop.pages) {
+        if (!IsBlankSide(entry)) ids.push_back(entry.info.id);
+    }
+    m_doc->MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
+    m_doc->SetModifiedFlag();
+    RefreshPageList(FALSE);
+}
+
+NavUpdate ThumbnailCommands::OnUpdate(UPDATEHINT hint) {
+    NavUpdate update;
+    if (hint == 0 || m_doc == nullptr) return update;
+    update = m_list.OnDocumentUpdate(hint);
+    if (hint == HINT_DOCUMENT_CREATED || hint == HINT_DOCUMENT_OPENED ||
+        hint == HINT_DOCUMENT_CLOSED || hint == HINT_MAILS_CHANGED ||
+        hint == HINT_PAGE_TRAY_CHANGED) {
+        RefreshTrayChecks();
+    }
+    if (hint == HINT_MAILS_CHANGED) {
+        const auto& selection = m_list.Selection().selection;
+        const int number = selection.empty() ? 1 : selection.front().head.position + 1;
+        m_list.SelectPageNumber(number, !selection.empty() && IsEnvelopePage(selection.front()));
+        RefreshPageList(FALSE);
+    }
+    return update;
+}
+
+void ThumbnailCommands::RefreshPageList(BOOL reset) {
+    if (m_doc == nullptr) return;
+    if (reset == TRUE) {
+        m_list.ResetList();
+        m_ui.RepaintList(true);
+        m_nSelectionKind = kSelectionEnclosures;
+        m_list.SelectPageNumber(1, false);
+    }
+    const NAVSELINFO& sel = m_list.Selection();
+    if (sel.selection.empty() || (sel.selection.size() >= 2 && sel.rightClick != 0)) return;
+    const auto enclosure =
+        std::find_if(sel.selection.begin(), sel.selection.end(),
+                     [](const SELPAGEINFO& e) { return e.info.type == MAILPAGETYPE_ENCLOSURE; });
+    const SELPAGEINFO& shown = enclosure != sel.selection.end() ? *enclosure : sel.selection.back();
+    m_ui.ShowPage(m_nSelectionKind == kSelectionEnvelope,
+                  m_doc->GetPageNumberOfId(m_list.MailGroup(), shown.info.id));
+}
+
+void ThumbnailCommands::RefreshTrayChecks() {
+    if (m_doc == nullptr || m_nSelectionKind != kSelectionEnclosures) return;
+    m_bTrayChecked.fill(0);
+    std::set<int> trays;
+    for (const SELPAGEINFO& entry : m_list.Selection().selection) {
+        trays.insert(EnclosurePageTray(*m_doc, SheetOf(entry)));
+    }
+    if (trays.size() == 1) m_bTrayChecked.at(static_cast<std::size_t>(*trays.begin())) = 1;
+    m_ui.RepaintList(false);
+}
+
+void ThumbnailCommands::OnTrayCommand(int tray) {
+    const auto& selection = m_list.Selection().selection;
+    const bool enclosures = m_nSelectionKind == kSelectionEnclosures && m_doc != nullptr;
+    // The envelope's own tray is refused before anything changes.
+    if (enclosures && !selection.empty() && m_doc->m_nEnvelopeTray != 0 &&
+        m_doc->m_nEnvelopeTray == tray) {
+        m_ui.ShowError(ERR_ENVELOPE_TRAY, false);
+        return;
+    }
+    m_bTrayChecked.fill(0);
+    m_bTrayChecked.at(static_cast<std::size_t>(tray)) = 1;
+    if (!enclosures) return;
+    std::set<int> sheets;
+    for (const SELPAGEINFO& entry : selection) {
+        if (!sheets.insert(SheetOf(entry)).second) continue;
+        Invoker().ZT7_SetEnclosurePageTray(SheetOf(entry), static_cast<INPUTTRAY>(tray));
+        m_doc->SetModifiedFlag();
+    }
+    m_views.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
+}
+
+TrayCommandState ThumbnailCommands::GetTrayCommandState(int tray, bool compositionFlag0,
+                                                        bool compositionFlag1) const {
+    TrayCommandState state;
+    state.checked = m_bTrayChecked.at(static_cast<std::size_t>(tray)) != 0;
+    if (tray == 4 && compositionFlag1) state.textId = IDS_TRAY4_OPTION;
+    if (m_doc != nullptr && compositionFlag0) {
+        state.enabled = tray == 4 && m_nSelectionKind == kSelectionEnclosures;
+    }
+    return state;
+}
+
+int ThumbnailCommands::GetVmPageSelection() const {
+    const auto& selection = m_list.Selection().selection;
+    if (m_doc == nullptr || m_nSelectionKind != kSelectionEnclosures || selection.empty()) {
+        return 0;
+    }
+    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    int tail = FirstMailEntries() - 1;
+    if (pattern == 5 || pattern == 7 || pattern == 8) --tail;
+    int heads = 0;
+    int tails = 0;
+    int others = 0;
+    for (const SELPAGEINFO& entry : selection) {
+        const int sheet = SheetOf(entry);
+        heads += sheet == 1 ? 1 : 0;
+        tails += sheet != 1 && sheet == tail ? 1 : 0;
+        others += sheet != 1 && sheet != tail ? 1 : 0;
+    }
+    const bool both = heads > 0 && tails > 0 && others == 0;
+    if (selection.size() == 1)
+        return heads == 1 ? kVmSelectionHead : tails == 1 ? kVmSelectionTail : kVmSelectionOther;
+    if (selection.size() == 2 && heads == 2) return kVmSelectionHead;
+    if (selection.size() == 2 && tails == 2) return kVmSelectionTail;
+    return both ? kVmSelectionBoth : kVmSelectionOther;
+}
+
+bool ThumbnailCommands::IsCommandEnabled(UINT id) {
+    if (id == ID_EDIT_CLEAR || id == ID_EDIT_SELECT_ALL) return true;
+    if (m_doc == nullptr || m_doc->m_nMailCount <= 0) return false;
+    const bool enclosures = m_nSelectionKind == kSelectionEnclosures;
+    const bool pages = m_list.IsSelectionEmpty() == FALSE;
+    switch (id) {
+        case ID_PAGE_MOVE:
+            return enclosures && m_nNavigationKind == 1 && pages;
+        case ID_PAGE_DELETE:
+            return FirstMailEntries() != 2 && enclosures && pages;
+        case ID_PAGE_ADD:
+            return FirstMailEntries() - 1 < m_doc->GetMaxEnclosurePages();
+        case ID_VM_PAGE_DELETE:
+        case ID_VM_PAGE_ADD: {
+            const int vm = GetVmPageSelection();
+            return enclosures && ((vm == kVmSelectionTail && m_doc->m_bTailExtra == TRUE) ||
+                                  (vm == kVmSelectionHead && m_doc->m_bHeadExtra == TRUE));
+        }
+        default:
+            return false;
+    }
+}
+
+bool ThumbnailCommands::OnCommand(UINT id) {
+    if (id >= ID_PAGE_TRAY_FIRST && id <= ID_PAGE_TRAY_LAST) {
+        OnTrayCommand(static_cast<int>(id - ID_PAGE_TRAY_FIRST));
+        return true;
+    }
+    if (m_doc == nullptr) return false;
+    switch (id) {
+        case ID_PAGE_MOVE:
+            MoveSelectedPages();
+            return true;
+        case ID_PAGE_DELETE:
+        case ID_VM_PAGE_DELETE:
+        case ID_EDIT_CLEAR:
+            DeletePages();
+            return true;
+        case ID_PAGE_ADD:
+        case ID_VM_PAGE_ADD:
+            AddPages();
+            return true;
+        case ID_EDIT_SELECT_ALL:
+            OnSelectAll();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ThumbnailCommands::OnDeleteKey() {
+    if (m_doc == nullptr) return;
+    if (m_doc->m_bVariableMail == TRUE) {
+        const int vm = GetVmPageSelection();
+        const bool tail =
+            (vm == kVmSelectionTail || vm == kVmSelectionBoth) && m_doc->m_bTailExtra == TRUE;
+        const bool head =
+            (vm == kVmSelectionHead || vm == kVmSelectionBoth) && m_doc->m_bHeadExtra == TRUE;
+        if (!tail && !head) return;
+    }
+    DeletePages();
+}
+
+void ThumbnailCommands::DeletePages() {
+    if (m_doc->m_bVariableMail == TRUE) {
+        DeleteVariableMailPages();
+    } else {
+        DeleteSelectedPages();
+    }
+}
+
+void ThumbnailCommands::AddPages() {
+    if (m_doc->m_bVariableMail == TRUE) {
+        AddVariableMailPages();
+    } else {
+        AddPagesFromFile();
+    }
+}
+
+void ThumbnailCommands::OnSelectAll() {
+    if (m_doc == nullptr || m_nSelectionKind != kSelectionEnclosures || !m_list.IsDocumentSetUp()) {
+        return;
+    }
+    m_list.SelectAll();
+    m_ui.RepaintList(false);
+}

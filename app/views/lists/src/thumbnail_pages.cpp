@@ -1,0 +1,192 @@
+// The thumbnail view's page commands: pages moved, added from a file and
+// deleted, and the head and tail pages of a variable-mail document.
+
+#include <algorithm>
+
+#include "document/fennocdoc.h"
+#include "document/importtasks.h"
+#include "pagekinds.h"
+#include "piececore/errors.h"
+#include "views/thumbnail.h"
+#include "win32/files.h"
+#include "win32/folders.h"
+
+namespace {
+
+using views_lists::Invoker;
+
+// Whether the file can be read while others are kept from writing it.
+bool CanReadExclusively(const std::u16string& path) {
+    return win32::GetReadShare(path) == win32::ReadShare::Readable;
+}
+
+// Runs an import of the file under the progress dialog: the import record
+// made, the task run with param over it, a failure's error pair reported,
+// the record deleted. resultData gets the end message's data.
+template <typename Param>
+bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTASK task,
+               Param param, void** resultData) {
+    std::u16string name = path;
+    param.document = Invoker().ZT7_CreateImportDoc(name.data());
+    const bool imported = progress.Run(task, &param, false, true, resultData);
+    if (!imported) {
+        unsigned int category = 0;
+        unsigned int code = 0;
+        GetLastZT7Error(&category, &code);
+        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+    }
+    Invoker().ZT7_DeteleImportDoc(param.document);
+    return imported;
+}
+
+bool HasTwoTailPages(VARIABLEPATTERNTYPE pattern) {
+    return pattern == 5 || pattern == 7 || pattern == 8;
+}
+
+}  // namespace
+
+ThumbnailCommands::FileChoice ThumbnailCommands::ChooseReadableFile(std::u16string& path) {
+    if (!m_ui.ChooseImportFile(path)) return FileChoice::Cancelled;
+    if (CanReadExclusively(path)) return FileChoice::Chosen;
+    m_ui.ShowError(ERR_FILE_IN_USE, false);
+    return FileChoice::Refused;
+}
+
+void ThumbnailCommands::MoveSelectedPages() {
+    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE) return;
+    const auto limit = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size());
+    int number = 1;
+    if (!m_ui.AskMoveTo(limit, number)) return;
+    const std::vector<UINT> ids = SelectedPageIds(true);
+    m_doc->MovePagesTo(ids.data(), static_cast<int>(ids.size()), std::min(number, limit));
+    m_doc->SetModifiedFlag();
+    RefreshPageList(FALSE);
+}
+
+void ThumbnailCommands::AddPagesFromFile() {
+    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE) return;
+    const int limit = m_doc->GetMaxEnclosurePages();
+    const int current = FirstMailEntries() - 1;
+    if (current >= limit) {
+        m_ui.ShowError(ERR_TOO_MANY_ENCLOSURES, false);
+        return;
+    }
+    const int last = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size()) + 1;
+    int position = last;
+    if (!m_ui.AskAddTo(last, position)) return;
+    std::u16string path;
+    const FileChoice file = ChooseReadableFile(path);
+    if (file == FileChoice::Refused) return;
+    // A cancelled file dialog still leaves the document modified.
+    if (file == FileChoice::Chosen) {
+        const docjobs::AddEnclosureParam param{nullptr, true, std::min(position, last), current,
+                                               limit};
+        if (RunImport(m_progress, path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
+            m_doc->ReloadEnclosurePages();
+        }
+        if (!m_doc->GetPageList(PAGELIST_ENCLOSURE).empty()) {
+            if (m_doc->m_nDocPattern == 1) {
+                m_doc->BuildMailsFromEnvelopes(TRUE);
+            } else {
+                m_doc->BuildMailsByCount(static_cast<unsigned int>(m_doc->m_nMailCount));
+            }
+        }
+    }
+    m_doc->SetModifiedFlag();
+    RefreshPageList(FALSE);
+}
+
+void ThumbnailCommands::AddVariableMailPages() {
+    if (m_doc == nullptr || m_doc->m_bVariableMail == FALSE) return;
+    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    const int entries = FirstMailEntries();
+    const int pages = entries - 1;
+    for (std::size_t g = 1; g < m_doc->GetGroupCount(); ++g) {
+        if (static_cast<int>(m_doc->GetGroup(static_cast<int>(g)).size()) != entries) {
+            m_ui.ShowError(ERR_VM_PAGE_COUNTS, false);
+            return;
+        }
+    }
+    int choice = GetVmPageSelection() == kVmSelectionTail && m_doc->m_bTailExtra == TRUE ? 1 : 0;
+    if (!m_ui.AskVmAdd(choice)) return;
+    const bool head = choice == 0;
+    const bool replace = (head ? m_doc->m_bHeadExtra : m_doc->m_bTailExtra) == TRUE;
+    if (replace && !m_ui.AskOkCancel(IDS_REPLACE_VM_PAGES, false)) return;
+    const bool duplex = m_doc->m_bDuplex == TRUE;
+    if (!replace) {
+        const int sides = duplex && pages % 2 == 1 ? entries : pages;
+        if (sides >= m_doc->GetMaxEnclosurePages()) {
+            m_ui.ShowError(ERR_TOO_MANY_ENCLOSURES, false);
+            return;
+        }
+    }
+    std::u16string path;
+    if (ChooseReadableFile(path) != FileChoice::Chosen) return;
+    int position = head ? 1 : entries;
+    if (replace) {
+        // The old tail's pages and the blank side before them leave the mail.
+        const bool blankBeforeTail = m_doc->HasBlankPageForPattern(pattern) == TRUE;
+        m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
+        if (!head) position -= 1 + (blankBeforeTail ? 1 : 0) + (HasTwoTailPages(pattern) ? 1 : 0);
+    }
+    const VARIABLEPATTERNTYPE now = Invoker().ZT7_GetVariablePattern();
+    if (duplex && (now == 1 || now == 3 || now == 7)) --position;
+    void* result = nullptr;
+    const docjobs::VmAddEnclosureParam param{nullptr, true, position};
+    if (RunImport(m_progress, path, &docjobs::ImportVmAddEnclosureTask, param, &result)) {
+        m_doc->ReloadVariableMailPages(head ? TRUE : FALSE,
+                                       result != nullptr ? *static_cast<int*>(result) : 0);
+    }
+    m_doc->SetModifiedFlag();
+    m_views.UpdateAllViews(HINT_MAILS_CHANGED, nullptr);
+    RefreshPageList(FALSE);
+}
+
+void ThumbnailCommands::SelectAfterDelete(int group, int position) {
+    m_doc->SetModifiedFlag();
+    m_list.ClearSelection();
+    const UINT id = m_doc->GetEnclosureSelPageInfo(group, position).info.id;
+    m_list.SelectPageNumber(m_doc->GetPageNumberOfId(group, id), false);
+    m_nSelectionKind = kSelectionEnclosures;
+    RefreshPageList(FALSE);
+    m_ui.RepaintList(false);
+    m_ui.ResetRibbon();
+}
+
+void ThumbnailCommands::DeleteSelectedPages() {
+    const auto& selection = m_list.Selection().selection;
+    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE || selection.empty()) return;
+    const SELPAGEINFO first = selection.front();
+    const bool firstIsEnvelope = first.info.type == MAILPAGETYPE_ENVELOPE;
+    if (FirstMailEntries() == 2 && !firstIsEnvelope) return;
+    if (selection.size() == 1 && (firstIsEnvelope || first.info.type == MAILPAGETYPE_BLANKSIDE)) {
+        m_ui.ShowError(ERR_DELETE_NOT_ENCLOSURE, false);
+        return;
+    }
+    const std::vector<UINT> ids = SelectedPageIds(false);
+    if (static_cast<int>(ids.size()) == FirstMailEntries() - 1) {
+        m_ui.ShowError(ERR_DELETE_ALL_PAGES, false);
+        return;
+    }
+    if (!m_ui.AskOkCancel(IDS_DELETE_PAGES, true) || ids.empty()) return;
+    const int f = first.head.position;
+    const bool blankAtF =
+        f + 1 > 1 && m_doc->GetSelPageInfo(0, f).info.type == MAILPAGETYPE_BLANKSIDE;
+    m_doc->DeletePages(ids.data(), static_cast<int>(ids.size()));
+    SelectAfterDelete(0, blankAtF ? f : f + 1);
+}
+
+void ThumbnailCommands::DeleteVariableMailPages() {
+    if (m_doc == nullptr || m_doc->m_bVariableMail == FALSE) return;
+    int choice = GetVmPageSelection() == kVmSelectionTail && m_doc->m_bTailExtra == TRUE ? 1 : 0;
+    if (!m_ui.AskVmDelete(choice)) return;
+    const bool head = choice == 0;
+    if ((head ? m_doc->m_bHeadExtra : m_doc->m_bTailExtra) == FALSE) {
+        m_ui.ShowError(ERR_NO_VM_PAGES, true);
+        return;
+    }
+    const auto& selection = m_list.Selection().selection;
+    const int n = selection.empty() ? 1 : selection.front().head.position + 1;
+    m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : FirstMailEntries() - 1);
+    SelectAfterDelete(m_doc->m_nMailCount - 1, n);
+}
