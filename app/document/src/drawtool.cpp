@@ -9,7 +9,7 @@ namespace drawtool {
 
 int CurrentRegion(const IToolDocument& document) {
     const int mode = document.GetEditMode();
-    return mode >= kEditFrontPanel && mode <= kEditWholeSheet ? mode : 0;
+    return mode >= EDITMODE_FRONT && mode <= EDITMODE_WHOLE_SHEET ? mode : 0;
 }
 
 DBLRECT RegionPage(const IToolView& view, int region) {

@@ -1,7 +1,5 @@
 #include "document/fennocdoc.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <string_view>
@@ -10,9 +8,9 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "piececore/errors.h"
+#include "win32/files.h"
 #include "win32/folders.h"
 #include "win32/text.h"
-#include "win32/unique_fd.h"
 
 namespace {
 
@@ -82,10 +80,7 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
     }
     if (path == m_services.frame->GetRememberedPackagePath()) return 0;
     m_services.frame->SetRememberedPackagePath(path);
-    // In use: another holder of the package keeps an exclusive lock on it.
-    const win32::UniqueFd file(::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file || ::flock(file.get(), LOCK_SH | LOCK_NB) != 0) return ERR_FILE_IN_USE;
-    return 0;
+    return win32::GetReadShare(path) == win32::ReadShare::Readable ? 0 : ERR_FILE_IN_USE;
 }
 
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {

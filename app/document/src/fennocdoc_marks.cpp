@@ -190,8 +190,8 @@ BOOL CFennocDoc::GetPageNumberSettings(int* first, int* second, CDrawObj** mark)
     return FALSE;
 }
 
-void CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param,
-                                   int mail, bool plainTurn, int rotation) {
+bool CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param,
+                                   int mail, bool plainTurn, int rotation, const void* owner) {
     int page = 0;
     if (m_bVariableMail == FALSE && mail != 0) {
         if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES && mail >= 1) {
@@ -200,14 +200,15 @@ void CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL
             page = GetPagePosition(0, pageId).first;
             mail = 0;
         } else {
-            return;
+            return false;
         }
     } else {
         page = GetPagePosition(mail, pageId).first;
     }
     const ENVELOPCALLBACK callback = m_services.views->EnvelopeCallback();
     Invoker().ZT7_DrawEnvelopAsync(dc, zoom, page, nullptr, callback, param, callback, mail,
-                                   plainTurn, rotation);
+                                   plainTurn, rotation, owner);
+    return true;
 }
 
 FORMLAYOUTATTRIBUTE CFennocDoc::ReadFormLayout(REGIONTYPE region) {
@@ -222,9 +223,9 @@ FORMLAYOUTATTRIBUTE CFennocDoc::ReadFormLayout(REGIONTYPE region) {
     return layout;
 }
 
-void CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation,
+bool CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation,
                                      REGIONTYPE firstRegion, REGIONTYPE drawRegion,
-                                     FORMLAYOUTCALL_PARAM param) {
+                                     FORMLAYOUTCALL_PARAM param, const void* owner) {
     const bool both = drawRegion == REGIONTYPE_OTHER;
     const FORMLAYOUTATTRIBUTE front = drawRegion == REGIONTYPE_FRONT || both
                                           ? ReadFormLayout(REGIONTYPE_FRONT)
@@ -237,7 +238,8 @@ void CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientatio
                                                : FORMLAYOUTATTRIBUTE{};
     const FORMLAYOUTCALLBACK callback = m_services.views->FormLayoutCallback();
     Invoker().ZT7_DrawFormLayoutAsync(dc, zoom, 1, orientation, firstRegion, drawRegion, front,
-                                      back, wholeSheet, nullptr, callback, param, callback);
+                                      back, wholeSheet, nullptr, callback, param, callback, owner);
+    return true;
 }
 
 int CFennocDoc::GetEditMode() const {

@@ -40,11 +40,11 @@ CDrawObj* CRectTool::PlaceAddressMark(IToolView& view, POINT page) {
     const int mode = document.GetEditMode();
     int region = mode;
     POINT_2D at = drawtool::ToPoint2D(page);
-    if (mode == kEditWholeSheet) {
+    if (mode == EDITMODE_WHOLE_SHEET) {
         // The package keeps marks of the panels only: a block placed on the
         // whole sheet goes to the panel under the click, or nowhere.
         if (!document.FindPanelAt(drawtool::ToPoint2D(page), region, at)) return nullptr;
-    } else if (mode != kEditFrontPanel && mode != kEditBackPanel) {
+    } else if (mode != EDITMODE_FRONT && mode != EDITMODE_BACK) {
         return nullptr;
     }
     auto mark = std::make_unique<CDrawAddressMark>();

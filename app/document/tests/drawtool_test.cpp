@@ -23,7 +23,7 @@ using drawtest::Mm;
 // The whole sheet holds the back panel above the front panel.
 class FakeToolDocument : public IToolDocument {
 public:
-    int editMode = kEditFrontPanel;
+    int editMode = EDITMODE_FRONT;
     bool landscape = false;
     int column = 2;
     int row = 0;
@@ -74,11 +74,11 @@ public:
         return false;
     }
 
-    CDrawObj* AddMark(const DBLRECT& rect, int region = kEditFrontPanel) {
+    CDrawObj* AddMark(const DBLRECT& rect, int region = EDITMODE_FRONT) {
         marks.push_back(Make(rect, region));
         return marks.back().get();
     }
-    CDrawObj* AddFrame(const DBLRECT& rect, int region = kEditFrontPanel) {
+    CDrawObj* AddFrame(const DBLRECT& rect, int region = EDITMODE_FRONT) {
         frames.push_back(std::make_unique<CDrawRect>());
         frames.back()->SetRegion(region);
         frames.back()->SetRect(rect, FALSE);
@@ -244,7 +244,7 @@ TEST_F(DrawTool, MarksAreHitBeforeRegionFramesAndAFrameClickedIsDragged) {
 }
 
 TEST_F(DrawTool, MarksOfAnotherRegionAreNotHit) {
-    document.AddMark({100, 100, 80, 40}, kEditBackPanel);
+    document.AddMark({100, 100, 80, 40}, EDITMODE_BACK);
     tools.SelectTool().OnLButtonDown(view, 0, view.Client(120, 120));
     EXPECT_TRUE(view.marks.empty());
     EXPECT_EQ(tools.SelectTool().GetSelectMode(), kSelectNone);
@@ -386,7 +386,7 @@ TEST_F(DrawTool, CursorsFollowTheHandleUnderThePointerAndTheDrag) {
 }
 
 TEST_F(DrawTool, AClickWithTheRectangleToolPlacesADefaultAddressBlock) {
-    for (int mode : {kEditFrontPanel, kEditBackPanel}) {
+    for (int mode : {EDITMODE_FRONT, EDITMODE_BACK}) {
         SCOPED_TRACE(mode);
         document.editMode = mode;
         view.marks.clear();
@@ -434,7 +434,7 @@ TEST_F(DrawTool, AnAddressColumnIsPlacedOncePerRegion) {
     EXPECT_EQ(document.marks.size(), 2U);
 
     document.column = 2;
-    document.editMode = kEditBackPanel;
+    document.editMode = EDITMODE_BACK;
     tools.State().currentTool = kRectToolId;
     Drag({{300, 200}, {300, 200}});
     EXPECT_EQ(document.marks.size(), 3U);
@@ -443,15 +443,15 @@ TEST_F(DrawTool, AnAddressColumnIsPlacedOncePerRegion) {
 // On the whole sheet a block goes into the panel under the click, in that
 // panel's coordinates; the package keeps no marks of the whole sheet.
 TEST_F(DrawTool, ABlockPlacedOnTheWholeSheetIsStoredInItsPanel) {
-    document.editMode = kEditWholeSheet;
+    document.editMode = EDITMODE_WHOLE_SHEET;
     struct Case {
         POINT_2D sheet;
         int region;  // 0: nothing placed
         POINT_2D panel;
     };
     const Case cases[] = {
-        {{Mm(20), Mm(150)}, kEditFrontPanel, {Mm(10), Mm(49)}},
-        {{Mm(20), Mm(50)}, kEditBackPanel, {Mm(10), Mm(47)}},
+        {{Mm(20), Mm(150)}, EDITMODE_FRONT, {Mm(10), Mm(49)}},
+        {{Mm(20), Mm(50)}, EDITMODE_BACK, {Mm(10), Mm(47)}},
         {{Mm(2), Mm(50)}, 0, {}},
     };
     for (const Case& c : cases) {

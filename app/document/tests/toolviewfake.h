@@ -44,8 +44,8 @@ public:
                 static_cast<LONG>((client.y - origin.y) / zoom)};
     }
     DBLSIZE GetPageExtent(int kind) const override {
-        const DBLSIZE page = kind == kEditFrontPanel  ? frontPage
-                             : kind == kEditBackPanel ? backPage
+        const DBLSIZE page = kind == EDITMODE_FRONT  ? frontPage
+                             : kind == EDITMODE_BACK ? backPage
                                                       : sheetPage;
         return {page.width * zoom, page.height * zoom};
     }

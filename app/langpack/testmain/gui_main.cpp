@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <wx/debug.h>
 #include "langres/langres.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
     wxSetAssertHandler(FailOnAssert);
+    // Logged errors go to the test's output instead of a box nobody closes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = 2;
     {
         langres::LangResources resources;

@@ -1,9 +1,13 @@
 // Bitmaps, brushes and their selection into device contexts.
 #include "objects.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "dc.h"
 #include "gdi/objects.h"
@@ -25,26 +29,77 @@ std::shared_ptr<T> RegisterStock(std::shared_ptr<T> object) {
 
 }  // namespace
 
-std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        return Fail(ERROR_INVALID_PARAMETER, nullptr);
-    }
+namespace {
+
+bool ValidSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+// A bitmap over pixel memory of stride * height bytes; the surface hands
+// owner to release when it goes.
+std::shared_ptr<Bitmap> WrapBitmap(unsigned char* memory, int width, int height, bool bottomUp,
+                                   void* owner, cairo_destroy_func_t release) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    auto* memory = static_cast<unsigned char*>(std::calloc(bytes, 1));
-    if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     // A bottom-up bitmap keeps its last row first in memory: cairo walks it
     // from the top row with a negative stride.
     unsigned char* topRow = bottomUp ? memory + bytes - stride : memory;
     SurfacePtr surface(cairo_image_surface_create_for_data(topRow, CAIRO_FORMAT_RGB24, width,
                                                            height, bottomUp ? -stride : stride));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface.get(), &kPixelMemoryKey, memory, std::free) !=
+        cairo_surface_set_user_data(surface.get(), &kPixelMemoryKey, owner, release) !=
             CAIRO_STATUS_SUCCESS) {
-        std::free(memory);
+        release(owner);
         return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     return std::make_shared<Bitmap>(std::move(surface), memory, false);
+}
+
+// A shared view of a file, unmapped when the bitmap over it goes.
+struct FileView {
+    void* base;
+    std::size_t length;
+    static void Release(void* view) {
+        const auto* file = static_cast<FileView*>(view);
+        ::munmap(file->base, file->length);
+        delete file;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
+    if (!ValidSize(width, height)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    auto* memory = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    return WrapBitmap(memory, width, height, bottomUp, memory, std::free);
+}
+
+std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int fd,
+                                       std::size_t offset) {
+    if (!ValidSize(width, height) || fd < 0 || offset % 4 != 0) {
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    }
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::size_t>(st.st_size) < offset ||
+        static_cast<std::size_t>(st.st_size) - offset < bytes) {
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
+    }
+    const std::size_t length = offset + bytes;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    auto* view = new (std::nothrow) FileView{base, length};
+    if (view == nullptr) {
+        ::munmap(base, length);
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    }
+    return WrapBitmap(static_cast<unsigned char*>(base) + offset, width, height, bottomUp, view,
+                      &FileView::Release);
 }
 
 RECT OrderedRect(int left, int top, int right, int bottom) {
@@ -87,27 +142,36 @@ HGDIOBJ SelectBitmap(Dc& dc, const std::shared_ptr<Bitmap>& bitmap) {
 
 using namespace gdi::detail;
 
+namespace {
+
+bool ValidDibHeader(const BITMAPINFO* info) {
+    if (info == nullptr) return false;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    return header.biSize >= sizeof(BITMAPINFOHEADER) && header.biPlanes == 1 &&
+           header.biBitCount == 32 && header.biCompression == BI_RGB && header.biHeight != 0 &&
+           header.biHeight != INT_MIN;
+}
+
+HBITMAP RegisterDib(std::shared_ptr<Bitmap> bitmap, void** bits) {
+    if (!bitmap) return nullptr;
+    void* pixels = bitmap->Bits();
+    auto handle = static_cast<HBITMAP>(Register(std::move(bitmap)));
+    if (bits != nullptr) *bits = pixels;
+    return handle;
+}
+
+}  // namespace
+
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD) {
     if (bits != nullptr) *bits = nullptr;
     return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
-        if (info == nullptr || usage != DIB_RGB_COLORS)
+        if (!ValidDibHeader(info) || usage != DIB_RGB_COLORS)
             return Fail(ERROR_INVALID_PARAMETER, nullptr);
         if (section != nullptr) return Fail(ERROR_NOT_SUPPORTED, nullptr);
-        const BITMAPINFOHEADER& header = info->bmiHeader;
-        if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
-            header.biBitCount != 32 || header.biCompression != BI_RGB || header.biHeight == 0 ||
-            header.biHeight == INT_MIN) {
-            return Fail(ERROR_INVALID_PARAMETER, nullptr);
-        }
-        const bool bottomUp = header.biHeight > 0;
-        auto bitmap =
-            MakeBitmap(header.biWidth, bottomUp ? header.biHeight : -header.biHeight, bottomUp);
-        if (!bitmap) return nullptr;
-        void* pixels = bitmap->Bits();
-        auto handle = static_cast<HBITMAP>(Register(std::move(bitmap)));
-        if (bits != nullptr) *bits = pixels;
-        return handle;
+        const LONG height = info->bmiHeader.biHeight;
+        return RegisterDib(
+            MakeBitmap(info->bmiHeader.biWidth, height > 0 ? height : -height, height > 0), bits);
     });
 }
 
@@ -165,3 +229,18 @@ BOOL DeleteObject(HGDIOBJ object) {
         return Unregister(object) ? TRUE : Fail(ERROR_INVALID_HANDLE, FALSE);
     });
 }
+
+namespace gdi {
+
+HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset, void** bits) noexcept {
+    if (bits != nullptr) *bits = nullptr;
+    return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        if (!ValidDibHeader(info)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+        const LONG height = info->bmiHeader.biHeight;
+        return RegisterDib(MakeFileBitmap(info->bmiHeader.biWidth, height > 0 ? height : -height,
+                                          height > 0, fd, offset),
+                           bits);
+    });
+}
+
+}  // namespace gdi

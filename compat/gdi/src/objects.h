@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "gdi/cairo.h"
@@ -60,6 +61,9 @@ private:
 
 // Makes a zeroed bitmap; null (with the last error set) on failure.
 std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp);
+// The same over bytes from offset of an open regular file, mapped shared.
+std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int fd,
+                                       std::size_t offset);
 
 // Stock objects, registered on first use.
 const std::shared_ptr<Bitmap>& DefaultBitmap();

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
@@ -86,6 +89,52 @@ TEST(DibSection, RefusesLayoutsItCannotHold) {
         EXPECT_EQ(bits, nullptr);
         EXPECT_EQ(GetLastError(), c.error);
     }
+}
+
+// A bottom-up 2 x 2 section at offset 56 of a file: drawing reaches the
+// file, the file's bytes show in the bitmap, and the view outlives the
+// descriptor.
+TEST(DibSection, OnAFileSharesItsPixelsWithTheFile) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = fileno(file);
+    ASSERT_EQ(::ftruncate(fd, 56 + 16), 0);
+    const std::uint32_t seeded = 0x00112233u;  // bottom row, first pixel
+    ASSERT_EQ(::pwrite(fd, &seeded, 4, 56), 4);
+    const BITMAPINFO info = Header32(2, 2);
+    void* bits = nullptr;
+    HBITMAP bitmap = gdi::CreateFileDIBSection(&info, fd, 56, &bits);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(*static_cast<std::uint32_t*>(bits), seeded);
+    std::fclose(file);  // the descriptor goes, the view stays
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    HBRUSH red = CreateSolidBrush(kRed);
+    const RECT topRow{0, 0, 2, 1};
+    ASSERT_NE(FillRect(dc, &topRow, red), 0);
+    // The top row lies last in a bottom-up bitmap.
+    EXPECT_EQ(static_cast<std::uint32_t*>(bits)[2] & 0x00FFFFFFu, 0x00FF0000u);
+    EXPECT_EQ(static_cast<std::uint32_t*>(bits)[0], seeded);
+    SelectObject(dc, previous);
+    DeleteObject(red);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST(DibSection, OnAFileRefusesAFileShorterThanItsPixels) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(::ftruncate(fileno(file), 56 + 15), 0);
+    const BITMAPINFO info = Header32(2, 2);
+    int sentinel = 0;
+    void* bits = &sentinel;
+    SetLastError(0);
+    EXPECT_EQ(gdi::CreateFileDIBSection(&info, fileno(file), 56, &bits), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(gdi::CreateFileDIBSection(&info, -1, 0, nullptr), nullptr);
+    EXPECT_EQ(gdi::CreateFileDIBSection(&info, fileno(file), 2, nullptr), nullptr);  // unaligned
+    std::fclose(file);
 }
 
 TEST(Handles, DeletedAndMismatchedHandlesFailCleanly) {

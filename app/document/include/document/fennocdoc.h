@@ -157,11 +157,13 @@ public:
     // The first page-number mark and its first two numbering values.
     BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
     // Envelope pages and form layouts drawn in the background for the
-    // page-image cache.
-    void DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
-                           bool plainTurn, int rotation);
-    void DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
-                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param);
+    // page-image cache, as jobs of owner (ClearOwnedThreadTask). False when
+    // nothing was queued (no callback will come).
+    bool DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
+                           bool plainTurn, int rotation, const void* owner = nullptr);
+    bool DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
+                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param,
+                             const void* owner = nullptr);
     int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
 
     // A region frame made by the editing view joins the region list.

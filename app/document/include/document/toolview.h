@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/drawview.h"
+#include "document/editmode.h"
 #include "document/updatehint.h"
 #include "vqdlib/types.h"
 #include "win32/base.h"
@@ -21,12 +22,6 @@ using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
 // Key-state bits of a mouse message.
 constexpr UINT kMouseShift = 0x0004;
 constexpr UINT kMouseControl = 0x0008;
-
-// The frame's edit modes in which the tools work, each naming the envelope
-// region it shows: the front panel, the back panel, the whole sheet.
-constexpr int kEditFrontPanel = 2;
-constexpr int kEditBackPanel = 3;
-constexpr int kEditWholeSheet = 4;
 
 // The operation code of a changed mark for UpdateGraphicsObject.
 constexpr int kGraphicsObjectSet = 1;

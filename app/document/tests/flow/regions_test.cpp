@@ -92,7 +92,9 @@ TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
         g_drawn = 0;
         m_doc->m_nDocPattern = row.pattern;
         m_doc->m_bVariableMail = row.variable;
-        m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, ENVELOPCALL_PARAM{}, row.mail, false, 0);
+        const bool queued =
+            m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, ENVELOPCALL_PARAM{}, row.mail, false, 0);
+        EXPECT_EQ(queued, row.page != 0);
         if (row.page == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             EXPECT_EQ(g_drawn, 0);

@@ -101,7 +101,7 @@ void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
 }
 
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
-    m_frame.editMode = kEditFrontPanel;
+    m_frame.editMode = EDITMODE_FRONT;
     m_doc->m_nCurrentAddress = 1;
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
@@ -128,7 +128,7 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
 // The whole sheet keeps no marks: a block placed on it is stored in the
 // panel under the click, at its place in that panel.
 TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) {
-    m_frame.editMode = kEditWholeSheet;
+    m_frame.editMode = EDITMODE_WHOLE_SHEET;
     m_frame.backOnSheet = {40, 12, 800, 370};
     m_frame.frontOnSheet = {40, 382, 800, 415};
     m_doc->m_nCurrentAddress = 1;

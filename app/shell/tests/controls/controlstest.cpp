@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "document/appresources.h"
@@ -11,21 +10,11 @@
 namespace {
 
 // The document's texts come from the current language library, as in the
-// application. The toolkit's log goes to stderr, where a box would wait for
-// an answer nobody gives.
+// application.
 class StringsFromLibrary final : public ::testing::Environment {
 public:
-    void SetUp() override {
-        fennoc::SetStringLoader(&langres::String);
-        m_previousLog = wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override {
-        delete wxLog::SetActiveTarget(m_previousLog);
-        fennoc::SetStringLoader(nullptr);
-    }
-
-private:
-    wxLog* m_previousLog = nullptr;
+    void SetUp() override { fennoc::SetStringLoader(&langres::String); }
+    void TearDown() override { fennoc::SetStringLoader(nullptr); }
 };
 
 [[maybe_unused]] const auto* const kStrings =

@@ -12,9 +12,15 @@ namespace {
 constexpr int kScrollStepLimit = 50;
 constexpr int kObjectHandleReach = 10;
 constexpr double kFitGap = 10;
+constexpr int kMinFitPercent = 1;
 
 double DisplayScale() {
     return GetDisplayDpi() / 96.0;
+}
+
+// The margin around the page at a zoom factor.
+double MarginAt(double zoom) {
+    return std::trunc(DisplayScale() * 50) * zoom;
 }
 
 int Round(double value) {
@@ -69,7 +75,7 @@ double CViewGeometry::Zoom() const noexcept {
 }
 
 double CViewGeometry::Margin() const noexcept {
-    return std::trunc(DisplayScale() * 50) * Zoom();
+    return MarginAt(Zoom());
 }
 
 DBLSIZE CViewGeometry::PanelExtent(int kind) const {
@@ -248,7 +254,7 @@ ZoomStep CViewGeometry::ZoomTo(int percent) {
     const POINT page =
         ClientToPagePoint({Trunc(centre.x) + m_centring.x, Trunc(centre.y) + m_centring.y});
     const double zoom = percent / 100.0;
-    const double margin = std::trunc(DisplayScale() * 50) * zoom;
+    const double margin = MarginAt(zoom);
     const POINT_2D anchor{page.x * zoom + margin, page.y * zoom + margin};
     return SetZoom(percent, &anchor);
 }
@@ -260,9 +266,12 @@ int CViewGeometry::ZoomToFit(int fitType) {
     DBLSIZE page = GetPageExtent(m_shownKind);
     if (QuarterTurned(m_rotation)) page = Swapped(page);
     const double z = Zoom();
-    double fit = width / (page.width / z + kFitGap);
-    if (fitType == 2) fit = std::min(fit, height / (page.height / z + kFitGap));
-    const int percent = Trunc(100 * fit);
+    const double across = page.width / z + kFitGap;
+    const double down = page.height / z + kFitGap;
+    const double fit =
+        fitType == 1 ? 100 * width / across : 100 * std::min(width / across, height / down);
+    // A client no wider than its scroll bars still leaves a zoom to divide by.
+    const int percent = std::max(kMinFitPercent, Trunc(fit));
 
     m_scroll.x =
         ClampPosition(Trunc((m_layout.horizontal.rangeMax - width) / 2), m_layout.horizontal);

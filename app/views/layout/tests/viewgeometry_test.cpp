@@ -324,6 +324,37 @@ TEST(ViewGeometry, ZoomToFitTheShownPage) {
     EXPECT_EQ(view.GetAreaZoomPercent(), 60);  // any other type changes nothing
 }
 
+// A page 990 pixels square at 100 %, so that w/z + 10 is 1000: the width fit
+// is 100 x W / 1000 (290 gives 29), the whole-page fit 100 x the smaller
+// ratio (0.29 gives 28). A client no wider than its bars still leaves a zoom
+// that sizes can be divided by, fit after fit.
+TEST(ViewGeometry, ZoomToFitOfAKnownPage) {
+    struct Case {
+        int fitType;
+        SIZE client;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, {306, 800}, 29},  {1, {1016, 800}, 100}, {2, {2016, 316}, 30},
+        {2, {306, 2016}, 28}, {1, {20, 20}, 1},      {2, {10, 10}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "fit " << c.fitType << " in " << c.client.cx << " x " << c.client.cy);
+        CViewGeometry view = MakeView(EDITMODE_MAIL_NAVIGATION);
+        view.SetMailZoomPercent(100);
+        view.SetPageSizes({990, 990}, kEnvelope);
+        view.SetClientSize(c.client, {16, 16});
+        view.SetShownPageKind(kShownEnclosurePage);
+        view.UpdateScrollLayout(nullptr);
+        EXPECT_EQ(view.ZoomToFit(c.fitType), c.expected);
+        EXPECT_EQ(view.GetMailZoomPercent(), c.expected);
+        if (c.expected == 1) {
+            EXPECT_EQ(view.ZoomToFit(c.fitType), 1);
+        }
+    }
+}
+
 TEST(ViewGeometry, CtrlWheelZoomSteps) {
     struct Case {
         int percent;

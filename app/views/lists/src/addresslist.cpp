@@ -29,7 +29,7 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) 
 
 bool SelectAddressRow(CFennocDoc& doc, IDocViews& views, int item, int editMode) {
     doc.m_nCurrentAddress = item;
-    const bool selectTool = editMode != kEditFrontPanel && editMode != kEditBackPanel;
+    const bool selectTool = editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
     views.UpdateAllViews(HINT_OBJECT_CHANGED, nullptr);
     return selectTool;
 }

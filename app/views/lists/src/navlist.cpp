@@ -15,8 +15,10 @@ bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b) {
 }
 
 int EnclosurePageTray(const CFennocDoc& doc, int n) {
-    const int tray = Invoker().ZT7_GetTrayValueEnclosurePage(n);
-    if (tray < 0) return doc.m_nEnclosureTray;
+    int tray = Invoker().ZT7_GetTrayValueEnclosurePage(n);
+    // The package keeps any default it is given: one below the trays is
+    // automatic, one above them the last.
+    if (tray < 0) tray = std::max(static_cast<int>(doc.m_nEnclosureTray), 0);
     return std::min(tray, 4);
 }
 

@@ -18,6 +18,12 @@ inline bool IsEnvelopePage(const SELPAGEINFO& entry) {
     return entry.info.type == MAILPAGETYPE_ENVELOPE;
 }
 
+// The variable patterns that put two pages after each mail's own pages.
+inline bool HasTwoTailPages(VARIABLEPATTERNTYPE pattern) {
+    return pattern == VARIABLEPATTERNTYPE_TAIL2 || pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ||
+           pattern == VARIABLEPATTERNTYPE_HEAD2_TAIL2;
+}
+
 inline CZT7Invoker& Invoker() {
     return *CZT7Invoker::GetInstanse();
 }

@@ -6,6 +6,7 @@
 #include "pagekinds.h"
 #include "views/thumbnail.h"
 
+using views_lists::HasTwoTailPages;
 using views_lists::Invoker;
 using views_lists::IsBlankSide;
 using views_lists::IsEnvelopePage;
@@ -149,7 +150,7 @@ int ThumbnailCommands::GetVmPageSelection() const {
     }
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     int tail = FirstMailEntries() - 1;
-    if (pattern == 5 || pattern == 7 || pattern == 8) --tail;
+    if (HasTwoTailPages(pattern)) --tail;
     int heads = 0;
     int tails = 0;
     int others = 0;

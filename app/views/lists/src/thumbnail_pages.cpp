@@ -13,6 +13,7 @@
 
 namespace {
 
+using views_lists::HasTwoTailPages;
 using views_lists::Invoker;
 
 // Whether the file can be read while others are kept from writing it.
@@ -37,10 +38,6 @@ bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTA
     }
     Invoker().ZT7_DeteleImportDoc(param.document);
     return imported;
-}
-
-bool HasTwoTailPages(VARIABLEPATTERNTYPE pattern) {
-    return pattern == 5 || pattern == 7 || pattern == 8;
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(AddressListTest, ASelectedRowBecomesTheCurrentAddress) {
         int editMode;
         bool selectTool;
     } rows[] = {
-        {kEditFrontPanel, false}, {kEditBackPanel, false}, {kEditWholeSheet, true}, {0, true}};
+        {EDITMODE_FRONT, false}, {EDITMODE_BACK, false}, {EDITMODE_WHOLE_SHEET, true}, {0, true}};
     int item = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "edit mode " << row.editMode);

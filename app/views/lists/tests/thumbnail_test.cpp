@@ -128,6 +128,26 @@ TEST_F(ThumbnailTest, TrayChecksShowTheTrayAllSelectedPagesShare) {
     }
 }
 
+// The package keeps any default enclosure tray it is given; one outside the
+// five trays is shown as the nearest of them, never used as an index.
+TEST_F(ThumbnailTest, ADefaultTrayOutsideTheTraysShowsTheNearest) {
+    FAKE_RESULT(GetTrayValueEnclosurePage, -1);
+    const struct {
+        int stored;
+        int shown;
+    } rows[] = {{9, 4}, {-3, 0}, {3, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        m_doc->m_nEnclosureTray = static_cast<INPUTTRAY>(row.stored);
+        EXPECT_EQ(EnclosurePageTray(*m_doc, 1), row.shown);
+        EXPECT_EQ(m_view.List().Cell(0, 0).tray, row.shown);
+        Click(1);
+        std::array<int, 5> checked{};
+        checked.at(static_cast<std::size_t>(row.shown)) = 1;
+        EXPECT_EQ(m_view.m_bTrayChecked, checked);
+    }
+}
+
 TEST_F(ThumbnailTest, ATrayIsSetOncePerDuplexSheet) {
     Duplex();
     m_view.List().ResetList();

@@ -8,7 +8,7 @@
 extern "C" {
 // A 32-bit BI_RGB bitmap whose pixels the caller reaches through *bits, rows
 // top-down for a negative height and bottom-up for a positive one; the
-// pixels start zeroed. Sections (file mappings) are not supported yet.
+// pixels start zeroed. Sections are not supported: see CreateFileDIBSection.
 GDICOMPAT_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                        HANDLE section, DWORD offset);
 // A 32-bit bitmap, zeroed.
@@ -24,3 +24,16 @@ GDICOMPAT_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Fails for a bitmap that is selected into a device context.
 GDICOMPAT_API BOOL DeleteObject(HGDIOBJ object);
 }
+
+namespace gdi {
+
+// A 32-bit BI_RGB DIB section whose pixels are the bytes from offset (a
+// multiple of 4) of the open regular file fd, mapped shared read-write:
+// what is drawn reaches the file, and what the file holds shows. The bitmap
+// keeps its own view, not the descriptor, until it is deleted. Null with
+// ERROR_INVALID_PARAMETER when the header or the offset is refused or the
+// file is shorter than offset plus the pixels.
+GDICOMPAT_API HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset,
+                                           void** bits) noexcept;
+
+}  // namespace gdi

@@ -7,19 +7,11 @@
 // a window.
 #pragma once
 
+#include "document/editmode.h"
 #include "views/envelopesheet.h"
 #include "win32/base.h"
 
 class CDrawObj;
-
-// The main frame's edit modes.
-enum EDITMODE : int {
-    EDITMODE_PAGE = 0,
-    EDITMODE_MAIL_NAVIGATION = 1,
-    EDITMODE_FRONT = 2,
-    EDITMODE_BACK = 3,
-    EDITMODE_WHOLE_SHEET = 4,
-};
 
 // The kinds of page the view shows; 2 to 4 are the REGIONTYPE edited.
 constexpr int kShownEnclosurePage = 0;

@@ -205,5 +205,5 @@ private:
 
 // The input tray of displayed page n when it is an enclosure page: the
 // package's tray of that page, the document's default enclosure tray where
-// none is set, 4 for any value above 3.
+// none is set (0 for a default below 0), 4 for any value above 3.
 int EnclosurePageTray(const CFennocDoc& doc, int n);

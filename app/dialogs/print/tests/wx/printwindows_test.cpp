@@ -1,0 +1,426 @@
+// The print windows over their models: loaded from the language library in
+// both languages, bound to the models, refusals shown through the message
+// box with the window left open.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/maildialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/propertiesdialog.h"
+#include "piececore/printattribute.h"
+#include "windowtest.h"
+
+namespace {
+
+using dialogs::CDetailDialog;
+using dialogs::ConfirmPrintMailDialog;
+using dialogs::CPrintSetDialog;
+using dialogs::CPropertiesDialog;
+using dialogs::PrintMailFilterDialog;
+using dialogs::SelectPrintMailDialog;
+using windowtest::Click;
+using windowtest::kStillOpen;
+using windowtest::OnNextModal;
+using windowtest::RunModal;
+using windowtest::SetCheck;
+using windowtest::Type;
+using Shown = windowtest::ScriptedMessages::Shown;
+
+const PRINTERINFO kOfficePrinter = {u"Office Printer", 0, u"IP_10.0.0.9", u"Office Laser"};
+
+wxString Label(wxWindow& window, int id) {
+    wxWindow* control = window.FindWindow(id);
+    return control == nullptr ? wxString("<none>") : control->GetLabel();
+}
+
+bool IsChecked(wxWindow& window, int id) {
+    auto* check = dynamic_cast<wxCheckBox*>(window.FindWindow(id));
+    return check != nullptr && check->GetValue();
+}
+
+wxString Text(wxWindow& window, int id) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(window.FindWindow(id));
+    return edit == nullptr ? wxString("<none>") : edit->GetValue();
+}
+
+class PrintWindows : public windowtest::WindowTest {};
+
+TEST_F(PrintWindows, SettingsShowThePrinterAndOkFillsTheAttributes) {
+    m_document.composition = 1;
+    const PrintSettingsCallback callback = dialogs::MakePrintSettingsCallback(nullptr, Services());
+    OnNextModal<CPrintSetDialog>([](CPrintSetDialog& dialog) {
+        EXPECT_EQ(Label(dialog, 1058), "Office Printer");
+        EXPECT_EQ(Label(dialog, 1063), "IP_10.0.0.9");
+        EXPECT_EQ(Label(dialog, 1062), langres::WxString(30000));
+        EXPECT_EQ(Text(dialog, 1059), "1");
+        Type(dialog, 1059, "3");
+        windowtest::Choose(dialog, 1061, 1);
+        SetCheck(dialog, 1002, true);
+        Click(dialog, wxID_OK);
+    });
+    PRINTERINFO printer = kOfficePrinter;
+    auto attribute = std::make_unique<PrintAttribute>();
+    int docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    int variablePattern = 0;
+    ASSERT_EQ(callback(&printer, {}, attribute.get(), &docPattern, &variablePattern, FALSE), TRUE);
+    EXPECT_EQ(std::u16string(attribute->printerName), u"Office Printer");
+    EXPECT_EQ(std::u16string(attribute->driverName), u"Office Laser");
+    EXPECT_EQ(attribute->copies, 3);
+    EXPECT_EQ(attribute->printMode, 1);
+    EXPECT_EQ(attribute->controllerOption1568, 1);
+    EXPECT_EQ(m_document.askedPrinter, u"Office Printer");
+}
+
+TEST_F(PrintWindows, ARefusedSettingsOkStaysOpenWithTheMessage) {
+    const struct {
+        const char* range;
+        bool composition;
+        int error;
+    } cases[] = {
+        {"6", true, dialogs::ERR_MAIL_NUMBER},
+        {"4-2", true, dialogs::ERR_MAIL_RANGE},
+        {"", true, dialogs::ERR_MAIL_RANGE},
+        {"2-3", false, dialogs::ERR_PRINT_MODE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        m_messages.shown.clear();
+        m_document.compositionReadable = c.composition;
+        CPrintSetDialog dialog(nullptr, Services(), kOfficePrinter);
+        const int result = RunModal(dialog, [&] {
+            SetCheck(dialog, 1150, true);
+            Type(dialog, 1136, c.range);
+            Click(dialog, wxID_OK);
+            EXPECT_TRUE(dialog.IsModal());
+        });
+        EXPECT_EQ(result, kStillOpen);
+        EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, c.error}}));
+        EXPECT_EQ(Text(dialog, 1136), c.range);
+    }
+}
+
+// An OK that filled the print-mail list and was refused later, then a
+// cancel: the next run must not inherit the list.
+TEST_F(PrintWindows, CancelAfterARefusedOkEmptiesThePrintMails) {
+    m_document.compositionReadable = false;
+    const PrintSettingsCallback callback = dialogs::MakePrintSettingsCallback(nullptr, Services());
+    OnNextModal<CPrintSetDialog>([this](CPrintSetDialog& dialog) {
+        SetCheck(dialog, 1150, true);
+        Type(dialog, 1136, "2-3");
+        Click(dialog, wxID_OK);
+        EXPECT_EQ(m_document.mails, (std::vector<int>{2, 3}));
+        Click(dialog, wxID_CANCEL);
+    });
+    PRINTERINFO printer = kOfficePrinter;
+    auto attribute = std::make_unique<PrintAttribute>();
+    int docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    int variablePattern = 0;
+    EXPECT_EQ(callback(&printer, {}, attribute.get(), &docPattern, &variablePattern, FALSE), FALSE);
+    EXPECT_TRUE(m_document.mails.empty());
+    EXPECT_EQ(attribute->copies, 0);
+}
+
+TEST_F(PrintWindows, SettingsSwitchesAndFieldsFollowTheModel) {
+    CPrintSetDialog dialog(nullptr, Services(), kOfficePrinter);
+    EXPECT_FALSE(dialog.FindWindow(1119)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(1136)->IsEnabled());
+    SetCheck(dialog, 1129, true);
+    EXPECT_TRUE(dialog.FindWindow(1119)->IsEnabled());
+    SetCheck(dialog, 1150, true);
+    EXPECT_FALSE(IsChecked(dialog, 1129));
+    EXPECT_FALSE(dialog.FindWindow(1119)->IsEnabled());
+    EXPECT_TRUE(dialog.FindWindow(1136)->IsEnabled());
+    SetCheck(dialog, 1129, true);
+    EXPECT_FALSE(IsChecked(dialog, 1150));
+    EXPECT_FALSE(dialog.FindWindow(1136)->IsEnabled());
+
+    // The range keeps digits and dashes; the copies go back into range
+    // when the edit loses the focus.
+    Type(dialog, 1136, "2-4");
+    EXPECT_EQ(Text(dialog, 1136), "2-4");
+    Type(dialog, 1136, "2a");
+    EXPECT_EQ(Text(dialog, 1136), "");
+    Type(dialog, 1059, "12000");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, 1059);
+    dialog.FindWindow(1059)->ProcessWindowEvent(lost);
+    EXPECT_EQ(Text(dialog, 1059), "9999");
+    EXPECT_EQ(dialog.Model().GetCopies(), 9999);
+
+    // The print modes every printer has.
+    auto* modes = dynamic_cast<wxChoice*>(dialog.FindWindow(1061));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->GetCount(), 3U);
+    EXPECT_EQ(modes->GetString(2), langres::WxString(30028));
+    EXPECT_EQ(modes->GetSelection(), 0);
+}
+
+TEST_F(PrintWindows, WithoutAPrinterTheSettingsCanOnlyBeCancelled) {
+    CPrintSetDialog dialog(nullptr, Services(), PRINTERINFO{});
+    EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+    EXPECT_EQ(Label(dialog, 1062), langres::WxString(dialogs::IDS_NO_PRINTER));
+}
+
+TEST_F(PrintWindows, SettingsRunTheConfirmationAndTheDetails) {
+    m_document.composition = 1;
+    CPrintSetDialog dialog(nullptr, Services(), kOfficePrinter);
+    const int result = RunModal(dialog, [&] {
+        // Details: the second entry of 1084 is detail 5 = 1.
+        OnNextModal<CDetailDialog>([](CDetailDialog& details) {
+            auto* combo = dynamic_cast<wxChoice*>(details.FindWindow(1084));
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->GetCount(), 3U);
+            windowtest::Choose(details, 1084, 1);
+            Click(details, wxID_OK);
+        });
+        Click(dialog, 1077);
+        EXPECT_EQ(dialog.Model().GetDetails()[4], 1);
+        EXPECT_EQ(dialog.Model().GetDetails()[5], 1);
+
+        // With the selection switch on, OK asks for the confirmation, which
+        // shows every mail of the empty print-mail list.
+        SetCheck(dialog, 1129, true);
+        OnNextModal<ConfirmPrintMailDialog>([](ConfirmPrintMailDialog& confirmation) {
+            EXPECT_EQ(confirmation.ListCtrl().GetItemCount(), 5);
+            Click(confirmation, wxID_OK);
+        });
+        Click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(m_messages.shown.empty());
+}
+
+// The address-area window the caller supplies: opened over the disabled
+// settings window; when closed it enables them again and, having built an
+// address list, runs the mail selection.
+class AddressAreaWindow final : public dialogs::IAddressAreaWindow {
+public:
+    void Open(CPrintSetDialog& dialog) override {
+        ++opened;
+        disabledWhileOpen = !dialog.IsEnabled();
+        if (opened > 1) return;
+        dialog.Enable();
+        OnNextModal<SelectPrintMailDialog>([](SelectPrintMailDialog& selection) {
+            EXPECT_EQ(selection.ListCtrl().GetItemCount(), 5);
+            Click(selection, wxID_CANCEL);
+        });
+        dialog.RunSelectPrintMailDialog();
+    }
+    int opened = 0;
+    bool disabledWhileOpen = false;
+};
+
+TEST_F(PrintWindows, MailSelectionGoesThroughTheAddressAreaUnlessTheDocumentHasAnAddressList) {
+    AddressAreaWindow area;
+    dialogs::PrintSetServices services = Services();
+    services.addressArea = &area;
+    {
+        // A selection left without OK opens the address-area window again.
+        m_document.mails = {4};
+        CPrintSetDialog dialog(nullptr, services, kOfficePrinter);
+        SetCheck(dialog, 1129, true);
+        Click(dialog, 1119);
+        EXPECT_EQ(area.opened, 2);
+        EXPECT_TRUE(area.disabledWhileOpen);
+        EXPECT_TRUE(m_document.mails.empty());
+        EXPECT_EQ(m_document.addressRows, 0);
+    }
+    {
+        // An address-list document runs the selection at once.
+        area.opened = 0;
+        m_document.pattern = DOCPATTERNTYPE_ADDRESS_LIST;
+        CPrintSetDialog dialog(nullptr, services, kOfficePrinter);
+        SetCheck(dialog, 1129, true);
+        OnNextModal<SelectPrintMailDialog>(
+            [](SelectPrintMailDialog& selection) { Click(selection, wxID_OK); });
+        Click(dialog, 1119);
+        EXPECT_EQ(area.opened, 0);
+        EXPECT_EQ(m_document.mails, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+TEST_F(PrintWindows, DetailsShowTheSecondSettingForItsDrivers) {
+    // A driver of the second setting with the print mode at position 2.
+    const dialogs::PrintDetailModel model(dialogs::kInitialDetails, {false, true, true});
+    CDetailDialog dialog(nullptr, model);
+    EXPECT_FALSE(dialog.FindWindow(1078)->IsShown());
+    EXPECT_TRUE(dialog.FindWindow(CDetailDialog::kDetailTwoOff)->IsShown());
+    EXPECT_TRUE(dialog.FindWindow(CDetailDialog::kDetailTwoTitle)->IsShown());
+    auto* scale = dynamic_cast<wxChoice*>(dialog.FindWindow(1088));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->GetCount(), 7U);
+    EXPECT_EQ(scale->GetSelection(), 3);
+    // A radio chosen by the user reaches the model.
+    auto* on = dynamic_cast<wxRadioButton*>(dialog.FindWindow(CDetailDialog::kDetailTwoOn));
+    ASSERT_NE(on, nullptr);
+    on->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, CDetailDialog::kDetailTwoOn);
+    event.SetEventObject(on);
+    on->ProcessWindowEvent(event);
+    EXPECT_EQ(dialog.Model().GetDetail(2), 1);
+}
+
+TEST_F(PrintWindows, PropertiesRefuseASheetLimitBelowTheDocuments) {
+    PRINTER_INFO_MINIMUM printers[2] = {};
+    const std::u16string names[2] = {u"Front Desk", u"Back Office"};
+    for (int i = 0; i < 2; ++i) {
+        std::copy(names[i].begin(), names[i].end(), printers[i].printerName);
+        std::copy(names[i].begin(), names[i].end(), printers[i].driverName);
+    }
+    CPropertiesDialog dialog(nullptr, printers, 2, {u"Back Office", u"Back Office", 0, 4}, 3,
+                             m_messages);
+    auto* printerChoice = dynamic_cast<wxChoice*>(dialog.FindWindow(1058));
+    auto* limit = dynamic_cast<wxChoice*>(dialog.FindWindow(1107));
+    ASSERT_NE(printerChoice, nullptr);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(printerChoice->GetSelection(), 1);
+    ASSERT_EQ(limit->GetCount(), 6U);
+    EXPECT_EQ(limit->GetSelection(), 3);
+    const int result = RunModal(dialog, [&] {
+        windowtest::Choose(dialog, 1058, 0);
+        windowtest::Choose(dialog, 1107, 1);
+        Click(dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(limit->GetSelection(), 3);
+        EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, ERR_TOO_MANY_ENCLOSURES}}));
+        windowtest::Choose(dialog, 1107, 2);
+        auto* inches = dynamic_cast<wxRadioButton*>(dialog.FindWindow(1005));
+        ASSERT_NE(inches, nullptr);
+        inches->SetValue(true);
+        Click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.Model().GetResult().printerName, u"Front Desk");
+    EXPECT_EQ(dialog.Model().GetResult().maxEnclosureSheets, 3);
+    EXPECT_EQ(dialog.Model().GetResult().unit, 1);
+    EXPECT_EQ(dialog.Model().GetPrinterIndex(), 0);
+}
+
+class MailWindows : public windowtest::WindowTest {
+protected:
+    static void ClickColumn(SelectPrintMailDialog& dialog, int column) {
+        wxListEvent event(wxEVT_LIST_COL_CLICK, SelectPrintMailDialog::kListId);
+        event.SetEventObject(&dialog.ListCtrl());
+        event.m_col = column;
+        dialog.ListCtrl().ProcessWindowEvent(event);
+    }
+    // A left click on the list's row window at the row's middle.
+    static void ClickListRow(SelectPrintMailDialog& dialog, int row) {
+        windowtest::ShowAndSettle(dialog);
+        dialog.ListCtrl().EnsureVisible(row);
+        wxRect rect;
+        ASSERT_TRUE(dialog.ListCtrl().GetItemRect(row, rect));
+        wxWindow* rows = dialog.ListCtrl().RowWindow();
+        const wxPoint at = rect.GetPosition() + wxSize(rect.GetWidth() / 2, rect.GetHeight() / 2) -
+                           rows->GetPosition();
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent mouse(type);
+            mouse.SetPosition(at);
+            mouse.SetEventObject(rows);
+            rows->ProcessWindowEvent(mouse);
+        }
+    }
+};
+
+TEST_F(MailWindows, SelectionListShowsTheRowsAndARowClickTogglesItsFlag) {
+    std::vector<int> mails;
+    SelectPrintMailDialog dialog(nullptr, m_addresses, mails, m_messages);
+    wxListCtrl& list = dialog.ListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 5);
+    ASSERT_EQ(list.GetColumnCount(), 6);
+    EXPECT_EQ(list.GetColumnWidth(0), 0);
+    wxListItem title;
+    title.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list.GetColumn(1, title));
+    EXPECT_EQ(title.GetText(), langres::WxString(dialogs::IDS_PRINT_FLAG_COLUMN));
+    ASSERT_TRUE(list.GetColumn(3, title));
+    EXPECT_EQ(title.GetText(), "Name");
+    EXPECT_EQ(list.GetItemText(1, 2), "2");
+    EXPECT_EQ(list.GetItemText(1, 3), "Baba");
+    EXPECT_EQ(list.GetItemText(4, 5), "531");
+
+    // A row's state is its flag: the list keeps no selection.
+    list.SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(list.GetSelectedItemCount(), 0);
+    ClickListRow(dialog, 2);
+    EXPECT_EQ(dialog.Model().GetFlagImage(2), 1);
+    EXPECT_EQ(dialog.Model().GetFlaggedCount(), 4);
+    EXPECT_FALSE(dialog.Model().IsAllFlagged());
+    ClickListRow(dialog, 2);
+    EXPECT_EQ(dialog.Model().GetFlaggedCount(), 5);
+    EXPECT_TRUE(mails.empty());
+}
+
+TEST_F(MailWindows, SelectionOkWithoutFlaggedMailIsRefused) {
+    std::vector<int> mails = {9};
+    SelectPrintMailDialog dialog(nullptr, m_addresses, mails, m_messages);
+    const int result = RunModal(dialog, [&] {
+        ClickColumn(dialog, dialogs::MailSelectionModel::kFlagColumn);
+        EXPECT_EQ(dialog.Model().GetFlaggedCount(), 0);
+        Click(dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, dialogs::ERR_NO_MAIL_SELECTED}}));
+        EXPECT_EQ(mails, std::vector<int>{9});
+        ClickColumn(dialog, dialogs::MailSelectionModel::kFlagColumn);
+        dialog.ClickRow(3);
+        Click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(mails, (std::vector<int>{9, 1, 2, 3, 5}));
+}
+
+TEST_F(MailWindows, AFilterOnAColumnShowsTheRowsOfTheTickedValues) {
+    std::vector<int> mails;
+    SelectPrintMailDialog dialog(nullptr, m_addresses, mails, m_messages);
+    dialog.SetFilterRun([](PrintMailFilterDialog& filter) {
+        auto* values = dynamic_cast<wxCheckListBox*>(filter.FindWindow(1213));
+        EXPECT_NE(values, nullptr);
+        if (values == nullptr) return false;
+        EXPECT_EQ(values->GetCount(), 4U);
+        EXPECT_EQ(values->GetString(0), langres::WxString(dialogs::IDS_ALL_VALUES));
+        EXPECT_EQ(values->GetString(2), "Osaka");
+        // Untick every value through item 0, then tick Osaka.
+        for (const auto& [item, on] : {std::pair{0U, false}, std::pair{2U, true}}) {
+            values->Check(item, on);
+            wxCommandEvent event(wxEVT_CHECKLISTBOX, 1213);
+            event.SetEventObject(values);
+            event.SetInt(static_cast<int>(item));
+            values->ProcessWindowEvent(event);
+        }
+        EXPECT_FALSE(values->IsChecked(3));
+        // A search narrows the list after its quiet time.
+        Type(filter, 1134, "Osa");
+        filter.RunSearch();
+        EXPECT_EQ(values->GetCount(), 2U);
+        return true;
+    });
+    ClickColumn(dialog, 4);
+    wxListCtrl& list = dialog.ListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 3), "Baba");
+    EXPECT_EQ(list.GetItemText(1, 3), "Endo");
+    EXPECT_EQ(dialog.Model().GetHeaderGlyph(4), dialogs::MailSelectionModel::Glyph::Filtered);
+}
+
+TEST_F(MailWindows, ConfirmationListsTheChosenMails) {
+    ConfirmPrintMailDialog dialog(nullptr, m_addresses, {2, 5, 8});
+    wxListCtrl& list = dialog.ListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetColumnCount(), 5);
+    EXPECT_EQ(list.GetItemText(0, 1), "2");
+    EXPECT_EQ(list.GetItemText(1, 1), "5");
+    EXPECT_EQ(list.GetItemText(1, 2), "Endo");
+    EXPECT_EQ(list.GetItemText(0, 4), "530");
+}
+
+}  // namespace

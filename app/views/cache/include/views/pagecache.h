@@ -1,0 +1,201 @@
+// The page-image cache of one window: page pictures (enclosure pages,
+// envelope pages, form images, form layouts) drawn once by the invoker's
+// draw jobs into page buffers at the window's zoom, in two generations: the
+// current one at the present zoom and the previous one, shown stretched
+// while the current pictures are missing or not yet drawn.
+//
+// Every map, every move and every deletion belongs to the UI thread. A job's
+// callback (worker thread, or the thread that discards the job) only marks
+// its buffer and posts to the owner window; a buffer that must go while its
+// job can still reach it is cancelled and kept aside until the job ended.
+// The cache discards only its own jobs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "asyncbridge/invoker.h"
+#include "views/pagebuffer.h"
+#include "win32/window.h"
+
+class CFennocDoc;
+
+// Posted to the owner window. READY: a picture was drawn, wParam its key
+// (form layouts: the form image id of the request). REDRAW: a job ended
+// without a picture, so the window asks again. CLEARED: every map emptied.
+constexpr UINT WM_PAGEBUFFER_READY = WM_USER + 11;
+constexpr UINT WM_PAGEBUFFER_REDRAW = WM_USER + 12;
+constexpr UINT WM_PAGEBUFFER_CLEARED = WM_USER + 13;
+
+enum CACHEOPERATIONTYPE : int {
+    CACHEOPERATIONTYPE_MOVE = 1,   // one kind's current generation becomes the previous one
+    CACHEOPERATIONTYPE_CLEAR = 2,  // every map emptied
+};
+
+// The kind that CACHEOPERATIONTYPE_MOVE moves.
+enum PAGEBUFFERKIND : int {
+    PAGEBUFFERKIND_PAGES = 0,  // enclosure and envelope pages together
+    PAGEBUFFERKIND_FORMLAYOUT = 1,
+    PAGEBUFFERKIND_FORMIMAGE = 2,
+};
+
+// The key of the form layout of a region or pair of regions; 0 for a pair
+// that has none.
+unsigned int GetFormLayoutKey(REGIONTYPE first, REGIONTYPE second);
+
+class CPageDrawingManager;
+
+// What a draw request hands its job; the job's callback frees it.
+struct PAGEDRAWCONTEXT {
+    HWND pOwnerWnd;  // the window to tell
+    CSyncPageBufferDC* pBuffer;
+    CPageDrawingManager* pManager;
+    MARGIN margin;  // the document's, at request time
+    // The binding strip painted white after drawing (empty: none).
+    RECT whiteFill;
+};
+
+// Page buffers by their full key, each owned by the list. A buffer whose job
+// has not ended is never deleted here: it is cancelled and handed to the
+// list of buffers kept aside.
+class CSafePageBufferList {
+public:
+    using Buffer = std::unique_ptr<CSyncPageBufferDC>;
+    using Aside = std::vector<Buffer>;
+
+    CSyncPageBufferDC* Find(unsigned int key) const;
+    // Enters the buffer, handing back the one it replaces.
+    Buffer Put(unsigned int key, Buffer buffer);
+    Buffer Take(unsigned int key);
+    // Every buffer deleted, or set aside while its job runs.
+    void DeleteAll(Aside& aside);
+    // The buffers whose job was discarded deleted.
+    void DeleteDiscarded();
+    void Swap(CSafePageBufferList& other) noexcept { m_map.swap(other.m_map); }
+    std::size_t GetCount() const noexcept { return m_map.size(); }
+    template <class Call>
+    void ForEach(Call&& call) const {
+        for (const auto& [key, buffer] : m_map) call(key, *buffer);
+    }
+
+    // Deletes a buffer whose job ended; cancels and sets aside any other.
+    static void Discard(Buffer buffer, Aside& aside);
+
+private:
+    std::unordered_map<unsigned int, Buffer> m_map;
+};
+
+class CPageDrawingManager {
+public:
+    // The map kinds, in the order of the generations' maps.
+    enum Kind : int { FormImage, FormLayout, Enclosure, Envelope, KindCount };
+
+    CPageDrawingManager(CFennocDoc* document, double zoom);
+    // Clears the caches, telling the owner window.
+    virtual ~CPageDrawingManager();
+    CPageDrawingManager(const CPageDrawingManager&) = delete;
+    CPageDrawingManager& operator=(const CPageDrawingManager&) = delete;
+
+    // The enclosure and envelope page sizes from the document's papers.
+    void RefreshPageSizes();
+    // Sets zoom and request flag, refreshes the sizes, then moves (kind)
+    // or clears as type says.
+    void DoCacheOperation(CACHEOPERATIONTYPE type, bool requestDraw, PAGEBUFFERKIND kind,
+                          double zoom);
+    // The current generation of a kind becomes the previous one (drawn
+    // stretched); the previous one goes. For pages the cache's queued jobs
+    // are discarded first.
+    void SwapCacheGeneration(PAGEBUFFERKIND kind);
+    // Discards the cache's jobs, waits for its running one, empties every
+    // map and posts WM_PAGEBUFFER_CLEARED to notify when it is a window.
+    long ClearAllCaches(HWND notify);
+
+    // The buffer to show for a page: the current one when it has a picture,
+    // else the previous generation's, else the current one not yet drawn;
+    // null when there is none. Requests only while m_bRequestDraw is set.
+    CSyncPageBufferDC* GetEnclosureBuffer(HDC reference, unsigned int key, int mail, int rotation);
+    CSyncPageBufferDC* GetEnvelopeBuffer(HDC reference, unsigned int key, int mail, bool asStored,
+                                         int rotation);
+    // The current buffer of a key, requested when missing or drawn at
+    // another rotation; null when the page is not in the mail or nothing
+    // could be queued.
+    CSyncPageBufferDC* RequestEnclosureBuffer(HDC reference, unsigned int key, int mail,
+                                              int rotation);
+    CSyncPageBufferDC* RequestEnvelopeBuffer(HDC reference, unsigned int key, int mail,
+                                             bool asStored, int rotation);
+    // size in PIXEL96.
+    CSyncPageBufferDC* RequestFormImageBuffer(HDC reference, unsigned int key, DBLSIZE size);
+    CSyncPageBufferDC* RequestFormLayoutBuffer(HDC reference, unsigned int formImageId,
+                                               ORIENTATION orientation, REGIONTYPE region,
+                                               REGIONTYPE second);
+    // A new buffer of zoom x the size under the key in the current
+    // enclosure (kind 0) or envelope (kind 1) map; null when it cannot be made.
+    CSyncPageBufferDC* CreatePageBuffer(HDC reference, unsigned int key, double width,
+                                        double height, int kind);
+    void DropFormImageBuffer(unsigned int key);
+    void DropFormLayoutBuffer(unsigned int key);
+    // Kind 1: the current envelope buffer; else both enclosure generations.
+    void DropPageBuffer(unsigned int key, int kind);
+    // Unmaps every buffer but those of the key (no envelope is kept).
+    void UnmapIdleBuffers(unsigned int key);
+    // The page rectangle less the 5 mm binding strip that the margin paints
+    // white (the whole rectangle when the margin is off). zoom 0: the cache's.
+    RECT CreateCutRegion(double zoom, const RECT* page, unsigned int key) const;
+
+    // The draw jobs' callbacks, as completion and as discard callback.
+    static void OnEnclosureDrawn(ENCLOSURECALL_PARAM param, bool skipped);
+    static void OnEnvelopeDrawn(ENVELOPCALL_PARAM param, bool skipped);
+    static void OnFormImageDrawn(FORMIMAGECALL_PARAM param, bool skipped);
+    static void OnFormLayoutDrawn(FORMLAYOUTCALL_PARAM param, bool skipped);
+
+    const CSafePageBufferList& GetCurrent(Kind kind) const { return m_current.at(kind); }
+    const CSafePageBufferList& GetPrevious(Kind kind) const { return m_previous.at(kind); }
+    // Buffers set aside whose jobs have not ended yet.
+    std::size_t GetAsideCount() const noexcept { return m_aside.size(); }
+
+    HWND m_pOwnerWnd = nullptr;
+    double m_dZoom;
+    bool m_bRequestDraw = true;
+    DBLSIZE m_enclosureSize{};  // PIXEL96 at the display's DPI; 0 until refreshed
+    DBLSIZE m_envelopeSize{};
+
+private:
+    using Queue = bool (*)(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
+                           PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool asStored,
+                           int rotation);
+
+    CSyncPageBufferDC* GetPageBuffer(Kind kind, HDC reference, unsigned int key, int mail,
+                                     bool asStored, int rotation);
+    CSyncPageBufferDC* RequestPageBuffer(Kind kind, HDC reference, unsigned int key, int mail,
+                                         bool asStored, int rotation);
+    static bool QueueEnclosure(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
+                               PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool asStored,
+                               int rotation);
+    static bool QueueEnvelope(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
+                              PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool asStored,
+                              int rotation);
+    // The current buffer of a key once the end of its job is taken in: one
+    // whose job was discarded (or found no page) gives way to the previous
+    // generation's.
+    CSyncPageBufferDC* FindSettled(Kind kind, unsigned int key);
+    CSyncPageBufferDC* NewBuffer(Kind kind, HDC reference, unsigned int key, double width,
+                                 double height);
+    std::unique_ptr<PAGEDRAWCONTEXT> NewContext(CSyncPageBufferDC& buffer);
+    void MoveGeneration(Kind kind);
+    void DropCurrent(Kind kind, unsigned int key);
+    void DeleteEndedAside();
+    void DiscardOwnJobs();
+    int FormLayoutMode(REGIONTYPE second);
+
+    // Ends a job: marks the buffer and tells the owner window.
+    static void EndDrawJob(void* context, WPARAM key, bool skipped);
+
+    CFennocDoc* m_pDocument;  // not owned
+    const DWORD m_uiThread;
+    std::array<CSafePageBufferList, KindCount> m_current;
+    std::array<CSafePageBufferList, KindCount> m_previous;
+    CSafePageBufferList::Aside m_aside;
+};

@@ -1,0 +1,146 @@
+#include "views/pagebufferfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+#include "win32/folders.h"
+
+static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
+
+namespace {
+
+constexpr char kFolderName[] = "FennocPageCash";
+constexpr std::size_t kNameLength = 38;
+
+// A folder that only its owner, this user, can reach.
+bool IsPrivateFolder(int folder) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+std::string NewFileName() {
+    unsigned char bytes[16] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return {};
+    char name[kNameLength + 1] = {};
+    std::snprintf(
+        name, sizeof name, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+        bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+        bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return name;
+}
+
+// Deletes one entry of the folder when it is a buffer file that no live
+// buffer holds.
+bool DeleteIfStale(int folder, const char* name) {
+    if (!IsPageBufferFileName(name)) return false;
+    const win32::UniqueFd file(
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;  // a live buffer's
+    return ::unlinkat(folder, name, 0) == 0;
+}
+
+// The user's temporary folder, which holds each process's private one.
+std::string TemporaryParent() {
+    const std::filesystem::path own = win32::LocationPath(win32::Location::Temp);
+    return own.empty() ? std::string("/nonexistent") : own.parent_path().string();
+}
+
+}  // namespace
+
+std::optional<DWORD> PageBufferFileSize(LONG width, LONG height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (pixels > (std::numeric_limits<DWORD>::max() - kPageBufferPixelOffset) / 4) {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(pixels * 4 + kPageBufferPixelOffset);
+}
+
+PAGEBUFFERFILEHEADER MakePageBufferFileHeader(LONG width, LONG height) {
+    PAGEBUFFERFILEHEADER header{};
+    header.type[0] = 'B';
+    header.type[1] = 'M';
+    header.fileSize = PageBufferFileSize(width, height).value_or(0);
+    header.pixelOffset = kPageBufferPixelOffset;
+    header.info = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return header;
+}
+
+bool IsPageBufferFileName(std::string_view name) {
+    if (name.size() != kNameLength || name.front() != '{' || name.back() != '}') return false;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+        const char c = name[i];
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (dash ? c != '-' : !hex) return false;
+    }
+    return true;
+}
+
+CFileMemMap::CFileMemMap(win32::UniqueFd file, std::string path, DWORD size)
+    : m_file(std::move(file)), m_path(std::move(path)), m_nSize(size) {}
+
+CFileMemMap::~CFileMemMap() {
+    // The name goes first, while the lock still tells others it is live.
+    ::unlink(m_path.c_str());
+}
+
+CPageBufferFolder::CPageBufferFolder(const std::string& parent)
+    : m_path(parent + "/" + kFolderName) {
+    if (::mkdir(m_path.c_str(), 0700) != 0 && errno != EEXIST) return;
+    win32::UniqueFd folder(::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder && IsPrivateFolder(folder.get())) m_folder = std::move(folder);
+}
+
+CPageBufferFolder& CPageBufferFolder::Default() {
+    static CPageBufferFolder folder(TemporaryParent());
+    static const int emptied = folder.DeleteStaleFiles();
+    static_cast<void>(emptied);
+    return folder;
+}
+
+int CPageBufferFolder::DeleteStaleFiles() {
+    if (!m_folder) return 0;
+    win32::UniqueFd copy(::dup(m_folder.get()));
+    DIR* entries = copy ? ::fdopendir(copy.get()) : nullptr;
+    if (entries == nullptr) return 0;
+    copy.Release();  // the listing owns it now
+    ::rewinddir(entries);
+    int deleted = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (DeleteIfStale(m_folder.get(), entry->d_name)) ++deleted;
+    }
+    ::closedir(entries);
+    return deleted;
+}
+
+std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateBufferFile(LONG width, LONG height) {
+    const std::optional<DWORD> size = PageBufferFileSize(width, height);
+    const std::string name = NewFileName();
+    if (!m_folder || !size || name.empty()) return nullptr;
+    win32::UniqueFd file(::openat(m_folder.get(), name.c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) return nullptr;
+    auto map = std::make_unique<CFileMemMap>(std::move(file), m_path + "/" + name, *size);
+    const PAGEBUFFERFILEHEADER header = MakePageBufferFileHeader(width, height);
+    const int fd = map->Descriptor();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, *size) != 0 ||
+        ::pwrite(fd, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+        return nullptr;  // the file goes with the map
+    }
+    return map;
+}

@@ -1,0 +1,274 @@
+// The cache's draw requests and the callbacks of their jobs.
+#include <cmath>
+#include <limits>
+
+#include "document/fennocdoc.h"
+#include "gdi/blit.h"
+#include "gdi/objects.h"
+#include "piececore/units.h"
+#include "views/pagecache.h"
+
+namespace {
+
+constexpr double kBindingStripMm = 5.0;
+
+// int(zoom x length + 0.5), or 0 when that is no size.
+LONG ZoomedLength(double zoom, double length) {
+    const double scaled = zoom * length + 0.5;
+    if (!std::isfinite(scaled) || scaled < 1 || scaled > std::numeric_limits<LONG>::max()) return 0;
+    return static_cast<LONG>(scaled);
+}
+
+void PostToOwner(HWND owner, UINT message, WPARAM key) {
+    if (owner != nullptr && IsWindow(owner)) PostMessageW(owner, message, key, 0);
+}
+
+void FillWhite(HDC dc, const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &rect, white);
+    DeleteObject(white);
+}
+
+// Sheet sizes of the window-envelope papers in millimetres: the whole sheet
+// and both panels, portrait.
+struct SheetSize {
+    PAPERSIZETYPE code;
+    DBLSIZE wholeSheet;
+    DBLSIZE panels;
+};
+constexpr SheetSize kSheetSizes[] = {
+    {PAPERSIZETYPE_ENVELOPE_233X296, {233, 296}, {212, 208.25}},
+    {PAPERSIZETYPE_ENVELOPE_233X391, {233, 391}, {212, 255}},
+    {PAPERSIZETYPE_ENVELOPE_243X296, {243, 296}, {222, 208.25}},
+};
+
+DBLSIZE FormLayoutSize(const CFennocDoc* document, ORIENTATION orientation, REGIONTYPE region) {
+    if (document == nullptr || document->m_bSetUp == FALSE) return {};
+    for (const SheetSize& row : kSheetSizes) {
+        if (row.code != document->m_envelopePaper.code) continue;
+        DBLSIZE mm = region == REGIONTYPE_WHOLE_SHEET ? row.wholeSheet : row.panels;
+        if (orientation != ORIENTATION_PORTRAIT) std::swap(mm.width, mm.height);
+        return {MMTOPIXEL96(mm.width, true), MMTOPIXEL96(mm.height, true)};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<PAGEDRAWCONTEXT> CPageDrawingManager::NewContext(CSyncPageBufferDC& buffer) {
+    const MARGIN margin = m_pDocument != nullptr ? m_pDocument->m_margin : MARGIN{};
+    return std::make_unique<PAGEDRAWCONTEXT>(
+        PAGEDRAWCONTEXT{m_pOwnerWnd, &buffer, this, margin, {}});
+}
+
+CSyncPageBufferDC* CPageDrawingManager::NewBuffer(Kind kind, HDC reference, unsigned int key,
+                                                  double width, double height) {
+    auto buffer = std::make_unique<CSyncPageBufferDC>();
+    const SIZE size{ZoomedLength(m_dZoom, width), ZoomedLength(m_dZoom, height)};
+    if (size.cx > 0 && size.cy > 0) buffer->Create(reference, &size);
+    // A buffer that cannot be made is never queued: no job, no buffer.
+    if (!buffer->IsCreated()) return nullptr;
+    const RECT all{0, 0, size.cx, size.cy};
+    FillWhite(buffer->GetSafeHdc(), all);
+    CSyncPageBufferDC* made = buffer.get();
+    CSafePageBufferList::Discard(m_current[kind].Put(key, std::move(buffer)), m_aside);
+    return made;
+}
+
+CSyncPageBufferDC* CPageDrawingManager::CreatePageBuffer(HDC reference, unsigned int key,
+                                                         double width, double height, int kind) {
+    return NewBuffer(kind == 1 ? Envelope : Enclosure, reference, key, width, height);
+}
+
+RECT CPageDrawingManager::CreateCutRegion(double zoom, const RECT* page, unsigned int key) const {
+    if (page == nullptr) return {};
+    RECT cut = *page;
+    if (m_pDocument == nullptr || m_pDocument->m_margin.on == FALSE ||
+        m_pDocument->m_margin.galleryIndex != 1) {
+        return cut;
+    }
+    bool front = true;
+    if (m_pDocument->m_bDuplex != FALSE) {
+        const PageList& pages = m_pDocument->GetGroupCount() > 0
+                                    ? m_pDocument->GetGroup(0)
+                                    : m_pDocument->GetPageList(PAGELIST_ALL);
+        front = false;
+        for (const PAGEINFO& entry : pages) {
+            if (entry.type != MAILPAGETYPE_ENCLOSURE) {
+                front = true;
+                break;
+            }
+            front = !front;
+            if (entry.id == key) break;
+        }
+    }
+    const LONG strip = ZoomedLength(zoom != 0 ? zoom : m_dZoom, MMTOPIXEL96(kBindingStripMm, true));
+    if (front) {
+        cut.left += strip;
+    } else {
+        cut.right -= strip;
+    }
+    return cut;
+}
+
+CSyncPageBufferDC* CPageDrawingManager::RequestPageBuffer(Kind kind, HDC reference,
+                                                          unsigned int key, int mail, bool asStored,
+                                                          int rotation) {
+    DeleteEndedAside();
+    if (CSyncPageBufferDC* found = FindSettled(kind, key)) {
+        if (found->m_nDrawnRotation == rotation) return found;
+        DropCurrent(kind, key);  // drawn at another rotation
+    }
+    POSITION position{};
+    if (m_pDocument == nullptr || key == 0 ||
+        m_pDocument->FindPageInfo(mail, key, position).id != key) {
+        return nullptr;
+    }
+    const DBLSIZE page = kind == Envelope ? m_envelopeSize : m_enclosureSize;
+    const bool turned = rotation == 90 || rotation == 270;
+    CSyncPageBufferDC* buffer = NewBuffer(kind, reference, key, turned ? page.height : page.width,
+                                          turned ? page.width : page.height);
+    if (buffer == nullptr) return nullptr;
+    buffer->m_nDrawnRotation = rotation;
+    std::unique_ptr<PAGEDRAWCONTEXT> context = NewContext(*buffer);
+    if (context->margin.on != FALSE && context->margin.galleryIndex == 1) {
+        const RECT all{0, 0, buffer->GetWidth(), buffer->GetHeight()};
+        const RECT cut = CreateCutRegion(m_dZoom, &all, key);
+        context->whiteFill = cut.left > 0 ? RECT{0, 0, cut.left, all.bottom}
+                                          : RECT{cut.right, 0, all.right, all.bottom};
+    }
+    const Queue queue = kind == Envelope ? &QueueEnvelope : &QueueEnclosure;
+    // From here the job's callback owns the context.
+    PAGEDRAWCONTEXT* handed = context.release();
+    if (!queue(*this, *buffer, handed, key, mail, asStored, rotation)) {
+        delete handed;
+        m_current[kind].Take(key);  // no job will reach it
+        return nullptr;
+    }
+    return buffer;
+}
+
+bool CPageDrawingManager::QueueEnclosure(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
+                                         PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool,
+                                         int rotation) {
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    if (invoker == nullptr) return false;
+    const int page = manager.m_pDocument->GetPagePosition(mail, key).first;
+    invoker->ZT7_DrawEnclosureAsync(buffer.GetSafeHdc(), manager.m_dZoom, page, nullptr,
+                                    &OnEnclosureDrawn,
+                                    ENCLOSURECALL_PARAM{static_cast<int>(key), &buffer, context},
+                                    &OnEnclosureDrawn, mail, rotation, &manager);
+    return true;
+}
+
+bool CPageDrawingManager::QueueEnvelope(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
+                                        PAGEDRAWCONTEXT* context, unsigned int key, int mail,
+                                        bool asStored, int rotation) {
+    return manager.m_pDocument->DrawEnvelopeAsync(
+        buffer.GetSafeHdc(), key, manager.m_dZoom,
+        ENVELOPCALL_PARAM{static_cast<int>(key), &buffer, context}, mail, asStored, rotation,
+        &manager);
+}
+
+CSyncPageBufferDC* CPageDrawingManager::RequestEnclosureBuffer(HDC reference, unsigned int key,
+                                                               int mail, int rotation) {
+    return RequestPageBuffer(Enclosure, reference, key, mail, false, rotation);
+}
+
+CSyncPageBufferDC* CPageDrawingManager::RequestEnvelopeBuffer(HDC reference, unsigned int key,
+                                                              int mail, bool asStored,
+                                                              int rotation) {
+    return RequestPageBuffer(Envelope, reference, key, mail, asStored, rotation);
+}
+
+CSyncPageBufferDC* CPageDrawingManager::RequestFormImageBuffer(HDC reference, unsigned int key,
+                                                               DBLSIZE size) {
+    DeleteEndedAside();
+    if (CSyncPageBufferDC* found = FindSettled(FormImage, key)) return found;
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    CSyncPageBufferDC* buffer = invoker != nullptr
+                                    ? NewBuffer(FormImage, reference, key, size.width, size.height)
+                                    : nullptr;
+    if (buffer == nullptr) return nullptr;
+    const FORMIMAGECALL_PARAM param{
+        static_cast<int>(key), REGIONTYPE_OTHER, size.width,
+        size.height,           buffer,           NewContext(*buffer).release()};
+    invoker->ZT7_DrawFormImageAsync(buffer->GetSafeHdc(), m_dZoom, 1, nullptr, &OnFormImageDrawn,
+                                    param, &OnFormImageDrawn, this);
+    return buffer;
+}
+
+int CPageDrawingManager::FormLayoutMode(REGIONTYPE second) {
+    if (second == REGIONTYPE_WHOLE_SHEET) return REGIONTYPE_WHOLE_SHEET;
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    unsigned int front = 0;
+    unsigned int back = 0;
+    if (invoker != nullptr && invoker->ZT7_GetFormImageCount() >= 1) {
+        invoker->ZT7_GetFormImageId(REGIONTYPE_FRONT, front);
+        invoker->ZT7_GetFormImageId(REGIONTYPE_BACK, back);
+    }
+    if ((front != 0) == (back != 0)) return REGIONTYPE_OTHER;
+    return front != 0 ? REGIONTYPE_FRONT : REGIONTYPE_BACK;
+}
+
+CSyncPageBufferDC* CPageDrawingManager::RequestFormLayoutBuffer(HDC reference,
+                                                                unsigned int formImageId,
+                                                                ORIENTATION orientation,
+                                                                REGIONTYPE region,
+                                                                REGIONTYPE second) {
+    DeleteEndedAside();
+    const unsigned int key = GetFormLayoutKey(region, second);
+    if (CSyncPageBufferDC* found = FindSettled(FormLayout, key)) return found;
+    if (m_pDocument == nullptr) return nullptr;
+    const DBLSIZE size = FormLayoutSize(m_pDocument, orientation, region);
+    CSyncPageBufferDC* buffer = NewBuffer(FormLayout, reference, key, size.width, size.height);
+    if (buffer == nullptr) return nullptr;
+    const auto mode = static_cast<REGIONTYPE>(FormLayoutMode(second));
+    PAGEDRAWCONTEXT* handed = NewContext(*buffer).release();
+    const FORMLAYOUTCALL_PARAM param{static_cast<int>(formImageId), region, second, buffer, handed};
+    if (!m_pDocument->DrawFormLayoutAsync(buffer->GetSafeHdc(), m_dZoom, orientation, region, mode,
+                                          param, this)) {
+        delete handed;
+        m_current[FormLayout].Take(key);
+        return nullptr;
+    }
+    return buffer;
+}
+
+void CPageDrawingManager::EndDrawJob(void* raw, WPARAM key, bool skipped) {
+    const std::unique_ptr<PAGEDRAWCONTEXT> context(static_cast<PAGEDRAWCONTEXT*>(raw));
+    if (!context || context->pBuffer == nullptr) return;
+    CSyncPageBufferDC& buffer = *context->pBuffer;
+    if (!skipped) {
+        FillWhite(buffer.GetSafeHdc(), context->whiteFill);
+        buffer.EndJob(CSyncPageBufferDC::JobEnd::Drawn);
+        PostToOwner(context->pOwnerWnd, WM_PAGEBUFFER_READY, key);
+        return;
+    }
+    // Cancelled by the cache, or discarded unrun (on the discarding UI
+    // thread); otherwise the job found no page to draw.
+    const bool cancelled = buffer.GetIsCancel() != 0;
+    const bool discarded = cancelled || GetCurrentThreadId() == context->pManager->m_uiThread;
+    buffer.EndJob(discarded ? CSyncPageBufferDC::JobEnd::Discarded
+                            : CSyncPageBufferDC::JobEnd::Missing);
+    // A page the cache still wants is asked for again, or shown from the
+    // previous generation, on the redraw.
+    if (!cancelled) PostToOwner(context->pOwnerWnd, WM_PAGEBUFFER_REDRAW, key);
+}
+
+void CPageDrawingManager::OnEnclosureDrawn(ENCLOSURECALL_PARAM param, bool skipped) {
+    EndDrawJob(param.pContext, static_cast<unsigned int>(param.key), skipped);
+}
+
+void CPageDrawingManager::OnEnvelopeDrawn(ENVELOPCALL_PARAM param, bool skipped) {
+    EndDrawJob(param.pContext, static_cast<unsigned int>(param.key), skipped);
+}
+
+void CPageDrawingManager::OnFormImageDrawn(FORMIMAGECALL_PARAM param, bool skipped) {
+    EndDrawJob(param.pContext, static_cast<unsigned int>(param.key), skipped);
+}
+
+void CPageDrawingManager::OnFormLayoutDrawn(FORMLAYOUTCALL_PARAM param, bool skipped) {
+    EndDrawJob(param.pContext, static_cast<unsigned int>(param.imageId), skipped);
+}

@@ -1,0 +1,212 @@
+// Page buffers on real files: the file's layout, the folder's rights, what
+// emptying the folder may delete, and mapping a buffer only while it is used.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "gdi/blit.h"
+#include "gdi/objects.h"
+#include "testsupport/dib.h"
+#include "testsupport/tempdir.h"
+#include "views/pagebuffer.h"
+#include "views/pagebufferfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+template <class T>
+T At(const std::string& bytes, std::size_t offset) {
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+class PageBufferTest : public testing::Test {
+protected:
+    testsupport::TempDir m_temp;
+    CPageBufferFolder m_folder{m_temp.path().string()};
+};
+
+TEST_F(PageBufferTest, TheFileHoldsBitmapHeadersAndBottomUpPixelsAtOffset56) {
+    CFileMappedMemDc buffer(&m_folder);
+    const SIZE size{10, 20};
+    buffer.Create(nullptr, &size);
+    ASSERT_TRUE(buffer.IsCreated() && buffer.HasFile());
+    Fill(buffer.GetSafeHdc(), {0, 0, 1, 1}, kRed);  // the top-left pixel
+
+    const std::string path = buffer.GetFileMap()->Path();
+    EXPECT_TRUE(IsPageBufferFileName(fs::path(path).filename().string()));
+    const std::string bytes = testsupport::ReadFile(path);
+    ASSERT_EQ(bytes.size(), 856u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(At<DWORD>(bytes, 2), 856u);
+    EXPECT_EQ(At<DWORD>(bytes, 6), 0u);
+    EXPECT_EQ(At<DWORD>(bytes, 10), 56u);
+    EXPECT_EQ(At<DWORD>(bytes, 14), 40u);
+    EXPECT_EQ(At<LONG>(bytes, 18), 10);
+    EXPECT_EQ(At<LONG>(bytes, 22), 20);
+    EXPECT_EQ(At<WORD>(bytes, 26), 1);
+    EXPECT_EQ(At<WORD>(bytes, 28), 32);
+    for (std::size_t offset = 30; offset < 56; offset += 2) EXPECT_EQ(At<WORD>(bytes, offset), 0);
+    // The top row is the file's last.
+    EXPECT_EQ(At<DWORD>(bytes, 56 + 19 * 40) & 0x00FFFFFFu, 0x00FF0000u);
+    EXPECT_EQ(At<DWORD>(bytes, 56), 0u);
+
+    buffer.Release();
+    EXPECT_FALSE(fs::exists(path)) << "the file goes with its buffer";
+    buffer.Release();  // a second release touches nothing
+}
+
+TEST(PageBufferFile, SizeArithmeticRefusesWhatDoesNotFitTheHeader) {
+    const struct {
+        LONG width;
+        LONG height;
+        std::optional<DWORD> size;
+    } cases[] = {
+        {10, 20, 856u},
+        {1, 1073741809, 4294967292u},  // the largest that fits
+        {1, 1073741810, std::nullopt},
+        {65536, 16384, std::nullopt},  // wraps to 56 in 32 bits
+        {32768, 32768, std::nullopt},
+        {0x7FFFFFFF, 0x7FFFFFFF, std::nullopt},
+        {0, 5, std::nullopt},
+        {5, -1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(PageBufferFileSize(c.width, c.height), c.size);
+    }
+}
+
+TEST(PageBufferFolder, IsMadePrivateAndRefusedWhereOthersCouldReachIt) {
+    const struct {
+        const char* what;
+        void (*prepare)(const fs::path& folder);
+        bool usable;
+    } cases[] = {
+        {"made here", [](const fs::path&) {}, true},
+        {"made by us before",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             ::chmod(f.c_str(), 0700);
+         },
+         true},
+        {"open to others",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             ::chmod(f.c_str(), 0755);
+         },
+         false},
+        {"a link to a private folder",
+         [](const fs::path& f) {
+             fs::create_directory(f.string() + "-target");
+             ::chmod((f.string() + "-target").c_str(), 0700);
+             fs::create_directory_symlink(f.string() + "-target", f);
+         },
+         false},
+        {"a file", [](const fs::path& f) { testsupport::WriteFile(f, "x"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir parent;
+        const fs::path path = parent.path() / "FennocPageCash";
+        c.prepare(path);
+        CPageBufferFolder folder(parent.path().string());
+        EXPECT_EQ(folder.IsUsable(), c.usable);
+        if (c.usable) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+        // A buffer without a usable folder keeps its pixels in memory.
+        CFileMappedMemDc buffer(&folder);
+        const SIZE size{4, 4};
+        buffer.Create(nullptr, &size);
+        EXPECT_TRUE(buffer.IsCreated());
+        EXPECT_EQ(buffer.HasFile(), c.usable);
+    }
+}
+
+TEST_F(PageBufferTest, EmptyingDeletesOnlyBufferFilesThatNoLiveBufferHolds) {
+    CFileMappedMemDc live(&m_folder);
+    const SIZE size{2, 2};
+    live.Create(nullptr, &size);
+    ASSERT_TRUE(live.HasFile());
+    const fs::path folder = m_folder.Path();
+    const fs::path stale = folder / "{01234567-89AB-CDEF-0123-456789ABCDEF}";
+    const fs::path lower = folder / "{01234567-89ab-cdef-0123-456789abcdef}";
+    const fs::path other = folder / "notes.txt";
+    const fs::path link = folder / "{11111111-2222-3333-4444-555555555555}";
+    const fs::path sub = folder / "{22222222-2222-3333-4444-555555555555}";
+    const fs::path outside = m_temp.path() / "outside";
+    for (const fs::path& file : {stale, lower, other, outside}) testsupport::WriteFile(file, "x");
+    fs::create_symlink(outside, link);
+    fs::create_directory(sub);
+
+    // A second instance empties the same folder.
+    CPageBufferFolder second(m_temp.path().string());
+    ASSERT_TRUE(second.IsUsable());
+    EXPECT_EQ(second.DeleteStaleFiles(), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live.GetFileMap()->Path())) << "the first instance's live buffer";
+    for (const fs::path& kept : {lower, other, outside, sub}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(testsupport::ReadFile(outside), "x");
+}
+
+TEST_F(PageBufferTest, ABufferIsUnmappedOnlyOnceItsJobEndedAndItsPixelsComeBackFromTheFile) {
+    CSyncPageBufferDC buffer(&m_folder);
+    const SIZE size{4, 4};
+    buffer.Create(nullptr, &size);
+    ASSERT_TRUE(buffer.HasFile());
+    Fill(buffer.GetSafeHdc(), {0, 0, 4, 4}, kRed);
+    buffer.UnmapBuffer();
+    EXPECT_TRUE(buffer.IsMapped()) << "the worker may still draw into it";
+
+    buffer.EndJob(CSyncPageBufferDC::JobEnd::Drawn);
+    const RECT dst{0, 0, 4, 4};
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy);
+        gditest::Dib target(4, 4);
+        buffer.Draw(target.dc(), &dst, false, false, nullptr);
+        EXPECT_EQ(target.At(3, 3), kRed);
+        EXPECT_FALSE(buffer.IsMapped());
+    }
+    buffer.m_nKeepMapped = 1;
+    gditest::Dib target(4, 4);
+    buffer.Draw(target.dc(), &dst, false, false, nullptr);
+    EXPECT_TRUE(buffer.IsMapped()) << "a kept buffer stays mapped";
+}
+
+TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
+    CMemoryDc picture;
+    const SIZE size{4, 2};
+    picture.Create(nullptr, &size);
+    ASSERT_TRUE(picture.IsCreated());
+    Fill(picture.GetSafeHdc(), {0, 0, 1, 1}, kRed);  // the top-left pixel
+    gditest::Dib target(8, 6);
+    const RECT dst{2, 2, 6, 4};
+    const RECT whole{};
+    picture.Draw(target.dc(), &dst, false, true, &whole);
+    EXPECT_EQ(target.At(5, 3), kRed) << "top-left turned to bottom-right";
+    EXPECT_EQ(target.At(4, 2), kBlack);
+    EXPECT_EQ(target.At(2, 2), kBlack);
+}
+
+}  // namespace
