@@ -1,0 +1,207 @@
+#include "app/appsession.h"
+
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+
+#include "app/aboutdlg.h"
+#include "app/appstrings.h"
+#include "app/splashwnd.h"
+#include "asyncbridge/invoker.h"
+#include "document/appresources.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/errorbox.h"
+#include "frame/mainframe.h"
+#include "langres/langres.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+
+namespace shell {
+
+namespace {
+
+AppSession* g_session = nullptr;
+
+constexpr UINT IDS_PREFIX_DEFAULT = 193;
+constexpr UINT IDS_SUFFIX_DEFAULT1 = 194;
+constexpr UINT IDS_SUFFIX_DEFAULT2 = 195;
+
+std::u16string StringU16(UINT id) {
+    return win32::Utf8ToUtf16(AppString(id).utf8_string());
+}
+
+wxString FromU16(std::u16string_view text) {
+    return wxString::FromUTF8(win32::Utf16ToUtf8(text));
+}
+
+}  // namespace
+
+AppSession::AppSession(std::u16string languageLibrary)
+    : m_languageLibrary(std::move(languageLibrary)) {}
+
+AppSession::~AppSession() {
+    Shutdown();
+}
+
+AppSession* AppSession::Current() {
+    return g_session;
+}
+
+bool AppSession::LoadLanguage() {
+    auto language = std::make_unique<langres::LangResources>();
+    if (!language->Load(m_languageLibrary)) return false;
+    m_language = std::move(language);
+    m_language->LoadXrc();
+    m_previousLanguage = langres::Current();
+    SetAppLanguage(m_language.get());
+    m_bJapaneseUI = m_language->IsJapanese();
+    return true;
+}
+
+StartResult AppSession::Start(const std::vector<std::string>& args) {
+    g_session = this;
+    fennoc::SetJapaneseSystemLocale(IsJapaneseLocale());
+    if (!LoadLanguage()) return {StartResult::Outcome::NoLanguageLibrary};
+    m_instance = SingleInstanceLock::Acquire(SingleInstanceLockPath());
+    if (m_instance == nullptr) return {StartResult::Outcome::Error, 0, ERR_ALREADY_RUNNING};
+    if (TooManyArguments(static_cast<int>(args.size()))) {
+        return {StartResult::Outcome::Error, 0, ERR_TOO_MANY_ARGUMENTS};
+    }
+    m_splash = new CSplashWnd;
+    if (!m_splash->Create()) {
+        m_splash->Destroy();
+        m_splash = nullptr;
+    }
+    EnsureDataFolder();
+    m_profileStore = std::make_unique<RegistryProfile>(kCompanyKey, kProductKey);
+    m_histories.emplace(LoadTextHistories(*m_profileStore, StringU16(IDS_PREFIX_DEFAULT),
+                                          StringU16(IDS_SUFFIX_DEFAULT1),
+                                          StringU16(IDS_SUFFIX_DEFAULT2), m_bJapaneseUI));
+    const StartResult created = CreateDocumentAndFrame(args);
+    if (created.outcome != StartResult::Outcome::Started) return created;
+    FinishStart();
+    return created;
+}
+
+StartResult AppSession::CreateDocumentAndFrame(const std::vector<std::string>& args) {
+    const bool opens = args.size() == 2;
+    if (opens && PackageInUse(args[1])) return {StartResult::Outcome::Error, 0, ERR_PACKAGE_IN_USE};
+    m_wake.emplace();
+    m_frame = new CMainFrame(&*m_histories);
+    m_document = std::make_unique<CFennocDoc>(m_frame->Services());
+    if (!m_frame->Create()) return {StartResult::Outcome::Silent};
+    m_frame->SetCloseHandler([this] { return CloseDocument(); });
+    if (opens && !m_document->OnOpenDocument(win32::FromLinuxPath(args[1]))) {
+        return {StartResult::Outcome::Silent};
+    }
+    return {};
+}
+
+void AppSession::FinishStart() {
+    if (!m_frame->IsProfileApplied()) m_frame->ApplyAppProfile();
+    m_frame->Show();
+    m_frame->Update();
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
+    bool noAddresses = false;
+    if (!m_document->m_bMailsSplit) {
+        m_frame->ShowPane(m_frame->GetAddressPane(), false);
+        ribbon->ShowCategory(CATEGORY_MAIL_NAVIGATION, false);
+        ribbon->RecalcLayout();
+        m_frame->m_nEditMode = 0;
+        noAddresses = m_frame->GetAddressList().GetRows().empty();
+    }
+    m_frame->Raise();
+    CloseSplash();
+    if (StartsWithNewDocument(m_document->m_bMailsSplit != FALSE, noAddresses ? 0 : 1)) {
+        // The new-document flow starts from cleared choices; it runs here
+        // once the frame has it.
+        std::fill(std::begin(m_frame->Profile().profile.flowValues),
+                  std::end(m_frame->Profile().profile.flowValues), 0);
+        m_newDocumentFlowDue = true;
+    }
+}
+
+void AppSession::ShowStartFailure(const StartResult& result) {
+    switch (result.outcome) {
+        case StartResult::Outcome::NoLanguageLibrary:
+            wxMessageBox(kNoLanguageLibraryText, wxMessageBoxCaptionStr, wxOK);
+            break;
+        case StartResult::Outcome::Error:
+            ::ShowErrorMessage(m_splash, 0, result.category, result.code);
+            break;
+        case StartResult::Outcome::Started:
+        case StartResult::Outcome::Silent:
+            break;
+    }
+}
+
+bool AppSession::CloseDocument() {
+    if (m_document == nullptr) return true;
+    if (m_document->SaveModified() == FALSE) return false;
+    m_document->OnCloseDocument();
+    m_document.reset();
+    m_frame = nullptr;
+    return true;
+}
+
+void AppSession::CloseSplash() {
+    if (m_splash == nullptr) return;
+    m_splash->Destroy();
+    m_splash = nullptr;
+}
+
+void AppSession::Shutdown() {
+    CloseSplash();
+    m_document.reset();
+    if (m_frame != nullptr) {
+        m_frame->SetCloseHandler({});
+        m_frame->Destroy();
+        m_frame = nullptr;
+    }
+    m_wake.reset();
+    m_instance.reset();
+    if (m_language != nullptr) {
+        SetAppLanguage(m_previousLanguage);
+        m_language.reset();
+    }
+    if (g_session == this) g_session = nullptr;
+}
+
+void AppSession::AboutTexts(wxString& version, wxString& copyright) const {
+    version.clear();
+    copyright.clear();
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    if (invoker == nullptr) return;
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    int revision = 0;
+    invoker->ZT7_GetSystemVersion(major, minor, build, revision);
+    version = AboutVersionText(major, minor, build);
+    if (WCHAR* text = invoker->ZT7_GetCopyright(); text != nullptr) {
+        copyright = FromU16(text);
+        std::free(text);
+    }
+}
+
+void AppSession::ShowAbout() {
+    wxString version;
+    wxString copyright;
+    AboutTexts(version, copyright);
+    CAboutDlg dialog(version, copyright);
+    if (dialog.Create(g_pMainFrame)) dialog.ShowModal();
+}
+
+void AppSession::PushTextHistory(std::u16string_view text, bool prefix) {
+    if (!m_histories) return;
+    (prefix ? m_histories->prefix : m_histories->suffix).Push(text);
+}
+
+}  // namespace shell
+
+void PushTextHistory(const std::u16string& text, bool prefix) {
+    if (shell::AppSession* session = shell::AppSession::Current()) {
+        session->PushTextHistory(text, prefix);
+    }
+}

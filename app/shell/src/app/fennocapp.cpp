@@ -1,0 +1,33 @@
+#include "app/fennocapp.h"
+
+#include <wx/ribbon/buttonbar.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ID_APP_ABOUT = 57664;
+
+}  // namespace
+
+bool CFennocApp::OnInit() {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    m_session = std::make_unique<shell::AppSession>();
+    const shell::StartResult result = m_session->Start(args);
+    if (result.outcome != shell::StartResult::Outcome::Started) {
+        m_session->ShowStartFailure(result);
+        m_session->Shutdown();
+        return false;
+    }
+    Bind(
+        wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxCommandEvent&) { m_session->ShowAbout(); },
+        ID_APP_ABOUT);
+    return true;
+}
+
+int CFennocApp::OnExit() {
+    if (m_session != nullptr) m_session->Shutdown();
+    return wxApp::OnExit();
+}

@@ -1,0 +1,284 @@
+#include "frame/mainframe.h"
+
+#include <wx/filedlg.h>
+#include <wx/panel.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/settings.h>
+
+#include <optional>
+
+#include "app/appstrings.h"
+#include "asyncbridge/invoker.h"
+#include "asyncbridge/messages.h"
+#include "document/appresources.h"
+#include "document/fennocdoc.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+constexpr int kMinimumSize = 400;
+constexpr UINT IDS_NAVIGATION_PANE = 258;
+constexpr UINT IDS_ADDRESS_PANE = 111;
+constexpr UINT IDS_WINDOW_CLASS = 102;
+
+std::u16string ToU16(const wxString& text) {
+    return win32::Utf8ToUtf16(text.utf8_string());
+}
+
+wxString FromU16(std::u16string_view text) {
+    return wxString::FromUTF8(win32::Utf16ToUtf8(text));
+}
+
+}  // namespace
+
+namespace shell {
+
+int WindowId(int id) {
+    return id > 0 && id < 32767 ? id : wxID_ANY;
+}
+
+wxString WindowName(int id) {
+    return wxString::Format("%d", id);
+}
+
+wxWindow* FindElement(wxWindow* parent, int id) {
+    wxWindow* found = WindowId(id) != wxID_ANY ? parent->FindWindow(id) : nullptr;
+    return found != nullptr ? found : parent->FindWindow(WindowName(id));
+}
+
+}  // namespace shell
+
+// The frame's window for the invoker: the worker's error messages arrive
+// here, through the message queue the application pumps.
+class CMainFrame::InvokerWindow final : public win32::WindowHandler {
+public:
+    explicit InvokerWindow(CMainFrame& frame) : m_frame(frame) {
+        const std::u16string className = ToU16(shell::AppString(IDS_WINDOW_CLASS));
+        const std::u16string title = ToU16(shell::AppString(IDS_APP_TITLE));
+        m_hwnd = win32::CreateMessageWindow(className.c_str(), title.c_str(), nullptr, this);
+        CZT7Invoker::m_errorHandleUi = m_hwnd;
+    }
+    ~InvokerWindow() override {
+        if (CZT7Invoker::m_errorHandleUi == m_hwnd) CZT7Invoker::m_errorHandleUi = nullptr;
+        if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+    }
+    InvokerWindow(const InvokerWindow&) = delete;
+    InvokerWindow& operator=(const InvokerWindow&) = delete;
+
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ZT7_ERROR) {
+            ::ShowErrorMessage(&m_frame, 0, static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+private:
+    CMainFrame& m_frame;
+    HWND m_hwnd = nullptr;
+};
+
+CMainFrame::CMainFrame(const shell::TextHistories* histories) : m_histories(histories) {}
+
+CMainFrame::~CMainFrame() {
+    m_aui.UnInit();
+    if (g_pMainFrame == this) {
+        g_pMainFrame = nullptr;
+        SetMessageOwnerFrame(nullptr);
+    }
+}
+
+bool CMainFrame::Create() {
+    if (!wxFrame::Create(nullptr, wxID_ANY, shell::AppString(IDS_APP_TITLE), wxDefaultPosition,
+                         wxSize(1280, 800))) {
+        return false;
+    }
+    SetMinSize(wxSize(kMinimumSize, kMinimumSize));
+    m_aui.SetManagedWindow(this);
+    CreateRibbon();
+    if (!CreateStatusPanes()) return false;
+    CreatePanes();
+    g_pMainFrame = this;
+    SetMessageOwnerFrame(this);
+    m_invokerWindow = std::make_unique<InvokerWindow>(*this);
+    for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL; category <= shell::CATEGORY_CONTEXT;
+         ++category) {
+        m_wndRibbonBar->ShowCategory(category, false);
+    }
+    m_wndRibbonBar->RecalcLayout();
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
+         shell::ID_NAVIGATION_PANE);
+    return true;
+}
+
+DocServices CMainFrame::Services() {
+    return DocServices{this, this, &m_progress, &m_messages};
+}
+
+void CMainFrame::CreatePanes() {
+    auto* view = new wxPanel(this, wxID_ANY);
+    view->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    m_aui.AddPane(view, wxAuiPaneInfo().Name("view").CenterPane());
+    const auto dockable = [this](int id, UINT title, int position) {
+        auto* pane = new wxPanel(this, shell::WindowId(id), wxDefaultPosition, wxSize(260, 200),
+                                 wxTAB_TRAVERSAL, shell::WindowName(id));
+        // The user may resize the panes but not float, hide or close them.
+        m_aui.AddPane(pane, wxAuiPaneInfo()
+                                .Name(shell::WindowName(id))
+                                .Caption(shell::AppString(title))
+                                .Left()
+                                .Position(position)
+                                .BestSize(260, 200)
+                                .Gripper(true)
+                                .CloseButton(false)
+                                .Floatable(false)
+                                .MaximizeButton(false)
+                                .PinButton(false));
+        return pane;
+    };
+    m_wndNavigationPane = dockable(shell::ID_NAVIGATION_PANE, IDS_NAVIGATION_PANE, 0);
+    m_wndAddressPane = dockable(shell::ID_ADDRESS_PANE, IDS_ADDRESS_PANE, 1);
+    m_aui.Update();
+}
+
+void CMainFrame::ShowPane(wxWindow* pane, bool show) {
+    wxAuiPaneInfo& info = m_aui.GetPane(pane);
+    if (!info.IsOk()) return;
+    info.Show(show);
+    m_aui.Update();
+}
+
+bool CMainFrame::IsPaneShown(wxWindow* pane) {
+    const wxAuiPaneInfo& info = m_aui.GetPane(pane);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::OnToggleNavigationPane(wxCommandEvent& /*event*/) {
+    ShowPane(m_wndNavigationPane, !IsPaneShown(m_wndNavigationPane));
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && m_closeHandler && !m_closeHandler()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+void CMainFrame::ApplyAppProfile() {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return;
+    const APPPROFILEINFO profile = document->GetAppProfile();
+    const std::u16string pdfDriver = ToU16(shell::AppString(shell::IDS_PDF_DRIVER_NAME));
+    shell::ApplyProfile(m_profile, profile, pdfDriver, [&](int kind) -> std::optional<int> {
+        int value = 0;
+        if (!document->GetPrinterComposition(profile.printerName,
+                                             static_cast<PrinterComposition>(kind), value)) {
+            return std::nullopt;
+        }
+        return value;
+    });
+    m_strUnit = FromU16(m_profile.unit);
+    ApplyUnitToRibbon();
+    UpdatePrinterButtonText();
+}
+
+void CMainFrame::UpdatePrinterButtonText() {
+    if (m_wndRibbonBar == nullptr) return;
+    if (wxRibbonButtonBar* buttons = m_wndRibbonBar->FindButtonBar(shell::ID_PRINTER_BUTTON)) {
+        buttons->SetButtonText(shell::ID_PRINTER_BUTTON,
+                               shell::AppString(shell::PrinterButtonTextId(m_profile)));
+    }
+    m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::ApplyUnitToRibbon() {
+    if (m_wndRibbonBar == nullptr) return;
+    if (wxRibbonPanel* lengths = m_wndRibbonBar->GetPanel(shell::CATEGORY_CONTEXT, 2)) {
+        // The unit labels after the length edits, on the panel's content window.
+        for (wxWindow* content : lengths->GetChildren()) {
+            for (wxWindow* child : content->GetChildren()) {
+                if (child->GetName() == "unit") child->SetLabel(m_strUnit);
+            }
+            content->Layout();
+        }
+    }
+    m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::OnDocumentLoaded() {
+    m_bDocumentLoaded = TRUE;
+}
+
+void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
+                                      bool hasEnvelopes, bool addressesLoaded) {
+    m_bNoVariableMail = hasPages ? FALSE : TRUE;
+    m_bNoEnclosure = hasEnclosures ? FALSE : TRUE;
+    m_bNoEnvelope = hasEnvelopes ? FALSE : TRUE;
+    m_bNoAddressList = addressesLoaded ? FALSE : TRUE;
+    const std::size_t shown = shell::CATEGORY_VARIABLE_MAIL + static_cast<std::size_t>(pattern);
+    for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
+         category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
+        m_wndRibbonBar->ShowCategory(category, category == shown);
+    }
+    if (m_wndRibbonBar->IsCategoryVisible(shown)) m_wndRibbonBar->SetActivePage(shown);
+    m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::ShowMailNavigation() {
+    m_nEditMode = 1;
+    m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, true);
+    m_wndRibbonBar->SetActivePage(shell::CATEGORY_MAIL_NAVIGATION);
+    if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
+        if (wxWindow* count = shell::FindElement(this, shell::ID_MAIL_COUNT); count != nullptr) {
+            count->SetLabel(wxString::Format("/%d", document->m_nMailCount));
+        }
+    }
+    m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::SetWindowText(const std::u16string& text) {
+    SetTitle(FromU16(text));
+}
+
+bool CMainFrame::PromptPackageFileName(std::u16string& name, bool replace) {
+    // The package file dialog of its own comes with the file commands; the
+    // common file dialog serves until then.
+    const long style =
+        replace ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, FromU16(name), "*.vqd", style);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    name = win32::FromLinuxPath(dialog.GetPath().utf8_string());
+    return true;
+}
+
+DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE /*region*/, ORIENTATION /*orientation*/) const {
+    // The envelope geometry comes with the form-image commands; no area yet.
+    return DBLRECT{};
+}
+
+DBLRECT CMainFrame::GetPanelRectOnSheet(REGIONTYPE /*panel*/, ORIENTATION /*orientation*/,
+                                        PERFORATION /*perforation*/) const {
+    // As the envelope areas: no geometry yet.
+    return DBLRECT{};
+}
+
+IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
+    PrinterState state;
+    state.status = static_cast<int>(m_dwPrinterStatus);
+    state.port = m_strPrinterPort;
+    state.optionFlag = m_profile.compositionFlag0 ? 1 : 0;
+    state.fourthFeeder = m_profile.compositionFlag1 ? 1 : 0;
+    return state;
+}
+
+void CMainFrame::UpdateAllViews(UPDATEHINT /*hint*/, const CUpdateInfo* /*info*/) {}
+
+void CMainFrame::AddRegionObject(REGIONTYPE /*region*/, const DBLRECT& /*rect*/) {
+    // Region frames are made by the editing view, which the frame does not
+    // hold yet.
+}

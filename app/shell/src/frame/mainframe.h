@@ -1,0 +1,159 @@
+// The main frame: the ribbon, the status bar with its information panes and
+// zoom slider, the navigation and address panes, the frame's copy of the
+// application profile, and the frame's side of the document's services.
+#pragma once
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/slider.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/csvload.h"
+#include "document/docservices.h"
+#include "fennocshell/errorbox.h"
+#include "fennocshell/frameprofile.h"
+#include "fennocshell/progressdlg.h"
+#include "fennocshell/texthistory.h"
+#include "frame/fennocribbonbar.h"
+#include "win32/window.h"
+
+class CMainFrame;
+
+// The main frame from its creation to its destruction; null otherwise.
+extern CMainFrame* g_pMainFrame;
+
+namespace shell {
+
+// Window and element ids of the frame.
+constexpr int ID_NAVIGATION_PANE = 185;
+constexpr int ID_ADDRESS_PANE = 40015;
+constexpr int ID_RIBBON = 307;
+constexpr int ID_STATUS_ENVELOPE = 32235;
+constexpr int ID_STATUS_ENCLOSURE = 32236;
+constexpr int ID_STATUS_DUPLEX = 32234;
+constexpr int ID_STATUS_ZOOM_TEXT = 32217;
+constexpr int ID_ZOOM_SLIDER = 32218;
+constexpr int ID_PRINTER_BUTTON = 32807;
+constexpr int ID_MAIL_NUMBER = 1121;
+constexpr int ID_MAIL_COUNT = 40043;
+constexpr int ID_PREVIOUS_MAIL = 40041;
+constexpr int ID_NEXT_MAIL = 40042;
+
+// wx window ids end below 32767; a window of a larger id carries it as its
+// name instead. Every window of the frame is named by its id.
+int WindowId(int id);
+wxString WindowName(int id);
+// The window of an id under parent, by its id or its name.
+wxWindow* FindElement(wxWindow* parent, int id);
+
+}  // namespace shell
+
+class CMainFrame : public wxFrame, public IDocFrame, public IDocViews {
+public:
+    // The frame's members; the window is made by Create, after the document.
+    // The address-affix boxes list the application's histories when given.
+    explicit CMainFrame(const shell::TextHistories* histories = nullptr);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // The window with its ribbon, status bar and panes; false when the
+    // status bar cannot be made.
+    bool Create();
+
+    // What the document is given: this frame for each service.
+    DocServices Services();
+
+    // IDocFrame.
+    bool IsProfileApplied() const override { return m_profile.applied; }
+    void ApplyAppProfile() override;
+    APPPROFILEINFO GetAppProfile() const override { return m_profile.profile; }
+    std::u16string GetRememberedPackagePath() const override { return m_strPackagePath; }
+    void SetRememberedPackagePath(const std::u16string& path) override { m_strPackagePath = path; }
+    void OnDocumentLoaded() override;
+    void SetDocumentLoaded(bool loaded) override { m_bDocumentLoaded = loaded; }
+    void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex) override;
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
+                              bool hasEnvelopes, bool addressesLoaded) override;
+    void ShowMailNavigation() override;
+    void SetWindowText(const std::u16string& text) override;
+    bool PromptPackageFileName(std::u16string& name, bool replace) override;
+    int GetEditMode() const override { return m_nEditMode; }
+    DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
+    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
+                                PERFORATION perforation) const override;
+    PrinterState GetPrinterState() const override;
+    CsvLoad& GetAddressList() override { return *m_pAddressList; }
+
+    // IDocViews: the frame holds no view yet, so there is nothing to tell.
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
+    void AttachSideViews() override {}
+    void Deselect(CDrawObj* /*object*/) override {}
+    void ClearMarkSelection() override {}
+    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override;
+    void FillAddressFieldCombo() override {}
+    ENVELOPCALLBACK EnvelopeCallback() const override { return nullptr; }
+    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return nullptr; }
+
+    // Asked when the user closes the frame: false keeps it open. The
+    // application closes its document here, before the frame goes.
+    void SetCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
+
+    void UpdatePrinterButtonText();
+    void ApplyUnitToRibbon();
+    void SetZoomIndicator(int percent);
+
+    CFennocRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+    wxWindow* GetNavigationPane() const { return m_wndNavigationPane; }
+    wxWindow* GetAddressPane() const { return m_wndAddressPane; }
+    void ShowPane(wxWindow* pane, bool show);
+    bool IsPaneShown(wxWindow* pane);
+    // The text of a status bar pane by its id; empty for an unknown id.
+    wxString GetStatusPaneText(int paneId) const;
+    wxSlider* GetZoomSlider() const { return m_wndZoomSlider; }
+    const shell::FrameProfile& Profile() const { return m_profile; }
+    shell::FrameProfile& Profile() { return m_profile; }
+    const wxString& GetUnit() const { return m_strUnit; }
+
+    BOOL m_bCommandsEnabled = FALSE;
+    BOOL m_bNoVariableMail = TRUE;
+    BOOL m_bNoEnclosure = TRUE;
+    BOOL m_bNoEnvelope = TRUE;
+    BOOL m_bNoAddressList = TRUE;
+    BOOL m_bNoFormImage = TRUE;
+    BOOL m_bDocumentLoaded = FALSE;
+    int m_nEditMode = 0;
+    int m_nZoomPercent = 100;
+    DWORD m_dwPrinterStatus = 0;
+    std::u16string m_strPrinterPort;
+
+private:
+    class InvokerWindow;
+
+    void CreateRibbon();
+    void CompleteMailNavigation();
+    void CompleteContextCategory();
+    bool CreateStatusPanes();
+    void LayoutStatusBar();
+    void CreatePanes();
+    void OnClose(wxCloseEvent& event);
+    void OnToggleNavigationPane(wxCommandEvent& event);
+
+    const shell::TextHistories* m_histories;
+    CFennocRibbonBar* m_wndRibbonBar = nullptr;
+    wxSlider* m_wndZoomSlider = nullptr;
+    wxWindow* m_wndNavigationPane = nullptr;
+    wxWindow* m_wndAddressPane = nullptr;
+    wxAuiManager m_aui;
+    shell::FrameProfile m_profile;
+    wxString m_strUnit = "mm";
+    std::u16string m_strPackagePath;
+    std::unique_ptr<CsvLoad> m_pAddressList = std::make_unique<CsvLoad>();
+    CMessageBoxes m_messages{this};
+    CProgressRunner m_progress{this};
+    std::unique_ptr<InvokerWindow> m_invokerWindow;
+    std::function<bool()> m_closeHandler;
+};

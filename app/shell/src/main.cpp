@@ -1,0 +1,4 @@
+// The Fennoc program.
+#include "app/fennocapp.h"
+
+wxIMPLEMENT_APP(CFennocApp);

@@ -1,0 +1,91 @@
+#include "fennocshell/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "win32/files.h"
+#include "win32/folders.h"
+
+namespace shell {
+
+namespace {
+
+constexpr char kLockName[] = "Orvex Tolvane.lock";
+constexpr char kDataFolder[] = "Orvex/Brisander Tool/";
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+bool TooManyArguments(int argc) noexcept {
+    return argc > 2;
+}
+
+std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return std::unique_ptr<SingleInstanceLock>(new SingleInstanceLock(-1));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SingleInstanceLock>(new SingleInstanceLock(fd));
+}
+
+SingleInstanceLock::~SingleInstanceLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::string SingleInstanceLockPath() {
+    std::filesystem::path folder;
+    if (const std::string root = Environment("TOLVANE_ROOT"); !root.empty()) {
+        folder = std::filesystem::path(root) / "run";
+    } else if (const std::string runtime = Environment("XDG_RUNTIME_DIR"); !runtime.empty()) {
+        folder = runtime;
+    } else {
+        folder = "/tmp/fennoc-" + std::to_string(::getuid());
+    }
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    return (folder / kLockName).string();
+}
+
+std::string EnsureDataFolder() {
+    const std::string common = win32::LocationPath(win32::Location::CommonAppData);
+    if (common.empty()) return {};
+    std::string folder = (std::filesystem::path(common) / kDataFolder).string();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+    }
+    return folder;
+}
+
+bool PackageInUse(const std::string& path) {
+    return win32::GetReadShare(win32::FromLinuxPath(path)) == win32::ReadShare::HeldElsewhere;
+}
+
+bool IsJapaneseLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const std::string value = Environment(name);
+        if (value.empty()) continue;
+        return value == "ja" || value.starts_with("ja_") || value.starts_with("ja.");
+    }
+    return false;
+}
+
+bool StartsWithNewDocument(bool mailNavigation, std::size_t addressRows) noexcept {
+    return !mailNavigation && addressRows == 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,360 @@
+// The application's start-up, main frame and about box on a virtual
+// display, with the language libraries and the package library as built.
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xh_ribbon.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/aboutdlg.h"
+#include "app/appsession.h"
+#include "app/splashwnd.h"
+#include "asyncbridge/invoker.h"
+#include "document/appresources.h"
+#include "document/fennocdoc.h"
+#include "frame/mainframe.h"
+#include "langres/langres.h"
+#include "register/packagelib.h"
+#include "testsupport/golden.h"
+#include "testsupport/tempdir.h"
+#include "win32/text.h"
+#include "win32/unique_fd.h"
+
+namespace {
+
+using shell::AppSession;
+using Outcome = shell::StartResult::Outcome;
+
+// Lets the toolkit handle what is pending (layout, paint, deferred deletes).
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+std::filesystem::path JapaneseLibrary() {
+    return testsupport::LibraryDir() / "ja" / "liblangpack.so";
+}
+
+std::u16string U16(const wxString& text) {
+    return win32::Utf8ToUtf16(text.utf8_string());
+}
+
+// A window's picture as the toolkit draws it, with a frame's status bar.
+wxImage WindowPicture(wxWindow& window) {
+    window.Update();
+    Settle();
+    const wxSize size = window.GetSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC target(bitmap);
+    target.SetBackground(*wxBLACK_BRUSH);
+    target.Clear();
+    wxWindowDC source(&window);
+    target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    // A frame's status bar lies outside its client area, under it.
+    if (auto* frame = dynamic_cast<wxFrame*>(&window); frame && frame->GetStatusBar()) {
+        wxStatusBar* bar = frame->GetStatusBar();
+        wxWindowDC status(bar);
+        const wxSize barSize = bar->GetSize();
+        target.Blit(0, frame->GetClientSize().y, barSize.x, barSize.y, &status, 0, 0);
+    }
+    target.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// Empty when the window looks as its golden image (TOLVANE_GOLDEN_DIR).
+std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {
+    const wxImage image = WindowPicture(window);
+    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
+    if (folder == nullptr) return "TOLVANE_GOLDEN_DIR is not set";
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    const unsigned char* rgb = image.GetData();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
+                    rgb[3 * i + 2];
+    }
+    const testsupport::Picture picture{pixels.data(), width, height, width};
+    return testsupport::CompareWithGolden(picture, std::string(folder) + "/" + name + ".png");
+}
+
+class ShellStart : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+    void TearDown() override {
+        m_session.reset();
+        Settle();
+    }
+
+    AppSession& Session(std::u16string library = u"langpack.dll") {
+        m_session = std::make_unique<AppSession>(std::move(library));
+        return *m_session;
+    }
+
+    std::unique_ptr<AppSession> m_session;
+};
+
+TEST_F(ShellStart, FrameComesUpWithRibbonStatusBarAndPanes) {
+    AppSession& session = Session();
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    Settle();
+    CMainFrame* frame = session.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_pMainFrame, frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(session.Splash(), nullptr);
+    EXPECT_EQ(frame->GetTitle(), langres::WxString(IDS_APP_TITLE));
+    EXPECT_EQ(frame->GetMinSize(), wxSize(400, 400));
+
+    CFennocRibbonBar* ribbon = frame->GetRibbonBar();
+    ASSERT_EQ(ribbon->GetPageCount(), 6u);
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
+    for (std::size_t category = 1; category <= 5; ++category) {
+        SCOPED_TRACE(category);
+        EXPECT_FALSE(ribbon->IsCategoryVisible(category));
+    }
+    EXPECT_EQ(ribbon->GetCategory(shell::CATEGORY_START)->GetLabel(), "Home");
+    EXPECT_EQ(ribbon->GetCategory(shell::CATEGORY_CONTEXT)->GetLabel(),
+              langres::WxString(shell::ID_CONTEXT_CATEGORY));
+    EXPECT_NE(ribbon->FindButtonBar(shell::ID_PRINTER_BUTTON), nullptr);
+    EXPECT_FALSE(ribbon->IsMinimized());
+
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE), "Envelope: ");
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), "Enclosure:");
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), "Duplex:");
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
+    ASSERT_NE(frame->GetZoomSlider(), nullptr);
+    EXPECT_EQ(frame->GetZoomSlider()->GetMin(), 25);
+    EXPECT_EQ(frame->GetZoomSlider()->GetMax(), 200);
+    EXPECT_EQ(frame->GetZoomSlider()->GetValue(), 100);
+
+    // An empty document: no mail navigation, the address pane hidden, the
+    // new-document flow due from cleared choices.
+    EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
+    EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
+    EXPECT_TRUE(session.NewDocumentFlowDue());
+    for (const int value : frame->GetAppProfile().flowValues) EXPECT_EQ(value, 0);
+    EXPECT_TRUE(frame->IsProfileApplied());
+    EXPECT_EQ(frame->GetUnit(), "mm");
+    EXPECT_NE(CZT7Invoker::m_errorHandleUi.load(), nullptr);
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_en"), "");
+}
+
+TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
+    AppSession& session = Session();
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    CMainFrame* frame = session.Frame();
+    frame->UpdateStatusBarInfo(PAPERSIZE{static_cast<PAPERSIZETYPE>(262), 233, 391},
+                               PAPERSIZE{PAPERSIZETYPE_A4, 210, 297}, DUPLEXTYPE_1);
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE),
+              "Envelope: " + langres::WxString(128));
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), "Enclosure: A4");
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), "Duplex: Duplex (long edge)");
+    frame->SetZoomIndicator(125);
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "125%");
+    EXPECT_EQ(frame->GetZoomSlider()->GetValue(), 125);
+    EXPECT_EQ(frame->m_nZoomPercent, 125);
+
+    CFennocRibbonBar* ribbon = frame->GetRibbonBar();
+    ribbon->ShowContextCategory(true);
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+    EXPECT_EQ(ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
+    ribbon->ShowContextCategory(false);
+    EXPECT_FALSE(ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+
+    struct Case {
+        DOCPATTERNTYPE pattern;
+        std::size_t shown;
+    };
+    for (const Case c :
+         {Case{DOCPATTERNTYPE_VARIABLE_MAIL, 1}, Case{DOCPATTERNTYPE_ENVELOPE_PAGES, 2},
+          Case{static_cast<DOCPATTERNTYPE>(2), 3}}) {
+        SCOPED_TRACE(c.pattern);
+        frame->ShowRibbonForPattern(c.pattern, true, false, true, false);
+        for (std::size_t category = 1; category <= 4; ++category) {
+            EXPECT_EQ(ribbon->IsCategoryVisible(category), category == c.shown) << category;
+        }
+        EXPECT_EQ(frame->m_bNoVariableMail, FALSE);
+        EXPECT_EQ(frame->m_bNoEnclosure, TRUE);
+        EXPECT_EQ(frame->m_bNoEnvelope, FALSE);
+        EXPECT_EQ(frame->m_bNoAddressList, TRUE);
+    }
+    frame->ShowMailNavigation();
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+    EXPECT_EQ(frame->GetEditMode(), 1);
+    auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(frame, shell::ID_MAIL_COUNT));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetLabel(), "/0");
+    ribbon->ShowContextCategory(true);
+    // The elements of the context category, by their ids.
+    for (const int id : {32878, 32879, 32893, 32894, 32895, 32900, 32901, 32938, 32939}) {
+        SCOPED_TRACE(id);
+        wxWindow* element = shell::FindElement(frame, id);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->IsEnabled(), id != 32900 && id != 32901);
+    }
+    for (const int id : {32883, 32884, 32885, 32886, 32887, 32890, 32892}) {
+        EXPECT_NE(ribbon->FindButtonBar(id), nullptr) << id;
+    }
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_en"), "");
+}
+
+TEST_F(ShellStart, ClosingTheFrameClosesTheDocumentFirst) {
+    AppSession& session = Session();
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    ASSERT_NE(CFennocDoc::GetDocument(), nullptr);
+    ASSERT_TRUE(session.Frame()->Close());
+    EXPECT_EQ(session.Document(), nullptr);
+    EXPECT_EQ(CFennocDoc::GetDocument(), nullptr);
+    // The document took the invoker and its worker thread with it.
+    EXPECT_EQ(CZT7Invoker::GetInstanse(), nullptr);
+    EXPECT_EQ(session.Frame(), nullptr);
+    Settle();
+    EXPECT_EQ(g_pMainFrame, nullptr);
+    EXPECT_EQ(CZT7Invoker::m_errorHandleUi.load(), nullptr);
+}
+
+TEST_F(ShellStart, RefusedStartsShowNoSplashOrFrame) {
+    {
+        SCOPED_TRACE("two arguments");
+        AppSession& session = Session();
+        const shell::StartResult result = session.Start({"Fennoc", "a.vqd", "b.vqd"});
+        EXPECT_EQ(result.outcome, Outcome::Error);
+        EXPECT_EQ(result.code, 1205);
+        EXPECT_EQ(session.Splash(), nullptr);
+        EXPECT_EQ(session.Frame(), nullptr);
+    }
+    {
+        SCOPED_TRACE("second instance");
+        m_session.reset();
+        const auto held = shell::SingleInstanceLock::Acquire(shell::SingleInstanceLockPath());
+        ASSERT_NE(held, nullptr);
+        AppSession& session = Session();
+        const shell::StartResult result = session.Start({"Fennoc"});
+        EXPECT_EQ(result.outcome, Outcome::Error);
+        EXPECT_EQ(result.category, 0);
+        EXPECT_EQ(result.code, 101);
+        EXPECT_EQ(session.Splash(), nullptr);
+        EXPECT_EQ(session.Frame(), nullptr);
+    }
+    {
+        SCOPED_TRACE("no language library");
+        AppSession& session = Session(u"/nonexistent/liblangpack.so");
+        EXPECT_EQ(session.Start({"Fennoc"}).outcome, Outcome::NoLanguageLibrary);
+        EXPECT_EQ(session.Frame(), nullptr);
+    }
+}
+
+TEST_F(ShellStart, PackageInUseIsReportedOverTheSplash) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path package = dir / "held.vqd";
+    testsupport::WriteFile(package, "package");
+    const win32::UniqueFd holder(::open(package.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    AppSession& session = Session();
+    const shell::StartResult result = session.Start({"Fennoc", package.string()});
+    EXPECT_EQ(result.outcome, Outcome::Error);
+    EXPECT_EQ(result.code, 10009);
+    ASSERT_NE(session.Splash(), nullptr);
+    EXPECT_TRUE(session.Splash()->IsShown());
+    EXPECT_EQ(session.Frame(), nullptr);
+    auto* text = dynamic_cast<wxStaticText*>(session.Splash()->FindWindow(105));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLabel(), langres::WxString(IDS_APP_TITLE) + " is starting. Please wait...");
+    EXPECT_NE(dynamic_cast<wxGauge*>(session.Splash()->FindWindow(368)), nullptr);
+    session.Shutdown();
+    EXPECT_EQ(session.Splash(), nullptr);
+}
+
+// The test program's English resources stay loaded; the first resource
+// source found wins, so the Japanese session gets a source of its own.
+class SeparateResources {
+public:
+    SeparateResources() {
+        auto* resources = new wxXmlResource;
+        resources->InitAllHandlers();
+        resources->AddHandler(new wxRibbonXmlHandler);
+        m_previous = wxXmlResource::Set(resources);
+    }
+    ~SeparateResources() { delete wxXmlResource::Set(m_previous); }
+    SeparateResources(const SeparateResources&) = delete;
+    SeparateResources& operator=(const SeparateResources&) = delete;
+
+private:
+    wxXmlResource* m_previous;
+};
+
+TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
+    const SeparateResources resources;
+    AppSession& session = Session(win32::Utf8ToUtf16(JapaneseLibrary().string()));
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    EXPECT_TRUE(session.IsJapaneseUI());
+    const std::vector<std::u16string>& suffixes = session.Histories()->suffix.Entries();
+    ASSERT_EQ(suffixes.size(), 7u);
+    EXPECT_EQ(suffixes[5], u"様");
+    EXPECT_EQ(suffixes[6], u"御中");
+    CMainFrame* frame = session.Frame();
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE), wxString::FromUTF8("封筒: "));
+    EXPECT_EQ(frame->GetRibbonBar()->GetCategory(shell::CATEGORY_START)->GetLabel(),
+              wxString::FromUTF8("ホーム"));
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
+    m_session.reset();
+    Settle();
+}
+
+TEST_F(ShellStart, AboutBoxShowsThePlatformsVersionAndCopyright) {
+    AppSession& session = Session();
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    wxString version;
+    wxString copyright;
+    session.AboutTexts(version, copyright);
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    int revision = 0;
+    ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_GetSystemVersion(major, minor, build, revision));
+    EXPECT_EQ(version, wxString::Format("Version %d.%d.%03d", major, minor, build));
+    EXPECT_FALSE(copyright.empty());
+
+    CAboutDlg dialog(version, copyright);
+    ASSERT_TRUE(dialog.Create(session.Frame()));
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(dialog.FindWindow(1073))->GetLabel(), version);
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(dialog.FindWindow(1074))->GetLabel(), copyright);
+    auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1094));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(U16(text->GetValue()), win32::Utf8ToUtf16(langres::Current()->AboutText()));
+    dialog.Show();
+    EXPECT_EQ(CompareWindowWithGolden(dialog, "about_en"), "");
+    dialog.Hide();
+}
+
+TEST_F(ShellStart, PushTextHistoryReachesTheSessionsHistoryAndProfile) {
+    AppSession& session = Session();
+    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+    PushTextHistory(u"Attn.", true);
+    EXPECT_EQ(session.Histories()->prefix.Entries()[0], u"Attn.");
+    shell::RegistryProfile profile(shell::kCompanyKey, shell::kProductKey);
+    EXPECT_EQ(profile.Read(shell::kPrefixSection, u"Text1"), u"Attn.");
+}
+
+}  // namespace

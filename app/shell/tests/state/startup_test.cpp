@@ -1,0 +1,104 @@
+#include "fennocshell/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testsupport/tempdir.h"
+#include "win32/unique_fd.h"
+
+namespace {
+
+TEST(Startup, AtMostOneArgument) {
+    EXPECT_FALSE(shell::TooManyArguments(1));
+    EXPECT_FALSE(shell::TooManyArguments(2));
+    EXPECT_TRUE(shell::TooManyArguments(3));
+    EXPECT_TRUE(shell::TooManyArguments(7));
+}
+
+TEST(Startup, NewDocumentOnlyWithoutMailNavigationAndAddresses) {
+    EXPECT_TRUE(shell::StartsWithNewDocument(false, 0));
+    EXPECT_FALSE(shell::StartsWithNewDocument(false, 3));
+    EXPECT_FALSE(shell::StartsWithNewDocument(true, 0));
+}
+
+TEST(Startup, JapaneseLocaleFromTheFirstVariableSet) {
+    struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        bool japanese;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", true}, {nullptr, nullptr, "en_US.UTF-8", false},
+        {"C", nullptr, "ja_JP.UTF-8", false},    {nullptr, "ja", "en_GB", true},
+        {nullptr, nullptr, "jam_JM", false},     {nullptr, nullptr, nullptr, false},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-")
+                                        << " " << (c.lang ? c.lang : "-"));
+        set("LC_ALL", c.all);
+        set("LC_CTYPE", c.ctype);
+        set("LANG", c.lang);
+        EXPECT_EQ(shell::IsJapaneseLocale(), c.japanese);
+    }
+}
+
+TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
+    const testsupport::TempDir dir;
+    const std::string path = (dir / "instance.lock").string();
+    {
+        const auto first = shell::SingleInstanceLock::Acquire(path);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(shell::SingleInstanceLock::Acquire(path), nullptr);
+    }
+    EXPECT_NE(shell::SingleInstanceLock::Acquire(path), nullptr);
+}
+
+TEST(SingleInstanceLock, AFolderThatCannotHoldTheFileDoesNotStopTheStart) {
+    const testsupport::TempDir dir;
+    EXPECT_NE(shell::SingleInstanceLock::Acquire((dir / "missing" / "x.lock").string()), nullptr);
+}
+
+TEST(SingleInstanceLock, PathLiesInThePrivateRootsRunFolder) {
+    const std::string path = shell::SingleInstanceLockPath();
+    const std::filesystem::path root = std::getenv("TOLVANE_ROOT");
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), root / "run");
+    struct stat info {};
+    ASSERT_EQ(::stat((root / "run").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(Startup, DataFolderIsMadeInTheCommonApplicationData) {
+    const std::string folder = shell::EnsureDataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(folder.ends_with("Orvex/Brisander Tool/"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(shell::EnsureDataFolder(), folder);
+}
+
+TEST(Startup, PackageInUseOnlyWhileAnotherHolderLocksIt) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path package = dir / "a.vqd";
+    testsupport::WriteFile(package, "package");
+    EXPECT_FALSE(shell::PackageInUse(package.string()));
+    EXPECT_FALSE(shell::PackageInUse((dir / "none.vqd").string()));
+    const win32::UniqueFd holder(::open(package.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    EXPECT_TRUE(shell::PackageInUse(package.string()));
+}
+
+}  // namespace
