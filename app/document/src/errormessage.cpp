@@ -63,6 +63,5 @@ ErrorBox MakeErrorBox(int warning, int category, int code) {
     text += u"\r\n(" + win32::Utf8ToUtf16(std::to_string(category)) + u", " +
             win32::Utf8ToUtf16(std::to_string(code)) + u")";
     const auto low = static_cast<UINT>(static_cast<unsigned int>(warning) & 0xFFu);
-    return {fennoc::LoadAppString(IDS_APP_TITLE), std::move(text),
-            low * 0x20u + MB_ICONERROR};
+    return {fennoc::LoadAppString(IDS_APP_TITLE), std::move(text), low * 0x20u + MB_ICONERROR};
 }

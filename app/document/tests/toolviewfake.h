@@ -46,7 +46,7 @@ public:
     DBLSIZE GetPageExtent(int kind) const override {
         const DBLSIZE page = kind == EDITMODE_FRONT  ? frontPage
                              : kind == EDITMODE_BACK ? backPage
-                                                      : sheetPage;
+                                                     : sheetPage;
         return {page.width * zoom, page.height * zoom};
     }
     int GetZoomPercent() const override { return static_cast<int>(zoom * 100); }

@@ -11,7 +11,6 @@
 // The text shown for pairs the table does not list.
 constexpr int IDS_UNKNOWN_ERROR = 19997;
 
-
 // The string id of an error pair's text; -1 when the pair has none.
 int GetErrorMessageId(int category, int code);
 

@@ -42,9 +42,8 @@ MailListCtrl::MailListCtrl(wxWindow* parent, wxWindowID id, const wxRect& rect, 
                      wxBORDER_SIMPLE),
       m_source(std::move(source)) {
     // A row's state is its flag: rows never stay selected.
-    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        SetItemState(event.GetIndex(), 0, wxLIST_STATE_SELECTED);
-    });
+    Bind(wxEVT_LIST_ITEM_SELECTED,
+         [this](wxListEvent& event) { SetItemState(event.GetIndex(), 0, wxLIST_STATE_SELECTED); });
     // Column 0 stays hidden.
     Bind(wxEVT_LIST_COL_BEGIN_DRAG, [](wxListEvent& event) {
         if (event.GetColumn() == 0) {
