@@ -155,7 +155,7 @@ int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
         m_bVariableMail = TRUE;
-        const bool both = pattern == 3 || pattern >= 6;
+        const bool both = pattern == 3 || (pattern >= 6 && pattern <= 8);
         m_bHeadExtra = pattern == 1 || pattern == 4 || both ? TRUE : FALSE;
         m_bTailExtra = pattern == 2 || pattern == 5 || both ? TRUE : FALSE;
         LoadMailPages(*this);

@@ -115,6 +115,36 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     }
 }
 
+// A variable-mail package's pattern says which extra parts its mails have;
+// a value the patterns do not name (a damaged package) has none.
+TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
+    struct Row {
+        int pattern;
+        BOOL head;
+        BOOL tail;
+    };
+    const Row rows[] = {{0, FALSE, FALSE}, {1, TRUE, FALSE}, {2, FALSE, TRUE}, {3, TRUE, TRUE},
+                        {4, TRUE, FALSE},  {5, FALSE, TRUE}, {6, TRUE, TRUE},  {7, TRUE, TRUE},
+                        {8, TRUE, TRUE},   {9, FALSE, FALSE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        const std::u16string path = PackageFile();
+        FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+            *pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+            return true;
+        });
+        const int stored = row.pattern;
+        FAKE_ON_CALL(GetVariablePattern, [stored](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
+            *pattern = static_cast<VARIABLEPATTERNTYPE>(stored);
+            return true;
+        });
+        ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
+        EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
+        EXPECT_EQ(m_doc->m_bHeadExtra, row.head);
+        EXPECT_EQ(m_doc->m_bTailExtra, row.tail);
+    }
+}
+
 // A Save As that fails leaves the file the user chose to replace intact.
 TEST_F(DocumentTest, FailedSaveAsKeepsTheFileItWouldReplace) {
     const std::string target = m_temp.path().string() + "/keep.vqd";
