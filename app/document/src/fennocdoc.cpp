@@ -8,6 +8,7 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "piececore/errors.h"
+#include "variablepattern.h"
 #include "win32/files.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -155,9 +156,8 @@ int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
         m_bVariableMail = TRUE;
-        const bool both = pattern == 3 || (pattern >= 6 && pattern <= 8);
-        m_bHeadExtra = pattern == 1 || pattern == 4 || both ? TRUE : FALSE;
-        m_bTailExtra = pattern == 2 || pattern == 5 || both ? TRUE : FALSE;
+        m_bHeadExtra = HeadPages(pattern) > 0 ? TRUE : FALSE;
+        m_bTailExtra = TailPages(pattern) > 0 ? TRUE : FALSE;
         LoadMailPages(*this);
         return 0;
     }
