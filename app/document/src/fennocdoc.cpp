@@ -22,6 +22,8 @@ constexpr PAPERSIZETYPE kEnvelopePaper = static_cast<PAPERSIZETYPE>(261);
 
 // Characters that end the proposed file name of an untitled document.
 constexpr std::u16string_view kNameStops = u"#%;/\\";
+// The extension of the package files.
+constexpr std::u16string_view kPackageExtension = u".vqd";
 
 }  // namespace
 
@@ -237,8 +239,10 @@ BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
 
 BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
     std::u16string name = path.empty() ? m_strPathName : path;
-    if (name.empty() && replace == TRUE)
+    if (name.empty() && replace == TRUE) {
         name = m_strTitle.substr(0, m_strTitle.find_first_of(kNameStops));
+        name += kPackageExtension;
+    }
     if (!m_services.frame->PromptPackageFileName(name, replace == TRUE)) return FALSE;
     // The package library writes atomically: a failed save leaves whatever
     // file had the name as it was, so nothing is removed here.

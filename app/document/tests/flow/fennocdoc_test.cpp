@@ -172,6 +172,18 @@ TEST_F(DocumentTest, SaveAsNamesTheDocumentOnlyWhenReplacing) {
     EXPECT_EQ(m_doc->GetTitle(), u"new.vqd");
 }
 
+// The name a save proposes: the document's path, else, when replacing, the
+// title up to its first character out of "#%;/\\" with the package extension.
+TEST_F(DocumentTest, SaveProposesANameFromThePathOrTheTitle) {
+    m_doc->SetTitle(u"Spring;mailing#2");
+    EXPECT_EQ(m_doc->DoSave(u"", TRUE), FALSE);
+    EXPECT_EQ(m_doc->DoSave(u"", FALSE), FALSE);
+    EXPECT_EQ(m_doc->DoSave(u"/x/given.vqd", FALSE), FALSE);
+    EXPECT_EQ(m_frame.proposedNames,
+              (std::vector<std::u16string>{u"Spring.vqd", u"", u"/x/given.vqd"}));
+    EXPECT_TRUE(fakeplatform::CallsOf("SavePackage").empty());
+}
+
 TEST_F(DocumentTest, SavePromptAnswers) {
     const struct {
         IMessageBox::Answer answer;
