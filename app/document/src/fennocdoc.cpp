@@ -56,6 +56,11 @@ void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
     m_services.views->UpdateAllViews(hint, info);
 }
 
+void CFennocDoc::MailsChanged() {
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+}
+
 void CFennocDoc::ShowError(int code) {
     m_services.messages->ShowErrorMessage(0, code);
 }

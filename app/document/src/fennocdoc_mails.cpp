@@ -136,8 +136,7 @@ int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
         }
     }
     m_nMailCount = split.Closed();
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 
@@ -238,8 +237,7 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
         return error;
     }
     m_nMailCount = split.Closed();
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 

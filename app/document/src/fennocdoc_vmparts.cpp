@@ -68,8 +68,7 @@ void CFennocDoc::DeleteVmPages(int head, int tail) {
     Invoker().ZT7_SetVariablePattern(
         ComposedPattern(m_bHeadExtra == TRUE ? HeadPages(pattern) : 0,
                         m_bTailExtra == TRUE ? TailPages(pattern) : 0));
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
 }
 
 void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {

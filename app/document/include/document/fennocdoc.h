@@ -307,6 +307,8 @@ private:
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
+    // HINT_MAILS_CHANGED with the margin block.
+    void MailsChanged();
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
