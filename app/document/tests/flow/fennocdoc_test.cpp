@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -85,6 +86,22 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
              });
          },
          {{0, ERR_ENVELOPE_PAPER}}},
+        {"five enclosure pages over a limit of four",
+         [] {
+             FAKE_RESULT(GetMailCount, 1);
+             FAKE_RESULT(GetMailPageCount, 5);
+             FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+                 return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+             });
+             FAKE_ON_CALL(GetPageAttributeM, [](PageAttributeObj* object, UINT& id, int& value,
+                                                MAILPAGETYPE& kind, int&) {
+                 id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(object));
+                 value = 0;
+                 kind = MAILPAGETYPE_ENCLOSURE;
+                 return true;
+             });
+         },
+         {{0, ERR_TOO_MANY_ENCLOSURES}}},
         {"unknown pattern",
          [] {
              FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
