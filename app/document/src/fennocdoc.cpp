@@ -61,6 +61,13 @@ void CFennocDoc::MailsChanged() {
     Hint(HINT_MAILS_CHANGED, &info);
 }
 
+void CFennocDoc::PostLastPlatformError() {
+    unsigned int category = 0;
+    unsigned int code = 0;
+    GetLastZT7Error(&category, &code);
+    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+}
+
 void CFennocDoc::ShowError(int code) {
     m_services.messages->ShowErrorMessage(0, code);
 }
@@ -231,10 +238,7 @@ void CFennocDoc::ResetDocument() {
 BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
     std::u16string param = path;
     if (!m_services.progress->Run(&docjobs::SavePackageTask, &param, false, false, nullptr)) {
-        unsigned int category = 0;
-        unsigned int code = 0;
-        GetLastZT7Error(&category, &code);
-        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+        PostLastPlatformError();
         return FALSE;
     }
     m_bModified = FALSE;
