@@ -25,13 +25,15 @@ std::u16string PdfDriverPrinter(const PrinterList& printers) {
 // The pieces of the envelope image: one per form image, or one empty piece.
 std::vector<COMPOSEENVIMAGEATTRIBUTE> EnvelopePieces(const EnvelopeImageParam& param) {
     CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    // A piece with the task's values and nothing else.
+    COMPOSEENVIMAGEATTRIBUTE blank{};
+    blank.orientation = param.orientation;
+    blank.saveFolder = param.folder;
+    blank.perforation = param.perforation;
     std::vector<COMPOSEENVIMAGEATTRIBUTE> pieces;
     const int count = invoker.ZT7_GetFormImageCount();
     for (int i = 0; i < count; ++i) {
-        COMPOSEENVIMAGEATTRIBUTE piece{};
-        piece.orientation = param.orientation;
-        piece.saveFolder = param.folder;
-        piece.perforation = param.perforation;
+        COMPOSEENVIMAGEATTRIBUTE piece = blank;
         invoker.ZT7_GetTargetRegion(piece.region, i);
         invoker.ZT7_GetCutRect(piece.region, piece.cutRect);
         invoker.ZT7_GetPastingType(piece.region, piece.pastingType);
@@ -41,13 +43,9 @@ std::vector<COMPOSEENVIMAGEATTRIBUTE> EnvelopePieces(const EnvelopeImageParam& p
         pieces.push_back(piece);
     }
     if (pieces.empty()) {
-        COMPOSEENVIMAGEATTRIBUTE piece{};
-        piece.orientation = param.orientation;
-        piece.saveFolder = param.folder;
-        piece.perforation = param.perforation;
-        piece.region = REGIONTYPE_OTHER;
-        piece.paperSize = static_cast<PAPERSIZETYPE>(256);
-        pieces.push_back(piece);
+        blank.region = REGIONTYPE_OTHER;
+        blank.paperSize = static_cast<PAPERSIZETYPE>(256);
+        pieces.push_back(blank);
     }
     return pieces;
 }

@@ -8,6 +8,7 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "piececore/errors.h"
+#include "variablepattern.h"
 #include "win32/files.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -21,6 +22,8 @@ constexpr PAPERSIZETYPE kEnvelopePaper = static_cast<PAPERSIZETYPE>(261);
 
 // Characters that end the proposed file name of an untitled document.
 constexpr std::u16string_view kNameStops = u"#%;/\\";
+// The extension of the package files.
+constexpr std::u16string_view kPackageExtension = u".vqd";
 
 }  // namespace
 
@@ -51,6 +54,18 @@ CZT7Invoker& CFennocDoc::Invoker() const {
 
 void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
     m_services.views->UpdateAllViews(hint, info);
+}
+
+void CFennocDoc::MailsChanged() {
+    const CUpdateInfo info(static_cast<const void*>(&m_margin));
+    Hint(HINT_MAILS_CHANGED, &info);
+}
+
+void CFennocDoc::PostLastPlatformError() {
+    unsigned int category = 0;
+    unsigned int code = 0;
+    GetLastZT7Error(&category, &code);
+    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
 }
 
 void CFennocDoc::ShowError(int code) {
@@ -155,9 +170,8 @@ int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
         m_bVariableMail = TRUE;
-        const bool both = pattern == 3 || pattern >= 6;
-        m_bHeadExtra = pattern == 1 || pattern == 4 || both ? TRUE : FALSE;
-        m_bTailExtra = pattern == 2 || pattern == 5 || both ? TRUE : FALSE;
+        m_bHeadExtra = HeadPages(pattern) > 0 ? TRUE : FALSE;
+        m_bTailExtra = TailPages(pattern) > 0 ? TRUE : FALSE;
         LoadMailPages(*this);
         return 0;
     }
@@ -224,10 +238,7 @@ void CFennocDoc::ResetDocument() {
 BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
     std::u16string param = path;
     if (!m_services.progress->Run(&docjobs::SavePackageTask, &param, false, false, nullptr)) {
-        unsigned int category = 0;
-        unsigned int code = 0;
-        GetLastZT7Error(&category, &code);
-        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+        PostLastPlatformError();
         return FALSE;
     }
     m_bModified = FALSE;
@@ -237,8 +248,10 @@ BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
 
 BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
     std::u16string name = path.empty() ? m_strPathName : path;
-    if (name.empty() && replace == TRUE)
+    if (name.empty() && replace == TRUE) {
         name = m_strTitle.substr(0, m_strTitle.find_first_of(kNameStops));
+        name += kPackageExtension;
+    }
     if (!m_services.frame->PromptPackageFileName(name, replace == TRUE)) return FALSE;
     // The package library writes atomically: a failed save leaves whatever
     // file had the name as it was, so nothing is removed here.

@@ -136,8 +136,7 @@ int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
         }
     }
     m_nMailCount = split.Closed();
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 
@@ -163,9 +162,10 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
     int e = 0;
     for (auto entry = pages.begin(); entry != pages.end() && error == 0; ++entry) {
         ++e;
-        const bool isKeyword =
-            ReadAreaText(static_cast<unsigned int>(e), static_cast<unsigned int>(e - split.Moved()),
-                         area, 0) == keyword;
+        // A page without text there reads as an empty text.
+        const bool isKeyword = ReadAreaText(static_cast<unsigned int>(e),
+                                            static_cast<unsigned int>(e - split.Moved()), area, 0)
+                                   .value_or(std::u16string()) == keyword;
         const bool last = e == count;
         if (isKeyword && e == previousKeyword + 1) {
             error = ERR_KEYWORDS_IN_A_ROW;
@@ -237,8 +237,7 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
         return error;
     }
     m_nMailCount = split.Closed();
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 

@@ -148,10 +148,7 @@ BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit
     if (imported) {
         (this->*reload)();
     } else {
-        unsigned int category = 0;
-        unsigned int code = 0;
-        GetLastZT7Error(&category, &code);
-        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+        PostLastPlatformError();
     }
     Invoker().ZT7_DeteleImportDoc(param.document);
     SetModifiedFlag();

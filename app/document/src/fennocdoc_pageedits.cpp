@@ -29,8 +29,7 @@ int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
         ++mail;
     }
     m_nMailCount = mail;
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 
@@ -54,8 +53,7 @@ int CFennocDoc::BuildMailsByCount(unsigned int count) {
         all.push_back(envelope);
     }
     m_nMailCount = static_cast<int>(count);
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
     return 1;
 }
 
@@ -92,8 +90,7 @@ BOOL CFennocDoc::DeleteAllEnvelopes() {
 
 void CFennocDoc::EndPageEdit() {
     LoadEnclosurePages(*this);
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
 }
 
 void CFennocDoc::DeletePages(const UINT* ids, int count) {

@@ -60,10 +60,7 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
             result = TRUE;
             if (GetCancelFlag() != 0) PrintDocument(callback);
         } else {
-            unsigned int category = 0;
-            unsigned int code = 0;
-            GetLastZT7Error(&category, &code);
-            CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+            PostLastPlatformError();
         }
     }
     if (m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_services.frame->GetAddressList().Clear();

@@ -6,19 +6,9 @@
 #include <iterator>
 
 #include "document/fennocdoc.h"
+#include "variablepattern.h"
 
 namespace {
-
-// Pages of the head and of the tail part of a pattern (0, 1 or 2).
-int HeadPages(int pattern) {
-    if (pattern == 1 || pattern == 3 || pattern == 7) return 1;
-    return pattern == 4 || pattern == 6 || pattern == 8 ? 2 : 0;
-}
-
-int TailPages(int pattern) {
-    if (pattern == 2 || pattern == 3 || pattern == 6) return 1;
-    return pattern == 5 || pattern == 7 || pattern == 8 ? 2 : 0;
-}
 
 // The pattern of a head part and a tail part of so many pages.
 VARIABLEPATTERNTYPE ComposedPattern(int head, int tail) {
@@ -78,8 +68,7 @@ void CFennocDoc::DeleteVmPages(int head, int tail) {
     Invoker().ZT7_SetVariablePattern(
         ComposedPattern(m_bHeadExtra == TRUE ? HeadPages(pattern) : 0,
                         m_bTailExtra == TRUE ? TailPages(pattern) : 0));
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    MailsChanged();
 }
 
 void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {

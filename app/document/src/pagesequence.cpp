@@ -1,21 +1,9 @@
 // CPageSequence: filling the page lists and building the mail groups.
 #include "document/pagesequence.h"
 
-namespace {
+#include "variablepattern.h"
 
-// The variable pattern's pages around each mail's own pages.
-bool OnePageHead(VARIABLEPATTERNTYPE p) {
-    return p == VARIABLEPATTERNTYPE_HEAD1 || p == VARIABLEPATTERNTYPE_HEAD1_TAIL1 ||
-           p == VARIABLEPATTERNTYPE_HEAD1_TAIL2;
-}
-bool OnePageTail(VARIABLEPATTERNTYPE p) {
-    return p == VARIABLEPATTERNTYPE_TAIL1 || p == VARIABLEPATTERNTYPE_HEAD1_TAIL1 ||
-           p == VARIABLEPATTERNTYPE_HEAD2_TAIL1;
-}
-bool TwoPageTail(VARIABLEPATTERNTYPE p) {
-    return p == VARIABLEPATTERNTYPE_TAIL2 || p == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ||
-           p == VARIABLEPATTERNTYPE_HEAD2_TAIL2;
-}
+namespace {
 
 long long Count(const PageList& list) {
     return static_cast<long long>(list.size());
@@ -157,11 +145,11 @@ int CPageSequence::BuildMailGroups(int limit, VARIABLEPATTERNTYPE pattern) {
         const bool envelope = entry.type == MAILPAGETYPE_ENVELOPE;
         if (envelope && m_bDuplex) {
             // The tail starts a sheet of its own.
-            if (OnePageTail(pattern) && c % 2 == 0) {
+            if (TailPages(pattern) == 1 && c % 2 == 0) {
                 InsertBlankBefore(group, FromEnd(group, 1), g);
                 ++c;
             }
-            if (TwoPageTail(pattern) && c % 2 == 1) {
+            if (TailPages(pattern) == 2 && c % 2 == 1) {
                 InsertBlankBefore(group, FromEnd(group, 2), g);
                 ++c;
             }
@@ -169,7 +157,7 @@ int CPageSequence::BuildMailGroups(int limit, VARIABLEPATTERNTYPE pattern) {
         group.push_back(entry);
         ++c;
         // The mail's own pages start a sheet after a one-page head.
-        if (m_bDuplex && OnePageHead(pattern) && c == 1) {
+        if (m_bDuplex && HeadPages(pattern) == 1 && c == 1) {
             group.push_back(BlankSideOf(entry));
             c = 2;
         }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "document/pagesequence.h"
+#include "variablepattern.h"
 
 namespace {
 
@@ -233,20 +234,13 @@ const std::vector<SELPAGEINFO>& CPageSequence::GetPageRange(int g, int from, int
 }
 
 BOOL CPageSequence::HasBlankPageForPattern(VARIABLEPATTERNTYPE pattern) const {
-    if (pattern == VARIABLEPATTERNTYPE_NONE || pattern == VARIABLEPATTERNTYPE_HEAD1 ||
-        pattern == VARIABLEPATTERNTYPE_HEAD2 || !m_bDuplex || m_mailGroups.empty()) {
-        return FALSE;
-    }
+    if (TailPages(pattern) == 0 || !m_bDuplex || m_mailGroups.empty()) return FALSE;
     // A blank side anywhere for a tail alone; after the head for a head and a tail.
-    const bool anywhere =
-        pattern == VARIABLEPATTERNTYPE_TAIL1 || pattern == VARIABLEPATTERNTYPE_TAIL2;
-    const bool afterHead =
-        pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL1 || pattern == VARIABLEPATTERNTYPE_HEAD2_TAIL1 ||
-        pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 || pattern == VARIABLEPATTERNTYPE_HEAD2_TAIL2;
+    const int first = HeadPages(pattern) == 0 ? 1 : 3;
     int i = 0;
     for (const PAGEINFO& entry : m_mailGroups.front()) {
         ++i;
-        if (entry.type == MAILPAGETYPE_BLANKSIDE && (anywhere || (afterHead && i > 2))) return TRUE;
+        if (entry.type == MAILPAGETYPE_BLANKSIDE && i >= first) return TRUE;
     }
     return FALSE;
 }

@@ -28,15 +28,15 @@ bool IsHandle(int hit) {
     return hit >= 1 && hit <= kHandleCount;
 }
 
-// A resize target kept so that the dragged edge stays at least the smallest
-// mark size from the opposite edge, in the mark's own frame: the box is
-// never turned inside out.
+// A resize target kept so that the dragged edge stays at least 1 mm of the
+// display, scaled once more by the display's resolution, from the opposite
+// edge, in the mark's own frame: the box is never turned inside out.
 POINT_2D KeepMinimumSize(const CDrawObj& mark, int handle, POINT_2D target) {
     double matrix[6];
     mark.GetMatrix(matrix);
     POINT_2D local = target;
     if (!InverseTransformPoint(matrix, local)) return target;
-    const double least = MMTOPIXEL96(1.0, true);
+    const double least = MMTOPIXEL96(1.0, true) * GetDisplayDpi() / 96.0;
     const DBLRECT r = mark.GetBoundRect();
     if (handle == 1 || handle == 7 || handle == 8)
         local.x = std::min(local.x, r.x + r.width - least);

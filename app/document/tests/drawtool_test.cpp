@@ -16,6 +16,7 @@
 
 namespace {
 
+using drawtest::DisplayScale;
 using drawtest::FakeToolView;
 using drawtest::Mm;
 
@@ -294,11 +295,12 @@ TEST_F(DrawTool, AMarkMayLeaveThePageWhileDraggedAndIsPutBackAtTheButtonUp) {
     ExpectRect(mark->GetRect(), {-60, 100, 80, 40});
 }
 
-// Each handle dragged far past the opposite side: the box stops at the
-// smallest mark size with the opposite side in place.
+// Each handle dragged far past the opposite side: the box stops at 1 mm of
+// the display, scaled by the display's resolution once more, with the
+// opposite side in place.
 TEST_F(DrawTool, ResizingAMarkPastItsOppositeSideStopsAtOneMillimetre) {
     const DBLRECT start{200, 150, 120, 60};
-    const double least = Mm(1);
+    const double least = Mm(1) * DisplayScale();
     const double right = start.x + start.width, bottom = start.y + start.height;
     struct Case {
         int handle;
@@ -358,8 +360,8 @@ TEST_F(DrawTool, ARotatedMarkIsResizedInItsOwnFrameAroundTheOppositeCorner) {
 
     // Pushed far past the anchor it keeps the smallest size, not turned over.
     Drag({mark->GetHandlePos(5, TRUE), {anchor.x - 500, anchor.y - 500}});
-    EXPECT_NEAR(mark->GetRect().width, Mm(1), 0.01);
-    EXPECT_NEAR(mark->GetRect().height, Mm(1), 0.01);
+    EXPECT_NEAR(mark->GetRect().width, Mm(1) * DisplayScale(), 0.01);
+    EXPECT_NEAR(mark->GetRect().height, Mm(1) * DisplayScale(), 0.01);
     EXPECT_EQ(mark->GetAngle(), 30);
 }
 

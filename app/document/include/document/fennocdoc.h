@@ -309,6 +309,11 @@ private:
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
+    // HINT_MAILS_CHANGED with the margin block.
+    void MailsChanged();
+    // The platform's last error pair posted to the frame, which shows it
+    // when the message arrives.
+    static void PostLastPlatformError();
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);

@@ -30,6 +30,7 @@ public:
     void ShowMailNavigation() override { ++mailNavigations; }
     void SetWindowText(const std::u16string& text) override { windowText = text; }
     bool PromptPackageFileName(std::u16string& name, bool) override {
+        proposedNames.push_back(name);
         if (promptAnswer.empty()) return false;
         name = promptAnswer;
         return true;
@@ -52,6 +53,7 @@ public:
     int mailNavigations = 0;
     std::u16string windowText;
     std::u16string promptAnswer;  // empty: the dialog is cancelled
+    std::vector<std::u16string> proposedNames;
     int editMode = 2;
     CsvLoad addresses;
     PrinterState printerState;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -85,6 +86,22 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
              });
          },
          {{0, ERR_ENVELOPE_PAPER}}},
+        {"five enclosure pages over a limit of four",
+         [] {
+             FAKE_RESULT(GetMailCount, 1);
+             FAKE_RESULT(GetMailPageCount, 5);
+             FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+                 return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+             });
+             FAKE_ON_CALL(GetPageAttributeM, [](PageAttributeObj* object, UINT& id, int& value,
+                                                MAILPAGETYPE& kind, int&) {
+                 id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(object));
+                 value = 0;
+                 kind = MAILPAGETYPE_ENCLOSURE;
+                 return true;
+             });
+         },
+         {{0, ERR_TOO_MANY_ENCLOSURES}}},
         {"unknown pattern",
          [] {
              FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
@@ -115,6 +132,36 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     }
 }
 
+// A variable-mail package's pattern says which extra parts its mails have;
+// a value the patterns do not name (a damaged package) has none.
+TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
+    struct Row {
+        int pattern;
+        BOOL head;
+        BOOL tail;
+    };
+    const Row rows[] = {{0, FALSE, FALSE}, {1, TRUE, FALSE}, {2, FALSE, TRUE}, {3, TRUE, TRUE},
+                        {4, TRUE, FALSE},  {5, FALSE, TRUE}, {6, TRUE, TRUE},  {7, TRUE, TRUE},
+                        {8, TRUE, TRUE},   {9, FALSE, FALSE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        const std::u16string path = PackageFile();
+        FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+            *pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+            return true;
+        });
+        const int stored = row.pattern;
+        FAKE_ON_CALL(GetVariablePattern, [stored](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
+            *pattern = static_cast<VARIABLEPATTERNTYPE>(stored);
+            return true;
+        });
+        ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
+        EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
+        EXPECT_EQ(m_doc->m_bHeadExtra, row.head);
+        EXPECT_EQ(m_doc->m_bTailExtra, row.tail);
+    }
+}
+
 // A Save As that fails leaves the file the user chose to replace intact.
 TEST_F(DocumentTest, FailedSaveAsKeepsTheFileItWouldReplace) {
     const std::string target = m_temp.path().string() + "/keep.vqd";
@@ -140,6 +187,18 @@ TEST_F(DocumentTest, SaveAsNamesTheDocumentOnlyWhenReplacing) {
     EXPECT_EQ(m_doc->DoSave(u"", TRUE), TRUE);
     EXPECT_EQ(m_doc->GetPathName(), u"/x/new.vqd");
     EXPECT_EQ(m_doc->GetTitle(), u"new.vqd");
+}
+
+// The name a save proposes: the document's path, else, when replacing, the
+// title up to its first character out of "#%;/\\" with the package extension.
+TEST_F(DocumentTest, SaveProposesANameFromThePathOrTheTitle) {
+    m_doc->SetTitle(u"Spring;mailing#2");
+    EXPECT_EQ(m_doc->DoSave(u"", TRUE), FALSE);
+    EXPECT_EQ(m_doc->DoSave(u"", FALSE), FALSE);
+    EXPECT_EQ(m_doc->DoSave(u"/x/given.vqd", FALSE), FALSE);
+    EXPECT_EQ(m_frame.proposedNames,
+              (std::vector<std::u16string>{u"Spring.vqd", u"", u"/x/given.vqd"}));
+    EXPECT_TRUE(fakeplatform::CallsOf("SavePackage").empty());
 }
 
 TEST_F(DocumentTest, SavePromptAnswers) {

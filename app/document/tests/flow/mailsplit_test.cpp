@@ -193,6 +193,29 @@ TEST_F(MailSplitTest, KeywordSplits) {
     }
 }
 
+// A page without text in the area reads as an empty text: with an empty
+// keyword every such page is a keyword page, so the first two are keyword
+// pages in a row (with the keyword on the envelope, the first page already
+// makes a mail without enclosures).
+TEST_F(MailSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
+    const int expected[] = {184, 184, 147};
+    for (int mode = 0; mode <= 2; ++mode) {
+        SCOPED_TRACE(mode);
+        fakeplatform::Reset();
+        MakePages("xxx");
+        m_doc->m_strKeyword.clear();
+        FAKE_ON_CALL(
+            GetPDFTextSpecifyArea,
+            [](PackageHandle, UINT, UINT, RECT, WCHAR**, PAPERSIZETYPE, int) -> long { return 0; });
+        m_messages.errors.clear();
+        const int result = mode == 0   ? m_doc->SplitMailsAtKeywordFirstPage(RECT{})
+                           : mode == 1 ? m_doc->SplitMailsAtKeywordNextPage(RECT{})
+                                       : m_doc->SplitMailsAtKeywordLastPage(RECT{});
+        EXPECT_EQ(result, expected[mode]);
+        EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, expected[mode]}}));
+    }
+}
+
 // A variable-mail document whose letters came in as enclosure pages splits
 // those pages at the keyword.
 TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
