@@ -14,6 +14,7 @@ namespace {
 struct Resources {
     StringLoader loader = nullptr;
     bool japanese = false;
+    bool japaneseUI = true;
 };
 
 // Set on the UI thread at start-up, read by the marks on the same thread.
@@ -59,6 +60,14 @@ void SetJapaneseSystemLocale(bool japanese) {
 
 bool IsJapaneseSystemLocale() {
     return TheResources().japanese;
+}
+
+void SetJapaneseUI(bool japanese) {
+    TheResources().japaneseUI = japanese;
+}
+
+bool IsJapaneseUI() {
+    return TheResources().japaneseUI;
 }
 
 std::u16string FormatShortDate(std::time_t when) {

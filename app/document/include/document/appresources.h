@@ -35,6 +35,12 @@ std::u16string LoadAppString(UINT id);
 void SetJapaneseSystemLocale(bool japanese);
 bool IsJapaneseSystemLocale();
 
+// Set at start-up from the language library: the interface is Japanese
+// (taken as on until the application says). While it is on, a package whose
+// envelope paper is not the Japanese envelope sheet does not open.
+void SetJapaneseUI(bool japanese);
+bool IsJapaneseUI();
+
 // A time as the system's short date.
 std::u16string FormatShortDate(std::time_t when);
 

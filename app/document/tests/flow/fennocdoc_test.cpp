@@ -12,6 +12,7 @@
 #include <string>
 
 #include "docfixture.h"
+#include "document/appresources.h"
 #include "document/marks.h"
 #include "fakeplatform.h"
 #include "spooler/printer.h"
@@ -134,6 +135,20 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
 
 // A variable-mail package's pattern says which extra parts its mails have;
 // a value the patterns do not name (a damaged package) has none.
+// Only a Japanese interface keeps packages to the Japanese envelope sheet.
+TEST_F(DocumentTest, AnyEnvelopePaperOpensUnderAnInterfaceThatIsNotJapanese) {
+    const std::u16string path = PackageFile();
+    FAKE_ON_CALL(GetPageSize, [](PackageHandle, MAILPAGETYPE, PAPERSIZE* size) {
+        size->code = static_cast<PAPERSIZETYPE>(262);
+        return true;
+    });
+    fennoc::SetJapaneseUI(false);
+    EXPECT_EQ(m_doc->OnOpenDocument(path), TRUE);
+    fennoc::SetJapaneseUI(true);
+    EXPECT_TRUE(m_messages.errors.empty());
+    EXPECT_EQ(m_doc->m_envelopePaper.code, static_cast<PAPERSIZETYPE>(262));
+}
+
 TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
     struct Row {
         int pattern;

@@ -55,6 +55,7 @@ bool AppSession::LoadLanguage() {
     m_previousLanguage = langres::Current();
     SetAppLanguage(m_language.get());
     m_bJapaneseUI = m_language->IsJapanese();
+    fennoc::SetJapaneseUI(m_bJapaneseUI);
     return true;
 }
 
