@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "controlstest.h"
 #include "fennocshell/numberedit.h"
+#include "guitest/windowtest.h"
 
 namespace {
 
@@ -142,11 +142,11 @@ TEST(PageNumberDialogs, PageCountMustSplitThePagesIntoEqualMails) {
         CPageSpecifyDialog dialog(nullptr);
         dialog.m_nLimit = 8;
         dialog.m_nTotalPages = 30;
-        controls_test::BoxSeen refusal;
+        windowtest::BoxSeen refusal;
         bool stayed = false;
         const int result = RunModal(dialog, [&] {
             dialog.GetEdit()->ChangeValue(c.typed);
-            if (!c.accepted) controls_test::CloseNextBox(refusal, wxID_OK);
+            if (!c.accepted) windowtest::CloseNextBox(refusal, wxID_OK);
             PressOk(dialog);
             stayed = dialog.IsModal() && dialog.GetEdit()->GetValue() == c.typed;
             if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
