@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "controlstest.h"
 #include "document/appresources.h"
+#include "guitest/windowtest.h"
 #include "langres/langres.h"
 
 namespace {
 
-using controls_test::BoxSeen;
-using controls_test::CloseNextBox;
+using windowtest::BoxSeen;
+using windowtest::CloseNextBox;
 
 wxString Text(UINT id) {
     return langres::ToWx(fennoc::LoadAppString(id));

@@ -13,22 +13,13 @@
 #include <functional>
 #include <memory>
 
-#include "controlstest.h"
 #include "fennocshell/numberedit.h"
+#include "guitest/windowtest.h"
 
 namespace {
 
-// Runs the dialog modally; act runs inside its loop.
-int RunModal(CPageNumberDialog& dialog, const std::function<void()>& act) {
-    wxTheApp->CallAfter(act);
-    return dialog.ShowModal();
-}
-
-void PressOk(wxDialog& dialog) {
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(&dialog);
-    dialog.ProcessWindowEvent(ok);
-}
+using windowtest::Click;
+using windowtest::RunModal;
 
 void LeaveEdit(CNumberEdit& edit) {
     wxFocusEvent leave(wxEVT_KILL_FOCUS, edit.GetId());
@@ -118,7 +109,7 @@ TEST(PageNumberDialogs, OkHoldsTheLimit) {
         wxString left;
         const int result = RunModal(*dialog, [&] {
             dialog->GetEdit()->ChangeValue(c.typed);
-            PressOk(*dialog);
+            Click(*dialog, wxID_OK);
             left = dialog->GetEdit()->GetValue();
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
@@ -142,12 +133,12 @@ TEST(PageNumberDialogs, PageCountMustSplitThePagesIntoEqualMails) {
         CPageSpecifyDialog dialog(nullptr);
         dialog.m_nLimit = 8;
         dialog.m_nTotalPages = 30;
-        controls_test::BoxSeen refusal;
+        windowtest::BoxSeen refusal;
         bool stayed = false;
         const int result = RunModal(dialog, [&] {
             dialog.GetEdit()->ChangeValue(c.typed);
-            if (!c.accepted) controls_test::CloseNextBox(refusal, wxID_OK);
-            PressOk(dialog);
+            if (!c.accepted) windowtest::CloseNextBox(refusal, wxID_OK);
+            Click(dialog, wxID_OK);
             stayed = dialog.IsModal() && dialog.GetEdit()->GetValue() == c.typed;
             if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
         });

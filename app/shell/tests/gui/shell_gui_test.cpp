@@ -13,8 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/xrc/xh_ribbon.h>
-#include <wx/xrc/xmlres.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "frame/mainframe.h"
+#include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
 #include "testsupport/golden.h"
@@ -47,10 +46,6 @@ void Settle() {
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
-}
-
-std::filesystem::path JapaneseLibrary() {
-    return testsupport::LibraryDir() / "ja" / "liblangpack.so";
 }
 
 std::u16string U16(const wxString& text) {
@@ -285,27 +280,11 @@ TEST_F(ShellStart, PackageInUseIsReportedOverTheSplash) {
     EXPECT_EQ(session.Splash(), nullptr);
 }
 
-// The test program's English resources stay loaded; the first resource
-// source found wins, so the Japanese session gets a source of its own.
-class SeparateResources {
-public:
-    SeparateResources() {
-        auto* resources = new wxXmlResource;
-        resources->InitAllHandlers();
-        resources->AddHandler(new wxRibbonXmlHandler);
-        m_previous = wxXmlResource::Set(resources);
-    }
-    ~SeparateResources() { delete wxXmlResource::Set(m_previous); }
-    SeparateResources(const SeparateResources&) = delete;
-    SeparateResources& operator=(const SeparateResources&) = delete;
-
-private:
-    wxXmlResource* m_previous;
-};
-
 TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
-    const SeparateResources resources;
-    AppSession& session = Session(win32::Utf8ToUtf16(JapaneseLibrary().string()));
+    // The test program's English resources stay loaded; the first resource
+    // source found wins, so the Japanese session gets a source of its own.
+    const windowtest::SeparateResources resources;
+    AppSession& session = Session(win32::Utf8ToUtf16(windowtest::JapaneseLibrary().string()));
     ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
     EXPECT_TRUE(session.IsJapaneseUI());
     const std::vector<std::u16string>& suffixes = session.Histories()->suffix.Entries();

@@ -15,7 +15,7 @@
 #include "dialogs/traysettingdialog.h"
 #include "document/fennocdoc.h"
 #include "fakes.h"
-#include "windowtest.h"
+#include "guitest/windowtest.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ using windowtest::Choose;
 using windowtest::Click;
 using windowtest::kStillOpen;
 using windowtest::RunModal;
+using Shown = windowtest::ScriptedMessages::Shown;
 
 // Destroys a dialog made on the stack's behalf.
 template <class Dialog>
@@ -51,7 +52,7 @@ TEST(TrayWindow, AConflictKeepsTheDialogOpenUntilTheEnvelopeTrayIsChanged) {
     const int result = RunModal(*dialog, [&] {
         Click(*dialog, wxID_OK);
         EXPECT_TRUE(dialog->IsModal());
-        EXPECT_EQ(messages.shown, std::vector<int>{ERR_TRAY_CONFLICT});
+        EXPECT_EQ(messages.shown, (std::vector<Shown>{{0, ERR_TRAY_CONFLICT}}));
         Choose(*dialog, 9101, kTrayAuto);
         Click(*dialog, wxID_OK);
     });
@@ -98,7 +99,8 @@ TEST(NewDocumentWindow, OkRefusesTooManyPagesAndSharedTraysUntilTheUserMendsThem
         Click(*dialog, wxID_OK);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(messages.shown, (std::vector<int>{ERR_TRAY_CONFLICT, ERR_TOO_MANY_ENCLOSURES}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<Shown>{{0, ERR_TRAY_CONFLICT}, {0, ERR_TOO_MANY_ENCLOSURES}}));
     EXPECT_EQ(model.m_envelopeTray, 0);
     EXPECT_EQ(model.m_duplex, 1);
 }

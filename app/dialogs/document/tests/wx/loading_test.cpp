@@ -12,7 +12,7 @@
 #include "dialogs/newdocumentdialogs.h"
 #include "dialogs/traysettingdialog.h"
 #include "fakes.h"
-#include "windowtest.h"
+#include "guitest/windowtest.h"
 
 namespace {
 

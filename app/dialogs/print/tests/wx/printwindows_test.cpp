@@ -261,12 +261,7 @@ TEST_F(PrintWindows, DetailsShowTheSecondSettingForItsDrivers) {
     EXPECT_EQ(scale->GetCount(), 7U);
     EXPECT_EQ(scale->GetSelection(), 3);
     // A radio chosen by the user reaches the model.
-    auto* on = dynamic_cast<wxRadioButton*>(dialog.FindWindow(CDetailDialog::kDetailTwoOn));
-    ASSERT_NE(on, nullptr);
-    on->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, CDetailDialog::kDetailTwoOn);
-    event.SetEventObject(on);
-    on->ProcessWindowEvent(event);
+    windowtest::SelectRadio(dialog, CDetailDialog::kDetailTwoOn);
     EXPECT_EQ(dialog.Model().GetDetail(2), 1);
 }
 

@@ -1,0 +1,115 @@
+// What the window tests share: a message box that remembers what it showed,
+// modal runs driven by a script, the user's actions on controls as events,
+// the Japanese library made current for a while and pictures of the windows.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/docservices.h"
+#include "langres/langres.h"
+
+class wxXmlResource;
+
+namespace windowtest {
+
+// The message box: remembers the error boxes shown.
+class ScriptedMessages final : public IMessageBox {
+public:
+    int ShowErrorMessage(int category, int code) override;
+    Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+
+    struct Shown {
+        int category;
+        int code;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> shown;
+};
+
+// The result of a scripted modal run whose script left the dialog open.
+constexpr int kStillOpen = 31999;
+
+// Runs the dialog modally with the script run inside its loop; kStillOpen
+// when the script did not end it.
+int RunModal(wxDialog& dialog, const std::function<void()>& script);
+// Whatever modal dialog that matches opens next is handed to the script
+// (inside its loop), then ended with kStillOpen unless the script ended it;
+// a test failure when none opens.
+void OnNextModal(const std::function<bool(wxDialog&)>& matches,
+                 const std::function<void(wxDialog&)>& script);
+template <typename Dialog>
+void OnNextModal(const std::function<void(Dialog&)>& script) {
+    OnNextModal([](wxDialog& dialog) { return dynamic_cast<Dialog*>(&dialog) != nullptr; },
+                [script](wxDialog& dialog) { script(dynamic_cast<Dialog&>(dialog)); });
+}
+
+// What a message box showed.
+struct BoxSeen {
+    wxString caption;
+    wxString text;
+    long style = 0;
+    wxWindow* owner = nullptr;
+};
+// Closes the next message box that opens with the button given and tells
+// what it showed; a test failure when none opens.
+void CloseNextBox(BoxSeen& seen, int button);
+
+// The user's actions on a control of the window (by window id).
+void Click(wxWindow& window, int id);
+void SetCheck(wxWindow& window, int id, bool on);
+void Choose(wxWindow& window, int id, int position);
+void Type(wxWindow& window, int id, const wxString& text);
+void SelectRadio(wxWindow& window, int id);
+// A command the window receives from no control (a menu or accelerator).
+void Command(wxWindow& window, int id);
+// A mouse event at (x, y) of the window's client area.
+void Mouse(wxWindow& window, wxEventType type, int x, int y);
+
+// The Japanese language library as built.
+std::filesystem::path JapaneseLibrary();
+
+// The Japanese library current, its templates found first, for the
+// object's life.
+class Japanese {
+public:
+    Japanese();
+    ~Japanese();
+    Japanese(const Japanese&) = delete;
+    Japanese& operator=(const Japanese&) = delete;
+    bool IsReady() const noexcept { return m_ready; }
+
+private:
+    langres::LangResources m_japanese;
+    langres::LangResources* m_english;
+    bool m_ready = false;
+};
+
+// A resource source of its own for the object's life, for a library loaded
+// apart from the test program's English one (the first source found wins).
+class SeparateResources {
+public:
+    SeparateResources();
+    ~SeparateResources();
+    SeparateResources(const SeparateResources&) = delete;
+    SeparateResources& operator=(const SeparateResources&) = delete;
+
+private:
+    wxXmlResource* m_previous;
+};
+
+// The window shown, laid out and painted.
+void ShowAndSettle(wxWindow& window);
+// The dialog hidden, so that it paints no more, and destroyed; its models
+// may go at once.
+void Dispose(wxDialog& dialog);
+// The window's picture (shown first) saved as <name>.png in the folder
+// TOLVANE_SHOTS names; the path, empty without a folder or picture.
+std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
+
+}  // namespace windowtest

@@ -1,0 +1,184 @@
+#include "guitest/windowtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/xrc/xh_ribbon.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "testsupport/tempdir.h"
+#include "win32/msgbox.h"
+#include "win32/text.h"
+
+namespace windowtest {
+
+namespace {
+
+// Sends the control's command event as the toolkit does after a user's
+// change.
+void SendCommand(wxWindow& control, wxEventType type, int id, int value) {
+    wxCommandEvent event(type, id);
+    event.SetEventObject(&control);
+    event.SetInt(value);
+    control.ProcessWindowEvent(event);
+}
+
+}  // namespace
+
+int ScriptedMessages::ShowErrorMessage(int category, int code) {
+    shown.push_back({category, code});
+    return IDOK;
+}
+
+int RunModal(wxDialog& dialog, const std::function<void()>& script) {
+    dialog.CallAfter([&dialog, script] {
+        script();
+        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
+    });
+    return dialog.ShowModal();
+}
+
+void OnNextModal(const std::function<bool(wxDialog&)>& matches,
+                 const std::function<void(wxDialog&)>& script) {
+    wxTheApp->CallAfter([matches, script] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog == nullptr || !dialog->IsModal() || !matches(*dialog)) continue;
+            script(*dialog);
+            if (dialog->IsModal()) dialog->EndModal(kStillOpen);
+            return;
+        }
+        ADD_FAILURE() << "the expected window did not open";
+    });
+}
+
+void CloseNextBox(BoxSeen& seen, int button) {
+    OnNextModal<wxGenericMessageDialog>([&seen, button](wxGenericMessageDialog& box) {
+        seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
+        box.EndModal(button);
+    });
+}
+
+void Click(wxWindow& window, int id) {
+    wxWindow* control = window.FindWindow(id);
+    ASSERT_NE(control, nullptr) << id;
+    SendCommand(*control, wxEVT_BUTTON, id, 0);
+}
+
+void SetCheck(wxWindow& window, int id, bool on) {
+    auto* check = dynamic_cast<wxCheckBox*>(window.FindWindow(id));
+    ASSERT_NE(check, nullptr) << id;
+    check->SetValue(on);
+    SendCommand(*check, wxEVT_CHECKBOX, id, on ? 1 : 0);
+}
+
+void Choose(wxWindow& window, int id, int position) {
+    auto* choice = dynamic_cast<wxChoice*>(window.FindWindow(id));
+    ASSERT_NE(choice, nullptr) << id;
+    choice->SetSelection(position);
+    SendCommand(*choice, wxEVT_CHOICE, id, position);
+}
+
+void Type(wxWindow& window, int id, const wxString& text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(window.FindWindow(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->SetValue(text);  // sends the text event
+}
+
+void SelectRadio(wxWindow& window, int id) {
+    auto* radio = dynamic_cast<wxRadioButton*>(window.FindWindow(id));
+    ASSERT_NE(radio, nullptr) << id;
+    radio->SetValue(true);
+    SendCommand(*radio, wxEVT_RADIOBUTTON, id, 1);
+}
+
+void Command(wxWindow& window, int id) {
+    SendCommand(window, wxEVT_BUTTON, id, 0);
+}
+
+void Mouse(wxWindow& window, wxEventType type, int x, int y) {
+    wxMouseEvent event(type);
+    event.SetEventObject(&window);
+    event.SetId(window.GetId());
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    window.ProcessWindowEvent(event);
+}
+
+std::filesystem::path JapaneseLibrary() {
+    return testsupport::LibraryDir() / "ja" / "liblangpack.so";
+}
+
+Japanese::Japanese() : m_english(langres::Current()) {
+    if (m_english == nullptr) return;
+    if (!m_japanese.Load(win32::Utf8ToUtf16(JapaneseLibrary().string())) || !m_japanese.LoadXrc()) {
+        return;
+    }
+    // The English templates loaded again, now behind the Japanese ones.
+    if (!m_english->LoadXrc()) return;
+    langres::SetCurrent(&m_japanese);
+    m_ready = true;
+}
+
+Japanese::~Japanese() {
+    langres::SetCurrent(m_english);
+}
+
+SeparateResources::SeparateResources() {
+    auto* resources = new wxXmlResource;
+    resources->InitAllHandlers();
+    resources->AddHandler(new wxRibbonXmlHandler);
+    m_previous = wxXmlResource::Set(resources);
+}
+
+SeparateResources::~SeparateResources() {
+    delete wxXmlResource::Set(m_previous);
+}
+
+void ShowAndSettle(wxWindow& window) {
+    window.Show();
+    // The toolkit lays out and paints on its own clock: give it time.
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void Dispose(wxDialog& dialog) {
+    dialog.Hide();
+    dialog.Destroy();
+}
+
+std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) {
+    const char* folder = std::getenv("TOLVANE_SHOTS");
+    if (folder == nullptr) return {};
+    ShowAndSettle(window);
+    // The toolkit's own drawing of the window and its children, from the
+    // toolkit library the program runs on.
+    using DrawWidget = void (*)(void* widget, cairo_t* cairo);
+    const auto draw = reinterpret_cast<DrawWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    if (draw == nullptr) return {};
+    const wxSize size = window.GetSize();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
+    cairo_t* cairo = cairo_create(surface);
+    draw(window.GetHandle(), cairo);
+    cairo_destroy(cairo);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
+    const bool saved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return saved ? path : std::filesystem::path();
+}
+
+}  // namespace windowtest
