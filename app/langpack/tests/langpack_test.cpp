@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "spooler/printer.h"
 #include "testsupport/runprogram.h"
 #include "testsupport/tempdir.h"
 #include "win32/module.h"
@@ -66,6 +67,8 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
         const Module module(c.path);
         ASSERT_NE(module.handle, nullptr);
         EXPECT_EQ(LoadString(module.handle, 102), u"TolvaneMainFrame");
+        // The dialogs recognise the PDF output driver by this text.
+        EXPECT_EQ(LoadString(module.handle, 117), PDF_DRIVER_PRINTER_NAME);
         EXPECT_FALSE(LoadString(module.handle, 143).empty());
 
         HRSRC about = FindResourceW(module.handle, MAKEINTRESOURCEW(192), u"RT_RCDATA");
