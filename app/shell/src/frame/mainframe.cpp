@@ -257,6 +257,8 @@ void CMainFrame::ShowMailNavigation() {
             count->SetLabel(MailCountLabel(document->m_nMailCount));
         }
     }
+    ShowPane(m_wndNavigationPane, true);
+    ShowPane(m_wndAddressPane, false);
     m_wndRibbonBar->RecalcLayout();
 }
 

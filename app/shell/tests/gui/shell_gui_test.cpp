@@ -196,8 +196,9 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     }
     // The mail navigation marks the document split (the start-up keeps it
-    // shown then), spins over the mails from the first and shows the count
-    // right-aligned in a field that shrinks as the number grows.
+    // shown then), spins over the mails from the first, shows the count
+    // right-aligned in a field that shrinks as the number grows, and shows
+    // the page list in place of the address list.
     auto* number = dynamic_cast<wxSpinCtrl*>(shell::FindElement(frame, shell::ID_MAIL_NUMBER));
     auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(frame, shell::ID_MAIL_COUNT));
     ASSERT_NE(number, nullptr);
@@ -211,7 +212,11 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         SCOPED_TRACE(m.count);
         session.Document()->m_nMailCount = m.count;
         number->SetValue(2);
+        frame->ShowPane(frame->GetNavigationPane(), false);
+        frame->ShowPane(frame->GetAddressPane(), true);
         frame->ShowMailNavigation();
+        EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
+        EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
         EXPECT_EQ(frame->GetEditMode(), 1);
         EXPECT_EQ(session.Document()->m_bMailsSplit, TRUE);
