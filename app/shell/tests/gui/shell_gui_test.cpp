@@ -10,10 +10,12 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -191,13 +193,42 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_EQ(frame->m_bNoEnclosure, TRUE);
         EXPECT_EQ(frame->m_bNoEnvelope, FALSE);
         EXPECT_EQ(frame->m_bNoAddressList, TRUE);
+        EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     }
-    frame->ShowMailNavigation();
-    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-    EXPECT_EQ(frame->GetEditMode(), 1);
+    // The mail navigation marks the document split (the start-up keeps it
+    // shown then), spins over the mails from the first, shows the count
+    // right-aligned in a field that shrinks as the number grows, and shows
+    // the page list in place of the address list.
+    auto* number = dynamic_cast<wxSpinCtrl*>(shell::FindElement(frame, shell::ID_MAIL_NUMBER));
     auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(frame, shell::ID_MAIL_COUNT));
+    ASSERT_NE(number, nullptr);
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->GetLabel(), "/0");
+    struct Mails {
+        int count;
+        const char* label;
+    };
+    for (const Mails m : {Mails{0, "/         0"}, Mails{12, "/       12"}, Mails{999, "/     999"},
+                          Mails{123456, "/123456"}}) {
+        SCOPED_TRACE(m.count);
+        session.Document()->m_nMailCount = m.count;
+        number->SetValue(2);
+        frame->ShowPane(frame->GetNavigationPane(), false);
+        frame->ShowPane(frame->GetAddressPane(), true);
+        frame->ShowMailNavigation();
+        EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
+        EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
+        EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+        EXPECT_EQ(frame->GetEditMode(), 1);
+        EXPECT_EQ(session.Document()->m_bMailsSplit, TRUE);
+        EXPECT_EQ(number->GetMin(), 1);
+        EXPECT_EQ(number->GetMax(), std::max(m.count, 1));
+        EXPECT_EQ(number->GetValue(), 1);
+        EXPECT_EQ(count->GetLabel(), m.label);
+    }
+    frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL, true, false, true, false);
+    EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
+    session.Document()->m_nMailCount = 0;
+    frame->ShowMailNavigation();
     ribbon->ShowContextCategory(true);
     // The elements of the context category, by their ids.
     for (const int id : {32878, 32879, 32893, 32894, 32895, 32900, 32901, 32938, 32939}) {
