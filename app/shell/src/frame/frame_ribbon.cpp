@@ -15,6 +15,7 @@
 
 #include "app/appstrings.h"
 #include "frame/mainframe.h"
+#include "langres/langres.h"
 #include "win32/text.h"
 
 namespace {
@@ -84,7 +85,7 @@ public:
     void AddLengthEdit(int id, UINT label, int width, const wxString& text, const wxString& unit,
                        bool readOnly) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        auto* edit = new wxTextCtrl(m_window, shell::WindowId(id), text, wxDefaultPosition,
+        auto* edit = new wxTextCtrl(m_window, langres::WindowId(id), text, wxDefaultPosition,
                                     wxSize(width, -1), wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0),
                                     wxDefaultValidator, shell::WindowName(id));
         edit->Enable(!readOnly);
@@ -129,7 +130,7 @@ wxComboBox* AffixCombo(wxWindow* parent, int id, const shell::TextHistory* histo
             if (!entry.empty()) items.Add(wxString::FromUTF8(win32::Utf16ToUtf8(entry)));
         }
     }
-    return new wxComboBox(parent, shell::WindowId(id), wxEmptyString, wxDefaultPosition,
+    return new wxComboBox(parent, langres::WindowId(id), wxEmptyString, wxDefaultPosition,
                           wxSize(120, -1), items, 0, wxDefaultValidator, shell::WindowName(id));
 }
 
@@ -168,11 +169,11 @@ void CMainFrame::CompleteMailNavigation() {
         wxRibbonButtonBar* previous = content.AddButtonBar();
         previous->AddButton(shell::ID_PREVIOUS_MAIL, wxEmptyString, LargeArt(wxART_GO_BACK));
         previous->Realize();
-        content.Add(new wxSpinCtrl(content.Window(), shell::WindowId(shell::ID_MAIL_NUMBER), "1",
+        content.Add(new wxSpinCtrl(content.Window(), langres::WindowId(shell::ID_MAIL_NUMBER), "1",
                                    wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS | wxALIGN_RIGHT, 1, 2, 1,
                                    shell::WindowName(shell::ID_MAIL_NUMBER)));
-        content.Add(new wxStaticText(content.Window(), shell::WindowId(shell::ID_MAIL_COUNT),
+        content.Add(new wxStaticText(content.Window(), langres::WindowId(shell::ID_MAIL_COUNT),
                                      "/123456", wxDefaultPosition, wxDefaultSize, 0,
                                      shell::WindowName(shell::ID_MAIL_COUNT)));
         wxRibbonButtonBar* next = content.AddButtonBar();
@@ -200,12 +201,12 @@ void CMainFrame::CompleteContextCategory() {
         PanelContent content(text, art);
         wxArrayString faces = wxFontEnumerator::GetFacenames();
         faces.Sort();
-        content.Add(new wxComboBox(content.Window(), shell::WindowId(ID_FONT_FACE), wxEmptyString,
+        content.Add(new wxComboBox(content.Window(), langres::WindowId(ID_FONT_FACE), wxEmptyString,
                                    wxDefaultPosition, wxSize(120, -1), faces, wxCB_READONLY,
                                    wxDefaultValidator, shell::WindowName(ID_FONT_FACE)));
         wxArrayString sizes;
         for (const char* size : kFontSizes) sizes.Add(size);
-        content.Add(new wxComboBox(content.Window(), shell::WindowId(ID_FONT_SIZE), wxEmptyString,
+        content.Add(new wxComboBox(content.Window(), langres::WindowId(ID_FONT_SIZE), wxEmptyString,
                                    wxDefaultPosition, wxSize(70, -1), sizes, 0, wxDefaultValidator,
                                    shell::WindowName(ID_FONT_SIZE)));
         wxRibbonButtonBar* styles = content.AddButtonBar();
@@ -231,7 +232,7 @@ void CMainFrame::CompleteContextCategory() {
     if (wxRibbonPanel* rotation = panel(3)) {
         PanelContent content(rotation, art);
         content.AddLabelled(
-            297, new wxSpinCtrl(content.Window(), shell::WindowId(ID_ROTATION), "0",
+            297, new wxSpinCtrl(content.Window(), langres::WindowId(ID_ROTATION), "0",
                                 wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxSP_WRAP, 0,
                                 359, 0, shell::WindowName(ID_ROTATION)));
     }

@@ -14,6 +14,7 @@
 #include "asyncbridge/messages.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "langres/langres.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 
@@ -46,16 +47,12 @@ wxString MailCountLabel(int count) {
 
 namespace shell {
 
-int WindowId(int id) {
-    return id > 0 && id < 32767 ? id : wxID_ANY;
-}
-
 wxString WindowName(int id) {
     return wxString::Format("%d", id);
 }
 
 wxWindow* FindElement(wxWindow* parent, int id) {
-    wxWindow* found = WindowId(id) != wxID_ANY ? parent->FindWindow(id) : nullptr;
+    wxWindow* found = parent->FindWindow(langres::WindowId(static_cast<UINT>(id)));
     return found != nullptr ? found : parent->FindWindow(WindowName(id));
 }
 
@@ -134,7 +131,7 @@ void CMainFrame::CreatePanes() {
     view->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     m_aui.AddPane(view, wxAuiPaneInfo().Name("view").CenterPane());
     const auto dockable = [this](int id, UINT title, int position) {
-        auto* pane = new wxPanel(this, shell::WindowId(id), wxDefaultPosition, wxSize(260, 200),
+        auto* pane = new wxPanel(this, langres::WindowId(id), wxDefaultPosition, wxSize(260, 200),
                                  wxTAB_TRAVERSAL, shell::WindowName(id));
         // The user may resize the panes but not float, hide or close them.
         m_aui.AddPane(pane, wxAuiPaneInfo()

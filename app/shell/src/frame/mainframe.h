@@ -42,9 +42,8 @@ constexpr int ID_MAIL_COUNT = 40043;
 constexpr int ID_PREVIOUS_MAIL = 40041;
 constexpr int ID_NEXT_MAIL = 40042;
 
-// wx window ids end below 32767; a window of a larger id carries it as its
-// name instead. Every window of the frame is named by its id.
-int WindowId(int id);
+// Every window of the frame has the window id of its resource id
+// (langres::WindowId) and is named by the resource id.
 wxString WindowName(int id);
 // The window of an id under parent, by its id or its name.
 wxWindow* FindElement(wxWindow* parent, int id);
