@@ -271,7 +271,7 @@ public:
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
 
     BOOL m_bSetUp = FALSE;
-    BOOL m_bMailNavigation = FALSE;
+    // The mails are split and the frame navigates them.
     BOOL m_bMailsSplit = FALSE;
     BOOL m_bVariableMail = FALSE;
     BOOL m_bHeadExtra = FALSE;
