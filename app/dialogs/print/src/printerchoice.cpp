@@ -64,6 +64,8 @@ int PrinterChoiceModel::Ok() {
     m_result.maxEnclosureSheets = limit;
     m_result.unit = m_nUnit;
     m_nPrinterIndex = m_nPrinterSelection;
+    // Without target printers the combo is empty and names none.
+    if (m_printerNames.empty()) m_result.printerName.clear();
     if (const PRINTERINFO* chosen = FindPrinterInfo(m_nPrinterIndex)) {
         m_result.printerName = chosen->printerName;
         m_result.driverName = chosen->driverName;

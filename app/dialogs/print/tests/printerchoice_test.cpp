@@ -86,15 +86,19 @@ TEST_F(PrinterChoice, LimitBelowTheDocumentsSheetsIsRefused) {
     EXPECT_EQ(model.GetResult().maxEnclosureSheets, 3);
 }
 
-TEST_F(PrinterChoice, WithoutTargetPrintersOkKeepsTheCallersPrinter) {
+// Without target printers OK names no printer, whatever the caller had.
+TEST_F(PrinterChoice, WithoutTargetPrintersOkNamesNoPrinter) {
     m_printers.clear();
-    PrinterChoiceModel model = Open(u"", 1, 1);
-    EXPECT_TRUE(model.PrinterEntries().empty());
-    EXPECT_EQ(model.GetPrinterSelection(), -1);
-    ASSERT_EQ(model.Ok(), 0);
-    EXPECT_EQ(model.GetResult().printerName, u"");
-    EXPECT_EQ(model.GetResult().driverName, u"Old Driver");
-    EXPECT_EQ(model.GetPrinterIndex(), -1);
+    for (const std::u16string name : {u"", u"Desk"}) {
+        SCOPED_TRACE(name.size());
+        PrinterChoiceModel model = Open(name, 1, 1);
+        EXPECT_TRUE(model.PrinterEntries().empty());
+        EXPECT_EQ(model.GetPrinterSelection(), -1);
+        ASSERT_EQ(model.Ok(), 0);
+        EXPECT_EQ(model.GetResult().printerName, u"");
+        EXPECT_EQ(model.GetResult().driverName, u"Old Driver");
+        EXPECT_EQ(model.GetPrinterIndex(), -1);
+    }
 }
 
 // OK with no entry selected in either combo, or a position past the lists,

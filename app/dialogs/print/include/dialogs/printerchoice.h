@@ -48,7 +48,8 @@ public:
     // OK: 0, with the result set; or ERR_TOO_MANY_ENCLOSURES when the limit
     // is below the sheets the document already has, the sheet limit combo
     // back at its opening position. A combo without a selection keeps the
-    // caller's value.
+    // caller's value, except that without target printers no printer is
+    // named.
     int Ok();
     // The result after OK; before, the caller's values.
     const Choice& GetResult() const noexcept { return m_result; }
