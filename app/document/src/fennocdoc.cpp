@@ -145,7 +145,8 @@ int CFennocDoc::LoadFromPackage() {
     m_envelopePaper = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENVELOPE);
     const int limit = profile.maxEnclosurePages * (m_bDuplex == TRUE ? 2 : 1);
     m_nEnvOrientation = invoker.ZT7_GetEnvOrientation();
-    if (fennoc::IsJapaneseUI() && m_envelopePaper.code != kEnvelopePaper) return ERR_ENVELOPE_PAPER;
+    if (fennoc::IsJapaneseUI() && m_envelopePaper.code != kEnvelopePaper)
+        return ERR_UNSUPPORTED_FILE;
     m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper, duplex);
 
     m_nEnclosureTray = invoker.ZT7_GetMailInputTray(MAILPAGETYPE_ENCLOSURE);

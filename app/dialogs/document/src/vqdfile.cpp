@@ -119,7 +119,7 @@ bool CVqdFileCheck::CheckName(std::u16string_view name) {
 bool CVqdFileCheck::CheckExtension(std::u16string& path) {
     if (Extension(FileNamePart(path)) == kPackageExtension) return true;
     if (!m_bSave) {
-        m_prompts.ShowErrorBox(ERR_NOT_A_PACKAGE_FILE, false);
+        m_prompts.ShowErrorBox(ERR_UNSUPPORTED_FILE, false);
         return false;
     }
     if (path.size() + kPackageExtension.size() >= kFileNameBufferLength) {

@@ -91,7 +91,7 @@ TEST_F(PackageFileCheck, SavingAddsTheExtensionExactlyAsWritten) {
 TEST_F(PackageFileCheck, OpeningRefusesAnotherExtension) {
     std::u16string path = u"/home/user/letter.pdf";
     EXPECT_FALSE(Accepts(path));
-    EXPECT_EQ(prompts.shown, std::vector<int>{ERR_NOT_A_PACKAGE_FILE});
+    EXPECT_EQ(prompts.shown, std::vector<int>{ERR_UNSUPPORTED_FILE});
     EXPECT_EQ(path, u"/home/user/letter.pdf");
 }
 

@@ -28,7 +28,9 @@ constexpr UINT IDS_SAVE_CHANGES = 10504;
 constexpr int ERR_EXCHANGE_FILE = 144;
 constexpr int ERR_TOO_MANY_ENCLOSURES = 1202;
 constexpr int ERR_FILE_NOT_FOUND = 10000;
-constexpr int ERR_ENVELOPE_PAPER = 10003;
+// A file of a kind this command does not take, or a package whose envelope
+// paper the interface does not offer.
+constexpr int ERR_UNSUPPORTED_FILE = 10003;
 constexpr int ERR_FILE_IN_USE = 10009;
 
 // The local printers as EnumPrintersW at level 2 lists them: (printer name,

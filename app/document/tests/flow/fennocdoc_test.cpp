@@ -86,7 +86,7 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
                  return true;
              });
          },
-         {{0, ERR_ENVELOPE_PAPER}}},
+         {{0, ERR_UNSUPPORTED_FILE}}},
         {"five enclosure pages over a limit of four",
          [] {
              FAKE_RESULT(GetMailCount, 1);

@@ -206,7 +206,7 @@ bool FrameCommands::ImportVariableMailOnce() {
         return true;
     }
     if (!HasExtension(path, m_frame.LoadString(IDS_VARIABLE_MAIL_EXTENSION))) {
-        m_frame.ShowError(ERR_ENVELOPE_PAPER);
+        m_frame.ShowError(ERR_UNSUPPORTED_FILE);
         return true;
     }
     if (!ReplaceVariableMails(path, replacing)) return false;

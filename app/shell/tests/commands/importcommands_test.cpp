@@ -213,10 +213,10 @@ TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {
          {1124},
          0,
          2,
-         {ERR_ENVELOPE_PAPER},
+         {ERR_UNSUPPORTED_FILE},
          {},
          false},
-        {"no extension", true, {u"/in.pdf/a"}, 3, {1124}, 0, 2, {ERR_ENVELOPE_PAPER}, {}, false},
+        {"no extension", true, {u"/in.pdf/a"}, 3, {1124}, 0, 2, {ERR_UNSUPPORTED_FILE}, {}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

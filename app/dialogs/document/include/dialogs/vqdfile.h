@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "document/fennocdoc.h"
 #include "win32/base.h"
 
 namespace dialogs {
 
 // Messages of the checks (category 0); the missing path and the missing
 // folder show IDS_UNKNOWN_ERROR (19997), a package another program holds
-// ERR_FILE_IN_USE (10009) when opening.
-inline constexpr int ERR_NOT_A_PACKAGE_FILE = 10003;
+// ERR_FILE_IN_USE (10009) when opening, a file that is not a package
+// ERR_UNSUPPORTED_FILE (10003), both of the document.
 inline constexpr int ERR_NO_FILE_NAME = 10005;  // also a path the buffer cannot hold
 inline constexpr int ERR_SAVE_IN_USE = 10010;
 inline constexpr int ASK_REPLACE_FILE = 10008;

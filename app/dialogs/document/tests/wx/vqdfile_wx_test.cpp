@@ -64,7 +64,7 @@ TEST_F(PackageFileWindow, OpenAsksAgainFromARefusedChoiceUntilAPackageIsChosen) 
     std::u16string path;
     EXPECT_EQ(dialog.DoModal(path), IDOK);
     EXPECT_EQ(path, In("letter.vqd"));
-    EXPECT_EQ(m_prompts.shown, (std::vector<int>{ERR_NOT_A_PACKAGE_FILE, 19997}));
+    EXPECT_EQ(m_prompts.shown, (std::vector<int>{ERR_UNSUPPORTED_FILE, 19997}));
     // Each new question starts from the choice refused before it.
     ASSERT_EQ(dialog.startedFrom.size(), 3U);
     EXPECT_EQ(dialog.startedFrom[1], In("letter.pdf"));
