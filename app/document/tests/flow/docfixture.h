@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,6 +23,25 @@
 namespace doc_test {
 
 inline const PackageHandle kPackage = reinterpret_cast<PackageHandle>(0x5A5A);
+
+// The package's one mail as the page list kinds says (page ids 101 on); the
+// list is the caller's and may change under the fakes.
+inline void FakeMailOfKinds(const std::vector<MAILPAGETYPE>& kinds) {
+    FAKE_RESULT(GetMailCount, 1);
+    FAKE_RESULT(DeletePageAttributeObj, true);
+    FAKE_ON_CALL(GetMailPageCount, [&kinds](int) { return static_cast<int>(kinds.size()); });
+    FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+        return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+    });
+    FAKE_ON_CALL(GetPageAttributeM, [&kinds](PageAttributeObj* object, UINT& id, int& value,
+                                             MAILPAGETYPE& kind, int&) {
+        const auto number = reinterpret_cast<std::uintptr_t>(object);
+        id = static_cast<UINT>(100 + number);
+        value = 0;
+        kind = kinds.at(number - 1);
+        return true;
+    });
+}
 
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -33,20 +33,7 @@ protected:
         FAKE_ON_CALL(DeleteAllEnclosure, [this](int) { return Remove(MAILPAGETYPE_ENCLOSURE); });
         FAKE_ON_CALL(DeleteAllEnvelopeAndPDF, [this] { return Remove(MAILPAGETYPE_ENVELOPE); });
         FAKE_RESULT(CreateImportDoc, kImport);
-        FAKE_RESULT(GetMailCount, 1);
-        FAKE_RESULT(DeletePageAttributeObj, true);
-        FAKE_ON_CALL(GetMailPageCount, [this](int) { return static_cast<int>(m_kinds.size()); });
-        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
-            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
-        });
-        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
-                                               MAILPAGETYPE& kind, int&) {
-            const auto number = reinterpret_cast<std::uintptr_t>(object);
-            id = static_cast<UINT>(100 + number);
-            value = 0;
-            kind = m_kinds.at(number - 1);
-            return true;
-        });
+        doc_test::FakeMailOfKinds(m_kinds);
         FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int limit, ProgressCallback) {
             if (m_filePages > limit) return false;
             m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
