@@ -145,6 +145,29 @@ public:
     // white (the whole rectangle when the margin is off). zoom 0: the cache's.
     RECT CreateCutRegion(double zoom, const RECT* page, unsigned int key) const;
 
+    // Drawing into windows (UI thread). Each composes off-screen and copies
+    // into target with one block transfer; while the cache is clearing it
+    // draws nothing and returns FALSE (CreateThumbnail: null). Rectangles
+    // and origins are device pixels of target.
+    HBITMAP CreateThumbnail(unsigned int key);  // 100 x 148, the caller's
+    BOOL DrawEnclosureItem(HDC target, const RECT& item, bool selected, unsigned int key,
+                           int index, int marker, int mail);
+    BOOL DrawBlankItem(HDC target, const RECT& item, bool selected, int index);
+    BOOL DrawEnvelopeItem(HDC target, const RECT& item, bool selected, unsigned int key,
+                          int mail);
+    BOOL DrawEmptyItem(HDC target, const RECT& item);
+    BOOL DrawFormImageItem(HDC target, const RECT& item, int iconType, bool showMarker);
+    BOOL DrawEnclosurePage(HDC target, const RECT& client, POINT origin, unsigned int key,
+                           int rotation, int mail);
+    BOOL DrawEnvelopePage(HDC target, const RECT& client, POINT origin, unsigned int key,
+                          int rotation, int mail);
+    BOOL DrawAreaPage(HDC target, const RECT& client, POINT origin, unsigned int key);
+    // size in PIXEL96.
+    BOOL DrawBackgroundPreview(HDC target, const RECT& client, POINT origin, unsigned int key,
+                               DBLSIZE size);
+    BOOL DrawEnvelopeRegion(HDC target, const RECT& client, POINT origin,
+                            ORIENTATION orientation, REGIONTYPE region, PERFORATION perforation);
+
     // The draw jobs' callbacks, as completion and as discard callback.
     static void OnEnclosureDrawn(ENCLOSURECALL_PARAM param, bool skipped);
     static void OnEnvelopeDrawn(ENVELOPCALL_PARAM param, bool skipped);
