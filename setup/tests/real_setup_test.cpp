@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "setup/install_sequence.h"
 #include "setup/setup_flow.h"
 #include "setup_fixture.h"
@@ -11,6 +13,7 @@
 #include "win32/registry.h"
 #include "win32/text.h"
 #include "win32/unique_key.h"
+#include "win32/version.h"
 
 namespace {
 
@@ -78,6 +81,24 @@ std::u16string InstallValue(const WCHAR* name) {
     return reinterpret_cast<const WCHAR*>(data);
 }
 
+// The language of a library's version record; 0 when it has none.
+WORD LibraryLanguage(const fs::path& file) {
+    const std::u16string name = win32::Utf8ToUtf16(file.string());
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
+    if (size == 0) return 0;
+    std::string block(size, '\0');
+    if (!GetFileVersionInfoW(name.c_str(), handle, size, block.data())) return 0;
+    LPVOID value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value, &length) ||
+        length < sizeof(WORD))
+        return 0;
+    WORD language = 0;
+    std::memcpy(&language, value, sizeof language);
+    return language;
+}
+
 TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     testsupport::TempDir dir;
     setup::CSetupLog log;
@@ -106,6 +127,11 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
                              "libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
         EXPECT_TRUE(fs::is_regular_file(program / file)) << file;
     }
+    // The application with the language library of the chosen language.
+    const fs::path application = program / "Fennoc";
+    EXPECT_TRUE(fs::is_regular_file(application));
+    EXPECT_EQ(fs::status(application).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(LibraryLanguage(program / "liblangpack.so"), 0x0411);
     EXPECT_TRUE(setuptest::KeyExists(u"Software\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full"));
     EXPECT_EQ(InstallValue(u"Language"), u"1041");
     EXPECT_EQ(InstallValue(u"IniDir"),
