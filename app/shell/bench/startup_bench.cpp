@@ -28,38 +28,6 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 constexpr char kChildFlag[] = "--child";
 
-// One start: prints the milliseconds to the first paint and quits.
-class StartupApp final : public wxApp {
-public:
-    bool OnInit() override {
-        m_session = std::make_unique<shell::AppSession>();
-        if (m_session->Start({"Fennoc"}).outcome != shell::StartResult::Outcome::Started) {
-            std::fprintf(stderr, "the application did not start\n");
-            m_session->Shutdown();
-            return false;
-        }
-        wxWindow* ribbon = m_session->Frame()->GetRibbonBar();
-        ribbon->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            event.Skip();
-            if (m_painted) return;
-            m_painted = true;
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                Clock::now() - g_processStart);
-            std::printf("%lld\n", static_cast<long long>(elapsed.count()));
-            CallAfter([this] { m_session->Frame()->Close(true); });
-        });
-        return true;
-    }
-    int OnExit() override {
-        if (m_session != nullptr) m_session->Shutdown();
-        return wxApp::OnExit();
-    }
-
-private:
-    std::unique_ptr<shell::AppSession> m_session;
-    bool m_painted = false;
-};
-
 // Runs this program as a child and reads its milliseconds; -1 on failure.
 long RunChild(const char* self) {
     const std::string command = std::string("'") + self + "' " + kChildFlag;
@@ -96,6 +64,38 @@ int Measure(const char* self, int runs) {
 }
 
 }  // namespace
+
+// One start: prints the milliseconds to the first paint and quits.
+class StartupApp final : public wxApp {
+public:
+    bool OnInit() override {
+        m_session = std::make_unique<shell::AppSession>();
+        if (m_session->Start({"Fennoc"}).outcome != shell::StartResult::Outcome::Started) {
+            std::fprintf(stderr, "the application did not start\n");
+            m_session->Shutdown();
+            return false;
+        }
+        wxWindow* ribbon = m_session->Frame()->GetRibbonBar();
+        ribbon->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (m_painted) return;
+            m_painted = true;
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                Clock::now() - g_processStart);
+            std::printf("%lld\n", static_cast<long long>(elapsed.count()));
+            CallAfter([this] { m_session->Frame()->Close(true); });
+        });
+        return true;
+    }
+    int OnExit() override {
+        if (m_session != nullptr) m_session->Shutdown();
+        return wxApp::OnExit();
+    }
+
+private:
+    std::unique_ptr<shell::AppSession> m_session;
+    bool m_painted = false;
+};
 
 wxIMPLEMENT_APP_NO_MAIN(StartupApp);
 
