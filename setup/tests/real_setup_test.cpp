@@ -43,29 +43,6 @@ private:
     int m_saved = -1;
 };
 
-class PlayedUi final : public setup::SetupUi {
-public:
-    explicit PlayedUi(setup::SetupContext& context, int row) : m_context(context), m_row(row) {}
-    std::vector<std::string> progress;
-    int dialogs = 0;
-
-    std::optional<int> ChooseLanguage(int) override {
-        ++dialogs;
-        return m_row;
-    }
-    bool RunProgress(int row) override {
-        setuptest::FakeProgress sink;
-        setup::RunInstallSequence(m_context, row, sink);
-        progress = sink.calls;
-        return true;
-    }
-    void ShowError(const std::u16string&, const std::u16string&) override { ADD_FAILURE(); }
-
-private:
-    setup::SetupContext& m_context;
-    int m_row;
-};
-
 std::u16string InstallValue(const WCHAR* name) {
     win32::UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey, 0, KEY_READ, key.out()) !=
@@ -100,25 +77,14 @@ WORD LibraryLanguage(const fs::path& file) {
 }
 
 TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
-    testsupport::TempDir dir;
-    setup::CSetupLog log;
-    log.Open(u"TolvaneSetup.log", dir.path().string(), "");
-    setup::ProcessLauncher launcher;
-    const fs::path bin = testsupport::ProgramDir();
-    setup::SetupContext context{log,
-                                payload::Archive::Open((bin / "TolvaneSetup").string()),
-                                launcher,
-                                (bin / "msiexec").string(),
-                                bin.string(),
-                                dir.path().string(),
-                                setup::RunningOsVersion(),
-                                [] { ADD_FAILURE() << "no restart is answered yes"; }};
+    setuptest::BuiltSetup built;
+    setup::SetupContext& context = built.context;
     ASSERT_TRUE(context.payloads);
     const fs::path program = win32::LocationPath(win32::Location::ProgramFolder);
     const fs::path appData = setuptest::CommonAppData();
 
     // First run: Japanese.
-    PlayedUi first(context, 0);
+    setuptest::PlayedUi first(context, 0);
     setup::RunSetup(context, first, 0x0411);
     EXPECT_EQ(first.dialogs, 1);
     ASSERT_FALSE(first.progress.empty());
@@ -148,7 +114,7 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     fs::remove(program / "libpiececore.so");
     {
         const StandardInput answer("r\n");
-        PlayedUi second(context, 0);
+        setuptest::PlayedUi second(context, 0);
         setup::RunSetup(context, second, 0x0411);
         EXPECT_EQ(second.dialogs, 0);
     }
@@ -158,7 +124,7 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     // Third run: the removal.
     {
         const StandardInput answer("x\n");
-        PlayedUi third(context, 0);
+        setuptest::PlayedUi third(context, 0);
         setup::RunSetup(context, third, 0x0411);
     }
     for (const char* file : {"libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
@@ -168,7 +134,6 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     EXPECT_FALSE(fs::exists(appData / "Installer"));
     EXPECT_FALSE(setuptest::KeyExists(u"Software\\ORVEX VANTIRO CORPORATION"));
     EXPECT_FALSE(setuptest::KeyExists(uninstall.c_str()));
-    setuptest::ClearMachine();
 }
 
 }  // namespace
