@@ -26,7 +26,7 @@ std::string Property(Display* display, Window window, const char* name, Atom typ
         return {};
     // Xlib hands out 32-bit items as longs.
     const std::size_t item = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
-    const std::string bytes(reinterpret_cast<const char*>(data), count * item);
+    std::string bytes(reinterpret_cast<const char*>(data), count * item);
     XFree(data);
     return bytes;
 }
