@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/appresources.h"
 #include "langres/langres.h"
 #include "setup_fixture.h"
 #include "win32/folders.h"
@@ -30,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr UINT IDS_APP_TITLE = 143;
 // The main window's least size; the splash is smaller.
 constexpr int kFrameMinSize = 400;
 
