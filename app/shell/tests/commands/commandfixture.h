@@ -71,6 +71,17 @@ public:
         return true;
     }
     void ApplyUnit() override { ++unitUpdates; }
+    PrintSettingsCallback PrintSettings() override { return printSettings; }
+    bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
+        imageDialogs.push_back(ImageDialogSeen{model.m_nImageId, model.m_pageSize,
+                                               model.m_nEnvelopePaper,
+                                               model.m_nEnvelopeOrientation});
+        if (!imageAnswer) return false;
+        model.m_nRegion = imageAnswer->region;
+        model.m_nPastingType = imageAnswer->pasting;
+        model.m_selection = imageAnswer->selection;
+        return true;
+    }
     void ShowMailNavigation(bool, bool navigation, bool) override {
         mailNavigations.push_back(navigation);
     }
@@ -78,6 +89,16 @@ public:
     void HideMailNavigation() override { ++mailNavigationHidden; }
     void FillAddressFieldCombo() override { ++addressComboFills; }
     void DeleteViewSelection() override { ++selectionDeletes; }
+    void EnterEditMode(int mode) override { viewSteps.push_back("mode " + std::to_string(mode)); }
+    void UpdateMainView() override { viewSteps.emplace_back("update"); }
+    void RemoveViewRegionObject(REGIONTYPE region) override {
+        viewSteps.push_back("remove " + std::to_string(region));
+    }
+    void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
+        viewSteps.push_back("add " + std::to_string(region));
+        addedRegionRects.push_back(rect);
+    }
+    void DeselectAll() override { viewSteps.emplace_back("deselect"); }
 
     // Scripts: the file dialogs' answers (empty: cancelled), the questions'
     // answers and the printer dialog's OKs (none left: cancelled).
@@ -90,6 +111,15 @@ public:
     std::deque<PrinterDialog> printerDialogs;
     // The tray dialog's results; none: cancelled.
     std::optional<dialogs::CTraySettingModel> trayAnswer;
+    // The print settings the print routine calls.
+    PrintSettingsCallback printSettings;
+    // The envelope image dialog's OK with its choices; none: cancelled.
+    struct ImageAnswer {
+        int region = 2;
+        int pasting = 1;
+        dialogs::SelectionRect selection{};
+    };
+    std::optional<ImageAnswer> imageAnswer;
     std::set<std::u16string> held;
     std::set<std::u16string> files;
     bool openResult = true;
@@ -103,6 +133,17 @@ public:
     std::vector<DWORD> shownPrinterCounts;
     std::vector<dialogs::CTraySettingModel> trayDialogs;
     std::vector<bool> mailNavigations;
+    // What the envelope image dialog was given.
+    struct ImageDialogSeen {
+        UINT imageId;
+        DBLSIZE pageSize;
+        int paper;
+        int orientation;
+    };
+    std::vector<ImageDialogSeen> imageDialogs;
+    // The main view's steps in order, and the rectangles of added regions.
+    std::vector<std::string> viewSteps;
+    std::vector<DBLRECT> addedRegionRects;
     int emptyStarts = 0;
     int printerButtonUpdates = 0;
     int unitUpdates = 0;
