@@ -1,7 +1,7 @@
 // The print command: the document's print routine with the frame's print
 // settings, worked by a scripted user on the dialogs' models.
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandfixture.h"
@@ -16,10 +16,6 @@ namespace {
 std::u16string PrintStrings(UINT id) {
     return id == dialogs::IDS_PDF_DRIVER ? std::u16string(PDF_DRIVER_PRINTER_NAME) : u"";
 }
-
-// What the user does in the print settings dialog; true when it closed with
-// OK.
-using PrintUser = std::function<bool(dialogs::PrintSetModel&)>;
 
 // Three mails of an address-list document with three address rows, to the
 // printer of the profile.
@@ -57,19 +53,8 @@ protected:
         CommandTest::TearDown();
     }
 
-    // The settings dialog of each run on its model over the document, as
-    // the frame's callback runs it.
-    void SetUser(const PrintUser& user) {
-        m_commandFrame.printSettings = [this, user](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
-                                                    PrintAttribute* attribute, int* docPattern,
-                                                    int* variablePattern, BOOL blankSide) {
-            dialogs::DocumentPrintSet document(*m_doc, m_frame.addresses);
-            dialogs::PrintSetModel model(document, *printer,
-                                         [](const std::u16string&) { return DWORD{0}; });
-            const bool confirmed = user(model);
-            return dialogs::FinishPrintSettings(model, confirmed, *attribute, *docPattern,
-                                                *variablePattern, blankSide);
-        };
+    void SetUser(PrintUser user) {
+        m_commandFrame.printSettings = PrintSettingsOf(*m_doc, m_frame.addresses, std::move(user));
     }
     std::size_t Prints() const { return fakeplatform::CallsOf("PrintPackage").size(); }
 
