@@ -92,6 +92,10 @@ TEST_F(FormImageTest, TheWholeSheetIsScaledIntoItsBoxAndMovedByItsMargins) {
         EXPECT_NEAR(offset.y, Mm(row.offset.y), 1e-6);
     }
     EXPECT_EQ(commands::WholeSheetOffset(PAPERSIZETYPE_A4, 0).y, 0);
+    // A selection without height has no scale: it is pasted unscaled.
+    ExpectRect(commands::ComputePasteRect({0, 0, Mm(100), 0}, REGIONTYPE_FRONT, PASTINGTYPE_2,
+                                          ORIENTATION_PORTRAIT, PERFORATION_0, kPaper261),
+               MmRect(0, 0, 100, 0));
 }
 
 // A package with form images by area (reference counts); an import adds

@@ -24,7 +24,7 @@ inline constexpr UINT ASK_REPLACE_ENVELOPES = 40005;
 inline constexpr UINT ASK_REPLACE_ADDRESS_LIST = 1208;
 inline constexpr UINT ASK_KEEP_MARKS = 146;
 inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
-// The extension (without its dot) variable-mail files have.
+// The extension (without its dot) variable-mail and form-image files have.
 inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
 // The names of the enclosure papers 9, 13, 1 and 5.
 inline constexpr UINT IDS_PAPER_A4 = 390;

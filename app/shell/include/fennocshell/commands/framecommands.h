@@ -90,13 +90,6 @@ private:
     CsvLoad& m_addresses;
 };
 
-// The form image's rectangles, in display pixels, on the envelope paper.
-struct FormImagePlacement {
-    DBLRECT cut;
-    DBLRECT paste;
-    POINT_2D offset;
-};
-
 // The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
 // of the envelope paper at {0, 0}, in display pixels; empty for another
 // area or paper.

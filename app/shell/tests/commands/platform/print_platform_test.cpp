@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "../../../../document/tests/flow/docfakes.h"
-#include "../scriptedframe.h"
+#include "docfakes.h"
 #include "document/appresources.h"
 #include "register/packagelib.h"
+#include "scriptedframe.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
