@@ -15,7 +15,6 @@
 
 #include "dialogs/printsetdialog.h"
 #include "views/areageometry.h"
-#include "win32/window.h"
 
 class CFennocDoc;
 class CPageDrawingManager;
@@ -23,6 +22,8 @@ class wxSlider;
 class wxStaticText;
 
 namespace views {
+
+class CViewMessageWindow;
 
 // The boxes the windows show; the application's message boxes.
 class IAreaMessages {
@@ -47,11 +48,10 @@ class CSpecifyAreaFrame;
 // The view of a window: the page on a scrolled canvas with the rectangle
 // dragged over it. The two windows differ in the page shown, how its text
 // is read and what becomes of it.
-class CSpecifyAreaView : public wxWindow, private win32::WindowHandler {
+class CSpecifyAreaView : public wxWindow {
 public:
-    // The form template of the windows, the pane its view replaces.
+    // The form template of the windows.
     static constexpr unsigned int kTemplate = 1110;
-    static constexpr unsigned int kPane = 59648;
 
     CSpecifyAreaView(CSpecifyAreaFrame& frame, const AreaServices& services);
     ~CSpecifyAreaView() override;
@@ -65,8 +65,6 @@ public:
     const CAreaGeometry& Geometry() const noexcept { return m_geometry; }
     const CAreaMarking& Marking() const noexcept { return m_marking; }
     CPageDrawingManager* DrawingManager() const noexcept { return m_manager.get(); }
-    // The window the page-image cache posts to.
-    HWND MessageWindow() const noexcept { return m_hwnd; }
 
 protected:
     // The page shown, drawn through the cache into the visible canvas.
@@ -103,14 +101,15 @@ private:
     void OnZoomSettled(wxTimerEvent& event);
     void OnCloseTimer(wxTimerEvent& event);
     void ReadMarkedText();
-    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCacheMessage(UINT message);
 
     CSpecifyAreaFrame& m_frame;
     AreaServices m_services;
     CAreaGeometry m_geometry;
     CAreaMarking m_marking;
+    // The window the cache posts to; goes after the cache.
+    std::unique_ptr<CViewMessageWindow> m_messageWindow;
     std::unique_ptr<CPageDrawingManager> m_manager;
-    HWND m_hwnd = nullptr;
     bool m_bInitialised = false;
     // Set once the zoom settled: the next zoom change moves the pictures
     // into the previous generation.
@@ -125,6 +124,8 @@ class CSpecifyAreaFrame : public wxDialog {
 public:
     static constexpr int kSlider = 1117;
     static constexpr int kZoomLabel = 29394;
+    static constexpr int kWidth = 750;
+    static constexpr int kHeight = 730;
 
     ~CSpecifyAreaFrame() override;
     CSpecifyAreaFrame(const CSpecifyAreaFrame&) = delete;
@@ -132,6 +133,8 @@ public:
 
     // Shown with the view's first update; returns when the window closed.
     int RunModal();
+    // The window's size, centred on the screen.
+    void PositionWindow();
     // The slider moved to value: one zoom step towards it.
     void StepZoom(int value);
     int GetZoom() const noexcept { return m_nZoom; }

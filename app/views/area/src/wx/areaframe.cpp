@@ -1,8 +1,8 @@
 // The window around an area view: the form template with its status bar and
 // zoom slider.
+#include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
 #include "langres/langres.h"
 #include "views/areawindow.h"
@@ -25,9 +25,14 @@ CSpecifyAreaFrame::~CSpecifyAreaFrame() = default;
 
 void CSpecifyAreaFrame::AttachView(CSpecifyAreaView* view) {
     m_view = view;
-    wxXmlResource::Get()->AttachUnknownControl(
-        langres::ResourceName(langres::WindowId(CSpecifyAreaView::kPane)), view, this);
+    // Above the status bar, taking the room the window has.
+    GetSizer()->Insert(0, view, wxSizerFlags(1).Expand());
     Layout();
+}
+
+void CSpecifyAreaFrame::PositionWindow() {
+    SetSize(FromDIP(wxSize(kWidth, kHeight)));
+    CentreOnScreen();
 }
 
 int CSpecifyAreaFrame::RunModal() {

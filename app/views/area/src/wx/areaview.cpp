@@ -11,12 +11,13 @@
 #include "piececore/units.h"
 #include "views/areawindow.h"
 #include "views/pagecache.h"
+#include "views/painttarget.h"
+#include "views/viewmessagewindow.h"
 
 namespace views {
 
 namespace {
 
-constexpr UINT IDS_WINDOW_CLASS = 102;
 constexpr int ERR_NO_AREA_TEXT = 1209;
 constexpr int kZoomSettleMs = 500;
 constexpr int kCloseDelayMs = 200;
@@ -37,12 +38,11 @@ CSpecifyAreaView::CSpecifyAreaView(CSpecifyAreaFrame& frame, const AreaServices&
                wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       m_frame(frame),
       m_services(services),
-      m_geometry(GetDisplayDpi()),
-      m_zoomTimer(this),
-      m_closeTimer(this) {
+      m_geometry(GetDisplayDpi()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    const std::u16string className = langres::String(IDS_WINDOW_CLASS);
-    m_hwnd = win32::CreateMessageWindow(className.c_str(), u"", nullptr, this);
+    m_messageWindow = std::make_unique<CViewMessageWindow>(
+        *this,
+        [this](UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) { OnCacheMessage(message); });
     Bind(wxEVT_PAINT, &CSpecifyAreaView::OnPaint, this);
     Bind(wxEVT_SIZE, &CSpecifyAreaView::OnSize, this);
     Bind(wxEVT_SCROLLWIN_TOP, &CSpecifyAreaView::OnScroll, this);
@@ -65,19 +65,18 @@ CSpecifyAreaView::~CSpecifyAreaView() {
     if (HasCapture()) ReleaseMouse();
     // The cache tells its window when it clears: the window goes after it.
     m_manager.reset();
-    if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
 }
 
 void CSpecifyAreaView::MakeDrawingManager() {
     if (!m_manager) {
         m_manager = std::make_unique<CPageDrawingManager>(m_services.document, 0.5);
-        m_manager->m_pOwnerWnd = m_hwnd;
+        m_manager->m_pOwnerWnd = m_messageWindow->GetHwnd();
     }
     m_manager->RefreshPageSizes();
 }
 
 void CSpecifyAreaView::OnInitialUpdate() {
-    if (!m_bInitialised) m_frame.CentreOnScreen();
+    if (!m_bInitialised) m_frame.PositionWindow();
     MakeDrawingManager();
     m_bInitialised = true;
     UpdateScrollLayout(nullptr);
@@ -193,7 +192,11 @@ void CSpecifyAreaView::OnPaint(wxPaintEvent& /*event*/) {
     dc.Clear();
     if (!m_manager) {
         MakeDrawingManager();
-        m_frame.CentreOnScreen();
+        m_frame.PositionWindow();
+    }
+    {
+        const CPaintTarget target(dc);
+        if (target) DrawPage(target.GetHdc(), target.GetClientRect(), m_geometry.PageOrigin());
     }
     if (m_marking.IsDrawn()) DrawMarkRect(dc);
     // The text is read and confirmed once the paint has ended.
@@ -238,13 +241,11 @@ void CSpecifyAreaView::OnCloseTimer(wxTimerEvent& /*event*/) {
     }
 }
 
-LRESULT CSpecifyAreaView::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void CSpecifyAreaView::OnCacheMessage(UINT message) {
     if (message == WM_PAGEBUFFER_READY || message == WM_PAGEBUFFER_REDRAW ||
         message == WM_PAGEBUFFER_CLEARED) {
         Repaint();
-        return 0;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace views
