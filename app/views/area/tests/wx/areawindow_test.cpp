@@ -427,4 +427,41 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
     EXPECT_NE(m_messages.confirmations[1].find(u"To Ada Byron"), std::u16string::npos);
 }
 
+// Both windows in both languages, with a rectangle drawn; their pictures go
+// to the shots folder.
+TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
+    ASSERT_NO_FATAL_FAILURE(SplitIntoLetters());
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        std::unique_ptr<windowtest::Japanese> language;
+        if (japanese) {
+            language = std::make_unique<windowtest::Japanese>();
+            ASSERT_TRUE(language->IsReady());
+        }
+        const std::string suffix = japanese ? "-ja" : "-en";
+        m_messages = AreaMessages{};
+        m_messages.answers = {true, false, false};
+        WhenModal<CSpecifyAddressAreaFrame>([&](CSpecifyAddressAreaFrame& frame) {
+            EXPECT_EQ(frame.GetTitle(), langres::WxString(CSpecifyAddressAreaFrame::kTitle));
+            ASSERT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 1; }));
+            DragOver(frame.View(), kAddressArea, true);
+            EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
+            EXPECT_FALSE(windowtest::SaveScreenshot(frame, "address" + suffix).empty());
+        });
+        CSpecifyAddressAreaFrame address(nullptr, Services());
+        address.RunModal();
+        KeywordHost host;
+        WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
+            EXPECT_EQ(frame.GetTitle(), langres::WxString(CSpecifyKeywordFrame::kTitle));
+            ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
+            frame.StepZoom(200);
+            DragOver(frame.View(), kKeywordArea, false);
+            EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 3; }));
+            EXPECT_FALSE(windowtest::SaveScreenshot(frame, "keyword" + suffix).empty());
+        });
+        views::OpenKeywordWindow(nullptr, Services(), 0, host);
+        EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));
+    }
+}
+
 }  // namespace
