@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
-#include "langres/langres.h"
 #include "piececore/units.h"
 #include "views/areawindow.h"
 #include "views/pagecache.h"
