@@ -352,6 +352,20 @@ TEST_F(AreaWindows, AreaWithoutTextOrNotConfirmedKeepsTheWindowOpen) {
     EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));
 }
 
+// Cancelling the instruction closes the address-area window by itself.
+TEST_F(AreaWindows, CancelledInstructionClosesTheAddressAreaWindow) {
+    m_messages.answers = {false};
+    bool closed = false;
+    WhenModal<CSpecifyAddressAreaFrame>([&](CSpecifyAddressAreaFrame& frame) {
+        closed = PumpUntil([&] { return !frame.IsModal(); });
+    });
+    CSpecifyAddressAreaFrame frame(nullptr, Services());
+    EXPECT_EQ(frame.RunModal(), wxID_OK);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(m_messages.confirmations, std::vector<std::u16string>{langres::String(137)});
+    EXPECT_FALSE(frame.m_bReopen);
+}
+
 // The slider moves the zoom one step at a time and the label follows.
 TEST_F(AreaWindows, SliderStepsTheZoom) {
     KeywordHost host;
