@@ -45,8 +45,8 @@ private:
         const CFennocDoc& document = Document();
         if (document.GetGroupCount() == 0 || document.GetGroup(0).empty()) return;
         const PAGEINFO& page = document.GetGroup(0).back();
-        // The page picture comes with the cache's drawing entries.
-        if (page.type == MAILPAGETYPE_ENVELOPE) (void)target, (void)client, (void)origin;
+        if (page.type == MAILPAGETYPE_ENVELOPE)
+            DrawingManager()->DrawAreaPage(target, client, origin, page.id);
     }
 
     long ReadAreaText(RECT area, WCHAR** text) override {
@@ -93,8 +93,7 @@ private:
         const PageList& pages = Document().GetPageList(PAGELIST_ALL);
         if (m_nPageNumber < 1 || m_nPageNumber > static_cast<int>(pages.size())) return;
         const PAGEINFO& page = *std::next(pages.begin(), m_nPageNumber - 1);
-        // The page picture comes with the cache's drawing entries.
-        (void)target, (void)page, (void)client, (void)origin;
+        DrawingManager()->DrawEnclosurePage(target, client, origin, page.id, 0, page.mail);
     }
 
     long ReadAreaText(RECT area, WCHAR** text) override {

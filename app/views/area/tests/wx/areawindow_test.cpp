@@ -189,7 +189,8 @@ protected:
         NEWDOCSETTINGS settings{};
         settings.envelopeTray = static_cast<INPUTTRAY>(4);
         settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        // A4 in 96-DPI pixels: the pages are drawn at that size.
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 793.7, 1122.5};
         settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
         m_document->ApplyNewDocumentSettings(settings);
         m_document->m_bSetUp = TRUE;
@@ -460,6 +461,7 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             ASSERT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 1; }));
             DragOver(frame.View(), kAddressArea, true);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
+            PumpUntil([] { return false; }, std::chrono::seconds(1));
             EXPECT_FALSE(windowtest::SaveScreenshot(frame, "address" + suffix).empty());
         });
         CSpecifyAddressAreaFrame address(nullptr, Services());
