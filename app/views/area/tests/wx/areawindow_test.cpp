@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,12 @@ void WhenModal(std::function<void(Dialog&)> script) {
         ADD_FAILURE() << "the expected window did not open";
     });
     timer->Start(20);
+}
+
+// The window's picture into the shots folder, when the run names one.
+void Picture(wxWindow& window, const std::string& name) {
+    const bool wanted = std::getenv("TOLVANE_SHOTS") != nullptr;
+    EXPECT_EQ(windowtest::SaveScreenshot(window, name).empty(), !wanted) << name;
 }
 
 // The client point of the view over a page point.
@@ -462,7 +469,7 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             DragOver(frame.View(), kAddressArea, true);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
             PumpUntil([] { return false; }, std::chrono::seconds(1));
-            EXPECT_FALSE(windowtest::SaveScreenshot(frame, "address" + suffix).empty());
+            Picture(frame, "address" + suffix);
         });
         CSpecifyAddressAreaFrame address(nullptr, Services());
         address.RunModal();
@@ -473,7 +480,7 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             frame.StepZoom(200);
             DragOver(frame.View(), kKeywordArea, false);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 3; }));
-            EXPECT_FALSE(windowtest::SaveScreenshot(frame, "keyword" + suffix).empty());
+            Picture(frame, "keyword" + suffix);
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));
