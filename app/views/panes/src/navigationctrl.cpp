@@ -67,7 +67,7 @@ void CNavigationCtrl::ApplyUpdate(const NavUpdate& update, CFennocDoc* doc) {
         m_cache->m_pOwnerWnd = m_cacheWindow.GetHwnd();
     }
     if (m_cache == nullptr) return;
-    if (update.resetCache) {
+    if (update.resetCache && !m_cache->IsClearing()) {
         m_cache->DoCacheOperation(CACHEOPERATIONTYPE_CLEAR, true, PAGEBUFFERKIND_PAGES, 1.0);
     }
     if (update.zeroRows) SetPageCount(0);
@@ -262,6 +262,7 @@ void CNavigationCtrl::StartDrag(POINT client) {
         }
     }
     if (!m_autoscrollTimer.IsRunning()) m_autoscrollTimer.Start(kNavAutoscrollPeriodMs);
+    // The drag image holds the mouse itself.
     if (!HasCapture()) CaptureMouse();
     DragTo(client);
 }
@@ -291,12 +292,14 @@ void CNavigationCtrl::EndDrag(bool drop) {
     m_dragging = false;
     m_autoscroll = 0;
     m_autoscrollTimer.Stop();
-    if (HasCapture()) ReleaseMouse();
     if (m_dragImage != nullptr) {
         m_dragImage->Hide();
-        m_dragImage->EndDrag();
+        // The image holds the mouse while it is dragged and lets it go at
+        // its end; a capture already lost has nothing to let go.
+        if (HasCapture()) m_dragImage->EndDrag();
         m_dragImage.reset();
     }
+    if (HasCapture()) ReleaseMouse();
     SetCursor(wxNullCursor);
     if (drop) m_list.Drop(true);
     m_list.EndDrag();

@@ -47,7 +47,8 @@ public:
     int GetHeaderHeight() const;
     // Every row painted again at once.
     void RedrawRows();
-    bool IsDragging() const { return m_dragImage != nullptr || m_dragging; }
+    bool IsDragging() const { return m_dragging; }
+    bool HasDragImage() const { return m_dragImage != nullptr; }
 
 private:
     void OnPaint(wxPaintEvent& event);
