@@ -193,6 +193,7 @@ TEST_F(PanesTest, AClickSelectsAPageAndADragMovesIt) {
 }
 
 TEST_F(PanesTest, ADragNearTheBottomEdgeScrollsTheList) {
+    Simplex({1, 2, 3, 4, 5, 6, 7, 8});
     m_window->SetClientSize(320, 400);
     views::CNavigationCtrl& list = NavigationPane().GetView().GetList();
     ASSERT_EQ(list.GetScrollY(), 0);
@@ -206,14 +207,17 @@ TEST_F(PanesTest, ADragNearTheBottomEdgeScrollsTheList) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    EXPECT_EQ(list.GetScrollY(), kNavAutoscrollStep);
+    // A step or more, as the timer ticked while the test waited.
+    const int scrolled = list.GetScrollY();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(scrolled % kNavAutoscrollStep, 0);
     // Back in the middle the list stays where it is.
     windowtest::Mouse(list, wxEVT_MOTION, At(1).x, bottom / 2);
     for (int i = 0; i < 40; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    EXPECT_EQ(list.GetScrollY(), kNavAutoscrollStep);
+    EXPECT_EQ(list.GetScrollY(), scrolled);
     windowtest::Mouse(list, wxEVT_LEFT_UP, At(1).x, bottom / 2);
     EXPECT_FALSE(list.IsDragging());
 }
