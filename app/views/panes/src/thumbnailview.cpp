@@ -8,6 +8,7 @@
 
 #include "document/fennocdoc.h"
 #include "langres/langres.h"
+#include "piececore/units.h"
 
 namespace views {
 
@@ -29,7 +30,7 @@ CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& vie
                wxCLIP_CHILDREN),
       m_doc(doc),
       m_host(host),
-      m_commands(views, progress, *this),
+      m_commands(views, progress, *this, static_cast<int>(GetDisplayDpi())),
       m_list(new CNavigationCtrl(this, m_commands.List())) {
     m_commands.SetDocument(&doc);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
