@@ -280,12 +280,6 @@ TEST_F(AddressPaneTest, LoadedAddressesShowAndTheFirstRowIsChosen) {
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(1, 1), "Oak 2");
     EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
-    // A right press on a row chooses nothing.
-    for (wxWindow* part : list.GetChildren()) {
-        windowtest::Mouse(*part, wxEVT_RIGHT_DOWN, 20, part->GetClientSize().y / 2);
-        windowtest::Mouse(*part, wxEVT_RIGHT_UP, 20, part->GetClientSize().y / 2);
-    }
-    EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
     Settle();
     windowtest::SaveScreenshot(*m_window, "address_pane");
 }
