@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "document/fennocdoc.h"
 #include "document/toolview.h"
 #include "dragpicture.h"
-#include "gdi/blit.h"
 #include "gdi/dc.h"
 #include "langres/langres.h"
 #include "navcell.h"
