@@ -101,7 +101,7 @@ MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     scene.marginOn = document.m_margin.on != FALSE;
     scene.duplex = document.m_bDuplex != FALSE;
     scene.currentMail = document.m_nCurrentMail;
-    scene.currentAddress = document.m_nCurrentAddress;
+    scene.currentAddressRow = document.m_nCurrentAddressRow;
     scene.addressText = std::move(addressText);
     return scene;
 }
@@ -171,7 +171,7 @@ void CMarkPainter::DrawPanelMarkOnSheet(HDC dc, CDrawObj& mark, double zoom) con
         placed.x = P(kSheetFrontTop) + r.x;
     }
     const SavedMark saved(mark);
-    saved.SetText(AddressText(mark, m_scene.currentAddress));
+    saved.SetText(AddressText(mark, m_scene.currentAddressRow));
     saved.Place(placed, angle);
     mark.DrawContent(dc, zoom, nullptr);
 }
@@ -184,7 +184,7 @@ int CMarkPainter::DrawPanelAddressMarks(HDC dc, int region, double zoom) const {
         if (!IsAddressOrWatermark(*mark)) continue;
         if (mark->GetRegion() == region) {
             const SavedMark saved(*mark);
-            saved.SetText(AddressText(*mark, m_scene.currentAddress));
+            saved.SetText(AddressText(*mark, m_scene.currentAddressRow));
             mark->DrawContent(dc, zoom, nullptr);
             ++count;
         } else if (region == REGIONTYPE_WHOLE_SHEET && IsPanel(mark->GetRegion())) {

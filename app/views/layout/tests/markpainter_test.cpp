@@ -179,7 +179,7 @@ struct EnvelopeScene {
         scene.regionObjects = &regionObjects;
         scene.envelopeCode = PAPERSIZETYPE_ENVELOPE_233X296;
         scene.currentMail = 3;
-        scene.currentAddress = 5;
+        scene.currentAddressRow = 5;
         scene.addressText = &Cell;
     }
 };

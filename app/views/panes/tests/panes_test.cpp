@@ -15,6 +15,7 @@
 #include "guitest/windowtest.h"
 #include "listfixture.h"
 #include "views/addresspane.h"
+#include "views/markpainter.h"
 #include "views/pagecache.h"
 #include "views/thumbnailview.h"
 #include "win32/folders.h"
@@ -305,6 +306,8 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
         }
         list.SetItemState(row.row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         EXPECT_EQ(m_doc->m_nCurrentAddressRow, row.row);
+        // Every address mark shows the chosen row.
+        EXPECT_EQ(MarkSceneOf(*m_doc, {}).currentAddressRow, row.row);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
         EXPECT_EQ(m_selectTools, row.selectTools);
     }

@@ -26,7 +26,7 @@ struct MarkScene {
     bool marginOn = false;
     bool duplex = false;
     int currentMail = 1;  // from 1
-    int currentAddress = -1;
+    int currentAddressRow = -1;
     AddressCellText addressText;  // null: no address texts
 };
 
