@@ -31,9 +31,13 @@ bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
                              wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS)) {
         return false;
     }
+    InstallVisualManager();
+    return true;
+}
+
+void CFennocRibbonBar::InstallVisualManager() {
     SetArtProvider(new CMFCVisualManagerWin7Custom);
     Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
-    return true;
 }
 
 namespace {
@@ -94,6 +98,7 @@ void CFennocRibbonBar::ShowContextCategory(bool show) {
     wxRibbonPage* page = ContextPage();
     if (page == nullptr) return;
     ShowPage(GetPageNumber(page), show);
+    if (show) SetActivePage(page);
     Realize();
     Refresh();
 }
@@ -101,6 +106,52 @@ void CFennocRibbonBar::ShowContextCategory(bool show) {
 bool CFennocRibbonBar::IsContextCategoryShown() const {
     wxRibbonPage* page = ContextPage();
     return page != nullptr && IsPageShown(GetPageNumber(page));
+}
+
+wxRibbonPage* CFennocRibbonBar::GetCategory(std::size_t index) {
+    return index < GetPageCount() ? GetPage(static_cast<int>(index)) : nullptr;
+}
+
+bool CFennocRibbonBar::IsCategoryVisible(std::size_t index) const {
+    return index < GetPageCount() && IsPageShown(index);
+}
+
+void CFennocRibbonBar::ShowCategory(std::size_t index, bool show) {
+    if (index < GetPageCount()) ShowPage(index, show);
+}
+
+wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t panel) {
+    wxRibbonPage* page = GetCategory(category);
+    if (page == nullptr) return nullptr;
+    std::size_t index = 0;
+    for (wxWindow* child : page->GetChildren()) {
+        auto* ribbonPanel = wxDynamicCast(child, wxRibbonPanel);
+        if (ribbonPanel != nullptr && index++ == panel) return ribbonPanel;
+    }
+    return nullptr;
+}
+
+namespace {
+
+wxRibbonButtonBar* FindButtonBarUnder(wxWindow* window, int buttonId) {
+    auto* buttons = wxDynamicCast(window, wxRibbonButtonBar);
+    if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) return buttons;
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxRibbonButtonBar* found = FindButtonBarUnder(child, buttonId)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+wxRibbonButtonBar* CFennocRibbonBar::FindButtonBar(int buttonId) {
+    return FindButtonBarUnder(this, buttonId);
+}
+
+void CFennocRibbonBar::RecalcLayout() {
+    Realize();
+    Refresh();
+    Update();
 }
 
 void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
