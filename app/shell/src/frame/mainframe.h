@@ -135,6 +135,8 @@ public:
     const shell::FrameProfile& Profile() const { return m_profile; }
     shell::FrameProfile& Profile() { return m_profile; }
     const wxString& GetUnit() const { return m_strUnit; }
+    // "mm" or "inch"; ApplyUnitToRibbon shows it.
+    void SetUnit(const wxString& unit) { m_strUnit = unit; }
 
     // Ribbon elements, timers, zoom, update rules and recent files.
     // The zoom commands reach the main view through the target (null: none).
