@@ -230,6 +230,8 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     session.Document()->m_nMailCount = 0;
     frame->ShowMailNavigation();
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_en"), "");
     ribbon->ShowContextCategory(true);
     // The elements of the context category, by their ids; the position
     // edits are read-only.
@@ -240,7 +242,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->CommandId(), id);
         if (auto* edit = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(element)) {
-            EXPECT_EQ(edit->EditCtrl()->IsEnabled(), id != 32900 && id != 32901);
+            EXPECT_EQ(edit->EditCtrl()->IsThisEnabled(), id != 32900 && id != 32901);
         }
     }
     for (const int id : {32880, 32881, 32882}) {
@@ -334,6 +336,14 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
               wxString::FromUTF8("ホーム"));
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
+    // The pages the frame completes, in Japanese.
+    session.Document()->m_nMailCount = 12;
+    frame->ShowMailNavigation();
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_ja"), "");
+    frame->GetRibbonBar()->ShowContextCategory(true);
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_ja"), "");
     m_session.reset();
     Settle();
 }
