@@ -3,6 +3,7 @@
 // frame's timers, its update rules and its recent files.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/popupwin.h>
 #include <wx/spinbutt.h>
 #include <wx/vlbox.h>
@@ -435,6 +436,32 @@ TEST_F(FrameRibbon, RecentFileOpensOnlyAfterTheSavePromptAndLeavesWhenItFails) {
     EXPECT_FALSE(frame->OpenRecentFile(shell::ID_FILE_MRU_FIRST + 1));
     EXPECT_EQ(files.Entries(), std::vector<std::u16string>{u"/nonexistent/a.vqd"});
     EXPECT_FALSE(frame->OpenRecentFile(shell::ID_FILE_MRU_FIRST + 3));
+}
+
+// The frame's bar as the resource made it: the visual manager in force, the
+// one-item context menu checked while minimised, and the printer button's
+// text following the printer's fourth feeder.
+TEST_F(FrameRibbon, BarHasTheVisualManagerItsMenuAndThePrinterText) {
+    CFennocRibbonBar* bar = frame->GetRibbonBar();
+    EXPECT_NE(dynamic_cast<CMFCVisualManagerWin7Custom*>(bar->GetArtProvider()), nullptr);
+    for (const bool minimised : {true, false}) {
+        SCOPED_TRACE(minimised);
+        bar->ShowPanels(!minimised);
+        const std::unique_ptr<wxMenu> menu = bar->RibbonContextMenu();
+        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+        EXPECT_EQ(menu->IsChecked(kMinimizeRibbonCommand), minimised);
+    }
+    bar->SetActivePage(static_cast<size_t>(shell::CATEGORY_START));
+    wxRibbonButtonBar* buttons = bar->FindButtonBar(shell::ID_PRINTER_BUTTON);
+    ASSERT_NE(buttons, nullptr);
+    const int plain = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    frame->Profile().compositionFlag1 = true;
+    frame->UpdatePrinterButtonText();
+    const int feeder = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    EXPECT_GT(feeder, plain);  // string 491 is longer than 486
+    frame->Profile().compositionFlag1 = false;
+    frame->UpdatePrinterButtonText();
+    EXPECT_EQ(buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width, plain);
 }
 
 }  // namespace
