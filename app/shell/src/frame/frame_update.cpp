@@ -63,6 +63,12 @@ shell::FrameRuleState CMainFrame::RuleState() {
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    // Pages and panels carry resource ids, no commands.
+    if (wxDynamicCast(event.GetEventObject(), wxRibbonPage) != nullptr ||
+        wxDynamicCast(event.GetEventObject(), wxRibbonPanel) != nullptr) {
+        event.Skip();
+        return;
+    }
     // A ribbon element's window answers for its command.
     int id = event.GetId();
     if (auto* element = dynamic_cast<shell::ribbon::CRibbonElement*>(event.GetEventObject())) {

@@ -401,10 +401,12 @@ TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
         EXPECT_EQ(state(width, width->GetId()).first, c.width);
         EXPECT_EQ(state(slider, shell::ID_ZOOM_SLIDER).first, c.slider);
     }
-    // The window takes the state the toolkit asks for at idle time.
+    // The window takes the state the toolkit asks for at idle time; the
+    // context category's page (id 32232) is no command and stays enabled.
     frame->m_bCommandsEnabled = FALSE;
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(width->IsEnabled());
+    EXPECT_TRUE(frame->GetRibbonBar()->ContextPage()->IsThisEnabled());
     frame->m_bCommandsEnabled = TRUE;
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(width->IsEnabled());
