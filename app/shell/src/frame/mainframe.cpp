@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/appstrings.h"
@@ -13,6 +14,7 @@
 #include "asyncbridge/messages.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/geometry.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "langres/langres.h"
 #include "win32/folders.h"
@@ -215,6 +217,31 @@ void CMainFrame::ApplyUnitToRibbon() {
         edit->UpdateRange();
     }
     m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::SetLengthEditText(int id, bool differs, double value, bool activeCopy) {
+    if (m_wndRibbonBar == nullptr) return;
+    shell::ribbon::CRibbonNumEditBase* edit = nullptr;
+    if (activeCopy) {
+        edit = m_wndRibbonBar->ActiveNumEdit(id);
+    } else if (const auto found = shell::ribbon::FindElements(m_wndRibbonBar, id); !found.empty()) {
+        edit = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(found.front());
+    }
+    if (edit == nullptr) return;
+    std::u16string text;
+    if (!differs) FormatLength(m_strUnit == "mm" ? TRUE : FALSE, text, value);
+    edit->SetTextAll(text);
+}
+
+void CMainFrame::SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y) {
+    SetLengthEditText(32900, xDiffers, x, true);
+    SetLengthEditText(32901, yDiffers, y, true);
+}
+
+void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first,
+                                  double second) {
+    SetLengthEditText(32894, firstDiffers, std::abs(first), false);
+    SetLengthEditText(32893, secondDiffers, std::abs(second), false);
 }
 
 void CMainFrame::OnDocumentLoaded() {

@@ -150,6 +150,11 @@ public:
         m_viewRules = std::move(provider);
     }
     shell::FrameRuleState RuleState();
+    // Lengths in 96-DPI pixels into the position edits 32900 and 32901 and
+    // the size edits 32894 and 32893; a value that differs among the
+    // selected marks shows as empty.
+    void SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y);
+    void SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first, double second);
     shell::RecentFiles& RecentFileList() { return m_recentFiles; }
     // A package opened or saved joins the recent files.
     void AddRecentFile(const std::u16string& path) { m_recentFiles.Add(path); }
@@ -184,6 +189,7 @@ private:
     void BindRibbonCommands();
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void ShowRecentFiles(wxRibbonButtonBarEvent& event);
+    void SetLengthEditText(int id, bool differs, double value, bool activeCopy);
     bool CreateStatusPanes();
     void LayoutStatusBar();
     void CreatePanes();

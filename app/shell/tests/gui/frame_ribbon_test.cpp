@@ -249,6 +249,31 @@ TEST_F(FrameRibbon, UnitReachesEveryLengthEditWithItsDecimals) {
     }
 }
 
+TEST_F(FrameRibbon, SizeAndPositionShowInTheUnitOrEmptyWhenTheyDiffer) {
+    struct Case {
+        const char* unit;
+        bool differs;
+        std::u16string first, second, x, y;
+    };
+    const Case cases[] = {
+        {"mm", false, u"25.4 mm", u"12.7 mm", u"50.8 mm", u"0.0 mm"},
+        {"inch", false, u"1.00 inch", u"0.50 inch", u"2.00 inch", u"0.00 inch"},
+        {"mm", true, u"", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        frame->SetUnit(c.unit);
+        frame->ApplyUnitToRibbon();
+        // Sizes are shown as absolute values.
+        frame->SetSizeEditTexts(c.differs, c.differs, -96.0, 48.0);
+        frame->SetPositionEditTexts(c.differs, c.differs, 192.0, 0.0);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32894)->Text(), c.first);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32893)->Text(), c.second);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32900)->Text(), c.x);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32901)->Text(), c.y);
+    }
+}
+
 // The main view as the zoom commands see it.
 class FakeZoom final : public shell::IZoomTarget {
 public:
