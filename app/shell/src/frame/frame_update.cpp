@@ -64,8 +64,8 @@ shell::FrameRuleState CMainFrame::RuleState() {
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     // Pages and panels carry resource ids, no commands.
-    if (wxDynamicCast(event.GetEventObject(), wxRibbonPage) != nullptr ||
-        wxDynamicCast(event.GetEventObject(), wxRibbonPanel) != nullptr) {
+    if (dynamic_cast<wxRibbonPage*>(event.GetEventObject()) != nullptr ||
+        dynamic_cast<wxRibbonPanel*>(event.GetEventObject()) != nullptr) {
         event.Skip();
         return;
     }

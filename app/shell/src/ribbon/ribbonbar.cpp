@@ -47,7 +47,7 @@ std::vector<wxRibbonPanel*> SizerPanels(wxRibbonBar& bar) {
     std::vector<wxRibbonPanel*> panels;
     for (size_t i = 0; i < bar.GetPageCount(); ++i) {
         for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
-            auto* panel = wxDynamicCast(child, wxRibbonPanel);
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
             if (panel != nullptr && panel->GetSizer() != nullptr) panels.push_back(panel);
         }
     }
@@ -125,7 +125,7 @@ wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t pane
     if (page == nullptr) return nullptr;
     std::size_t index = 0;
     for (wxWindow* child : page->GetChildren()) {
-        auto* ribbonPanel = wxDynamicCast(child, wxRibbonPanel);
+        auto* ribbonPanel = dynamic_cast<wxRibbonPanel*>(child);
         if (ribbonPanel != nullptr && index++ == panel) return ribbonPanel;
     }
     return nullptr;
@@ -134,7 +134,7 @@ wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t pane
 namespace {
 
 wxRibbonButtonBar* FindButtonBarUnder(wxWindow* window, int buttonId) {
-    auto* buttons = wxDynamicCast(window, wxRibbonButtonBar);
+    auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window);
     if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) return buttons;
     for (wxWindow* child : window->GetChildren()) {
         if (wxRibbonButtonBar* found = FindButtonBarUnder(child, buttonId)) return found;
@@ -163,7 +163,7 @@ void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
         wxWindow* window = pending.back();
         pending.pop_back();
         window->UnsetToolTip();
-        if (auto* buttons = wxDynamicCast(window, wxRibbonButtonBar)) {
+        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
             // A button bar sets its tooltip while the mouse moves; it is taken
             // away again once that has happened.
             buttons->Bind(wxEVT_MOTION, [buttons](wxMouseEvent& event) {
