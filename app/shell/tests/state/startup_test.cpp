@@ -89,7 +89,7 @@ TEST(SingleInstanceLock, SharedFolderIsUsedOnlyWhenPrivate) {
     const std::filesystem::path privateOne = dir / "private";
     ASSERT_EQ(::mkdir(privateOne.c_str(), 0700), 0);
     const auto made = [&](const char* name, mode_t mode) {
-        const std::filesystem::path folder = dir / name;
+        std::filesystem::path folder = dir / name;
         EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0);
         EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
         return folder;
