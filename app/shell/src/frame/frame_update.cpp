@@ -1,5 +1,4 @@
 // The frame's command rules, zoom commands, timers and recent files.
-#include <wx/menu.h>
 
 #include "document/fennocdoc.h"
 #include "document/updatehint.h"
@@ -15,6 +14,11 @@ constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_ZOOM_FIRST = 32218;
 constexpr int ID_ZOOM_LAST = 32229;
 constexpr int kMailNumberDelay = 1000;
+
+// The menu item of recent file index.
+int RecentFileItem(std::size_t index) {
+    return langres::WindowId(static_cast<UINT>(shell::ID_FILE_MRU_FIRST + index));
+}
 
 }  // namespace
 
@@ -34,9 +38,13 @@ void CMainFrame::BindRibbonCommands() {
         },
         shell::ID_MAIL_NUMBER);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::ShowRecentFiles, this, ID_FILE_OPEN);
+    // Menu items carry window ids, which stop below 32767.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent& event) { OpenRecentFile(event.GetId()); },
-        shell::ID_FILE_MRU_FIRST, shell::ID_FILE_MRU_LAST);
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            OpenRecentFile(shell::ID_FILE_MRU_FIRST + event.GetId() - RecentFileItem(0));
+        },
+        RecentFileItem(0), RecentFileItem(shell::ID_FILE_MRU_LAST - shell::ID_FILE_MRU_FIRST));
 }
 
 shell::FrameRuleState CMainFrame::RuleState() {
@@ -140,13 +148,17 @@ void CMainFrame::OnFrameTimer(int id) {
     m_bMailNumberIdle = TRUE;
 }
 
-void CMainFrame::ShowRecentFiles(wxRibbonButtonBarEvent& event) {
-    wxMenu menu;
+std::unique_ptr<wxMenu> CMainFrame::RecentFilesMenu() const {
+    auto menu = std::make_unique<wxMenu>();
     for (std::size_t i = 0; i < m_recentFiles.Entries().size(); ++i) {
-        menu.Append(shell::ID_FILE_MRU_FIRST + static_cast<int>(i),
-                    langres::ToWx(m_recentFiles.MenuText(i)));
+        menu->Append(RecentFileItem(i), langres::ToWx(m_recentFiles.MenuText(i)));
     }
-    if (menu.GetMenuItemCount() > 0) event.PopupMenu(&menu);
+    return menu;
+}
+
+void CMainFrame::ShowRecentFiles(wxRibbonButtonBarEvent& event) {
+    const std::unique_ptr<wxMenu> menu = RecentFilesMenu();
+    if (menu->GetMenuItemCount() > 0) event.PopupMenu(menu.get());
 }
 
 bool CMainFrame::OpenRecentFile(int id) {

@@ -5,6 +5,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 
@@ -156,6 +157,8 @@ public:
     void SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y);
     void SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first, double second);
     shell::RecentFiles& RecentFileList() { return m_recentFiles; }
+    // The open button's drop-down: one item per recent file.
+    std::unique_ptr<wxMenu> RecentFilesMenu() const;
     // A package opened or saved joins the recent files.
     void AddRecentFile(const std::u16string& path) { m_recentFiles.Add(path); }
     // Opens recent file command id (57616 on); false when nothing opened.

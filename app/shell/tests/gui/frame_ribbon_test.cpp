@@ -449,11 +449,19 @@ TEST_F(FrameRibbon, RecentFileOpensOnlyAfterTheSavePromptAndLeavesWhenItFails) {
     while (!files.Entries().empty()) files.Remove(0);
     frame->AddRecentFile(u"/nonexistent/b.vqd");
     frame->AddRecentFile(u"/nonexistent/a.vqd");
+    // The open button drops down the files, most recent first.
+    const std::unique_ptr<wxMenu> menu = frame->RecentFilesMenu();
+    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), langres::WindowId(shell::ID_FILE_MRU_FIRST));
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel(), "&1 a.vqd");
+    EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabel(), "&2 b.vqd");
     // Cancel at the save prompt: nothing happens.
     document->SetModifiedFlag(TRUE);
     windowtest::BoxSeen seen;
     windowtest::CloseNextBox(seen, wxID_CANCEL);
-    EXPECT_FALSE(frame->OpenRecentFile(shell::ID_FILE_MRU_FIRST + 1));
+    wxCommandEvent chosen(wxEVT_MENU, menu->FindItemByPosition(1)->GetId());
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
     EXPECT_FALSE(seen.text.empty());
     EXPECT_EQ(document->IsModified(), TRUE);
     EXPECT_EQ(files.Entries().size(), 2u);
