@@ -270,9 +270,7 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     rows.Add(1, Named(new CRibbonListButton(panel, 32886, shell::AppString(290),
                                             Art(wxART_LIST_VIEW), Bitmap(312), 32,
                                             std::vector<wxString>(2), PicturePlace::Above)));
-    auto* direction = Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32));
-    direction->SetToolTip(shell::AppString(337));
-    rows.Add(1, direction);
+    rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
 }
 
 void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
