@@ -21,8 +21,15 @@ std::vector<FontFace> ListTrueTypeFaces();
 // The face that fontconfig names by this family (any language's name).
 bool FindFace(const std::u16string& family, FontFace& face);
 
+// The face fontconfig puts in place of a family: the family's own face when
+// installed, else its substitute (as a font made by that name would be).
+bool FindSubstituteFace(const std::u16string& family, FontFace& face);
+
 // Reads the naming table of the face's font file.
 bool LoadNameTable(CFontInfo& info, const FontFace& face);
+// Reads the naming table of the face of this name, installed or substituted;
+// false for an empty name, or when no font can stand for it.
+bool LoadNameTable(CFontInfo& info, const std::u16string& faceName);
 // The family name the font records for the language; fontconfig's family
 // when it records none.
 std::u16string FamilyName(const FontFace& face, std::uint16_t languageId);

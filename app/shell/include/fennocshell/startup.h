@@ -36,8 +36,13 @@ private:
 };
 
 // The lock file: in $TOLVANE_ROOT/run when that is set, else in
-// $XDG_RUNTIME_DIR, else in a 0700 folder of the user under /tmp.
+// $XDG_RUNTIME_DIR, else in a 0700 folder of the user under /tmp; empty
+// when that last folder is not private (the start then holds no lock).
 std::string SingleInstanceLockPath();
+
+// Makes the folder (0700) when missing; true when it is a folder, not a
+// link, of this user that nobody else can reach.
+bool MakePrivateFolder(const std::string& folder);
 
 // The application's folder in the common application-data folder, with a
 // trailing '/', made with its parents when missing; empty when it cannot

@@ -77,6 +77,18 @@ bool FindFace(const std::u16string& family, FontFace& face) {
     return fonts && fonts->nfont > 0 && ToFace(fonts->fonts[0], face);
 }
 
+bool FindSubstituteFace(const std::u16string& family, FontFace& face) {
+    const std::string name = win32::Utf16ToUtf8(family);
+    const FcPtr<FcPattern> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    if (FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern) == FcFalse) return false;
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FcPtr<FcPattern> match(FcFontMatch(nullptr, pattern.get(), &result));
+    return match && result == FcResultMatch && ToFace(match.get(), face);
+}
+
 bool LoadNameTable(CFontInfo& info, const FontFace& face) {
     const HbPtr<hb_blob_t> file(hb_blob_create_from_file_or_fail(face.file.c_str()));
     if (!file) return false;
@@ -87,6 +99,13 @@ bool LoadNameTable(CFontInfo& info, const FontFace& face) {
     if (data == nullptr || length == 0) return false;
     return info.LoadNameTable(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
+}
+
+bool LoadNameTable(CFontInfo& info, const std::u16string& faceName) {
+    if (faceName.empty()) return false;
+    FontFace face;
+    if (!FindFace(faceName, face) && !FindSubstituteFace(faceName, face)) return false;
+    return LoadNameTable(info, face);
 }
 
 std::u16string FamilyName(const FontFace& face, std::uint16_t languageId) {

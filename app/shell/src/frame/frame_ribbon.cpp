@@ -1,137 +1,137 @@
 // The ribbon: loaded from the language library and completed in code with
-// the mail navigation and the address-block context category. Elements wx
-// has no counterpart for are plain controls inside their panel for now.
+// the ribbon's own elements: the mail navigation and the address-block
+// context category.
 #include <wx/artprov.h>
 #include <wx/combobox.h>
-#include <wx/fontenum.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "app/appstrings.h"
+#include "fennocshell/ribbon/colorbutton.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
+#include "frame/ribbonfontcombo.h"
 #include "langres/langres.h"
-#include "win32/text.h"
+#include "piececore/units.h"
+
+using namespace shell::ribbon;
 
 namespace {
 
 constexpr char kRibbonResource[] = "307";
-
-// Element ids and their label strings.
-constexpr int ID_ZOOM_MENU_BUTTON = 32219;
 constexpr UINT IDS_ZOOM_MENU_BUTTON = 480;
-constexpr int ID_FONT_FACE = 32878;
-constexpr int ID_FONT_SIZE = 32879;
-constexpr int ID_BOLD = 32880;
-constexpr int ID_ITALIC = 32881;
-constexpr int ID_UNDERLINE = 32882;
-constexpr int ID_TEXT_COLOR = 32883;
-constexpr int ID_LINE_COLOR = 32884;
-constexpr int ID_FILL_COLOR = 32885;
-constexpr int ID_TEXT_ALIGN = 32886;
-constexpr int ID_TEXT_DIRECTION = 32887;
-constexpr int ID_LINE_WIDTH = 32890;
-constexpr int ID_LINE_STYLE = 32892;
-constexpr int ID_HEIGHT = 32893;
-constexpr int ID_WIDTH = 32894;
-constexpr int ID_ROTATION = 32895;
-constexpr int ID_POSITION_X = 32900;
-constexpr int ID_POSITION_Y = 32901;
-constexpr int ID_PREFIX = 32938;
-constexpr int ID_SUFFIX = 32939;
+constexpr UINT IDM_ZOOM_MENU = 346;
+constexpr int ID_ZOOM_MENU_BUTTON = 32219;
+
+constexpr std::uint16_t kLanguageEnglish = 1033;
+constexpr std::uint16_t kLanguageJapanese = 1041;
 
 constexpr const char* kFontSizes[] = {"8",  "9",  "10", "10.5", "11", "12", "14", "16", "18",
                                       "20", "22", "24", "26",   "28", "36", "48", "72"};
 
-wxBitmap Art(const wxArtID& id) {
-    return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16));
+// The colour groups of every colour button, RGB.
+constexpr std::array<unsigned, 10> kThemeColours{0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D, 0x4F81BD,
+                                                 0xC0504D, 0x9BBB59, 0x8064A2, 0x4BACC6, 0xF59646};
+constexpr std::array<unsigned, 50> kThemeShades{
+    0xF2F2F2, 0x7F7F7F, 0xD6D4CA, 0xD2DAE5, 0xD9E4F0, 0xF4DBDA, 0xEAF1DD, 0xE5DFEB, 0xD8EDF2,
+    0xFFEADA, 0xD7D7D7, 0x595959, 0xB1B0A7, 0xA1B4C9, 0xB3CAE2, 0xE9B8B6, 0xD5E2BC, 0xCBBFD7,
+    0xB0DCE7, 0xFFD4B5, 0xBEBEBE, 0x414141, 0x767570, 0x738FAF, 0x8FB1D5, 0xDE9593, 0xC0D59B,
+    0xB1A0C5, 0x89CBDA, 0xFFBF91, 0xA3A3A3, 0x2A2A2A, 0x3D3D3B, 0x14395C, 0x36608B, 0x953F3C,
+    0x728B47, 0x614C77, 0x298092, 0xBE703B, 0x7E7E7E, 0x141414, 0x1D1D1C, 0x112840, 0x26425E,
+    0x642C2B, 0x4D5D31, 0x433551, 0x1F5663, 0x7E4D2A};
+constexpr std::array<unsigned, 10> kStandardColours{0xC80F12, 0xFF1418, 0xFFBF28, 0xFFFF31,
+                                                    0x8ACF57, 0x00AF54, 0x00AEEE, 0x006FBD,
+                                                    0x00245F, 0x72329D};
+constexpr long kWhite = 0xFFFFFF;
+constexpr long kBlack = 0;
+
+template <std::size_t N>
+std::vector<wxColour> Colours(const std::array<unsigned, N>& rgb) {
+    std::vector<wxColour> colours;
+    for (const unsigned value : rgb) {
+        colours.emplace_back((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    }
+    return colours;
 }
 
-wxBitmap LargeArt(const wxArtID& id) {
-    return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(32, 32));
+std::vector<ColourGroup> ColourGroups() {
+    return {{shell::AppString(134), Colours(kThemeColours), false},
+            {wxString(), Colours(kThemeShades), true},
+            {shell::AppString(131), Colours(kStandardColours), false}};
 }
 
-// A panel's elements in a row on a plain window of their own: the ribbon
-// panel takes that window's minimum size, which a minimised panel (whose
-// children are hidden) cannot make zero.
-class PanelContent {
+ColourButtonOptions ColourOptions(UINT automaticLabel, long automaticColour, bool atTop,
+                                  bool border) {
+    ColourButtonOptions options;
+    options.automaticLabel = shell::AppString(automaticLabel);
+    options.automaticColour = automaticColour;
+    options.automaticAtTop = atTop;
+    options.automaticBorder = border;
+    options.otherLabel = shell::AppString(248);
+    options.columns = 10;
+    options.box = wxSize(17, 17);
+    options.groups = ColourGroups();
+    return options;
+}
+
+wxBitmap Art(const wxArtID& id, int side = 16) {
+    return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(side, side));
+}
+
+wxBitmap Bitmap(UINT id) {
+    const langres::LangResources* resources = langres::Current();
+    return resources != nullptr ? resources->LoadBitmap(id) : wxBitmap();
+}
+
+// An element found by the frame's own lookup (shell::FindElement) by its id.
+template <typename T>
+T* Named(T* element) {
+    element->SetName(shell::WindowName(element->CommandId()));
+    return element;
+}
+
+// A text beside the elements of a panel; an id of 0 leaves it unnamed.
+wxStaticText* Label(wxWindow* panel, const wxString& text, int id = 0) {
+    return new wxStaticText(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                            id != 0 ? shell::WindowName(id) : wxString(wxStaticTextNameStr));
+}
+
+// A button bar of one button without text.
+wxRibbonButtonBar* SingleButton(wxWindow* panel, int id, const wxArtID& art) {
+    auto* bar = new wxRibbonButtonBar(panel);
+    bar->AddButton(id, wxEmptyString, Art(art, 32));
+    bar->Realize();
+    return bar;
+}
+
+// A panel whose elements stand in rows, each row filled left to right.
+class PanelRows {
 public:
-    PanelContent(wxRibbonPanel* panel, wxRibbonArtProvider* art)
-        : m_window(new wxPanel(panel)), m_row(new wxBoxSizer(wxHORIZONTAL)), m_art(art) {}
-    ~PanelContent() { m_window->SetSizerAndFit(m_row); }
-    PanelContent(const PanelContent&) = delete;
-    PanelContent& operator=(const PanelContent&) = delete;
-
-    wxWindow* Window() const { return m_window; }
-
-    void Add(wxWindow* control, int border = 3) {
-        m_row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-    }
-
-    // A label with its control under it.
-    void AddLabelled(UINT label, wxWindow* control) {
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(m_window, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
-        column->Add(control, 0, wxEXPAND);
-        m_row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    }
-
-    // A length edit under its label: the value as text, the unit after it.
-    void AddLengthEdit(int id, UINT label, int width, const wxString& text, const wxString& unit,
-                       bool readOnly) {
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        auto* edit = new wxTextCtrl(m_window, langres::WindowId(id), text, wxDefaultPosition,
-                                    wxSize(width, -1), wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0),
-                                    wxDefaultValidator, shell::WindowName(id));
-        edit->Enable(!readOnly);
-        line->Add(edit, 1, wxALIGN_CENTER_VERTICAL);
-        line->Add(
-            new wxStaticText(m_window, wxID_ANY, unit, wxDefaultPosition, wxDefaultSize, 0, "unit"),
-            0, wxLEFT | wxALIGN_CENTER_VERTICAL, 3);
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(m_window, wxID_ANY, shell::AppString(label)), 0, wxBOTTOM, 2);
-        column->Add(line, 0, wxEXPAND);
-        m_row->Add(column, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    }
-
-    // A button bar drawn like the ribbon's own; laid out once filled.
-    wxRibbonButtonBar* AddButtonBar() {
-        auto* bar = new wxRibbonButtonBar(m_window);
-        bar->SetArtProvider(m_art);
-        Add(bar, 1);
-        return bar;
-    }
-
-    // Drop-down buttons, each with its label string.
-    void AddDropdowns(std::initializer_list<std::pair<int, UINT>> buttons, const wxArtID& art) {
-        wxRibbonButtonBar* bar = AddButtonBar();
-        for (const auto& [id, label] : buttons) {
-            bar->AddDropdownButton(id, shell::AppString(label), Art(art));
+    PanelRows(wxRibbonPanel* panel, int rows) : m_column(new wxBoxSizer(wxVERTICAL)) {
+        for (int i = 0; i < rows; ++i) {
+            m_rows.push_back(new wxBoxSizer(wxHORIZONTAL));
+            m_column->Add(m_rows.back(), wxSizerFlags().Border(wxALL, 1));
         }
-        bar->Realize();
+        panel->SetSizer(m_column);
+    }
+    void Add(std::size_t row, wxWindow* element) {
+        m_rows.at(row)->Add(element, wxSizerFlags().CenterVertical().Border(wxALL, 1));
     }
 
 private:
-    wxPanel* m_window;
-    wxBoxSizer* m_row;
-    wxRibbonArtProvider* m_art;
+    wxBoxSizer* m_column;
+    std::vector<wxBoxSizer*> m_rows;
 };
 
-wxComboBox* AffixCombo(wxWindow* parent, int id, const shell::TextHistory* history) {
-    wxArrayString items;
-    items.Add(wxEmptyString);
-    if (history != nullptr) {
-        for (const std::u16string& entry : history->Entries()) {
-            if (!entry.empty()) items.Add(wxString::FromUTF8(win32::Utf16ToUtf8(entry)));
-        }
-    }
-    return new wxComboBox(parent, langres::WindowId(id), wxEmptyString, wxDefaultPosition,
-                          wxSize(120, -1), items, 0, wxDefaultValidator, shell::WindowName(id));
+std::vector<wxString> Labels(std::initializer_list<const char*> texts) {
+    return {texts.begin(), texts.end()};
 }
 
 }  // namespace
@@ -144,9 +144,12 @@ void CMainFrame::CreateRibbon() {
         // Without the resource the frame goes on with an empty ribbon.
         m_wndRibbonBar->Create(this, shell::ID_RIBBON);
     } else {
+        m_wndRibbonBar->InstallVisualManager();
+        CompleteRecentFiles();
         CompleteMailNavigation();
         CompleteContextCategory();
         m_wndRibbonBar->SetContextCaption(shell::AppString(shell::ID_CONTEXT_CATEGORY));
+        m_wndRibbonBar->EnableElementTooltipUpdate(false);
     }
     m_wndRibbonBar->Realize();
     m_aui.SetManagedWindow(this);
@@ -162,85 +165,136 @@ void CMainFrame::CreateRibbon() {
                                       .MinSize(m_wndRibbonBar->GetBestSize()));
 }
 
+void CMainFrame::CompleteRecentFiles() {
+    // The open button drops down the recent files.
+    constexpr int kOpen = 57601;
+    wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(kOpen);
+    if (bar == nullptr) return;
+    std::size_t position = 0;
+    while (position < bar->GetButtonCount() && bar->GetItemId(bar->GetItem(position)) != kOpen) {
+        ++position;
+    }
+    bar->DeleteButton(kOpen);
+    bar->InsertHybridButton(position, kOpen, shell::AppString(kOpen), Art(wxART_FILE_OPEN, 32));
+    bar->Realize();
+}
+
 void CMainFrame::CompleteMailNavigation() {
-    wxRibbonArtProvider* art = m_wndRibbonBar->GetArtProvider();
     if (wxRibbonPanel* panel = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 0)) {
-        PanelContent content(panel, art);
-        wxRibbonButtonBar* previous = content.AddButtonBar();
-        previous->AddButton(shell::ID_PREVIOUS_MAIL, wxEmptyString, LargeArt(wxART_GO_BACK));
-        previous->Realize();
-        content.Add(new wxSpinCtrl(content.Window(), langres::WindowId(shell::ID_MAIL_NUMBER), "1",
-                                   wxDefaultPosition, wxDefaultSize,
-                                   wxSP_ARROW_KEYS | wxALIGN_RIGHT, 1, 2, 1,
-                                   shell::WindowName(shell::ID_MAIL_NUMBER)));
-        content.Add(new wxStaticText(content.Window(), langres::WindowId(shell::ID_MAIL_COUNT),
-                                     "/123456", wxDefaultPosition, wxDefaultSize, 0,
-                                     shell::WindowName(shell::ID_MAIL_COUNT)));
-        wxRibbonButtonBar* next = content.AddButtonBar();
-        next->AddButton(shell::ID_NEXT_MAIL, wxEmptyString, LargeArt(wxART_GO_FORWARD));
-        next->Realize();
+        AddToPanel(panel, SingleButton(panel, shell::ID_PREVIOUS_MAIL, wxART_GO_BACK));
+        AddToPanel(panel, Label(panel, "  "));
+        auto* number =
+            Named(new CMFCRibbonMailNumEdit(panel, shell::ID_MAIL_NUMBER, 50, wxString()));
+        number->EnableSpinButtons(1, 2);
+        number->SetTextAll(u"1");
+        AddToPanel(panel, number);
+        AddToPanel(panel, Label(panel, "/123456", shell::ID_MAIL_COUNT));
+        AddToPanel(panel, Label(panel, "  "));
+        AddToPanel(panel, SingleButton(panel, shell::ID_NEXT_MAIL, wxART_GO_FORWARD));
     }
     if (wxRibbonPanel* zoom = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 1)) {
-        for (wxWindow* child : zoom->GetChildren()) {
-            if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child)) {
-                buttons->InsertDropdownButton(0, ID_ZOOM_MENU_BUTTON,
-                                              shell::AppString(IDS_ZOOM_MENU_BUTTON),
-                                              LargeArt(wxART_FIND));
-                break;
-            }
-        }
+        InsertIntoPanel(zoom, 0,
+                        Named(new CRibbonPopMenuButton(zoom, ID_ZOOM_MENU_BUTTON,
+                                                       shell::AppString(IDS_ZOOM_MENU_BUTTON),
+                                                       Art(wxART_FIND, 32), IDM_ZOOM_MENU)));
     }
 }
 
 void CMainFrame::CompleteContextCategory() {
-    wxRibbonArtProvider* art = m_wndRibbonBar->GetArtProvider();
     const auto panel = [this](std::size_t index) {
         return m_wndRibbonBar->GetPanel(shell::CATEGORY_CONTEXT, index);
     };
-    if (wxRibbonPanel* text = panel(0)) {
-        PanelContent content(text, art);
-        wxArrayString faces = wxFontEnumerator::GetFacenames();
-        faces.Sort();
-        content.Add(new wxComboBox(content.Window(), langres::WindowId(ID_FONT_FACE), wxEmptyString,
-                                   wxDefaultPosition, wxSize(120, -1), faces, wxCB_READONLY,
-                                   wxDefaultValidator, shell::WindowName(ID_FONT_FACE)));
-        wxArrayString sizes;
-        for (const char* size : kFontSizes) sizes.Add(size);
-        content.Add(new wxComboBox(content.Window(), langres::WindowId(ID_FONT_SIZE), wxEmptyString,
-                                   wxDefaultPosition, wxSize(70, -1), sizes, 0, wxDefaultValidator,
-                                   shell::WindowName(ID_FONT_SIZE)));
-        wxRibbonButtonBar* styles = content.AddButtonBar();
-        styles->AddToggleButton(ID_BOLD, "B", Art(wxART_EDIT));
-        styles->AddToggleButton(ID_ITALIC, "I", Art(wxART_EDIT));
-        styles->AddToggleButton(ID_UNDERLINE, "U", Art(wxART_EDIT));
-        styles->Realize();
-        content.AddDropdowns({{ID_TEXT_COLOR, 249}, {ID_FILL_COLOR, 133}}, wxART_TIP);
-        content.AddDropdowns({{ID_TEXT_ALIGN, 290}, {ID_TEXT_DIRECTION, 337}}, wxART_LIST_VIEW);
-    }
+    if (wxRibbonPanel* text = panel(0)) CompleteTextPanel(text);
     if (wxRibbonPanel* line = panel(1)) {
-        PanelContent content(line, art);
-        content.AddDropdowns({{ID_LINE_COLOR, 482}, {ID_LINE_STYLE, 286}, {ID_LINE_WIDTH, 287}},
-                             wxART_TIP);
+        auto* colour = Named(new ExtraMFCRibbonColorButton(
+            line, 32884, shell::AppString(482), ColourOptions(249, kAutomaticColour, false, true)));
+        colour->SetColour(kBlack);
+        colour->SetColour(kWhite);
+        AddToPanel(line, colour);
+        AddToPanel(line, Named(new CRibbonListButton(
+                             line, 32892, shell::AppString(286), Art(wxART_LIST_VIEW), Bitmap(292),
+                             96, std::vector<wxString>(8), PicturePlace::Left)));
+        AddToPanel(line,
+                   Named(new CRibbonListButton(
+                       line, 32890, shell::AppString(287), Art(wxART_REPORT_VIEW), Bitmap(291), 96,
+                       Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt",
+                               "4.5 pt", "6 pt"}),
+                       PicturePlace::Left)));
     }
-    if (wxRibbonPanel* size = panel(2)) {
-        PanelContent content(size, art);
-        content.AddLengthEdit(ID_WIDTH, 298, 90, "10.0", m_strUnit, false);
-        content.AddLengthEdit(ID_HEIGHT, 338, 90, "10.0", m_strUnit, false);
-        content.AddLengthEdit(ID_POSITION_X, 32943, 70, wxEmptyString, m_strUnit, true);
-        content.AddLengthEdit(ID_POSITION_Y, 32944, 70, wxEmptyString, m_strUnit, true);
-    }
+    if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
     if (wxRibbonPanel* rotation = panel(3)) {
-        PanelContent content(rotation, art);
-        content.AddLabelled(
-            297, new wxSpinCtrl(content.Window(), langres::WindowId(ID_ROTATION), "0",
-                                wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxSP_WRAP, 0,
-                                359, 0, shell::WindowName(ID_ROTATION)));
+        auto* angle = Named(new CMFCRibbonAngleEdit(rotation, 32895, 90, shell::AppString(297)));
+        angle->EnableSpinButtons(0, 359);
+        angle->SetTextAll(u"0");
+        AddToPanel(rotation, angle);
     }
     if (wxRibbonPanel* affixes = panel(4)) {
-        PanelContent content(affixes, art);
-        content.AddLabelled(115, AffixCombo(content.Window(), ID_PREFIX,
-                                            m_histories ? &m_histories->prefix : nullptr));
-        content.AddLabelled(120, AffixCombo(content.Window(), ID_SUFFIX,
-                                            m_histories ? &m_histories->suffix : nullptr));
+        const auto history = [this](bool prefix) {
+            if (m_histories == nullptr) return std::vector<std::u16string>();
+            return (prefix ? m_histories->prefix : m_histories->suffix).Entries();
+        };
+        PanelRows rows(affixes, 2);
+        rows.Add(0, Named(new CRibbonTextEditComboBox(affixes, 32938, 120, shell::AppString(115),
+                                                      history(true))));
+        rows.Add(1, Named(new CRibbonTextEditComboBox(affixes, 32939, 120, shell::AppString(120),
+                                                      history(false))));
+    }
+}
+
+void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
+    // The face and size above, the styles, colours and layout below.
+    PanelRows rows(panel, 2);
+    const langres::LangResources* resources = langres::Current();
+    const bool japanese = resources != nullptr && resources->IsJapanese();
+    rows.Add(0, Named(new CMFCRibbonFontComboBox(panel, 32878, 120,
+                                                 japanese ? kLanguageJapanese : kLanguageEnglish)));
+    auto* size = Named(new CRibbonTextEditComboBox(panel, 32879, 60, wxString(), {}));
+    wxArrayString sizes;
+    for (const char* item : kFontSizes) sizes.Add(item);
+    size->Combo()->Set(sizes);
+    rows.Add(0, size);
+    auto* styles = new wxRibbonButtonBar(panel);
+    styles->AddToggleButton(32880, "B", Art(wxART_EDIT));
+    styles->AddToggleButton(32881, "I", Art(wxART_EDIT));
+    styles->AddToggleButton(32882, "U", Art(wxART_EDIT));
+    styles->Realize();
+    rows.Add(1, styles);
+    auto* textColour = Named(new ExtraMFCRibbonColorButton(
+        panel, 32883, shell::AppString(32883), ColourOptions(249, kAutomaticColour, false, false)));
+    textColour->SetColour(kWhite);
+    rows.Add(1, textColour);
+    auto* fillColour = Named(new ExtraMFCRibbonColorButton(
+        panel, 32885, shell::AppString(32885), ColourOptions(133, kBlack, true, false)));
+    fillColour->SetColour(kBlack);
+    rows.Add(1, fillColour);
+    rows.Add(1, Named(new CRibbonListButton(panel, 32886, shell::AppString(290),
+                                            Art(wxART_LIST_VIEW), Bitmap(312), 32,
+                                            std::vector<wxString>(2), PicturePlace::Above)));
+    rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
+}
+
+void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
+    // Width over height, then the position X over Y.
+    auto* grid = new wxFlexGridSizer(2, 0, 2, 8);
+    panel->SetSizer(grid);
+    const auto length = [&](int id, int width, UINT label) {
+        auto* edit = Named(new CMFCRibbonUnitNumEdit(panel, id, width, shell::AppString(label)));
+        grid->Add(edit, wxSizerFlags().Right().CenterVertical());
+        return edit;
+    };
+    for (const auto& [id, label] : {std::pair{32894, 298u}, std::pair{32900, 32943u},
+                                    std::pair{32893, 338u}, std::pair{32901, 32944u}}) {
+        CMFCRibbonUnitNumEdit* edit = length(id, id >= 32900 ? 70 : 90, label);
+        if (id >= 32900) {
+            edit->SetLimits(-1, -1);
+            edit->SetReadOnly(true);
+        } else {
+            edit->EnableSpinButtons(static_cast<int>(10 * MMTOPIXEL96(1.0, true)),
+                                    static_cast<int>(10 * MMTOPIXEL96(500.0, true)));
+            edit->SetLimits(MMTOPIXEL96(1.0, true), MMTOPIXEL96(500.0, true));
+        }
+        edit->SetUnit(shell::ribbon::U16(m_strUnit));
+        if (id < 32900) edit->SetTextAll(u"10.0");
+        edit->UpdateRange();
     }
 }

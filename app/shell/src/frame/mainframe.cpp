@@ -4,9 +4,9 @@
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/settings.h>
-#include <wx/spinctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/appstrings.h"
@@ -14,6 +14,8 @@
 #include "asyncbridge/messages.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/geometry.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "langres/langres.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -119,6 +121,7 @@ bool CMainFrame::Create() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
          shell::ID_NAVIGATION_PANE);
+    BindRibbonCommands();
     return true;
 }
 
@@ -205,16 +208,40 @@ void CMainFrame::UpdatePrinterButtonText() {
 
 void CMainFrame::ApplyUnitToRibbon() {
     if (m_wndRibbonBar == nullptr) return;
-    if (wxRibbonPanel* lengths = m_wndRibbonBar->GetPanel(shell::CATEGORY_CONTEXT, 2)) {
-        // The unit labels after the length edits, on the panel's content window.
-        for (wxWindow* content : lengths->GetChildren()) {
-            for (wxWindow* child : content->GetChildren()) {
-                if (child->GetName() == "unit") child->SetLabel(m_strUnit);
-            }
-            content->Layout();
-        }
+    const std::u16string unit = ToU16(m_strUnit);
+    for (auto* edit :
+         shell::ribbon::ElementsOf<shell::ribbon::CMFCRibbonUnitNumEdit>(m_wndRibbonBar)) {
+        edit->SetUnit(unit);
+        edit->UpdateRange();
+        edit->SetScaleDigits(m_strUnit == "mm" ? 1 : 2);
+        edit->UpdateRange();
     }
     m_wndRibbonBar->RecalcLayout();
+}
+
+void CMainFrame::SetLengthEditText(int id, bool differs, double value, bool activeCopy) {
+    if (m_wndRibbonBar == nullptr) return;
+    shell::ribbon::CRibbonNumEditBase* edit = nullptr;
+    if (activeCopy) {
+        edit = m_wndRibbonBar->ActiveNumEdit(id);
+    } else if (const auto found = shell::ribbon::FindElements(m_wndRibbonBar, id); !found.empty()) {
+        edit = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(found.front());
+    }
+    if (edit == nullptr) return;
+    std::u16string text;
+    if (!differs) FormatLength(m_strUnit == "mm" ? TRUE : FALSE, text, value);
+    edit->SetTextAll(text);
+}
+
+void CMainFrame::SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y) {
+    SetLengthEditText(32900, xDiffers, x, true);
+    SetLengthEditText(32901, yDiffers, y, true);
+}
+
+void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first,
+                                  double second) {
+    SetLengthEditText(32894, firstDiffers, std::abs(first), false);
+    SetLengthEditText(32893, secondDiffers, std::abs(second), false);
 }
 
 void CMainFrame::OnDocumentLoaded() {
@@ -245,10 +272,10 @@ void CMainFrame::ShowMailNavigation() {
     m_wndRibbonBar->SetActivePage(shell::CATEGORY_MAIL_NAVIGATION);
     if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         document->m_bMailsSplit = TRUE;
-        if (auto* number =
-                dynamic_cast<wxSpinCtrl*>(shell::FindElement(this, shell::ID_MAIL_NUMBER))) {
-            number->SetRange(1, std::max(document->m_nMailCount, 1));
-            number->SetValue(1);
+        for (auto* number :
+             shell::ribbon::ElementsOf<shell::ribbon::CMFCRibbonMailNumEdit>(m_wndRibbonBar)) {
+            number->EnableSpinButtons(1, std::max(document->m_nMailCount, 1));
+            number->SetTextAll(u"1");
         }
         if (wxWindow* count = shell::FindElement(this, shell::ID_MAIL_COUNT); count != nullptr) {
             count->SetLabel(MailCountLabel(document->m_nMailCount));

@@ -5,7 +5,9 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -15,8 +17,11 @@
 #include "document/docservices.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/frameprofile.h"
+#include "fennocshell/framerules.h"
 #include "fennocshell/progressdlg.h"
+#include "fennocshell/recentfiles.h"
 #include "fennocshell/texthistory.h"
+#include "fennocshell/userprofile.h"
 #include "frame/fennocribbonbar.h"
 #include "win32/window.h"
 
@@ -41,6 +46,21 @@ constexpr int ID_MAIL_NUMBER = 1121;
 constexpr int ID_MAIL_COUNT = 40043;
 constexpr int ID_PREVIOUS_MAIL = 40041;
 constexpr int ID_NEXT_MAIL = 40042;
+
+// The frame's timers: a length edit ended (11), the mail number was typed (12).
+constexpr int ID_TIMER_LENGTH_EDIT = 11;
+constexpr int ID_TIMER_MAIL_NUMBER = 12;
+
+// The main view as the zoom commands reach it.
+class IZoomTarget {
+public:
+    virtual void ZoomTo(int percent) = 0;
+    // Fits the page width (1) or the whole page (2); the zoom it chose.
+    virtual int ZoomToFit(int mode) = 0;
+
+protected:
+    ~IZoomTarget() = default;
+};
 
 // Every window of the frame has the window id of its resource id
 // (langres::WindowId) and is named by the resource id.
@@ -119,6 +139,33 @@ public:
     const shell::FrameProfile& Profile() const { return m_profile; }
     shell::FrameProfile& Profile() { return m_profile; }
     const wxString& GetUnit() const { return m_strUnit; }
+    // "mm" or "inch"; ApplyUnitToRibbon shows it.
+    void SetUnit(const wxString& unit) { m_strUnit = unit; }
+
+    // Ribbon elements, timers, zoom, update rules and recent files.
+    // The zoom commands reach the main view through the target (null: none).
+    void SetZoomTarget(shell::IZoomTarget* target) { m_pZoomTarget = target; }
+    void OnZoom(int id);
+    // Starts a frame timer once; it stops when it fires.
+    void SetFrameTimer(int id, int milliseconds);
+    void OnFrameTimer(int id);
+    // What the update rules read; the view's part comes from the provider.
+    void SetViewRuleProvider(std::function<shell::ViewRuleState()> provider) {
+        m_viewRules = std::move(provider);
+    }
+    shell::FrameRuleState RuleState();
+    // Lengths in 96-DPI pixels into the position edits 32900 and 32901 and
+    // the size edits 32894 and 32893; a value that differs among the
+    // selected marks shows as empty.
+    void SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y);
+    void SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first, double second);
+    shell::RecentFiles& RecentFileList() { return m_recentFiles; }
+    // The open button's drop-down: one item per recent file.
+    std::unique_ptr<wxMenu> RecentFilesMenu() const;
+    // A package opened or saved joins the recent files.
+    void AddRecentFile(const std::u16string& path) { m_recentFiles.Add(path); }
+    // Opens recent file command id (57616 on); false when nothing opened.
+    bool OpenRecentFile(int id);
 
     BOOL m_bCommandsEnabled = FALSE;
     BOOL m_bNoVariableMail = TRUE;
@@ -129,6 +176,10 @@ public:
     BOOL m_bDocumentLoaded = FALSE;
     int m_nEditMode = 0;
     int m_nZoomPercent = 100;
+    BOOL m_bMarginOff = FALSE;
+    BOOL m_bLengthEditIdle = TRUE;
+    BOOL m_bMailNumberIdle = TRUE;
+    int m_nCheckedPresetId = 32242;
     DWORD m_dwPrinterStatus = 0;
     std::u16string m_strPrinterPort;
 
@@ -136,8 +187,15 @@ private:
     class InvokerWindow;
 
     void CreateRibbon();
+    void CompleteRecentFiles();
     void CompleteMailNavigation();
     void CompleteContextCategory();
+    void CompleteTextPanel(wxRibbonPanel* panel);
+    void CompleteSizePanel(wxRibbonPanel* panel);
+    void BindRibbonCommands();
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void ShowRecentFiles(wxRibbonButtonBarEvent& event);
+    void SetLengthEditText(int id, bool differs, double value, bool activeCopy);
     bool CreateStatusPanes();
     void LayoutStatusBar();
     void CreatePanes();
@@ -158,4 +216,10 @@ private:
     CProgressRunner m_progress{this};
     std::unique_ptr<InvokerWindow> m_invokerWindow;
     std::function<bool(bool canVeto)> m_closeHandler;
+    shell::IZoomTarget* m_pZoomTarget = nullptr;
+    std::function<shell::ViewRuleState()> m_viewRules;
+    wxTimer m_lengthEditTimer{this, shell::ID_TIMER_LENGTH_EDIT};
+    wxTimer m_mailNumberTimer{this, shell::ID_TIMER_MAIL_NUMBER};
+    shell::RegistryProfile m_recentProfile{shell::kCompanyKey, shell::kProductKey};
+    shell::RecentFiles m_recentFiles{m_recentProfile};
 };

@@ -49,7 +49,7 @@ void CFennocRibbonCustomizeDialog::FillCommands() {
     const int chosen = m_categories->GetSelection();
     if (chosen == wxNOT_FOUND || static_cast<size_t>(chosen) >= m_bar->GetPageCount()) return;
     for (wxWindow* child : m_bar->GetPage(chosen)->GetChildren()) {
-        auto* panel = wxDynamicCast(child, wxRibbonPanel);
+        auto* panel = dynamic_cast<wxRibbonPanel*>(child);
         if (panel == nullptr) continue;
         m_commands->Append(panel->GetLabel());
         for (CRibbonElement* element : AllElements(panel)) {

@@ -31,9 +31,13 @@ bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
                              wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS)) {
         return false;
     }
+    InstallVisualManager();
+    return true;
+}
+
+void CFennocRibbonBar::InstallVisualManager() {
     SetArtProvider(new CMFCVisualManagerWin7Custom);
     Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
-    return true;
 }
 
 namespace {
@@ -43,7 +47,7 @@ std::vector<wxRibbonPanel*> SizerPanels(wxRibbonBar& bar) {
     std::vector<wxRibbonPanel*> panels;
     for (size_t i = 0; i < bar.GetPageCount(); ++i) {
         for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
-            auto* panel = wxDynamicCast(child, wxRibbonPanel);
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
             if (panel != nullptr && panel->GetSizer() != nullptr) panels.push_back(panel);
         }
     }
@@ -94,6 +98,7 @@ void CFennocRibbonBar::ShowContextCategory(bool show) {
     wxRibbonPage* page = ContextPage();
     if (page == nullptr) return;
     ShowPage(GetPageNumber(page), show);
+    if (show) SetActivePage(page);
     Realize();
     Refresh();
 }
@@ -101,6 +106,52 @@ void CFennocRibbonBar::ShowContextCategory(bool show) {
 bool CFennocRibbonBar::IsContextCategoryShown() const {
     wxRibbonPage* page = ContextPage();
     return page != nullptr && IsPageShown(GetPageNumber(page));
+}
+
+wxRibbonPage* CFennocRibbonBar::GetCategory(std::size_t index) {
+    return index < GetPageCount() ? GetPage(static_cast<int>(index)) : nullptr;
+}
+
+bool CFennocRibbonBar::IsCategoryVisible(std::size_t index) const {
+    return index < GetPageCount() && IsPageShown(index);
+}
+
+void CFennocRibbonBar::ShowCategory(std::size_t index, bool show) {
+    if (index < GetPageCount()) ShowPage(index, show);
+}
+
+wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t panel) {
+    wxRibbonPage* page = GetCategory(category);
+    if (page == nullptr) return nullptr;
+    std::size_t index = 0;
+    for (wxWindow* child : page->GetChildren()) {
+        auto* ribbonPanel = dynamic_cast<wxRibbonPanel*>(child);
+        if (ribbonPanel != nullptr && index++ == panel) return ribbonPanel;
+    }
+    return nullptr;
+}
+
+namespace {
+
+wxRibbonButtonBar* FindButtonBarUnder(wxWindow* window, int buttonId) {
+    auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window);
+    if (buttons != nullptr && buttons->GetItemById(buttonId) != nullptr) return buttons;
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxRibbonButtonBar* found = FindButtonBarUnder(child, buttonId)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+wxRibbonButtonBar* CFennocRibbonBar::FindButtonBar(int buttonId) {
+    return FindButtonBarUnder(this, buttonId);
+}
+
+void CFennocRibbonBar::RecalcLayout() {
+    Realize();
+    Refresh();
+    Update();
 }
 
 void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
@@ -112,7 +163,7 @@ void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
         wxWindow* window = pending.back();
         pending.pop_back();
         window->UnsetToolTip();
-        if (auto* buttons = wxDynamicCast(window, wxRibbonButtonBar)) {
+        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
             // A button bar sets its tooltip while the mouse moves; it is taken
             // away again once that has happened.
             buttons->Bind(wxEVT_MOTION, [buttons](wxMouseEvent& event) {

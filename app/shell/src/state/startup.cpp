@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "win32/files.h"
 #include "win32/folders.h"
+#include "win32/unique_fd.h"
 
 namespace shell {
 
@@ -31,7 +33,7 @@ bool TooManyArguments(int argc) noexcept {
 }
 
 std::unique_ptr<SingleInstanceLock> SingleInstanceLock::Acquire(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::unique_ptr<SingleInstanceLock>(new SingleInstanceLock(-1));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
@@ -51,13 +53,26 @@ std::string SingleInstanceLockPath() {
     } else if (const std::string runtime = Environment("XDG_RUNTIME_DIR"); !runtime.empty()) {
         folder = runtime;
     } else {
+        // A shared folder: the user's own folder there is used only when
+        // nobody else can reach it.
         folder = "/tmp/fennoc-" + std::to_string(::getuid());
+        if (!MakePrivateFolder(folder.string())) return {};
+        return (folder / kLockName).string();
     }
     std::error_code error;
     if (std::filesystem::create_directories(folder, error)) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     }
     return (folder / kLockName).string();
+}
+
+bool MakePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    const win32::UniqueFd opened(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    return opened && ::fstat(opened.get(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 std::string EnsureDataFolder() {

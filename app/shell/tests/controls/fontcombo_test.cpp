@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <optional>
+
 #include "fennocshell/fontfaces.h"
 #include "langres/langres.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -25,6 +28,34 @@ TEST(FontFaces, ReadsTheNamesAFontRecordsPerLanguage) {
     // Found by its Japanese name too.
     ASSERT_TRUE(shell::FindFace(kGothicJapanese, face));
     EXPECT_EQ(shell::FamilyName(face, kLanguageUsEnglish), u"IPAGothic");
+}
+
+// A face name that is not installed reads the table of the font that stands
+// in for it; an installed one its own.
+TEST(FontFaces, AMissingFaceReadsItsSubstitutesNames) {
+    shell::FontFace substitute;
+    ASSERT_TRUE(shell::FindSubstituteFace(u"No Such Face", substitute));
+    shell::FontFace installed;
+    EXPECT_FALSE(shell::FindFace(u"No Such Face", installed));
+    struct Case {
+        std::u16string face;
+        std::optional<std::u16string> english;
+    };
+    const Case cases[] = {
+        {u"No Such Face", shell::FamilyName(substitute, kLanguageUsEnglish)},
+        {u"IPAGothic", u"IPAGothic"},
+        {kGothicJapanese, u"IPAGothic"},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.face));
+        CFontInfo info;
+        ASSERT_EQ(shell::LoadNameTable(info, c.face), c.english.has_value());
+        if (c.english) {
+            EXPECT_EQ(info.FindName(kLanguageUsEnglish, kNameFamily), c.english);
+        }
+    }
+    EXPECT_FALSE(substitute.family.empty());
 }
 
 TEST(FontFaces, ListsTrueTypeFacesOncePerFamily) {

@@ -10,7 +10,6 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -28,6 +27,7 @@
 #include "asyncbridge/invoker.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
@@ -199,7 +199,8 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     // shown then), spins over the mails from the first, shows the count
     // right-aligned in a field that shrinks as the number grows, and shows
     // the page list in place of the address list.
-    auto* number = dynamic_cast<wxSpinCtrl*>(shell::FindElement(frame, shell::ID_MAIL_NUMBER));
+    auto* number = dynamic_cast<shell::ribbon::CMFCRibbonMailNumEdit*>(
+        shell::FindElement(frame, shell::ID_MAIL_NUMBER));
     auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(frame, shell::ID_MAIL_COUNT));
     ASSERT_NE(number, nullptr);
     ASSERT_NE(count, nullptr);
@@ -211,7 +212,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
                           Mails{123456, "/123456"}}) {
         SCOPED_TRACE(m.count);
         session.Document()->m_nMailCount = m.count;
-        number->SetValue(2);
+        number->SetTextAll(u"2");
         frame->ShowPane(frame->GetNavigationPane(), false);
         frame->ShowPane(frame->GetAddressPane(), true);
         frame->ShowMailNavigation();
@@ -220,24 +221,31 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
         EXPECT_EQ(frame->GetEditMode(), 1);
         EXPECT_EQ(session.Document()->m_bMailsSplit, TRUE);
-        EXPECT_EQ(number->GetMin(), 1);
-        EXPECT_EQ(number->GetMax(), std::max(m.count, 1));
-        EXPECT_EQ(number->GetValue(), 1);
+        EXPECT_EQ(number->Range().minimum, 1);
+        EXPECT_EQ(number->Range().maximum, std::max(m.count, 1));
+        EXPECT_EQ(number->Text(), u"1");
         EXPECT_EQ(count->GetLabel(), m.label);
     }
     frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL, true, false, true, false);
     EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     session.Document()->m_nMailCount = 0;
     frame->ShowMailNavigation();
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_en"), "");
     ribbon->ShowContextCategory(true);
-    // The elements of the context category, by their ids.
-    for (const int id : {32878, 32879, 32893, 32894, 32895, 32900, 32901, 32938, 32939}) {
+    // The elements of the context category, by their ids; the position
+    // edits are read-only.
+    for (const int id : {32878, 32879, 32883, 32884, 32885, 32886, 32887, 32890, 32892, 32893,
+                         32894, 32895, 32900, 32901, 32938, 32939}) {
         SCOPED_TRACE(id);
-        wxWindow* element = shell::FindElement(frame, id);
+        auto* element = dynamic_cast<shell::ribbon::CRibbonElement*>(shell::FindElement(frame, id));
         ASSERT_NE(element, nullptr);
-        EXPECT_EQ(element->IsEnabled(), id != 32900 && id != 32901);
+        EXPECT_EQ(element->CommandId(), id);
+        if (auto* edit = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(element)) {
+            EXPECT_EQ(edit->EditCtrl()->IsThisEnabled(), id != 32900 && id != 32901);
+        }
     }
-    for (const int id : {32883, 32884, 32885, 32886, 32887, 32890, 32892}) {
+    for (const int id : {32880, 32881, 32882}) {
         EXPECT_NE(ribbon->FindButtonBar(id), nullptr) << id;
     }
     Settle();
@@ -335,6 +343,14 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
               wxString::FromUTF8("ホーム"));
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
+    // The pages the frame completes, in Japanese.
+    session.Document()->m_nMailCount = 12;
+    frame->ShowMailNavigation();
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_ja"), "");
+    frame->GetRibbonBar()->ShowContextCategory(true);
+    Settle();
+    EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_ja"), "");
     m_session.reset();
     Settle();
 }

@@ -82,6 +82,51 @@ TEST(SingleInstanceLock, PathLiesInThePrivateRootsRunFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// The lock folder in a shared /tmp: used only when it is this user's own
+// folder that nobody else can reach, never through a link.
+TEST(SingleInstanceLock, SharedFolderIsUsedOnlyWhenPrivate) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path privateOne = dir / "private";
+    ASSERT_EQ(::mkdir(privateOne.c_str(), 0700), 0);
+    const auto made = [&](const char* name, mode_t mode) {
+        std::filesystem::path folder = dir / name;
+        EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        return folder;
+    };
+    const std::filesystem::path link = dir / "link";
+    std::filesystem::create_directory_symlink(privateOne, link);
+    const std::filesystem::path file = dir / "file";
+    testsupport::WriteFile(file, "x");
+    struct Case {
+        std::filesystem::path folder;
+        bool usable;
+    };
+    const Case cases[] = {
+        {dir / "missing", true},
+        {privateOne, true},
+        {made("open", 0755), false},
+        {made("group", 0770), false},
+        {made("sticky", 01777), false},
+        {link, false},
+        {file, false},
+        {dir / "none" / "deeper", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        EXPECT_EQ(shell::MakePrivateFolder(c.folder.string()), c.usable);
+        if (!c.usable) continue;
+        struct stat info {};
+        ASSERT_EQ(::lstat(c.folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    // Another user's folder, when this user may give one away.
+    const std::filesystem::path foreign = made("foreign", 0700);
+    if (::chown(foreign.c_str(), ::getuid() + 1, ::getgid()) == 0) {
+        EXPECT_FALSE(shell::MakePrivateFolder(foreign.string()));
+    }
+}
+
 TEST(Startup, DataFolderIsMadeInTheCommonApplicationData) {
     const std::string folder = shell::EnsureDataFolder();
     ASSERT_FALSE(folder.empty());

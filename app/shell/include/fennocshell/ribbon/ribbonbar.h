@@ -11,6 +11,9 @@
 
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 
 #include <map>
 #include <memory>
@@ -52,13 +55,17 @@ public:
     // Creates the bar with the visual manager as its art provider.
     CFennocRibbonBar(wxWindow* parent, wxWindowID id);
     bool Create(wxWindow* parent, wxWindowID id);
+    // The visual manager and the context menu for a bar the toolkit's
+    // resource loader created (Create does this itself).
+    void InstallVisualManager();
 
     // Installs the caption of the context category (the page whose id is
     // kContextCategoryId), which then also shows the caption as its label;
     // nothing when there is no such page.
     void SetContextCaption(const wxString& text);
     [[nodiscard]] const CFennocRibbonContextCaption* ContextCaption() const;
-    // The context category shown or hidden; its caption with it.
+    // The context category shown and made active, or hidden; its caption
+    // with it.
     void ShowContextCategory(bool show);
     [[nodiscard]] bool IsContextCategoryShown() const;
     [[nodiscard]] wxRibbonPage* ContextPage() const;
@@ -67,6 +74,18 @@ public:
     // the bar was small gets its windows back first, since the toolkit
     // measures only shown windows and would keep the panel empty.
     bool Realize() override;
+
+    // Categories (pages) by index; null or false for an index past the last.
+    [[nodiscard]] wxRibbonPage* GetCategory(std::size_t index);
+    [[nodiscard]] bool IsCategoryVisible(std::size_t index) const;
+    void ShowCategory(std::size_t index, bool show);
+    // A panel of a category by index; null when there is none.
+    [[nodiscard]] wxRibbonPanel* GetPanel(std::size_t category, std::size_t panel);
+    // The button bar that holds the button; null when no bar does.
+    [[nodiscard]] wxRibbonButtonBar* FindButtonBar(int buttonId);
+    [[nodiscard]] bool IsMinimized() const { return !ArePanelsShown(); }
+    // Lays the bar out again and redraws it at once.
+    void RecalcLayout();
 
     // Switches the tooltips of every button of the bar off (flag false).
     void EnableElementTooltipUpdate(bool enable);

@@ -1,0 +1,177 @@
+// The frame's command rules, zoom commands, timers and recent files.
+
+#include "document/fennocdoc.h"
+#include "document/updatehint.h"
+#include "fennocshell/pagenumber.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "frame/mainframe.h"
+#include "langres/langres.h"
+#include "win32/text.h"
+
+namespace {
+
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_ZOOM_FIRST = 32218;
+constexpr int ID_ZOOM_LAST = 32229;
+constexpr int kMailNumberDelay = 1000;
+
+// The menu item of recent file index.
+int RecentFileItem(std::size_t index) {
+    return langres::WindowId(static_cast<UINT>(shell::ID_FILE_MRU_FIRST + index));
+}
+
+}  // namespace
+
+void CMainFrame::BindRibbonCommands() {
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    const auto zoom = [this](wxCommandEvent& event) { OnZoom(event.GetId()); };
+    Bind(wxEVT_MENU, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
+    Bind(wxEVT_SLIDER, zoom, shell::ID_ZOOM_SLIDER);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnFrameTimer(event.GetId()); });
+    // A typed mail number is taken a moment later.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            event.Skip();
+            SetFrameTimer(shell::ID_TIMER_MAIL_NUMBER, kMailNumberDelay);
+        },
+        shell::ID_MAIL_NUMBER);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::ShowRecentFiles, this, ID_FILE_OPEN);
+    // Menu items carry window ids, which stop below 32767.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            OpenRecentFile(shell::ID_FILE_MRU_FIRST + event.GetId() - RecentFileItem(0));
+        },
+        RecentFileItem(0), RecentFileItem(shell::ID_FILE_MRU_LAST - shell::ID_FILE_MRU_FIRST));
+}
+
+shell::FrameRuleState CMainFrame::RuleState() {
+    shell::FrameRuleState state;
+    state.commands = m_bCommandsEnabled != FALSE;
+    state.editMode = m_nEditMode;
+    state.noVariableMail = m_bNoVariableMail != FALSE;
+    state.noEnclosure = m_bNoEnclosure != FALSE;
+    state.noAddressList = m_bNoAddressList != FALSE;
+    state.marginOff = m_bMarginOff != FALSE;
+    state.checkedPresetId = m_nCheckedPresetId;
+    state.mailNavigationShown = m_wndRibbonBar != nullptr &&
+                                m_wndRibbonBar->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
+    state.navigationPaneShown = m_wndNavigationPane != nullptr && IsPaneShown(m_wndNavigationPane);
+    if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
+        state.documentSetUp = document->m_bSetUp != FALSE;
+        state.headExtra = document->m_bHeadExtra != FALSE;
+        state.tailExtra = document->m_bTailExtra != FALSE;
+        state.mailsSplit = document->m_bMailsSplit != FALSE;
+        state.firstGroupPages = document->GetPageCount(0);
+    }
+    if (m_viewRules) state.view = m_viewRules();
+    return state;
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    // Pages and panels carry resource ids, no commands.
+    if (dynamic_cast<wxRibbonPage*>(event.GetEventObject()) != nullptr ||
+        dynamic_cast<wxRibbonPanel*>(event.GetEventObject()) != nullptr) {
+        event.Skip();
+        return;
+    }
+    // A ribbon element's window answers for its command.
+    int id = event.GetId();
+    if (auto* element = dynamic_cast<shell::ribbon::CRibbonElement*>(event.GetEventObject())) {
+        id = element->CommandId();
+    }
+    const std::optional<shell::CommandState> state = shell::FrameCommandState(id, RuleState());
+    if (!state) {
+        event.Skip();
+        return;
+    }
+    event.Enable(state->enabled);
+    if (state->checked) event.Check(*state->checked);
+}
+
+void CMainFrame::OnZoom(int id) {
+    const std::optional<shell::ZoomCommand> zoom = shell::ZoomForCommand(id);
+    if (!zoom) return;
+    const int slider = m_wndZoomSlider != nullptr ? m_wndZoomSlider->GetValue() : m_nZoomPercent;
+    int shown = zoom->percent;
+    switch (zoom->action) {
+        case shell::ZoomAction::ShowSlider:
+            SetZoomIndicator(slider);
+            return;
+        case shell::ZoomAction::Slider:
+            shown = slider;
+            if (m_pZoomTarget != nullptr) m_pZoomTarget->ZoomTo(slider);
+            break;
+        case shell::ZoomAction::Percent:
+            if (m_pZoomTarget != nullptr) m_pZoomTarget->ZoomTo(zoom->percent);
+            break;
+        case shell::ZoomAction::FitWidth:
+        case shell::ZoomAction::FitPage:
+            // Without a view there is nothing to fit.
+            if (m_pZoomTarget == nullptr) return;
+            shown = m_pZoomTarget->ZoomToFit(zoom->action == shell::ZoomAction::FitWidth ? 1 : 2);
+            break;
+    }
+    SetZoomIndicator(shown);
+}
+
+void CMainFrame::SetFrameTimer(int id, int milliseconds) {
+    if (id == shell::ID_TIMER_LENGTH_EDIT) m_lengthEditTimer.StartOnce(milliseconds);
+    if (id == shell::ID_TIMER_MAIL_NUMBER) m_mailNumberTimer.StartOnce(milliseconds);
+}
+
+void CMainFrame::OnFrameTimer(int id) {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (id == shell::ID_TIMER_LENGTH_EDIT) {
+        m_lengthEditTimer.Stop();
+        // A length change has ended: the views move their page caches.
+        int ended = 0;
+        const CUpdateInfo info(&ended);
+        if (document != nullptr) document->UpdateAllViews(HINT_PAGE_CACHE_MOVE, &info);
+        m_bLengthEditIdle = TRUE;
+        return;
+    }
+    if (id != shell::ID_TIMER_MAIL_NUMBER) return;
+    m_mailNumberTimer.Stop();
+    if (m_bMailNumberIdle == FALSE || document == nullptr) return;
+    m_bMailNumberIdle = FALSE;
+    if (shell::ribbon::CRibbonNumEditBase* edit =
+            m_wndRibbonBar->ActiveNumEdit(shell::ID_MAIL_NUMBER)) {
+        const int mail = shell::ClampedMailNumber(edit->Text(), document->m_nMailCount);
+        edit->SetTextAll(win32::Format(u"%d", mail));
+        document->m_nCurrentMail = mail;
+        const CUpdateInfo info(static_cast<const void*>(&document->m_margin));
+        document->UpdateAllViews(HINT_MAILS_CHANGED, &info);
+    }
+    m_bMailNumberIdle = TRUE;
+}
+
+std::unique_ptr<wxMenu> CMainFrame::RecentFilesMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    for (std::size_t i = 0; i < m_recentFiles.Entries().size(); ++i) {
+        menu->Append(RecentFileItem(i), langres::ToWx(m_recentFiles.MenuText(i)));
+    }
+    return menu;
+}
+
+void CMainFrame::ShowRecentFiles(wxRibbonButtonBarEvent& event) {
+    const std::unique_ptr<wxMenu> menu = RecentFilesMenu();
+    if (menu->GetMenuItemCount() > 0) event.PopupMenu(menu.get());
+}
+
+bool CMainFrame::OpenRecentFile(int id) {
+    const std::u16string path = m_recentFiles.ForCommand(id);
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (path.empty() || document == nullptr) return false;
+    if (document->IsModified() && document->SaveModified() == FALSE) return false;
+    document->SetModifiedFlag(FALSE);
+    if (document->OnOpenDocument(path) == FALSE) {
+        // A file that no longer opens leaves the list.
+        m_recentFiles.Remove(static_cast<std::size_t>(id - shell::ID_FILE_MRU_FIRST));
+        return false;
+    }
+    m_recentFiles.Add(path);
+    return true;
+}

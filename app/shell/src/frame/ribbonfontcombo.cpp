@@ -1,0 +1,21 @@
+#include "frame/ribbonfontcombo.h"
+
+#include <wx/sizer.h>
+
+#include "langres/langres.h"
+
+CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(wxWindow* parent, int commandId, int width,
+                                               std::uint16_t languageId)
+    : wxPanel(parent, wxID_ANY),
+      CRibbonElement(commandId),
+      m_combo(new CFontCombo(this, wxID_ANY)) {
+    m_combo->Fill(languageId);
+    m_combo->SetMinSize(wxSize(width, -1));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_combo, wxSizerFlags().CenterVertical());
+    SetSizerAndFit(sizer);
+    const auto notify = [this](wxCommandEvent&) {
+        NotifyCommand(0, langres::ToWx(m_combo->GetFaceName()));
+    };
+    m_combo->Bind(wxEVT_COMBOBOX, notify);
+}

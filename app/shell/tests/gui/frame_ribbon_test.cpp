@@ -1,0 +1,502 @@
+// The frame's ribbon elements driven as the user drives them, their values
+// reaching the frame; the unit of the length edits, the zoom commands, the
+// frame's timers, its update rules and its recent files.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/popupwin.h>
+#include <wx/spinbutt.h>
+#include <wx/vlbox.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appsession.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/ribbon/colorbutton.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "frame/mainframe.h"
+#include "frame/ribbonfontcombo.h"
+#include "guitest/windowtest.h"
+#include "register/packagelib.h"
+
+namespace {
+
+using namespace shell::ribbon;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+template <typename T>
+T* FindChild(wxWindow* root) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* found = FindChild<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+struct Command {
+    int id = 0;
+    long value = 0;
+    std::string text;
+    bool operator==(const Command&) const = default;
+};
+
+void PrintTo(const Command& c, std::ostream* out) {
+    *out << "{" << c.id << ", " << c.value << ", \"" << c.text << "\"}";
+}
+
+// A started application whose frame records every command it receives.
+class FrameRibbon : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+
+    void SetUp() override {
+        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        frame = m_session->Frame();
+        document = m_session->Document();
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+            event.Skip();
+            commands.push_back(
+                {event.GetId(), event.GetExtraLong(), event.GetString().utf8_string()});
+        });
+        frame->GetRibbonBar()->ShowContextCategory(true);
+        Settle();
+    }
+
+    void TearDown() override {
+        m_session.reset();
+        Settle();
+    }
+
+    template <typename T>
+    T* Element(int id) {
+        auto* element = dynamic_cast<T*>(shell::FindElement(frame, id));
+        EXPECT_NE(element, nullptr) << id;
+        return element;
+    }
+
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* frame = nullptr;
+    CFennocDoc* document = nullptr;
+    std::vector<Command> commands;
+};
+
+// Types into a numeric edit as the user does: focus, keys, focus elsewhere.
+void Type(CRibbonNumEditBase* edit, const wxString& keys) {
+    CRibbonNumEditCtrl* ctrl = edit->EditCtrl();
+    ctrl->SetFocus();
+    ctrl->SelectAll();
+    for (const wxUniChar key : keys) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_uniChar = key;
+        event.m_keyCode = static_cast<int>(key.GetValue());
+        event.SetEventObject(ctrl);
+        if (ctrl->HandleWindowEvent(event)) continue;
+        long from = 0;
+        long to = 0;
+        ctrl->GetSelection(&from, &to);
+        ctrl->Replace(from, to, wxString(key));
+    }
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    lost.SetEventObject(ctrl);
+    ctrl->HandleWindowEvent(lost);
+}
+
+// A press on the upper arrow of a numeric edit's spin button.
+void SpinUp(CRibbonNumEditBase* edit) {
+    CRibbonSpinButton* spin = edit->SpinCtrl();
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(3, 1));
+    press.SetEventObject(spin);
+    spin->HandleWindowEvent(press);
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetEventObject(spin);
+    spin->HandleWindowEvent(release);
+}
+
+TEST_F(FrameRibbon, EachElementSendsItsValueToTheFrame) {
+    // One address mark selected: the update rules enable the elements.
+    frame->m_bCommandsEnabled = TRUE;
+    frame->SetViewRuleProvider([] {
+        shell::ViewRuleState view;
+        view.exists = true;
+        view.selected = 1;
+        view.oneAddressMark = true;
+        return view;
+    });
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(Element<CRibbonNumEditBase>(32895)->SpinCtrl()->IsEnabled());
+    struct Case {
+        const char* what;
+        std::function<void()> drive;
+        std::vector<Command> expected;
+    };
+    const Case cases[] = {
+        {"width typed: live, then committed",
+         [&] { Type(Element<CRibbonNumEditBase>(32894), "25"); },
+         {{32894, 1, "25.0 mm"}, {32894, 0, "25.0 mm"}}},
+        {"rotation spun",
+         [&] { SpinUp(Element<CRibbonNumEditBase>(32895)); },
+         {{32895, 1, "90"}, {32895, 0, "90 \u00B0"}}},
+        {"line width chosen from the drop-down",
+         [&] {
+             auto* list = Element<CRibbonListButton>(32890);
+             list->ShowPopup();
+             auto* rows = FindChild<wxVListBox>(FindChild<wxPopupTransientWindow>(list));
+             ASSERT_NE(rows, nullptr);
+             EXPECT_EQ(rows->GetItemCount(), 9u);
+             wxCommandEvent pick(wxEVT_LISTBOX, rows->GetId());
+             pick.SetEventObject(rows);
+             pick.SetInt(3);
+             rows->HandleWindowEvent(pick);
+         },
+         {{32890, 3, "1 pt"}}},
+        {"text colour button clicked",
+         [&] {
+             auto* button = Element<ExtraMFCRibbonColorButton>(32883);
+             wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, 32883, button);
+             button->HandleWindowEvent(click);
+         },
+         {{32883, 0xFFFFFF, ""}}},
+        {"fill colour: first theme colour of the palette",
+         [&] {
+             auto* button = Element<ExtraMFCRibbonColorButton>(32885);
+             button->ShowPopup();
+             auto* popup = FindChild<wxPopupTransientWindow>(button);
+             ASSERT_NE(popup, nullptr);
+             // Below the automatic button at the top and the group's label.
+             wxMouseEvent up(wxEVT_LEFT_UP);
+             up.SetPosition(wxPoint(12, popup->GetClientSize().y / 4));
+             up.SetEventObject(popup);
+             popup->HandleWindowEvent(up);
+         },
+         {}},
+        {"text direction picked in the gallery",
+         [&] {
+             auto* gallery = Element<CRibbonGallery>(32887);
+             gallery->Select(1);
+             wxRibbonGalleryEvent chosen(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId());
+             chosen.SetEventObject(gallery);
+             gallery->HandleWindowEvent(chosen);
+         },
+         {{32887, 1, ""}}},
+        {"prefix typed",
+         [&] { Element<CRibbonTextEditComboBox>(32938)->Combo()->SetValue("Dr."); },
+         {{32938, 0, "Dr."}}},
+        {"font size chosen",
+         [&] {
+             wxComboBox* combo = Element<CRibbonTextEditComboBox>(32879)->Combo();
+             combo->SetSelection(combo->FindString("12"));
+             wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+             chosen.SetEventObject(combo);
+             chosen.SetString("12");
+             combo->HandleWindowEvent(chosen);
+         },
+         {{32879, 0, "12"}}},
+        {"font face chosen by its name",
+         [&] {
+             CFontCombo* combo = Element<CMFCRibbonFontComboBox>(32878)->Combo();
+             combo->SelectFace(u"DejaVu Sans");
+             wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+             chosen.SetEventObject(combo);
+             combo->HandleWindowEvent(chosen);
+         },
+         {{32878, 0, "DejaVu Sans"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands.clear();
+        c.drive();
+        Settle();
+        if (c.expected.empty()) {
+            // The palette's colour is the one the button then holds.
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].id, 32885);
+            EXPECT_EQ(commands[0].value, Element<ExtraMFCRibbonColorButton>(32885)->Colour());
+            EXPECT_NE(commands[0].value, 0);
+            continue;
+        }
+        EXPECT_EQ(commands, c.expected);
+    }
+}
+
+TEST_F(FrameRibbon, UnitReachesEveryLengthEditWithItsDecimals) {
+    auto* width = Element<CMFCRibbonUnitNumEdit>(32894);
+    auto* x = Element<CMFCRibbonUnitNumEdit>(32900);
+    width->SetTextAll(u"25.4 mm");
+    struct Case {
+        const char* unit;
+        std::u16string widthText;
+    };
+    for (const Case& c : {Case{"inch", u"1.00 inch"}, Case{"mm", u"25.4 mm"}}) {
+        SCOPED_TRACE(c.unit);
+        frame->SetUnit(c.unit);
+        frame->ApplyUnitToRibbon();
+        EXPECT_EQ(width->Unit(), langres::FromWx(c.unit));
+        EXPECT_EQ(x->Unit(), langres::FromWx(c.unit));
+        EXPECT_EQ(width->Text(), c.widthText);
+        EXPECT_EQ(width->EditCtrl()->GetValue(), langres::ToWx(c.widthText));
+    }
+}
+
+TEST_F(FrameRibbon, SizeAndPositionShowInTheUnitOrEmptyWhenTheyDiffer) {
+    struct Case {
+        const char* unit;
+        bool differs;
+        std::u16string first, second, x, y;
+    };
+    const Case cases[] = {
+        {"mm", false, u"25.4 mm", u"12.7 mm", u"50.8 mm", u"0.0 mm"},
+        {"inch", false, u"1.00 inch", u"0.50 inch", u"2.00 inch", u"0.00 inch"},
+        {"mm", true, u"", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        frame->SetUnit(c.unit);
+        frame->ApplyUnitToRibbon();
+        // Sizes are shown as absolute values.
+        frame->SetSizeEditTexts(c.differs, c.differs, -96.0, 48.0);
+        frame->SetPositionEditTexts(c.differs, c.differs, 192.0, 0.0);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32894)->Text(), c.first);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32893)->Text(), c.second);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32900)->Text(), c.x);
+        EXPECT_EQ(Element<CRibbonNumEditBase>(32901)->Text(), c.y);
+    }
+}
+
+// The main view as the zoom commands see it.
+class FakeZoom final : public shell::IZoomTarget {
+public:
+    void ZoomTo(int percent) override { calls.push_back(percent); }
+    int ZoomToFit(int mode) override {
+        calls.push_back(-mode);
+        return mode == 1 ? 87 : 42;
+    }
+    std::vector<int> calls;  // percentages, and -1 / -2 for the fits
+};
+
+TEST_F(FrameRibbon, ZoomCommandsReachTheViewAndTheIndicator) {
+    FakeZoom view;
+    frame->SetZoomTarget(&view);
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<int> calls;
+        int shown;
+    };
+    const auto menu = [&](int id) {
+        return [this, id] {
+            // The zoom menu button's menu sends its items to the frame.
+            auto* button = Element<CRibbonPopMenuButton>(32219);
+            wxCommandEvent item(wxEVT_MENU, id);
+            item.SetEventObject(button);
+            button->HandleWindowEvent(item);
+        };
+    };
+    const Case cases[] = {
+        {"slider moved",
+         [&] {
+             frame->GetZoomSlider()->SetValue(150);
+             wxCommandEvent moved(wxEVT_SLIDER, shell::ID_ZOOM_SLIDER);
+             moved.SetEventObject(frame->GetZoomSlider());
+             frame->GetZoomSlider()->HandleWindowEvent(moved);
+         },
+         {150},
+         150},
+        {"125 from the zoom menu", menu(32226), {125}, 125},
+        {"25 from the zoom menu", menu(32229), {25}, 25},
+        {"100 button",
+         [&] {
+             wxRibbonButtonBar* bar = frame->GetRibbonBar()->FindButtonBar(32220);
+             ASSERT_NE(bar, nullptr);
+             wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, 32220, bar);
+             bar->HandleWindowEvent(click);
+         },
+         {100},
+         100},
+        {"page width", [&] { frame->OnZoom(32221); }, {-1}, 87},
+        {"whole page", [&] { frame->OnZoom(32222); }, {-2}, 42},
+        {"menu button shows the slider only",
+         [&] {
+             frame->GetZoomSlider()->SetValue(60);
+             frame->OnZoom(32219);
+         },
+         {},
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.calls.clear();
+        c.send();
+        EXPECT_EQ(view.calls, c.calls);
+        EXPECT_EQ(frame->m_nZoomPercent, c.shown);
+        EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT),
+                  wxString::Format("%d%%", c.shown));
+        EXPECT_EQ(frame->GetZoomSlider()->GetValue(), c.shown);
+    }
+    // Without a view a fit changes nothing; a fixed zoom is still shown.
+    frame->SetZoomTarget(nullptr);
+    frame->OnZoom(32221);
+    EXPECT_EQ(frame->m_nZoomPercent, 60);
+    frame->OnZoom(32224);
+    EXPECT_EQ(frame->m_nZoomPercent, 175);
+}
+
+TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
+    document->m_nMailCount = 12;
+    frame->ShowMailNavigation();
+    auto* number = Element<CMFCRibbonMailNumEdit>(shell::ID_MAIL_NUMBER);
+    struct Case {
+        const char* typed;
+        std::u16string shown;
+        int mail;
+    };
+    for (const Case& c : {Case{"999", u"12", 12}, Case{"0", u"1", 1}, Case{"7", u"7", 7}}) {
+        SCOPED_TRACE(c.typed);
+        Type(number, c.typed);
+        EXPECT_EQ(commands.back().id, shell::ID_MAIL_NUMBER);
+        const wxLongLong start = wxGetLocalTimeMillis();
+        while (document->m_nCurrentMail != c.mail && wxGetLocalTimeMillis() - start < 3000) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        EXPECT_EQ(number->Text(), c.shown);
+        EXPECT_EQ(document->m_nCurrentMail, c.mail);
+        EXPECT_EQ(frame->m_bMailNumberIdle, TRUE);
+    }
+    // The length timer ends the length edit.
+    frame->m_bLengthEditIdle = FALSE;
+    frame->SetFrameTimer(shell::ID_TIMER_LENGTH_EDIT, 10);
+    const wxLongLong start = wxGetLocalTimeMillis();
+    while (frame->m_bLengthEditIdle == FALSE && wxGetLocalTimeMillis() - start < 3000) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_EQ(frame->m_bLengthEditIdle, TRUE);
+}
+
+// The update rules as the toolkit asks for them: for a ribbon button, an
+// element's window and the zoom slider.
+TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
+    const auto state = [&](wxWindow* window, int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+        return std::pair{event.GetSetEnabled() && event.GetEnabled(),
+                         event.GetSetChecked() && event.GetChecked()};
+    };
+    wxRibbonButtonBar* saveBar = frame->GetRibbonBar()->FindButtonBar(57603);
+    auto* width = Element<CRibbonNumEditBase>(32894);
+    wxSlider* slider = frame->GetZoomSlider();
+    shell::ViewRuleState view;
+    frame->SetViewRuleProvider([&] { return view; });
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool save, width, slider;
+    };
+    const Case cases[] = {
+        {"before a document", [] {}, false, false, false},
+        {"commands on, nothing set up", [&] { frame->m_bCommandsEnabled = TRUE; }, false, false,
+         false},
+        {"document set up", [&] { document->m_bSetUp = TRUE; }, true, false, false},
+        {"an address mark selected",
+         [&] {
+             view.exists = true;
+             view.selected = 1;
+             view.oneAddressMark = true;
+         },
+         true, true, false},
+        {"mail navigation mode", [&] { frame->m_nEditMode = 1; }, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(state(saveBar, 57603).first, c.save);
+        EXPECT_EQ(state(width, width->GetId()).first, c.width);
+        EXPECT_EQ(state(slider, shell::ID_ZOOM_SLIDER).first, c.slider);
+    }
+    // The window takes the state the toolkit asks for at idle time; the
+    // context category's page (id 32232) is no command and stays enabled.
+    frame->m_bCommandsEnabled = FALSE;
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(width->IsEnabled());
+    EXPECT_TRUE(frame->GetRibbonBar()->ContextPage()->IsThisEnabled());
+    frame->m_bCommandsEnabled = TRUE;
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(width->IsEnabled());
+    // The navigation pane's button is checked while the pane shows.
+    wxRibbonButtonBar* pane = frame->GetRibbonBar()->FindButtonBar(shell::ID_NAVIGATION_PANE);
+    frame->ShowPane(frame->GetNavigationPane(), true);
+    EXPECT_TRUE(state(pane, shell::ID_NAVIGATION_PANE).second);
+    frame->ShowPane(frame->GetNavigationPane(), false);
+    EXPECT_FALSE(state(pane, shell::ID_NAVIGATION_PANE).second);
+    frame->SetViewRuleProvider(nullptr);
+}
+
+TEST_F(FrameRibbon, RecentFileOpensOnlyAfterTheSavePromptAndLeavesWhenItFails) {
+    shell::RecentFiles& files = frame->RecentFileList();
+    while (!files.Entries().empty()) files.Remove(0);
+    frame->AddRecentFile(u"/nonexistent/b.vqd");
+    frame->AddRecentFile(u"/nonexistent/a.vqd");
+    // The open button drops down the files, most recent first.
+    const std::unique_ptr<wxMenu> menu = frame->RecentFilesMenu();
+    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), langres::WindowId(shell::ID_FILE_MRU_FIRST));
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel(), "&1 a.vqd");
+    EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabel(), "&2 b.vqd");
+    // Cancel at the save prompt: nothing happens.
+    document->SetModifiedFlag(TRUE);
+    windowtest::BoxSeen seen;
+    windowtest::CloseNextBox(seen, wxID_CANCEL);
+    wxCommandEvent chosen(wxEVT_MENU, menu->FindItemByPosition(1)->GetId());
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
+    EXPECT_FALSE(seen.text.empty());
+    EXPECT_EQ(document->IsModified(), TRUE);
+    EXPECT_EQ(files.Entries().size(), 2u);
+    // A file that does not open leaves the list.
+    document->SetModifiedFlag(FALSE);
+    windowtest::CloseNextBox(seen, wxID_OK);
+    EXPECT_FALSE(frame->OpenRecentFile(shell::ID_FILE_MRU_FIRST + 1));
+    EXPECT_EQ(files.Entries(), std::vector<std::u16string>{u"/nonexistent/a.vqd"});
+    EXPECT_FALSE(frame->OpenRecentFile(shell::ID_FILE_MRU_FIRST + 3));
+}
+
+// The frame's bar as the resource made it: the visual manager in force, the
+// one-item context menu checked while minimised, and the printer button's
+// text following the printer's fourth feeder.
+TEST_F(FrameRibbon, BarHasTheVisualManagerItsMenuAndThePrinterText) {
+    CFennocRibbonBar* bar = frame->GetRibbonBar();
+    EXPECT_NE(dynamic_cast<CMFCVisualManagerWin7Custom*>(bar->GetArtProvider()), nullptr);
+    for (const bool minimised : {true, false}) {
+        SCOPED_TRACE(minimised);
+        bar->ShowPanels(!minimised);
+        const std::unique_ptr<wxMenu> menu = bar->RibbonContextMenu();
+        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+        EXPECT_EQ(menu->IsChecked(kMinimizeRibbonCommand), minimised);
+    }
+    bar->SetActivePage(static_cast<size_t>(shell::CATEGORY_START));
+    wxRibbonButtonBar* buttons = bar->FindButtonBar(shell::ID_PRINTER_BUTTON);
+    ASSERT_NE(buttons, nullptr);
+    const int plain = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    frame->Profile().compositionFlag1 = true;
+    frame->UpdatePrinterButtonText();
+    const int feeder = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    EXPECT_GT(feeder, plain);  // string 491 is longer than 486
+    frame->Profile().compositionFlag1 = false;
+    frame->UpdatePrinterButtonText();
+    EXPECT_EQ(buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width, plain);
+}
+
+}  // namespace
