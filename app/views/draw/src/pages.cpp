@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kEnvelopePage = 1;
-
 SIZE SizeOf(const RECT& rect) {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
