@@ -16,12 +16,12 @@
 #include "win32/module.h"
 #include "win32/resource.h"
 
+using views::draw::kMarkerSide;
 using views::draw::Round;
 
 namespace {
 
 constexpr int kIconSide = 21;
-constexpr int kMarkerSide = 32;
 constexpr UINT kMarkerBitmap = 546;
 constexpr std::uint32_t kHatchPixel = 0x555555;  // dark grey, as cairo keeps it
 constexpr std::uint32_t kWhitePixel = 0xFFFFFF;

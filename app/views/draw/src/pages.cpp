@@ -9,11 +9,9 @@
 #include "views/pagecache.h"
 #include "views/regionlayout.h"
 
-namespace {
+using views::draw::SizeOf;
 
-SIZE SizeOf(const RECT& rect) {
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
+namespace {
 
 // The composition of a client: the window background, the page's top-left
 // corner at minus the origin.
