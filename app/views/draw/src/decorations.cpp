@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "drawsupport.h"
@@ -14,14 +16,15 @@
 #include "win32/module.h"
 #include "win32/resource.h"
 
+using views::draw::kMarkerSide;
 using views::draw::Round;
 
 namespace {
 
 constexpr int kIconSide = 21;
-constexpr int kMarkerSide = 32;
 constexpr UINT kMarkerBitmap = 546;
-constexpr COLORREF kHatch = RGB(0x55, 0x55, 0x55);
+constexpr std::uint32_t kHatchPixel = 0x555555;  // dark grey, as cairo keeps it
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 constexpr double kShadeGrey = 0x40 / 255.0;
 constexpr double kShadeAlpha = 0x80 / 255.0;
 constexpr int kNumberBand = 15;
@@ -36,7 +39,8 @@ gdi::PatternPtr HatchPattern() {
     for (int y = 0; y < kTile; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < kTile; ++x) row[x] = (x + 2 * y) % kTile == 0 ? 0x555555U : 0xFFFFFFU;
+        for (int x = 0; x < kTile; ++x)
+            row[x] = (x + 2 * y) % kTile == 0 ? kHatchPixel : kWhitePixel;
     }
     cairo_surface_mark_dirty(tile.get());
     gdi::PatternPtr pattern(cairo_pattern_create_for_surface(tile.get()));

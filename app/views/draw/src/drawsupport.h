@@ -18,6 +18,13 @@ constexpr COLORREF kSelectionPen = RGB(0xDF, 0xBA, 0x47);
 constexpr COLORREF kPage = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kOutline = RGB(0, 0, 0);
 
+// The head-or-tail marker is a square bitmap of this side.
+constexpr int kMarkerSide = 32;
+
+inline SIZE SizeOf(const RECT& rect) {
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // Lengths become whole pixels half up, then toward zero.
 inline int Round(double value) {
     return static_cast<int>(value + 0.5);  // NOLINT(bugprone-incorrect-roundings)

@@ -1,7 +1,5 @@
 // The navigation list's items and drag image: each item composed at its
 // own size with the page fitted into it, the buffers drawn at that size.
-#include <optional>
-
 #include "document/fennocdoc.h"
 #include "drawsupport.h"
 #include "gdi/blit.h"
@@ -9,6 +7,8 @@
 #include "views/pagecache.h"
 
 using views::draw::Begin;
+using views::draw::kMarkerSide;
+using views::draw::SizeOf;
 
 namespace {
 
@@ -16,11 +16,6 @@ constexpr SIZE kThumbnail{100, 148};
 constexpr RECT kThumbnailBox{10, 10, 90, 128};
 constexpr RECT kIconPlace{11, 15, 32, 36};
 constexpr POINT kMarkerPlace{4, 57};
-constexpr int kMarkerSide = 32;
-
-SIZE SizeOf(const RECT& rect) {
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 RECT Local(const RECT& item) {
     return {0, 0, item.right - item.left, item.bottom - item.top};

@@ -22,6 +22,14 @@ bool Sideways(int rotation) {
     return rotation == 90 || rotation == 270;
 }
 
+// The white page of size (PIXEL96) at a zoom with its corner at origin.
+void FillWhitePage(HDC target, POINT_2D origin, DBLSIZE size, double zoom) {
+    views::draw::Fill(target,
+                      {Round(origin.x), Round(origin.y), Round(origin.x) + Round(size.width * zoom),
+                       Round(origin.y) + Round(size.height * zoom)},
+                      views::draw::kPage);
+}
+
 // Copies a buffer onto the destination once it has its picture: stretched
 // when it was drawn at another zoom.
 void CopyBuffer(HDC target, const RECT& destination, CSyncPageBufferDC* buffer) {
@@ -50,11 +58,7 @@ private:
 
 void CPageDrawingManager::DrawEnclosureBuffer(HDC target, POINT_2D origin, unsigned int key,
                                               int mail) {
-    views::draw::Fill(
-        target,
-        {Round(origin.x), Round(origin.y), Round(origin.x) + Round(m_enclosureSize.width * m_dZoom),
-         Round(origin.y) + Round(m_enclosureSize.height * m_dZoom)},
-        views::draw::kPage);
+    FillWhitePage(target, origin, m_enclosureSize, m_dZoom);
     const RECT destination = GetPageRectAt(m_dZoom, origin, kEnclosurePage);
     CopyBuffer(target, destination, GetEnclosureBuffer(target, key, mail, 0));
 }
@@ -67,11 +71,7 @@ void CPageDrawingManager::DrawTurnedBuffer(HDC target, POINT_2D origin, int kind
         std::swap(page.width, page.height);
         std::swap(destination.right, destination.bottom);
     }
-    views::draw::Fill(
-        target,
-        {Round(origin.x), Round(origin.y), Round(origin.x) + Round(page.width * m_dZoom),
-         Round(origin.y) + Round(page.height * m_dZoom)},
-        views::draw::kPage);
+    FillWhitePage(target, origin, page, m_dZoom);
     CopyBuffer(target, destination, buffer);
 }
 
@@ -117,11 +117,7 @@ void CPageDrawingManager::DrawEnvelopeBuffer(HDC target, POINT_2D origin, unsign
 
 void CPageDrawingManager::DrawFormImageBuffer(HDC target, POINT_2D origin, unsigned int key,
                                               DBLSIZE size) {
-    views::draw::Fill(
-        target,
-        {Round(origin.x), Round(origin.y), Round(origin.x) + Round(size.width * m_dZoom),
-         Round(origin.y) + Round(size.height * m_dZoom)},
-        views::draw::kPage);
+    FillWhitePage(target, origin, size, m_dZoom);
     const RECT destination{Round(origin.x), Round(origin.y), Round(origin.x + size.width * m_dZoom),
                            Round(origin.y + size.height * m_dZoom)};
     CSyncPageBufferDC* requested =

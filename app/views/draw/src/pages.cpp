@@ -9,13 +9,9 @@
 #include "views/pagecache.h"
 #include "views/regionlayout.h"
 
+using views::draw::SizeOf;
+
 namespace {
-
-constexpr int kEnvelopePage = 1;
-
-SIZE SizeOf(const RECT& rect) {
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 // The composition of a client: the window background, the page's top-left
 // corner at minus the origin.

@@ -202,3 +202,80 @@ TEST_F(ItemTest, TheTrayCellShowsItsIconAndTheMarkerOfTheLanguageLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Envelope pictures whose top two fifths are blue over red.
+void FakeBandedEnvelope() {
+    FAKE_ON_CALL(DrawEnvelop, [](PackageHandle, HDC dc, double, int, RECT*, int, bool, int) {
+        const int width = GetDeviceCaps(dc, HORZRES);
+        const int height = GetDeviceCaps(dc, VERTRES);
+        Paint(dc, RGB(255, 0, 0));
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        const RECT band{0, 0, width, height * 2 / 5};
+        FillRect(dc, &band, blue);
+        DeleteObject(blue);
+        return true;
+    });
+}
+
+TEST_F(ItemTest, AnEnvelopeItemIsTurnedByHalfForPerforationOneInLandscape) {
+    FakeBandedEnvelope();
+    struct Case {
+        PERFORATION perforation;
+        ORIENTATION orientation;
+        bool turned;
+    };
+    for (const Case c : {Case{PERFORATION_1, ORIENTATION_LANDSCAPE, true},
+                         Case{PERFORATION_1, ORIENTATION_PORTRAIT, false},
+                         Case{PERFORATION_0, ORIENTATION_LANDSCAPE, false}}) {
+        SCOPED_TRACE(testing::Message() << c.perforation << "/" << c.orientation);
+        m_doc->m_nPerforation = c.perforation;
+        m_doc->m_nEnvOrientation = c.orientation;
+        Target target(140, 200);
+        ASSERT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kItem, false, 6, 0));
+        ASSERT_TRUE(Ended(m_cache->GetCurrent(CPageDrawingManager::Envelope).Find(6)));
+        ASSERT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kItem, false, 6, 0));
+        // The sheet fills (10, 16)-(110, 143) of the item.
+        const COLORREF upper = target.At(kItem.left + 60, kItem.top + 16 + 127 / 4);
+        const COLORREF lower = target.At(kItem.left + 60, kItem.top + 16 + 127 * 3 / 4);
+        EXPECT_EQ(upper, c.turned ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        EXPECT_EQ(lower, c.turned ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        EXPECT_EQ(target.At(kItem.left + 9, kItem.top + 80), kWhite);
+        m_cache->DropPageBuffer(6, 1);
+    }
+}
+
+TEST_F(ItemTest, TheDragImageIsTheFramedPageOnZeroedPixels) {
+    const auto pixels = [](HBITMAP bitmap) {
+        auto copy = std::make_unique<gditest::Dib>(100, 148);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        BitBlt(copy->dc(), 0, 0, 100, 148, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return copy;
+    };
+    auto gate = fakeplatform::Block("DrawEnclosure");
+    HBITMAP first = m_cache->CreateThumbnail(5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(gate->WaitEntered());
+    const auto undrawn = pixels(first);
+    // The page (10, 12)-(90, 125) of A4 in (10, 10)-(90, 128).
+    EXPECT_EQ(undrawn->At(50, 70), kWhite);
+    EXPECT_EQ(undrawn->At(9, 70), kBlack);
+    EXPECT_EQ(undrawn->At(50, 11), kBlack);
+    EXPECT_EQ(undrawn->At(90, 70), kBlack);
+    EXPECT_EQ(undrawn->At(50, 125), kBlack);
+    EXPECT_EQ(undrawn->Word(5, 5), 0u) << "outside the page, as made";
+    EXPECT_EQ(undrawn->Word(140, 50), 0u);
+    gate->Release();
+    ASSERT_TRUE(Ended(m_cache->GetCurrent(CPageDrawingManager::Enclosure).Find(5)));
+    const auto drawn = pixels(m_cache->CreateThumbnail(5));
+    EXPECT_EQ(drawn->At(50, 70), kPicture);
+    EXPECT_EQ(drawn->At(10, 12), kPicture);
+    EXPECT_EQ(drawn->At(89, 124), kPicture);
+}
+
+}  // namespace

@@ -99,20 +99,26 @@ TEST_F(DrawTest, WhileTheCacheClearsEveryEntryDrawsNothing) {
     ASSERT_NE(m_cache->GetEnvelopeBuffer(nullptr, 6, 0, false, 0), nullptr);
 
     struct During {
+        bool called = false;
         bool clearing = false;
-        BOOL item = TRUE;
         BOOL empty = TRUE;
+        BOOL blank = TRUE;
+        BOOL tray = TRUE;
+        BOOL item = TRUE;
         BOOL page = TRUE;
         BOOL region = TRUE;
         HBITMAP thumbnail = nullptr;
-        bool called = false;
     } during;
     s_onEnvelope = [&](bool skipped) {
         EXPECT_TRUE(skipped);
         during.called = true;
         during.clearing = m_cache->IsClearing();
-        during.item = m_cache->DrawEnclosureItem(target.dc(), all, true, 5, 0, 1, 0);
         during.empty = m_cache->DrawEmptyItem(target.dc(), all);
+        during.blank = m_cache->DrawBlankItem(target.dc(), all, true, 0);
+        during.tray = m_cache->DrawFormImageItem(target.dc(), all, 1, false);
+        // These would ask the invoker, which the discarding holds.
+        if (!during.clearing) return;
+        during.item = m_cache->DrawEnclosureItem(target.dc(), all, true, 5, 0, 1, 0);
         during.page = m_cache->DrawEnclosurePage(target.dc(), all, {0, 0}, 5, 0, 0);
         during.region = m_cache->DrawEnvelopeRegion(target.dc(), all, {0, 0}, ORIENTATION_PORTRAIT,
                                                     kFront, PERFORATION_0);
@@ -122,8 +128,10 @@ TEST_F(DrawTest, WhileTheCacheClearsEveryEntryDrawsNothing) {
     gate->Release();
     ASSERT_TRUE(during.called);
     EXPECT_TRUE(during.clearing);
-    EXPECT_FALSE(during.item);
     EXPECT_FALSE(during.empty);
+    EXPECT_FALSE(during.blank);
+    EXPECT_FALSE(during.tray);
+    EXPECT_FALSE(during.item);
     EXPECT_FALSE(during.page);
     EXPECT_FALSE(during.region);
     EXPECT_EQ(during.thumbnail, nullptr);
