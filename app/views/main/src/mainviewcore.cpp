@@ -198,7 +198,6 @@ void CMainViewCore::MoveOtherGeneration(ZoomCache painted) {
 PaintPlan CMainViewCore::PreparePaint() {
     SyncDocument();
     PaintPlan plan;
-    plan.visible = m_geometry.VisibleArea();
     plan.origin = m_geometry.PageOrigin();
     const EDITMODE mode = m_geometry.GetEditMode();
     if (!DocumentHasPages(m_doc) || mode == EDITMODE_PAGE) {

@@ -130,6 +130,21 @@ void CMainViewCore::DeleteSelection() {
     OnUpdate(HINT_DESELECT_ALL, nullptr);
 }
 
+void CMainViewCore::OnAddressFieldChosen(int column) {
+    m_doc.m_nCurrentAddress = column;
+    m_pendingAddressMark = false;
+    const int shown = m_geometry.GetShownPageKind();
+    const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;
+    for (const auto& mark : m_doc.GetMarks()) {
+        if (mark->GetRegion() == region && mark->GetAuxValue() == column) {
+            SelectMark(mark.get(), FALSE);
+            return;
+        }
+    }
+    m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+    m_pendingAddressMark = true;
+}
+
 void CMainViewCore::GetAddressCellText(int column, int row, std::u16string& text) const {
     const CsvLoad* addresses = m_window.GetAddressList();
     if (addresses == nullptr || addresses->GetRows().empty()) {

@@ -307,11 +307,11 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     Paint();
     const POINT outside{10, 10};
     m_view->OnMouseMove(0, outside);
-    EXPECT_FALSE(m_view->ShowsCross());
+    EXPECT_FALSE(m_view->GetToolCursor().cross);
     const POINT_2D corner = m_view->PageToClientPoint({100, 100});
     const POINT inside{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
     m_view->OnMouseMove(0, inside);
-    EXPECT_TRUE(m_view->ShowsCross());
+    EXPECT_TRUE(m_view->GetToolCursor().cross);
     m_view->OnLButtonDown(0, inside);
     m_view->OnLButtonUp(0, {inside.x + 150, inside.y + 60});
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);

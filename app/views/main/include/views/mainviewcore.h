@@ -61,8 +61,9 @@ struct PaintPlan {
     enum class Draw { Background, EnclosurePage, EnvelopePage, EnvelopeRegion };
     Draw draw = Draw::Background;
     CPageDrawingManager* cache = nullptr;
-    RECT visible{};  // scrollable-area coordinates the client shows
-    POINT origin{};  // of the page, in the same coordinates
+    // The page point at the client's top-left corner: the window origin
+    // of the picture composed for the client.
+    POINT origin{};
     unsigned int key = 0;
     int rotation = 0;
     int mail = 0;
@@ -102,8 +103,8 @@ public:
     void OnLButtonDblClk(UINT flags, POINT point);
     void OnMouseMove(UINT flags, POINT point);
     void OnKillFocus();
-    // The cursor the view shows: the cross of the rectangle tool or not.
-    bool ShowsCross() const noexcept { return m_tools.State().cursor.cross; }
+    // The cursor the view shows over its client area.
+    const ToolCursor& GetToolCursor() const noexcept { return m_tools.State().cursor; }
 
     // Edit mode, zoom and the page shown.
     void SetEditMode(EDITMODE mode);
@@ -122,6 +123,10 @@ public:
     // The selected address marks taken out of the document and the package.
     void DeleteSelection();
     void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
+    bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
+    // The address-field box chose a CSV column: its mark in the shown area
+    // is selected, or, without one, the next drag over the panel places it.
+    void OnAddressFieldChosen(int column);
 
     const CViewGeometry& Geometry() const noexcept { return m_geometry; }
     CPageDrawingManager& MailCache() noexcept { return *m_mailCache; }
@@ -179,6 +184,10 @@ private:
     // Whose pictures the last paint showed.
     ZoomCache m_painted = ZoomCache::None;
 };
+
+// Draws a paint's plan into the window's device context: the page through
+// the plan's cache, or the background.
+void DrawPaintPlan(HDC target, const RECT& client, const PaintPlan& plan);
 
 // Whether the document holds pages to show.
 bool DocumentHasPages(const CFennocDoc& document);
