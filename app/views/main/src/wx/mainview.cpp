@@ -55,7 +55,7 @@ ScrollStep StepOf(wxEventType type) {
 
 // A length of the child controls' layout at the display's scale, rounded.
 int Scaled(double length) {
-    return static_cast<int>(length * GetDisplayDpi() / 96.0 + 0.5);
+    return static_cast<int>(std::lround(length * GetDisplayDpi() / 96.0));
 }
 
 }  // namespace
