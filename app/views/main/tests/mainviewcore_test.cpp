@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docfixture.h"
+#include "document/marks.h"
 #include "views/mainviewcore.h"
 
 namespace {
@@ -323,6 +324,101 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     m_view->DeleteSelection();
     EXPECT_TRUE(m_doc->GetMarks().empty());
     EXPECT_FALSE(m_view->HasMarkSelection());
+}
+
+// Marks of the front panel selected in the view, with a package that
+// records what is written.
+class MainViewAttributesTest : public MainViewCoreTest {
+protected:
+    void SetUp() override {
+        MainViewCoreTest::SetUp();
+        FAKE_ON_CALL(PIXEL96TOMM, [](double pixels, bool) { return pixels / kPx; });
+        FAKE_ON_CALL(AddGraphicsObject, [this](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+            record->id = m_nextId++;
+            return true;
+        });
+        FAKE_ON_CALL(SetGraphicsObjectAttribute, [this](GRAPHICSOBJECTATTRIBUTE* record) {
+            m_written.push_back(
+                {record->id, {record->x, record->y, record->width, record->height}});
+            return true;
+        });
+        ShowMode(EDITMODE_FRONT);
+        Paint();
+    }
+    CDrawObj* AddMark(int column, const DBLRECT& rect) {
+        auto mark = std::make_unique<CDrawAddressMark>();
+        mark->SetRegion(REGIONTYPE_FRONT);
+        mark->InitDefaults();
+        mark->SetRect(rect, FALSE);
+        mark->SetAuxValue(column);
+        CDrawObj* placed = m_doc->AddDrawObject(std::move(mark));
+        m_view->SelectMark(placed, TRUE);
+        return placed;
+    }
+
+    struct Written {
+        UINT id;
+        DBLRECT rect;
+    };
+    UINT m_nextId = 41;
+    std::vector<Written> m_written;
+};
+
+TEST_F(MainViewAttributesTest, ASizeTypedAppliesToEverySelectedMarkAndIsWritten) {
+    CDrawObj* first = AddMark(0, {100, 100, 200, 80});
+    CDrawObj* second = AddMark(1, {100, 300, 200, 120});
+    ASSERT_EQ(m_view->GetMarkSelection(), (std::vector<CDrawObj*>{first, second}));
+    m_doc->SetModifiedFlag(FALSE);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, 150.0}});
+    EXPECT_NEAR(first->GetBoundRect().height, 150, 0.5);
+    EXPECT_NEAR(second->GetBoundRect().height, 150, 0.5);
+    ASSERT_EQ(m_written.size(), 2u);
+    EXPECT_EQ(m_written[0].id, first->GetObjectId());
+    EXPECT_NEAR(m_written[0].rect.height, 150, 0.5);
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+
+    // A height that snaps to the same 0.1 mm leaves the size; the mark is
+    // still written.
+    m_written.clear();
+    const double before = first->GetBoundRect().height;
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, before + 0.05}});
+    EXPECT_DOUBLE_EQ(first->GetBoundRect().height, before);
+    EXPECT_EQ(m_written.size(), 2u);
+}
+
+TEST_F(MainViewAttributesTest, TextAttributesAndTheAngleChangeTheSelectedMarksOnly) {
+    CDrawObj* mark = AddMark(0, {100, 100, 200, 80});
+    CDrawObj* other = AddMark(1, {100, 300, 200, 80});
+    m_view->SelectMark(mark, FALSE);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_BOLD, true},
+                             {MARKATTRIBUTE_PREFIX, std::u16string(u"To")},
+                             {MARKATTRIBUTE_ANGLE, 90}});
+    const auto& text = dynamic_cast<const CDrawTextBlock&>(*mark);
+    EXPECT_EQ(text.GetFontBlock().bold, 1);
+    EXPECT_EQ(text.GetPrefix(), u"To");
+    EXPECT_EQ(mark->GetAngle(), 270) << "the matrix turns against the ribbon's angle";
+    EXPECT_EQ(dynamic_cast<const CDrawTextBlock&>(*other).GetFontBlock().bold, 0);
+    EXPECT_EQ(other->GetAngle(), 0);
+    EXPECT_EQ(m_written.size(), 1u);
+}
+
+TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlacement) {
+    CDrawObj* mark = AddMark(1, {100, 100, 200, 80});
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->OnAddressFieldChosen(1);
+    EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
+    EXPECT_FALSE(m_view->IsAddressMarkPending());
+    EXPECT_EQ(m_doc->m_nCurrentAddress, 1);
+
+    m_views.hints.clear();
+    m_view->OnAddressFieldChosen(2);
+    EXPECT_TRUE(m_view->IsAddressMarkPending());
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_DESELECT_ALL});
+    // Over a mark's body the select tool shows its move cursor; with a
+    // placement armed the cross comes back there too.
+    const POINT_2D inside = m_view->PageToClientPoint({150, 120});
+    m_view->OnMouseMove(0, {static_cast<LONG>(inside.x), static_cast<LONG>(inside.y)});
+    EXPECT_TRUE(m_view->GetToolCursor().cross);
 }
 
 }  // namespace

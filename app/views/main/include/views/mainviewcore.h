@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "document/drawtool.h"
@@ -72,6 +74,36 @@ struct PaintPlan {
     PERFORATION perforation{};
 };
 
+// The ribbon's attribute changes of the selected marks.
+enum MARKATTRIBUTE : int {
+    MARKATTRIBUTE_FACE = 0,            // string
+    MARKATTRIBUTE_FONT_SIZE = 1,       // double, points
+    MARKATTRIBUTE_TEXT_COLOR = 2,      // DRAWCOLOR
+    MARKATTRIBUTE_FILL_COLOR = 3,      // DRAWCOLOR
+    MARKATTRIBUTE_PEN_COLOR = 4,       // DRAWCOLOR
+    MARKATTRIBUTE_BOLD = 5,            // bool
+    MARKATTRIBUTE_ITALIC = 6,          // bool
+    MARKATTRIBUTE_UNDERLINE = 7,       // bool
+    MARKATTRIBUTE_HORZ_ALIGN = 8,      // int 0 to 2
+    MARKATTRIBUTE_VERT_ALIGN = 9,      // int 0 to 2
+    MARKATTRIBUTE_VERTICAL_TEXT = 10,  // bool
+    MARKATTRIBUTE_PEN_WIDTH = 11,      // double, points
+    MARKATTRIBUTE_DASH_STYLE = 12,     // int
+    MARKATTRIBUTE_HEIGHT = 13,         // double, page pixels
+    MARKATTRIBUTE_WIDTH = 14,          // double, page pixels
+    MARKATTRIBUTE_ANGLE = 15,          // int, degrees
+    MARKATTRIBUTE_FIRST_NUMBER = 16,   // int: serial start or first page number
+    MARKATTRIBUTE_SECOND_NUMBER = 17,  // int: second page number
+    MARKATTRIBUTE_TRANSPARENCY = 18,   // int 0 to 255
+    MARKATTRIBUTE_PREFIX = 21,         // string
+    MARKATTRIBUTE_SUFFIX = 22,         // string
+};
+
+struct MarkAttribute {
+    MARKATTRIBUTE id;
+    std::variant<std::u16string, double, int, bool, DRAWCOLOR> value;
+};
+
 class CMainViewCore final : public IToolView {
 public:
     // The caches tell owner (a window of the UI thread) when pictures are
@@ -123,6 +155,9 @@ public:
     // The selected address marks taken out of the document and the package.
     void DeleteSelection();
     void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
+    // Each selected mark, in selection order, takes the attributes in order;
+    // a mark of the document's list is written to the package.
+    void ApplyAttributes(const std::vector<MarkAttribute>& attributes);
     bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
     // The address-field box chose a CSV column: its mark in the shown area
     // is selected, or, without one, the next drag over the panel places it.
@@ -168,6 +203,9 @@ private:
     void DeselectAll();
     void DeselectRegion(int region);
     void ChooseToolAt(POINT point);
+    void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
+    void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);
+    void NotifyChanged(CDrawObj& mark);
 
     CFennocDoc& m_doc;
     IMainViewWindow& m_window;
