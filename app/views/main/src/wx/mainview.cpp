@@ -75,6 +75,7 @@ CFennocView::CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLi
     m_core = std::make_unique<CMainViewCore>(document, window, m_messages.GetHwnd(), tools);
     CreateChildControls();
     BindEvents();
+    m_core->OnInitialUpdate();
 }
 
 CFennocView::~CFennocView() {
