@@ -78,10 +78,11 @@ void CMainViewCore::ResetCaches() {
 }
 
 void CMainViewCore::MoveGeneration(ZoomCache cache) {
-    if (cache == ZoomCache::MailNavigation) {
+    // A cache that is clearing is left alone.
+    if (cache == ZoomCache::MailNavigation && !m_mailCache->IsClearing()) {
         m_mailCache->DoCacheOperation(CACHEOPERATIONTYPE_MOVE, true, PAGEBUFFERKIND_PAGES,
                                       m_geometry.GetMailZoomPercent() / 100.0);
-    } else if (cache == ZoomCache::AreaEditing) {
+    } else if (cache == ZoomCache::AreaEditing && !m_areaCache->IsClearing()) {
         m_areaCache->DoCacheOperation(CACHEOPERATIONTYPE_MOVE, true, PAGEBUFFERKIND_FORMLAYOUT,
                                       m_geometry.GetAreaZoomPercent() / 100.0);
     }
@@ -296,7 +297,7 @@ void CMainViewCore::OnTimer(int id) {
         CPageDrawingManager* manager = cache == ZoomCache::MailNavigation ? m_mailCache.get()
                                        : cache == ZoomCache::AreaEditing  ? m_areaCache.get()
                                                                           : nullptr;
-        if (manager != nullptr) {
+        if (manager != nullptr && !manager->IsClearing()) {
             manager->m_dZoom = zoom;
             manager->m_bRequestDraw = true;
             manager->RefreshPageSizes();

@@ -216,6 +216,24 @@ TEST_F(MainViewCoreTest, AreaPaintsLeaveOtherCachesJobsQueued) {
     EXPECT_TRUE(queued->HasPicture());
 }
 
+TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ASSERT_TRUE(Ended(m_requested));
+    m_view->TurnPage(true);
+    m_view->TurnPage(true);
+    EXPECT_EQ(m_view->Geometry().GetRotation(), 180);
+    EXPECT_TRUE(m_window.timers[kRotationTimer]);
+    EXPECT_NE(m_view->MailCache().GetCurrent(CPageDrawingManager::Enclosure).Find(101), nullptr)
+        << "nothing is dropped before the timer";
+    m_view->OnTimer(kRotationTimer);
+    EXPECT_EQ(m_view->MailCache().GetCurrent(CPageDrawingManager::Enclosure).Find(101), nullptr);
+    EXPECT_FALSE(m_window.timers[kRotationTimer]);
+    EXPECT_EQ(m_view->PreparePaint().rotation, 180);
+    m_view->ShowPage(2);
+    EXPECT_EQ(m_view->Geometry().GetRotation(), 0);
+}
+
 TEST_F(MainViewCoreTest, HintsResetRepaintOrOnlyInvalidateAnObject) {
     ShowMode(EDITMODE_MAIL_NAVIGATION);
     m_view->ShowPage(2);

@@ -63,6 +63,9 @@ public:
     // The page of the current mail shown in mail navigation (from 1).
     void ShowPage(int pageNumber) { m_core->ShowPage(pageNumber); }
     void TurnPage(bool clockwise) { m_core->TurnPage(clockwise); }
+    // The frame's activation of the view; mouse buttons and the wheel are
+    // ignored while it is inactive.
+    void OnActivateView(bool active) { m_core->OnActivate(active); }
     // The Delete command and whether it applies.
     void DeleteSelection() { m_core->DeleteSelection(); }
     bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
