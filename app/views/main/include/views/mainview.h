@@ -1,0 +1,114 @@
+// The main editing view: the scrolling window in the middle of the main
+// frame. It forwards its paint, size, scroll, mouse, key, focus and timer
+// events to CMainViewCore, draws what the core's paint plan names through
+// the view's page-image caches, and repaints when a cache tells its message
+// window that a picture is ready.
+#pragma once
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "views/mainviewcore.h"
+#include "views/viewmessagewindow.h"
+
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+
+namespace views {
+
+// What the view asks of the main frame; each empty function answers as a
+// frame without that part would (no indicator, flags clear, no list).
+struct MainViewFrameLink {
+    std::function<void(int percent)> showZoomIndicator;
+    std::function<void()> updateContextCategory;
+    std::function<bool()> isEnvelopeImporting;
+    std::function<bool()> isPackageDialogUsed;
+    std::function<const CsvLoad*()> addressList;
+};
+
+// The child controls of the panel modes.
+constexpr UINT IDC_ADDRESS_FIELD_COMBO = 59650;
+constexpr UINT IDC_ADDRESS_FIELD_LABEL = 59651;
+constexpr UINT IDC_GUIDANCE_BUTTON = 59652;
+constexpr UINT IDS_ADDRESS_FIELD_LABEL = 40011;
+constexpr UINT IDB_GUIDANCE = 58002;
+
+// The mouse tools of the process, which the frame's tool commands set too.
+CDrawTools& ProcessDrawTools();
+
+class CFennocView final : public wxWindow, private IMainViewWindow {
+public:
+    CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLink link = {},
+                CDrawTools& tools = ProcessDrawTools());
+    ~CFennocView() override;
+    CFennocView(const CFennocView&) = delete;
+    CFennocView& operator=(const CFennocView&) = delete;
+
+    // The document's hints.
+    void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_core->OnUpdate(hint, info); }
+    // The frame's edit mode, which decides what the view shows.
+    void SetEditMode(EDITMODE mode) { m_core->SetEditMode(mode); }
+    EDITMODE GetEditMode() const { return m_core->GetEditMode(); }
+    // Zoom of the current mode in percent, kept on the page point under the
+    // client's centre.
+    int GetZoom() const { return m_core->GetZoomPercent(); }
+    void SetZoom(int percent) { m_core->ZoomTo(percent); }
+    // Page width (1) or whole page (2); the percentage applied.
+    int ZoomToFit(int fitType) { return m_core->ZoomToFit(fitType); }
+    // The page of the current mail shown in mail navigation (from 1).
+    void ShowPage(int pageNumber) { m_core->ShowPage(pageNumber); }
+    void TurnPage(bool clockwise) { m_core->TurnPage(clockwise); }
+    // The frame's activation of the view; mouse buttons and the wheel are
+    // ignored while it is inactive.
+    void OnActivateView(bool active) { m_core->OnActivate(active); }
+    // The Delete command and whether it applies.
+    void DeleteSelection() { m_core->DeleteSelection(); }
+    bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
+
+    CMainViewCore& Core() { return *m_core; }
+    HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
+
+private:
+    // IMainViewWindow.
+    void Invalidate(const RECT* client, bool erase) override;
+    void Update() override { wxWindow::Update(); }
+    void ApplyScrollLayout(const ScrollLayout& layout) override;
+    void ShowChildControls(bool show) override;
+    void LayoutChildControls(POINT scroll) override;
+    void StartTimer(int id, int milliseconds) override;
+    void StopTimer(int id) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool HasCapture() const override { return wxWindow::HasCapture(); }
+    void ShowZoomIndicator(int percent) override;
+    void UpdateContextCategory() override;
+    bool IsEnvelopeImporting() const override;
+    bool IsPackageDialogUsed() const override;
+    const CsvLoad* GetAddressList() const override;
+
+    void CreateChildControls();
+    void BindEvents();
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCacheMessage(UINT message);
+
+    MainViewFrameLink m_link;
+    CViewMessageWindow m_messages;
+    std::unique_ptr<CMainViewCore> m_core;
+    std::map<int, wxTimer> m_timers;
+    wxChoice* m_addressField = nullptr;
+    wxTextCtrl* m_addressLabel = nullptr;
+    wxButton* m_guidance = nullptr;
+};
+
+}  // namespace views

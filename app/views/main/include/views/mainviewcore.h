@@ -1,0 +1,231 @@
+// The main editing view's behaviour without its window: what each paint
+// shows and which page-image cache draws it, the caches' generations on a
+// change of edit mode, the document's hints, zoom, scrolling and rotation,
+// the two selections and the mouse input handed to the mouse tools. The
+// window (or a test) implements IMainViewWindow and forwards its events
+// here; nothing here touches a GUI toolkit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "document/drawtool.h"
+#include "document/toolview.h"
+#include "document/updatehint.h"
+#include "views/pagecache.h"
+#include "views/viewgeometry.h"
+
+class CFennocDoc;
+class CsvLoad;
+
+// Timers of the view.
+constexpr int kZoomSettleTimer = 10;
+constexpr int kRotationTimer = 11;
+constexpr int kViewTimerDelay = 500;  // ms
+
+// The view's background and the fill around pages.
+constexpr COLORREF kViewBackground = RGB(141, 180, 227);
+
+// What the view asks of its window and, through it, of the frame.
+class IMainViewWindow {
+public:
+    // Client rectangle of the view (null: all of it); erase fills it first.
+    virtual void Invalidate(const RECT* client, bool erase) = 0;
+    // Paints what is invalid now.
+    virtual void Update() = 0;
+    virtual void ApplyScrollLayout(const ScrollLayout& layout) = 0;
+    // The child controls of the panel modes shown or hidden, and placed for
+    // a scroll position.
+    virtual void ShowChildControls(bool show) = 0;
+    virtual void LayoutChildControls(POINT scroll) = 0;
+    virtual void StartTimer(int id, int milliseconds) = 0;
+    virtual void StopTimer(int id) = 0;
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual bool HasCapture() const = 0;
+    // The frame's zoom indicator and ribbon context category.
+    virtual void ShowZoomIndicator(int percent) = 0;
+    virtual void UpdateContextCategory() = 0;
+    // The frame's flags that the hints read.
+    virtual bool IsEnvelopeImporting() const = 0;
+    virtual bool IsPackageDialogUsed() const = 0;
+    // The frame's address list; null while there is none.
+    virtual const CsvLoad* GetAddressList() const = 0;
+
+protected:
+    ~IMainViewWindow() = default;
+};
+
+// What one paint draws, decided before the window draws it.
+struct PaintPlan {
+    enum class Draw { Background, EnclosurePage, EnvelopePage, EnvelopeRegion };
+    Draw draw = Draw::Background;
+    CPageDrawingManager* cache = nullptr;
+    // The page point at the client's top-left corner: the window origin
+    // of the picture composed for the client.
+    POINT origin{};
+    unsigned int key = 0;
+    int rotation = 0;
+    int mail = 0;
+    ORIENTATION orientation = ORIENTATION_PORTRAIT;
+    REGIONTYPE region = REGIONTYPE_FRONT;
+    PERFORATION perforation{};
+};
+
+// The ribbon's attribute changes of the selected marks.
+enum MARKATTRIBUTE : int {
+    MARKATTRIBUTE_FACE = 0,            // string
+    MARKATTRIBUTE_FONT_SIZE = 1,       // double, points
+    MARKATTRIBUTE_TEXT_COLOR = 2,      // DRAWCOLOR
+    MARKATTRIBUTE_FILL_COLOR = 3,      // DRAWCOLOR
+    MARKATTRIBUTE_PEN_COLOR = 4,       // DRAWCOLOR
+    MARKATTRIBUTE_BOLD = 5,            // bool
+    MARKATTRIBUTE_ITALIC = 6,          // bool
+    MARKATTRIBUTE_UNDERLINE = 7,       // bool
+    MARKATTRIBUTE_HORZ_ALIGN = 8,      // int 0 to 2
+    MARKATTRIBUTE_VERT_ALIGN = 9,      // int 0 to 2
+    MARKATTRIBUTE_VERTICAL_TEXT = 10,  // bool
+    MARKATTRIBUTE_PEN_WIDTH = 11,      // double, points
+    MARKATTRIBUTE_DASH_STYLE = 12,     // int
+    MARKATTRIBUTE_HEIGHT = 13,         // double, page pixels
+    MARKATTRIBUTE_WIDTH = 14,          // double, page pixels
+    MARKATTRIBUTE_ANGLE = 15,          // int, degrees
+    MARKATTRIBUTE_FIRST_NUMBER = 16,   // int: serial start or first page number
+    MARKATTRIBUTE_SECOND_NUMBER = 17,  // int: second page number
+    MARKATTRIBUTE_TRANSPARENCY = 18,   // int 0 to 255
+    MARKATTRIBUTE_PREFIX = 21,         // string
+    MARKATTRIBUTE_SUFFIX = 22,         // string
+};
+
+struct MarkAttribute {
+    MARKATTRIBUTE id;
+    std::variant<std::u16string, double, int, bool, DRAWCOLOR> value;
+};
+
+class CMainViewCore final : public IToolView {
+public:
+    // The caches tell owner (a window of the UI thread) when pictures are
+    // ready; tools are the mouse tools the view hands its input to.
+    CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND owner, CDrawTools& tools);
+    ~CMainViewCore();
+    CMainViewCore(const CMainViewCore&) = delete;
+    CMainViewCore& operator=(const CMainViewCore&) = delete;
+
+    // Window events.
+    void OnInitialUpdate();
+    void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
+    void OnSize(SIZE client, SIZE scrollBars);
+    // Runs the mode's decisions for a paint and says what to draw.
+    PaintPlan PreparePaint();
+    void OnTimer(int id);
+    void OnActivate(bool active);
+    bool IsActive() const noexcept { return m_active; }
+    // A wheel turn (delta in wheel units, positive away from the user);
+    // true when it zoomed.
+    bool OnMouseWheel(int delta, bool control);
+    void OnScrollStep(bool horizontal, ScrollStep step);
+    // A scroll bar dragged to a position.
+    void OnScrollTo(bool horizontal, int position);
+
+    // Mouse input in client coordinates; flags as kMouseShift/kMouseControl.
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnKillFocus();
+    // The cursor the view shows over its client area.
+    const ToolCursor& GetToolCursor() const noexcept { return m_tools.State().cursor; }
+
+    // Edit mode, zoom and the page shown.
+    void SetEditMode(EDITMODE mode);
+    EDITMODE GetEditMode() const noexcept { return m_geometry.GetEditMode(); }
+    void SetZoom(int percent, bool repaint, const POINT_2D* anchor);
+    void ZoomTo(int percent);
+    int ZoomToFit(int fitType);
+    void ShowPage(int pageNumber);
+    int GetPageNumber() const noexcept { return m_pageNumber; }
+    // A quarter turn of the page shown in mail navigation.
+    void TurnPage(bool clockwise);
+
+    // Selections and commands.
+    bool HasMarkSelection() const noexcept { return !m_marks.empty(); }
+    bool IsSelected(const CDrawObj* object) const;
+    // The selected address marks taken out of the document and the package.
+    void DeleteSelection();
+    void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
+    // Each selected mark, in selection order, takes the attributes in order;
+    // a mark of the document's list is written to the package.
+    void ApplyAttributes(const std::vector<MarkAttribute>& attributes);
+    bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
+    // The address-field box chose a CSV column: its mark in the shown area
+    // is selected, or, without one, the next drag over the panel places it.
+    void OnAddressFieldChosen(int column);
+
+    const CViewGeometry& Geometry() const noexcept { return m_geometry; }
+    CPageDrawingManager& MailCache() noexcept { return *m_mailCache; }
+    CPageDrawingManager& AreaCache() noexcept { return *m_areaCache; }
+
+    // IToolView.
+    IToolDocument& GetToolDocument() const override;
+    void InvalidateObject(CDrawObj* object) override;
+    POINT_2D PageToClientPoint(POINT_2D page) const override;
+    void ClientToPageRectF(DBLRECT& rect) const override;
+    std::vector<CDrawObj*> GetMarkSelection() const override { return m_marks; }
+    void SelectMark(CDrawObj* mark, BOOL keep) override;
+    POINT ClientToPage(POINT client) const override;
+    DBLSIZE GetPageExtent(int pageKind) const override;
+    int GetZoomPercent() const override { return m_geometry.GetZoomPercent(); }
+    std::vector<CDrawObj*> GetRegionSelection() const override { return m_regions; }
+    void SelectObject(CDrawObj* frame) override;
+    void ClearSelection() override { OnUpdate(HINT_DESELECT_ALL, nullptr); }
+    void SetCapture() override { m_window.SetCapture(); }
+    void ReleaseCapture() override { m_window.ReleaseCapture(); }
+    bool HasCapture() const override { return m_window.HasCapture(); }
+    void UpdateGeometryEdits() override {}
+    void GetAddressCellText(int column, int row, std::u16string& text) const override;
+    void OnMarkPlaced() override;
+
+private:
+    void SyncDocument();
+    void LayOut(const POINT_2D* anchor);
+    void Repaint();
+    void ApplyZoomStep(const ZoomStep& step);
+    // Moves the other mode's cache generation when the paint's mode differs
+    // from the last paint's.
+    void MoveOtherGeneration(ZoomCache painted);
+    void MoveGeneration(ZoomCache cache);
+    PaintPlan PlanMailPage(PaintPlan plan);
+    PaintPlan PlanRegion(PaintPlan plan);
+    void ResetToSelectTool();
+    void ResetCaches();
+    void DeselectAll();
+    void DeselectRegion(int region);
+    void ChooseToolAt(POINT point);
+    void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
+    void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);
+    void NotifyChanged(CDrawObj& mark);
+
+    CFennocDoc& m_doc;
+    IMainViewWindow& m_window;
+    CDrawTools& m_tools;
+    CViewGeometry m_geometry;
+    std::unique_ptr<CPageDrawingManager> m_mailCache;
+    std::unique_ptr<CPageDrawingManager> m_areaCache;
+    std::vector<CDrawObj*> m_marks;
+    std::vector<CDrawObj*> m_regions;
+    bool m_initialised = false;
+    bool m_active = true;
+    bool m_pendingAddressMark = false;
+    int m_pageNumber = 1;
+    // Whose pictures the last paint showed.
+    ZoomCache m_painted = ZoomCache::None;
+};
+
+// Draws a paint's plan into the window's device context: the page through
+// the plan's cache, or the background.
+void DrawPaintPlan(HDC target, const RECT& client, const PaintPlan& plan);
+
+// Whether the document holds pages to show.
+bool DocumentHasPages(const CFennocDoc& document);

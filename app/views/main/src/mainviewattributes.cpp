@@ -1,0 +1,167 @@
+// The ribbon's attribute changes of the selected marks, written to the
+// package at once.
+#include <algorithm>
+#include <cmath>
+
+#include "document/drawtext.h"
+#include "document/fennocdoc.h"
+#include "document/geometry.h"
+#include "document/marks.h"
+#include "views/mainviewcore.h"
+
+namespace {
+
+constexpr double kPointToPixel = 96.0 / 72.0;
+
+template <class Value>
+Value Get(const MarkAttribute& attribute) {
+    const Value* value = std::get_if<Value>(&attribute.value);
+    return value != nullptr ? *value : Value{};
+}
+
+// The text attributes of a text block; false for any other mark.
+bool ApplyText(CDrawObj& mark, const MarkAttribute& attribute) {
+    auto* text = dynamic_cast<CDrawTextBlock*>(&mark);
+    if (text == nullptr) return false;
+    switch (attribute.id) {
+        case MARKATTRIBUTE_FACE:
+            text->SetFaceName(Get<std::u16string>(attribute));
+            break;
+        case MARKATTRIBUTE_FONT_SIZE:
+            text->SetFontSize(Get<double>(attribute) * kPointToPixel);
+            break;
+        case MARKATTRIBUTE_TEXT_COLOR:
+            text->SetTextColor(Get<DRAWCOLOR>(attribute));
+            break;
+        case MARKATTRIBUTE_BOLD:
+            text->SetBold(Get<bool>(attribute) ? TRUE : FALSE);
+            break;
+        case MARKATTRIBUTE_ITALIC:
+            text->SetItalic(Get<bool>(attribute) ? TRUE : FALSE);
+            break;
+        case MARKATTRIBUTE_UNDERLINE:
+            text->SetUnderline(Get<bool>(attribute) ? TRUE : FALSE);
+            break;
+        case MARKATTRIBUTE_HORZ_ALIGN:
+            text->SetHorzAlign(Get<int>(attribute));
+            break;
+        case MARKATTRIBUTE_VERT_ALIGN:
+            text->SetVertAlign(Get<int>(attribute));
+            break;
+        case MARKATTRIBUTE_VERTICAL_TEXT:
+            text->SetVerticalText(Get<bool>(attribute) ? 1 : 0);
+            break;
+        case MARKATTRIBUTE_TRANSPARENCY:
+            text->SetTransparency(Get<int>(attribute));
+            break;
+        case MARKATTRIBUTE_PREFIX:
+            text->SetPrefix(Get<std::u16string>(attribute));
+            break;
+        case MARKATTRIBUTE_SUFFIX:
+            text->SetSuffix(Get<std::u16string>(attribute));
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void ApplyNumber(CDrawObj& mark, const MarkAttribute& attribute) {
+    const int value = Get<int>(attribute);
+    if (auto* serial = dynamic_cast<CDrawSerialNumber*>(&mark)) {
+        if (attribute.id == MARKATTRIBUTE_FIRST_NUMBER) serial->SetSerialNumber(value);
+    } else if (auto* pages = dynamic_cast<CDrawPageNumber*>(&mark)) {
+        if (attribute.id == MARKATTRIBUTE_FIRST_NUMBER) pages->SetFirstNumber(value);
+        if (attribute.id == MARKATTRIBUTE_SECOND_NUMBER) pages->SetSecondNumber(value);
+    }
+}
+
+bool InMarkList(const CFennocDoc& document, const CDrawObj& mark) {
+    const MarkList& marks = document.GetMarks();
+    return std::any_of(marks.begin(), marks.end(),
+                       [&mark](const auto& listed) { return listed.get() == &mark; });
+}
+
+}  // namespace
+
+void CMainViewCore::NotifyChanged(CDrawObj& mark) {
+    if (mark.GetDocument() == nullptr) return;
+    const CUpdateInfo info(&mark);
+    m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+}
+
+void CMainViewCore::ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value) {
+    const BOOL millimetres = m_doc.GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
+    DBLRECT now = mark.GetBoundRect();
+    DBLRECT wanted = now;
+    (side == MARKATTRIBUTE_HEIGHT ? wanted.height : wanted.width) = value;
+    SnapSizeToUnitStep(now, millimetres);
+    SnapSizeToUnitStep(wanted, millimetres);
+    const bool height = side == MARKATTRIBUTE_HEIGHT;
+    if ((height ? now.height : now.width) == (height ? wanted.height : wanted.width)) return;
+    if (height) {
+        mark.SetHeight(value);
+    } else {
+        mark.SetWidth(value);
+    }
+    // The area at zoom 1: the page extent over the view's zoom.
+    const DBLSIZE extent = m_geometry.GetPageExtent(mark.GetRegion());
+    const double zoom = m_geometry.GetZoomPercent() / 100.0;
+    const DBLRECT bounds{0, 0, extent.width / zoom, extent.height / zoom};
+    const DBLRECT bound = mark.GetBoundRect();
+    const DBLRECT kept = KeepRectInBounds(bounds, bound);
+    if (kept.x != bound.x || kept.y != bound.y) {
+        const DBLRECT rect = mark.GetRect();
+        mark.SetRectValues(
+            {rect.x + kept.x - bound.x, rect.y + kept.y - bound.y, rect.width, rect.height});
+        mark.RecalcTransform();
+    }
+}
+
+void CMainViewCore::ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute) {
+    switch (attribute.id) {
+        case MARKATTRIBUTE_FILL_COLOR:
+            mark.SetFillColor(Get<DRAWCOLOR>(attribute));
+            break;
+        case MARKATTRIBUTE_PEN_COLOR:
+            mark.SetPenColor(Get<DRAWCOLOR>(attribute));
+            break;
+        case MARKATTRIBUTE_PEN_WIDTH:
+            mark.SetPenWidth(Get<double>(attribute) * kPointToPixel);
+            break;
+        case MARKATTRIBUTE_DASH_STYLE:
+            mark.SetDashStyle(Get<int>(attribute));
+            break;
+        case MARKATTRIBUTE_HEIGHT:
+        case MARKATTRIBUTE_WIDTH:
+            ApplySide(mark, attribute.id, Get<double>(attribute));
+            break;
+        case MARKATTRIBUTE_ANGLE:
+            // The ribbon's angle turns the other way than the matrix.
+            mark.SetRotation(360 - Get<int>(attribute));
+            break;
+        case MARKATTRIBUTE_FIRST_NUMBER:
+        case MARKATTRIBUTE_SECOND_NUMBER:
+            ApplyNumber(mark, attribute);
+            break;
+        default:
+            ApplyText(mark, attribute);
+            break;
+    }
+}
+
+void CMainViewCore::ApplyAttributes(const std::vector<MarkAttribute>& attributes) {
+    for (CDrawObj* mark : m_marks) {
+        InvalidateObject(mark);
+        for (const MarkAttribute& attribute : attributes) {
+            ApplyAttribute(*mark, attribute);
+            NotifyChanged(*mark);
+        }
+        if (InMarkList(m_doc, *mark)) {
+            m_doc.UpdateGraphicsObject(mark, kGraphicsObjectSet);
+            m_doc.SetModifiedFlag(TRUE);
+        }
+        const CUpdateInfo info(mark);
+        m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+    }
+}

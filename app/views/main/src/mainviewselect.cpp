@@ -1,0 +1,206 @@
+// The view's selections of marks and region frames, and the mouse input it
+// hands to the mouse tools.
+#include <algorithm>
+#include <utility>
+
+#include "document/csvload.h"
+#include "document/fennocdoc.h"
+#include "document/marks.h"
+#include "views/mainviewcore.h"
+
+namespace {
+
+bool IsAddressMark(const CDrawObj* object) {
+    return dynamic_cast<const CDrawAddressMark*>(object) != nullptr;
+}
+
+bool IsPanelKind(int kind) noexcept {
+    return kind == REGIONTYPE_FRONT || kind == REGIONTYPE_BACK;
+}
+
+}  // namespace
+
+IToolDocument& CMainViewCore::GetToolDocument() const {
+    return m_doc;
+}
+
+void CMainViewCore::InvalidateObject(CDrawObj* object) {
+    if (object == nullptr) return;
+    const RECT area = m_geometry.ObjectClientRect(*object);
+    m_window.Invalidate(&area, false);
+}
+
+POINT_2D CMainViewCore::PageToClientPoint(POINT_2D page) const {
+    return m_geometry.PageToClientPoint(page);
+}
+
+void CMainViewCore::ClientToPageRectF(DBLRECT& rect) const {
+    rect = m_geometry.ClientToPageRectF(rect);
+}
+
+POINT CMainViewCore::ClientToPage(POINT client) const {
+    return m_geometry.ClientToPage(client);
+}
+
+DBLSIZE CMainViewCore::GetPageExtent(int pageKind) const {
+    return m_geometry.GetPageExtent(pageKind);
+}
+
+bool CMainViewCore::IsSelected(const CDrawObj* object) const {
+    const auto holds = [object](const std::vector<CDrawObj*>& list) {
+        return std::find(list.begin(), list.end(), object) != list.end();
+    };
+    return holds(m_marks) || (m_marks.empty() && holds(m_regions));
+}
+
+void CMainViewCore::DeselectAll() {
+    for (CDrawObj* mark : m_marks) {
+        InvalidateObject(mark);
+        mark->SetSelected(FALSE);
+    }
+    m_marks.clear();
+    m_tools.SelectTool().ResetCurrentTool();
+    m_window.UpdateContextCategory();
+}
+
+void CMainViewCore::DeselectRegion(int region) {
+    const auto found = std::find_if(m_regions.begin(), m_regions.end(), [region](CDrawObj* frame) {
+        return frame->GetRegion() == region;
+    });
+    if (found == m_regions.end()) return;
+    CDrawObj* frame = *found;
+    m_regions.erase(found);
+    frame->SetSelected(FALSE);
+    InvalidateObject(frame);
+}
+
+void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
+    const int shown = m_geometry.GetShownPageKind();
+    if (!IsPanelKind(shown)) {
+        OnUpdate(HINT_DESELECT_ALL, nullptr);
+        return;
+    }
+    if (keep == FALSE) DeselectAll();
+    if (mark == nullptr || mark->GetRegion() != shown) return;
+    if (!IsAddressMark(mark)) {
+        SelectObject(mark);
+        return;
+    }
+    const auto found = std::find_if(m_marks.begin(), m_marks.end(), [mark](CDrawObj* selected) {
+        return selected->GetObjectId() == mark->GetObjectId();
+    });
+    if (found != m_marks.end()) {
+        CDrawObj* selected = *found;
+        m_marks.erase(found);
+        selected->SetSelected(FALSE);
+        InvalidateObject(selected);
+    } else {
+        DeselectRegion(m_geometry.GetEditMode());
+        m_marks.push_back(mark);
+        mark->SetSelected(TRUE);
+        InvalidateObject(mark);
+    }
+    m_window.UpdateContextCategory();
+}
+
+void CMainViewCore::SelectObject(CDrawObj* frame) {
+    if (frame == nullptr || frame->GetRegion() != m_geometry.GetShownPageKind()) return;
+    if (IsAddressMark(frame)) {
+        SelectMark(frame, FALSE);
+        return;
+    }
+    if (std::find(m_regions.begin(), m_regions.end(), frame) != m_regions.end()) {
+        DeselectRegion(frame->GetRegion());
+        return;
+    }
+    frame->SetSelected(TRUE);
+    m_regions.push_back(frame);
+    InvalidateObject(frame);
+    if (!m_marks.empty()) DeselectAll();
+}
+
+void CMainViewCore::DeleteSelection() {
+    // The selection lets go of the marks before the document deletes them.
+    const std::vector<CDrawObj*> marks = std::exchange(m_marks, {});
+    for (CDrawObj* mark : marks) {
+        InvalidateObject(mark);
+        mark->SetSelected(FALSE);
+        m_doc.RemoveDrawObject(mark);
+    }
+    OnUpdate(HINT_DESELECT_ALL, nullptr);
+}
+
+void CMainViewCore::OnAddressFieldChosen(int column) {
+    m_doc.m_nCurrentAddress = column;
+    m_pendingAddressMark = false;
+    const int shown = m_geometry.GetShownPageKind();
+    const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;
+    for (const auto& mark : m_doc.GetMarks()) {
+        if (mark->GetRegion() == region && mark->GetAuxValue() == column) {
+            SelectMark(mark.get(), FALSE);
+            return;
+        }
+    }
+    m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+    m_pendingAddressMark = true;
+}
+
+void CMainViewCore::GetAddressCellText(int column, int row, std::u16string& text) const {
+    const CsvLoad* addresses = m_window.GetAddressList();
+    if (addresses == nullptr || addresses->GetRows().empty()) {
+        text.clear();
+        return;
+    }
+    if (column < 0 || row < 0 || row >= static_cast<int>(addresses->GetRows().size())) return;
+    const auto& cells = addresses->GetRows()[static_cast<std::size_t>(row)]->cells;
+    const auto cell = cells.find(column + 1);
+    if (cell != cells.end() && !cell->second.empty()) text = cell->second;
+}
+
+void CMainViewCore::OnMarkPlaced() {
+    Repaint();
+    m_pendingAddressMark = false;
+    m_window.UpdateContextCategory();
+}
+
+// Mouse input.
+
+void CMainViewCore::OnLButtonDown(UINT flags, POINT point) {
+    if (!m_active) return;
+    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonDown(*this, flags, point);
+}
+
+void CMainViewCore::OnLButtonDblClk(UINT flags, POINT point) {
+    if (!m_active) return;
+    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonDblClk(*this, flags, point);
+}
+
+void CMainViewCore::OnLButtonUp(UINT flags, POINT point) {
+    if (!m_active) return;
+    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonUp(*this, flags, point);
+    Repaint();
+}
+
+void CMainViewCore::OnMouseMove(UINT flags, POINT point) {
+    if (!DocumentHasPages(m_doc)) return;
+    if (CDrawTool* tool = m_tools.Current()) tool->OnMouseMove(*this, flags, point);
+    ChooseToolAt(point);
+}
+
+void CMainViewCore::ChooseToolAt(POINT point) {
+    DrawToolState& state = m_tools.State();
+    if (!m_geometry.IsOverPanel(point)) {
+        state.currentTool = kSelectToolId;
+        state.cursor = {StandardCursor::Arrow, false};
+        return;
+    }
+    const bool none = !state.cursor.standard.has_value() && !state.cursor.cross;
+    const bool arrow = state.cursor.standard == StandardCursor::Arrow && !state.cursor.cross;
+    if (none || arrow || m_pendingAddressMark) state.cursor = {std::nullopt, true};
+    state.currentTool = state.cursor.cross ? kRectToolId : kSelectToolId;
+}
+
+void CMainViewCore::OnKillFocus() {
+    m_tools.State().currentTool = kSelectToolId;
+    m_tools.State().cursor = {StandardCursor::Arrow, false};
+}

@@ -1,0 +1,200 @@
+// The main view in a frame on a virtual display, over the document on the
+// invoker and the fake platform: what it paints, its scroll bars and zoom,
+// and marks placed and moved with the mouse reaching the package.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "docfixture.h"
+#include "gdi/blit.h"
+#include "gdi/objects.h"
+#include "guitest/windowtest.h"
+#include "views/mainview.h"
+#include "win32/window.h"
+
+namespace {
+
+constexpr double kPx = 96 / 25.4;
+const wxColour kPageColour(200, 40, 40);
+const wxColour kBackground(141, 180, 227);
+
+PAGEINFO Page(UINT id, MAILPAGETYPE type) {
+    return PAGEINFO{id, 0, {0}, {type}, 0};
+}
+
+// The window's pixels as the display shows them.
+wxImage ShownPixels(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(&window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxColour At(const wxImage& image, POINT point) {
+    return {image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),
+            image.GetBlue(point.x, point.y)};
+}
+
+// Within the display's colour rounding.
+bool Near(const wxColour& shown, const wxColour& expected) {
+    return std::abs(shown.Red() - expected.Red()) <= 3 &&
+           std::abs(shown.Green() - expected.Green()) <= 3 &&
+           std::abs(shown.Blue() - expected.Blue()) <= 3;
+}
+
+// Yields to the toolkit until the condition holds or time is up.
+bool YieldUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+class MainViewWindowTest : public doc_test::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        // Posted messages reach the toolkit's loop, as the application's
+        // wake hook brings them.
+        win32::SetMessageWakeHook(GetCurrentThreadId(), [] {
+            if (wxTheApp != nullptr) wxTheApp->CallAfter([] { win32::DispatchPending(); });
+        });
+        FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * kPx; });
+        FAKE_RESULT(GetMailPageCount, 9);
+        FAKE_ON_CALL(DrawEnclosure, [](PackageHandle, HDC dc, double, int, RECT*, int, int) {
+            const RECT all{0, 0, 10000, 10000};
+            HBRUSH brush = CreateSolidBrush(RGB(200, 40, 40));
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            return true;
+        });
+        FAKE_RESULT(DrawEnvelop, true);
+        FAKE_RESULT(DrawFormLayout, true);
+        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
+        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
+        m_doc->m_bSetUp = TRUE;
+        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->AddGroup().assign(
+            {Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENVELOPE)});
+
+        m_window = new wxFrame(nullptr, wxID_ANY, "main view", wxDefaultPosition, wxSize(700, 600));
+        m_view = new views::CFennocView(m_window, *m_doc);
+        m_window->Show();
+        windowtest::ShowAndSettle(*m_window);
+    }
+    void TearDown() override {
+        m_window->Destroy();
+        wxTheApp->Yield(true);
+        win32::SetMessageWakeHook(GetCurrentThreadId(), {});
+        DocumentTest::TearDown();
+    }
+
+    void ShowMode(EDITMODE mode) {
+        m_frame.editMode = mode;
+        m_view->SetEditMode(mode);
+        windowtest::ShowAndSettle(*m_window);
+    }
+    // The client point of a page point (display pixels at zoom 1).
+    POINT Client(double x, double y) const {
+        const POINT_2D client = m_view->Core().PageToClientPoint({x, y});
+        return {static_cast<LONG>(std::lround(client.x)), static_cast<LONG>(std::lround(client.y))};
+    }
+    void Mouse(wxEventType type, POINT at) { windowtest::Mouse(*m_view, type, at.x, at.y); }
+
+    wxFrame* m_window = nullptr;
+    views::CFennocView* m_view = nullptr;
+};
+
+TEST_F(MainViewWindowTest, MailNavigationShowsThePagePictureOnceItIsDrawn) {
+    // Clearing the caches waits for a running job: the document opens first.
+    m_view->OnUpdate(HINT_DOCUMENT_OPENED, nullptr);
+    auto gate = fakeplatform::Block("GetMailPageCount");
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    ASSERT_TRUE(gate->WaitEntered());
+    const POINT inPage = Client(100, 100);
+    const POINT outside{5, 5};
+    windowtest::ShowAndSettle(*m_window);
+    EXPECT_TRUE(Near(At(ShownPixels(*m_view), inPage), *wxWHITE)) << "a white page while drawn";
+    gate->Release();
+    ASSERT_TRUE(YieldUntil([&] { return Near(At(ShownPixels(*m_view), inPage), kPageColour); }))
+        << "the picture drawn by the job shows after the cache's message";
+    const wxImage shown = ShownPixels(*m_view);
+    EXPECT_TRUE(Near(At(shown, outside), kBackground)) << At(shown, outside).GetAsString();
+    windowtest::SaveScreenshot(*m_window, "mainview-mail-navigation");
+}
+
+TEST_F(MainViewWindowTest, ZoomAndScrollStepsMoveTheScrollBars) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    const int pageWidth = std::lround(210 * kPx);
+    m_view->SetZoom(100);
+    EXPECT_EQ(m_view->GetZoom(), 100);
+    const int margin = 50;
+    EXPECT_EQ(m_view->GetScrollRange(wxHORIZONTAL), pageWidth + 2 * margin + 1);
+
+    const int before = m_view->GetScrollPos(wxVERTICAL);
+    wxScrollWinEvent step(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    step.SetEventObject(m_view);
+    m_view->ProcessWindowEvent(step);
+    EXPECT_EQ(m_view->GetScrollPos(wxVERTICAL), before + 50);
+
+    m_view->SetZoom(25);
+    EXPECT_EQ(m_view->GetZoom(), 25);
+    EXPECT_LT(m_view->GetScrollRange(wxHORIZONTAL), pageWidth / 2);
+}
+
+TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage) {
+    std::map<UINT, DBLRECT> package;
+    FAKE_ON_CALL(AddGraphicsObject, [&](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+        record->id = 41;
+        package[41] = {record->x, record->y, record->width, record->height};
+        return true;
+    });
+    FAKE_ON_CALL(SetGraphicsObjectAttribute, [&](GRAPHICSOBJECTATTRIBUTE* record) {
+        package[record->id] = {record->x, record->y, record->width, record->height};
+        return true;
+    });
+    m_doc->m_nCurrentAddress = 0;
+    ShowMode(EDITMODE_FRONT);
+
+    Mouse(wxEVT_MOTION, Client(100, 100));
+    Mouse(wxEVT_LEFT_DOWN, Client(100, 100));
+    Mouse(wxEVT_MOTION, Client(200, 140));
+    Mouse(wxEVT_MOTION, Client(300, 180));
+    Mouse(wxEVT_LEFT_UP, Client(300, 180));
+    ASSERT_EQ(package.count(41), 1u);
+    EXPECT_NEAR(package[41].x, 100, 1);
+    EXPECT_NEAR(package[41].y, 100, 1);
+    EXPECT_NEAR(package[41].width, 200, 1);
+    EXPECT_NEAR(package[41].height, 80, 1);
+    windowtest::SaveScreenshot(*m_window, "mainview-front-mark");
+
+    // The body dragged by (40, 20).
+    Mouse(wxEVT_MOTION, Client(150, 120));
+    Mouse(wxEVT_LEFT_DOWN, Client(150, 120));
+    Mouse(wxEVT_MOTION, Client(170, 130));
+    Mouse(wxEVT_MOTION, Client(190, 140));
+    Mouse(wxEVT_LEFT_UP, Client(190, 140));
+    EXPECT_NEAR(package[41].x, 140, 1);
+    EXPECT_NEAR(package[41].y, 120, 1);
+    EXPECT_NEAR(package[41].width, 200, 1);
+    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+    EXPECT_TRUE(m_view->CanDeleteSelection());
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// The main view's decisions on the document over the invoker and the fake
+// platform, with a window that records what the view asks of it: what each
+// paint draws, the caches' generations on mode changes, hints, zoom steps
+// and mouse input reaching the document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "docfixture.h"
+#include "document/marks.h"
+#include "views/mainviewcore.h"
+
+namespace {
+
+constexpr double kPx = 96 / 25.4;
+
+class RecordingWindow final : public IMainViewWindow {
+public:
+    void Invalidate(const RECT* client, bool erase) override {
+        if (client == nullptr) {
+            ++wholeInvalidations;
+            erased = erased || erase;
+        } else {
+            rects.push_back(*client);
+        }
+    }
+    void Update() override { ++updates; }
+    void ApplyScrollLayout(const ScrollLayout& applied) override { layout = applied; }
+    void ShowChildControls(bool show) override { controlsShown = show; }
+    void LayoutChildControls(POINT /*scroll*/) override {}
+    void StartTimer(int id, int /*milliseconds*/) override { timers[id] = true; }
+    void StopTimer(int id) override { timers[id] = false; }
+    void SetCapture() override { capture = true; }
+    void ReleaseCapture() override { capture = false; }
+    bool HasCapture() const override { return capture; }
+    void ShowZoomIndicator(int percent) override { zoomShown = percent; }
+    void UpdateContextCategory() override {}
+    bool IsEnvelopeImporting() const override { return false; }
+    bool IsPackageDialogUsed() const override { return packageDialogUsed; }
+    const CsvLoad* GetAddressList() const override { return nullptr; }
+
+    void Reset() {
+        wholeInvalidations = 0;
+        erased = false;
+        rects.clear();
+        updates = 0;
+        zoomShown.reset();
+    }
+
+    int wholeInvalidations = 0;
+    bool erased = false;
+    std::vector<RECT> rects;
+    int updates = 0;
+    ScrollLayout layout;
+    std::optional<bool> controlsShown;
+    std::map<int, bool> timers;
+    bool capture = false;
+    std::optional<int> zoomShown;
+    bool packageDialogUsed = false;
+};
+
+PAGEINFO Page(UINT id, MAILPAGETYPE type) {
+    return PAGEINFO{id, 0, {0}, {type}, 0};
+}
+
+class MainViewCoreTest : public doc_test::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * kPx; });
+        FAKE_RESULT(GetMailPageCount, 9);
+        FAKE_RESULT(DrawEnclosure, true);
+        FAKE_RESULT(DrawEnvelop, true);
+        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
+        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
+        m_doc->m_bSetUp = TRUE;
+        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->AddGroup().assign({Page(101, MAILPAGETYPE_ENCLOSURE),
+                                  Page(102, MAILPAGETYPE_ENCLOSURE),
+                                  Page(103, MAILPAGETYPE_ENVELOPE)});
+        m_view = std::make_unique<CMainViewCore>(*m_doc, m_window, m_owner.hwnd(), m_tools);
+        m_view->OnSize({1000, 800}, {16, 16});
+        m_view->OnInitialUpdate();
+    }
+    void TearDown() override {
+        m_view.reset();
+        DocumentTest::TearDown();
+    }
+
+    // A paint as the window makes it: the plan, and the page's picture
+    // asked of the plan's cache.
+    PaintPlan Paint() {
+        const PaintPlan plan = m_view->PreparePaint();
+        if (plan.draw == PaintPlan::Draw::EnclosurePage) {
+            m_requested = plan.cache->GetEnclosureBuffer(nullptr, plan.key, plan.mail, 0);
+        }
+        return plan;
+    }
+    void ShowMode(EDITMODE mode) {
+        m_frame.editMode = mode;
+        m_view->SetEditMode(mode);
+    }
+    static bool Ended(CSyncPageBufferDC* buffer) {
+        return buffer != nullptr &&
+               win32::PumpUntil([&] { return buffer->GetReady() != 0; }, std::chrono::seconds(10));
+    }
+
+    testsupport::FakeWindow m_owner{u"TolvaneMainViewOwner"};
+    RecordingWindow m_window;
+    CDrawTools m_tools;
+    std::unique_ptr<CMainViewCore> m_view;
+    CSyncPageBufferDC* m_requested = nullptr;
+};
+
+TEST_F(MainViewCoreTest, EachModePaintsItsPageFromItsCache) {
+    const struct {
+        EDITMODE mode;
+        int page;
+        PaintPlan::Draw draw;
+        unsigned int key;
+        int shownKind;
+        bool controls;
+    } rows[] = {
+        {EDITMODE_PAGE, 1, PaintPlan::Draw::Background, 0, kShownNothing, false},
+        {EDITMODE_MAIL_NAVIGATION, 1, PaintPlan::Draw::EnclosurePage, 101, kShownEnclosurePage,
+         false},
+        {EDITMODE_MAIL_NAVIGATION, 3, PaintPlan::Draw::EnvelopePage, 103, kShownEnvelopePage,
+         false},
+        {EDITMODE_MAIL_NAVIGATION, 4, PaintPlan::Draw::Background, 0, kShownEnvelopePage, false},
+        {EDITMODE_FRONT, 1, PaintPlan::Draw::EnvelopeRegion, 0, REGIONTYPE_FRONT, true},
+        {EDITMODE_BACK, 1, PaintPlan::Draw::EnvelopeRegion, 0, REGIONTYPE_BACK, true},
+        {EDITMODE_WHOLE_SHEET, 1, PaintPlan::Draw::EnvelopeRegion, 0, REGIONTYPE_WHOLE_SHEET,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " page " << row.page);
+        ShowMode(row.mode);
+        m_view->ShowPage(row.page);
+        const PaintPlan plan = m_view->PreparePaint();
+        EXPECT_EQ(plan.draw, row.draw);
+        if (row.draw != PaintPlan::Draw::Background) {
+            CPageDrawingManager* cache =
+                row.mode == EDITMODE_MAIL_NAVIGATION ? &m_view->MailCache() : &m_view->AreaCache();
+            EXPECT_EQ(plan.cache, cache);
+        }
+        if (row.draw == PaintPlan::Draw::EnvelopeRegion) {
+            EXPECT_EQ(plan.region, static_cast<int>(row.mode));
+        }
+        EXPECT_EQ(plan.key, row.key);
+        EXPECT_EQ(m_view->Geometry().GetShownPageKind(), row.shownKind);
+        EXPECT_EQ(m_window.controlsShown, row.controls);
+    }
+
+    m_doc->ClearGroups();
+    ShowMode(EDITMODE_FRONT);
+    EXPECT_EQ(m_view->PreparePaint().draw, PaintPlan::Draw::Background);
+    EXPECT_EQ(m_view->Geometry().GetShownPageKind(), kShownNothing);
+}
+
+// Painting the area modes used to move the mail-navigation cache's
+// generation on every paint, so the page pictures were gone after two
+// paints.
+TEST_F(MainViewCoreTest, OnlyAChangeOfModeMovesTheOtherCachesGeneration) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ASSERT_TRUE(Ended(m_requested));
+    const auto& mail = m_view->MailCache();
+    EXPECT_EQ(mail.GetCurrent(CPageDrawingManager::Enclosure).GetCount(), 1u);
+
+    ShowMode(EDITMODE_FRONT);
+    for (int paint = 0; paint < 3; ++paint) Paint();
+    EXPECT_EQ(mail.GetCurrent(CPageDrawingManager::Enclosure).GetCount(), 0u);
+    EXPECT_EQ(mail.GetPrevious(CPageDrawingManager::Enclosure).GetCount(), 1u)
+        << "the page drawn before the mode change is still shown stretched on the way back";
+
+    // Back in mail navigation the page is asked for again at once; further
+    // paints keep the new job.
+    auto gate = fakeplatform::Block("GetMailPageCount");
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ASSERT_TRUE(gate->WaitEntered());
+    CSyncPageBufferDC* redrawn = mail.GetCurrent(CPageDrawingManager::Enclosure).Find(101);
+    ASSERT_NE(redrawn, nullptr);
+    Paint();
+    Paint();
+    gate->Release();
+    ASSERT_TRUE(Ended(redrawn));
+    EXPECT_TRUE(redrawn->HasPicture());
+    EXPECT_EQ(fakeplatform::CallsOf("DrawEnclosure").size(), 2u);
+}
+
+// A draw job of another cache on the same invoker survives the area mode's
+// paints: the view moves only its own caches, and those discard only their
+// own jobs.
+TEST_F(MainViewCoreTest, AreaPaintsLeaveOtherCachesJobsQueued) {
+    CPageDrawingManager other(m_doc.get(), 0.1);
+    other.m_pOwnerWnd = m_owner.hwnd();
+    other.RefreshPageSizes();
+    auto gate = fakeplatform::Block("GetMailPageCount");
+    CSyncPageBufferDC* running = other.GetEnclosureBuffer(nullptr, 101, 0, 0);
+    ASSERT_TRUE(gate->WaitEntered());
+    CSyncPageBufferDC* queued = other.GetEnclosureBuffer(nullptr, 102, 0, 0);
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ShowMode(EDITMODE_FRONT);
+    for (int paint = 0; paint < 3; ++paint) Paint();
+    gate->Release();
+    ASSERT_TRUE(Ended(running) && Ended(queued));
+    EXPECT_TRUE(queued->HasPicture());
+}
+
+TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ASSERT_TRUE(Ended(m_requested));
+    m_view->TurnPage(true);
+    m_view->TurnPage(true);
+    EXPECT_EQ(m_view->Geometry().GetRotation(), 180);
+    EXPECT_TRUE(m_window.timers[kRotationTimer]);
+    EXPECT_NE(m_view->MailCache().GetCurrent(CPageDrawingManager::Enclosure).Find(101), nullptr)
+        << "nothing is dropped before the timer";
+    m_view->OnTimer(kRotationTimer);
+    EXPECT_EQ(m_view->MailCache().GetCurrent(CPageDrawingManager::Enclosure).Find(101), nullptr);
+    EXPECT_FALSE(m_window.timers[kRotationTimer]);
+    EXPECT_EQ(m_view->PreparePaint().rotation, 180);
+    m_view->ShowPage(2);
+    EXPECT_EQ(m_view->Geometry().GetRotation(), 0);
+}
+
+TEST_F(MainViewCoreTest, HintsResetRepaintOrOnlyInvalidateAnObject) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    m_view->ShowPage(2);
+    m_window.Reset();
+    m_view->OnUpdate(HINT_RESET_PAGES, nullptr);
+    EXPECT_EQ(m_view->GetPageNumber(), 1);
+    EXPECT_TRUE(m_window.erased);
+    EXPECT_GT(m_window.updates, 0);
+
+    // The layout's start resets the mail-navigation zoom unless the package
+    // dialog was used, without a repaint.
+    for (const bool dialogUsed : {false, true}) {
+        SCOPED_TRACE(dialogUsed);
+        m_view->SetZoom(80, false, nullptr);
+        m_window.packageDialogUsed = dialogUsed;
+        m_window.Reset();
+        m_view->OnUpdate(HINT_BEGIN_LAYOUT, nullptr);
+        EXPECT_EQ(m_view->Geometry().GetMailZoomPercent(), dialogUsed ? 80 : 50);
+        EXPECT_EQ(m_window.zoomShown, dialogUsed ? 80 : 50);
+        EXPECT_EQ(m_window.updates, 0);
+        EXPECT_EQ(m_window.wholeInvalidations, 0);
+    }
+
+    ShowMode(EDITMODE_FRONT);
+    CDrawObj mark;
+    mark.SetRectValues({100, 100, 200, 80});
+    const CUpdateInfo info(&mark);
+    m_window.Reset();
+    m_view->OnUpdate(HINT_OBJECT_CHANGED, &info);
+    EXPECT_EQ(m_window.wholeInvalidations, 0);
+    ASSERT_EQ(m_window.rects.size(), 1u);
+    const RECT& area = m_window.rects[0];
+    const RECT expected = m_view->Geometry().ObjectClientRect(mark);
+    EXPECT_EQ(std::tie(area.left, area.top, area.right, area.bottom),
+              std::tie(expected.left, expected.top, expected.right, expected.bottom));
+    m_view->OnUpdate(HINT_OBJECT_CHANGED, nullptr);
+    EXPECT_TRUE(m_window.erased);
+}
+
+TEST_F(MainViewCoreTest, ABurstOfZoomStepsMovesPicturesOnceAndDrawsAfterTheTimer) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    Paint();
+    ASSERT_TRUE(Ended(m_requested));
+    CPageDrawingManager& mail = m_view->MailCache();
+    m_view->ZoomTo(60);
+    m_view->ZoomTo(70);
+    EXPECT_EQ(mail.GetPrevious(CPageDrawingManager::Enclosure).GetCount(), 1u)
+        << "the burst's second step keeps the pictures of the first";
+    EXPECT_FALSE(mail.m_bRequestDraw);
+    EXPECT_DOUBLE_EQ(mail.m_dZoom, 0.7);
+    EXPECT_TRUE(m_window.timers[kZoomSettleTimer]);
+    EXPECT_EQ(m_window.zoomShown, 70);
+
+    m_view->OnTimer(kZoomSettleTimer);
+    EXPECT_TRUE(mail.m_bRequestDraw);
+    EXPECT_FALSE(m_window.timers[kZoomSettleTimer]);
+    EXPECT_TRUE(m_view->Geometry().IsZoomSettled());
+}
+
+TEST_F(MainViewCoreTest, ControlWheelZoomsInStepsWithinLimits) {
+    ShowMode(EDITMODE_FRONT);
+    const struct {
+        int from;
+        int delta;
+        int to;
+        bool zoomed;
+    } rows[] = {
+        {30, -120, 25, true}, {25, -120, 25, false}, {195, 120, 200, true}, {100, 120, 110, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.from);
+        m_view->SetZoom(row.from, false, nullptr);
+        m_window.Reset();
+        EXPECT_TRUE(m_view->OnMouseWheel(row.delta, true));
+        EXPECT_EQ(m_view->GetZoomPercent(), row.to);
+        EXPECT_EQ(m_window.zoomShown.has_value(), row.zoomed);
+    }
+    m_view->OnActivate(false);
+    EXPECT_FALSE(m_view->OnMouseWheel(120, true));
+    EXPECT_EQ(m_view->GetZoomPercent(), 110);
+}
+
+TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
+    FAKE_ON_CALL(AddGraphicsObject, [](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+        record->id = 41;
+        return true;
+    });
+    FAKE_RESULT(SetGraphicsObjectAttribute, true);
+    ShowMode(EDITMODE_FRONT);
+    m_doc->m_nCurrentAddress = 0;
+    Paint();
+    const POINT outside{10, 10};
+    m_view->OnMouseMove(0, outside);
+    EXPECT_FALSE(m_view->GetToolCursor().cross);
+    const POINT_2D corner = m_view->PageToClientPoint({100, 100});
+    const POINT inside{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
+    m_view->OnMouseMove(0, inside);
+    EXPECT_TRUE(m_view->GetToolCursor().cross);
+    m_view->OnLButtonDown(0, inside);
+    m_view->OnLButtonUp(0, {inside.x + 150, inside.y + 60});
+    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+    CDrawObj* mark = m_doc->GetMarks()[0].get();
+    EXPECT_EQ(mark->GetRegion(), REGIONTYPE_FRONT);
+    EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
+    EXPECT_TRUE(m_view->HasMarkSelection());
+
+    m_view->DeleteSelection();
+    EXPECT_TRUE(m_doc->GetMarks().empty());
+    EXPECT_FALSE(m_view->HasMarkSelection());
+}
+
+// Marks of the front panel selected in the view, with a package that
+// records what is written.
+class MainViewAttributesTest : public MainViewCoreTest {
+protected:
+    void SetUp() override {
+        MainViewCoreTest::SetUp();
+        FAKE_ON_CALL(PIXEL96TOMM, [](double pixels, bool) { return pixels / kPx; });
+        FAKE_ON_CALL(AddGraphicsObject, [this](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+            record->id = m_nextId++;
+            return true;
+        });
+        FAKE_ON_CALL(SetGraphicsObjectAttribute, [this](GRAPHICSOBJECTATTRIBUTE* record) {
+            m_written.push_back(
+                {record->id, {record->x, record->y, record->width, record->height}});
+            return true;
+        });
+        ShowMode(EDITMODE_FRONT);
+        Paint();
+    }
+    CDrawObj* AddMark(int column, const DBLRECT& rect) {
+        auto mark = std::make_unique<CDrawAddressMark>();
+        mark->SetRegion(REGIONTYPE_FRONT);
+        mark->InitDefaults();
+        mark->SetRect(rect, FALSE);
+        mark->SetAuxValue(column);
+        CDrawObj* placed = m_doc->AddDrawObject(std::move(mark));
+        m_view->SelectMark(placed, TRUE);
+        return placed;
+    }
+
+    struct Written {
+        UINT id;
+        DBLRECT rect;
+    };
+    UINT m_nextId = 41;
+    std::vector<Written> m_written;
+};
+
+TEST_F(MainViewAttributesTest, ASizeTypedAppliesToEverySelectedMarkAndIsWritten) {
+    CDrawObj* first = AddMark(0, {100, 100, 200, 80});
+    CDrawObj* second = AddMark(1, {100, 300, 200, 120});
+    ASSERT_EQ(m_view->GetMarkSelection(), (std::vector<CDrawObj*>{first, second}));
+    m_doc->SetModifiedFlag(FALSE);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, 150.0}});
+    EXPECT_NEAR(first->GetBoundRect().height, 150, 0.5);
+    EXPECT_NEAR(second->GetBoundRect().height, 150, 0.5);
+    ASSERT_EQ(m_written.size(), 2u);
+    EXPECT_EQ(m_written[0].id, first->GetObjectId());
+    EXPECT_NEAR(m_written[0].rect.height, 150, 0.5);
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+
+    // A height that snaps to the same 0.1 mm leaves the size; the mark is
+    // still written.
+    m_written.clear();
+    const double before = first->GetBoundRect().height;
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, before + 0.05}});
+    EXPECT_DOUBLE_EQ(first->GetBoundRect().height, before);
+    EXPECT_EQ(m_written.size(), 2u);
+}
+
+TEST_F(MainViewAttributesTest, TextAttributesAndTheAngleChangeTheSelectedMarksOnly) {
+    CDrawObj* mark = AddMark(0, {100, 100, 200, 80});
+    CDrawObj* other = AddMark(1, {100, 300, 200, 80});
+    m_view->SelectMark(mark, FALSE);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_BOLD, true},
+                             {MARKATTRIBUTE_PREFIX, std::u16string(u"To")},
+                             {MARKATTRIBUTE_ANGLE, 90}});
+    const auto& text = dynamic_cast<const CDrawTextBlock&>(*mark);
+    EXPECT_EQ(text.GetFontBlock().bold, 1);
+    EXPECT_EQ(text.GetPrefix(), u"To");
+    EXPECT_EQ(mark->GetAngle(), 270) << "the matrix turns against the ribbon's angle";
+    EXPECT_EQ(dynamic_cast<const CDrawTextBlock&>(*other).GetFontBlock().bold, 0);
+    EXPECT_EQ(other->GetAngle(), 0);
+    EXPECT_EQ(m_written.size(), 1u);
+}
+
+TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlacement) {
+    CDrawObj* mark = AddMark(1, {100, 100, 200, 80});
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->OnAddressFieldChosen(1);
+    EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
+    EXPECT_FALSE(m_view->IsAddressMarkPending());
+    EXPECT_EQ(m_doc->m_nCurrentAddress, 1);
+
+    m_views.hints.clear();
+    m_view->OnAddressFieldChosen(2);
+    EXPECT_TRUE(m_view->IsAddressMarkPending());
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_DESELECT_ALL});
+    // Over a mark's body the select tool shows its move cursor; with a
+    // placement armed the cross comes back there too.
+    const POINT_2D inside = m_view->PageToClientPoint({150, 120});
+    m_view->OnMouseMove(0, {static_cast<LONG>(inside.x), static_cast<LONG>(inside.y)});
+    EXPECT_TRUE(m_view->GetToolCursor().cross);
+}
+
+}  // namespace
