@@ -191,9 +191,8 @@ bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& siz
 }
 
 void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice) {
-    const int count = Invoker().ZT7_GetFormImageCount();
     // Nothing to give: the areas keep their images.
-    if (count < 1) return;
+    if (Invoker().ZT7_GetFormImageCount() < 1) return;
     const auto region = static_cast<REGIONTYPE>(choice.m_nRegion);
     const auto pasting = static_cast<PASTINGTYPE>(choice.m_nPastingType);
     const PAPERSIZETYPE paper = m_doc.m_envelopePaper.code;
@@ -213,7 +212,9 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
     // The package keeps 96-DPI pixels.
     const double to96 = 96.0 / GetDisplayDpi();
     CZT7Invoker& invoker = Invoker();
-    invoker.ZT7_SetTargetRegion(region, count - 1);
+    // Clearing took the replaced images out of the list: the new one is
+    // last in what is left.
+    invoker.ZT7_SetTargetRegion(region, invoker.ZT7_GetFormImageCount() - 1);
     invoker.ZT7_SetCutRect(region, Scaled(cut, to96));
     invoker.ZT7_SetOffset(region, {offset.x * to96, offset.y * to96});
     invoker.ZT7_SetPastingType(region, pasting);

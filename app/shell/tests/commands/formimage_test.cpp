@@ -145,13 +145,17 @@ protected:
         for (std::size_t i = first; i < calls.size(); ++i) {
             const auto& call = calls[i];
             for (const std::string& name : m_written) {
-                if (call.name == name) {
-                    written.push_back(name + " " +
-                                      std::to_string(std::get<long long>(call.args.at(0))));
-                }
+                if (call.name != name) continue;
+                std::string entry = name + " " + Integer(call, 0);
+                // The image given: its index in the package's list.
+                if (name == "SetTargetRegion") entry += " #" + Integer(call, 1);
+                written.push_back(entry);
             }
         }
         return written;
+    }
+    static std::string Integer(const fakeplatform::Call& call, std::size_t index) {
+        return std::to_string(std::get<long long>(call.args.at(index)));
     }
     std::vector<double> Argument(const char* name, std::size_t index) {
         const auto calls = fakeplatform::CallsOf(name);
@@ -185,6 +189,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         // The old image stays after a failed job and a dialog without OK.
         {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}},
         {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}},
+        // The cleared whole sheet's image leaves the new one first in the
+        // package's list.
         {"front panel",
          file,
          false,
@@ -192,7 +198,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          Answer{REGIONTYPE_FRONT, PASTINGTYPE_1, {0, 0, 100, 50}},
          {},
          {{REGIONTYPE_OTHER, 1}},
-         {"SetTargetRegion 2", "SetCutRect 2", "SetOffset 2", "SetPastingType 2", "SetPasteRect 2"},
+         {"SetTargetRegion 2 #0", "SetCutRect 2", "SetOffset 2", "SetPastingType 2",
+          "SetPasteRect 2"},
          {"remove 4", "update", "remove 2", "add 2", "deselect"}},
         {"back panel, entering its mode",
          file,
@@ -201,7 +208,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          Answer{REGIONTYPE_BACK, PASTINGTYPE_2, {0, 0, 100, 50}},
          {},
          {{REGIONTYPE_OTHER, 1}},
-         {"SetTargetRegion 3", "SetCutRect 3", "SetOffset 3", "SetPastingType 3", "SetPasteRect 3"},
+         {"SetTargetRegion 3 #0", "SetCutRect 3", "SetOffset 3", "SetPastingType 3",
+          "SetPasteRect 3"},
          {"remove 4", "mode 3", "remove 3", "add 3", "deselect"}},
     };
     for (const auto& row : rows) {
