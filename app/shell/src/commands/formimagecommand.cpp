@@ -59,6 +59,13 @@ std::pair<double, double> CentreSide(double length, double area) {
     return length >= area ? std::pair{0.0, area} : std::pair{(area - length) / 2, length};
 }
 
+// The area's image out of the package: its page, then its list entry (an
+// entry left behind would still be found as the area's image).
+void DeleteAreaImage(REGIONTYPE region) {
+    Invoker().ZT7_DeleteFormImagePDF(region);
+    Invoker().ZT7_DeleteImage_2(region);
+}
+
 DBLRECT Scaled(const DBLRECT& rect, double factor) {
     return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
 }
@@ -170,7 +177,7 @@ void FrameCommands::OnImportFormImage() {
     choice.m_pageSize = {TWIPTOPIXEL96(size.width, true), TWIPTOPIXEL96(size.height, true)};
     // Without OK the new image goes and the areas keep theirs.
     if (!m_frame.RunEnvelopeImage(choice)) {
-        Invoker().ZT7_DeleteFormImagePDF(REGIONTYPE_OTHER);
+        DeleteAreaImage(REGIONTYPE_OTHER);
         return;
     }
     AssignFormImage(choice);
@@ -226,8 +233,7 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
 void FrameCommands::ClearFormImageArea(REGIONTYPE region) {
     int references = 0;
     if (!Invoker().ZT7_GetFormImageReferenceCount(region, references) || references <= 0) return;
-    Invoker().ZT7_DeleteFormImagePDF(region);
-    Invoker().ZT7_DeleteImage_2(region);
+    DeleteAreaImage(region);
     m_frame.RemoveViewRegionObject(region);
     m_doc.RemoveRegionObjects(region);
 }

@@ -98,8 +98,8 @@ TEST_F(FormImageTest, TheWholeSheetIsScaledIntoItsBoxAndMovedByItsMargins) {
                MmRect(0, 0, 100, 0));
 }
 
-// A package with form images by area (reference counts); an import adds
-// one of no area with an A4 page.
+// A package's list of form images by area, with their pages (reference
+// counts); an import adds one of no area with an A4 page.
 class FormImageCommandTest : public FormImageTest {
 protected:
     void SetUp() override {
@@ -123,11 +123,15 @@ protected:
             count = m_images.count(region) != 0 ? m_images[region] : 0;
             return true;
         });
+        // The page goes with the PDF, the list's entry with the image.
         FAKE_ON_CALL(DeleteFormImagePDF, [this](REGIONTYPE region) {
+            if (m_images.count(region) != 0) m_images[region] = 0;
+            return true;
+        });
+        FAKE_ON_CALL(DeleteImage_2, [this](REGIONTYPE region) {
             m_images.erase(region);
             return true;
         });
-        FAKE_RESULT(DeleteImage_2, true);
         FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE, UINT& id) {
             id = 77;
             return true;
@@ -186,7 +190,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}},
         {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}},
         {"not a PDF", u"/in/form", false, true, Answer{}, {ERR_UNSUPPORTED_FILE}, kOld, {}, {}},
-        // The old image stays after a failed job and a dialog without OK.
+        // The old image stays after a failed job and a dialog without OK;
+        // the new one leaves no entry behind.
         {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}},
         {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}},
         // The cleared whole sheet's image leaves the new one first in the
