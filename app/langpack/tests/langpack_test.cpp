@@ -98,11 +98,18 @@ TEST(Langpack, FamilyStringsOccurInTheirFamilysDriverNamesOnly) {
         bool qt;
     };
     constexpr Driver kDrivers[] = {
-        {u"ORVEX VELTRIM QR 500", true, false},  {u"ORVEX VELTRIM QR100", true, false},
-        {u"ORVEX VELTRIM QT9", false, true},     {u"ORVEX Huemark QT 80", false, true},
-        {u"ORVEX Huemark QT7150", false, true},  {u"ORVEX VELTRIM QS5250", false, false},
-        {u"ORVEX Huemark QS 40", false, false},  {u"ORVEX Huemark 7150", false, false},
+        {u"ORVEX VELTRIM QR 500", true, false},
+        {u"ORVEX VELTRIM QR100", true, false},
+        {u"ORVEX VELTRIM QT9", false, true},
+        {u"ORVEX Huemark QT 80", false, true},
+        {u"ORVEX Huemark QT7150", false, true},
+        {u"ORVEX VELTRIM QS5250", false, false},
+        {u"ORVEX Huemark QS 40", false, false},
+        {u"ORVEX Huemark 7150", false, false},
         {PDF_DRIVER_PRINTER_NAME, false, false},
+        // The model words alone, under no family's name.
+        {u"Sidrun VELTRIM QT 9", false, false},
+        {u"Sidrun VELTRIM QR 5", false, false},
     };
     for (const fs::path& path : {LibDir() / "liblangpack.so", LibDir() / "ja" / "liblangpack.so"}) {
         SCOPED_TRACE(path.string());

@@ -59,6 +59,13 @@ std::pair<double, double> CentreSide(double length, double area) {
     return length >= area ? std::pair{0.0, area} : std::pair{(area - length) / 2, length};
 }
 
+// The area's image out of the package: its page, then its list entry (an
+// entry left behind would still be found as the area's image).
+void DeleteAreaImage(REGIONTYPE region) {
+    Invoker().ZT7_DeleteFormImagePDF(region);
+    Invoker().ZT7_DeleteImage_2(region);
+}
+
 DBLRECT Scaled(const DBLRECT& rect, double factor) {
     return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
 }
@@ -170,7 +177,7 @@ void FrameCommands::OnImportFormImage() {
     choice.m_pageSize = {TWIPTOPIXEL96(size.width, true), TWIPTOPIXEL96(size.height, true)};
     // Without OK the new image goes and the areas keep theirs.
     if (!m_frame.RunEnvelopeImage(choice)) {
-        Invoker().ZT7_DeleteFormImagePDF(REGIONTYPE_OTHER);
+        DeleteAreaImage(REGIONTYPE_OTHER);
         return;
     }
     AssignFormImage(choice);
@@ -191,9 +198,8 @@ bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& siz
 }
 
 void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice) {
-    const int count = Invoker().ZT7_GetFormImageCount();
     // Nothing to give: the areas keep their images.
-    if (count < 1) return;
+    if (Invoker().ZT7_GetFormImageCount() < 1) return;
     const auto region = static_cast<REGIONTYPE>(choice.m_nRegion);
     const auto pasting = static_cast<PASTINGTYPE>(choice.m_nPastingType);
     const PAPERSIZETYPE paper = m_doc.m_envelopePaper.code;
@@ -213,7 +219,9 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
     // The package keeps 96-DPI pixels.
     const double to96 = 96.0 / GetDisplayDpi();
     CZT7Invoker& invoker = Invoker();
-    invoker.ZT7_SetTargetRegion(region, count - 1);
+    // Clearing took the replaced images out of the list: the new one is
+    // last in what is left.
+    invoker.ZT7_SetTargetRegion(region, invoker.ZT7_GetFormImageCount() - 1);
     invoker.ZT7_SetCutRect(region, Scaled(cut, to96));
     invoker.ZT7_SetOffset(region, {offset.x * to96, offset.y * to96});
     invoker.ZT7_SetPastingType(region, pasting);
@@ -225,8 +233,7 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
 void FrameCommands::ClearFormImageArea(REGIONTYPE region) {
     int references = 0;
     if (!Invoker().ZT7_GetFormImageReferenceCount(region, references) || references <= 0) return;
-    Invoker().ZT7_DeleteFormImagePDF(region);
-    Invoker().ZT7_DeleteImage_2(region);
+    DeleteAreaImage(region);
     m_frame.RemoveViewRegionObject(region);
     m_doc.RemoveRegionObjects(region);
 }

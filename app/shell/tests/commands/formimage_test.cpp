@@ -98,8 +98,8 @@ TEST_F(FormImageTest, TheWholeSheetIsScaledIntoItsBoxAndMovedByItsMargins) {
                MmRect(0, 0, 100, 0));
 }
 
-// A package with form images by area (reference counts); an import adds
-// one of no area with an A4 page.
+// A package's list of form images by area, with their pages (reference
+// counts); an import adds one of no area with an A4 page.
 class FormImageCommandTest : public FormImageTest {
 protected:
     void SetUp() override {
@@ -123,11 +123,15 @@ protected:
             count = m_images.count(region) != 0 ? m_images[region] : 0;
             return true;
         });
+        // The page goes with the PDF, the list's entry with the image.
         FAKE_ON_CALL(DeleteFormImagePDF, [this](REGIONTYPE region) {
+            if (m_images.count(region) != 0) m_images[region] = 0;
+            return true;
+        });
+        FAKE_ON_CALL(DeleteImage_2, [this](REGIONTYPE region) {
             m_images.erase(region);
             return true;
         });
-        FAKE_RESULT(DeleteImage_2, true);
         FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE, UINT& id) {
             id = 77;
             return true;
@@ -145,13 +149,17 @@ protected:
         for (std::size_t i = first; i < calls.size(); ++i) {
             const auto& call = calls[i];
             for (const std::string& name : m_written) {
-                if (call.name == name) {
-                    written.push_back(name + " " +
-                                      std::to_string(std::get<long long>(call.args.at(0))));
-                }
+                if (call.name != name) continue;
+                std::string entry = name + " " + Integer(call, 0);
+                // The image given: its index in the package's list.
+                if (name == "SetTargetRegion") entry += " #" + Integer(call, 1);
+                written.push_back(entry);
             }
         }
         return written;
+    }
+    static std::string Integer(const fakeplatform::Call& call, std::size_t index) {
+        return std::to_string(std::get<long long>(call.args.at(index)));
     }
     std::vector<double> Argument(const char* name, std::size_t index) {
         const auto calls = fakeplatform::CallsOf(name);
@@ -182,9 +190,12 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}},
         {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}},
         {"not a PDF", u"/in/form", false, true, Answer{}, {ERR_UNSUPPORTED_FILE}, kOld, {}, {}},
-        // The old image stays after a failed job and a dialog without OK.
+        // The old image stays after a failed job and a dialog without OK;
+        // the new one leaves no entry behind.
         {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}},
         {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}},
+        // The cleared whole sheet's image leaves the new one first in the
+        // package's list.
         {"front panel",
          file,
          false,
@@ -192,7 +203,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          Answer{REGIONTYPE_FRONT, PASTINGTYPE_1, {0, 0, 100, 50}},
          {},
          {{REGIONTYPE_OTHER, 1}},
-         {"SetTargetRegion 2", "SetCutRect 2", "SetOffset 2", "SetPastingType 2", "SetPasteRect 2"},
+         {"SetTargetRegion 2 #0", "SetCutRect 2", "SetOffset 2", "SetPastingType 2",
+          "SetPasteRect 2"},
          {"remove 4", "update", "remove 2", "add 2", "deselect"}},
         {"back panel, entering its mode",
          file,
@@ -201,7 +213,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          Answer{REGIONTYPE_BACK, PASTINGTYPE_2, {0, 0, 100, 50}},
          {},
          {{REGIONTYPE_OTHER, 1}},
-         {"SetTargetRegion 3", "SetCutRect 3", "SetOffset 3", "SetPastingType 3", "SetPasteRect 3"},
+         {"SetTargetRegion 3 #0", "SetCutRect 3", "SetOffset 3", "SetPastingType 3",
+          "SetPasteRect 3"},
          {"remove 4", "mode 3", "remove 3", "add 3", "deselect"}},
     };
     for (const auto& row : rows) {

@@ -148,5 +148,19 @@ TEST_F(PrintCommandTest, ConfirmedSettingsReachThePrintJobAndAFailedJobIsReporte
     EXPECT_FALSE(m_progress.hung);
 }
 
+// The platform skipped a job the user cancelled as it started: the command
+// asks the settings again and prints once more.
+TEST_F(PrintCommandTest, AJobCancelledAtItsStartIsAskedAndPrintedAgain) {
+    int cancelFlags = 1;
+    FAKE_ON_CALL(GetCancelFlag, [&cancelFlags] { return std::exchange(cancelFlags, 0); });
+    int asked = 0;
+    SetUser([&asked](dialogs::PrintSetModel&) { return ++asked > 0; });
+    EXPECT_EQ(Commands().OnFilePrint(), TRUE);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Prints(), 2u);
+    EXPECT_EQ(m_seen.size(), 2u);
+    EXPECT_TRUE(PostedErrors().empty());
+}
+
 }  // namespace
 }  // namespace commands_test
