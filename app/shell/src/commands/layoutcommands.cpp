@@ -71,8 +71,10 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         m_frame.ActivateCategory(kCategoryMailNavigation);
         m_frame.EndRibbonSwitch();
         m_frame.ShowAddressPane(false);
-        m_frame.SetPageNavigation(m_doc.m_bVariableMail ? PageNavigation::VariableMails
-                                                        : PageNavigation::Mails);
+        if (IPageCommands* pages = m_frame.PageView()) {
+            pages->SetNavigation(m_doc.m_bVariableMail ? PageNavigation::VariableMails
+                                                       : PageNavigation::Mails);
+        }
         return true;
     }
     const bool merging = m_doc.m_bMailsSplit && askToMerge;

@@ -43,6 +43,22 @@ public:
     std::vector<bool> focus;
 };
 
+class FakePages final : public commands::IPageCommands {
+public:
+    void AddVariableMailPages() override { calls.push_back("add variable"); }
+    void AddPagesFromFile() override { calls.push_back("add file"); }
+    void DeleteVariableMailPages() override { calls.push_back("delete variable"); }
+    void DeleteSelectedPages() override { calls.push_back("delete selected"); }
+    void MoveSelectedPages() override { calls.push_back("move"); }
+    PageNavigation Navigation() const override { return navigation; }
+    void SetNavigation(PageNavigation kind) override { navigation = kind; }
+    bool HasPageSelection() const override { return selection; }
+
+    PageNavigation navigation = PageNavigation::None;
+    bool selection = false;
+    std::vector<std::string> calls;
+};
+
 class FakeLayoutFrame final : public ILayoutFrame {
 public:
     void ShowCategory(int category, bool show) override { shown[category] = show; }
@@ -60,7 +76,6 @@ public:
     void SetMailNumberText(const std::u16string& text) override { mailNumber = text; }
     void SetMailCountLabel(const std::u16string& text) override { countLabel = text; }
     void RestartMailNumberTimer() override { ++timerRestarts; }
-    void SetPageNavigation(PageNavigation kind) override { navigation = kind; }
     bool AskPageCount(int proposed, int totalPages, int& count) override {
         pageCountDialogs.emplace_back(proposed, totalPages);
         if (!pageCount) return false;
@@ -68,7 +83,7 @@ public:
         return true;
     }
     ILayoutView* MainView() override { return hasView ? &view : nullptr; }
-    commands::IPageCommands* PageView() override { return nullptr; }
+    commands::IPageCommands* PageView() override { return hasPages ? &pages : nullptr; }
     int ZoomPercent() const override { return zoom; }
 
     bool CategoryShown(int category) const {
@@ -77,7 +92,9 @@ public:
     }
 
     FakeView view;
+    FakePages pages;
     bool hasView = true;
+    bool hasPages = true;
     bool answer = true;
     std::optional<int> pageCount;
     int zoom = 100;
@@ -92,7 +109,6 @@ public:
     std::u16string mailNumber = u"1";
     std::u16string countLabel;
     int timerRestarts = 0;
-    std::optional<PageNavigation> navigation;
     std::vector<std::pair<int, int>> pageCountDialogs;
 };
 
@@ -247,7 +263,7 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.addressPane, false);
         EXPECT_EQ(m_content.editMode, 1);
         EXPECT_EQ(m_doc->m_bMailsSplit, TRUE);
-        EXPECT_EQ(m_layoutFrame.navigation,
+        EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
     }
 }
@@ -425,6 +441,42 @@ TEST_F(LayoutCommandsTest, TheMailNumberTimerShowsTheClampedMail) {
     EXPECT_EQ(m_layoutFrame.mailNumber, u"12");
     EXPECT_EQ(m_doc->m_nCurrentMail, 12);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
+}
+
+TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
+    for (const bool variable : {true, false}) {
+        m_doc->m_bVariableMail = variable ? TRUE : FALSE;
+        Layout().OnAddPages();
+        Layout().OnDeletePages();
+        Layout().OnMovePages();
+    }
+    EXPECT_EQ(m_layoutFrame.pages.calls,
+              (std::vector<std::string>{"add variable", "delete variable", "move", "add file",
+                                        "delete selected", "move"}));
+    m_layoutFrame.hasPages = false;
+    Layout().OnAddPages();
+    EXPECT_EQ(m_layoutFrame.pages.calls.size(), 6u);
+}
+
+TEST_F(LayoutCommandsTest, PageCommandStateReadsTheNavigationAndTheSelection) {
+    m_doc->m_bHeadExtra = TRUE;
+    commands::PageCommandState state = Layout().PageCommands();
+    EXPECT_EQ(state.firstMailPages, 0);
+    EXPECT_EQ(state.maxPages, 0);
+    EXPECT_FALSE(state.paneReady);
+    EXPECT_FALSE(state.selection);
+    EXPECT_TRUE(state.extraPages);
+    m_layoutFrame.pages.navigation = PageNavigation::Mails;
+    m_layoutFrame.pages.selection = true;
+    EXPECT_FALSE(Layout().PageCommands().paneReady);
+    m_layoutFrame.navigationPane = true;
+    state = Layout().PageCommands();
+    EXPECT_TRUE(state.paneReady);
+    EXPECT_TRUE(state.selection);
+    m_layoutFrame.hasPages = false;
+    state = Layout().PageCommands();
+    EXPECT_FALSE(state.paneReady);
+    EXPECT_TRUE(state.selection);
 }
 
 class SplitByCountTest : public LayoutCommandsTest {

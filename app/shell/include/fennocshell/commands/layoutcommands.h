@@ -95,6 +95,8 @@ public:
     virtual void DeleteSelectedPages() = 0;
     virtual void MoveSelectedPages() = 0;
     [[nodiscard]] virtual PageNavigation Navigation() const = 0;
+    // The navigation set and the page list refreshed from the start.
+    virtual void SetNavigation(PageNavigation navigation) = 0;
     // Whether pages are selected (true when the view has no page list).
     [[nodiscard]] virtual bool HasPageSelection() const = 0;
 
@@ -127,9 +129,6 @@ public:
     // The mail-number timer started again: ApplyMailNumber a second later.
     virtual void RestartMailNumberTimer() = 0;
 
-    // The thumbnail view's navigation and its page list refreshed from the
-    // start; nothing when the frame has no thumbnail view.
-    virtual void SetPageNavigation(PageNavigation navigation) = 0;
     // The page-count dialog on a proposed count and the run's page count;
     // false when cancelled.
     virtual bool AskPageCount(int proposed, int totalPages, int& count) = 0;
