@@ -3,6 +3,7 @@
 // interfaces, and the commands bound to their ids. Elements are reached by
 // their command ids: the ribbon's own elements first, else the plain
 // control of that id.
+#include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/spinctrl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/appstrings.h"
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
 #include "fennocshell/errorbox.h"
@@ -58,6 +60,27 @@ constexpr std::pair<int, int> kEditModeButtons[] = {
     {commands::ID_EDIT_FRONT, EDITMODE_FRONT},
     {commands::ID_EDIT_BACK, EDITMODE_BACK},
     {commands::ID_EDIT_WHOLE_SHEET, EDITMODE_WHOLE_SHEET}};
+
+// The edit-mode buttons and their pictures.
+constexpr std::pair<int, const char*> kEditModeArt[] = {
+    {commands::ID_EDIT_FRONT, wxART_FIND},
+    {commands::ID_EDIT_BACK, wxART_GO_BACK},
+    {commands::ID_EDIT_WHOLE_SHEET, wxART_FULL_SCREEN}};
+
+// The button made a checkable one in its place: the ribbon resource holds
+// plain buttons only.
+void MakeCheckable(CFennocRibbonBar& ribbon, int id, const wxArtID& art) {
+    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
+    if (bar == nullptr) return;
+    for (std::size_t i = 0; i < bar->GetButtonCount(); ++i) {
+        if (bar->GetItemId(bar->GetItem(i)) != id) continue;
+        bar->DeleteButton(id);
+        bar->InsertToggleButton(i, id, shell::AppString(static_cast<UINT>(id)),
+                                wxArtProvider::GetBitmap(art, wxART_TOOLBAR));
+        bar->Realize();
+        return;
+    }
+}
 
 // The ribbon elements of class T with the command id.
 template <typename T>
@@ -261,6 +284,7 @@ private:
 
 void CMainFrame::BindLayoutCommands() {
     m_layoutWindows = std::make_shared<LayoutWindows>(*this);
+    for (const auto& [id, art] : kEditModeArt) MakeCheckable(*m_wndRibbonBar, id, art);
     const auto command = [this](wxCommandEvent& event) { OnLayoutCommand(event.GetId()); };
     for (const int id : kCommands) {
         Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, command, id);
@@ -301,7 +325,8 @@ void CMainFrame::ShowRibbonForPattern0(bool variableMailLoaded) {
 }
 
 void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
-    if (auto layout = FrameLayout()) layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
+    if (auto layout = FrameLayout())
+        layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
     CheckEditModeButtons();
 }
 
