@@ -11,7 +11,6 @@ namespace commands {
 namespace {
 
 constexpr int kFullTurn = 360;
-constexpr int kRightAngle = 90;
 constexpr int kAreaZoom = 100;
 constexpr int kWholeSheetZoom = 50;
 

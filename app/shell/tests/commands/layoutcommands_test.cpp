@@ -45,11 +45,11 @@ public:
 
 class FakePages final : public commands::IPageCommands {
 public:
-    void AddVariableMailPages() override { calls.push_back("add variable"); }
-    void AddPagesFromFile() override { calls.push_back("add file"); }
-    void DeleteVariableMailPages() override { calls.push_back("delete variable"); }
-    void DeleteSelectedPages() override { calls.push_back("delete selected"); }
-    void MoveSelectedPages() override { calls.push_back("move"); }
+    void AddVariableMailPages() override { calls.emplace_back("add variable"); }
+    void AddPagesFromFile() override { calls.emplace_back("add file"); }
+    void DeleteVariableMailPages() override { calls.emplace_back("delete variable"); }
+    void DeleteSelectedPages() override { calls.emplace_back("delete selected"); }
+    void MoveSelectedPages() override { calls.emplace_back("move"); }
     PageNavigation Navigation() const override { return navigation; }
     void SetNavigation(PageNavigation kind) override { navigation = kind; }
     bool HasPageSelection() const override { return selection; }

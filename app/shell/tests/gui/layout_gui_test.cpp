@@ -9,6 +9,8 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,8 +54,9 @@ wxImage ButtonPicture(wxRibbonButtonBar& bar, int id) {
 }
 
 bool SamePicture(const wxImage& a, const wxImage& b) {
-    return a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    const auto bytes = std::size_t{3} * static_cast<std::size_t>(a.GetWidth()) *
+                       static_cast<std::size_t>(a.GetHeight());
+    return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
 // A click on a ribbon button as its bar reports it.
