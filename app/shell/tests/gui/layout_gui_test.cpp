@@ -3,21 +3,25 @@
 // into mails by a page count through the page-count dialog.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
+#include "document/marks.h"
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
@@ -165,6 +169,45 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetLabel(), "/         2");
     windowtest::SaveScreenshot(*m_frame, "layout_split");
+}
+
+TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
+    m_frame->ShowRibbonForPattern2(false, false, false);
+    CDrawAddressMark first;
+    first.SetFontSize(14.0);
+    first.SetPrefix(u"Attn. ");
+    first.SetRectValues(DBLRECT{0, 0, 96, 48});
+    CDrawAddressMark second;
+    second.SetFontSize(14.0);
+    second.SetPrefix(u"Dear ");
+    const std::vector<const CDrawObj*> none;
+    const std::vector<const CDrawObj*> one{&first};
+    const std::vector<const CDrawObj*> two{&first, &second};
+    auto* size = dynamic_cast<wxComboBox*>(shell::FindElement(m_frame, 32879));
+    auto* prefix = dynamic_cast<wxComboBox*>(shell::FindElement(m_frame, 32938));
+    auto* width = dynamic_cast<wxTextCtrl*>(shell::FindElement(m_frame, 32894));
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(prefix, nullptr);
+    ASSERT_NE(width, nullptr);
+
+    m_frame->UpdateContextCategory(one, none);
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
+    EXPECT_EQ(size->GetValue(), "10.5");
+    EXPECT_EQ(size->GetSelection(), size->FindString("10.5"));
+    EXPECT_EQ(prefix->GetValue(), "Attn. ");
+    EXPECT_EQ(width->GetValue(), "25.4");
+    windowtest::SaveScreenshot(*m_frame, "layout_context");
+
+    // Marks that differ leave their prefix blank and their place unshown.
+    m_frame->UpdateContextCategory(two, none);
+    EXPECT_EQ(prefix->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(size->GetValue(), "10.5");
+    EXPECT_EQ(width->GetValue(), "");
+
+    m_frame->UpdateContextCategory(none, none);
+    EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
 }
 
 }  // namespace
