@@ -53,6 +53,15 @@ int ClampMailNumber(const std::u16string& text, int mailCount) {
     return std::max(1, std::min(number, mailCount));
 }
 
+bool CutAffixText(std::u16string& text) {
+    if (text.size() <= kAffixLength) return false;
+    std::size_t length = kAffixLength;
+    const char16_t last = text[length - 1];
+    if (last >= 0xD800 && last <= 0xDBFF) --length;  // a pair's first half
+    text.resize(length);
+    return true;
+}
+
 int TurnRotation(int rotation, int degrees) {
     const int turned = (rotation + degrees) % kFullTurn;
     return turned < 0 ? turned + kFullTurn : turned;
@@ -181,6 +190,12 @@ void LayoutCommands::OnSelectTool() {
     view->TakeFocus(true);
     m_tools.insertTool = false;
     m_tools.cursor = ToolCursor::Arrow;
+}
+
+bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {
+    const bool cut = CutAffixText(text);
+    if (ILayoutView* view = m_frame.MainView()) view->SetPendingAffixText(text, prefix);
+    return cut;
 }
 
 void LayoutCommands::StepMailNumber(int step) {

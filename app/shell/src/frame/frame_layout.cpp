@@ -295,8 +295,32 @@ void CMainFrame::BindLayoutCommands() {
     Bind(wxEVT_TEXT, command, commands::ID_MAIL_NUMBER_EDIT);
     for (const int id : kPageCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePageCommand, this, id);
+    BindAffixBoxes();
     m_mailNumberTimer.SetOwner(this, kMailNumberTimer);
     Bind(wxEVT_TIMER, &CMainFrame::OnMailNumberTimer, this, kMailNumberTimer);
+}
+
+void CMainFrame::BindAffixBoxes() {
+    for (const auto& [id, prefix] : {std::pair{commands::ID_CONTEXT_PREFIX, true},
+                                     std::pair{commands::ID_CONTEXT_SUFFIX, false}}) {
+        std::vector<wxComboBox*> boxes;
+        for (auto* box : Elements<ribbon::CRibbonTextEditComboBox>(this, id)) {
+            boxes.push_back(box->Combo());
+        }
+        if (boxes.empty()) boxes.push_back(Control<wxComboBox>(this, id));
+        for (wxComboBox* box : boxes) {
+            if (box == nullptr) continue;
+            box->Bind(wxEVT_KEY_UP, [this, box, prefix = prefix](wxKeyEvent& event) {
+                event.Skip();
+                std::u16string text = ribbon::U16(box->GetValue());
+                auto layout = FrameLayout();
+                if (layout && layout->OnAffixKeyUp(prefix, text)) {
+                    box->ChangeValue(ribbon::Wx(text));
+                    box->SetInsertionPointEnd();
+                }
+            });
+        }
+    }
 }
 
 std::optional<commands::LayoutCommands> CMainFrame::FrameLayout() {

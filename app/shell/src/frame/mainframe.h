@@ -149,6 +149,8 @@ private:
     // The commands on the document; none while there is no document.
     std::optional<commands::LayoutCommands> FrameLayout();
     void BindLayoutCommands();
+    // A key released in the prefix or suffix box hands its text to the view.
+    void BindAffixBoxes();
     void OnLayoutCommand(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
     void OnUpdatePageCommand(wxUpdateUIEvent& event);

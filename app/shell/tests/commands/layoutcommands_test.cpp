@@ -34,6 +34,9 @@ public:
     void ZoomTo(int percent) override { zooms.push_back(percent); }
     void LayoutChildControls() override { ++childLayouts; }
     void TakeFocus(bool activate) override { focus.push_back(activate); }
+    void SetPendingAffixText(const std::u16string& text, bool prefix) override {
+        affixes.emplace_back(text, prefix);
+    }
 
     int rotation = 0;
     int resets = 0;
@@ -41,6 +44,7 @@ public:
     int childLayouts = 0;
     std::vector<int> zooms;
     std::vector<bool> focus;
+    std::vector<std::pair<std::u16string, bool>> affixes;
 };
 
 class FakePages final : public commands::IPageCommands {
@@ -151,6 +155,22 @@ TEST(LayoutRules, RotationTurnsInRightAngles) {
     EXPECT_EQ(commands::TurnRotation(0, 270), 270);
     EXPECT_EQ(commands::TurnRotation(90, 270), 0);
     EXPECT_EQ(commands::TurnRotation(0, -90), 270);
+}
+
+TEST(LayoutRules, AffixTextsAreCutToTenUnitsWithoutSplittingAPair) {
+    const std::tuple<std::u16string, std::u16string, bool> cases[] = {
+        {u"Mr. and Mrs.", u"Mr. and Mr", true},
+        {u"0123456789", u"0123456789", false},
+        {u"", u"", false},
+        {u"012345678\U0001F600x", u"012345678", true},
+        {u"01234567\U0001F600x", u"01234567\U0001F600", true},
+    };
+    for (const auto& [typed, kept, cut] : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(typed));
+        std::u16string text = typed;
+        EXPECT_EQ(commands::CutAffixText(text), cut);
+        EXPECT_EQ(text, kept);
+    }
 }
 
 TEST(LayoutRules, PageCommandsFollowTheMailAndTheNavigationPane) {
@@ -402,6 +422,15 @@ TEST_F(LayoutCommandsTest, ToolButtonsChooseTheRectangleToolOnlyUnderTheCross) {
     EXPECT_FALSE(m_tools.insertTool);
     EXPECT_EQ(m_tools.cursor, ToolCursor::Arrow);
     EXPECT_EQ(m_layoutFrame.view.focus, (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(LayoutCommandsTest, TypedAffixesGoToTheMainViewCut) {
+    std::u16string prefix = u"Messrs. and Co.";
+    EXPECT_TRUE(Layout().OnAffixKeyUp(true, prefix));
+    std::u16string suffix = u"Esq.";
+    EXPECT_FALSE(Layout().OnAffixKeyUp(false, suffix));
+    EXPECT_EQ(m_layoutFrame.view.affixes, (std::vector<std::pair<std::u16string, bool>>{
+                                              {u"Messrs. an", true}, {u"Esq.", false}}));
 }
 
 TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {

@@ -205,6 +205,13 @@ TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
     EXPECT_EQ(size->GetValue(), "10.5");
     EXPECT_EQ(width->GetValue(), "");
 
+    // A longer prefix typed is cut on the next key-up.
+    prefix->ChangeValue("Messrs. and Co.");
+    wxKeyEvent keyUp(wxEVT_KEY_UP);
+    keyUp.SetEventObject(prefix);
+    prefix->ProcessWindowEvent(keyUp);
+    EXPECT_EQ(prefix->GetValue(), "Messrs. an");
+
     m_frame->UpdateContextCategory(none, none);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));

@@ -81,6 +81,9 @@ public:
     virtual void LayoutChildControls() = 0;
     // The view takes the focus and, with activate, becomes the active view.
     virtual void TakeFocus(bool activate) = 0;
+    // Text typed into the prefix (or suffix) box, which the view applies to
+    // the selected marks once its prefix (suffix) timer fires.
+    virtual void SetPendingAffixText(const std::u16string& text, bool prefix) = 0;
 
 protected:
     ~ILayoutView() = default;
@@ -164,6 +167,11 @@ bool IsPageCommandEnabled(int id, const PageCommandState& state);
 std::u16string MailCountLabel(int count);
 // The mail the mail-number edit's text names, within 1 and the mail count.
 int ClampMailNumber(const std::u16string& text, int mailCount);
+// The longest prefix or suffix an address block takes, in UTF-16 units.
+inline constexpr std::size_t kAffixLength = 10;
+// The text cut to kAffixLength, without splitting a surrogate pair; true
+// when it was longer.
+bool CutAffixText(std::u16string& text);
 // A rotation of 0, 90, 180 or 270 turned by a multiple of 90 degrees.
 int TurnRotation(int rotation, int degrees);
 
@@ -192,6 +200,11 @@ public:
     // A tool button: the rectangle tool while the cross is remembered.
     void OnToolCommand(bool activateView);
     void OnSelectTool();
+
+    // A key released in the prefix or suffix box: its text, cut to the
+    // length an address block takes, is handed to the main view. True when
+    // the box must show the cut text.
+    bool OnAffixKeyUp(bool prefix, std::u16string& text);
 
     void OnMailNumberEdit() { m_frame.RestartMailNumberTimer(); }
     void OnPreviousMail();
