@@ -4,10 +4,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "docfixture.h"
 #include "views/navlist.h"
+#include "views/thumbnail.h"
 
 namespace doc_test {
 
@@ -72,6 +76,54 @@ public:
     int rightPresses = 0;
     std::vector<UINT> codes;
     NAVDROPINFO drop;
+};
+
+// Answers the thumbnail view's dialogs as scripted and records what the
+// commands showed.
+class FakeThumbnailUi final : public IThumbnailUi {
+public:
+    void ShowError(int code, bool warning) override { errors.emplace_back(code, warning); }
+    bool AskOkCancel(UINT textId, bool) override {
+        questions.push_back(textId);
+        return answerOk;
+    }
+    bool AskMoveTo(int limit, int& number) override { return Answer(limit, number); }
+    bool AskAddTo(int limit, int& number) override { return Answer(limit, number); }
+    bool AskVmAdd(int& choice) override { return Choose(choice); }
+    bool AskVmDelete(int& choice) override { return Choose(choice); }
+    bool ChooseImportFile(std::u16string& path) override {
+        path = file;
+        return !file.empty();
+    }
+    void ShowPage(bool envelopePage, int number) override {
+        shown.emplace_back(envelopePage, number);
+    }
+    void RepaintList(bool reset) override { resets += reset ? 1 : 0; }
+    void ResetRibbon() override { ++ribbonResets; }
+
+    std::vector<std::pair<int, bool>> errors;
+    std::vector<UINT> questions;
+    bool answerOk = true;
+    std::optional<int> number;  // none: the dialog is cancelled
+    int limitAsked = 0;
+    std::optional<int> choice;
+    int presetChoice = -1;
+    std::u16string file;  // empty: the dialog is cancelled
+    std::vector<std::pair<bool, int>> shown;
+    int resets = 0;
+    int ribbonResets = 0;
+
+private:
+    bool Answer(int limit, int& value) {
+        limitAsked = limit;
+        if (number) value = *number;
+        return number.has_value();
+    }
+    bool Choose(int& value) {
+        presetChoice = value;
+        if (choice) value = *choice;
+        return choice.has_value();
+    }
 };
 
 }  // namespace doc_test

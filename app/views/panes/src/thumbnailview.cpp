@@ -1,0 +1,134 @@
+#include "views/thumbnailview.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+
+#include <array>
+#include <memory>
+
+#include "document/fennocdoc.h"
+#include "langres/langres.h"
+#include "piececore/units.h"
+
+namespace views {
+
+namespace {
+
+const wxColour kThumbnailBackground(141, 178, 227);
+
+// The commands the view carries, by their resource ids.
+constexpr std::array<UINT, 12> kViewCommands{
+    ID_PAGE_TRAY_FIRST, ID_PAGE_TRAY_FIRST + 1, ID_PAGE_TRAY_FIRST + 2, ID_PAGE_TRAY_FIRST + 3,
+    ID_PAGE_TRAY_LAST,  ID_PAGE_MOVE,           ID_PAGE_DELETE,         ID_PAGE_ADD,
+    ID_VM_PAGE_DELETE,  ID_VM_PAGE_ADD,         ID_EDIT_CLEAR,          ID_EDIT_SELECT_ALL};
+
+}  // namespace
+
+CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
+                               IProgressRunner& progress, IThumbnailUi& host)
+    : wxWindow(parent, langres::WindowId(kThumbnailViewId), wxPoint(10, 10), wxSize(400, 300),
+               wxCLIP_CHILDREN),
+      m_doc(doc),
+      m_host(host),
+      m_commands(views, progress, *this, static_cast<int>(GetDisplayDpi())),
+      m_list(new CNavigationCtrl(this, m_commands.List())) {
+    m_commands.SetDocument(&doc);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_SIZE, &CThumbnailView::OnSize, this);
+    Bind(wxEVT_PAINT, &CThumbnailView::OnPaint, this);
+    Bind(wxEVT_RIGHT_DOWN, &CThumbnailView::OnRightPress, this);
+    Bind(wxEVT_CONTEXT_MENU, &CThumbnailView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CThumbnailView::OnMenu, this);
+    m_list->Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnListKey, this);
+}
+
+void CThumbnailView::SetCompositionFlags(bool flag0, bool flag1) {
+    m_compositionFlag0 = flag0;
+    m_compositionFlag1 = flag1;
+}
+
+UINT CThumbnailView::CommandOfWindowId(int windowId) {
+    for (const UINT command : kViewCommands) {
+        if (langres::WindowId(command) == windowId) return command;
+    }
+    return 0;
+}
+
+void CThumbnailView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
+    const NavUpdate update = m_commands.OnUpdate(hint);
+    m_list->ApplyUpdate(update, &m_doc);
+}
+
+void CThumbnailView::RepaintList(bool reset) {
+    if (!reset) {
+        m_list->RedrawRows();
+        return;
+    }
+    NavUpdate update;
+    update.resetCache = true;
+    update.zeroRows = true;
+    update.repaint = true;
+    m_list->ApplyUpdate(update, &m_doc);
+}
+
+void CThumbnailView::OnSize(wxSizeEvent& event) {
+    m_list->SetSize(GetClientSize());
+    event.Skip();
+}
+
+void CThumbnailView::OnPaint(wxPaintEvent& /*event*/) {
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(kThumbnailBackground));
+    dc.Clear();
+}
+
+void CThumbnailView::OnRightPress(wxMouseEvent& event) {
+    m_commands.OnRightPress();
+    event.Skip();
+}
+
+void CThumbnailView::SetMenuStates(wxMenu& menu) {
+    for (const UINT command : kViewCommands) {
+        wxMenuItem* item = menu.FindItem(langres::WindowId(command));
+        if (item == nullptr) continue;
+        if (command >= ID_PAGE_TRAY_FIRST && command <= ID_PAGE_TRAY_LAST) {
+            const TrayCommandState state =
+                m_commands.GetTrayCommandState(static_cast<int>(command - ID_PAGE_TRAY_FIRST),
+                                               m_compositionFlag0, m_compositionFlag1);
+            item->Enable(state.enabled);
+            if (item->IsCheckable()) item->Check(state.checked);
+            if (state.textId != 0) item->SetItemLabel(langres::WxString(state.textId));
+        } else {
+            item->Enable(m_commands.IsCommandEnabled(command));
+        }
+    }
+}
+
+void CThumbnailView::OnContextMenu(wxContextMenuEvent& event) {
+    if (m_commands.m_nNavigationKind != 1 || m_commands.m_nSelectionKind != kSelectionEnclosures) {
+        return;
+    }
+    const std::unique_ptr<wxMenu> menu(langres::LoadMenu(IDR_PAGE_CONTEXT_MENU));
+    if (menu == nullptr) return;
+    SetMenuStates(*menu);
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
+    PopupMenu(menu.get(), at);
+}
+
+void CThumbnailView::OnMenu(wxCommandEvent& event) {
+    const UINT command = CommandOfWindowId(event.GetId());
+    if (command == 0 || !m_commands.OnCommand(command)) event.Skip();
+}
+
+void CThumbnailView::OnListKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_DELETE && IsShownOnScreen()) m_commands.OnDeleteKey();
+}
+
+CNavigationPane::CNavigationPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
+                                 IProgressRunner& progress, IThumbnailUi& host)
+    : CPaneFrame(parent), m_view(new CThumbnailView(this, doc, views, progress, host)) {
+    SetContent(m_view);
+}
+
+}  // namespace views
