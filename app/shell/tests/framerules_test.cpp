@@ -153,16 +153,4 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
     EXPECT_FALSE(FrameCommandState(40041, Ready()).has_value());
 }
 
-TEST(FrameRules, MailNumberIsHeldToTheMails) {
-    struct Case {
-        std::u16string text;
-        int expected;
-    };
-    for (const Case& c : {Case{u"0", 1}, Case{u"", 1}, Case{u"999", 12}, Case{u"-3", 12},
-                          Case{u"7", 7}, Case{u"99999999999999999999", 12}}) {
-        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        EXPECT_EQ(shell::ClampedMailNumber(c.text, 12), c.expected);
-    }
-}
-
 }  // namespace

@@ -23,11 +23,6 @@ struct NumberEntry {
 // (both compared unsigned); the value is the number as read.
 NumberEntry CorrectOnFocusLoss(std::u16string_view text, int limit);
 
-// The mail the mail-number edit's text names: 0 (or no number) is the first
-// mail, a number above the mail count (compared unsigned, so any negative
-// number) the last.
-int ClampedMailNumber(std::u16string_view text, int mailCount);
-
 enum class OkOutcome { Close, StayEmptied, StayRefused };
 
 struct OkResult {

@@ -109,7 +109,7 @@ void AppSession::FinishStart() {
         m_frame->ShowPane(m_frame->GetAddressPane(), false);
         ribbon->ShowCategory(CATEGORY_MAIL_NAVIGATION, false);
         ribbon->RecalcLayout();
-        m_frame->m_nEditMode = 0;
+        m_frame->m_content.editMode = 0;
         noAddresses = m_frame->GetAddressList().GetRows().empty();
     }
     m_frame->Raise();

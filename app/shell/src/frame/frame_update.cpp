@@ -13,7 +13,6 @@ namespace {
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_ZOOM_FIRST = 32218;
 constexpr int ID_ZOOM_LAST = 32229;
-constexpr int kMailNumberDelay = 1000;
 
 // The menu item of recent file index.
 int RecentFileItem(std::size_t index) {
@@ -28,15 +27,10 @@ void CMainFrame::BindRibbonCommands() {
     Bind(wxEVT_MENU, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
     Bind(wxEVT_SLIDER, zoom, shell::ID_ZOOM_SLIDER);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnFrameTimer(event.GetId()); });
-    // A typed mail number is taken a moment later.
+    // The mail-number timer belongs to the layout commands.
     Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent& event) {
-            event.Skip();
-            SetFrameTimer(shell::ID_TIMER_MAIL_NUMBER, kMailNumberDelay);
-        },
-        shell::ID_MAIL_NUMBER);
+        wxEVT_TIMER, [this](wxTimerEvent& event) { OnFrameTimer(event.GetId()); },
+        shell::ID_TIMER_LENGTH_EDIT);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::ShowRecentFiles, this, ID_FILE_OPEN);
     // Menu items carry window ids, which stop below 32767.
     Bind(
@@ -50,10 +44,10 @@ void CMainFrame::BindRibbonCommands() {
 shell::FrameRuleState CMainFrame::RuleState() {
     shell::FrameRuleState state;
     state.commands = m_bCommandsEnabled != FALSE;
-    state.editMode = m_nEditMode;
-    state.noVariableMail = m_bNoVariableMail != FALSE;
-    state.noEnclosure = m_bNoEnclosure != FALSE;
-    state.noAddressList = m_bNoAddressList != FALSE;
+    state.editMode = m_content.editMode;
+    state.noVariableMail = m_content.noVariableMail;
+    state.noEnclosure = m_content.noEnclosure;
+    state.noAddressList = m_content.noAddressList;
     state.marginOff = m_bMarginOff != FALSE;
     state.checkedPresetId = m_nCheckedPresetId;
     state.mailNavigationShown = m_wndRibbonBar != nullptr &&
@@ -119,33 +113,18 @@ void CMainFrame::OnZoom(int id) {
 
 void CMainFrame::SetFrameTimer(int id, int milliseconds) {
     if (id == shell::ID_TIMER_LENGTH_EDIT) m_lengthEditTimer.StartOnce(milliseconds);
-    if (id == shell::ID_TIMER_MAIL_NUMBER) m_mailNumberTimer.StartOnce(milliseconds);
 }
 
 void CMainFrame::OnFrameTimer(int id) {
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (id == shell::ID_TIMER_LENGTH_EDIT) {
-        m_lengthEditTimer.Stop();
-        // A length change has ended: the views move their page caches.
-        int ended = 0;
-        const CUpdateInfo info(&ended);
-        if (document != nullptr) document->UpdateAllViews(HINT_PAGE_CACHE_MOVE, &info);
-        m_bLengthEditIdle = TRUE;
-        return;
+    if (id != shell::ID_TIMER_LENGTH_EDIT) return;
+    m_lengthEditTimer.Stop();
+    // A length change has ended: the views move their page caches.
+    int ended = 0;
+    const CUpdateInfo info(&ended);
+    if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
+        document->UpdateAllViews(HINT_PAGE_CACHE_MOVE, &info);
     }
-    if (id != shell::ID_TIMER_MAIL_NUMBER) return;
-    m_mailNumberTimer.Stop();
-    if (m_bMailNumberIdle == FALSE || document == nullptr) return;
-    m_bMailNumberIdle = FALSE;
-    if (shell::ribbon::CRibbonNumEditBase* edit =
-            m_wndRibbonBar->ActiveNumEdit(shell::ID_MAIL_NUMBER)) {
-        const int mail = shell::ClampedMailNumber(edit->Text(), document->m_nMailCount);
-        edit->SetTextAll(win32::Format(u"%d", mail));
-        document->m_nCurrentMail = mail;
-        const CUpdateInfo info(static_cast<const void*>(&document->m_margin));
-        document->UpdateAllViews(HINT_MAILS_CHANGED, &info);
-    }
-    m_bMailNumberIdle = TRUE;
+    m_bLengthEditIdle = TRUE;
 }
 
 std::unique_ptr<wxMenu> CMainFrame::RecentFilesMenu() const {

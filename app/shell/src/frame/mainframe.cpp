@@ -37,14 +37,6 @@ wxString FromU16(std::u16string_view text) {
     return wxString::FromUTF8(win32::Utf16ToUtf8(text));
 }
 
-// "/" and the mail count, right-aligned in a field that shrinks by one
-// place for each digit beyond the first, down to five places.
-wxString MailCountLabel(int count) {
-    int width = 10;
-    for (int limit = 9; count > limit && width > 5; limit = limit * 10 + 9) --width;
-    return wxString::Format("/%*d", width, count);
-}
-
 }  // namespace
 
 namespace shell {
@@ -118,6 +110,7 @@ bool CMainFrame::Create() {
         m_wndRibbonBar->ShowCategory(category, false);
     }
     m_wndRibbonBar->RecalcLayout();
+    BindLayoutCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
          shell::ID_NAVIGATION_PANE);
@@ -246,44 +239,6 @@ void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double 
 
 void CMainFrame::OnDocumentLoaded() {
     m_bDocumentLoaded = TRUE;
-}
-
-void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
-                                      bool hasEnvelopes, bool addressesLoaded) {
-    m_bNoVariableMail = hasPages ? FALSE : TRUE;
-    m_bNoEnclosure = hasEnclosures ? FALSE : TRUE;
-    m_bNoEnvelope = hasEnvelopes ? FALSE : TRUE;
-    m_bNoAddressList = addressesLoaded ? FALSE : TRUE;
-    if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
-        document->m_bMailsSplit = FALSE;
-    }
-    const std::size_t shown = shell::CATEGORY_VARIABLE_MAIL + static_cast<std::size_t>(pattern);
-    for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
-         category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
-        m_wndRibbonBar->ShowCategory(category, category == shown);
-    }
-    if (m_wndRibbonBar->IsCategoryVisible(shown)) m_wndRibbonBar->SetActivePage(shown);
-    m_wndRibbonBar->RecalcLayout();
-}
-
-void CMainFrame::ShowMailNavigation() {
-    m_nEditMode = 1;
-    m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, true);
-    m_wndRibbonBar->SetActivePage(shell::CATEGORY_MAIL_NAVIGATION);
-    if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
-        document->m_bMailsSplit = TRUE;
-        for (auto* number :
-             shell::ribbon::ElementsOf<shell::ribbon::CMFCRibbonMailNumEdit>(m_wndRibbonBar)) {
-            number->EnableSpinButtons(1, std::max(document->m_nMailCount, 1));
-            number->SetTextAll(u"1");
-        }
-        if (wxWindow* count = shell::FindElement(this, shell::ID_MAIL_COUNT); count != nullptr) {
-            count->SetLabel(MailCountLabel(document->m_nMailCount));
-        }
-    }
-    ShowPane(m_wndNavigationPane, true);
-    ShowPane(m_wndAddressPane, false);
-    m_wndRibbonBar->RecalcLayout();
 }
 
 void CMainFrame::SetWindowText(const std::u16string& text) {

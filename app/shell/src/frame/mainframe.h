@@ -11,10 +11,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "document/csvload.h"
 #include "document/docservices.h"
+#include "fennocshell/commands/layoutcommands.h"
+#include "fennocshell/commands/ribbonrefresh.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/frameprofile.h"
 #include "fennocshell/framerules.h"
@@ -49,7 +53,6 @@ constexpr int ID_NEXT_MAIL = 40042;
 
 // The frame's timers: a length edit ended (11), the mail number was typed (12).
 constexpr int ID_TIMER_LENGTH_EDIT = 11;
-constexpr int ID_TIMER_MAIL_NUMBER = 12;
 
 // The main view as the zoom commands reach it.
 class IZoomTarget {
@@ -100,7 +103,7 @@ public:
     void ShowMailNavigation() override;
     void SetWindowText(const std::u16string& text) override;
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
-    int GetEditMode() const override { return m_nEditMode; }
+    int GetEditMode() const override { return m_content.editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
     DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
                                 PERFORATION perforation) const override;
@@ -168,20 +171,45 @@ public:
     bool OpenRecentFile(int id);
 
     BOOL m_bCommandsEnabled = FALSE;
-    BOOL m_bNoVariableMail = TRUE;
-    BOOL m_bNoEnclosure = TRUE;
-    BOOL m_bNoEnvelope = TRUE;
-    BOOL m_bNoAddressList = TRUE;
-    BOOL m_bNoFormImage = TRUE;
     BOOL m_bDocumentLoaded = FALSE;
-    int m_nEditMode = 0;
     int m_nZoomPercent = 100;
     BOOL m_bMarginOff = FALSE;
     BOOL m_bLengthEditIdle = TRUE;
-    BOOL m_bMailNumberIdle = TRUE;
     int m_nCheckedPresetId = 32242;
     DWORD m_dwPrinterStatus = 0;
     std::u16string m_strPrinterPort;
+
+    // Layout and edit-mode commands.
+    // The ribbon layouts, the mail navigation and the envelope edit modes
+    // (frame_layout.cpp); the content flags and the edit mode they keep.
+    bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane);
+    void ShowRibbonForPattern0(bool variableMailLoaded);
+    void ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded);
+    void ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded, bool addressesLoaded);
+    void SetEditModeFront();
+    // The context category after the main view's selection changed.
+    void UpdateContextCategory(std::span<const CDrawObj* const> marks,
+                               std::span<const CDrawObj* const> regions);
+    // The views the layout commands drive; null for none.
+    void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
+    commands::ToolState& GetToolState() { return m_tools; }
+    commands::FrameContent m_content;
+
+private:
+    class LayoutWindows;
+    // The commands on the document; none while there is no document.
+    std::optional<commands::LayoutCommands> FrameLayout();
+    void BindLayoutCommands();
+    // A key released in the prefix or suffix box hands its text to the view.
+    void BindAffixBoxes();
+    void OnLayoutCommand(int id);
+    void OnMailNumberTimer(wxTimerEvent& event);
+    void OnUpdatePageCommand(wxUpdateUIEvent& event);
+    // The edit-mode buttons checked by the edit mode.
+    void CheckEditModeButtons();
+    std::shared_ptr<LayoutWindows> m_layoutWindows;
+    commands::ToolState m_tools;
+    wxTimer m_mailNumberTimer;
 
 private:
     class InvokerWindow;
@@ -219,7 +247,6 @@ private:
     shell::IZoomTarget* m_pZoomTarget = nullptr;
     std::function<shell::ViewRuleState()> m_viewRules;
     wxTimer m_lengthEditTimer{this, shell::ID_TIMER_LENGTH_EDIT};
-    wxTimer m_mailNumberTimer{this, shell::ID_TIMER_MAIL_NUMBER};
     shell::RegistryProfile m_recentProfile{shell::kCompanyKey, shell::kProductKey};
     shell::RecentFiles m_recentFiles{m_recentProfile};
 };

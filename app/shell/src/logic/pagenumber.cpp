@@ -42,12 +42,6 @@ NumberEntry CorrectOnFocusLoss(std::u16string_view text, int limit) {
     return {value, std::u16string(text)};
 }
 
-int ClampedMailNumber(std::u16string_view text, int mailCount) {
-    const int value = ReadWholeNumber(text);
-    if (value == 0) return 1;
-    return AboveLimit(value, mailCount) ? mailCount : value;
-}
-
 OkResult PagePositionOk(std::u16string_view text, int limit) {
     return Accepted(text, limit);
 }

@@ -110,4 +110,17 @@ TEST(ErrorBox, TheDocumentsQuestionAnswersWithTheButtonPressed) {
     EXPECT_EQ(seen.owner, &frame);
 }
 
+TEST(ErrorBox, AnOkCancelQuestionAnswersWithTheButtonPressed) {
+    for (const auto& [button, result] :
+         {std::pair{wxID_OK, IDOK}, std::pair{wxID_CANCEL, IDCANCEL}}) {
+        SCOPED_TRACE(button);
+        BoxSeen seen;
+        CloseNextBox(seen, button);
+        EXPECT_EQ(ShowMessageById(IDS_APP_TITLE, nullptr, MB_OKCANCEL | MB_ICONQUESTION), result);
+        EXPECT_TRUE(seen.style & wxOK);
+        EXPECT_TRUE(seen.style & wxCANCEL);
+        EXPECT_FALSE(seen.style & wxYES_NO);
+    }
+}
+
 }  // namespace

@@ -372,7 +372,6 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
         }
         EXPECT_EQ(number->Text(), c.shown);
         EXPECT_EQ(document->m_nCurrentMail, c.mail);
-        EXPECT_EQ(frame->m_bMailNumberIdle, TRUE);
     }
     // The length timer ends the length edit.
     frame->m_bLengthEditIdle = FALSE;
@@ -417,7 +416,7 @@ TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
              view.oneAddressMark = true;
          },
          true, true, false},
-        {"mail navigation mode", [&] { frame->m_nEditMode = 1; }, true, true, true},
+        {"mail navigation mode", [&] { frame->m_content.editMode = 1; }, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -189,10 +189,10 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         for (std::size_t category = 1; category <= 4; ++category) {
             EXPECT_EQ(ribbon->IsCategoryVisible(category), category == c.shown) << category;
         }
-        EXPECT_EQ(frame->m_bNoVariableMail, FALSE);
-        EXPECT_EQ(frame->m_bNoEnclosure, TRUE);
-        EXPECT_EQ(frame->m_bNoEnvelope, FALSE);
-        EXPECT_EQ(frame->m_bNoAddressList, TRUE);
+        EXPECT_EQ(frame->m_content.noVariableMail, false);
+        EXPECT_EQ(frame->m_content.noEnclosure, true);
+        EXPECT_EQ(frame->m_content.noEnvelope, false);
+        EXPECT_EQ(frame->m_content.noAddressList, true);
         EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     }
     // The mail navigation marks the document split (the start-up keeps it

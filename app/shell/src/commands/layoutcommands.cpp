@@ -1,0 +1,275 @@
+// The main frame's ribbon layouts, mail navigation, edit modes, rotation,
+// tools, mail split by page count and page commands.
+#include "fennocshell/commands/layoutcommands.h"
+
+#include <algorithm>
+
+#include "asyncbridge/invoker.h"
+#include "win32/text.h"
+
+namespace commands {
+namespace {
+
+constexpr int kFullTurn = 360;
+constexpr int kAreaZoom = 100;
+constexpr int kWholeSheetZoom = 50;
+
+// The leading whole number of a text, 0 without one.
+int ReadNumber(const std::u16string& text) {
+    int value = 0;
+    return win32::Scan(text.c_str(), u"%d", &value) == 1 ? value : 0;
+}
+
+}  // namespace
+
+bool IsPageCommandEnabled(int id, const PageCommandState& state) {
+    switch (id) {
+        case ID_DELETE_PAGES:
+            return state.firstMailPages != 1 && state.paneReady && state.selection;
+        case ID_MOVE_PAGES:
+            return state.paneReady && state.selection;
+        case ID_ADD_PAGES:
+            return static_cast<unsigned int>(state.firstMailPages) <
+                       static_cast<unsigned int>(state.maxPages) &&
+                   state.paneReady;
+        case ID_ADD_VARIABLE_PAGES:
+            return state.mailsSplit;
+        case ID_DELETE_VARIABLE_PAGES:
+            return state.extraPages;
+        default:
+            return false;
+    }
+}
+
+std::u16string MailCountLabel(int count) {
+    int width = 10;
+    for (long long limit = 9; count > limit && width > 5; limit = limit * 10 + 9) --width;
+    return win32::Format(u"/%*d", width, count);
+}
+
+int ClampMailNumber(const std::u16string& text, int mailCount) {
+    const int number = ReadNumber(text);
+    if (number < 1) return 1;
+    return std::max(1, std::min(number, mailCount));
+}
+
+bool CutAffixText(std::u16string& text) {
+    if (text.size() <= kAffixLength) return false;
+    std::size_t length = kAffixLength;
+    const char16_t last = text[length - 1];
+    if (last >= 0xD800 && last <= 0xDBFF) --length;  // a pair's first half
+    text.resize(length);
+    return true;
+}
+
+int TurnRotation(int rotation, int degrees) {
+    const int turned = (rotation + degrees) % kFullTurn;
+    return turned < 0 ? turned + kFullTurn : turned;
+}
+
+bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
+    if (show) {
+        m_doc.m_bMailsSplit = TRUE;
+        m_frame.ShowCategory(kCategoryMailNavigation, true);
+        m_frame.SetMailNumberRange(m_doc.m_nMailCount);
+        m_frame.SetMailNumberText(u"1");
+        m_frame.SetMailCountLabel(MailCountLabel(m_doc.m_nMailCount));
+        m_frame.ShowNavigationPane(true);
+        m_content.editMode = EDITMODE_MAIL_NAVIGATION;
+        m_frame.ActivateCategory(kCategoryMailNavigation);
+        m_frame.EndRibbonSwitch();
+        m_frame.ShowAddressPane(false);
+        if (IPageCommands* pages = m_frame.PageView()) {
+            pages->SetNavigation(m_doc.m_bVariableMail ? PageNavigation::VariableMails
+                                                       : PageNavigation::Mails);
+        }
+        return true;
+    }
+    const bool merging = m_doc.m_bMailsSplit && askToMerge;
+    if (merging && (!m_frame.AskOkCancel(ASK_MERGE_MAILS) || !m_doc.MergeAllMails(FALSE))) {
+        return false;
+    }
+    m_frame.ShowNavigationPane(false);
+    if (merging) m_doc.ClearGroups();
+    if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) m_content.editMode = EDITMODE_PAGE;
+    m_frame.ShowCategory(kCategoryMailNavigation, false);
+    if (merging) {
+        m_frame.EndRibbonSwitch();
+        m_doc.UpdateAllViews(HINT_RESET_PAGES, nullptr);
+        return true;
+    }
+    m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
+    m_frame.EndRibbonSwitch();
+    return true;
+}
+
+void LayoutCommands::ShowPatternCategory(int category) {
+    m_content.noVariableMail = true;
+    m_content.noEnclosure = true;
+    m_content.noEnvelope = true;
+    m_content.noAddressList = true;
+    m_doc.m_bMailsSplit = FALSE;
+    for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
+        m_frame.ShowCategory(pattern, pattern == category);
+    }
+    m_frame.ActivateCategory(category);
+    m_frame.ShowNavigationPane(false);
+    m_content.editMode = EDITMODE_PAGE;
+    m_frame.ShowCategory(kCategoryMailNavigation, false);
+    m_frame.EndRibbonSwitch();
+}
+
+void LayoutCommands::ShowRibbonForPattern0(bool variableMailLoaded) {
+    ShowPatternCategory(kCategoryVariableMail);
+    m_frame.ShowAddressPane(false);
+    if (variableMailLoaded) m_content.noVariableMail = false;
+}
+
+void LayoutCommands::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
+    ShowPatternCategory(kCategoryEnvelopePages);
+    m_frame.ShowAddressPane(false);
+    if (enclosuresLoaded) m_content.noEnclosure = false;
+    if (envelopesLoaded) m_content.noEnvelope = false;
+}
+
+void LayoutCommands::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
+                                           bool addressesLoaded) {
+    ShowPatternCategory(kCategoryAddressList);
+    m_content.noEnclosure = !enclosuresLoaded;
+    m_content.noAddressList = !addressesLoaded;
+    m_content.noFormImage = !formImagesLoaded;
+    m_frame.ShowAddressPane(addressesLoaded);
+    SetEditModeFront();
+}
+
+void LayoutCommands::SetEditMode(EDITMODE mode) {
+    const bool wholeSheet = mode == EDITMODE_WHOLE_SHEET;
+    m_content.editMode = mode;
+    ShowMailNavigation(false, false, wholeSheet);
+    m_tools.insertTool = !wholeSheet;
+    // The envelope pages make way for the envelope composed of the areas;
+    // the flag follows what the package holds.
+    if (!m_content.noEnvelope && m_doc.DeleteAllEnvelopes()) m_content.noEnvelope = true;
+    m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+    ShowAreaInView(mode);
+}
+
+void LayoutCommands::ShowAreaInView(EDITMODE mode) {
+    ILayoutView* view = m_frame.MainView();
+    if (view == nullptr) return;
+    const bool panel = mode != EDITMODE_WHOLE_SHEET;
+    if (panel) m_tools.cursor = ToolCursor::Cross;
+    view->ResetForAreaEditing();
+    const int zoom = panel ? kAreaZoom : kWholeSheetZoom;
+    if (m_frame.ZoomPercent() == zoom) {
+        view->RefreshLayout();
+    } else {
+        view->ZoomTo(zoom);
+    }
+    if (panel && m_doc.m_bSetUp) view->LayoutChildControls();
+}
+
+void LayoutCommands::Rotate(int degrees) {
+    ILayoutView* view = m_frame.MainView();
+    if (view == nullptr) return;
+    view->SetRotation(TurnRotation(view->Rotation(), degrees));
+}
+
+void LayoutCommands::OnToolCommand(bool activateView) {
+    ILayoutView* view = m_frame.MainView();
+    if (view == nullptr) return;
+    view->TakeFocus(activateView);
+    // The view's own rule on a mouse move, without making the cross the
+    // remembered cursor first.
+    m_tools.insertTool = m_tools.cursor == ToolCursor::Cross;
+}
+
+void LayoutCommands::OnSelectTool() {
+    ILayoutView* view = m_frame.MainView();
+    if (view == nullptr) return;
+    view->TakeFocus(true);
+    m_tools.insertTool = false;
+    m_tools.cursor = ToolCursor::Arrow;
+}
+
+bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {
+    const bool cut = CutAffixText(text);
+    if (ILayoutView* view = m_frame.MainView()) view->SetPendingAffixText(text, prefix);
+    return cut;
+}
+
+void LayoutCommands::StepMailNumber(int step) {
+    const int number = ReadNumber(m_frame.MailNumberText()) + step;
+    if (number < 1 || number > m_doc.m_nMailCount) return;
+    m_frame.SetMailNumberText(win32::Format(u"%d", number));
+    m_frame.RestartMailNumberTimer();
+}
+
+void LayoutCommands::OnPreviousMail() {
+    StepMailNumber(-1);
+}
+
+void LayoutCommands::OnNextMail() {
+    StepMailNumber(1);
+}
+
+void LayoutCommands::ApplyMailNumber() {
+    const int number = ClampMailNumber(m_frame.MailNumberText(), m_doc.m_nMailCount);
+    m_frame.SetMailNumberText(win32::Format(u"%d", number));
+    m_doc.m_nCurrentMail = number;
+    const CUpdateInfo info(static_cast<const void*>(&m_doc.m_margin));
+    m_doc.UpdateAllViews(HINT_MAILS_CHANGED, &info);
+}
+
+void LayoutCommands::OnSplitByPageCount() {
+    if (!ShowMailNavigation(true, false, false)) return;
+    const int proposed = m_doc.GetMaxEnclosurePages();
+    const int total = CZT7Invoker::GetInstanse()->ZT7_GetMailsAllPageCount();
+    int count = 0;
+    if (!m_frame.AskPageCount(proposed, total, count) || count < 1) return;
+    m_doc.LoadMailPages();
+    if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(count)) != 0) {
+        ShowMailNavigation(false, true, false);
+    }
+}
+
+void LayoutCommands::OnAddPages() {
+    if (IPageCommands* pages = m_frame.PageView()) {
+        if (m_doc.m_bVariableMail) {
+            pages->AddVariableMailPages();
+        } else {
+            pages->AddPagesFromFile();
+        }
+    }
+}
+
+void LayoutCommands::OnDeletePages() {
+    if (IPageCommands* pages = m_frame.PageView()) {
+        if (m_doc.m_bVariableMail) {
+            pages->DeleteVariableMailPages();
+        } else {
+            pages->DeleteSelectedPages();
+        }
+    }
+}
+
+void LayoutCommands::OnMovePages() {
+    if (IPageCommands* pages = m_frame.PageView()) pages->MoveSelectedPages();
+}
+
+PageCommandState LayoutCommands::PageCommands() {
+    PageCommandState state;
+    if (m_doc.GetGroupCount() > 0) {
+        state.firstMailPages = static_cast<int>(m_doc.GetGroup(0).size()) - 1;
+        state.maxPages = m_doc.GetMaxEnclosurePages();
+    }
+    const IPageCommands* pages = m_frame.PageView();
+    state.paneReady = pages != nullptr && pages->Navigation() != PageNavigation::None &&
+                      m_frame.IsNavigationPaneShown();
+    state.selection = pages == nullptr || pages->HasPageSelection();
+    state.mailsSplit = m_doc.m_bMailsSplit != FALSE;
+    state.extraPages = m_doc.m_bHeadExtra != FALSE || m_doc.m_bTailExtra != FALSE;
+    return state;
+}
+
+}  // namespace commands

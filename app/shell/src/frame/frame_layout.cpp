@@ -1,0 +1,485 @@
+// The frame's layout and edit-mode commands and the context category of the
+// selection: the frame's ribbon, panes and views behind the commands'
+// interfaces, and the commands bound to their ids. Elements are reached by
+// their command ids: the ribbon's own elements first, else the plain
+// control of that id.
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/appstrings.h"
+#include "document/fennocdoc.h"
+#include "document/geometry.h"
+#include "fennocshell/errorbox.h"
+#include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/colorbutton.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "frame/mainframe.h"
+#include "frame/ribbonfontcombo.h"
+
+namespace {
+
+namespace ribbon = shell::ribbon;
+
+constexpr int kMailNumberTimer = 12;
+constexpr int kMailNumberDelay = 1000;  // ms
+constexpr int ID_BOLD = 32880;
+constexpr int ID_ITALIC = 32881;
+constexpr int ID_UNDERLINE = 32882;
+constexpr int ID_WIDTH = 32894;
+constexpr int ID_HEIGHT = 32893;
+constexpr int ID_POSITION_X = 32900;
+constexpr int ID_POSITION_Y = 32901;
+
+// The commands bound here.
+constexpr int kCommands[] = {
+    commands::ID_TOOL_FIRST,          commands::ID_TOOL_FIRST + 1,
+    commands::ID_TOOL_FIRST + 2,      commands::ID_TOOL_LAST,
+    commands::ID_TOOL_GALLERY,        commands::ID_TOOL_BUTTON,
+    commands::ID_SELECT_TOOL,         commands::ID_MAIL_NUMBER_EDIT,
+    commands::ID_PREVIOUS_MAIL,       commands::ID_NEXT_MAIL,
+    commands::ID_SPLIT_BY_PAGE_COUNT, commands::ID_ROTATE_RIGHT,
+    commands::ID_ROTATE_LEFT,         commands::ID_EDIT_FRONT,
+    commands::ID_EDIT_BACK,           commands::ID_EDIT_WHOLE_SHEET,
+    commands::ID_ADD_PAGES,           commands::ID_ADD_VARIABLE_PAGES,
+    commands::ID_DELETE_PAGES,        commands::ID_DELETE_VARIABLE_PAGES,
+    commands::ID_MOVE_PAGES,
+};
+constexpr int kPageCommands[] = {commands::ID_ADD_PAGES, commands::ID_ADD_VARIABLE_PAGES,
+                                 commands::ID_DELETE_PAGES, commands::ID_DELETE_VARIABLE_PAGES,
+                                 commands::ID_MOVE_PAGES};
+constexpr std::pair<int, int> kEditModeButtons[] = {
+    {commands::ID_EDIT_FRONT, EDITMODE_FRONT},
+    {commands::ID_EDIT_BACK, EDITMODE_BACK},
+    {commands::ID_EDIT_WHOLE_SHEET, EDITMODE_WHOLE_SHEET}};
+
+// The edit-mode buttons and their pictures.
+constexpr std::pair<int, const char*> kEditModeArt[] = {
+    {commands::ID_EDIT_FRONT, wxART_FIND},
+    {commands::ID_EDIT_BACK, wxART_GO_BACK},
+    {commands::ID_EDIT_WHOLE_SHEET, wxART_FULL_SCREEN}};
+
+// The button made a checkable one in its place: the ribbon resource holds
+// plain buttons only.
+void MakeCheckable(CFennocRibbonBar& ribbon, int id, const wxArtID& art) {
+    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
+    if (bar == nullptr) return;
+    for (std::size_t i = 0; i < bar->GetButtonCount(); ++i) {
+        if (bar->GetItemId(bar->GetItem(i)) != id) continue;
+        bar->DeleteButton(id);
+        bar->InsertToggleButton(i, id, shell::AppString(static_cast<UINT>(id)),
+                                wxArtProvider::GetBitmap(art, wxART_TOOLBAR));
+        bar->Realize();
+        return;
+    }
+}
+
+// The ribbon elements of class T with the command id.
+template <typename T>
+std::vector<T*> Elements(wxWindow* root, int id) {
+    std::vector<T*> found;
+    for (ribbon::CRibbonElement* element : ribbon::FindElements(root, id)) {
+        if (auto* typed = dynamic_cast<T*>(element)) found.push_back(typed);
+    }
+    return found;
+}
+
+// The plain control of the id, when it is of class T.
+template <typename T>
+T* Control(wxWindow* root, int id) {
+    return dynamic_cast<T*>(shell::FindElement(root, id));
+}
+
+// The combo boxes of an id: those of its ribbon elements, else a plain one.
+std::vector<wxComboBox*> ComboBoxes(wxWindow* root, int id) {
+    std::vector<wxComboBox*> boxes;
+    for (auto* box : Elements<ribbon::CRibbonTextEditComboBox>(root, id)) {
+        boxes.push_back(box->Combo());
+    }
+    for (auto* font : Elements<CMFCRibbonFontComboBox>(root, id)) boxes.push_back(font->Combo());
+    if (auto* plain = Control<wxComboBox>(root, id); boxes.empty() && plain != nullptr) {
+        boxes.push_back(plain);
+    }
+    return boxes;
+}
+
+// A combo box shows the text: its item when it lists it, else as typed;
+// none leaves it without a chosen item. The caret goes to the end.
+void ShowInCombo(wxComboBox* combo, const std::optional<std::u16string>& text) {
+    if (combo == nullptr) return;
+    if (!text) {
+        combo->SetSelection(wxNOT_FOUND);
+        return;
+    }
+    const wxString shown = ribbon::Wx(*text);
+    const int item = combo->FindString(shown, true);
+    if (item != wxNOT_FOUND) {
+        combo->SetSelection(item);
+    } else {
+        combo->SetSelection(wxNOT_FOUND);
+        combo->ChangeValue(shown);
+    }
+    combo->SetInsertionPointEnd();
+}
+
+// An edit of the id shows the text: the numeric elements normalise it.
+void ShowEditText(wxWindow* root, int id, const std::u16string& text) {
+    const auto edits = Elements<ribbon::CRibbonNumEditBase>(root, id);
+    for (ribbon::CRibbonNumEditBase* edit : edits) edit->SetTextAll(text);
+    if (!edits.empty()) return;
+    if (auto* spin = Control<wxSpinCtrl>(root, id)) {
+        spin->SetValue(ribbon::Wx(text));
+    } else if (auto* edit = Control<wxTextCtrl>(root, id)) {
+        edit->ChangeValue(ribbon::Wx(text));
+    }
+}
+
+void ShowLength(wxWindow* root, int id, const std::optional<double>& length, bool millimetres) {
+    std::u16string text;
+    if (length) FormatLength(millimetres ? TRUE : FALSE, text, std::fabs(*length));
+    ShowEditText(root, id, text);
+}
+
+void SelectItem(wxWindow* root, int id, int item) {
+    for (auto* gallery : Elements<ribbon::CRibbonGallery>(root, id)) gallery->Select(item);
+    for (auto* list : Elements<ribbon::CRibbonListButton>(root, id)) list->Select(item);
+}
+
+void ShowColour(wxWindow* root, int id, long colour) {
+    for (auto* button : Elements<ribbon::ExtraMFCRibbonColorButton>(root, id)) {
+        button->SetColour(colour);
+    }
+}
+
+}  // namespace
+
+// The frame's ribbon, panes, dialogs and views as the layout commands and the
+// context category use them.
+class CMainFrame::LayoutWindows final : public commands::ILayoutFrame,
+                                        public commands::IContextRibbon {
+public:
+    explicit LayoutWindows(CMainFrame& frame) : m_frame(frame) {}
+
+    commands::ILayoutView* mainView = nullptr;
+    commands::IPageCommands* pageView = nullptr;
+
+    // ILayoutFrame.
+    void ShowCategory(int category, bool show) override {
+        Ribbon().ShowCategory(static_cast<std::size_t>(category), show);
+    }
+    void ActivateCategory(int category) override {
+        if (Ribbon().IsCategoryVisible(static_cast<std::size_t>(category))) {
+            Ribbon().SetActivePage(static_cast<std::size_t>(category));
+        }
+    }
+    void EndRibbonSwitch() override {
+        Ribbon().RecalcLayout();
+        m_frame.m_bCommandsEnabled = TRUE;
+        HideContextCategories();
+    }
+    void ShowNavigationPane(bool show) override { ShowPane(m_frame.GetNavigationPane(), show); }
+    void ShowAddressPane(bool show) override { ShowPane(m_frame.GetAddressPane(), show); }
+    bool IsNavigationPaneShown() const override {
+        return m_frame.IsPaneShown(m_frame.GetNavigationPane());
+    }
+    bool AskOkCancel(UINT textId) override {
+        return ShowMessageById(textId, &m_frame, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    }
+    void SetMailNumberRange(int maximum) override {
+        const int last = std::max(maximum, 1);
+        const auto edits = MailNumberEdits();
+        for (ribbon::CMFCRibbonMailNumEdit* edit : edits) edit->EnableSpinButtons(1, last);
+        if (auto* spin = Control<wxSpinCtrl>(&m_frame, commands::ID_MAIL_NUMBER_EDIT)) {
+            spin->SetRange(1, last);
+        }
+    }
+    std::u16string MailNumberText() const override {
+        const auto edits = MailNumberEdits();
+        if (!edits.empty()) return edits.front()->Text();
+        if (auto* spin = Control<wxSpinCtrl>(&m_frame, commands::ID_MAIL_NUMBER_EDIT)) {
+            return ribbon::U16(wxString::Format("%d", spin->GetValue()));
+        }
+        return {};
+    }
+    void SetMailNumberText(const std::u16string& text) override {
+        ShowEditText(&m_frame, commands::ID_MAIL_NUMBER_EDIT, text);
+    }
+    void SetMailCountLabel(const std::u16string& text) override {
+        if (wxWindow* label = shell::FindElement(&m_frame, commands::ID_MAIL_COUNT_LABEL)) {
+            label->SetLabel(ribbon::Wx(text));
+        }
+    }
+    void RestartMailNumberTimer() override {
+        m_frame.m_mailNumberTimer.StartOnce(kMailNumberDelay);
+    }
+    bool AskPageCount(int proposed, int totalPages, int& count) override {
+        CPageSpecifyDialog dialog(&m_frame);
+        dialog.m_nLimit = proposed;
+        dialog.m_nTotalPages = totalPages;
+        if (dialog.ShowModal() != wxID_OK) return false;
+        count = dialog.m_nValue;
+        return true;
+    }
+    commands::ILayoutView* MainView() override { return mainView; }
+    commands::IPageCommands* PageView() override { return pageView; }
+    int ZoomPercent() const override { return m_frame.m_nZoomPercent; }
+
+    // IContextRibbon.
+    bool IsContextCategoryActive() const override {
+        return Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT) &&
+               Ribbon().GetActivePage() == static_cast<int>(shell::CATEGORY_CONTEXT);
+    }
+    void ShowContextCategory() override {
+        Ribbon().ShowCategory(shell::CATEGORY_CONTEXT, true);
+        Ribbon().RecalcLayout();
+    }
+    void HideContextCategories() override {
+        if (!Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT)) return;
+        Ribbon().ShowCategory(shell::CATEGORY_CONTEXT, false);
+        Ribbon().RecalcLayout();
+    }
+    bool IsMinimized() const override { return Ribbon().IsMinimized(); }
+    void ActivateContextCategory() override {
+        Ribbon().SetActivePage(shell::CATEGORY_CONTEXT);
+        Ribbon().RecalcLayout();
+    }
+    void ShowValues(const commands::ContextValues& values) override {
+        wxWindow* root = &m_frame;
+        for (const auto& [id, text] : {std::pair{commands::ID_CONTEXT_FONT_FACE, &values.fontFace},
+                                       std::pair{commands::ID_CONTEXT_FONT_SIZE, &values.fontSize},
+                                       std::pair{commands::ID_CONTEXT_PREFIX, &values.prefix},
+                                       std::pair{commands::ID_CONTEXT_SUFFIX, &values.suffix}}) {
+            for (wxComboBox* box : ComboBoxes(root, id)) ShowInCombo(box, *text);
+        }
+        ShowColour(root, commands::ID_CONTEXT_TEXT_COLOUR, values.textColour);
+        ShowColour(root, commands::ID_CONTEXT_FILL_COLOUR, values.fillColour);
+        ShowColour(root, commands::ID_CONTEXT_LINE_COLOUR, values.lineColour);
+        for (const auto& [id, on] :
+             {std::pair{ID_BOLD, values.bold}, std::pair{ID_ITALIC, values.italic},
+              std::pair{ID_UNDERLINE, values.underline}}) {
+            if (wxRibbonButtonBar* bar = Ribbon().FindButtonBar(id)) bar->ToggleButton(id, on);
+        }
+        SelectItem(root, commands::ID_CONTEXT_ALIGNMENT, values.alignment);
+        SelectItem(root, commands::ID_CONTEXT_VERTICAL, values.vertical);
+        SelectItem(root, commands::ID_CONTEXT_LINE_STYLE, values.lineStyle);
+        SelectItem(root, commands::ID_CONTEXT_LINE_WIDTH, values.lineWidth);
+        const bool millimetres = m_frame.GetUnit() == "mm";
+        ShowLength(root, ID_WIDTH, values.width, millimetres);
+        ShowLength(root, ID_HEIGHT, values.height, millimetres);
+        ShowLength(root, ID_POSITION_X, values.x, millimetres);
+        ShowLength(root, ID_POSITION_Y, values.y, millimetres);
+        ShowEditText(root, commands::ID_CONTEXT_ROTATION, values.rotation);
+        Ribbon().Refresh();
+        Ribbon().Update();
+    }
+
+private:
+    CFennocRibbonBar& Ribbon() const { return *m_frame.GetRibbonBar(); }
+    std::vector<ribbon::CMFCRibbonMailNumEdit*> MailNumberEdits() const {
+        return Elements<ribbon::CMFCRibbonMailNumEdit>(&m_frame, commands::ID_MAIL_NUMBER_EDIT);
+    }
+    void ShowPane(wxWindow* pane, bool show) {
+        if (m_frame.IsPaneShown(pane) != show) m_frame.ShowPane(pane, show);
+    }
+
+    CMainFrame& m_frame;
+};
+
+void CMainFrame::BindLayoutCommands() {
+    m_layoutWindows = std::make_shared<LayoutWindows>(*this);
+    for (const auto& [id, art] : kEditModeArt) MakeCheckable(*m_wndRibbonBar, id, art);
+    const auto command = [this](wxCommandEvent& event) { OnLayoutCommand(event.GetId()); };
+    for (const int id : kCommands) {
+        Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, command, id);
+        Bind(wxEVT_MENU, command, id);
+    }
+    // The plain mail-number edit tells each change of its text.
+    Bind(wxEVT_SPINCTRL, command, commands::ID_MAIL_NUMBER_EDIT);
+    Bind(wxEVT_TEXT, command, commands::ID_MAIL_NUMBER_EDIT);
+    for (const int id : kPageCommands)
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePageCommand, this, id);
+    BindAffixBoxes();
+    m_mailNumberTimer.SetOwner(this, kMailNumberTimer);
+    Bind(wxEVT_TIMER, &CMainFrame::OnMailNumberTimer, this, kMailNumberTimer);
+}
+
+void CMainFrame::BindAffixBoxes() {
+    for (const auto& [id, prefix] : {std::pair{commands::ID_CONTEXT_PREFIX, true},
+                                     std::pair{commands::ID_CONTEXT_SUFFIX, false}}) {
+        for (wxComboBox* box : ComboBoxes(this, id)) {
+            box->Bind(wxEVT_KEY_UP, [this, box, prefix = prefix](wxKeyEvent& event) {
+                event.Skip();
+                std::u16string text = ribbon::U16(box->GetValue());
+                auto layout = FrameLayout();
+                if (layout && layout->OnAffixKeyUp(prefix, text)) {
+                    box->ChangeValue(ribbon::Wx(text));
+                    box->SetInsertionPointEnd();
+                }
+            });
+        }
+    }
+}
+
+std::optional<commands::LayoutCommands> CMainFrame::FrameLayout() {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr || m_layoutWindows == nullptr) return std::nullopt;
+    return std::optional<commands::LayoutCommands>(std::in_place, *document, m_content,
+                                                   *m_layoutWindows, m_tools);
+}
+
+void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
+                                commands::IPageCommands* pageView) {
+    m_layoutWindows->mainView = mainView;
+    m_layoutWindows->pageView = pageView;
+}
+
+bool CMainFrame::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
+    auto layout = FrameLayout();
+    const bool shown = layout && layout->ShowMailNavigation(askToMerge, show, hideAddressPane);
+    CheckEditModeButtons();
+    return shown;
+}
+
+void CMainFrame::ShowRibbonForPattern0(bool variableMailLoaded) {
+    if (auto layout = FrameLayout()) layout->ShowRibbonForPattern0(variableMailLoaded);
+    CheckEditModeButtons();
+}
+
+void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
+    if (auto layout = FrameLayout())
+        layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
+    CheckEditModeButtons();
+}
+
+void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
+                                       bool addressesLoaded) {
+    wxBusyCursor wait;
+    if (auto layout = FrameLayout()) {
+        layout->ShowRibbonForPattern2(enclosuresLoaded, formImagesLoaded, addressesLoaded);
+    }
+    CheckEditModeButtons();
+}
+
+void CMainFrame::SetEditModeFront() {
+    OnLayoutCommand(commands::ID_EDIT_FRONT);
+}
+
+void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
+                                      bool hasEnvelopes, bool addressesLoaded) {
+    switch (static_cast<int>(pattern)) {
+        case 0:
+            ShowRibbonForPattern0(hasPages);
+            break;
+        case 1:
+            ShowRibbonForPattern1(hasEnclosures, hasEnvelopes);
+            break;
+        default:
+            ShowRibbonForPattern2(hasEnclosures, !m_content.noFormImage, addressesLoaded);
+            break;
+    }
+    // An opened package: the content flags say what it holds.
+    m_content.noVariableMail = !hasPages;
+    m_content.noEnclosure = !hasEnclosures;
+    m_content.noEnvelope = !hasEnvelopes;
+    m_content.noAddressList = !addressesLoaded;
+}
+
+void CMainFrame::ShowMailNavigation() {
+    ShowMailNavigation(false, true, false);
+}
+
+void CMainFrame::UpdateContextCategory(std::span<const CDrawObj* const> marks,
+                                       std::span<const CDrawObj* const> regions) {
+    if (m_layoutWindows == nullptr) return;
+    commands::UpdateContextCategory(*m_layoutWindows, marks, regions, CFennocDoc::GetDocument());
+}
+
+void CMainFrame::OnLayoutCommand(int id) {
+    auto layout = FrameLayout();
+    if (!layout) return;
+    switch (id) {
+        case commands::ID_TOOL_GALLERY:
+            layout->OnToolCommand(false);
+            for (auto* gallery : Elements<ribbon::CRibbonGallery>(this, id)) {
+                gallery->Select(commands::kNoItem);
+            }
+            break;
+        case commands::ID_TOOL_BUTTON:
+            layout->OnToolCommand(false);
+            break;
+        case commands::ID_SELECT_TOOL:
+            layout->OnSelectTool();
+            break;
+        case commands::ID_MAIL_NUMBER_EDIT:
+            layout->OnMailNumberEdit();
+            break;
+        case commands::ID_PREVIOUS_MAIL:
+            layout->OnPreviousMail();
+            break;
+        case commands::ID_NEXT_MAIL:
+            layout->OnNextMail();
+            break;
+        case commands::ID_SPLIT_BY_PAGE_COUNT:
+            layout->OnSplitByPageCount();
+            break;
+        case commands::ID_ROTATE_RIGHT:
+            layout->RotateRight();
+            break;
+        case commands::ID_ROTATE_LEFT:
+            layout->RotateLeft();
+            break;
+        case commands::ID_EDIT_FRONT:
+        case commands::ID_EDIT_BACK:
+        case commands::ID_EDIT_WHOLE_SHEET: {
+            wxBusyCursor wait;
+            for (const auto& [button, mode] : kEditModeButtons) {
+                if (button == id) layout->SetEditMode(static_cast<EDITMODE>(mode));
+            }
+            break;
+        }
+        case commands::ID_ADD_PAGES:
+        case commands::ID_ADD_VARIABLE_PAGES:
+            layout->OnAddPages();
+            break;
+        case commands::ID_DELETE_PAGES:
+        case commands::ID_DELETE_VARIABLE_PAGES:
+            layout->OnDeletePages();
+            break;
+        case commands::ID_MOVE_PAGES:
+            layout->OnMovePages();
+            break;
+        default:
+            if (id >= commands::ID_TOOL_FIRST && id <= commands::ID_TOOL_LAST) {
+                layout->OnToolCommand(true);
+            }
+            break;
+    }
+    CheckEditModeButtons();
+}
+
+void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {
+    if (auto layout = FrameLayout()) layout->ApplyMailNumber();
+}
+
+void CMainFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
+    auto layout = FrameLayout();
+    event.Enable(layout && commands::IsPageCommandEnabled(event.GetId(), layout->PageCommands()));
+}
+
+void CMainFrame::CheckEditModeButtons() {
+    if (m_wndRibbonBar == nullptr) return;
+    for (const auto& [id, mode] : kEditModeButtons) {
+        if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {
+            bar->ToggleButton(id, m_content.editMode == mode);
+        }
+    }
+}

@@ -1,0 +1,572 @@
+// The frame's layouts, mail navigation, edit modes, rotation, tools, mail
+// number and split by page count, over the document on the fake platform
+// with a frame and a main view that record what they are told.
+#include "fennocshell/commands/layoutcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commandfixture.h"
+#include "win32/text.h"
+
+namespace commands_test {
+namespace {
+
+using commands::ILayoutFrame;
+using commands::ILayoutView;
+using commands::PageNavigation;
+using commands::ToolCursor;
+
+class FakeView final : public ILayoutView {
+public:
+    int Rotation() const override { return rotation; }
+    void SetRotation(int degrees) override { rotation = degrees; }
+    void ResetForAreaEditing() override {
+        rotation = 0;
+        ++resets;
+    }
+    void RefreshLayout() override { ++refreshes; }
+    void ZoomTo(int percent) override { zooms.push_back(percent); }
+    void LayoutChildControls() override { ++childLayouts; }
+    void TakeFocus(bool activate) override { focus.push_back(activate); }
+    void SetPendingAffixText(const std::u16string& text, bool prefix) override {
+        affixes.emplace_back(text, prefix);
+    }
+
+    int rotation = 0;
+    int resets = 0;
+    int refreshes = 0;
+    int childLayouts = 0;
+    std::vector<int> zooms;
+    std::vector<bool> focus;
+    std::vector<std::pair<std::u16string, bool>> affixes;
+};
+
+class FakePages final : public commands::IPageCommands {
+public:
+    void AddVariableMailPages() override { calls.emplace_back("add variable"); }
+    void AddPagesFromFile() override { calls.emplace_back("add file"); }
+    void DeleteVariableMailPages() override { calls.emplace_back("delete variable"); }
+    void DeleteSelectedPages() override { calls.emplace_back("delete selected"); }
+    void MoveSelectedPages() override { calls.emplace_back("move"); }
+    PageNavigation Navigation() const override { return navigation; }
+    void SetNavigation(PageNavigation kind) override { navigation = kind; }
+    bool HasPageSelection() const override { return selection; }
+
+    PageNavigation navigation = PageNavigation::None;
+    bool selection = false;
+    std::vector<std::string> calls;
+};
+
+class FakeLayoutFrame final : public ILayoutFrame {
+public:
+    void ShowCategory(int category, bool show) override { shown[category] = show; }
+    void ActivateCategory(int category) override { active = category; }
+    void EndRibbonSwitch() override { ++switches; }
+    void ShowNavigationPane(bool show) override { navigationPane = show; }
+    void ShowAddressPane(bool show) override { addressPane = show; }
+    bool IsNavigationPaneShown() const override { return navigationPane.value_or(false); }
+    bool AskOkCancel(UINT textId) override {
+        questions.push_back(textId);
+        return answer;
+    }
+    void SetMailNumberRange(int maximum) override { mailRange = maximum; }
+    std::u16string MailNumberText() const override { return mailNumber; }
+    void SetMailNumberText(const std::u16string& text) override { mailNumber = text; }
+    void SetMailCountLabel(const std::u16string& text) override { countLabel = text; }
+    void RestartMailNumberTimer() override { ++timerRestarts; }
+    bool AskPageCount(int proposed, int totalPages, int& count) override {
+        pageCountDialogs.emplace_back(proposed, totalPages);
+        if (!pageCount) return false;
+        count = *pageCount;
+        return true;
+    }
+    ILayoutView* MainView() override { return hasView ? &view : nullptr; }
+    commands::IPageCommands* PageView() override { return hasPages ? &pages : nullptr; }
+    int ZoomPercent() const override { return zoom; }
+
+    bool CategoryShown(int category) const {
+        const auto found = shown.find(category);
+        return found != shown.end() && found->second;
+    }
+
+    FakeView view;
+    FakePages pages;
+    bool hasView = true;
+    bool hasPages = true;
+    bool answer = true;
+    std::optional<int> pageCount;
+    int zoom = 100;
+
+    std::map<int, bool> shown;
+    int active = -1;
+    int switches = 0;
+    std::optional<bool> navigationPane;
+    std::optional<bool> addressPane;
+    std::vector<UINT> questions;
+    int mailRange = 0;
+    std::u16string mailNumber = u"1";
+    std::u16string countLabel;
+    int timerRestarts = 0;
+    std::vector<std::pair<int, int>> pageCountDialogs;
+};
+
+class LayoutCommandsTest : public CommandTest {
+protected:
+    commands::LayoutCommands Layout() { return {*m_doc, m_content, m_layoutFrame, m_tools}; }
+
+    FakeLayoutFrame m_layoutFrame;
+    commands::ToolState m_tools;
+};
+
+TEST(LayoutRules, MailCountLabelShrinksItsFieldAsTheCountGrows) {
+    const std::pair<int, std::u16string> cases[] = {
+        {7, u"/         7"}, {12, u"/       12"},  {999, u"/     999"},
+        {1000, u"/   1000"}, {12345, u"/ 12345"},  {123456, u"/123456"},
+        {99999, u"/ 99999"}, {100000, u"/100000"}, {1234567, u"/1234567"},
+    };
+    for (const auto& [count, label] : cases) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(commands::MailCountLabel(count), label);
+    }
+}
+
+TEST(LayoutRules, MailNumberIsClampedToTheMails) {
+    const std::tuple<std::u16string, int, int> cases[] = {
+        {u"0", 12, 1},    {u"", 12, 1},    {u"abc", 12, 1},
+        {u"999", 12, 12}, {u"-3", 12, 1},  {u"5", 12, 5},
+        {u" 7x", 12, 7},  {u"12", 12, 12}, {u"99999999999999999999", 12, 12},
+    };
+    for (const auto& [text, mails, number] : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(text));
+        EXPECT_EQ(commands::ClampMailNumber(text, mails), number);
+    }
+}
+
+TEST(LayoutRules, RotationTurnsInRightAngles) {
+    int rotation = 0;
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) seen.push_back(rotation = commands::TurnRotation(rotation, 90));
+    EXPECT_EQ(seen, (std::vector<int>{90, 180, 270, 0}));
+    EXPECT_EQ(commands::TurnRotation(0, 270), 270);
+    EXPECT_EQ(commands::TurnRotation(90, 270), 0);
+    EXPECT_EQ(commands::TurnRotation(0, -90), 270);
+}
+
+TEST(LayoutRules, AffixTextsAreCutToTenUnitsWithoutSplittingAPair) {
+    const std::tuple<std::u16string, std::u16string, bool> cases[] = {
+        {u"Mr. and Mrs.", u"Mr. and Mr", true},
+        {u"0123456789", u"0123456789", false},
+        {u"", u"", false},
+        {u"012345678\U0001F600x", u"012345678", true},
+        {u"01234567\U0001F600x", u"01234567\U0001F600", true},
+    };
+    for (const auto& [typed, kept, cut] : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(typed));
+        std::u16string text = typed;
+        EXPECT_EQ(commands::CutAffixText(text), cut);
+        EXPECT_EQ(text, kept);
+    }
+}
+
+TEST(LayoutRules, PageCommandsFollowTheMailAndTheNavigationPane) {
+    using commands::PageCommandState;
+    const PageCommandState ready{3, 4, true, true, false, false};
+    struct Case {
+        const char* what;
+        int id;
+        PageCommandState state;
+        bool enabled;
+    };
+    PageCommandState onePage = ready;
+    onePage.firstMailPages = 1;
+    PageCommandState noPane = ready;
+    noPane.paneReady = false;
+    PageCommandState noSelection = ready;
+    noSelection.selection = false;
+    PageCommandState full = ready;
+    full.firstMailPages = 4;
+    PageCommandState noMails = ready;
+    noMails.firstMailPages = 0;
+    noMails.maxPages = 0;
+    PageCommandState emptyMail = ready;
+    emptyMail.firstMailPages = -1;  // a first mail without entries
+    PageCommandState split = ready;
+    split.mailsSplit = true;
+    split.extraPages = true;
+    const Case cases[] = {
+        {"delete", commands::ID_DELETE_PAGES, ready, true},
+        {"delete the only page", commands::ID_DELETE_PAGES, onePage, false},
+        {"delete without pane", commands::ID_DELETE_PAGES, noPane, false},
+        {"delete without selection", commands::ID_DELETE_PAGES, noSelection, false},
+        {"move", commands::ID_MOVE_PAGES, ready, true},
+        {"move without selection", commands::ID_MOVE_PAGES, noSelection, false},
+        {"add", commands::ID_ADD_PAGES, ready, true},
+        {"add to a full mail", commands::ID_ADD_PAGES, full, false},
+        {"add without mails", commands::ID_ADD_PAGES, noMails, false},
+        {"add to an empty mail", commands::ID_ADD_PAGES, emptyMail, false},
+        {"add without pane", commands::ID_ADD_PAGES, noPane, false},
+        {"add variable pages", commands::ID_ADD_VARIABLE_PAGES, ready, false},
+        {"add variable pages when split", commands::ID_ADD_VARIABLE_PAGES, split, true},
+        {"delete extra pages", commands::ID_DELETE_VARIABLE_PAGES, ready, false},
+        {"delete extra pages there", commands::ID_DELETE_VARIABLE_PAGES, split, true},
+        {"another command", commands::ID_ROTATE_LEFT, split, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(commands::IsPageCommandEnabled(c.id, c.state), c.enabled);
+    }
+}
+
+TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
+    struct Case {
+        int pattern;
+        bool first, second, third;  // what the layout's arguments say is loaded
+        int category;
+        bool noVariableMail, noEnclosure, noEnvelope, noAddressList;
+        bool addressPane;
+        int editMode;
+    };
+    const Case cases[] = {
+        {0, true, false, false, 1, false, true, true, true, false, 0},
+        {0, false, false, false, 1, true, true, true, true, false, 0},
+        {1, true, false, false, 2, true, false, true, true, false, 0},
+        {1, false, true, false, 2, true, true, false, true, false, 0},
+        {2, true, false, true, 3, true, false, true, false, true, 2},
+        {2, false, true, false, 3, true, true, true, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "pattern " << c.pattern << " " << c.first << c.second << c.third);
+        m_content = {};
+        m_content.editMode = 1;
+        m_doc->m_bMailsSplit = TRUE;
+        m_layoutFrame.shown.clear();
+        if (c.pattern == 0) Layout().ShowRibbonForPattern0(c.first);
+        if (c.pattern == 1) Layout().ShowRibbonForPattern1(c.first, c.second);
+        if (c.pattern == 2) Layout().ShowRibbonForPattern2(c.first, c.second, c.third);
+        for (int category = 1; category <= 4; ++category) {
+            EXPECT_EQ(m_layoutFrame.CategoryShown(category), category == c.category) << category;
+        }
+        EXPECT_EQ(m_layoutFrame.active, c.category);
+        EXPECT_EQ(m_content.noVariableMail, c.noVariableMail);
+        EXPECT_EQ(m_content.noEnclosure, c.noEnclosure);
+        EXPECT_EQ(m_content.noEnvelope, c.noEnvelope);
+        EXPECT_EQ(m_content.noAddressList, c.noAddressList);
+        if (c.pattern == 2) {
+            EXPECT_EQ(m_content.noFormImage, !c.second);
+        }
+        EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
+        EXPECT_EQ(m_layoutFrame.navigationPane, false);
+        EXPECT_EQ(m_content.editMode, c.editMode);
+        EXPECT_EQ(m_doc->m_bMailsSplit, FALSE);
+    }
+}
+
+TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst) {
+    for (const bool variable : {false, true}) {
+        SCOPED_TRACE(variable);
+        m_doc->m_nMailCount = 7;
+        m_doc->m_bVariableMail = variable ? TRUE : FALSE;
+        m_layoutFrame.mailNumber = u"5";
+        EXPECT_TRUE(Layout().ShowMailNavigation(false, true, false));
+        EXPECT_TRUE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
+        EXPECT_EQ(m_layoutFrame.active, commands::kCategoryMailNavigation);
+        EXPECT_EQ(m_layoutFrame.mailRange, 7);
+        EXPECT_EQ(m_layoutFrame.mailNumber, u"1");
+        EXPECT_EQ(m_layoutFrame.countLabel, u"/         7");
+        EXPECT_EQ(m_layoutFrame.navigationPane, true);
+        EXPECT_EQ(m_layoutFrame.addressPane, false);
+        EXPECT_EQ(m_content.editMode, 1);
+        EXPECT_EQ(m_doc->m_bMailsSplit, TRUE);
+        EXPECT_EQ(m_layoutFrame.pages.navigation,
+                  variable ? PageNavigation::VariableMails : PageNavigation::Mails);
+    }
+}
+
+TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDeclined) {
+    m_doc->m_nMailCount = 2;
+    ASSERT_TRUE(Layout().ShowMailNavigation(false, true, false));
+    const int switches = m_layoutFrame.switches;
+    m_layoutFrame.answer = false;
+    EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
+    EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
+    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_doc->m_bMailsSplit, TRUE);
+    EXPECT_EQ(m_layoutFrame.navigationPane, true);
+    EXPECT_EQ(m_layoutFrame.switches, switches);
+    EXPECT_TRUE(m_views.hints.empty());
+
+    m_layoutFrame.answer = true;
+    EXPECT_TRUE(Layout().ShowMailNavigation(true, false, false));
+    EXPECT_EQ(m_content.editMode, 0);
+    EXPECT_FALSE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
+    EXPECT_EQ(m_layoutFrame.navigationPane, false);
+    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_RESET_PAGES}));
+}
+
+TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddresses) {
+    struct Case {
+        int mode;
+        bool addressesLoaded;
+        bool hideAddressPane;
+        int modeAfter;
+        bool addressPane;
+    };
+    for (const Case c : {Case{1, true, false, 0, true}, Case{3, true, false, 3, true},
+                         Case{1, false, false, 0, false}, Case{4, true, true, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << c.addressesLoaded << c.hideAddressPane);
+        m_content.editMode = c.mode;
+        m_content.noAddressList = !c.addressesLoaded;
+        EXPECT_TRUE(Layout().ShowMailNavigation(true, false, c.hideAddressPane));
+        EXPECT_EQ(m_content.editMode, c.modeAfter);
+        EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
+        EXPECT_TRUE(m_layoutFrame.questions.empty());
+        EXPECT_TRUE(m_views.hints.empty());
+    }
+}
+
+TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
+    struct Case {
+        EDITMODE mode;
+        int frameZoom;
+        bool insertTool;
+        ToolCursor cursor;
+        std::vector<int> zooms;
+        int refreshes;
+        int childLayouts;
+        bool addressPane;
+    };
+    const Case cases[] = {
+        {EDITMODE_FRONT, 100, true, ToolCursor::Cross, {}, 1, 1, true},
+        {EDITMODE_BACK, 75, true, ToolCursor::Cross, {100}, 0, 1, true},
+        {EDITMODE_WHOLE_SHEET, 100, false, ToolCursor::Arrow, {50}, 0, 0, false},
+        {EDITMODE_WHOLE_SHEET, 50, false, ToolCursor::Arrow, {}, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.frameZoom);
+        m_layoutFrame.view = FakeView{};
+        m_layoutFrame.view.rotation = 180;
+        m_layoutFrame.zoom = c.frameZoom;
+        m_tools = {false, ToolCursor::Arrow};
+        m_content.editMode = 1;
+        m_content.noAddressList = false;
+        m_doc->m_bSetUp = TRUE;
+        m_views.hints.clear();
+        Layout().SetEditMode(c.mode);
+        EXPECT_EQ(m_content.editMode, c.mode);
+        EXPECT_EQ(m_tools.insertTool, c.insertTool);
+        EXPECT_EQ(m_tools.cursor, c.cursor);
+        EXPECT_EQ(m_layoutFrame.view.rotation, 0);
+        EXPECT_EQ(m_layoutFrame.view.zooms, c.zooms);
+        EXPECT_EQ(m_layoutFrame.view.refreshes, c.refreshes);
+        EXPECT_EQ(m_layoutFrame.view.childLayouts, c.childLayouts);
+        EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
+        EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_DESELECT_ALL}));
+    }
+}
+
+TEST_F(LayoutCommandsTest, TheFrontPanelModeDeletesTheEnvelopePagesOnce) {
+    FAKE_RESULT(DeleteAllEnvelopeAndPDF, true);
+    m_content.noEnvelope = false;
+    Layout().SetEditModeFront();
+    EXPECT_TRUE(m_content.noEnvelope);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
+    Layout().SetEditModeFront();
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
+    EXPECT_TRUE(m_layoutFrame.questions.empty());
+    EXPECT_TRUE(m_commandFrame.questions.empty());
+}
+
+TEST_F(LayoutCommandsTest, EnvelopePagesThePackageKeepsStayCounted) {
+    FAKE_RESULT(DeleteAllEnvelopeAndPDF, false);
+    m_content.noEnvelope = false;
+    Layout().SetEditMode(EDITMODE_BACK);
+    EXPECT_FALSE(m_content.noEnvelope);
+}
+
+TEST_F(LayoutCommandsTest, WithoutTheMainViewRotationAndToolsDoNothing) {
+    m_layoutFrame.hasView = false;
+    m_tools = {false, ToolCursor::Cross};
+    Layout().RotateRight();
+    Layout().OnToolCommand(true);
+    EXPECT_FALSE(m_tools.insertTool);
+    Layout().SetEditModeFront();
+    EXPECT_EQ(m_tools.cursor, ToolCursor::Cross);
+    EXPECT_EQ(m_content.editMode, EDITMODE_FRONT);
+}
+
+TEST_F(LayoutCommandsTest, RotationTurnsTheMainView) {
+    Layout().RotateLeft();
+    EXPECT_EQ(m_layoutFrame.view.rotation, 270);
+    Layout().RotateRight();
+    Layout().RotateRight();
+    EXPECT_EQ(m_layoutFrame.view.rotation, 90);
+}
+
+TEST_F(LayoutCommandsTest, ToolButtonsChooseTheRectangleToolOnlyUnderTheCross) {
+    m_tools = {false, ToolCursor::Arrow};
+    Layout().OnToolCommand(false);
+    EXPECT_FALSE(m_tools.insertTool);
+    EXPECT_EQ(m_tools.cursor, ToolCursor::Arrow);
+    m_tools.cursor = ToolCursor::Cross;
+    Layout().OnToolCommand(true);
+    EXPECT_TRUE(m_tools.insertTool);
+    EXPECT_EQ(m_tools.cursor, ToolCursor::Cross);
+    Layout().OnSelectTool();
+    EXPECT_FALSE(m_tools.insertTool);
+    EXPECT_EQ(m_tools.cursor, ToolCursor::Arrow);
+    EXPECT_EQ(m_layoutFrame.view.focus, (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(LayoutCommandsTest, TypedAffixesGoToTheMainViewCut) {
+    std::u16string prefix = u"Messrs. and Co.";
+    EXPECT_TRUE(Layout().OnAffixKeyUp(true, prefix));
+    std::u16string suffix = u"Esq.";
+    EXPECT_FALSE(Layout().OnAffixKeyUp(false, suffix));
+    EXPECT_EQ(m_layoutFrame.view.affixes, (std::vector<std::pair<std::u16string, bool>>{
+                                              {u"Messrs. an", true}, {u"Esq.", false}}));
+}
+
+TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
+    m_doc->m_nMailCount = 3;
+    struct Case {
+        const char* start;
+        bool next;
+        const char16_t* shown;
+        int restarts;
+    };
+    const Case cases[] = {
+        {"1", false, u"1", 0}, {"2", false, u"1", 1}, {"3", true, u"3", 0},
+        {"2", true, u"3", 1},  {"0", false, u"0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << (c.next ? " next" : " previous"));
+        m_layoutFrame.mailNumber = win32::Utf8ToUtf16(c.start);
+        m_layoutFrame.timerRestarts = 0;
+        if (c.next) {
+            Layout().OnNextMail();
+        } else {
+            Layout().OnPreviousMail();
+        }
+        EXPECT_EQ(m_layoutFrame.mailNumber, c.shown);
+        EXPECT_EQ(m_layoutFrame.timerRestarts, c.restarts);
+    }
+}
+
+TEST_F(LayoutCommandsTest, TheMailNumberTimerShowsTheClampedMail) {
+    m_doc->m_nMailCount = 12;
+    m_layoutFrame.mailNumber = u"-3";
+    Layout().ApplyMailNumber();
+    EXPECT_EQ(m_layoutFrame.mailNumber, u"1");
+    EXPECT_EQ(m_doc->m_nCurrentMail, 1);
+    m_layoutFrame.mailNumber = u"999";
+    Layout().ApplyMailNumber();
+    EXPECT_EQ(m_layoutFrame.mailNumber, u"12");
+    EXPECT_EQ(m_doc->m_nCurrentMail, 12);
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
+}
+
+TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
+    for (const bool variable : {true, false}) {
+        m_doc->m_bVariableMail = variable ? TRUE : FALSE;
+        Layout().OnAddPages();
+        Layout().OnDeletePages();
+        Layout().OnMovePages();
+    }
+    EXPECT_EQ(m_layoutFrame.pages.calls,
+              (std::vector<std::string>{"add variable", "delete variable", "move", "add file",
+                                        "delete selected", "move"}));
+    m_layoutFrame.hasPages = false;
+    Layout().OnAddPages();
+    EXPECT_EQ(m_layoutFrame.pages.calls.size(), 6u);
+}
+
+TEST_F(LayoutCommandsTest, PageCommandStateReadsTheNavigationAndTheSelection) {
+    m_doc->m_bHeadExtra = TRUE;
+    commands::PageCommandState state = Layout().PageCommands();
+    EXPECT_EQ(state.firstMailPages, 0);
+    EXPECT_EQ(state.maxPages, 0);
+    EXPECT_FALSE(state.paneReady);
+    EXPECT_FALSE(state.selection);
+    EXPECT_TRUE(state.extraPages);
+    m_layoutFrame.pages.navigation = PageNavigation::Mails;
+    m_layoutFrame.pages.selection = true;
+    EXPECT_FALSE(Layout().PageCommands().paneReady);
+    m_layoutFrame.navigationPane = true;
+    state = Layout().PageCommands();
+    EXPECT_TRUE(state.paneReady);
+    EXPECT_TRUE(state.selection);
+    m_layoutFrame.hasPages = false;
+    state = Layout().PageCommands();
+    EXPECT_FALSE(state.paneReady);
+    EXPECT_TRUE(state.selection);
+}
+
+class SplitByCountTest : public LayoutCommandsTest {
+protected:
+    void SetUp() override {
+        LayoutCommandsTest::SetUp();
+        doc_test::FakeMailOfKinds(m_kinds);
+        FAKE_ON_CALL(GetMailsAllPageCount, [](PackageHandle, int* count) {
+            *count = 7;
+            return true;
+        });
+        m_frame.profile.maxEnclosurePages = 3;
+    }
+
+    std::vector<std::string> Groups() const {
+        std::vector<std::string> groups;
+        for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
+            std::string& kinds = groups.emplace_back();
+            for (const PAGEINFO& entry : m_doc->GetGroup(static_cast<int>(g))) {
+                kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
+            }
+        }
+        return groups;
+    }
+
+    std::vector<MAILPAGETYPE> m_kinds = std::vector<MAILPAGETYPE>(7, MAILPAGETYPE_UNASSIGNED);
+};
+
+TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
+    m_layoutFrame.pageCount = 2;
+    Layout().OnSplitByPageCount();
+    EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
+    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_layoutFrame.mailRange, 2);
+    EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
+}
+
+TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
+    FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+        *duplex = DUPLEXTYPE_1;
+        return true;
+    });
+    Layout().OnSplitByPageCount();
+    EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{6, 7}}));
+    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+    EXPECT_EQ(m_content.editMode, 0);
+}
+
+TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
+    m_doc->m_bMailsSplit = TRUE;
+    m_content.editMode = 1;
+    m_layoutFrame.answer = false;
+    m_layoutFrame.pageCount = 2;
+    Layout().OnSplitByPageCount();
+    EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
+    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_doc->m_nMailCount, 0);
+}
+
+}  // namespace
+}  // namespace commands_test

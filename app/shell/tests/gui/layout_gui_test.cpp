@@ -1,0 +1,229 @@
+// The frame's layouts and edit modes on a virtual display: the ribbon's
+// pages by document pattern, the edit-mode buttons, and a run of pages split
+// into mails by a page count through the page-count dialog.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appsession.h"
+#include "asyncbridge/invoker.h"
+#include "document/fennocdoc.h"
+#include "document/marks.h"
+#include "fennocshell/numberedit.h"
+#include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
+#include "frame/mainframe.h"
+#include "guitest/windowtest.h"
+#include "register/packagelib.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+
+namespace {
+
+using shell::AppSession;
+using Outcome = shell::StartResult::Outcome;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+// The picture of a ribbon button as the bar draws it.
+wxImage ButtonPicture(wxRibbonButtonBar& bar, int id) {
+    bar.Refresh();
+    bar.Update();
+    Settle();
+    const wxRect rect = bar.GetItemRect(id);
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC target(bitmap);
+    wxClientDC source(&bar);
+    target.Blit(0, 0, rect.width, rect.height, &source, rect.x, rect.y);
+    target.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    const auto bytes = std::size_t{3} * static_cast<std::size_t>(a.GetWidth()) *
+                       static_cast<std::size_t>(a.GetHeight());
+    return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+
+// A click on a ribbon button as its bar reports it.
+void ClickRibbonButton(CFennocRibbonBar& ribbon, int id) {
+    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
+    ASSERT_NE(bar, nullptr) << id;
+    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar);
+    event.SetEventObject(bar);
+    bar->ProcessWindowEvent(event);
+}
+
+class FrameLayout : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+    void SetUp() override {
+        m_session = std::make_unique<AppSession>(u"langpack.dll");
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, Outcome::Started);
+        m_frame = m_session->Frame();
+        ASSERT_NE(m_frame, nullptr);
+        m_ribbon = m_frame->GetRibbonBar();
+        Settle();
+    }
+    void TearDown() override {
+        m_session.reset();
+        Settle();
+    }
+
+    std::unique_ptr<AppSession> m_session;
+    CMainFrame* m_frame = nullptr;
+    CFennocRibbonBar* m_ribbon = nullptr;
+};
+
+TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
+    m_frame->ShowRibbonForPattern0(true);
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
+    m_frame->ShowRibbonForPattern1(true, false);
+    EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ENVELOPE_PAGES));
+    EXPECT_EQ(m_frame->GetEditMode(), 0);
+
+    // Before any edit mode both panel buttons are unchecked.
+    m_frame->ShowRibbonForPattern2(false, false, false);
+    EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    wxRibbonButtonBar* bar = m_ribbon->FindButtonBar(commands::ID_EDIT_BACK);
+    ASSERT_NE(bar, nullptr);
+    const wxImage frontChecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
+    const wxImage backUnchecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
+
+    ClickRibbonButton(*m_ribbon, commands::ID_EDIT_BACK);
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_BACK);
+    const wxImage frontUnchecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
+    const wxImage backChecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
+    EXPECT_FALSE(SamePicture(frontChecked, frontUnchecked));
+    EXPECT_FALSE(SamePicture(backChecked, backUnchecked));
+    windowtest::SaveScreenshot(*m_frame, "layout_back_mode");
+
+    // The mail navigation takes the edit mode away: no button stays checked.
+    m_session->Document()->m_nMailCount = 3;
+    m_frame->ShowMailNavigation(false, true, false);
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+    m_ribbon->SetActivePage(shell::CATEGORY_ADDRESS_LIST);
+    EXPECT_TRUE(SamePicture(ButtonPicture(*bar, commands::ID_EDIT_BACK), backUnchecked));
+    EXPECT_TRUE(SamePicture(ButtonPicture(*bar, commands::ID_EDIT_FRONT), frontUnchecked));
+}
+
+TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
+    const testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(dir.path() / "run.pdf", 6));
+    CFennocDoc* doc = m_session->Document();
+    NEWDOCSETTINGS settings{};
+    settings.envelopeTray = static_cast<INPUTTRAY>(4);
+    settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+    settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    doc->ApplyNewDocumentSettings(settings);
+    ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+    ASSERT_EQ(doc->ImportEnclosure(win32::FromLinuxPath((dir.path() / "run.pdf").string()), 100),
+              TRUE);
+    m_frame->ShowRibbonForPattern0(true);
+
+    int limit = 0;
+    int total = 0;
+    windowtest::OnNextModal<CPageSpecifyDialog>([&](CPageSpecifyDialog& dialog) {
+        limit = dialog.m_nLimit;
+        total = dialog.m_nTotalPages;
+        dialog.GetEdit()->ChangeValue("2");
+        windowtest::Click(dialog, wxID_OK);
+    });
+    ClickRibbonButton(*m_ribbon, commands::ID_SPLIT_BY_PAGE_COUNT);
+    Settle();
+    EXPECT_EQ(limit, doc->GetMaxEnclosurePages());
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(doc->m_nMailCount, 2);
+    ASSERT_EQ(doc->GetGroupCount(), 2u);
+    EXPECT_EQ(doc->GetGroup(0).size(), 3u);
+    EXPECT_EQ(doc->GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+    auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(m_frame, shell::ID_MAIL_COUNT));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetLabel(), "/         2");
+    windowtest::SaveScreenshot(*m_frame, "layout_split");
+}
+
+TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
+    m_frame->ShowRibbonForPattern2(false, false, false);
+    CDrawAddressMark first;
+    first.SetFontSize(14.0);
+    first.SetPrefix(u"Attn. ");
+    first.SetRectValues(DBLRECT{0, 0, 96, 48});
+    CDrawAddressMark second;
+    second.SetFontSize(14.0);
+    second.SetPrefix(u"Dear ");
+    const std::vector<const CDrawObj*> none;
+    const std::vector<const CDrawObj*> one{&first};
+    const std::vector<const CDrawObj*> two{&first, &second};
+    const auto combo = [&](int id) -> wxComboBox* {
+        auto* element =
+            dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(m_frame, id));
+        return element == nullptr ? nullptr : element->Combo();
+    };
+    wxComboBox* size = combo(32879);
+    wxComboBox* prefix = combo(32938);
+    auto* widthEdit =
+        dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(m_frame, 32894));
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(prefix, nullptr);
+    ASSERT_NE(widthEdit, nullptr);
+    const auto width = [&] { return langres::ToWx(widthEdit->Text()); };
+
+    m_frame->UpdateContextCategory(one, none);
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
+    EXPECT_EQ(size->GetValue(), "10.5");
+    EXPECT_EQ(size->GetSelection(), size->FindString("10.5"));
+    EXPECT_EQ(prefix->GetValue(), "Attn. ");
+    EXPECT_EQ(width(), "25.4 mm");
+    windowtest::SaveScreenshot(*m_frame, "layout_context");
+
+    // Marks that differ leave their prefix blank and their place unshown.
+    m_frame->UpdateContextCategory(two, none);
+    EXPECT_EQ(prefix->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(size->GetValue(), "10.5");
+    EXPECT_EQ(width(), "");
+
+    // A longer prefix typed is cut on the next key-up.
+    prefix->ChangeValue("Messrs. and Co.");
+    wxKeyEvent keyUp(wxEVT_KEY_UP);
+    keyUp.SetEventObject(prefix);
+    prefix->ProcessWindowEvent(keyUp);
+    EXPECT_EQ(prefix->GetValue(), "Messrs. an");
+
+    m_frame->UpdateContextCategory(none, none);
+    EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
+    EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
+}
+
+}  // namespace
