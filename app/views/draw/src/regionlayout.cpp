@@ -28,8 +28,8 @@ RegionLayout ChooseRegionLayout(REGIONTYPE region, const RegionImages& images) {
         layout.image = images.sheet;
         layout.mode = REGIONTYPE_WHOLE_SHEET;
     }
-    // The buffers of the sheet's layout in that mode stay mapped.
-    layout.key = GetFormLayoutKey(REGIONTYPE_WHOLE_SHEET, layout.mode);
+    // The buffer the region shows stays mapped between paints.
+    layout.key = GetFormLayoutKey(region, layout.mode);
     return layout;
 }
 

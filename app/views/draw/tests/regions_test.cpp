@@ -62,10 +62,18 @@ TEST_P(EnvelopeRegionTest, ChoosesTheFormLayoutByTheImagesOfThePanels) {
         return;
     }
     EXPECT_EQ(keys, std::set<unsigned int>{GetFormLayoutKey(c.region, c.mode)});
-    ASSERT_TRUE(win32::PumpUntil([&] { return seen.has_value(); }, std::chrono::seconds(10)));
+    CSyncPageBufferDC* shown = m_cache->GetCurrent(CPageDrawingManager::FormLayout)
+                                   .Find(GetFormLayoutKey(c.region, c.mode));
+    ASSERT_TRUE(Ended(shown));
+    ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->imageId, static_cast<int>(c.image));
     EXPECT_EQ(seen->firstRegion, c.region);
     EXPECT_EQ(seen->secondRegion, c.mode);
+    // The picture the region shows stays mapped from one paint to the next.
+    ASSERT_TRUE(m_cache->DrawEnvelopeRegion(target.dc(), {0, 0, 500, 400}, {-20, -20},
+                                            ORIENTATION_PORTRAIT, c.region, PERFORATION_0));
+    EXPECT_EQ(shown->m_nKeepMapped, 1);
+    EXPECT_TRUE(shown->IsMapped());
 }
 
 constexpr REGIONTYPE kFront = REGIONTYPE_FRONT;
@@ -75,11 +83,11 @@ constexpr REGIONTYPE kBoth = REGIONTYPE_OTHER;
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, EnvelopeRegionTest,
-    testing::Values(RegionCase{"FrontWithBothPanels", {7, 8, 0}, kFront, kBoth, 300, 7, true},
-                    RegionCase{"FrontWithItsOwnImage", {7, 0, 0}, kFront, kFront, 302, 7, true},
-                    RegionCase{"FrontWithNoImage", {0, 0, 0}, kFront, kSheet, 301, 0, false},
-                    RegionCase{"BackWithTheFrontsImage", {7, 0, 0}, kBack, kFront, 302, 0, true},
-                    RegionCase{"BackWithItsOwnImage", {0, 8, 0}, kBack, kBack, 302, 8, true},
+    testing::Values(RegionCase{"FrontWithBothPanels", {7, 8, 0}, kFront, kBoth, 0, 7, true},
+                    RegionCase{"FrontWithItsOwnImage", {7, 0, 0}, kFront, kFront, 100, 7, true},
+                    RegionCase{"FrontWithNoImage", {0, 0, 0}, kFront, kSheet, 101, 0, false},
+                    RegionCase{"BackWithTheFrontsImage", {7, 0, 0}, kBack, kFront, 200, 0, true},
+                    RegionCase{"BackWithItsOwnImage", {0, 8, 0}, kBack, kBack, 0, 8, true},
                     RegionCase{"SheetWithItsImage", {0, 0, 9}, kSheet, kSheet, 301, 9, true},
                     RegionCase{"SheetWithTheFrontsToo", {7, 0, 9}, kSheet, kBoth, 300, 9, true},
                     RegionCase{"SheetWithTheBacksOnly", {0, 8, 0}, kSheet, kFront, 302, 0, true}),
