@@ -13,7 +13,10 @@
 
 #include "document/csvload.h"
 #include "document/docservices.h"
+#include "fennocshell/commands/framecommands.h"
 #include "fennocshell/errorbox.h"
+#include "fennocshell/flow/layoutlength.h"
+#include "fennocshell/flow/newdocflow.h"
 #include "fennocshell/frameprofile.h"
 #include "fennocshell/progressdlg.h"
 #include "fennocshell/texthistory.h"
@@ -155,4 +158,27 @@ private:
     CProgressRunner m_progress{this};
     std::unique_ptr<InvokerWindow> m_invokerWindow;
     std::function<bool()> m_closeHandler;
+
+    // File, import and new-document commands.
+public:
+    // The new-document chain from the caller's entry; ends when the chain
+    // has ended (the keyword window may outlive it).
+    void RunNewDocumentFlow(shell::flow::FlowCaller caller, shell::flow::FlowEntry entry);
+    // The package file dialog for opening or saving; false when cancelled.
+    bool DoPromptFileName(std::u16string& path, bool open);
+
+private:
+    // The commands' objects and the frame's side of their interfaces; made
+    // with the window, gone with the frame.
+    class FileCommands;
+    static void DeleteFileCommands(FileCommands* commands);
+    // The commands on the frame's document; null without one.
+    FileCommands* Commands();
+    void BindFileCommands();
+    void BindLengthCommands();
+    void OnFileNew();
+    void OnFileSave(bool saveAs);
+    std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,
+                                                                          &DeleteFileCommands};
+    bool m_bPackageDialogUsed = false;
 };
