@@ -14,7 +14,10 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 # folder, so that modules loaded by name are found next to their loader.
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(CMAKE_BUILD_RPATH ${CMAKE_BINARY_DIR}/lib)
+# A program or library finds the libraries beside it first (the installed
+# program folder), then the build's library folder from bin/ or lib/; the
+# absolute folder serves the test libraries built elsewhere.
+set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../lib;${CMAKE_BINARY_DIR}/lib")
 
 option(TOLVANE_WERROR "Treat warnings as errors" OFF)
 option(TOLVANE_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)

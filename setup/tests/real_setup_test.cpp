@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "setup/install_sequence.h"
 #include "setup/setup_flow.h"
 #include "setup_fixture.h"
@@ -11,6 +13,7 @@
 #include "win32/registry.h"
 #include "win32/text.h"
 #include "win32/unique_key.h"
+#include "win32/version.h"
 
 namespace {
 
@@ -40,29 +43,6 @@ private:
     int m_saved = -1;
 };
 
-class PlayedUi final : public setup::SetupUi {
-public:
-    explicit PlayedUi(setup::SetupContext& context, int row) : m_context(context), m_row(row) {}
-    std::vector<std::string> progress;
-    int dialogs = 0;
-
-    std::optional<int> ChooseLanguage(int) override {
-        ++dialogs;
-        return m_row;
-    }
-    bool RunProgress(int row) override {
-        setuptest::FakeProgress sink;
-        setup::RunInstallSequence(m_context, row, sink);
-        progress = sink.calls;
-        return true;
-    }
-    void ShowError(const std::u16string&, const std::u16string&) override { ADD_FAILURE(); }
-
-private:
-    setup::SetupContext& m_context;
-    int m_row;
-};
-
 std::u16string InstallValue(const WCHAR* name) {
     win32::UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, setuptest::kInstallKey, 0, KEY_READ, key.out()) !=
@@ -78,26 +58,33 @@ std::u16string InstallValue(const WCHAR* name) {
     return reinterpret_cast<const WCHAR*>(data);
 }
 
+// The language of a library's version record; 0 when it has none.
+WORD LibraryLanguage(const fs::path& file) {
+    const std::u16string name = win32::Utf8ToUtf16(file.string());
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
+    if (size == 0) return 0;
+    std::string block(size, '\0');
+    if (!GetFileVersionInfoW(name.c_str(), handle, size, block.data())) return 0;
+    LPVOID value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value, &length) ||
+        length < sizeof(WORD))
+        return 0;
+    WORD language = 0;
+    std::memcpy(&language, value, sizeof language);
+    return language;
+}
+
 TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
-    testsupport::TempDir dir;
-    setup::CSetupLog log;
-    log.Open(u"TolvaneSetup.log", dir.path().string(), "");
-    setup::ProcessLauncher launcher;
-    const fs::path bin = testsupport::ProgramDir();
-    setup::SetupContext context{log,
-                                payload::Archive::Open((bin / "TolvaneSetup").string()),
-                                launcher,
-                                (bin / "msiexec").string(),
-                                bin.string(),
-                                dir.path().string(),
-                                setup::RunningOsVersion(),
-                                [] { ADD_FAILURE() << "no restart is answered yes"; }};
+    setuptest::BuiltSetup built;
+    setup::SetupContext& context = built.context;
     ASSERT_TRUE(context.payloads);
     const fs::path program = win32::LocationPath(win32::Location::ProgramFolder);
     const fs::path appData = setuptest::CommonAppData();
 
     // First run: Japanese.
-    PlayedUi first(context, 0);
+    setuptest::PlayedUi first(context, 0);
     setup::RunSetup(context, first, 0x0411);
     EXPECT_EQ(first.dialogs, 1);
     ASSERT_FALSE(first.progress.empty());
@@ -106,6 +93,11 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
                              "libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
         EXPECT_TRUE(fs::is_regular_file(program / file)) << file;
     }
+    // The application with the language library of the chosen language.
+    const fs::path application = program / "Fennoc";
+    EXPECT_TRUE(fs::is_regular_file(application));
+    EXPECT_EQ(fs::status(application).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(LibraryLanguage(program / "liblangpack.so"), 0x0411);
     EXPECT_TRUE(setuptest::KeyExists(u"Software\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full"));
     EXPECT_EQ(InstallValue(u"Language"), u"1041");
     EXPECT_EQ(InstallValue(u"IniDir"),
@@ -122,7 +114,7 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     fs::remove(program / "libpiececore.so");
     {
         const StandardInput answer("r\n");
-        PlayedUi second(context, 0);
+        setuptest::PlayedUi second(context, 0);
         setup::RunSetup(context, second, 0x0411);
         EXPECT_EQ(second.dialogs, 0);
     }
@@ -132,7 +124,7 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     // Third run: the removal.
     {
         const StandardInput answer("x\n");
-        PlayedUi third(context, 0);
+        setuptest::PlayedUi third(context, 0);
         setup::RunSetup(context, third, 0x0411);
     }
     for (const char* file : {"libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
@@ -142,7 +134,6 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     EXPECT_FALSE(fs::exists(appData / "Installer"));
     EXPECT_FALSE(setuptest::KeyExists(u"Software\\ORVEX VANTIRO CORPORATION"));
     EXPECT_FALSE(setuptest::KeyExists(uninstall.c_str()));
-    setuptest::ClearMachine();
 }
 
 }  // namespace

@@ -129,6 +129,38 @@ bool ContextFixture::LogHas(const std::string& line) const {
     return LogText().find("," + line + "\r\n") != std::string::npos;
 }
 
+BuiltSetup::BuiltSetup()
+    : context{log,
+              payload::Archive::Open((testsupport::ProgramDir() / "TolvaneSetup").string()),
+              launcher,
+              (testsupport::ProgramDir() / "msiexec").string(),
+              testsupport::ProgramDir().string(),
+              dir.path().string(),
+              setup::RunningOsVersion(),
+              [] { ADD_FAILURE() << "no restart is answered yes"; }} {
+    log.Open(u"TolvaneSetup.log", dir.path().string(), "");
+}
+
+BuiltSetup::~BuiltSetup() {
+    ClearMachine();
+}
+
+std::optional<int> PlayedUi::ChooseLanguage(int) {
+    ++dialogs;
+    return m_row;
+}
+
+bool PlayedUi::RunProgress(int row) {
+    FakeProgress sink;
+    setup::RunInstallSequence(m_context, row, sink);
+    progress = sink.calls;
+    return true;
+}
+
+void PlayedUi::ShowError(const std::u16string& text, const std::u16string&) {
+    ADD_FAILURE() << win32::Utf16ToUtf8(text);
+}
+
 void WriteInstallKey(DWORD language) {
     const fs::path maker = CommonAppData() / "Orvex";
     SetFolder(u"OrvexAppDataDir", maker);

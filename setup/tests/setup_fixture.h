@@ -11,6 +11,8 @@
 
 #include "setup/context.h"
 #include "setup/install_sequence.h"
+#include "setup/launcher.h"
+#include "setup/setup_flow.h"
 #include "setup/setup_log.h"
 #include "testsupport/tempdir.h"
 
@@ -78,6 +80,35 @@ struct ContextFixture {
     FakeLauncher launcher;
     int restarts = 0;
     setup::SetupContext context;
+};
+
+// The setup program as built (its payloads, the installers and msiexec of the
+// build), logging into a folder of its own.
+struct BuiltSetup {
+    BuiltSetup();
+    ~BuiltSetup();
+
+    testsupport::TempDir dir;
+    setup::CSetupLog log;
+    setup::ProcessLauncher launcher;
+    setup::SetupContext context;
+};
+
+// The dialogs played: the language row chosen, the progress recorded while
+// the install sequence runs for real.
+class PlayedUi final : public setup::SetupUi {
+public:
+    PlayedUi(setup::SetupContext& context, int row) : m_context(context), m_row(row) {}
+    std::vector<std::string> progress;
+    int dialogs = 0;
+
+    std::optional<int> ChooseLanguage(int) override;
+    bool RunProgress(int row) override;
+    void ShowError(const std::u16string& text, const std::u16string& caption) override;
+
+private:
+    setup::SetupContext& m_context;
+    int m_row;
 };
 
 // The install key as the package writes it, and the runtime's marker.

@@ -2,10 +2,13 @@
 // generator's checks of its input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "spooler/printer.h"
 #include "testsupport/runprogram.h"
@@ -83,6 +86,39 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
         const std::string_view text(static_cast<const char*>(LockResource(xrc)),
                                     SizeofResource(module.handle, xrc));
         EXPECT_NE(text.find("<resource"), std::string_view::npos);
+    }
+}
+
+// The print dialogs tell the printer families apart by strings 123 (the QR
+// family) and 60007 to 60009 (the QT family) contained in the driver name.
+TEST(Langpack, FamilyStringsOccurInTheirFamilysDriverNamesOnly) {
+    struct Driver {
+        std::u16string_view name;
+        bool qr;
+        bool qt;
+    };
+    constexpr Driver kDrivers[] = {
+        {u"ORVEX VELTRIM QR 500", true, false},  {u"ORVEX VELTRIM QR100", true, false},
+        {u"ORVEX VELTRIM QT9", false, true},     {u"ORVEX Huemark QT 80", false, true},
+        {u"ORVEX Huemark QT7150", false, true},  {u"ORVEX VELTRIM QS5250", false, false},
+        {u"ORVEX Huemark QS 40", false, false},  {u"ORVEX Huemark 7150", false, false},
+        {PDF_DRIVER_PRINTER_NAME, false, false},
+    };
+    for (const fs::path& path : {LibDir() / "liblangpack.so", LibDir() / "ja" / "liblangpack.so"}) {
+        SCOPED_TRACE(path.string());
+        const Module module(path);
+        ASSERT_NE(module.handle, nullptr);
+        const std::u16string qr = LoadString(module.handle, 123);
+        std::vector<std::u16string> qt;
+        for (const UINT id : {60007U, 60008U, 60009U}) qt.push_back(LoadString(module.handle, id));
+        for (const Driver& driver : kDrivers) {
+            SCOPED_TRACE(win32::Utf16ToUtf8(driver.name));
+            auto contains = [&](const std::u16string& text) {
+                return !text.empty() && driver.name.find(text) != std::u16string_view::npos;
+            };
+            EXPECT_EQ(contains(qr), driver.qr);
+            EXPECT_EQ(std::any_of(qt.begin(), qt.end(), contains), driver.qt);
+        }
     }
 }
 

@@ -91,7 +91,7 @@ StartResult AppSession::CreateDocumentAndFrame(const std::vector<std::string>& a
     m_frame = new CMainFrame(&*m_histories);
     m_document = std::make_unique<CFennocDoc>(m_frame->Services());
     if (!m_frame->Create()) return {StartResult::Outcome::Silent};
-    m_frame->SetCloseHandler([this] { return CloseDocument(); });
+    m_frame->SetCloseHandler([this](bool canVeto) { return CloseDocument(canVeto); });
     if (opens && !m_document->OnOpenDocument(win32::FromLinuxPath(args[1]))) {
         return {StartResult::Outcome::Silent};
     }
@@ -143,9 +143,10 @@ void AppSession::ShowStartFailure(const StartResult& result) {
     }
 }
 
-bool AppSession::CloseDocument() {
+bool AppSession::CloseDocument(bool canVeto) {
     if (m_document == nullptr) return true;
-    if (m_document->SaveModified() == FALSE) return false;
+    // A close that cannot be refused still offers to save.
+    if (m_document->SaveModified() == FALSE && canVeto) return false;
     m_document->OnCloseDocument();
     m_document.reset();
     m_frame = nullptr;

@@ -85,8 +85,9 @@ private:
     bool LoadLanguage();
     StartResult CreateDocumentAndFrame(const std::vector<std::string>& args);
     void FinishStart();
-    // The frame is closing: the document goes first; false keeps it open.
-    bool CloseDocument();
+    // The frame is closing: the document goes first; false keeps it open
+    // (only when the close can be refused).
+    bool CloseDocument(bool canVeto);
     void CloseSplash();
 
     std::u16string m_languageLibrary;

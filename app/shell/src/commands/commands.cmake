@@ -12,8 +12,9 @@ target_include_directories(fennoc_shell_commands_objects PUBLIC
   ${PROJECT_SOURCE_DIR}/app/shell/include
   $<TARGET_PROPERTY:fennoc_document_objects,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:fennoc_dialogs_print,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:fennoc_dialogs_document,INTERFACE_INCLUDE_DIRECTORIES>)
+  $<TARGET_PROPERTY:fennoc_dialogs_document,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:fennoc_views_layout,INTERFACE_INCLUDE_DIRECTORIES>)
 
 tolvane_library(fennoc_shell_commands STATIC
   SOURCES $<TARGET_OBJECTS:fennoc_shell_commands_objects>
-  PUBLIC_LIBS fennoc_document fennoc_dialogs_print fennoc_dialogs_document)
+  PUBLIC_LIBS fennoc_document fennoc_dialogs_print fennoc_dialogs_document fennoc_views_layout)

@@ -4,6 +4,7 @@
 #include "asyncbridge/invoker.h"
 #include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
+#include "importrecord.h"
 #include "piececore/errors.h"
 #include "win32/text.h"
 
@@ -13,22 +14,6 @@ namespace {
 CZT7Invoker& Invoker() {
     return *CZT7Invoker::GetInstanse();
 }
-
-// An import record of a file, closed with the object.
-class ImportRecord {
-public:
-    explicit ImportRecord(const std::u16string& path) : m_path(path) {
-        m_handle = Invoker().ZT7_CreateImportDoc(m_path.data());
-    }
-    ~ImportRecord() { Invoker().ZT7_DeteleImportDoc(m_handle); }
-    ImportRecord(const ImportRecord&) = delete;
-    ImportRecord& operator=(const ImportRecord&) = delete;
-    void* handle() const noexcept { return m_handle; }
-
-private:
-    std::u16string m_path;
-    void* m_handle = nullptr;
-};
 
 }  // namespace
 

@@ -18,7 +18,10 @@
 #include <utility>
 
 #include "app/appstrings.h"
+#include "dialogs/envimagedialog.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/printsettings.h"
 #include "dialogs/propertiesdialog.h"
 #include "dialogs/traysettingdialog.h"
 #include "dialogs/vqdfiledialog.h"
@@ -49,6 +52,8 @@ constexpr int ID_IMPORT_ENCLOSURE = 32945;
 constexpr int ID_IMPORT_ENVELOPE = 1118;
 constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
+constexpr int ID_IMPORT_FORM_IMAGE = 32948;
+constexpr int ID_FILE_PRINT = 57607;
 
 constexpr UINT IDS_OPEN_TITLE = 57601;
 constexpr UINT IDS_ADDRESS_FILTER = 1207;
@@ -57,6 +62,7 @@ constexpr UINT IDS_ENCODING_LABEL = 40014;
 // string's fields 1 and 2 (newline-separated).
 constexpr int FILTER_PACKAGE = 7;
 constexpr UINT IDS_FILTER_VARIABLE_MAIL = 1125;
+constexpr UINT IDS_FILTER_FORM_IMAGE = 40002;
 constexpr UINT IDS_FILTER_DOCUMENT = 40004;
 constexpr UINT IDS_FILTER_ENVELOPE = 40006;
 constexpr UINT IDS_FILTER_ALL_FILES = 110;
@@ -70,6 +76,8 @@ std::vector<UINT> FilterEntries(int kind) {
     switch (kind) {
         case commands::FILTER_VARIABLE_MAIL:
             return {IDS_FILTER_VARIABLE_MAIL};
+        case commands::FILTER_FORM_IMAGE:
+            return {IDS_FILTER_FORM_IMAGE};
         case commands::FILTER_ENCLOSURE:
             return {IDS_FILTER_DOCUMENT, IDS_FILTER_ALL_FILES};
         case commands::FILTER_ENVELOPE:
@@ -376,6 +384,41 @@ private:
             Sync sync(m_owner);
             m_frame.ApplyUnitToRibbon();
         }
+
+        PrintSettingsCallback PrintSettings() override {
+            CMainFrame& frame = m_frame;
+            CFennocDoc& document = m_owner.m_doc;
+            return [&frame, &document](PRINTERINFO* printer, const PRINTSETTINGSINFO& /*info*/,
+                                       PrintAttribute* attribute, int* docPattern,
+                                       int* variablePattern, BOOL blankSide) -> BOOL {
+                dialogs::DocumentPrintSet source(document, *frame.m_pAddressList);
+                dialogs::PrintSetServices services;
+                services.document = &source;
+                services.addresses = frame.m_pAddressList.get();
+                services.messages = &frame.m_messages;
+                dialogs::CPrintSetDialog dialog(&frame, services, *printer);
+                const bool confirmed = dialog.ShowModal() == wxID_OK;
+                return dialogs::FinishPrintSettings(dialog.Model(), confirmed, *attribute,
+                                                    *docPattern, *variablePattern, blankSide);
+            };
+        }
+        bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
+            Sync sync(m_owner);
+            dialogs::BlankPagePreview preview;
+            dialogs::CSelectEnvBackGroundImageDlg dialog(model, preview);
+            if (!dialog.Create(&m_frame)) return false;
+            return dialog.ShowModal() == IDOK;
+        }
+        void EnterEditMode(int mode) override { m_frame.m_nEditMode = mode; }
+        void UpdateMainView() override { m_frame.UpdateAllViews(HINT_MAILS_CHANGED, nullptr); }
+        void RemoveViewRegionObject(REGIONTYPE /*region*/) override {
+            // The frame holds no editing view whose region objects it could
+            // remove; the document keeps its own.
+        }
+        void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
+            m_frame.AddRegionObject(region, rect);
+        }
+        void DeselectAll() override { m_frame.ClearMarkSelection(); }
 
         void ShowMailNavigation(bool /*show*/, bool navigation, bool /*activate*/) override {
             Sync sync(m_owner);
@@ -704,6 +747,12 @@ void CMainFrame::BindFileCommands() {
     command(ID_IMPORT_ENVELOPE, &FrameCommands::OnImportEnvelope);
     command(ID_IMPORT_ADDRESS_LIST, &FrameCommands::OnImportAddressList);
     command(ID_CREATE_ENVELOPE_IMAGE, &FrameCommands::OnCreateEnvelopeImage);
+    command(ID_IMPORT_FORM_IMAGE, &FrameCommands::OnImportFormImage);
+    bind(ID_FILE_PRINT, [this] {
+        if (FileCommands* commands = Commands()) {
+            commands->Run([](FrameCommands& run) { run.OnFilePrint(); });
+        }
+    });
     BindLengthCommands();
 }
 

@@ -169,7 +169,7 @@ void CMainFrame::OnToggleNavigationPane(wxCommandEvent& /*event*/) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    if (event.CanVeto() && m_closeHandler && !m_closeHandler()) {
+    if (m_closeHandler && !m_closeHandler(event.CanVeto())) {
         event.Veto();
         return;
     }

@@ -100,9 +100,12 @@ public:
     ENVELOPCALLBACK EnvelopeCallback() const override { return nullptr; }
     FORMLAYOUTCALLBACK FormLayoutCallback() const override { return nullptr; }
 
-    // Asked when the user closes the frame: false keeps it open. The
-    // application closes its document here, before the frame goes.
-    void SetCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
+    // Asked when the frame closes, with whether the close may be refused:
+    // false keeps it open. The application closes its document here, before
+    // the frame goes.
+    void SetCloseHandler(std::function<bool(bool canVeto)> handler) {
+        m_closeHandler = std::move(handler);
+    }
 
     void UpdatePrinterButtonText();
     void ApplyUnitToRibbon();
@@ -157,7 +160,7 @@ private:
     CMessageBoxes m_messages{this};
     CProgressRunner m_progress{this};
     std::unique_ptr<InvokerWindow> m_invokerWindow;
-    std::function<bool()> m_closeHandler;
+    std::function<bool(bool canVeto)> m_closeHandler;
 
     // File, import and new-document commands.
 public:

@@ -1,129 +1,14 @@
 // The frame's commands on the document over the invoker and the fake
-// platform, with a scripted frame: its dialogs and questions answer from
-// queues the test fills, and it records what it was asked to do.
+// platform, with a scripted frame.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <deque>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "docfixture.h"
 #include "fennocshell/commands/framecommands.h"
+#include "scriptedframe.h"
 
 namespace commands_test {
-
-class ScriptedFrame final : public commands::ICommandFrame {
-public:
-    bool AskOkCancel(UINT textId) override {
-        questions.push_back(textId);
-        return Next(answers, false);
-    }
-    void ShowMessage(UINT textId) override { messages.push_back(textId); }
-    void ShowError(int code) override { errors.push_back(code); }
-    std::u16string LoadString(UINT id) override {
-        if (id == commands::IDS_VARIABLE_MAIL_EXTENSION) return u"pdf";
-        return id == commands::IDS_PAPER_A4 ? u"A4" : u"";
-    }
-    bool PromptPackageFileName(std::u16string& path, bool) override { return Choose(path); }
-    bool ChooseImportFile(int, std::u16string& path) override { return Choose(path); }
-    bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
-        encoding = STRING_CODE_UTF8;
-        return Choose(path);
-    }
-    bool CanOpenExclusively(const std::u16string& path, bool) override {
-        tested.push_back(path);
-        return held.count(path) == 0;
-    }
-    std::u16string TemporaryFolder() override { return u"/tmp/env/"; }
-    bool FileExists(const std::u16string& path) override { return files.count(path) != 0; }
-    void DeleteFile(const std::u16string& path) override {
-        files.erase(path);
-        deleted.push_back(path);
-    }
-    bool OpenDocumentFile(const std::u16string& path) override {
-        opened.push_back(path);
-        return openResult;
-    }
-    void ShowEmptyStart() override { ++emptyStarts; }
-    bool RunPrinterChoice(const PRINTER_INFO_MINIMUM*, DWORD count,
-                          dialogs::PrinterChoiceModel::Choice& choice, int,
-                          int& printerIndex) override {
-        shownPrinterCounts.push_back(count);
-        if (printerDialogs.empty()) return false;
-        const PrinterDialog answer = printerDialogs.front();
-        printerDialogs.pop_front();
-        choice = answer.choice;
-        printerIndex = answer.index;
-        return true;
-    }
-    void UpdatePrinterButtonText() override { ++printerButtonUpdates; }
-    bool RunTraySettings(dialogs::CTraySettingModel& model) override {
-        trayDialogs.push_back(model);
-        if (!trayAnswer) return false;
-        model.m_nEnvelopeTray = trayAnswer->m_nEnvelopeTray;
-        model.m_nSheetTray = trayAnswer->m_nSheetTray;
-        model.m_nMediaType = trayAnswer->m_nMediaType;
-        return true;
-    }
-    void ApplyUnit() override { ++unitUpdates; }
-    void ShowMailNavigation(bool, bool navigation, bool) override {
-        mailNavigations.push_back(navigation);
-    }
-    void HideAddressPane() override { ++addressPaneHidden; }
-    void HideMailNavigation() override { ++mailNavigationHidden; }
-    void FillAddressFieldCombo() override { ++addressComboFills; }
-    void DeleteViewSelection() override { ++selectionDeletes; }
-
-    // Scripts: the file dialogs' answers (empty: cancelled), the questions'
-    // answers and the printer dialog's OKs (none left: cancelled).
-    std::deque<std::u16string> choices;
-    std::deque<bool> answers;
-    struct PrinterDialog {
-        dialogs::PrinterChoiceModel::Choice choice;
-        int index = -1;
-    };
-    std::deque<PrinterDialog> printerDialogs;
-    // The tray dialog's results; none: cancelled.
-    std::optional<dialogs::CTraySettingModel> trayAnswer;
-    std::set<std::u16string> held;
-    std::set<std::u16string> files;
-    bool openResult = true;
-
-    std::vector<UINT> questions;
-    std::vector<UINT> messages;
-    std::vector<int> errors;
-    std::vector<std::u16string> tested;
-    std::vector<std::u16string> deleted;
-    std::vector<std::u16string> opened;
-    std::vector<DWORD> shownPrinterCounts;
-    std::vector<dialogs::CTraySettingModel> trayDialogs;
-    std::vector<bool> mailNavigations;
-    int emptyStarts = 0;
-    int printerButtonUpdates = 0;
-    int unitUpdates = 0;
-    int addressPaneHidden = 0;
-    int mailNavigationHidden = 0;
-    int addressComboFills = 0;
-    int selectionDeletes = 0;
-
-private:
-    template <typename T>
-    static T Next(std::deque<T>& queue, T otherwise) {
-        if (queue.empty()) return otherwise;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-    bool Choose(std::u16string& path) {
-        path = Next(choices, std::u16string());
-        return !path.empty();
-    }
-};
 
 class CommandTest : public doc_test::DocumentTest {
 protected:

@@ -245,18 +245,25 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
 }
 
 TEST_F(ShellStart, ClosingTheFrameClosesTheDocumentFirst) {
-    AppSession& session = Session();
-    ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
-    ASSERT_NE(CFennocDoc::GetDocument(), nullptr);
-    ASSERT_TRUE(session.Frame()->Close());
-    EXPECT_EQ(session.Document(), nullptr);
-    EXPECT_EQ(CFennocDoc::GetDocument(), nullptr);
-    // The document took the invoker and its worker thread with it.
-    EXPECT_EQ(CZT7Invoker::GetInstanse(), nullptr);
-    EXPECT_EQ(session.Frame(), nullptr);
-    Settle();
-    EXPECT_EQ(g_pMainFrame, nullptr);
-    EXPECT_EQ(CZT7Invoker::m_errorHandleUi.load(), nullptr);
+    // A close the user asks for, and one that cannot be refused (the
+    // session's end).
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force);
+        AppSession& session = Session();
+        ASSERT_EQ(session.Start({"Fennoc"}).outcome, Outcome::Started);
+        ASSERT_NE(CFennocDoc::GetDocument(), nullptr);
+        ASSERT_TRUE(session.Frame()->Close(force));
+        EXPECT_EQ(session.Document(), nullptr);
+        EXPECT_EQ(CFennocDoc::GetDocument(), nullptr);
+        // The document took the invoker and its worker thread with it.
+        EXPECT_EQ(CZT7Invoker::GetInstanse(), nullptr);
+        EXPECT_EQ(session.Frame(), nullptr);
+        Settle();
+        EXPECT_EQ(g_pMainFrame, nullptr);
+        EXPECT_EQ(CZT7Invoker::m_errorHandleUi.load(), nullptr);
+        session.Shutdown();
+        m_session.reset();
+    }
 }
 
 TEST_F(ShellStart, RefusedStartsShowNoSplashOrFrame) {

@@ -1,6 +1,12 @@
 #include "views/memorydc.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+
 #include "gdi/blit.h"
+#include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "views/pagebufferfile.h"
@@ -120,6 +126,66 @@ void CMemoryDc::Blit(HDC target, const RECT* dst, bool stretch, const RECT* src)
     }
 }
 
+void CMemoryDc::DrawRotated(HDC target, const RECT* dst, bool stretch, double angle) {
+    if (!m_bCreated || dst == nullptr || m_hDC == nullptr) return;
+    const double width = stretch ? dst->right - dst->left : m_nWidth;
+    const double height = stretch ? dst->bottom - dst->top : m_nHeight;
+    const double centreX = dst->left + 0.5 * (dst->right - dst->left);
+    const double centreY = dst->top + 0.5 * (dst->bottom - dst->top);
+    const double radians = angle * std::numbers::pi / 180;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    // Clockwise on the screen, whose y axis points down.
+    const auto turned = [&](double x, double y) {
+        const double dx = x - centreX;
+        const double dy = y - centreY;
+        return POINT{static_cast<LONG>(std::lround(centreX + dx * cosine - dy * sine)),
+                     static_cast<LONG>(std::lround(centreY + dx * sine + dy * cosine))};
+    };
+    const double left = dst->left;
+    const double top = dst->top;
+    const POINT corners[3] = {turned(left, top), turned(left + width, top),
+                              turned(left, top + height)};
+    SetStretchBltMode(target, HALFTONE);
+    PlgBlt(target, corners, m_hDC, 0, 0, m_nWidth, m_nHeight, nullptr, 0, 0);
+}
+
+void CMemoryDc::DrawTransparent(HDC target, const RECT* dst, COLORREF transparent) {
+    if (!m_bCreated || dst == nullptr || m_pBits == nullptr || m_nWidth <= 0 || m_nHeight <= 0) {
+        return;
+    }
+    const gdi::SurfacePtr keyed(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_nWidth, m_nHeight));
+    if (cairo_surface_status(keyed.get()) != CAIRO_STATUS_SUCCESS) return;
+    // The bitmap's rows run bottom-up; the fourth byte is not alpha.
+    const std::uint32_t key = (std::uint32_t{GetRValue(transparent)} << 16) |
+                              (std::uint32_t{GetGValue(transparent)} << 8) | GetBValue(transparent);
+    const auto* bits = static_cast<const std::uint32_t*>(m_pBits);
+    unsigned char* data = cairo_image_surface_get_data(keyed.get());
+    const int stride = cairo_image_surface_get_stride(keyed.get());
+    for (int y = 0; y < m_nHeight; ++y) {
+        const std::uint32_t* from =
+            bits + static_cast<std::size_t>(m_nHeight - 1 - y) * static_cast<std::size_t>(m_nWidth);
+        auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < m_nWidth; ++x) {
+            const std::uint32_t colour = from[x] & 0xFFFFFFU;
+            to[x] = colour == key ? 0 : colour | 0xFF000000U;
+        }
+    }
+    cairo_surface_mark_dirty(keyed.get());
+    const gdi::CairoAccess access = gdi::CairoOf(target);
+    if (!access) return;
+    cairo_t* cr = access.get();
+    cairo_rectangle(cr, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top);
+    cairo_clip(cr);
+    cairo_translate(cr, dst->left, dst->top);
+    cairo_scale(cr, double(dst->right - dst->left) / m_nWidth,
+                double(dst->bottom - dst->top) / m_nHeight);
+    cairo_set_source_surface(cr, keyed.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+}
+
 CFileMappedMemDc::CFileMappedMemDc(CPageBufferFolder* folder) : m_pFolder(folder) {}
 
 CFileMappedMemDc::~CFileMappedMemDc() {
@@ -162,6 +228,12 @@ void CFileMappedMemDc::Draw(HDC target, const RECT* dst, bool stretch, bool rota
                             const RECT* src) {
     MapBuffer(target);
     CMemoryDc::Draw(target, dst, stretch, rotate180, src);
+    UnmapBuffer();
+}
+
+void CFileMappedMemDc::DrawRotated(HDC target, const RECT* dst, bool stretch, double angle) {
+    MapBuffer(target);
+    CMemoryDc::DrawRotated(target, dst, stretch, angle);
     UnmapBuffer();
 }
 

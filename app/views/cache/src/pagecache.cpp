@@ -3,6 +3,7 @@
 
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
+#include "views/memorydc.h"
 #include "views/pagecache.h"
 
 unsigned int GetFormLayoutKey(REGIONTYPE first, REGIONTYPE second) {
@@ -123,11 +124,13 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
 }
 
 long CPageDrawingManager::ClearAllCaches(HWND notify) {
+    m_clearing = true;
     DiscardOwnJobs();
     for (auto* generation : {&m_current, &m_previous}) {
         for (CSafePageBufferList& list : *generation) list.DeleteAll(m_aside);
     }
     DeleteEndedAside();
+    m_clearing = false;
     if (notify != nullptr && IsWindow(notify)) {
         PostMessageW(notify, WM_PAGEBUFFER_CLEARED, 0, 0);
     }
@@ -152,13 +155,16 @@ CSyncPageBufferDC* CPageDrawingManager::FindSettled(Kind kind, unsigned int key)
 
 CSyncPageBufferDC* CPageDrawingManager::GetPageBuffer(Kind kind, HDC reference, unsigned int key,
                                                       int mail, bool asStored, int rotation) {
-    CSyncPageBufferDC* requested = nullptr;
-    if (m_bRequestDraw) {
-        requested = RequestPageBuffer(kind, reference, key, mail, asStored, rotation);
-        if (requested != nullptr && requested->HasPicture()) return requested;
-    }
-    if (CSyncPageBufferDC* previous = m_previous[kind].Find(key)) return previous;
-    return requested;
+    CSyncPageBufferDC* requested =
+        m_bRequestDraw ? RequestPageBuffer(kind, reference, key, mail, asStored, rotation)
+                       : nullptr;
+    return PreferDrawn(requested, m_previous[kind].Find(key));
+}
+
+CSyncPageBufferDC* CPageDrawingManager::PreferDrawn(CSyncPageBufferDC* requested,
+                                                    CSyncPageBufferDC* previous) {
+    if (requested != nullptr && requested->HasPicture()) return requested;
+    return previous != nullptr ? previous : requested;
 }
 
 CSyncPageBufferDC* CPageDrawingManager::GetEnclosureBuffer(HDC reference, unsigned int key,

@@ -49,4 +49,12 @@ GDICOMPAT_API CairoAccess CairoOf(HDC dc) noexcept;
 // Sets the resolution (LOGPIXELSX, LOGPIXELSY) that the device context reports.
 GDICOMPAT_API bool SetDcResolution(HDC dc, int dpiX, int dpiY) noexcept;
 
+// A device context of width x height pixels at the display's resolution
+// that draws onto cr (a window's paint): what is drawn is laid over cr, in
+// cr's user space and clip, when the device context is deleted (DeleteDC);
+// pixels left untouched leave cr as it was. It can be the reference of
+// memory device contexts and the target of block transfers. Null for a
+// null cr or a size out of range.
+GDICOMPAT_API HDC CreateCairoTargetDc(cairo_t* cr, int width, int height) noexcept;
+
 }  // namespace gdi

@@ -13,8 +13,6 @@ namespace dialogs {
 
 namespace {
 
-constexpr UINT IDS_APP_TITLE = 143;
-
 long Style(bool save) {
     return save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
 }

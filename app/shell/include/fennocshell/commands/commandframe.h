@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "dialogs/envimage.h"
 #include "dialogs/printerchoice.h"
 #include "dialogs/traysettings.h"
 #include "document/docservices.h"
+#include "document/fennocdoc.h"
 #include "piececore/addresscsv.h"
 #include "piececore/printers.h"
 
@@ -22,7 +24,7 @@ inline constexpr UINT ASK_REPLACE_ENVELOPES = 40005;
 inline constexpr UINT ASK_REPLACE_ADDRESS_LIST = 1208;
 inline constexpr UINT ASK_KEEP_MARKS = 146;
 inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
-// The extension (without its dot) variable-mail files have.
+// The extension (without its dot) variable-mail and form-image files have.
 inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
 // The names of the enclosure papers 9, 13, 1 and 5.
 inline constexpr UINT IDS_PAPER_A4 = 390;
@@ -35,6 +37,7 @@ inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
 inline constexpr int FILTER_VARIABLE_MAIL = 3;
 inline constexpr int FILTER_ENCLOSURE = 5;
 inline constexpr int FILTER_ENVELOPE = 6;
+inline constexpr int FILTER_FORM_IMAGE = 4;
 
 // The frame's members the commands read and write.
 struct FrameContent {
@@ -52,6 +55,7 @@ struct FrameContent {
     std::u16string variableMailImportPath;
     std::u16string importPath;  // of the enclosure import
     std::u16string envelopeImportPath;
+    std::u16string formImageImportPath;
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
     APPPROFILEINFO profile;
     DWORD printerStatus = 0;
@@ -98,6 +102,12 @@ public:
     virtual bool RunTraySettings(dialogs::CTraySettingModel& model) = 0;
     // The unit into the ribbon's edits and the first view's edits.
     virtual void ApplyUnit() = 0;
+    // The settings callback of the document's print routine: the print
+    // settings dialog with its mail selection and confirmation.
+    virtual PrintSettingsCallback PrintSettings() = 0;
+    // The envelope background image dialog on the model the command filled;
+    // true for OK, the area, pasting type and selection set.
+    virtual bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) = 0;
 
     // Panes and views after an import.
     virtual void ShowMailNavigation(bool show, bool navigation, bool activate) = 0;
@@ -107,6 +117,15 @@ public:
     virtual void HideMailNavigation() = 0;
     virtual void FillAddressFieldCombo() = 0;
     virtual void DeleteViewSelection() = 0;
+    // The main view after a form image went to a region: the edit mode of
+    // a panel or the sheet (2 to 4) entered, or the view alone updated with
+    // HINT_MAILS_CHANGED; its selected region object of the region replaced
+    // by a new selected one (display pixels); its mark selection emptied.
+    virtual void EnterEditMode(int mode) = 0;
+    virtual void UpdateMainView() = 0;
+    virtual void RemoveViewRegionObject(REGIONTYPE region) = 0;
+    virtual void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
+    virtual void DeselectAll() = 0;
 
 protected:
     ~ICommandFrame() = default;

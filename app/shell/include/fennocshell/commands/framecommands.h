@@ -44,6 +44,11 @@ public:
     // The composed envelope printed into a temporary PDF file that becomes
     // the envelope pages.
     void OnCreateEnvelopeImage();
+    // The document's print routine with the frame's print settings.
+    BOOL OnFilePrint();
+    // A PDF page imported as a form image and given to the envelope area
+    // the user chooses; the areas it replaces are cleared only then.
+    void OnImportFormImage();
 
     // The name of the temporary envelope image in its folder.
     static constexpr char16_t kEnvelopeImageName[] = u"tmpEnvImage.pdf";
@@ -69,6 +74,12 @@ private:
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
+    // The newly imported form image (region 5) and its page size in
+    // twips; false when the file was refused or the job failed.
+    bool ImportFormImageFile(const std::u16string& path, DBLSIZE& size);
+    void AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice);
+    void ClearFormImageArea(REGIONTYPE region);
+    void ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste);
     bool CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
                              const dialogs::PrinterChoiceModel::Choice& choice, int index);
 
@@ -78,6 +89,22 @@ private:
     IProgressRunner& m_progress;
     CsvLoad& m_addresses;
 };
+
+// The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
+// of the envelope paper at {0, 0}, in display pixels; empty for another
+// area or paper.
+DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation);
+// The part of the page cut out: with pasting type 1 held to the area's size
+// about the selection's middle.
+DBLRECT ComputeCutRect(const dialogs::SelectionRect& selection, REGIONTYPE region,
+                       PASTINGTYPE pasting, ORIENTATION orientation, PAPERSIZETYPE paper);
+// Where the cut goes in the area: with pasting type 1 centred in its size,
+// otherwise scaled to fit (the whole sheet into its paste box, then moved
+// by the sheet's margins).
+DBLRECT ComputePasteRect(const DBLRECT& cut, REGIONTYPE region, PASTINGTYPE pasting,
+                         ORIENTATION orientation, PERFORATION perforation, PAPERSIZETYPE paper);
+// The whole sheet's offset for pasting type 2 by how the paper is finished.
+POINT_2D WholeSheetOffset(PAPERSIZETYPE paper, int paperFinish);
 
 // The platform's last error passed to the frame's error message.
 void ReportLastError();

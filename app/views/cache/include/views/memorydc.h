@@ -29,6 +29,13 @@ public:
     virtual void Draw(HDC target, const RECT* dst, bool stretch, bool rotate180, const RECT* src);
     // Draw without the turn.
     void Blit(HDC target, const RECT* dst, bool stretch, const RECT* src);
+    // Copies the whole bitmap turned clockwise by angle degrees about dst's
+    // centre: at its own size with its top-left corner at dst's before the
+    // turn, or stretched onto dst.
+    virtual void DrawRotated(HDC target, const RECT* dst, bool stretch, double angle);
+    // Copies the whole bitmap onto dst (stretched to it), leaving out the
+    // pixels of the transparent colour.
+    virtual void DrawTransparent(HDC target, const RECT* dst, COLORREF transparent);
     // Moves the memory DC's origin; CopyToReference puts back the one before.
     void SetOrigin(const POINT* origin);
     // Copies a block of dst's size from (0, 0) to dst on the reference DC.
@@ -89,6 +96,7 @@ public:
     void Create(HDC reference, const SIZE* size) override;
     // Maps, copies and unmaps again.
     void Draw(HDC target, const RECT* dst, bool stretch, bool rotate180, const RECT* src) override;
+    void DrawRotated(HDC target, const RECT* dst, bool stretch, double angle) override;
     // The memory DC and the bitmap, then the file.
     void Release() override;
     // Maps the pixels again from the file, with target as reference DC.

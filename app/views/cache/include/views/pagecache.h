@@ -12,8 +12,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +50,7 @@ enum PAGEBUFFERKIND : int {
 unsigned int GetFormLayoutKey(REGIONTYPE first, REGIONTYPE second);
 
 class CPageDrawingManager;
+class CMemoryDc;
 
 // What a draw request hands its job; the job's callback frees it.
 struct PAGEDRAWCONTEXT {
@@ -148,13 +152,15 @@ public:
     // Drawing into windows (UI thread). Each composes off-screen and copies
     // into target with one block transfer; while the cache is clearing it
     // draws nothing and returns FALSE (CreateThumbnail: null). Rectangles
-    // and origins are device pixels of target.
+    // are device pixels of target. An origin is the page point that the
+    // client's top-left corner shows (the view's scroll position less its
+    // margin): the page's top-left corner is drawn at minus the origin.
+    // The drawing entries live in the library fennoc_views_draw.
     HBITMAP CreateThumbnail(unsigned int key);  // 100 x 148, the caller's
-    BOOL DrawEnclosureItem(HDC target, const RECT& item, bool selected, unsigned int key,
-                           int index, int marker, int mail);
+    BOOL DrawEnclosureItem(HDC target, const RECT& item, bool selected, unsigned int key, int index,
+                           int marker, int mail);
     BOOL DrawBlankItem(HDC target, const RECT& item, bool selected, int index);
-    BOOL DrawEnvelopeItem(HDC target, const RECT& item, bool selected, unsigned int key,
-                          int mail);
+    BOOL DrawEnvelopeItem(HDC target, const RECT& item, bool selected, unsigned int key, int mail);
     BOOL DrawEmptyItem(HDC target, const RECT& item);
     BOOL DrawFormImageItem(HDC target, const RECT& item, int iconType, bool showMarker);
     BOOL DrawEnclosurePage(HDC target, const RECT& client, POINT origin, unsigned int key,
@@ -165,14 +171,30 @@ public:
     // size in PIXEL96.
     BOOL DrawBackgroundPreview(HDC target, const RECT& client, POINT origin, unsigned int key,
                                DBLSIZE size);
-    BOOL DrawEnvelopeRegion(HDC target, const RECT& client, POINT origin,
-                            ORIENTATION orientation, REGIONTYPE region, PERFORATION perforation);
+    BOOL DrawEnvelopeRegion(HDC target, const RECT& client, POINT origin, ORIENTATION orientation,
+                            REGIONTYPE region, PERFORATION perforation);
 
     // The draw jobs' callbacks, as completion and as discard callback.
     static void OnEnclosureDrawn(ENCLOSURECALL_PARAM param, bool skipped);
     static void OnEnvelopeDrawn(ENVELOPCALL_PARAM param, bool skipped);
     static void OnFormImageDrawn(FORMIMAGECALL_PARAM param, bool skipped);
     static void OnFormLayoutDrawn(FORMLAYOUTCALL_PARAM param, bool skipped);
+
+    // Set while ClearAllCaches runs (any thread may read it).
+    bool IsClearing() const noexcept { return m_clearing.load(); }
+
+    // Page sizes in PIXEL96 at the display's DPI by kind: 0 enclosure, 1 and
+    // 4 envelope, 2 front panel, 3 back panel (by the document's envelope
+    // paper code; 0 x 0 for another code), others 0 x 0.
+    DBLSIZE GetPageSizePx(int kind) const;
+    // The page of a kind (2 and 3: the panels of the first envelope sheet;
+    // other than 1 to 4: the enclosure) at a zoom, its corner at origin.
+    RECT GetPageRectAt(double zoom, POINT_2D origin, int kind) const;
+    // The largest rectangle of the page's aspect ratio centred in box.
+    RECT FitPageRect(const RECT& box, bool envelope) const;
+    // The 21 x 21 icon of an input tray (1 to 4) compatible with reference,
+    // made at the first call; null for other types.
+    CMemoryDc* GetRegionIcon(HDC reference, int type);
 
     const CSafePageBufferList& GetCurrent(Kind kind) const { return m_current.at(kind); }
     const CSafePageBufferList& GetPrevious(Kind kind) const { return m_previous.at(kind); }
@@ -184,6 +206,9 @@ public:
     bool m_bRequestDraw = true;
     DBLSIZE m_enclosureSize{};  // PIXEL96 at the display's DPI; 0 until refreshed
     DBLSIZE m_envelopeSize{};
+    // The address list's text at a column and row, for the marks drawn over
+    // pictures; null: marks show no address.
+    std::function<std::u16string(int column, int row)> m_addressText;
 
 private:
     using Queue = bool (*)(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
@@ -215,6 +240,43 @@ private:
 
     // Ends a job: marks the buffer and tells the owner window.
     static void EndDrawJob(void* context, WPARAM key, bool skipped);
+
+    // Page-buffer painters: the white page with its top-left corner at
+    // origin (logical pixels of target), then the buffer when it is ready.
+    void DrawEnclosureBuffer(HDC target, POINT_2D origin, unsigned int key, int mail);
+    void DrawEnclosureBufferTurned(HDC target, POINT_2D origin, unsigned int key, int rotation,
+                                   int mail);
+    void DrawEnvelopeBuffer(HDC target, POINT_2D origin, unsigned int key, double angle, int mail);
+    void DrawEnvelopeBufferTurned(HDC target, POINT_2D origin, unsigned int key, int rotation,
+                                  int mail);
+    void DrawFormImageBuffer(HDC target, POINT_2D origin, unsigned int key, DBLSIZE size);
+    void DrawFormLayoutBuffer(HDC target, POINT_2D origin, ORIENTATION orientation,
+                              REGIONTYPE region, UINT formImageId, REGIONTYPE mode,
+                              PERFORATION perforation);
+    // The requested buffer when it has its picture, else the previous
+    // generation's, else the requested one.
+    static CSyncPageBufferDC* PreferDrawn(CSyncPageBufferDC* requested,
+                                          CSyncPageBufferDC* previous);
+    // The page's turned picture: white page, destination and buffer.
+    void DrawTurnedBuffer(HDC target, POINT_2D origin, int kind, int rotation,
+                          CSyncPageBufferDC* buffer);
+
+    // Decorations; page rectangles in PIXEL96, item rectangles in device
+    // pixels of the composition.
+    void DrawPageFrame(HDC dc, const DBLRECT& page, bool hatched) const;
+    void DrawPageShadow(HDC dc, const DBLRECT& page, double width) const;
+    void DrawPageNumberLabel(HDC dc, const RECT& item, int index) const;
+    void DrawInsertMarker(HDC dc, const RECT& item, int marker) const;
+    // The head-or-tail marker (bitmap 546 of the language library), loaded once.
+    CMemoryDc* GetMarkerBitmap(HDC reference);
+
+    // The page rectangle of a navigation-list item; the zoom set to fit it.
+    RECT FitItemPage(const RECT& item, bool envelope);
+
+    std::atomic<bool> m_clearing{false};
+    std::array<std::unique_ptr<CMemoryDc>, 5> m_icons;
+    std::unique_ptr<CMemoryDc> m_marker;
+    bool m_bMarkerMade = false;
 
     CFennocDoc* m_pDocument;  // not owned
     const DWORD m_uiThread;
