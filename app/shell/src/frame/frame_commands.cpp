@@ -60,7 +60,6 @@ constexpr UINT IDS_ADDRESS_FILTER = 1207;
 constexpr UINT IDS_ENCODING_LABEL = 40014;
 // The file filters' entries by kind: description and pattern are the
 // string's fields 1 and 2 (newline-separated).
-constexpr int FILTER_PACKAGE = 7;
 constexpr UINT IDS_FILTER_VARIABLE_MAIL = 1125;
 constexpr UINT IDS_FILTER_FORM_IMAGE = 40002;
 constexpr UINT IDS_FILTER_DOCUMENT = 40004;

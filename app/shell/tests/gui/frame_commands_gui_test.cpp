@@ -150,7 +150,7 @@ void RibbonCommand(CMainFrame& frame, int id) {
 }
 
 // The next file chooser answers with path; then goes on.
-void ChooseFile(const fs::path& path, std::function<void()> then = {}) {
+void ChooseFile(const fs::path& path, const std::function<void()>& then = {}) {
     WhenOpens<wxFileDialog>([path, then](wxFileDialog& chooser) {
         if (then) then();
         chooser.SetPath(wxString::FromUTF8(path.string()));
