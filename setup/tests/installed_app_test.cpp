@@ -119,6 +119,20 @@ TEST(InstalledApplication, StartsInTheChosenLanguageOnItsOwnLibrariesAndClosesCl
         EXPECT_FALSE(MappedFrom(pid, program.parent_path() / "libcompat_win32.so").empty());
         EXPECT_EQ(MappedFrom(pid, buildLibraries), std::vector<std::string>{});
 
+        // A fresh start opens the new-document chain over the frame; the
+        // user cancels it before closing the frame.
+        std::optional<unsigned long> chain;
+        for (auto end = std::chrono::steady_clock::now() + 30s;
+             !chain && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(100ms)) {
+            chain = screen.OtherWindowOf(pid, *window);
+        }
+        ASSERT_TRUE(chain) << "no new-document dialog; shown: " << screen.DescribeWindowsOf(pid);
+        screen.AskToClose(*chain);
+        for (auto end = std::chrono::steady_clock::now() + 30s;
+             screen.OtherWindowOf(pid, *window) && std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(100ms)) {
+        }
+
         screen.AskToClose(*window);
         const std::optional<int> status = WaitExit(pid, 30s);
         if (!status) Kill(pid);

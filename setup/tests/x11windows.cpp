@@ -53,11 +53,14 @@ void ForEachTopLevel(Display* display, Visit&& visit) {
     if (children != nullptr) XFree(children);
 }
 
-std::optional<Window> FindMainWindow(Display* display, pid_t pid, int minSize) {
+// The first shown top-level window of the process, at least minSize square,
+// other than except.
+std::optional<Window> FindWindow(Display* display, pid_t pid, int minSize,
+                                 std::optional<Window> except) {
     std::optional<Window> found;
     ForEachTopLevel(display, [&](Window window) {
         XWindowAttributes attributes{};
-        if (WindowPid(display, window) == pid &&
+        if (window != except && WindowPid(display, window) == pid &&
             XGetWindowAttributes(display, window, &attributes) != 0 &&
             attributes.map_state == IsViewable && attributes.width >= minSize &&
             attributes.height >= minSize)
@@ -93,7 +96,11 @@ bool Screen::IsOpen() const {
 }
 
 std::optional<unsigned long> Screen::MainWindowOf(pid_t pid, int minSize) {
-    return FindMainWindow(m_connection->display.get(), pid, minSize);
+    return FindWindow(m_connection->display.get(), pid, minSize, std::nullopt);
+}
+
+std::optional<unsigned long> Screen::OtherWindowOf(pid_t pid, unsigned long except) {
+    return FindWindow(m_connection->display.get(), pid, 1, except);
 }
 
 std::string Screen::DescribeWindowsOf(pid_t pid) {

@@ -20,6 +20,8 @@ public:
     bool IsOpen() const;
     // The shown top-level window of a process at least minSize square.
     std::optional<unsigned long> MainWindowOf(pid_t pid, int minSize);
+    // A shown top-level window of a process other than except.
+    std::optional<unsigned long> OtherWindowOf(pid_t pid, unsigned long except);
     // The titles of the process's shown top-level windows.
     std::string DescribeWindowsOf(pid_t pid);
     // The window's title (UTF-8).

@@ -32,11 +32,24 @@ bool AddToMail(const ImportedPdf& pdf, LONG index, MAILPAGETYPE kind, std::optio
     return mail && AddImportedPage(pdf, *mail, kind, place, page, angle, added);
 }
 
-// Every page to mail 0 as pages of kind, page i at place first - 1 + i.
+// Appends mails until the package holds at least count of them.
+bool HoldMails(LONG count) {
+    const IMailListPtr mails = CurrentMailList();
+    LONG held = 0;
+    if (!mails || !PackageOk(mails->GetCount(&held))) return false;
+    for (; held < count; ++held) {
+        IMailPtr appended;
+        if (!PackageGave(mails->AddMail(&appended), appended)) return false;
+    }
+    return true;
+}
+
+// Every page to mail 0 (made when the package has no mail) as pages of
+// kind, page i at place first - 1 + i.
 ImportPlan ToFirstMail(MAILPAGETYPE kind, LONG first) {
     ImportPlan plan;
     plan.addPage = [kind, first](const ImportedPdf& pdf, int page, double angle) {
-        return AddToMail(pdf, 0, kind, first - 1 + page, page, angle);
+        return HoldMails(1) && AddToMail(pdf, 0, kind, first - 1 + page, page, angle);
     };
     return plan;
 }
@@ -86,14 +99,8 @@ bool AddToEveryMail(const ImportedPdf& pdf, LONG place, int page, double angle,
 
 // Adds PDF page page at the end of mail page - 1, appending mails up to it.
 bool AddEnvelopePage(const ImportedPdf& pdf, int page, double angle) {
-    const IMailListPtr mails = CurrentMailList();
-    LONG count = 0;
-    if (!mails || !PackageOk(mails->GetCount(&count))) return false;
-    if (count < page) {
-        IMailPtr appended;
-        if (!PackageGave(mails->AddMail(&appended), appended)) return false;
-    }
-    return AddToMail(pdf, page - 1, MAILPAGETYPE_ENVELOPE, std::nullopt, page, angle);
+    return HoldMails(page) &&
+           AddToMail(pdf, page - 1, MAILPAGETYPE_ENVELOPE, std::nullopt, page, angle);
 }
 
 // Writes page 1's size (twips) into size; false with (5, viewer code).

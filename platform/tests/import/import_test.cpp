@@ -12,6 +12,7 @@
 #include "import/importdoc.h"
 #include "piececore/formimages.h"
 #include "piececore/import.h"
+#include "piececore/mails.h"
 #include "platform_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
@@ -415,6 +416,20 @@ TEST_F(ImportTest, AddingToEveryMailFailsWholeOrNotAtAll) {
         EXPECT_EQ(Progress().percents, kWholeProgress);
         for (LONG i = 0; i < MailCount(); ++i) EXPECT_EQ(PageIds(i), before.at(i)) << "mail " << i;
         InjectFailure(nullptr, 0);
+    }
+}
+
+TEST_F(ImportTest, WithoutMailsTheFirstMailIsMadeForTheImportedPages) {
+    for (const auto& [name, call] :
+         {std::pair<const char*, ImportCall>{"variable mail", VariableMail},
+          {"enclosure", Enclosure(5)}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(DeleteAllMail());
+        const ImportRecord record = OpenImportRecord(m_dir / "three.pdf");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(call(record.get()), 1);
+        ASSERT_EQ(MailCount(), 1);
+        EXPECT_EQ(ShownPages(0).size(), 3u);
     }
 }
 

@@ -115,12 +115,18 @@ void AppSession::FinishStart() {
     m_frame->Raise();
     CloseSplash();
     if (StartsWithNewDocument(m_document->m_bMailsSplit != FALSE, noAddresses ? 0 : 1)) {
-        // The new-document flow starts from cleared choices; it runs here
-        // once the frame has it.
+        // The new-document flow starts from cleared choices, once the
+        // application's loop runs.
         std::fill(std::begin(m_frame->Profile().profile.flowValues),
                   std::end(m_frame->Profile().profile.flowValues), 0);
         m_newDocumentFlowDue = true;
     }
+}
+
+void AppSession::RunDueNewDocumentFlow() {
+    if (!m_newDocumentFlowDue || m_frame == nullptr) return;
+    m_newDocumentFlowDue = false;
+    m_frame->RunNewDocumentFlow(flow::FlowCaller::NewDocument, flow::FlowEntry::StartOver);
 }
 
 void AppSession::ShowStartFailure(const StartResult& result) {

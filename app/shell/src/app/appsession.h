@@ -75,6 +75,8 @@ public:
     const TextHistories* Histories() const { return m_histories ? &*m_histories : nullptr; }
     // The start found an empty document: the new-document flow is due.
     bool NewDocumentFlowDue() const { return m_newDocumentFlowDue; }
+    // Runs the new-document flow once when the start found it due.
+    void RunDueNewDocumentFlow();
 
     // The session running in this process, null outside Start..Shutdown.
     static AppSession* Current();

@@ -24,6 +24,7 @@ bool CFennocApp::OnInit() {
     Bind(
         wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxCommandEvent&) { m_session->ShowAbout(); },
         ID_APP_ABOUT);
+    CallAfter([this] { m_session->RunDueNewDocumentFlow(); });
     return true;
 }
 

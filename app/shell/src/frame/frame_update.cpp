@@ -27,10 +27,6 @@ void CMainFrame::BindRibbonCommands() {
     Bind(wxEVT_MENU, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
     Bind(wxEVT_SLIDER, zoom, shell::ID_ZOOM_SLIDER);
-    // The mail-number timer belongs to the layout commands.
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent& event) { OnFrameTimer(event.GetId()); },
-        shell::ID_TIMER_LENGTH_EDIT);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::ShowRecentFiles, this, ID_FILE_OPEN);
     // Menu items carry window ids, which stop below 32767.
     Bind(
@@ -109,22 +105,6 @@ void CMainFrame::OnZoom(int id) {
             break;
     }
     SetZoomIndicator(shown);
-}
-
-void CMainFrame::SetFrameTimer(int id, int milliseconds) {
-    if (id == shell::ID_TIMER_LENGTH_EDIT) m_lengthEditTimer.StartOnce(milliseconds);
-}
-
-void CMainFrame::OnFrameTimer(int id) {
-    if (id != shell::ID_TIMER_LENGTH_EDIT) return;
-    m_lengthEditTimer.Stop();
-    // A length change has ended: the views move their page caches.
-    int ended = 0;
-    const CUpdateInfo info(&ended);
-    if (CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
-        document->UpdateAllViews(HINT_PAGE_CACHE_MOVE, &info);
-    }
-    m_bLengthEditIdle = TRUE;
 }
 
 std::unique_ptr<wxMenu> CMainFrame::RecentFilesMenu() const {

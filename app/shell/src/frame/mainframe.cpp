@@ -1,6 +1,5 @@
 #include "frame/mainframe.h"
 
-#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/settings.h>
@@ -115,6 +114,7 @@ bool CMainFrame::Create() {
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
          shell::ID_NAVIGATION_PANE);
     BindRibbonCommands();
+    BindFileCommands();
     return true;
 }
 
@@ -245,15 +245,8 @@ void CMainFrame::SetWindowText(const std::u16string& text) {
     SetTitle(FromU16(text));
 }
 
-bool CMainFrame::PromptPackageFileName(std::u16string& name, bool replace) {
-    // The package file dialog of its own comes with the file commands; the
-    // common file dialog serves until then.
-    const long style =
-        replace ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, FromU16(name), "*.vqd", style);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    name = win32::FromLinuxPath(dialog.GetPath().utf8_string());
-    return true;
+bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {
+    return DoPromptFileName(name, false);
 }
 
 DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE /*region*/, ORIENTATION /*orientation*/) const {

@@ -17,9 +17,12 @@
 
 #include "document/csvload.h"
 #include "document/docservices.h"
+#include "fennocshell/commands/framecommands.h"
 #include "fennocshell/commands/layoutcommands.h"
 #include "fennocshell/commands/ribbonrefresh.h"
 #include "fennocshell/errorbox.h"
+#include "fennocshell/flow/layoutlength.h"
+#include "fennocshell/flow/newdocflow.h"
 #include "fennocshell/frameprofile.h"
 #include "fennocshell/framerules.h"
 #include "fennocshell/progressdlg.h"
@@ -50,9 +53,6 @@ constexpr int ID_MAIL_NUMBER = 1121;
 constexpr int ID_MAIL_COUNT = 40043;
 constexpr int ID_PREVIOUS_MAIL = 40041;
 constexpr int ID_NEXT_MAIL = 40042;
-
-// The frame's timers: a length edit ended (11), the mail number was typed (12).
-constexpr int ID_TIMER_LENGTH_EDIT = 11;
 
 // The main view as the zoom commands reach it.
 class IZoomTarget {
@@ -149,9 +149,6 @@ public:
     // The zoom commands reach the main view through the target (null: none).
     void SetZoomTarget(shell::IZoomTarget* target) { m_pZoomTarget = target; }
     void OnZoom(int id);
-    // Starts a frame timer once; it stops when it fires.
-    void SetFrameTimer(int id, int milliseconds);
-    void OnFrameTimer(int id);
     // What the update rules read; the view's part comes from the provider.
     void SetViewRuleProvider(std::function<shell::ViewRuleState()> provider) {
         m_viewRules = std::move(provider);
@@ -174,7 +171,6 @@ public:
     BOOL m_bDocumentLoaded = FALSE;
     int m_nZoomPercent = 100;
     BOOL m_bMarginOff = FALSE;
-    BOOL m_bLengthEditIdle = TRUE;
     int m_nCheckedPresetId = 32242;
     DWORD m_dwPrinterStatus = 0;
     std::u16string m_strPrinterPort;
@@ -246,7 +242,29 @@ private:
     std::function<bool(bool canVeto)> m_closeHandler;
     shell::IZoomTarget* m_pZoomTarget = nullptr;
     std::function<shell::ViewRuleState()> m_viewRules;
-    wxTimer m_lengthEditTimer{this, shell::ID_TIMER_LENGTH_EDIT};
     shell::RegistryProfile m_recentProfile{shell::kCompanyKey, shell::kProductKey};
     shell::RecentFiles m_recentFiles{m_recentProfile};
+
+    // File, import and new-document commands.
+public:
+    // The new-document chain from the caller's entry; ends when the chain
+    // has ended (the keyword window may outlive it).
+    void RunNewDocumentFlow(shell::flow::FlowCaller caller, shell::flow::FlowEntry entry);
+    // The package file dialog for opening or saving; false when cancelled.
+    bool DoPromptFileName(std::u16string& path, bool open);
+
+private:
+    // The commands' objects and the frame's side of their interfaces; made
+    // with the window, gone with the frame.
+    class FileCommands;
+    static void DeleteFileCommands(FileCommands* commands);
+    // The commands on the frame's document; null without one.
+    FileCommands* Commands();
+    void BindFileCommands();
+    void BindLengthCommands();
+    void OnFileNew();
+    void OnFileSave(bool saveAs);
+    std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,
+                                                                          &DeleteFileCommands};
+    bool m_bPackageDialogUsed = false;
 };

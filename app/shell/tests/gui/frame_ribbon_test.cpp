@@ -373,15 +373,6 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
         EXPECT_EQ(number->Text(), c.shown);
         EXPECT_EQ(document->m_nCurrentMail, c.mail);
     }
-    // The length timer ends the length edit.
-    frame->m_bLengthEditIdle = FALSE;
-    frame->SetFrameTimer(shell::ID_TIMER_LENGTH_EDIT, 10);
-    const wxLongLong start = wxGetLocalTimeMillis();
-    while (frame->m_bLengthEditIdle == FALSE && wxGetLocalTimeMillis() - start < 3000) {
-        wxMilliSleep(20);
-        Settle();
-    }
-    EXPECT_EQ(frame->m_bLengthEditIdle, TRUE);
 }
 
 // The update rules as the toolkit asks for them: for a ribbon button, an

@@ -1,0 +1,783 @@
+// The frame's file, printer and import commands, the new-document chain and
+// the layout-length and margin commands: the ribbon's ids bound to the
+// command objects, and the frame's windows behind their interfaces. The
+// frame's members stay the one record of its state; each command works on a
+// copy taken when it starts, and what it changed goes back before any of
+// the frame's windows run and when it ends.
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/panel.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "app/appstrings.h"
+#include "dialogs/envimagedialog.h"
+#include "dialogs/newdocumentdialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/printsettings.h"
+#include "dialogs/propertiesdialog.h"
+#include "dialogs/traysettingdialog.h"
+#include "dialogs/vqdfiledialog.h"
+#include "document/appresources.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/pagenumberdlg.h"
+#include "frame/mainframe.h"
+#include "langres/langres.h"
+#include "win32/files.h"
+#include "win32/folders.h"
+#include "win32/msgbox.h"
+#include "win32/text.h"
+
+namespace {
+
+using shell::flow::FlowCaller;
+using shell::flow::FlowEntry;
+
+// Ribbon commands of the frame's file and import commands.
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_PRINTER_PROPERTIES = 32215;
+constexpr int ID_TRAY_SETTINGS = 32957;
+constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
+constexpr int ID_IMPORT_ENCLOSURE = 32945;
+constexpr int ID_IMPORT_ENVELOPE = 1118;
+constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
+constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
+constexpr int ID_IMPORT_FORM_IMAGE = 32948;
+constexpr int ID_FILE_PRINT = 57607;
+
+constexpr UINT IDS_OPEN_TITLE = 57601;
+constexpr UINT IDS_ADDRESS_FILTER = 1207;
+constexpr UINT IDS_ENCODING_LABEL = 40014;
+// The file filters' entries by kind: description and pattern are the
+// string's fields 1 and 2 (newline-separated).
+constexpr UINT IDS_FILTER_VARIABLE_MAIL = 1125;
+constexpr UINT IDS_FILTER_FORM_IMAGE = 40002;
+constexpr UINT IDS_FILTER_DOCUMENT = 40004;
+constexpr UINT IDS_FILTER_ENVELOPE = 40006;
+constexpr UINT IDS_FILTER_ALL_FILES = 110;
+// The address list's encodings and their names.
+constexpr std::pair<STRING_CODE, UINT> kEncodings[] = {{STRING_CODE_ANSI, 149},
+                                                       {STRING_CODE_UTF16LE, 150},
+                                                       {STRING_CODE_UTF16BE, 183},
+                                                       {STRING_CODE_UTF8, 182}};
+
+std::vector<UINT> FilterEntries(int kind) {
+    switch (kind) {
+        case commands::FILTER_VARIABLE_MAIL:
+            return {IDS_FILTER_VARIABLE_MAIL};
+        case commands::FILTER_FORM_IMAGE:
+            return {IDS_FILTER_FORM_IMAGE};
+        case commands::FILTER_ENCLOSURE:
+            return {IDS_FILTER_DOCUMENT, IDS_FILTER_ALL_FILES};
+        case commands::FILTER_ENVELOPE:
+            return {IDS_FILTER_ENVELOPE, IDS_FILTER_ALL_FILES};
+        default:
+            return {};
+    }
+}
+
+// The file dialog's filter of a kind: "description|pattern" per entry.
+wxString ImportFilter(int kind) {
+    wxString filter;
+    for (const UINT id : FilterEntries(kind)) {
+        const wxArrayString fields = wxSplit(langres::WxString(id), '\n', '\0');
+        for (std::size_t field = 1; field <= 2; ++field) {
+            if (!filter.empty()) filter += '|';
+            if (field < fields.size()) filter += fields[field];
+        }
+    }
+    return filter;
+}
+
+std::u16string ChosenPath(const wxFileDialog& dialog) {
+    return win32::FromLinuxPath(dialog.GetPath().utf8_string());
+}
+
+// An existing file chosen with the filter of kind; false when cancelled.
+bool ChooseExistingFile(wxWindow* parent, int kind, std::u16string& path) {
+    wxFileDialog dialog(parent, langres::WxString(IDS_OPEN_TITLE), wxEmptyString, wxEmptyString,
+                        ImportFilter(kind), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = ChosenPath(dialog);
+    return true;
+}
+
+// The encoding box under the address list's file chooser.
+class EncodingChoice final : public wxPanel {
+public:
+    explicit EncodingChoice(wxWindow* parent) : wxPanel(parent) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticText(this, wxID_ANY, langres::WxString(IDS_ENCODING_LABEL)), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+        m_choice = new wxChoice(this, wxID_ANY);
+        for (const auto& [code, name] : kEncodings) m_choice->Append(langres::WxString(name));
+        m_choice->SetSelection(0);
+        row->Add(m_choice, 0, wxALIGN_CENTER_VERTICAL);
+        SetSizerAndFit(row);
+    }
+    STRING_CODE Encoding() const {
+        const int chosen = std::max(m_choice->GetSelection(), 0);
+        return kEncodings[static_cast<std::size_t>(chosen)].first;
+    }
+
+private:
+    wxChoice* m_choice = nullptr;
+};
+
+bool SameProfile(const APPPROFILEINFO& a, const APPPROFILEINFO& b) {
+    return a.lengthUnit == b.lengthUnit && a.envelopeTray == b.envelopeTray &&
+           a.enclosureTray == b.enclosureTray && a.enclosureMedia == b.enclosureMedia &&
+           a.printerName == b.printerName && a.driverName == b.driverName &&
+           a.maxEnclosurePages == b.maxEnclosurePages &&
+           std::equal(std::begin(a.flowValues), std::end(a.flowValues), std::begin(b.flowValues));
+}
+
+// A member takes the copy's value when the command changed the copy.
+template <class Member, class Value>
+void TakeChange(Member& member, const Value& before, const Value& after) {
+    if (!(before == after)) member = after;
+}
+
+}  // namespace
+
+// The frame's side of the commands' interfaces, and the command objects on
+// the frame's document.
+class CMainFrame::FileCommands {
+public:
+    FileCommands(CMainFrame& frame, CFennocDoc& document)
+        : m_frame(frame),
+          m_doc(document),
+          m_commandSide(*this),
+          m_flowSide(*this),
+          m_lengthSide(*this),
+          m_commands(document, m_content, m_commandSide, frame.m_progress, *frame.m_pAddressList),
+          m_flow(m_flowSide, document),
+          m_lengths(m_lengthSide) {}
+
+    CFennocDoc& Document() const { return m_doc; }
+
+    // A command run on the copy of the frame's members.
+    template <class Command>
+    void Run(Command&& command) {
+        Pull();
+        std::forward<Command>(command)(m_commands);
+        Push();
+    }
+    void RunFlow(FlowCaller caller, FlowEntry entry) {
+        m_flowSide.Pull();
+        m_flow.Run(caller, entry);
+        m_flowSide.Push();
+    }
+    shell::flow::CLayoutLengthCommands& Lengths() { return m_lengths; }
+
+private:
+    // The frame's members into the commands' copy.
+    template <class Content>
+    void ReadFlags(Content& content) const {
+        content.noVariableMail = m_frame.m_content.noVariableMail;
+        content.noEnclosure = m_frame.m_content.noEnclosure;
+        content.noEnvelope = m_frame.m_content.noEnvelope;
+        content.noAddressList = m_frame.m_content.noAddressList;
+        content.noFormImage = m_frame.m_content.noFormImage;
+    }
+    template <class Content>
+    void WriteFlags(const Content& before, const Content& after) {
+        TakeChange(m_frame.m_content.noVariableMail, before.noVariableMail, after.noVariableMail);
+        TakeChange(m_frame.m_content.noEnclosure, before.noEnclosure, after.noEnclosure);
+        TakeChange(m_frame.m_content.noEnvelope, before.noEnvelope, after.noEnvelope);
+        TakeChange(m_frame.m_content.noAddressList, before.noAddressList, after.noAddressList);
+        TakeChange(m_frame.m_content.noFormImage, before.noFormImage, after.noFormImage);
+    }
+
+    void Pull() {
+        ReadFlags(m_content);
+        m_content.editMode = m_frame.m_content.editMode;
+        m_content.packagePath = m_frame.m_strPackagePath;
+        m_content.profile = m_frame.m_profile.profile;
+        m_content.printerStatus = m_frame.m_dwPrinterStatus;
+        m_content.printerPort = m_frame.m_strPrinterPort;
+        m_content.qrSeriesDriver = m_frame.m_profile.qrSeriesDriver;
+        m_content.unit = langres::FromWx(m_frame.m_strUnit);
+        m_pulled = m_content;
+    }
+    void Push() {
+        const commands::FrameContent& before = m_pulled;
+        const commands::FrameContent& after = m_content;
+        WriteFlags(before, after);
+        TakeChange(m_frame.m_content.editMode, before.editMode, after.editMode);
+        TakeChange(m_frame.m_strPackagePath, before.packagePath, after.packagePath);
+        if (!SameProfile(before.profile, after.profile)) m_frame.m_profile.profile = after.profile;
+        TakeChange(m_frame.m_dwPrinterStatus, before.printerStatus, after.printerStatus);
+        TakeChange(m_frame.m_strPrinterPort, before.printerPort, after.printerPort);
+        TakeChange(m_frame.m_profile.qrSeriesDriver, before.qrSeriesDriver, after.qrSeriesDriver);
+        if (before.unit != after.unit) {
+            m_frame.m_profile.unit = after.unit;
+            m_frame.m_strUnit = langres::ToWx(after.unit);
+        }
+        m_pulled = m_content;
+    }
+
+    // What the commands changed goes to the frame while a window of the
+    // frame runs, and what that changed comes back.
+    class Sync {
+    public:
+        explicit Sync(FileCommands& owner) : m_owner(owner) { m_owner.Push(); }
+        ~Sync() { m_owner.Pull(); }
+        Sync(const Sync&) = delete;
+        Sync& operator=(const Sync&) = delete;
+
+    private:
+        FileCommands& m_owner;
+    };
+
+    class CommandSide;
+    class FlowSide;
+    class LengthSide;
+    // The frame's windows shared by both interfaces.
+    bool AskOkCancel(UINT textId) {
+        return ShowMessageById(textId, &m_frame, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    }
+    void ShowError(int category, int code) { ::ShowErrorMessage(&m_frame, 0, category, code); }
+    // The mail navigation shown, or hidden with the address pane shown.
+    void ShowMailNavigation(bool navigation) {
+        if (navigation) {
+            m_frame.ShowMailNavigation();
+            return;
+        }
+        m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
+        m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
+        m_frame.ShowPane(m_frame.m_wndAddressPane, true);
+        m_frame.m_wndRibbonBar->RecalcLayout();
+    }
+    // The panes and the document's categories hidden.
+    void HideDocumentView() {
+        m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
+        m_frame.ShowPane(m_frame.m_wndAddressPane, false);
+        CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
+        for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
+             category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
+            ribbon.ShowCategory(category, false);
+        }
+        ribbon.ShowContextCategory(false);
+        ribbon.RecalcLayout();
+        m_frame.m_bCommandsEnabled = TRUE;
+    }
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) {
+        m_frame.ShowRibbonForPattern(pattern, !m_frame.m_content.noVariableMail,
+                                     !m_frame.m_content.noEnclosure, !m_frame.m_content.noEnvelope,
+                                     !m_frame.m_content.noAddressList);
+    }
+
+    CMainFrame& m_frame;
+    CFennocDoc& m_doc;
+    commands::FrameContent m_content;
+    commands::FrameContent m_pulled;
+
+    class CommandSide final : public commands::ICommandFrame {
+    public:
+        explicit CommandSide(FileCommands& owner) : m_owner(owner), m_frame(owner.m_frame) {}
+
+        bool AskOkCancel(UINT textId) override {
+            Sync sync(m_owner);
+            return m_owner.AskOkCancel(textId);
+        }
+        void ShowMessage(UINT textId) override {
+            Sync sync(m_owner);
+            ShowMessageById(textId, &m_frame, MB_OK);
+        }
+        void ShowError(int code) override {
+            Sync sync(m_owner);
+            m_owner.ShowError(0, code);
+        }
+        std::u16string LoadString(UINT id) override { return langres::String(id); }
+
+        bool PromptPackageFileName(std::u16string& path, bool open) override {
+            Sync sync(m_owner);
+            return m_frame.DoPromptFileName(path, open);
+        }
+        bool ChooseImportFile(int filterKind, std::u16string& path) override {
+            Sync sync(m_owner);
+            return ChooseExistingFile(&m_frame, filterKind, path);
+        }
+        bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
+            Sync sync(m_owner);
+            wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
+                                wxEmptyString, langres::WxString(IDS_ADDRESS_FILTER),
+                                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            dialog.SetExtraControlCreator(
+                [](wxWindow* parent) -> wxWindow* { return new EncodingChoice(parent); });
+            if (dialog.ShowModal() != wxID_OK) return false;
+            path = ChosenPath(dialog);
+            if (const auto* box = dynamic_cast<EncodingChoice*>(dialog.GetExtraControl())) {
+                encoding = box->Encoding();
+            }
+            return true;
+        }
+        bool CanOpenExclusively(const std::u16string& path, bool /*denyReaders*/) override {
+            // The document's own package is held by this program; another
+            // holder keeps others from reading and writing alike.
+            return path == m_owner.m_doc.GetPathName() ||
+                   win32::GetReadShare(path) == win32::ReadShare::Readable;
+        }
+        std::u16string TemporaryFolder() override {
+            const std::string local = win32::LocationPath(win32::Location::LocalAppData);
+            return local.empty() ? std::u16string() : win32::FromLinuxPath(local + "/Temp/");
+        }
+        bool FileExists(const std::u16string& path) override {
+            const DWORD attributes = GetFileAttributesW(path.c_str());
+            return attributes != INVALID_FILE_ATTRIBUTES &&
+                   (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        }
+        void DeleteFile(const std::u16string& path) override { DeleteFileW(path.c_str()); }
+
+        bool OpenDocumentFile(const std::u16string& path) override {
+            Sync sync(m_owner);
+            return m_owner.m_doc.OnOpenDocument(path) != FALSE;
+        }
+        void ShowEmptyStart() override {
+            Sync sync(m_owner);
+            m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
+            m_owner.HideDocumentView();
+            m_owner.m_flowSide.Pull();
+            m_owner.m_flow.AbandonNewDocument();
+            m_owner.m_flowSide.Push();
+        }
+
+        bool RunPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
+                              dialogs::PrinterChoiceModel::Choice& choice, int minEnclosureSheets,
+                              int& printerIndex) override {
+            Sync sync(m_owner);
+            dialogs::CPropertiesDialog dialog(&m_frame, printers, count, choice, minEnclosureSheets,
+                                              m_frame.m_messages);
+            if (dialog.ShowModal() != wxID_OK) return false;
+            choice = dialog.Model().GetResult();
+            printerIndex = dialog.Model().GetPrinterIndex();
+            return true;
+        }
+        void UpdatePrinterButtonText() override {
+            Sync sync(m_owner);
+            m_frame.UpdatePrinterButtonText();
+        }
+        bool RunTraySettings(dialogs::CTraySettingModel& model) override {
+            Sync sync(m_owner);
+            dialogs::DocumentTraySource source(&m_owner.m_doc);
+            dialogs::CTraySettingDialog dialog(model, source, m_frame.m_messages);
+            if (!dialog.Create(&m_frame)) return false;
+            return dialog.ShowModal() == IDOK;
+        }
+        void ApplyUnit() override {
+            Sync sync(m_owner);
+            m_frame.ApplyUnitToRibbon();
+        }
+
+        PrintSettingsCallback PrintSettings() override {
+            CMainFrame& frame = m_frame;
+            CFennocDoc& document = m_owner.m_doc;
+            return [&frame, &document](PRINTERINFO* printer, const PRINTSETTINGSINFO& /*info*/,
+                                       PrintAttribute* attribute, int* docPattern,
+                                       int* variablePattern, BOOL blankSide) -> BOOL {
+                dialogs::DocumentPrintSet source(document, *frame.m_pAddressList);
+                dialogs::PrintSetServices services;
+                services.document = &source;
+                services.addresses = frame.m_pAddressList.get();
+                services.messages = &frame.m_messages;
+                dialogs::CPrintSetDialog dialog(&frame, services, *printer);
+                const bool confirmed = dialog.ShowModal() == wxID_OK;
+                return dialogs::FinishPrintSettings(dialog.Model(), confirmed, *attribute,
+                                                    *docPattern, *variablePattern, blankSide);
+            };
+        }
+        bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
+            Sync sync(m_owner);
+            dialogs::BlankPagePreview preview;
+            dialogs::CSelectEnvBackGroundImageDlg dialog(model, preview);
+            if (!dialog.Create(&m_frame)) return false;
+            return dialog.ShowModal() == IDOK;
+        }
+        void EnterEditMode(int mode) override { m_frame.m_content.editMode = mode; }
+        void UpdateMainView() override { m_frame.UpdateAllViews(HINT_MAILS_CHANGED, nullptr); }
+        void RemoveViewRegionObject(REGIONTYPE /*region*/) override {
+            // The frame holds no editing view whose region objects it could
+            // remove; the document keeps its own.
+        }
+        void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
+            m_frame.AddRegionObject(region, rect);
+        }
+        void DeselectAll() override { m_frame.ClearMarkSelection(); }
+
+        void ShowMailNavigation(bool /*show*/, bool navigation, bool /*activate*/) override {
+            Sync sync(m_owner);
+            m_owner.ShowMailNavigation(navigation);
+        }
+        void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
+        void HideMailNavigation() override {
+            Sync sync(m_owner);
+            m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
+            m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
+            m_frame.m_wndRibbonBar->RecalcLayout();
+        }
+        void FillAddressFieldCombo() override { m_frame.FillAddressFieldCombo(); }
+        void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }
+
+    private:
+        FileCommands& m_owner;
+        CMainFrame& m_frame;
+    };
+
+    class FlowSide final : public shell::flow::INewDocumentFrame {
+    public:
+        explicit FlowSide(FileCommands& owner) : m_owner(owner), m_frame(owner.m_frame) {}
+
+        void Pull() {
+            m_owner.ReadFlags(m_flags);
+            m_pulled = m_flags;
+        }
+        void Push() {
+            m_owner.WriteFlags(m_pulled, m_flags);
+            m_pulled = m_flags;
+        }
+
+        int RunMailTypeDialog(dialogs::CSelMailTypeModel& model) override {
+            dialogs::CSelMailTypeDialog dialog(model);
+            return RunDialog(dialog);
+        }
+        int RunConfirmEnclosureDialog() override {
+            dialogs::CConfirmEncDialog dialog;
+            return RunDialog(dialog);
+        }
+        int RunDetailVmDialog() override {
+            dialogs::CDetailVmDialog dialog;
+            return RunDialog(dialog);
+        }
+        int RunMailFormDialog(dialogs::CCardChoiceModel& model) override {
+            dialogs::CSelMailFormType dialog(model);
+            return RunDialog(dialog);
+        }
+        int RunMailSpecifyDialog(dialogs::CCardChoiceModel& model) override {
+            dialogs::CSelMailSpecifyDialog dialog(model);
+            return RunDialog(dialog);
+        }
+        int RunPageSpecifyDialog(dialogs::CCardChoiceModel& model) override {
+            dialogs::CSelPageSpecifyDialog dialog(model);
+            return RunDialog(dialog);
+        }
+        int RunNewDialog(dialogs::CNewDialogModel& model) override {
+            dialogs::CNewDialog dialog(model, fennoc::IsJapaneseUI(), m_frame.m_messages);
+            return RunDialog(dialog);
+        }
+        void RunMailFormGuidance() override {
+            dialogs::CMailFormGuidanceDlg dialog;
+            RunDialog(dialog);
+        }
+        std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
+            Flags flags(*this);
+            CPageSpecifyDialog dialog(&m_frame);
+            dialog.m_nValue = proposed;
+            dialog.m_nLimit = totalPages;
+            dialog.m_nTotalPages = totalPages;
+            if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+            return dialog.m_nValue;
+        }
+
+        void OpenPackage() override { RunCommand(&commands::FrameCommands::OnFileOpen); }
+        void ImportVariableMail() override {
+            RunCommand(&commands::FrameCommands::OnImportVariableMail);
+        }
+        void ImportAddressList() override {
+            RunCommand(&commands::FrameCommands::OnImportAddressList);
+        }
+        void ImportEnvelopes() override { RunCommand(&commands::FrameCommands::OnImportEnvelope); }
+        bool ImportCancelled() const override { return m_owner.m_content.importCancelled; }
+        void SetImportCancelled(bool cancelled) override {
+            m_owner.m_content.importCancelled = cancelled;
+        }
+        void SetImportPath(const std::u16string& path) override {
+            m_owner.m_content.importPath = path;
+        }
+        bool AskOkCancel(UINT textId) override {
+            Flags flags(*this);
+            return m_owner.AskOkCancel(textId);
+        }
+        std::optional<std::u16string> ChooseImportDocument(UINT /*titleId*/) override {
+            Flags flags(*this);
+            std::u16string path;
+            if (!ChooseExistingFile(&m_frame, commands::FILTER_ENCLOSURE, path)) {
+                return std::nullopt;
+            }
+            return path;
+        }
+        void ShowErrorMessage(int category, int code) override {
+            Flags flags(*this);
+            m_owner.ShowError(category, code);
+        }
+        bool SaveModified() override {
+            Flags flags(*this);
+            CFennocDoc& document = m_owner.m_doc;
+            if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
+            return document.SaveModified() != FALSE;
+        }
+
+        shell::flow::FrameContent& Content() override {
+            // The flow writes through the reference: what it wrote before
+            // goes to the frame first.
+            Push();
+            Pull();
+            return m_flags;
+        }
+        APPPROFILEINFO& Profile() override { return m_frame.m_profile.profile; }
+        const std::u16string& PackagePath() const override { return m_frame.m_strPackagePath; }
+        void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
+        void SetEditMode(int mode) override { m_frame.m_content.editMode = mode; }
+        int AddressRowCount() const override {
+            return static_cast<int>(m_frame.m_pAddressList->GetRows().size());
+        }
+        bool Tray4Option() const override { return m_frame.m_profile.compositionFlag1; }
+        bool MediaOption() const override { return m_frame.m_profile.compositionFlag2; }
+
+        void HideDocumentView() override {
+            Flags flags(*this);
+            m_owner.HideDocumentView();
+        }
+        void ShowStartCategory() override {
+            CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
+            ribbon.ShowCategory(shell::CATEGORY_START, true);
+            for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
+                 category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
+                ribbon.ShowCategory(category, false);
+            }
+            ribbon.SetActivePage(shell::CATEGORY_START);
+            ribbon.RecalcLayout();
+            m_frame.m_bCommandsEnabled = TRUE;
+        }
+        bool RestoreRibbon() override {
+            CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
+            if (!ribbon.IsMinimized()) return false;
+            ribbon.ShowPanels(true);
+            return true;
+        }
+        void MinimiseRibbon() override { m_frame.m_wndRibbonBar->ShowPanels(false); }
+        void ShowRibbonForPattern0(bool /*activate*/) override {
+            Flags flags(*this);
+            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
+        }
+        void ShowRibbonForPattern1(bool /*activate*/, bool /*envelopes*/) override {
+            Flags flags(*this);
+            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
+        }
+        void ShowRibbonForPattern2(bool /*activate*/, bool /*envelopes*/,
+                                   bool /*addresses*/) override {
+            Flags flags(*this);
+            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
+        }
+        void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
+        bool ShowMailNavigation(bool /*merge*/, bool show, bool /*keepMail*/) override {
+            Flags flags(*this);
+            m_owner.ShowMailNavigation(show);
+            return true;
+        }
+        void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
+            m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));
+        }
+        void OpenKeywordWindow(FlowCaller /*caller*/) override {
+            // The keyword window is not part of the frame yet: the mails
+            // stay as the document holds them.
+        }
+
+    private:
+        // The flow's flag writes to the frame around a frame window.
+        class Flags {
+        public:
+            explicit Flags(FlowSide& side) : m_side(side) { m_side.Push(); }
+            ~Flags() { m_side.Pull(); }
+            Flags(const Flags&) = delete;
+            Flags& operator=(const Flags&) = delete;
+
+        private:
+            FlowSide& m_side;
+        };
+
+        template <class Dialog>
+        int RunDialog(Dialog& dialog) {
+            if (!dialog.Create(&m_frame)) return IDCANCEL;
+            return dialog.ShowModal();
+        }
+        void RunCommand(void (commands::FrameCommands::*command)()) {
+            Flags flags(*this);
+            m_owner.Run([command](commands::FrameCommands& commands) { (commands.*command)(); });
+        }
+
+        FileCommands& m_owner;
+        CMainFrame& m_frame;
+        shell::flow::FrameContent m_flags;
+        shell::flow::FrameContent m_pulled;
+    };
+
+    class LengthSide final : public shell::flow::ILayoutLengthFrame {
+    public:
+        explicit LengthSide(FileCommands& owner)
+            : m_frame(owner.m_frame),
+              m_timer(&owner.m_frame, static_cast<int>(shell::flow::kLengthEditTimer)) {}
+
+        void RestartLengthTimer() override {
+            m_timer.Start(static_cast<int>(shell::flow::kLengthEditQuietMs), wxTIMER_ONE_SHOT);
+        }
+        void KillLengthTimer() override { m_timer.Stop(); }
+        std::u16string Unit() const override { return langres::FromWx(m_frame.m_strUnit); }
+        void ShowLength(shell::flow::LengthEdit edit, const std::u16string& /*unit*/,
+                        const std::u16string& text) override {
+            if (auto* box = dynamic_cast<wxTextCtrl*>(shell::FindElement(&m_frame, EditId(edit)))) {
+                box->ChangeValue(langres::ToWx(text));
+            }
+            m_frame.m_wndRibbonBar->RecalcLayout();
+        }
+        void SetValidState(shell::flow::LengthEdit edit, bool valid) override {
+            if (auto* box = shell::FindElement(&m_frame, EditId(edit))) {
+                box->SetForegroundColour(valid ? wxNullColour : *wxRED);
+                box->Refresh();
+            }
+        }
+        int GalleryLastSelectedItem() const override { return m_galleryItem; }
+        void DispatchPendingExceptMarginToggle() override { m_frame.ProcessPendingEvents(); }
+        CFennocDoc* Document() const override { return CFennocDoc::GetDocument(); }
+
+    private:
+        static int EditId(shell::flow::LengthEdit edit) {
+            return edit == shell::flow::LengthEdit::SpineWidth
+                       ? static_cast<int>(shell::flow::ID_SPINE_WIDTH_EDIT)
+                       : static_cast<int>(shell::flow::ID_LAYOUT_LENGTH_EDIT);
+        }
+
+        CMainFrame& m_frame;
+        wxTimer m_timer;
+        int m_galleryItem = 0;
+    };
+
+    CommandSide m_commandSide;
+    FlowSide m_flowSide;
+    LengthSide m_lengthSide;
+    commands::FrameCommands m_commands;
+    shell::flow::CNewDocumentFlow m_flow;
+    shell::flow::CLayoutLengthCommands m_lengths;
+};
+
+void CMainFrame::DeleteFileCommands(FileCommands* commands) {
+    delete commands;
+}
+
+bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
+    dialogs::LocalPackageFiles files;
+    dialogs::WxPackagePrompts prompts(m_messages, this);
+    dialogs::CVqdFileDialog dialog(this, !open, files, prompts);
+    if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
+        dialog.Check().m_bHasDocument = true;
+        dialog.Check().m_strDocumentPath = document->GetPathName();
+        dialog.Check().m_strPreviousPath = m_strPackagePath;
+    }
+    const bool chosen = dialog.DoModal(path) == IDOK;
+    m_bPackageDialogUsed = true;
+    return chosen;
+}
+
+CMainFrame::FileCommands* CMainFrame::Commands() {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return nullptr;
+    if (m_fileCommands == nullptr || &m_fileCommands->Document() != document) {
+        m_fileCommands.reset(new FileCommands(*this, *document));
+    }
+    return m_fileCommands.get();
+}
+
+void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
+    if (FileCommands* commands = Commands()) commands->RunFlow(caller, entry);
+}
+
+void CMainFrame::OnFileNew() {
+    std::fill(std::begin(m_profile.profile.flowValues), std::end(m_profile.profile.flowValues), 0);
+    RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
+}
+
+void CMainFrame::OnFileSave(bool saveAs) {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return;
+    const std::u16string& path = document->GetPathName();
+    if (!saveAs && !path.empty()) {
+        document->OnSaveDocument(path);
+        return;
+    }
+    document->DoSave(path, TRUE);
+}
+
+void CMainFrame::BindFileCommands() {
+    using commands::FrameCommands;
+    const auto bind = [this](int id, std::function<void()> handler) {
+        Bind(
+            wxEVT_RIBBONBUTTONBAR_CLICKED,
+            [handler = std::move(handler)](wxRibbonButtonBarEvent&) { handler(); }, id);
+    };
+    const auto command = [this, &bind](int id, void (FrameCommands::*handler)()) {
+        bind(id, [this, handler] {
+            if (FileCommands* commands = Commands()) {
+                commands->Run([handler](FrameCommands& run) { (run.*handler)(); });
+            }
+        });
+    };
+    bind(ID_FILE_NEW, [this] { OnFileNew(); });
+    bind(ID_FILE_SAVE, [this] { OnFileSave(false); });
+    bind(ID_FILE_SAVE_AS, [this] { OnFileSave(true); });
+    command(ID_FILE_OPEN, &FrameCommands::OnFileOpen);
+    command(ID_PRINTER_PROPERTIES, &FrameCommands::OnPrinterProperties);
+    command(ID_TRAY_SETTINGS, &FrameCommands::OnTraySettings);
+    command(ID_IMPORT_VARIABLE_MAIL, &FrameCommands::OnImportVariableMail);
+    command(ID_IMPORT_ENCLOSURE, &FrameCommands::OnImportEnclosure);
+    command(ID_IMPORT_ENVELOPE, &FrameCommands::OnImportEnvelope);
+    command(ID_IMPORT_ADDRESS_LIST, &FrameCommands::OnImportAddressList);
+    command(ID_CREATE_ENVELOPE_IMAGE, &FrameCommands::OnCreateEnvelopeImage);
+    command(ID_IMPORT_FORM_IMAGE, &FrameCommands::OnImportFormImage);
+    bind(ID_FILE_PRINT, [this] {
+        if (FileCommands* commands = Commands()) {
+            commands->Run([](FrameCommands& run) { run.OnFilePrint(); });
+        }
+    });
+    BindLengthCommands();
+}
+
+void CMainFrame::BindLengthCommands() {
+    using shell::flow::LengthEdit;
+    const auto edit = [this](UINT id, LengthEdit which) {
+        const int window = langres::WindowId(id);
+        const auto pass = [this, which](wxCommandEvent& event, bool live) {
+            event.Skip();
+            if (FileCommands* commands = Commands()) {
+                commands->Lengths().OnLengthEdit(which, langres::FromWx(event.GetString()), live);
+            }
+        };
+        Bind(
+            wxEVT_TEXT, [pass](wxCommandEvent& event) { pass(event, true); }, window);
+        Bind(
+            wxEVT_TEXT_ENTER, [pass](wxCommandEvent& event) { pass(event, false); }, window);
+    };
+    edit(shell::flow::ID_SPINE_WIDTH_EDIT, LengthEdit::SpineWidth);
+    edit(shell::flow::ID_LAYOUT_LENGTH_EDIT, LengthEdit::LayoutLength);
+    Bind(
+        wxEVT_RIBBONBUTTONBAR_CLICKED,
+        [this](wxRibbonButtonBarEvent&) {
+            if (FileCommands* commands = Commands()) commands->Lengths().OnMarginToggle();
+        },
+        static_cast<int>(shell::flow::ID_MARGIN_TOGGLE));
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (FileCommands* commands = Commands()) commands->Lengths().OnLengthTimer();
+        },
+        static_cast<int>(shell::flow::kLengthEditTimer));
+}
