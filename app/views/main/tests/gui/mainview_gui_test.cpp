@@ -3,10 +3,12 @@
 // and marks placed and moved with the mouse reaching the package.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "guitest/windowtest.h"
+#include "langres/langres.h"
 #include "views/mainview.h"
 #include "win32/window.h"
 
@@ -195,6 +198,20 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
     EXPECT_NEAR(package[41].width, 200, 1);
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     EXPECT_TRUE(m_view->CanDeleteSelection());
+}
+
+TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage) {
+    ShowMode(EDITMODE_FRONT);
+    auto* label = dynamic_cast<wxTextCtrl*>(
+        m_view->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_LABEL)));
+    auto* guidance =
+        dynamic_cast<wxButton*>(m_view->FindWindow(langres::WindowId(views::IDC_GUIDANCE_BUTTON)));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(guidance, nullptr);
+    EXPECT_TRUE(label->IsShown());
+    EXPECT_EQ(label->GetValue(), "Address field:");
+    EXPECT_TRUE(guidance->GetBitmap().IsOk());
+    windowtest::SaveScreenshot(*m_window, "mainview-front-controls");
 }
 
 }  // namespace
