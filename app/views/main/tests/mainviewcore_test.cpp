@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "docfixture.h"
@@ -437,6 +439,46 @@ TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlaceme
     const POINT_2D inside = m_view->PageToClientPoint({150, 120});
     m_view->OnMouseMove(0, {static_cast<LONG>(inside.x), static_cast<LONG>(inside.y)});
     EXPECT_TRUE(m_view->GetToolCursor().cross);
+}
+
+TEST_F(MainViewAttributesTest, DeletingTheShownAreasFrameTakesItsFormImageAlong) {
+    std::vector<std::pair<std::string, REGIONTYPE>> deleted;
+    FAKE_ON_CALL(DeleteFormImagePDF, [&](REGIONTYPE region) {
+        deleted.emplace_back("pdf", region);
+        return true;
+    });
+    FAKE_ON_CALL(DeleteImage_2, [&](REGIONTYPE region) {
+        deleted.emplace_back("image", region);
+        return true;
+    });
+    CDrawObj* frame = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetObjectId(), static_cast<UINT>(REGIONTYPE_FRONT));
+    EXPECT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_TRUE(m_view->IsSelected(frame));
+    EXPECT_EQ(frame->GetDocument(), m_doc.get());
+    // An unselected frame of the back panel is not the shown area's.
+    m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
+    m_doc->SetModifiedFlag(FALSE);
+
+    m_view->DeleteSelection();
+    EXPECT_EQ(deleted, (std::vector<std::pair<std::string, REGIONTYPE>>{
+                           {"pdf", REGIONTYPE_FRONT}, {"image", REGIONTYPE_FRONT}}));
+    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_EQ(m_doc->GetRegionObjects()[0]->GetRegion(), REGIONTYPE_BACK);
+    EXPECT_TRUE(m_view->GetRegionSelection().empty());
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+}
+
+TEST_F(MainViewAttributesTest, RemovingARegionsFrameTakesOnlyTheSelectedOne) {
+    CDrawObj* front = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
+    m_view->RemoveRegionObject(REGIONTYPE_BACK);
+    EXPECT_EQ(m_doc->GetRegionObjects().size(), 2u) << "the back frame is not selected";
+    m_view->RemoveRegionObject(REGIONTYPE_FRONT);
+    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_NE(m_doc->GetRegionObjects()[0].get(), front);
+    EXPECT_TRUE(m_view->GetRegionSelection().empty());
 }
 
 }  // namespace

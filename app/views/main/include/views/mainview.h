@@ -70,6 +70,15 @@ public:
     void DeleteSelection() { m_core->DeleteSelection(); }
     bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
 
+    // Form images' region frames, as the frame imports or clears them.
+    void AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
+        m_core->AddRegionObject(region, select, rect);
+    }
+    void RemoveRegionObject(REGIONTYPE region) { m_core->RemoveRegionObject(region); }
+    // The address-field box lists the address list's header fields in
+    // column order, the first chosen.
+    void FillAddressFieldCombo();
+
     CMainViewCore& Core() { return *m_core; }
     HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
 

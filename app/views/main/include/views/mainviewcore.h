@@ -152,8 +152,15 @@ public:
     // Selections and commands.
     bool HasMarkSelection() const noexcept { return !m_marks.empty(); }
     bool IsSelected(const CDrawObj* object) const;
-    // The selected address marks taken out of the document and the package.
+    // The selected address marks taken out of the document and the package;
+    // a selected region frame of the shown area takes its form image along.
     void DeleteSelection();
+    // A form image's region frame (display pixels) joins the document's
+    // region list, selected with select.
+    CDrawObj* AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect);
+    // With one or two frames selected, the selected frame of region leaves
+    // the selection and the document.
+    void RemoveRegionObject(REGIONTYPE region);
     void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
     // Each selected mark, in selection order, takes the attributes in order;
     // a mark of the document's list is written to the package.
@@ -202,6 +209,8 @@ private:
     void ResetCaches();
     void DeselectAll();
     void DeselectRegion(int region);
+    void DropRegionObject(CDrawObj& frame);
+    void DeleteShownRegionObjects();
     void ChooseToolAt(POINT point);
     void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
     void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "document/csvload.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
 #include "views/painttarget.h"
@@ -102,6 +103,16 @@ void CFennocView::CreateChildControls() {
         SetFocus();
     });
     ShowChildControls(false);
+}
+
+void CFennocView::FillAddressFieldCombo() {
+    m_addressField->Clear();
+    if (const CsvLoad* addresses = GetAddressList()) {
+        for (const auto& [column, name] : addresses->GetHeader()) {
+            m_addressField->Append(langres::ToWx(name));
+        }
+    }
+    if (!m_addressField->IsEmpty()) m_addressField->SetSelection(0);
 }
 
 void CFennocView::BindEvents() {

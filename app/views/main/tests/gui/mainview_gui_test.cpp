@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -15,8 +16,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "docfixture.h"
+#include "document/csvload.h"
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "guitest/windowtest.h"
@@ -97,7 +100,9 @@ protected:
             {Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENVELOPE)});
 
         m_window = new wxFrame(nullptr, wxID_ANY, "main view", wxDefaultPosition, wxSize(700, 600));
-        m_view = new views::CFennocView(m_window, *m_doc);
+        views::MainViewFrameLink link;
+        link.addressList = [this] { return &m_addresses; };
+        m_view = new views::CFennocView(m_window, *m_doc, std::move(link));
         m_window->Show();
         windowtest::ShowAndSettle(*m_window);
     }
@@ -120,6 +125,7 @@ protected:
     }
     void Mouse(wxEventType type, POINT at) { windowtest::Mouse(*m_view, type, at.x, at.y); }
 
+    CsvLoad m_addresses;
     wxFrame* m_window = nullptr;
     views::CFennocView* m_view = nullptr;
 };
@@ -211,6 +217,16 @@ TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage)
     EXPECT_TRUE(label->IsShown());
     EXPECT_EQ(label->GetValue(), "Address field:");
     EXPECT_TRUE(guidance->GetBitmap().IsOk());
+
+    auto* fields = dynamic_cast<wxChoice*>(
+        m_view->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
+    ASSERT_NE(fields, nullptr);
+    m_addresses.SetHeaderCell(2, u"Zip");
+    m_addresses.SetHeaderCell(1, u"Name");
+    m_view->FillAddressFieldCombo();
+    EXPECT_EQ(fields->GetCount(), 2u);
+    EXPECT_EQ(fields->GetString(1), "Zip");
+    EXPECT_EQ(fields->GetSelection(), 0);
     windowtest::SaveScreenshot(*m_window, "mainview-front-controls");
 }
 
