@@ -165,3 +165,26 @@ void CMainViewCore::ApplyAttributes(const std::vector<MarkAttribute>& attributes
         m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
     }
 }
+
+void CMainViewCore::SetPageNumberSettings(int first, int second) {
+    int firstNow = 0;
+    int secondNow = 0;
+    CDrawObj* mark = nullptr;
+    if (!DocumentHasPages(m_doc) ||
+        m_doc.GetPageNumberSettings(&firstNow, &secondNow, &mark) == FALSE) {
+        return;
+    }
+    auto* number = dynamic_cast<CDrawPageNumber*>(mark);
+    if (number == nullptr) return;
+    const bool firstChanged = first >= 0 && first != firstNow;
+    const bool secondChanged = second >= 0 && second != secondNow;
+    if (!firstChanged && !secondChanged) return;
+    if (firstChanged) number->SetFirstNumber(first);
+    if (secondChanged) number->SetSecondNumber(second);
+    if (InMarkList(m_doc, *mark)) {
+        m_doc.UpdateGraphicsObject(mark, kGraphicsObjectSet);
+        m_doc.SetModifiedFlag(TRUE);
+    }
+    const CUpdateInfo info(mark);
+    m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+}

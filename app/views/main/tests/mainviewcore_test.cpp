@@ -481,4 +481,37 @@ TEST_F(MainViewAttributesTest, RemovingARegionsFrameTakesOnlyTheSelectedOne) {
     EXPECT_TRUE(m_view->GetRegionSelection().empty());
 }
 
+TEST_F(MainViewAttributesTest, PageNumberSettingsChangeTheMarkOnlyWhenAValueDiffers) {
+    auto made = std::make_unique<CDrawPageNumber>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetFirstNumber(1);
+    made->SetSecondNumber(1);
+    auto* number = dynamic_cast<CDrawPageNumber*>(m_doc->AddDrawObject(std::move(made)));
+    ASSERT_NE(number, nullptr);
+    const struct {
+        int first;
+        int second;
+        int firstAfter;
+        int secondAfter;
+        bool written;
+    } rows[] = {
+        {-1, -1, 1, 1, false}, {1, 1, 1, 1, false}, {5, -1, 5, 1, true},
+        {-1, 3, 5, 3, true},   {0, 3, 0, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.first << ", " << row.second);
+        m_written.clear();
+        m_views.hints.clear();
+        m_doc->SetModifiedFlag(FALSE);
+        m_view->SetPageNumberSettings(row.first, row.second);
+        EXPECT_EQ(number->GetFirstNumber(), row.firstAfter);
+        EXPECT_EQ(number->GetSecondNumber(), row.secondAfter);
+        EXPECT_EQ(m_written.size(), row.written ? 1u : 0u);
+        EXPECT_EQ(m_doc->IsModified(), row.written ? TRUE : FALSE);
+        EXPECT_EQ(m_views.hints, row.written ? std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED}
+                                             : std::vector<UPDATEHINT>{});
+    }
+}
+
 }  // namespace

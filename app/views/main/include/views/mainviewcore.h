@@ -165,6 +165,9 @@ public:
     // Each selected mark, in selection order, takes the attributes in order;
     // a mark of the document's list is written to the package.
     void ApplyAttributes(const std::vector<MarkAttribute>& attributes);
+    // The page-number mark's numbering values; a negative value keeps its
+    // own. A change is written to the package.
+    void SetPageNumberSettings(int first, int second);
     bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
     // The address-field box chose a CSV column: its mark in the shown area
     // is selected, or, without one, the next drag over the panel places it.
