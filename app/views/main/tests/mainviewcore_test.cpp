@@ -43,6 +43,13 @@ public:
     bool HasCapture() const override { return capture; }
     void ShowZoomIndicator(int percent) override { zoomShown = percent; }
     void UpdateContextCategory() override {}
+    void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override {
+        position = Edits{xDiffers, yDiffers, x, y};
+    }
+    void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                       double height) override {
+        size = Edits{widthDiffers, heightDiffers, width, height};
+    }
     bool IsEnvelopeImporting() const override { return false; }
     bool IsPackageDialogUsed() const override { return packageDialogUsed; }
     const CsvLoad* GetAddressList() const override { return nullptr; }
@@ -65,6 +72,15 @@ public:
     bool capture = false;
     std::optional<int> zoomShown;
     bool packageDialogUsed = false;
+    // The ribbon's length edits: which differ, and the first values.
+    struct Edits {
+        bool firstDiffers;
+        bool secondDiffers;
+        double first;
+        double second;
+    };
+    std::optional<Edits> position;
+    std::optional<Edits> size;
 };
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
@@ -512,6 +528,36 @@ TEST_F(MainViewAttributesTest, PageNumberSettingsChangeTheMarkOnlyWhenAValueDiff
         EXPECT_EQ(m_views.hints, row.written ? std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED}
                                              : std::vector<UPDATEHINT>{});
     }
+}
+
+TEST_F(MainViewAttributesTest, TheLengthEditsShowWhatTheSelectedObjectsShare) {
+    // Tops 0.05 mm apart show the same text; lefts 1 mm apart do not.
+    CDrawObj* first = AddMark(0, {100, 100, 200, 80});
+    AddMark(1, {100 + kPx, 100 + 0.05 * kPx, 200, 80});
+    m_view->UpdateGeometryEdits();
+    ASSERT_TRUE(m_window.position.has_value());
+    EXPECT_TRUE(m_window.position->firstDiffers);
+    EXPECT_FALSE(m_window.position->secondDiffers);
+    EXPECT_NEAR(m_window.position->first, first->GetBoundRect().x, 1e-9);
+    ASSERT_TRUE(m_window.size.has_value());
+    EXPECT_TRUE(m_window.size->firstDiffers) << "two marks show no size";
+    EXPECT_TRUE(m_window.size->secondDiffers);
+
+    m_view->SelectMark(first, FALSE);
+    m_view->UpdateGeometryEdits();
+    EXPECT_FALSE(m_window.position->firstDiffers);
+    EXPECT_FALSE(m_window.size->firstDiffers);
+    EXPECT_FALSE(m_window.size->secondDiffers);
+    EXPECT_NEAR(m_window.size->first, 200, 1e-9);
+    EXPECT_NEAR(m_window.size->second, 80, 1e-9);
+
+    // Without marks the selected region frame's corner shows.
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->AddRegionObject(REGIONTYPE_FRONT, true, {30, 40, 300, 200});
+    m_view->UpdateGeometryEdits();
+    EXPECT_NEAR(m_window.position->first, 30, 1e-9);
+    EXPECT_NEAR(m_window.position->second, 40, 1e-9);
+    EXPECT_NEAR(m_window.size->first, 300, 1e-9);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ namespace views {
 struct MainViewFrameLink {
     std::function<void(int percent)> showZoomIndicator;
     std::function<void()> updateContextCategory;
+    std::function<void(bool xDiffers, bool yDiffers, double x, double y)> showPositionEdits;
+    std::function<void(bool widthDiffers, bool heightDiffers, double width, double height)>
+        showSizeEdits;
     std::function<bool()> isEnvelopeImporting;
     std::function<bool()> isPackageDialogUsed;
     std::function<const CsvLoad*()> addressList;
@@ -96,6 +99,8 @@ private:
     bool HasCapture() const override { return wxWindow::HasCapture(); }
     void ShowZoomIndicator(int percent) override;
     void UpdateContextCategory() override;
+    void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override;
+    void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width, double height) override;
     bool IsEnvelopeImporting() const override;
     bool IsPackageDialogUsed() const override;
     const CsvLoad* GetAddressList() const override;

@@ -48,6 +48,11 @@ public:
     // The frame's zoom indicator and ribbon context category.
     virtual void ShowZoomIndicator(int percent) = 0;
     virtual void UpdateContextCategory() = 0;
+    // The ribbon's position and size edits (display pixels); a value that
+    // differs among the selected objects shows empty.
+    virtual void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) = 0;
+    virtual void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                               double height) = 0;
     // The frame's flags that the hints read.
     virtual bool IsEnvelopeImporting() const = 0;
     virtual bool IsPackageDialogUsed() const = 0;
@@ -193,7 +198,7 @@ public:
     void SetCapture() override { m_window.SetCapture(); }
     void ReleaseCapture() override { m_window.ReleaseCapture(); }
     bool HasCapture() const override { return m_window.HasCapture(); }
-    void UpdateGeometryEdits() override {}
+    void UpdateGeometryEdits() override;
     void GetAddressCellText(int column, int row, std::u16string& text) const override;
     void OnMarkPlaced() override;
 
@@ -217,6 +222,10 @@ private:
     void ChooseToolAt(POINT point);
     void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
     void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);
+    // The selected marks, or without marks the selected region frames.
+    const std::vector<CDrawObj*>& EditedObjects() const noexcept;
+    void UpdatePositionEdits();
+    void UpdateSizeEdits();
     void NotifyChanged(CDrawObj& mark);
 
     CFennocDoc& m_doc;

@@ -278,6 +278,15 @@ void CFennocView::UpdateContextCategory() {
     if (m_link.updateContextCategory) m_link.updateContextCategory();
 }
 
+void CFennocView::ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) {
+    if (m_link.showPositionEdits) m_link.showPositionEdits(xDiffers, yDiffers, x, y);
+}
+
+void CFennocView::ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                                double height) {
+    if (m_link.showSizeEdits) m_link.showSizeEdits(widthDiffers, heightDiffers, width, height);
+}
+
 bool CFennocView::IsEnvelopeImporting() const {
     return m_link.isEnvelopeImporting && m_link.isEnvelopeImporting();
 }
