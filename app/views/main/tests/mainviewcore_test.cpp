@@ -362,6 +362,38 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     EXPECT_FALSE(m_view->HasMarkSelection());
 }
 
+TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
+    // The client less its bars is 984 x 784; an A4 page at zoom 1 is
+    // 210 x 297 mm, plus 10 pixels.
+    const double width = 210 * kPx + 10;
+    const double height = 297 * kPx + 10;
+    const struct {
+        int fitType;
+        bool turned;
+        int percent;
+    } rows[] = {
+        {1, false, static_cast<int>(100 * 984 / width)},
+        {2, false, static_cast<int>(100 * std::min(984 / width, 784 / height))},
+        {1, true, static_cast<int>(100 * 984 / height)},
+        {2, true, static_cast<int>(100 * std::min(984 / height, 784 / width))},
+        {3, false, 100},
+    };
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.fitType << (row.turned ? " turned" : ""));
+        m_view->ShowPage(1);
+        if (row.turned) m_view->TurnPage(true);
+        m_view->SetZoom(50, false, nullptr);
+        Paint();
+        m_window.Reset();
+        EXPECT_EQ(m_view->ZoomToFit(row.fitType), row.percent);
+        if (row.fitType == 1 || row.fitType == 2) {
+            EXPECT_EQ(m_view->GetZoomPercent(), row.percent);
+            EXPECT_EQ(m_window.zoomShown, row.percent);
+        }
+    }
+}
+
 // Marks of the front panel selected in the view, with a package that
 // records what is written.
 class MainViewAttributesTest : public MainViewCoreTest {
