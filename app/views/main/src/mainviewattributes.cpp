@@ -253,3 +253,25 @@ void CMainViewCore::SetPageNumberSettings(int first, int second) {
     const CUpdateInfo info(mark);
     m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
 }
+
+void CMainViewCore::SetPendingAffixText(const std::u16string& text, bool prefix) {
+    m_pendingAffix = text;
+    m_window.StartTimer(prefix ? kPrefixTimer : kSuffixTimer, kViewTimerDelay);
+}
+
+void CMainViewCore::ApplyPendingAffixText(bool prefix) {
+    if (m_window.GetAffixBoxText(prefix) == m_pendingAffix) {
+        m_window.SetAffixBoxText(prefix, m_pendingAffix);
+        m_pendingAffix.clear();
+    }
+    const std::u16string text = m_window.GetAffixBoxText(prefix);
+    ApplyAttributes({{prefix ? MARKATTRIBUTE_PREFIX : MARKATTRIBUTE_SUFFIX, text}});
+    if (!text.empty()) m_window.RefreshAffixHistory(text, prefix);
+}
+
+void CMainViewCore::RefreshAffixHistories(const CDrawObj& mark) {
+    const auto* text = dynamic_cast<const CDrawTextBlock*>(&mark);
+    if (text == nullptr) return;
+    if (!text->GetPrefix().empty()) m_window.RefreshAffixHistory(text->GetPrefix(), true);
+    if (!text->GetSuffix().empty()) m_window.RefreshAffixHistory(text->GetSuffix(), false);
+}

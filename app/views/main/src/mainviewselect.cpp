@@ -93,7 +93,8 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
     const auto found = std::find_if(m_marks.begin(), m_marks.end(), [mark](CDrawObj* selected) {
         return selected->GetObjectId() == mark->GetObjectId();
     });
-    if (found != m_marks.end()) {
+    const bool newlySelected = found == m_marks.end();
+    if (!newlySelected) {
         CDrawObj* selected = *found;
         m_marks.erase(found);
         selected->SetSelected(FALSE);
@@ -105,6 +106,7 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
         InvalidateObject(mark);
     }
     m_window.UpdateContextCategory();
+    if (newlySelected && m_marks.size() == 1) RefreshAffixHistories(*mark);
 }
 
 void CMainViewCore::SelectObject(CDrawObj* frame) {

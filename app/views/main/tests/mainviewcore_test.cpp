@@ -46,6 +46,16 @@ public:
     void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override {
         position = Edits{xDiffers, yDiffers, x, y};
     }
+    std::u16string GetAffixBoxText(bool prefix) const override {
+        return prefix ? prefixBox : suffixBox;
+    }
+    void SetAffixBoxText(bool prefix, const std::u16string& text) override {
+        (prefix ? prefixBox : suffixBox) = text;
+        ++affixBoxSets;
+    }
+    void RefreshAffixHistory(const std::u16string& text, bool prefix) override {
+        histories.emplace_back(text, prefix);
+    }
     void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
                        double height) override {
         size = Edits{widthDiffers, heightDiffers, width, height};
@@ -81,6 +91,10 @@ public:
     };
     std::optional<Edits> position;
     std::optional<Edits> size;
+    std::u16string prefixBox;
+    std::u16string suffixBox;
+    int affixBoxSets = 0;
+    std::vector<std::pair<std::u16string, bool>> histories;
 };
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
@@ -590,6 +604,36 @@ TEST_F(MainViewAttributesTest, TheLengthEditsShowWhatTheSelectedObjectsShare) {
     EXPECT_NEAR(m_window.position->first, 30, 1e-9);
     EXPECT_NEAR(m_window.position->second, 40, 1e-9);
     EXPECT_NEAR(m_window.size->first, 300, 1e-9);
+}
+
+TEST_F(MainViewAttributesTest, AffixTextTypedIsAppliedOnTheTimerAndJoinsTheHistory) {
+    CDrawObj* mark = AddMark(0, {100, 100, 200, 80});
+    const auto& text = dynamic_cast<const CDrawTextBlock&>(*mark);
+    m_window.prefixBox = u"Mr.";
+    m_view->SetPendingAffixText(u"Mr.", true);
+    EXPECT_TRUE(m_window.timers[kPrefixTimer]);
+    EXPECT_EQ(text.GetPrefix(), u"") << "nothing before the timer";
+    m_written.clear();
+    m_view->OnTimer(kPrefixTimer);
+    EXPECT_FALSE(m_window.timers[kPrefixTimer]);
+    EXPECT_EQ(text.GetPrefix(), u"Mr.");
+    EXPECT_EQ(m_window.affixBoxSets, 1);
+    EXPECT_EQ(m_written.size(), 1u);
+    using History = std::vector<std::pair<std::u16string, bool>>;
+    EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}}));
+
+    // The box shows other text by then: that text is applied.
+    m_window.suffixBox = u"Esq.";
+    m_view->SetPendingAffixText(u"Es", false);
+    m_view->OnTimer(kSuffixTimer);
+    EXPECT_EQ(text.GetSuffix(), u"Esq.");
+    EXPECT_EQ(m_window.affixBoxSets, 1);
+
+    // A mark newly selected alone brings its prefix and suffix to the front.
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_window.histories.clear();
+    m_view->SelectMark(mark, FALSE);
+    EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}, {u"Esq.", false}}));
 }
 
 }  // namespace

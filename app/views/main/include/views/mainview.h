@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "views/mainviewcore.h"
 #include "views/viewmessagewindow.h"
@@ -29,6 +30,10 @@ struct MainViewFrameLink {
     std::function<void(bool xDiffers, bool yDiffers, double x, double y)> showPositionEdits;
     std::function<void(bool widthDiffers, bool heightDiffers, double width, double height)>
         showSizeEdits;
+    // The ribbon's prefix (true) or suffix box.
+    std::function<std::u16string(bool prefix)> affixBoxText;
+    std::function<void(bool prefix, const std::u16string& text)> setAffixBoxText;
+    std::function<void(const std::u16string& text, bool prefix)> refreshAffixHistory;
     std::function<bool()> isEnvelopeImporting;
     std::function<bool()> isPackageDialogUsed;
     std::function<const CsvLoad*()> addressList;
@@ -71,6 +76,10 @@ public:
     void OnActivateView(bool active) { m_core->OnActivate(active); }
     // The Delete command and whether it applies.
     void DeleteSelection() { m_core->DeleteSelection(); }
+    // Text typed into the ribbon's prefix (or suffix) box.
+    void SetPendingAffixText(const std::u16string& text, bool prefix) {
+        m_core->SetPendingAffixText(text, prefix);
+    }
     bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
 
     // Form images' region frames, as the frame imports or clears them.
@@ -101,6 +110,9 @@ private:
     void UpdateContextCategory() override;
     void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override;
     void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width, double height) override;
+    std::u16string GetAffixBoxText(bool prefix) const override;
+    void SetAffixBoxText(bool prefix, const std::u16string& text) override;
+    void RefreshAffixHistory(const std::u16string& text, bool prefix) override;
     bool IsEnvelopeImporting() const override;
     bool IsPackageDialogUsed() const override;
     const CsvLoad* GetAddressList() const override;

@@ -23,6 +23,8 @@ class CsvLoad;
 // Timers of the view.
 constexpr int kZoomSettleTimer = 10;
 constexpr int kRotationTimer = 11;
+constexpr int kPrefixTimer = 12;
+constexpr int kSuffixTimer = 13;
 constexpr int kViewTimerDelay = 500;  // ms
 
 // The view's background and the fill around pages.
@@ -53,6 +55,11 @@ public:
     virtual void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) = 0;
     virtual void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
                                double height) = 0;
+    // The ribbon's prefix (or suffix) box: its text, its text set with the
+    // caret at the end, and a text put at the front of its history list.
+    virtual std::u16string GetAffixBoxText(bool prefix) const = 0;
+    virtual void SetAffixBoxText(bool prefix, const std::u16string& text) = 0;
+    virtual void RefreshAffixHistory(const std::u16string& text, bool prefix) = 0;
     // The frame's flags that the hints read.
     virtual bool IsEnvelopeImporting() const = 0;
     virtual bool IsPackageDialogUsed() const = 0;
@@ -173,6 +180,9 @@ public:
     // The page-number mark's numbering values; a negative value keeps its
     // own. A change is written to the package.
     void SetPageNumberSettings(int first, int second);
+    // Text typed into the prefix (or suffix) box, applied to the selected
+    // marks once typing pauses.
+    void SetPendingAffixText(const std::u16string& text, bool prefix);
     bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
     // The address-field box chose a CSV column: its mark in the shown area
     // is selected, or, without one, the next drag over the panel places it.
@@ -227,6 +237,8 @@ private:
     void UpdatePositionEdits();
     void UpdateSizeEdits();
     void NotifyChanged(CDrawObj& mark);
+    void ApplyPendingAffixText(bool prefix);
+    void RefreshAffixHistories(const CDrawObj& mark);
 
     CFennocDoc& m_doc;
     IMainViewWindow& m_window;
@@ -240,6 +252,7 @@ private:
     bool m_active = true;
     bool m_pendingAddressMark = false;
     int m_pageNumber = 1;
+    std::u16string m_pendingAffix;
     // Whose pictures the last paint showed.
     ZoomCache m_painted = ZoomCache::None;
 };

@@ -287,6 +287,18 @@ void CFennocView::ShowSizeEdits(bool widthDiffers, bool heightDiffers, double wi
     if (m_link.showSizeEdits) m_link.showSizeEdits(widthDiffers, heightDiffers, width, height);
 }
 
+std::u16string CFennocView::GetAffixBoxText(bool prefix) const {
+    return m_link.affixBoxText ? m_link.affixBoxText(prefix) : std::u16string();
+}
+
+void CFennocView::SetAffixBoxText(bool prefix, const std::u16string& text) {
+    if (m_link.setAffixBoxText) m_link.setAffixBoxText(prefix, text);
+}
+
+void CFennocView::RefreshAffixHistory(const std::u16string& text, bool prefix) {
+    if (m_link.refreshAffixHistory) m_link.refreshAffixHistory(text, prefix);
+}
+
 bool CFennocView::IsEnvelopeImporting() const {
     return m_link.isEnvelopeImporting && m_link.isEnvelopeImporting();
 }
