@@ -187,7 +187,8 @@ void CFennocView::OnMouse(wxMouseEvent& event) {
 void CFennocView::OnWheel(wxMouseEvent& event) {
     const int delta = event.GetWheelRotation();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        event.Skip();
+        // The default handling, only while the view is active.
+        if (m_core->IsActive()) event.Skip();
         return;
     }
     m_core->OnMouseWheel(delta, event.ControlDown());

@@ -167,6 +167,21 @@ TEST_F(MainViewWindowTest, ZoomAndScrollStepsMoveTheScrollBars) {
     EXPECT_LT(m_view->GetScrollRange(wxHORIZONTAL), pageWidth / 2);
 }
 
+TEST_F(MainViewWindowTest, TheHorizontalWheelGoesOnOnlyWhileTheViewIsActive) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        m_view->OnActivateView(active);
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(m_view);
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        m_view->ProcessWindowEvent(wheel);
+        EXPECT_EQ(wheel.GetSkipped(), active);
+    }
+}
+
 TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage) {
     std::map<UINT, DBLRECT> package;
     FAKE_ON_CALL(AddGraphicsObject, [&](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
