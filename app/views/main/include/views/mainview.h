@@ -37,6 +37,8 @@ struct MainViewFrameLink {
     std::function<bool()> isEnvelopeImporting;
     std::function<bool()> isPackageDialogUsed;
     std::function<const CsvLoad*()> addressList;
+    // The guidance button: the mail-form guidance, shown modally.
+    std::function<void()> showGuidance;
 };
 
 // The child controls of the panel modes.

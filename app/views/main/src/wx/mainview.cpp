@@ -98,6 +98,9 @@ void CFennocView::CreateChildControls() {
         const wxBitmap image = resources->LoadBitmap(IDB_GUIDANCE);
         if (image.IsOk()) m_guidance->SetBitmap(image);
     }
+    m_guidance->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_link.showGuidance) m_link.showGuidance();
+    });
     m_addressField->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
         m_core->OnAddressFieldChosen(event.GetSelection());
         SetFocus();

@@ -102,6 +102,7 @@ protected:
         m_window = new wxFrame(nullptr, wxID_ANY, "main view", wxDefaultPosition, wxSize(700, 600));
         views::MainViewFrameLink link;
         link.addressList = [this] { return &m_addresses; };
+        link.showGuidance = [this] { ++m_guidanceShown; };
         m_view = new views::CFennocView(m_window, *m_doc, std::move(link));
         m_window->Show();
         windowtest::ShowAndSettle(*m_window);
@@ -126,6 +127,7 @@ protected:
     void Mouse(wxEventType type, POINT at) { windowtest::Mouse(*m_view, type, at.x, at.y); }
 
     CsvLoad m_addresses;
+    int m_guidanceShown = 0;
     wxFrame* m_window = nullptr;
     views::CFennocView* m_view = nullptr;
 };
@@ -232,6 +234,8 @@ TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage)
     EXPECT_TRUE(label->IsShown());
     EXPECT_EQ(label->GetValue(), "Address field:");
     EXPECT_TRUE(guidance->GetBitmap().IsOk());
+    windowtest::Click(*m_view, langres::WindowId(views::IDC_GUIDANCE_BUTTON));
+    EXPECT_EQ(m_guidanceShown, 1);
 
     auto* fields = dynamic_cast<wxChoice*>(
         m_view->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
