@@ -2,6 +2,9 @@
 // package at once.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
@@ -76,6 +79,31 @@ void ApplyNumber(CDrawObj& mark, const MarkAttribute& attribute) {
     }
 }
 
+// One value of the ribbon's length edits over the selected objects: the
+// first object's, and whether the unit's texts of the others differ.
+struct EditValue {
+    double value = 0;
+    bool differs = false;
+};
+
+template <class Length>
+EditValue CommonLength(const std::vector<CDrawObj*>& objects, BOOL millimetres, Length length) {
+    EditValue common;
+    std::u16string first;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const double value = length(*objects[i]);
+        std::u16string text;
+        FormatLength(millimetres, text, value);
+        if (i == 0) {
+            common.value = value;
+            first = text;
+        } else if (text != first) {
+            common.differs = true;
+        }
+    }
+    return common;
+}
+
 bool InMarkList(const CFennocDoc& document, const CDrawObj& mark) {
     const MarkList& marks = document.GetMarks();
     return std::any_of(marks.begin(), marks.end(),
@@ -115,7 +143,44 @@ void CMainViewCore::ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value) 
         mark.SetRectValues(
             {rect.x + kept.x - bound.x, rect.y + kept.y - bound.y, rect.width, rect.height});
         mark.RecalcTransform();
+        UpdatePositionEdits();
     }
+}
+
+const std::vector<CDrawObj*>& CMainViewCore::EditedObjects() const noexcept {
+    return m_marks.empty() ? m_regions : m_marks;
+}
+
+void CMainViewCore::UpdateGeometryEdits() {
+    UpdatePositionEdits();
+    UpdateSizeEdits();
+}
+
+void CMainViewCore::UpdatePositionEdits() {
+    const std::vector<CDrawObj*>& objects = EditedObjects();
+    if (objects.empty()) return;
+    const BOOL millimetres = m_doc.GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
+    const EditValue x = CommonLength(objects, millimetres, [this](const CDrawObj& object) {
+        return m_doc.GetObjectDisplayPos(&object).x;
+    });
+    const EditValue y = CommonLength(objects, millimetres, [this](const CDrawObj& object) {
+        return m_doc.GetObjectDisplayPos(&object).y;
+    });
+    m_window.ShowPositionEdits(x.differs, y.differs, x.value, y.value);
+}
+
+void CMainViewCore::UpdateSizeEdits() {
+    const std::vector<CDrawObj*>& objects = EditedObjects();
+    if (objects.empty()) return;
+    const BOOL millimetres = m_doc.GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
+    EditValue width = CommonLength(objects, millimetres, [](const CDrawObj& object) {
+        return std::abs(object.GetBoundRect().width);
+    });
+    EditValue height = CommonLength(objects, millimetres, [](const CDrawObj& object) {
+        return std::abs(object.GetBoundRect().height);
+    });
+    if (m_marks.size() > 1) width.differs = height.differs = true;
+    m_window.ShowSizeEdits(width.differs, height.differs, width.value, height.value);
 }
 
 void CMainViewCore::ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute) {
@@ -164,4 +229,49 @@ void CMainViewCore::ApplyAttributes(const std::vector<MarkAttribute>& attributes
         const CUpdateInfo info(mark);
         m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
     }
+}
+
+void CMainViewCore::SetPageNumberSettings(int first, int second) {
+    int firstNow = 0;
+    int secondNow = 0;
+    CDrawObj* mark = nullptr;
+    if (!DocumentHasPages(m_doc) ||
+        m_doc.GetPageNumberSettings(&firstNow, &secondNow, &mark) == FALSE) {
+        return;
+    }
+    auto* number = dynamic_cast<CDrawPageNumber*>(mark);
+    if (number == nullptr) return;
+    const bool firstChanged = first >= 0 && first != firstNow;
+    const bool secondChanged = second >= 0 && second != secondNow;
+    if (!firstChanged && !secondChanged) return;
+    if (firstChanged) number->SetFirstNumber(first);
+    if (secondChanged) number->SetSecondNumber(second);
+    if (InMarkList(m_doc, *mark)) {
+        m_doc.UpdateGraphicsObject(mark, kGraphicsObjectSet);
+        m_doc.SetModifiedFlag(TRUE);
+    }
+    const CUpdateInfo info(mark);
+    m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+}
+
+void CMainViewCore::SetPendingAffixText(const std::u16string& text, bool prefix) {
+    m_pendingAffix = text;
+    m_window.StartTimer(prefix ? kPrefixTimer : kSuffixTimer, kViewTimerDelay);
+}
+
+void CMainViewCore::ApplyPendingAffixText(bool prefix) {
+    if (m_window.GetAffixBoxText(prefix) == m_pendingAffix) {
+        m_window.SetAffixBoxText(prefix, m_pendingAffix);
+        m_pendingAffix.clear();
+    }
+    const std::u16string text = m_window.GetAffixBoxText(prefix);
+    ApplyAttributes({{prefix ? MARKATTRIBUTE_PREFIX : MARKATTRIBUTE_SUFFIX, text}});
+    if (!text.empty()) m_window.RefreshAffixHistory(text, prefix);
+}
+
+void CMainViewCore::RefreshAffixHistories(const CDrawObj& mark) {
+    const auto* text = dynamic_cast<const CDrawTextBlock*>(&mark);
+    if (text == nullptr) return;
+    if (!text->GetPrefix().empty()) m_window.RefreshAffixHistory(text->GetPrefix(), true);
+    if (!text->GetSuffix().empty()) m_window.RefreshAffixHistory(text->GetSuffix(), false);
 }

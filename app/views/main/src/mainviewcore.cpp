@@ -317,6 +317,8 @@ void CMainViewCore::OnTimer(int id) {
         }
         Repaint();
         LayOut(nullptr);
+    } else if (id == kPrefixTimer || id == kSuffixTimer) {
+        ApplyPendingAffixText(id == kPrefixTimer);
     }
     m_window.StopTimer(id);
 }

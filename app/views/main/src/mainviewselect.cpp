@@ -1,9 +1,13 @@
 // The view's selections of marks and region frames, and the mouse input it
 // hands to the mouse tools.
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <utility>
 
+#include "asyncbridge/invoker.h"
 #include "document/csvload.h"
+#include "document/drawtext.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "views/mainviewcore.h"
@@ -89,7 +93,8 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
     const auto found = std::find_if(m_marks.begin(), m_marks.end(), [mark](CDrawObj* selected) {
         return selected->GetObjectId() == mark->GetObjectId();
     });
-    if (found != m_marks.end()) {
+    const bool newlySelected = found == m_marks.end();
+    if (!newlySelected) {
         CDrawObj* selected = *found;
         m_marks.erase(found);
         selected->SetSelected(FALSE);
@@ -101,6 +106,7 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
         InvalidateObject(mark);
     }
     m_window.UpdateContextCategory();
+    if (newlySelected && m_marks.size() == 1) RefreshAffixHistories(*mark);
 }
 
 void CMainViewCore::SelectObject(CDrawObj* frame) {
@@ -127,7 +133,57 @@ void CMainViewCore::DeleteSelection() {
         mark->SetSelected(FALSE);
         m_doc.RemoveDrawObject(mark);
     }
+    DeleteShownRegionObjects();
     OnUpdate(HINT_DESELECT_ALL, nullptr);
+}
+
+void CMainViewCore::DeleteShownRegionObjects() {
+    const int shown = m_geometry.GetShownPageKind();
+    std::vector<CDrawObj*> frames;
+    std::copy_if(m_regions.begin(), m_regions.end(), std::back_inserter(frames),
+                 [shown](const CDrawObj* frame) { return frame->GetRegion() == shown; });
+    for (CDrawObj* frame : frames) {
+        const auto region = static_cast<REGIONTYPE>(frame->GetRegion());
+        if (CZT7Invoker* invoker = CZT7Invoker::GetInstanse()) {
+            invoker->ZT7_DeleteFormImagePDF(region);
+            invoker->ZT7_DeleteImage_2(region);
+        }
+        DropRegionObject(*frame);
+        OnUpdate(HINT_MAILS_CHANGED, nullptr);
+    }
+}
+
+void CMainViewCore::DropRegionObject(CDrawObj& frame) {
+    const auto region = static_cast<REGIONTYPE>(frame.GetRegion());
+    InvalidateObject(&frame);
+    frame.SetSelected(FALSE);
+    // The document deletes every frame of the region: none stays selected.
+    std::erase_if(m_regions,
+                  [region](const CDrawObj* selected) { return selected->GetRegion() == region; });
+    m_doc.RemoveRegionObjects(region);
+}
+
+CDrawObj* CMainViewCore::AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
+    auto made = std::make_unique<CDrawRect>();
+    made->InitDefaults();
+    made->SetRegion(region);
+    made->SetRectValues(rect);
+    made->SetObjectId(static_cast<UINT>(region));
+    CDrawObj* frame = m_doc.AddRegionObject(std::move(made));
+    if (frame != nullptr && select) {
+        frame->SetSelected(TRUE);
+        m_regions.push_back(frame);
+        InvalidateObject(frame);
+    }
+    return frame;
+}
+
+void CMainViewCore::RemoveRegionObject(REGIONTYPE region) {
+    if (m_regions.empty() || m_regions.size() > 2) return;
+    const auto found = std::find_if(m_regions.begin(), m_regions.end(), [region](CDrawObj* frame) {
+        return frame->GetRegion() == region;
+    });
+    if (found != m_regions.end()) DropRegionObject(**found);
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {

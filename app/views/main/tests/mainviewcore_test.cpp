@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "docfixture.h"
@@ -41,6 +43,23 @@ public:
     bool HasCapture() const override { return capture; }
     void ShowZoomIndicator(int percent) override { zoomShown = percent; }
     void UpdateContextCategory() override {}
+    void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override {
+        position = Edits{xDiffers, yDiffers, x, y};
+    }
+    std::u16string GetAffixBoxText(bool prefix) const override {
+        return prefix ? prefixBox : suffixBox;
+    }
+    void SetAffixBoxText(bool prefix, const std::u16string& text) override {
+        (prefix ? prefixBox : suffixBox) = text;
+        ++affixBoxSets;
+    }
+    void RefreshAffixHistory(const std::u16string& text, bool prefix) override {
+        histories.emplace_back(text, prefix);
+    }
+    void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                       double height) override {
+        size = Edits{widthDiffers, heightDiffers, width, height};
+    }
     bool IsEnvelopeImporting() const override { return false; }
     bool IsPackageDialogUsed() const override { return packageDialogUsed; }
     const CsvLoad* GetAddressList() const override { return nullptr; }
@@ -63,6 +82,19 @@ public:
     bool capture = false;
     std::optional<int> zoomShown;
     bool packageDialogUsed = false;
+    // The ribbon's length edits: which differ, and the first values.
+    struct Edits {
+        bool firstDiffers;
+        bool secondDiffers;
+        double first;
+        double second;
+    };
+    std::optional<Edits> position;
+    std::optional<Edits> size;
+    std::u16string prefixBox;
+    std::u16string suffixBox;
+    int affixBoxSets = 0;
+    std::vector<std::pair<std::u16string, bool>> histories;
 };
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
@@ -344,6 +376,38 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     EXPECT_FALSE(m_view->HasMarkSelection());
 }
 
+TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
+    // The client less its bars is 984 x 784; an A4 page at zoom 1 is
+    // 210 x 297 mm, plus 10 pixels.
+    const double width = 210 * kPx + 10;
+    const double height = 297 * kPx + 10;
+    const struct {
+        int fitType;
+        bool turned;
+        int percent;
+    } rows[] = {
+        {1, false, static_cast<int>(100 * 984 / width)},
+        {2, false, static_cast<int>(100 * std::min(984 / width, 784 / height))},
+        {1, true, static_cast<int>(100 * 984 / height)},
+        {2, true, static_cast<int>(100 * std::min(984 / height, 784 / width))},
+        {3, false, 100},
+    };
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.fitType << (row.turned ? " turned" : ""));
+        m_view->ShowPage(1);
+        if (row.turned) m_view->TurnPage(true);
+        m_view->SetZoom(50, false, nullptr);
+        Paint();
+        m_window.Reset();
+        EXPECT_EQ(m_view->ZoomToFit(row.fitType), row.percent);
+        if (row.fitType == 1 || row.fitType == 2) {
+            EXPECT_EQ(m_view->GetZoomPercent(), row.percent);
+            EXPECT_EQ(m_window.zoomShown, row.percent);
+        }
+    }
+}
+
 // Marks of the front panel selected in the view, with a package that
 // records what is written.
 class MainViewAttributesTest : public MainViewCoreTest {
@@ -437,6 +501,139 @@ TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlaceme
     const POINT_2D inside = m_view->PageToClientPoint({150, 120});
     m_view->OnMouseMove(0, {static_cast<LONG>(inside.x), static_cast<LONG>(inside.y)});
     EXPECT_TRUE(m_view->GetToolCursor().cross);
+}
+
+TEST_F(MainViewAttributesTest, DeletingTheShownAreasFrameTakesItsFormImageAlong) {
+    std::vector<std::pair<std::string, REGIONTYPE>> deleted;
+    FAKE_ON_CALL(DeleteFormImagePDF, [&](REGIONTYPE region) {
+        deleted.emplace_back("pdf", region);
+        return true;
+    });
+    FAKE_ON_CALL(DeleteImage_2, [&](REGIONTYPE region) {
+        deleted.emplace_back("image", region);
+        return true;
+    });
+    CDrawObj* frame = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetObjectId(), static_cast<UINT>(REGIONTYPE_FRONT));
+    EXPECT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_TRUE(m_view->IsSelected(frame));
+    EXPECT_EQ(frame->GetDocument(), m_doc.get());
+    // An unselected frame of the back panel is not the shown area's.
+    m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
+    m_doc->SetModifiedFlag(FALSE);
+
+    m_view->DeleteSelection();
+    EXPECT_EQ(deleted, (std::vector<std::pair<std::string, REGIONTYPE>>{
+                           {"pdf", REGIONTYPE_FRONT}, {"image", REGIONTYPE_FRONT}}));
+    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_EQ(m_doc->GetRegionObjects()[0]->GetRegion(), REGIONTYPE_BACK);
+    EXPECT_TRUE(m_view->GetRegionSelection().empty());
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+}
+
+TEST_F(MainViewAttributesTest, RemovingARegionsFrameTakesOnlyTheSelectedOne) {
+    CDrawObj* front = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
+    m_view->RemoveRegionObject(REGIONTYPE_BACK);
+    EXPECT_EQ(m_doc->GetRegionObjects().size(), 2u) << "the back frame is not selected";
+    m_view->RemoveRegionObject(REGIONTYPE_FRONT);
+    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_NE(m_doc->GetRegionObjects()[0].get(), front);
+    EXPECT_TRUE(m_view->GetRegionSelection().empty());
+}
+
+TEST_F(MainViewAttributesTest, PageNumberSettingsChangeTheMarkOnlyWhenAValueDiffers) {
+    auto made = std::make_unique<CDrawPageNumber>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetFirstNumber(1);
+    made->SetSecondNumber(1);
+    auto* number = dynamic_cast<CDrawPageNumber*>(m_doc->AddDrawObject(std::move(made)));
+    ASSERT_NE(number, nullptr);
+    const struct {
+        int first;
+        int second;
+        int firstAfter;
+        int secondAfter;
+        bool written;
+    } rows[] = {
+        {-1, -1, 1, 1, false}, {1, 1, 1, 1, false}, {5, -1, 5, 1, true},
+        {-1, 3, 5, 3, true},   {0, 3, 0, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.first << ", " << row.second);
+        m_written.clear();
+        m_views.hints.clear();
+        m_doc->SetModifiedFlag(FALSE);
+        m_view->SetPageNumberSettings(row.first, row.second);
+        EXPECT_EQ(number->GetFirstNumber(), row.firstAfter);
+        EXPECT_EQ(number->GetSecondNumber(), row.secondAfter);
+        EXPECT_EQ(m_written.size(), row.written ? 1u : 0u);
+        EXPECT_EQ(m_doc->IsModified(), row.written ? TRUE : FALSE);
+        EXPECT_EQ(m_views.hints, row.written ? std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED}
+                                             : std::vector<UPDATEHINT>{});
+    }
+}
+
+TEST_F(MainViewAttributesTest, TheLengthEditsShowWhatTheSelectedObjectsShare) {
+    // Tops 0.05 mm apart show the same text; lefts 1 mm apart do not.
+    CDrawObj* first = AddMark(0, {100, 100, 200, 80});
+    AddMark(1, {100 + kPx, 100 + 0.05 * kPx, 200, 80});
+    m_view->UpdateGeometryEdits();
+    ASSERT_TRUE(m_window.position.has_value());
+    EXPECT_TRUE(m_window.position->firstDiffers);
+    EXPECT_FALSE(m_window.position->secondDiffers);
+    EXPECT_NEAR(m_window.position->first, first->GetBoundRect().x, 1e-9);
+    ASSERT_TRUE(m_window.size.has_value());
+    EXPECT_TRUE(m_window.size->firstDiffers) << "two marks show no size";
+    EXPECT_TRUE(m_window.size->secondDiffers);
+
+    m_view->SelectMark(first, FALSE);
+    m_view->UpdateGeometryEdits();
+    EXPECT_FALSE(m_window.position->firstDiffers);
+    EXPECT_FALSE(m_window.size->firstDiffers);
+    EXPECT_FALSE(m_window.size->secondDiffers);
+    EXPECT_NEAR(m_window.size->first, 200, 1e-9);
+    EXPECT_NEAR(m_window.size->second, 80, 1e-9);
+
+    // Without marks the selected region frame's corner shows.
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->AddRegionObject(REGIONTYPE_FRONT, true, {30, 40, 300, 200});
+    m_view->UpdateGeometryEdits();
+    EXPECT_NEAR(m_window.position->first, 30, 1e-9);
+    EXPECT_NEAR(m_window.position->second, 40, 1e-9);
+    EXPECT_NEAR(m_window.size->first, 300, 1e-9);
+}
+
+TEST_F(MainViewAttributesTest, AffixTextTypedIsAppliedOnTheTimerAndJoinsTheHistory) {
+    CDrawObj* mark = AddMark(0, {100, 100, 200, 80});
+    const auto& text = dynamic_cast<const CDrawTextBlock&>(*mark);
+    m_window.prefixBox = u"Mr.";
+    m_view->SetPendingAffixText(u"Mr.", true);
+    EXPECT_TRUE(m_window.timers[kPrefixTimer]);
+    EXPECT_EQ(text.GetPrefix(), u"") << "nothing before the timer";
+    m_written.clear();
+    m_view->OnTimer(kPrefixTimer);
+    EXPECT_FALSE(m_window.timers[kPrefixTimer]);
+    EXPECT_EQ(text.GetPrefix(), u"Mr.");
+    EXPECT_EQ(m_window.affixBoxSets, 1);
+    EXPECT_EQ(m_written.size(), 1u);
+    using History = std::vector<std::pair<std::u16string, bool>>;
+    EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}}));
+
+    // The box shows other text by then: that text is applied.
+    m_window.suffixBox = u"Esq.";
+    m_view->SetPendingAffixText(u"Es", false);
+    m_view->OnTimer(kSuffixTimer);
+    EXPECT_EQ(text.GetSuffix(), u"Esq.");
+    EXPECT_EQ(m_window.affixBoxSets, 1);
+
+    // A mark newly selected alone brings its prefix and suffix to the front.
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_window.histories.clear();
+    m_view->SelectMark(mark, FALSE);
+    EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}, {u"Esq.", false}}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "views/mainviewcore.h"
 #include "views/viewmessagewindow.h"
@@ -26,9 +27,18 @@ namespace views {
 struct MainViewFrameLink {
     std::function<void(int percent)> showZoomIndicator;
     std::function<void()> updateContextCategory;
+    std::function<void(bool xDiffers, bool yDiffers, double x, double y)> showPositionEdits;
+    std::function<void(bool widthDiffers, bool heightDiffers, double width, double height)>
+        showSizeEdits;
+    // The ribbon's prefix (true) or suffix box.
+    std::function<std::u16string(bool prefix)> affixBoxText;
+    std::function<void(bool prefix, const std::u16string& text)> setAffixBoxText;
+    std::function<void(const std::u16string& text, bool prefix)> refreshAffixHistory;
     std::function<bool()> isEnvelopeImporting;
     std::function<bool()> isPackageDialogUsed;
     std::function<const CsvLoad*()> addressList;
+    // The guidance button: the mail-form guidance, shown modally.
+    std::function<void()> showGuidance;
 };
 
 // The child controls of the panel modes.
@@ -68,7 +78,20 @@ public:
     void OnActivateView(bool active) { m_core->OnActivate(active); }
     // The Delete command and whether it applies.
     void DeleteSelection() { m_core->DeleteSelection(); }
+    // Text typed into the ribbon's prefix (or suffix) box.
+    void SetPendingAffixText(const std::u16string& text, bool prefix) {
+        m_core->SetPendingAffixText(text, prefix);
+    }
     bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
+
+    // Form images' region frames, as the frame imports or clears them.
+    void AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
+        m_core->AddRegionObject(region, select, rect);
+    }
+    void RemoveRegionObject(REGIONTYPE region) { m_core->RemoveRegionObject(region); }
+    // The address-field box lists the address list's header fields in
+    // column order, the first chosen.
+    void FillAddressFieldCombo();
 
     CMainViewCore& Core() { return *m_core; }
     HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
@@ -87,6 +110,11 @@ private:
     bool HasCapture() const override { return wxWindow::HasCapture(); }
     void ShowZoomIndicator(int percent) override;
     void UpdateContextCategory() override;
+    void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override;
+    void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width, double height) override;
+    std::u16string GetAffixBoxText(bool prefix) const override;
+    void SetAffixBoxText(bool prefix, const std::u16string& text) override;
+    void RefreshAffixHistory(const std::u16string& text, bool prefix) override;
     bool IsEnvelopeImporting() const override;
     bool IsPackageDialogUsed() const override;
     const CsvLoad* GetAddressList() const override;

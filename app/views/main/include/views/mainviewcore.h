@@ -23,6 +23,8 @@ class CsvLoad;
 // Timers of the view.
 constexpr int kZoomSettleTimer = 10;
 constexpr int kRotationTimer = 11;
+constexpr int kPrefixTimer = 12;
+constexpr int kSuffixTimer = 13;
 constexpr int kViewTimerDelay = 500;  // ms
 
 // The view's background and the fill around pages.
@@ -48,6 +50,16 @@ public:
     // The frame's zoom indicator and ribbon context category.
     virtual void ShowZoomIndicator(int percent) = 0;
     virtual void UpdateContextCategory() = 0;
+    // The ribbon's position and size edits (display pixels); a value that
+    // differs among the selected objects shows empty.
+    virtual void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) = 0;
+    virtual void ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                               double height) = 0;
+    // The ribbon's prefix (or suffix) box: its text, its text set with the
+    // caret at the end, and a text put at the front of its history list.
+    virtual std::u16string GetAffixBoxText(bool prefix) const = 0;
+    virtual void SetAffixBoxText(bool prefix, const std::u16string& text) = 0;
+    virtual void RefreshAffixHistory(const std::u16string& text, bool prefix) = 0;
     // The frame's flags that the hints read.
     virtual bool IsEnvelopeImporting() const = 0;
     virtual bool IsPackageDialogUsed() const = 0;
@@ -152,12 +164,25 @@ public:
     // Selections and commands.
     bool HasMarkSelection() const noexcept { return !m_marks.empty(); }
     bool IsSelected(const CDrawObj* object) const;
-    // The selected address marks taken out of the document and the package.
+    // The selected address marks taken out of the document and the package;
+    // a selected region frame of the shown area takes its form image along.
     void DeleteSelection();
+    // A form image's region frame (display pixels) joins the document's
+    // region list, selected with select.
+    CDrawObj* AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect);
+    // With one or two frames selected, the selected frame of region leaves
+    // the selection and the document.
+    void RemoveRegionObject(REGIONTYPE region);
     void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
     // Each selected mark, in selection order, takes the attributes in order;
     // a mark of the document's list is written to the package.
     void ApplyAttributes(const std::vector<MarkAttribute>& attributes);
+    // The page-number mark's numbering values; a negative value keeps its
+    // own. A change is written to the package.
+    void SetPageNumberSettings(int first, int second);
+    // Text typed into the prefix (or suffix) box, applied to the selected
+    // marks once typing pauses.
+    void SetPendingAffixText(const std::u16string& text, bool prefix);
     bool IsAddressMarkPending() const noexcept { return m_pendingAddressMark; }
     // The address-field box chose a CSV column: its mark in the shown area
     // is selected, or, without one, the next drag over the panel places it.
@@ -183,7 +208,7 @@ public:
     void SetCapture() override { m_window.SetCapture(); }
     void ReleaseCapture() override { m_window.ReleaseCapture(); }
     bool HasCapture() const override { return m_window.HasCapture(); }
-    void UpdateGeometryEdits() override {}
+    void UpdateGeometryEdits() override;
     void GetAddressCellText(int column, int row, std::u16string& text) const override;
     void OnMarkPlaced() override;
 
@@ -202,10 +227,18 @@ private:
     void ResetCaches();
     void DeselectAll();
     void DeselectRegion(int region);
+    void DropRegionObject(CDrawObj& frame);
+    void DeleteShownRegionObjects();
     void ChooseToolAt(POINT point);
     void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
     void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);
+    // The selected marks, or without marks the selected region frames.
+    const std::vector<CDrawObj*>& EditedObjects() const noexcept;
+    void UpdatePositionEdits();
+    void UpdateSizeEdits();
     void NotifyChanged(CDrawObj& mark);
+    void ApplyPendingAffixText(bool prefix);
+    void RefreshAffixHistories(const CDrawObj& mark);
 
     CFennocDoc& m_doc;
     IMainViewWindow& m_window;
@@ -219,6 +252,7 @@ private:
     bool m_active = true;
     bool m_pendingAddressMark = false;
     int m_pageNumber = 1;
+    std::u16string m_pendingAffix;
     // Whose pictures the last paint showed.
     ZoomCache m_painted = ZoomCache::None;
 };

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "document/csvload.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
 #include "views/painttarget.h"
@@ -97,11 +98,24 @@ void CFennocView::CreateChildControls() {
         const wxBitmap image = resources->LoadBitmap(IDB_GUIDANCE);
         if (image.IsOk()) m_guidance->SetBitmap(image);
     }
+    m_guidance->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_link.showGuidance) m_link.showGuidance();
+    });
     m_addressField->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
         m_core->OnAddressFieldChosen(event.GetSelection());
         SetFocus();
     });
     ShowChildControls(false);
+}
+
+void CFennocView::FillAddressFieldCombo() {
+    m_addressField->Clear();
+    if (const CsvLoad* addresses = GetAddressList()) {
+        for (const auto& [column, name] : addresses->GetHeader()) {
+            m_addressField->Append(langres::ToWx(name));
+        }
+    }
+    if (!m_addressField->IsEmpty()) m_addressField->SetSelection(0);
 }
 
 void CFennocView::BindEvents() {
@@ -176,7 +190,8 @@ void CFennocView::OnMouse(wxMouseEvent& event) {
 void CFennocView::OnWheel(wxMouseEvent& event) {
     const int delta = event.GetWheelRotation();
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        event.Skip();
+        // The default handling, only while the view is active.
+        if (m_core->IsActive()) event.Skip();
         return;
     }
     m_core->OnMouseWheel(delta, event.ControlDown());
@@ -265,6 +280,27 @@ void CFennocView::ShowZoomIndicator(int percent) {
 
 void CFennocView::UpdateContextCategory() {
     if (m_link.updateContextCategory) m_link.updateContextCategory();
+}
+
+void CFennocView::ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) {
+    if (m_link.showPositionEdits) m_link.showPositionEdits(xDiffers, yDiffers, x, y);
+}
+
+void CFennocView::ShowSizeEdits(bool widthDiffers, bool heightDiffers, double width,
+                                double height) {
+    if (m_link.showSizeEdits) m_link.showSizeEdits(widthDiffers, heightDiffers, width, height);
+}
+
+std::u16string CFennocView::GetAffixBoxText(bool prefix) const {
+    return m_link.affixBoxText ? m_link.affixBoxText(prefix) : std::u16string();
+}
+
+void CFennocView::SetAffixBoxText(bool prefix, const std::u16string& text) {
+    if (m_link.setAffixBoxText) m_link.setAffixBoxText(prefix, text);
+}
+
+void CFennocView::RefreshAffixHistory(const std::u16string& text, bool prefix) {
+    if (m_link.refreshAffixHistory) m_link.refreshAffixHistory(text, prefix);
 }
 
 bool CFennocView::IsEnvelopeImporting() const {

@@ -3,21 +3,27 @@
 // and marks placed and moved with the mouse reaching the package.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "docfixture.h"
+#include "document/csvload.h"
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "guitest/windowtest.h"
+#include "langres/langres.h"
 #include "views/mainview.h"
 #include "win32/window.h"
 
@@ -94,7 +100,10 @@ protected:
             {Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENVELOPE)});
 
         m_window = new wxFrame(nullptr, wxID_ANY, "main view", wxDefaultPosition, wxSize(700, 600));
-        m_view = new views::CFennocView(m_window, *m_doc);
+        views::MainViewFrameLink link;
+        link.addressList = [this] { return &m_addresses; };
+        link.showGuidance = [this] { ++m_guidanceShown; };
+        m_view = new views::CFennocView(m_window, *m_doc, std::move(link));
         m_window->Show();
         windowtest::ShowAndSettle(*m_window);
     }
@@ -117,6 +126,8 @@ protected:
     }
     void Mouse(wxEventType type, POINT at) { windowtest::Mouse(*m_view, type, at.x, at.y); }
 
+    CsvLoad m_addresses;
+    int m_guidanceShown = 0;
     wxFrame* m_window = nullptr;
     views::CFennocView* m_view = nullptr;
 };
@@ -158,6 +169,21 @@ TEST_F(MainViewWindowTest, ZoomAndScrollStepsMoveTheScrollBars) {
     EXPECT_LT(m_view->GetScrollRange(wxHORIZONTAL), pageWidth / 2);
 }
 
+TEST_F(MainViewWindowTest, TheHorizontalWheelGoesOnOnlyWhileTheViewIsActive) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        m_view->OnActivateView(active);
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(m_view);
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        m_view->ProcessWindowEvent(wheel);
+        EXPECT_EQ(wheel.GetSkipped(), active);
+    }
+}
+
 TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage) {
     std::map<UINT, DBLRECT> package;
     FAKE_ON_CALL(AddGraphicsObject, [&](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
@@ -195,6 +221,32 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
     EXPECT_NEAR(package[41].width, 200, 1);
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     EXPECT_TRUE(m_view->CanDeleteSelection());
+}
+
+TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage) {
+    ShowMode(EDITMODE_FRONT);
+    auto* label = dynamic_cast<wxTextCtrl*>(
+        m_view->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_LABEL)));
+    auto* guidance =
+        dynamic_cast<wxButton*>(m_view->FindWindow(langres::WindowId(views::IDC_GUIDANCE_BUTTON)));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(guidance, nullptr);
+    EXPECT_TRUE(label->IsShown());
+    EXPECT_EQ(label->GetValue(), "Address field:");
+    EXPECT_TRUE(guidance->GetBitmap().IsOk());
+    windowtest::Click(*m_view, langres::WindowId(views::IDC_GUIDANCE_BUTTON));
+    EXPECT_EQ(m_guidanceShown, 1);
+
+    auto* fields = dynamic_cast<wxChoice*>(
+        m_view->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
+    ASSERT_NE(fields, nullptr);
+    m_addresses.SetHeaderCell(2, u"Zip");
+    m_addresses.SetHeaderCell(1, u"Name");
+    m_view->FillAddressFieldCombo();
+    EXPECT_EQ(fields->GetCount(), 2u);
+    EXPECT_EQ(fields->GetString(1), "Zip");
+    EXPECT_EQ(fields->GetSelection(), 0);
+    windowtest::SaveScreenshot(*m_window, "mainview-front-controls");
 }
 
 }  // namespace
