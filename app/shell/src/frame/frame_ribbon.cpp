@@ -219,7 +219,7 @@ void CMainFrame::CompleteContextCategory() {
                        line, 32890, shell::AppString(287), Art(wxART_REPORT_VIEW), Bitmap(291), 96,
                        Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt",
                                "4.5 pt", "6 pt"}),
-                       PicturePlace::Left)));
+                       PicturePlace::Right)));
     }
     if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
     if (wxRibbonPanel* rotation = panel(3)) {
@@ -269,7 +269,7 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     rows.Add(1, fillColour);
     rows.Add(1, Named(new CRibbonListButton(panel, 32886, shell::AppString(290),
                                             Art(wxART_LIST_VIEW), Bitmap(312), 32,
-                                            std::vector<wxString>(2), PicturePlace::Above)));
+                                            std::vector<wxString>(2), PicturePlace::Left)));
     rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appsession.h"
@@ -227,6 +228,17 @@ TEST_F(FrameRibbon, EachElementSendsItsValueToTheFrame) {
             continue;
         }
         EXPECT_EQ(commands, c.expected);
+    }
+}
+
+TEST_F(FrameRibbon, ListButtonsShowTheirPicturesWhereBuilt) {
+    // Alignment and line style beside the picture on its left; the line
+    // widths read their width left of the line.
+    const std::pair<int, PicturePlace> cases[] = {
+        {32886, PicturePlace::Left}, {32892, PicturePlace::Left}, {32890, PicturePlace::Right}};
+    for (const auto& [id, place] : cases) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Element<CRibbonListButton>(id)->Place(), place);
     }
 }
 
