@@ -61,10 +61,25 @@ std::vector<wxColour> Colours(const std::array<unsigned, N>& rgb) {
     return colours;
 }
 
+// The names of count colours from string first on.
+std::vector<wxString> ColourNames(UINT first, std::size_t count) {
+    std::vector<wxString> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(shell::AppString(first + static_cast<UINT>(i)));
+    }
+    return names;
+}
+
 std::vector<ColourGroup> ColourGroups() {
-    return {{shell::AppString(134), Colours(kThemeColours), false},
-            {wxString(), Colours(kThemeShades), true},
-            {shell::AppString(131), Colours(kStandardColours), false}};
+    constexpr UINT kThemeNames = 401;
+    constexpr UINT kShadeNames = kThemeNames + kThemeColours.size();
+    constexpr UINT kStandardNames = kShadeNames + kThemeShades.size();
+    return {
+        {shell::AppString(134), Colours(kThemeColours), false,
+         ColourNames(kThemeNames, kThemeColours.size())},
+        {wxString(), Colours(kThemeShades), true, ColourNames(kShadeNames, kThemeShades.size())},
+        {shell::AppString(131), Colours(kStandardColours), false,
+         ColourNames(kStandardNames, kStandardColours.size())}};
 }
 
 ColourButtonOptions ColourOptions(UINT automaticLabel, long automaticColour, bool atTop,

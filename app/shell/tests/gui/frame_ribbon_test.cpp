@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/appsession.h"
+#include "app/appstrings.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
@@ -240,6 +241,27 @@ TEST_F(FrameRibbon, ListButtonsShowTheirPicturesWhereBuilt) {
         SCOPED_TRACE(id);
         EXPECT_EQ(Element<CRibbonListButton>(id)->Place(), place);
     }
+}
+
+TEST_F(FrameRibbon, PaletteNamesTheColourUnderTheMouse) {
+    auto* button = Element<ExtraMFCRibbonColorButton>(32884);
+    button->ShowPopup();
+    auto* popup = FindChild<wxPopupTransientWindow>(button);
+    ASSERT_NE(popup, nullptr);
+    // The theme colours below their group's label, the shades one row later.
+    const int themeTop = 4 + button->GetCharHeight() + 2;
+    const std::pair<wxPoint, UINT> cases[] = {{{12, themeTop + 8}, 401},
+                                              {{12 + 19, themeTop + 8}, 402},
+                                              {{12, themeTop + 19 + 4 + 8}, 411}};
+    for (const auto& [at, name] : cases) {
+        SCOPED_TRACE(name);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(at);
+        move.SetEventObject(popup);
+        popup->HandleWindowEvent(move);
+        EXPECT_EQ(popup->GetToolTipText(), shell::AppString(name));
+    }
+    popup->Dismiss();
 }
 
 TEST_F(FrameRibbon, UnitReachesEveryLengthEditWithItsDecimals) {
