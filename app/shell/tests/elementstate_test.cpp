@@ -76,8 +76,13 @@ TEST(ElementState, TextsWhileEditingAndAfter) {
         NumEditKind kind;
         std::u16string_view pending, unit, applied;
     } applied[] = {
-        {NumEditKind::Whole, u"0", u"", u""},
-        {NumEditKind::Whole, u"abc", u"", u""},
+        // No number reads as 0, which the element then clamps; only an
+        // empty text stays empty.
+        {NumEditKind::Whole, u"0", u"", u"0"},
+        {NumEditKind::Whole, u"abc", u"", u"0"},
+        {NumEditKind::Whole, u"", u"", u""},
+        {NumEditKind::Length, u"0", u"mm", u"0.0 mm"},
+        {NumEditKind::Angle, u"0", u"", u"0 deg"},
         {NumEditKind::MailNumber, u"7.9", u"", u"7"},
         {NumEditKind::Angle, u"45", u"", u"45 deg"},
         {NumEditKind::Length, u"12.54", u"mm", u"12.5 mm"},

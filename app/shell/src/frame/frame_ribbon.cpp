@@ -61,10 +61,25 @@ std::vector<wxColour> Colours(const std::array<unsigned, N>& rgb) {
     return colours;
 }
 
+// The names of count colours from string first on.
+std::vector<wxString> ColourNames(UINT first, std::size_t count) {
+    std::vector<wxString> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(shell::AppString(first + static_cast<UINT>(i)));
+    }
+    return names;
+}
+
 std::vector<ColourGroup> ColourGroups() {
-    return {{shell::AppString(134), Colours(kThemeColours), false},
-            {wxString(), Colours(kThemeShades), true},
-            {shell::AppString(131), Colours(kStandardColours), false}};
+    constexpr UINT kThemeNames = 401;
+    constexpr UINT kShadeNames = kThemeNames + kThemeColours.size();
+    constexpr UINT kStandardNames = kShadeNames + kThemeShades.size();
+    return {
+        {shell::AppString(134), Colours(kThemeColours), false,
+         ColourNames(kThemeNames, kThemeColours.size())},
+        {wxString(), Colours(kThemeShades), true, ColourNames(kShadeNames, kThemeShades.size())},
+        {shell::AppString(131), Colours(kStandardColours), false,
+         ColourNames(kStandardNames, kStandardColours.size())}};
 }
 
 ColourButtonOptions ColourOptions(UINT automaticLabel, long automaticColour, bool atTop,
@@ -219,7 +234,7 @@ void CMainFrame::CompleteContextCategory() {
                        line, 32890, shell::AppString(287), Art(wxART_REPORT_VIEW), Bitmap(291), 96,
                        Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt",
                                "4.5 pt", "6 pt"}),
-                       PicturePlace::Left)));
+                       PicturePlace::Right)));
     }
     if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
     if (wxRibbonPanel* rotation = panel(3)) {
@@ -269,7 +284,7 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     rows.Add(1, fillColour);
     rows.Add(1, Named(new CRibbonListButton(panel, 32886, shell::AppString(290),
                                             Art(wxART_LIST_VIEW), Bitmap(312), 32,
-                                            std::vector<wxString>(2), PicturePlace::Above)));
+                                            std::vector<wxString>(2), PicturePlace::Left)));
     rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
 }
 

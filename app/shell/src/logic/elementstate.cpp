@@ -84,8 +84,10 @@ std::u16string EditingText(NumEditKind kind, std::u16string_view shown, std::u16
 
 std::u16string AppliedText(NumEditKind kind, std::u16string_view pending, std::u16string_view unit,
                            std::u16string_view degreeUnit) {
+    // Text holding no number applies as 0, which the element clamps to its
+    // minimum; only an empty text stays empty.
+    if (pending.empty()) return {};
     const double value = ReadLeadingDecimal(pending);
-    if (value == 0) return {};
     switch (kind) {
         case NumEditKind::Length: {
             const std::u16string format = win32::Format(u"%%.%df %%s", unit == u"mm" ? 1 : 2);

@@ -55,7 +55,8 @@ std::vector<PaletteHit> LayOut(const ColourButtonOptions& o, int textHeight, int
             const auto row = static_cast<int>(i / static_cast<std::size_t>(columns));
             hits.push_back(
                 {wxRect(kGap + column * (o.box.x + 2), y + row * rowStep, o.box.x, o.box.y),
-                 PaletteHit::Kind::Colour, ToColourRef(group.colours[i]), wxString()});
+                 PaletteHit::Kind::Colour, ToColourRef(group.colours[i]),
+                 i < group.names.size() ? group.names[i] : wxString()});
         }
         const auto rows = static_cast<int>((group.colours.size() + columns - 1) / columns);
         y += rows * rowStep + kGap;
@@ -109,9 +110,28 @@ public:
             m_owner->DrawPalette(dc);
         });
         Bind(wxEVT_LEFT_UP, &PalettePopup::OnClick, this);
+        Bind(wxEVT_MOTION, &PalettePopup::OnMove, this);
     }
 
 private:
+    // The colour under the mouse tells its name.
+    void OnMove(wxMouseEvent& event) {
+        event.Skip();
+        wxString name;
+        for (const PaletteHit& hit : m_hits) {
+            if (hit.kind == PaletteHit::Kind::Colour && hit.rect.Contains(event.GetPosition())) {
+                name = hit.text;
+                break;
+            }
+        }
+        if (name == GetToolTipText()) return;
+        if (name.empty()) {
+            UnsetToolTip();
+        } else {
+            SetToolTip(name);
+        }
+    }
+
     void OnClick(wxMouseEvent& event) {
         for (const PaletteHit& hit : m_hits) {
             if (!hit.rect.Contains(event.GetPosition())) continue;

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appsession.h"
+#include "app/appstrings.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
@@ -228,6 +230,38 @@ TEST_F(FrameRibbon, EachElementSendsItsValueToTheFrame) {
         }
         EXPECT_EQ(commands, c.expected);
     }
+}
+
+TEST_F(FrameRibbon, ListButtonsShowTheirPicturesWhereBuilt) {
+    // Alignment and line style beside the picture on its left; the line
+    // widths read their width left of the line.
+    const std::pair<int, PicturePlace> cases[] = {
+        {32886, PicturePlace::Left}, {32892, PicturePlace::Left}, {32890, PicturePlace::Right}};
+    for (const auto& [id, place] : cases) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Element<CRibbonListButton>(id)->Place(), place);
+    }
+}
+
+TEST_F(FrameRibbon, PaletteNamesTheColourUnderTheMouse) {
+    auto* button = Element<ExtraMFCRibbonColorButton>(32884);
+    button->ShowPopup();
+    auto* popup = FindChild<wxPopupTransientWindow>(button);
+    ASSERT_NE(popup, nullptr);
+    // The theme colours below their group's label, the shades one row later.
+    const int themeTop = 4 + button->GetCharHeight() + 2;
+    const std::pair<wxPoint, UINT> cases[] = {{{12, themeTop + 8}, 401},
+                                              {{12 + 19, themeTop + 8}, 402},
+                                              {{12, themeTop + 19 + 4 + 8}, 411}};
+    for (const auto& [at, name] : cases) {
+        SCOPED_TRACE(name);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(at);
+        move.SetEventObject(popup);
+        popup->HandleWindowEvent(move);
+        EXPECT_EQ(popup->GetToolTipText(), shell::AppString(name));
+    }
+    popup->Dismiss();
 }
 
 TEST_F(FrameRibbon, UnitReachesEveryLengthEditWithItsDecimals) {

@@ -52,8 +52,9 @@ void Settle() {
 
 ColourButtonOptions Palette() {
     ColourButtonOptions options;
-    options.groups.push_back({"", {wxColour(0xC8, 0x0F, 0x12), wxColour(0xFF, 0x14, 0x18)}, false});
-    options.groups.push_back({"Standard", {wxColour(0x00, 0x6F, 0xBD)}, false});
+    options.groups.push_back(
+        {"", {wxColour(0xC8, 0x0F, 0x12), wxColour(0xFF, 0x14, 0x18)}, false, {}});
+    options.groups.push_back({"Standard", {wxColour(0x00, 0x6F, 0xBD)}, false, {}});
     options.automaticLabel = "Automatic";
     options.otherLabel = "More Colors...";
     return options;

@@ -76,6 +76,15 @@ TEST_F(NumEditGui, ATypedValueIsSentLiveThenCommitted) {
     EXPECT_NEAR(edit->Value(), MMTOPIXEL96(100.0, true), 1e-9);
 }
 
+TEST_F(NumEditGui, AZeroLengthIsHeldToTheMinimum) {
+    CMFCRibbonUnitNumEdit* edit = LengthEdit(32894);
+    Show();
+    Type(edit, "0");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].text, "1.0 mm");
+    EXPECT_EQ(edit->EditCtrl()->GetValue(), "1.0 mm");
+}
+
 TEST_F(NumEditGui, ARefusedLiveValueKeepsTheTextAndIsNotCommitted) {
     CMFCRibbonUnitNumEdit* edit = LengthEdit(32893);
     Show();
@@ -168,8 +177,10 @@ TEST_F(NumEditGui, MailNumberIsClampedAndSentOnce) {
     Type(mail, "999");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].text, "12");
-    Type(mail, "0");  // the frame sets the minimum when the text is empty
-    EXPECT_EQ(mail->Text(), u"");
+    Type(mail, "0");
+    EXPECT_EQ(mail->Text(), u"1");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].text, "1");
 }
 
 // Without a handler that takes the step, the spin button moves itself

@@ -25,7 +25,8 @@ constexpr long kAutomaticColour = -1;
 struct ColourGroup {
     wxString label;  // none shown when empty
     std::vector<wxColour> colours;
-    bool contiguous = false;  // rows without a gap between them
+    bool contiguous = false;      // rows without a gap between them
+    std::vector<wxString> names;  // the name of each colour, shown under the mouse
 };
 
 struct ColourButtonOptions {

@@ -63,8 +63,8 @@ private:
 [[nodiscard]] std::u16string EditingText(NumEditKind kind, std::u16string_view shown,
                                          std::u16string_view unit);
 
-// The text an edit shows after its pending text was read at focus loss;
-// empty when the text reads as 0 (then normalized by the element).
+// The text an edit shows after its pending text was read at focus loss,
+// before the element clamps it; empty only for an empty text.
 [[nodiscard]] std::u16string AppliedText(NumEditKind kind, std::u16string_view pending,
                                          std::u16string_view unit, std::u16string_view degreeUnit);
 
