@@ -409,6 +409,14 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
         EXPECT_EQ(m_selectTools, row.selectTools);
     }
+    // Loading addresses again makes the first row current once more.
+    list.SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(m_doc->m_nCurrentAddressRow, 2);
+    m_pane->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
+    EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    EXPECT_EQ(list.GetSelectedItemCount(), 1);
 }
 
 }  // namespace
