@@ -239,10 +239,12 @@ TEST_F(PanesTest, ADragNearTheBottomEdgeScrollsTheList) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    // A step or more, as the timer ticked while the test waited.
+    // A step or more, as the timer ticked while the test waited, or the end
+    // of the rows when a slow paint let it tick often.
     const int scrolled = list.GetScrollY();
+    const int end = list.GetRowCount() * kNavRowHeight - list.GetClientSize().y;
     EXPECT_GT(scrolled, 0);
-    EXPECT_EQ(scrolled % kNavAutoscrollStep, 0);
+    EXPECT_TRUE(scrolled % kNavAutoscrollStep == 0 || scrolled == end) << scrolled;
     // Back in the middle the list stays where it is.
     windowtest::Mouse(list, wxEVT_MOTION, At(1).x, bottom / 2);
     for (int i = 0; i < 40; ++i) {
