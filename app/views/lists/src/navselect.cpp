@@ -19,6 +19,11 @@ SELPAGEINFO EntryAt(int index, const PAGEINFO& info) {
     return entry;
 }
 
+// A page the dragged pages can be dropped on.
+bool IsMoveTarget(const PAGEHITINFO& hit) {
+    return hit.pageId != 0 && hit.info.type != MAILPAGETYPE_ENVELOPE;
+}
+
 bool Near(POINT a, POINT b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
 }
@@ -196,8 +201,7 @@ DragEffect NavigationList::DragOver(POINT client, bool fromList, bool& repaint) 
     m_hit = HitTestPage(client);
     repaint = !(m_hit == m_previousHit);
     m_previousHit = m_hit;
-    return m_hit.pageId != 0 && m_hit.info.type != MAILPAGETYPE_ENVELOPE ? DragEffect::Move
-                                                                         : DragEffect::None;
+    return IsMoveTarget(m_hit) ? DragEffect::Move : DragEffect::None;
 }
 
 int NavigationList::AutoscrollAt(int y, int clientTop, int clientBottom) const {
@@ -222,7 +226,8 @@ int NavigationList::DropTarget() const {
 }
 
 bool NavigationList::Drop(bool fromList) {
-    if (!fromList || !IsDocumentSetUp() || m_hit.index < 0) return false;
+    // Where the drag offered no move, the release drops nothing.
+    if (!fromList || !IsDocumentSetUp() || !IsMoveTarget(m_hit)) return false;
     m_drop.targetId = DropTarget();
     m_drop.pages = m_sel.selection;
     Notify(NAVN_PAGEDROP);

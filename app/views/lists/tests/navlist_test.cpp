@@ -276,6 +276,15 @@ TEST_F(NavListTest, DropTargetsInDuplexAndRefusedDrops) {
     EXPECT_EQ(m_list.DragOver(At(2), false, repaint), DragEffect::None);  // another source
     EXPECT_FALSE(m_list.Drop(false));
     EXPECT_TRUE(m_parent.codes.empty());
+
+    // A release where no move is offered drops nothing: over the envelope
+    // page, or below the pages.
+    for (const POINT over : {At(5), At(5, 0, 200)}) {
+        SCOPED_TRACE(testing::Message() << "y " << over.y);
+        EXPECT_EQ(m_list.DragOver(over, true, repaint), DragEffect::None);
+        EXPECT_FALSE(m_list.Drop(true));
+        EXPECT_TRUE(m_parent.codes.empty());
+    }
 }
 
 TEST_F(NavListTest, AutoscrollNearTheEdges) {

@@ -104,13 +104,18 @@ void CThumbnailView::SetMenuStates(wxMenu& menu) {
     }
 }
 
-void CThumbnailView::OnContextMenu(wxContextMenuEvent& event) {
+std::unique_ptr<wxMenu> CThumbnailView::CreateContextMenu() {
     if (m_commands.m_nNavigationKind != 1 || m_commands.m_nSelectionKind != kSelectionEnclosures) {
-        return;
+        return nullptr;
     }
-    const std::unique_ptr<wxMenu> menu(langres::LoadMenu(IDR_PAGE_CONTEXT_MENU));
+    std::unique_ptr<wxMenu> menu(langres::LoadMenu(IDR_PAGE_CONTEXT_MENU));
+    if (menu != nullptr) SetMenuStates(*menu);
+    return menu;
+}
+
+void CThumbnailView::OnContextMenu(wxContextMenuEvent& event) {
+    const std::unique_ptr<wxMenu> menu = CreateContextMenu();
     if (menu == nullptr) return;
-    SetMenuStates(*menu);
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
     PopupMenu(menu.get(), at);

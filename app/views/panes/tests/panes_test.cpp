@@ -6,7 +6,15 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <dlfcn.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -115,6 +123,17 @@ std::string PixelOf(const wxImage& image, int x, int y) {
         .ToStdString();
 }
 
+// The pixels of a rectangle of a picture that are nearly black: text.
+int DarkPixels(const wxImage& image, const wxRect& rect) {
+    int dark = 0;
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); ++y) {
+        for (int x = rect.GetLeft(); x <= rect.GetRight(); ++x) {
+            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 240 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
 std::string ColourOf(COLORREF c) {
     return wxColour(GetRValue(c), GetGValue(c), GetBValue(c))
         .GetAsString(wxC2S_HTML_SYNTAX)
@@ -155,7 +174,19 @@ TEST_F(PanesTest, TheNavigationListShowsThePagesOfTheMail) {
     pane.OnUpdate(HINT_DOCUMENT_OPENED, nullptr);
     EXPECT_EQ(list.GetRowCount(), 3);
     Settle();
-    windowtest::SaveScreenshot(*m_window, "navigation_list_duplex");
+    const auto duplex = windowtest::SaveScreenshot(*m_window, "navigation_list_duplex");
+    ASSERT_FALSE(duplex.empty());
+    ASSERT_TRUE(picture.LoadFile(duplex.string(), wxBITMAP_TYPE_PNG));
+    // The front and back columns are titled in the caption row.
+    const int header = list.GetHeaderHeight();
+    ASSERT_GT(header, 0);
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        const NavigationList& rows = pane.GetView().GetCommands().List();
+        EXPECT_GT(DarkPixels(picture, wxRect(offset.x + rows.ColumnLeft(column), offset.y,
+                                             rows.Columns().at(column).width, header)),
+                  10);
+    }
 }
 
 TEST_F(PanesTest, AClickSelectsAPageAndADragMovesIt) {
@@ -208,10 +239,12 @@ TEST_F(PanesTest, ADragNearTheBottomEdgeScrollsTheList) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    // A step or more, as the timer ticked while the test waited.
+    // A step or more, as the timer ticked while the test waited, or the end
+    // of the rows when a slow paint let it tick often.
     const int scrolled = list.GetScrollY();
+    const int end = list.GetRowCount() * kNavRowHeight - list.GetClientSize().y;
     EXPECT_GT(scrolled, 0);
-    EXPECT_EQ(scrolled % kNavAutoscrollStep, 0);
+    EXPECT_TRUE(scrolled % kNavAutoscrollStep == 0 || scrolled == end) << scrolled;
     // Back in the middle the list stays where it is.
     windowtest::Mouse(list, wxEVT_MOTION, At(1).x, bottom / 2);
     for (int i = 0; i < 40; ++i) {
@@ -247,6 +280,73 @@ TEST_F(PanesTest, PageCommandsOfTheThumbnailView) {
     EXPECT_EQ(Ids(), (std::vector<UINT>{3, 1, 4, kEnvelopeId}));
     PassHints(view);
     EXPECT_EQ(list.GetRowCount(), 4);
+}
+
+// The whole screen saved as <name>.png in the pictures' folder.
+void SaveScreen(const std::string& name) {
+    const char* folder = std::getenv("TOLVANE_SHOTS");
+    if (folder == nullptr) return;
+    wxScreenDC screen;
+    const wxSize size = screen.GetSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    std::filesystem::create_directories(folder);
+    bitmap.SaveFile((std::filesystem::path(folder) / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+TEST_F(PanesTest, TheContextMenuOfEnclosurePages) {
+    FAKE_RESULT(GetTrayValueEnclosurePage, 2);
+    views::CNavigationPane& pane = NavigationPane();
+    views::CThumbnailView& view = pane.GetView();
+    views::CNavigationCtrl& list = view.GetList();
+    // Only for enclosure pages: none for the envelope page.
+    windowtest::Mouse(list, wxEVT_RIGHT_DOWN, At(5).x, At(5).y);
+    EXPECT_EQ(view.CreateContextMenu(), nullptr);
+    windowtest::Mouse(list, wxEVT_RIGHT_DOWN, At(1).x, At(1).y);
+    ASSERT_EQ(view.GetCommands().m_nSelectionKind, kSelectionEnclosures);
+    const std::unique_ptr<wxMenu> menu = view.CreateContextMenu();
+    ASSERT_NE(menu, nullptr);
+    // Every command of the view but Delete under its own label; the page's
+    // tray checked.
+    for (const UINT command :
+         {ID_PAGE_TRAY_FIRST, ID_PAGE_TRAY_LAST, ID_PAGE_MOVE, ID_PAGE_ADD, ID_PAGE_DELETE,
+          ID_VM_PAGE_ADD, ID_VM_PAGE_DELETE, ID_EDIT_SELECT_ALL}) {
+        SCOPED_TRACE(command);
+        const wxMenuItem* item = menu->FindItem(langres::WindowId(command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->GetItemLabelText().empty());
+        EXPECT_EQ(views::CThumbnailView::CommandOfWindowId(item->GetId()), command);
+    }
+    EXPECT_TRUE(menu->FindItem(langres::WindowId(ID_PAGE_TRAY_FIRST + 2))->IsChecked());
+    EXPECT_FALSE(menu->FindItem(langres::WindowId(ID_PAGE_TRAY_FIRST + 1))->IsChecked());
+    EXPECT_TRUE(menu->FindItem(langres::WindowId(ID_PAGE_MOVE))->IsEnabled());
+    EXPECT_FALSE(menu->FindItem(langres::WindowId(ID_VM_PAGE_ADD))->IsEnabled());
+
+    // Shown at the pointer, pictured and closed again.
+    wxMenu* shown = nullptr;
+    view.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (shown == nullptr) shown = event.GetMenu();
+        event.Skip();
+    });
+    using Popdown = void (*)(void* menu);
+    const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    ASSERT_NE(popdown, nullptr);
+    wxTimer close;
+    close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (shown == nullptr) return;
+        SaveScreen("thumbnail_context_menu");
+        close.Stop();
+        popdown(shown->m_menu);
+    });
+    close.Start(300);
+    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, view.GetId(),
+                               list.ClientToScreen(wxPoint(At(1).x, At(1).y)));
+    request.SetEventObject(&view);
+    view.ProcessWindowEvent(request);
+    close.Stop();
+    EXPECT_NE(shown, nullptr);
 }
 
 // The address list of three rows in the frame, and the pane over it.
@@ -311,6 +411,14 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
         EXPECT_EQ(m_selectTools, row.selectTools);
     }
+    // Loading addresses again makes the first row current once more.
+    list.SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(m_doc->m_nCurrentAddressRow, 2);
+    m_pane->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
+    EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    EXPECT_EQ(list.GetSelectedItemCount(), 1);
 }
 
 }  // namespace

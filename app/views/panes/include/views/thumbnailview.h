@@ -8,6 +8,8 @@
 
 #include <wx/window.h>
 
+#include <memory>
+
 #include "document/docservices.h"
 #include "document/updatehint.h"
 #include "views/navigationctrl.h"
@@ -37,6 +39,9 @@ public:
     void SetCompositionFlags(bool flag0, bool flag1);
     // The command of a menu item's window id; 0 for none of the view's.
     static UINT CommandOfWindowId(int windowId);
+    // The context menu with its items' states, while enclosure pages of a
+    // common-enclosure document are selected; null otherwise.
+    std::unique_ptr<wxMenu> CreateContextMenu();
 
 private:
     void OnSize(wxSizeEvent& event);

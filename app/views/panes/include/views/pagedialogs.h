@@ -1,0 +1,56 @@
+// The dialogs of the page commands: the file the add commands import, and
+// for a variable-mail document which extra pages to add or delete, the
+// pages before each mail's own pages (0) or after them (1).
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include <string>
+
+namespace views {
+
+constexpr unsigned int IDD_VM_ADD_TO = 9000;
+constexpr unsigned int IDC_VM_ADD_TO_HEAD = 9001;
+constexpr unsigned int IDD_VM_DELETE = 9003;
+constexpr unsigned int IDC_VM_DELETE_HEAD = 9004;
+
+// The filter of the import file dialog: the documents, then all files.
+constexpr unsigned int IDS_IMPORT_FILTER_DOCUMENTS = 40004;
+constexpr unsigned int IDS_IMPORT_FILTER_ALL = 110;
+constexpr unsigned int IDS_IMPORT_TITLE = 57601;
+wxString ImportFileWildcard();
+// The file-open dialog of the add commands; false when cancelled.
+bool ChooseImportFile(wxWindow* parent, std::u16string& path);
+
+// The caller sets the choice before ShowModal and reads it after OK.
+class CVmPageDialog : public wxDialog {
+public:
+    int ShowModal() override;
+    // 0 the head pages, 1 the tail pages.
+    int m_nChoice = 0;
+
+protected:
+    // The template and the first radio button of its group.
+    CVmPageDialog(wxWindow* parent, unsigned int templateId, unsigned int firstRadio);
+
+private:
+    void OnOK(wxCommandEvent& event);
+    wxWindow* Radio(int index) const;
+
+    int m_firstRadio;
+};
+
+class CVmAddToDialog final : public CVmPageDialog {
+public:
+    explicit CVmAddToDialog(wxWindow* parent)
+        : CVmPageDialog(parent, IDD_VM_ADD_TO, IDC_VM_ADD_TO_HEAD) {}
+};
+
+class CVmDeleteDialog final : public CVmPageDialog {
+public:
+    explicit CVmDeleteDialog(wxWindow* parent)
+        : CVmPageDialog(parent, IDD_VM_DELETE, IDC_VM_DELETE_HEAD) {}
+};
+
+}  // namespace views

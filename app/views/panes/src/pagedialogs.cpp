@@ -1,0 +1,54 @@
+#include "views/pagedialogs.h"
+
+#include <wx/filedlg.h>
+#include <wx/radiobut.h>
+
+#include "langres/langres.h"
+
+namespace views {
+
+wxString ImportFileWildcard() {
+    wxString wildcard;
+    for (const unsigned int id : {IDS_IMPORT_FILTER_DOCUMENTS, IDS_IMPORT_FILTER_ALL}) {
+        // Each text is a description and a pattern on two lines.
+        wxString text = langres::WxString(id);
+        text.Replace("\n", "|");
+        if (!wildcard.empty()) wildcard += "|";
+        wildcard += text;
+    }
+    return wildcard;
+}
+
+bool ChooseImportFile(wxWindow* parent, std::u16string& path) {
+    wxFileDialog dialog(parent, langres::WxString(IDS_IMPORT_TITLE), wxEmptyString, wxEmptyString,
+                        ImportFileWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = langres::FromWx(dialog.GetPath());
+    return true;
+}
+
+CVmPageDialog::CVmPageDialog(wxWindow* parent, unsigned int templateId, unsigned int firstRadio)
+    : m_firstRadio(static_cast<int>(firstRadio)) {
+    if (!langres::LoadDialog(*this, parent, templateId)) return;
+    Bind(wxEVT_BUTTON, &CVmPageDialog::OnOK, this, wxID_OK);
+}
+
+wxWindow* CVmPageDialog::Radio(int index) const {
+    return FindWindow(m_firstRadio + index);
+}
+
+int CVmPageDialog::ShowModal() {
+    auto* head = dynamic_cast<wxRadioButton*>(Radio(0));
+    auto* tail = dynamic_cast<wxRadioButton*>(Radio(1));
+    if (head == nullptr || tail == nullptr) return wxID_CANCEL;
+    (m_nChoice == 1 ? tail : head)->SetValue(true);
+    return wxDialog::ShowModal();
+}
+
+void CVmPageDialog::OnOK(wxCommandEvent& event) {
+    const auto* tail = dynamic_cast<wxRadioButton*>(Radio(1));
+    m_nChoice = tail != nullptr && tail->GetValue() ? 1 : 0;
+    event.Skip();
+}
+
+}  // namespace views
