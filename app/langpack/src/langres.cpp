@@ -143,6 +143,18 @@ wxString WxString(UINT id) {
     return ToWx(String(id));
 }
 
+wxString FileFilter(std::span<const UINT> ids) {
+    wxString filter;
+    for (const UINT id : ids) {
+        const wxArrayString fields = wxSplit(WxString(id), '\n', '\0');
+        for (std::size_t field = 1; field <= 2; ++field) {
+            if (!filter.empty()) filter += '|';
+            if (field < fields.size()) filter += fields[field];
+        }
+    }
+    return filter;
+}
+
 wxString ToWx(std::u16string_view text) {
     return wxString::FromUTF8(win32::Utf16ToUtf8(text));
 }

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,10 @@ LangResources* Current();
 // a wxString.
 std::u16string String(UINT id);
 wxString WxString(UINT id);
+
+// A file dialog's wildcard ("description|patterns|...") from filter strings,
+// each "\n<description>\n<patterns>".
+wxString FileFilter(std::span<const UINT> ids);
 
 // A UTF-16 text for the toolkit, and back.
 wxString ToWx(std::u16string_view text);

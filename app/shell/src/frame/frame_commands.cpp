@@ -88,15 +88,7 @@ std::vector<UINT> FilterEntries(int kind) {
 
 // The file dialog's filter of a kind: "description|pattern" per entry.
 wxString ImportFilter(int kind) {
-    wxString filter;
-    for (const UINT id : FilterEntries(kind)) {
-        const wxArrayString fields = wxSplit(langres::WxString(id), '\n', '\0');
-        for (std::size_t field = 1; field <= 2; ++field) {
-            if (!filter.empty()) filter += '|';
-            if (field < fields.size()) filter += fields[field];
-        }
-    }
-    return filter;
+    return langres::FileFilter(FilterEntries(kind));
 }
 
 std::u16string ChosenPath(const wxFileDialog& dialog) {

@@ -8,15 +8,8 @@
 namespace views {
 
 wxString ImportFileWildcard() {
-    wxString wildcard;
-    for (const unsigned int id : {IDS_IMPORT_FILTER_DOCUMENTS, IDS_IMPORT_FILTER_ALL}) {
-        // Each text is a description and a pattern on two lines.
-        wxString text = langres::WxString(id);
-        text.Replace("\n", "|");
-        if (!wildcard.empty()) wildcard += "|";
-        wildcard += text;
-    }
-    return wildcard;
+    constexpr UINT kFilters[] = {IDS_IMPORT_FILTER_DOCUMENTS, IDS_IMPORT_FILTER_ALL};
+    return langres::FileFilter(kFilters);
 }
 
 bool ChooseImportFile(wxWindow* parent, std::u16string& path) {

@@ -73,7 +73,7 @@ TEST(PageDialogsTest, TheImportFilterOffersDocumentsThenAllFiles) {
         wxStringTokenize(views::ImportFileWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_TRUE(parts[1].Contains("*.pdf"));
-    EXPECT_EQ(parts[3], "*.*");
+    EXPECT_EQ(parts[3], "*");
     for (const int description : {0, 2}) {
         SCOPED_TRACE(description);
         EXPECT_FALSE(parts[static_cast<std::size_t>(description)].empty());
