@@ -33,6 +33,9 @@ long ToolkitStyle(UINT style) {
         case MB_YESNO:
             result = wxYES_NO;
             break;
+        case MB_OKCANCEL:
+            result = wxOK | wxCANCEL;
+            break;
         default:
             result = wxOK;
             break;
