@@ -197,6 +197,11 @@ void CMainFrame::DestroyViews() {
     m_addressArea.reset();
 }
 
+bool CMainFrame::Destroy() {
+    DestroyViews();
+    return wxFrame::Destroy();
+}
+
 views::CThumbnailView* CMainFrame::GetThumbnailView() const {
     return m_pNavigationView != nullptr ? &m_pNavigationView->GetView() : nullptr;
 }

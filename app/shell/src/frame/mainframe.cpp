@@ -184,7 +184,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    DestroyViews();
     Destroy();
 }
 

@@ -240,6 +240,9 @@ public:
     // The page list follows the mail navigation: kind 2 for a variable-mail
     // document, 1 otherwise, and the list refreshed from the start.
     void SetPageNavigation();
+    // The views go at once, before the frame's deferred deletion: the
+    // document they show may already be gone.
+    bool Destroy() override;
 
 private:
     class ViewHost;
