@@ -345,6 +345,7 @@ void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
 bool CMainFrame::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     auto layout = FrameLayout();
     const bool shown = layout && layout->ShowMailNavigation(askToMerge, show, hideAddressPane);
+    if (shown && show) SetPageNavigation();
     CheckEditModeButtons();
     return shown;
 }

@@ -84,6 +84,7 @@ private:
 CMainFrame::CMainFrame(const shell::TextHistories* histories) : m_histories(histories) {}
 
 CMainFrame::~CMainFrame() {
+    DestroyViews();
     m_aui.UnInit();
     if (g_pMainFrame == this) {
         g_pMainFrame = nullptr;
@@ -123,12 +124,18 @@ DocServices CMainFrame::Services() {
 }
 
 void CMainFrame::CreatePanes() {
-    auto* view = new wxPanel(this, wxID_ANY);
-    view->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    CreateViews();
+    wxWindow* view = m_pMainView;
+    if (view == nullptr) {
+        view = new wxPanel(this, wxID_ANY);
+        view->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    }
     m_aui.AddPane(view, wxAuiPaneInfo().Name("view").CenterPane());
-    const auto dockable = [this](int id, UINT title, int position) {
-        auto* pane = new wxPanel(this, langres::WindowId(id), wxDefaultPosition, wxSize(260, 200),
-                                 wxTAB_TRAVERSAL, shell::WindowName(id));
+    const auto dockable = [this](wxWindow* pane, int id, UINT title, int position) {
+        if (pane == nullptr) pane = new wxPanel(this);
+        pane->SetId(langres::WindowId(id));
+        pane->SetName(shell::WindowName(id));
+        pane->SetInitialSize(wxSize(260, 200));
         // The user may resize the panes but not float, hide or close them.
         m_aui.AddPane(pane, wxAuiPaneInfo()
                                 .Name(shell::WindowName(id))
@@ -143,8 +150,9 @@ void CMainFrame::CreatePanes() {
                                 .PinButton(false));
         return pane;
     };
-    m_wndNavigationPane = dockable(shell::ID_NAVIGATION_PANE, IDS_NAVIGATION_PANE, 0);
-    m_wndAddressPane = dockable(shell::ID_ADDRESS_PANE, IDS_ADDRESS_PANE, 1);
+    m_wndNavigationPane =
+        dockable(m_pNavigationView, shell::ID_NAVIGATION_PANE, IDS_NAVIGATION_PANE, 0);
+    m_wndAddressPane = dockable(m_pAddressView, shell::ID_ADDRESS_PANE, IDS_ADDRESS_PANE, 1);
     m_aui.Update();
 }
 
@@ -249,17 +257,6 @@ bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {
     return DoPromptFileName(name, false);
 }
 
-DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE /*region*/, ORIENTATION /*orientation*/) const {
-    // The envelope geometry comes with the form-image commands; no area yet.
-    return DBLRECT{};
-}
-
-DBLRECT CMainFrame::GetPanelRectOnSheet(REGIONTYPE /*panel*/, ORIENTATION /*orientation*/,
-                                        PERFORATION /*perforation*/) const {
-    // As the envelope areas: no geometry yet.
-    return DBLRECT{};
-}
-
 IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
     PrinterState state;
     state.status = static_cast<int>(m_dwPrinterStatus);
@@ -267,11 +264,4 @@ IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
     state.optionFlag = m_profile.compositionFlag0 ? 1 : 0;
     state.fourthFeeder = m_profile.compositionFlag1 ? 1 : 0;
     return state;
-}
-
-void CMainFrame::UpdateAllViews(UPDATEHINT /*hint*/, const CUpdateInfo* /*info*/) {}
-
-void CMainFrame::AddRegionObject(REGIONTYPE /*region*/, const DBLRECT& /*rect*/) {
-    // Region frames are made by the editing view, which the frame does not
-    // hold yet.
 }

@@ -30,6 +30,10 @@
 #include "fennocshell/texthistory.h"
 #include "fennocshell/userprofile.h"
 #include "frame/fennocribbonbar.h"
+#include "views/addresspane.h"
+#include "views/areawindow.h"
+#include "views/mainview.h"
+#include "views/thumbnailview.h"
 #include "win32/window.h"
 
 class CMainFrame;
@@ -109,16 +113,6 @@ public:
                                 PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
     CsvLoad& GetAddressList() override { return *m_pAddressList; }
-
-    // IDocViews: the frame holds no view yet, so there is nothing to tell.
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
-    void AttachSideViews() override {}
-    void Deselect(CDrawObj* /*object*/) override {}
-    void ClearMarkSelection() override {}
-    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override;
-    void FillAddressFieldCombo() override {}
-    ENVELOPCALLBACK EnvelopeCallback() const override { return nullptr; }
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return nullptr; }
 
     // Asked when the frame closes, with whether the close may be refused:
     // false keeps it open. The application closes its document here, before
@@ -267,4 +261,48 @@ private:
     std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,
                                                                           &DeleteFileCommands};
     bool m_bPackageDialogUsed = false;
+
+    // Views.
+public:
+    // IDocViews: the main view in the centre and the views of the two panes.
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
+    void AttachSideViews() override;
+    void Deselect(CDrawObj* object) override;
+    void ClearMarkSelection() override;
+    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override;
+    void FillAddressFieldCombo() override;
+    ENVELOPCALLBACK EnvelopeCallback() const override;
+    FORMLAYOUTCALLBACK FormLayoutCallback() const override;
+    // The views; null before Create and after the document closed.
+    views::CFennocView* GetMainView() const { return m_pMainView; }
+    views::CThumbnailView* GetThumbnailView() const;
+    views::AddressView* GetAddressView() const;
+    // What the print settings window opens to mark the address area.
+    dialogs::IAddressAreaWindow* GetAddressAreaWindow() const { return m_addressArea.get(); }
+    // The keyword window over the frame. After a split the mail navigation
+    // shows; runFlow(caller kind, entry) takes the new-document flow up again.
+    void OpenKeywordWindow(int callerKind, std::function<void(int, int)> runFlow);
+    // The page list follows the mail navigation: kind 2 for a variable-mail
+    // document, 1 otherwise, and the list refreshed from the start.
+    void SetPageNavigation();
+    // The views go at once, before the frame's deferred deletion: the
+    // document they show may already be gone.
+    bool Destroy() override;
+
+private:
+    class ViewHost;
+    static void DeleteViewHost(ViewHost* host);
+    // The views in the centre and in the panes; plain panels without a
+    // document.
+    void CreateViews();
+    // The views go before the document they show.
+    void DestroyViews();
+    shell::ViewRuleState ViewRules() const;
+
+    views::CFennocView* m_pMainView = nullptr;
+    views::CNavigationPane* m_pNavigationView = nullptr;
+    views::AddressNaviPane* m_pAddressView = nullptr;
+    std::unique_ptr<ViewHost, void (*)(ViewHost*)> m_viewHost{nullptr, &DeleteViewHost};
+    std::unique_ptr<views::CAddressAreaWindow> m_addressArea;
+    bool m_bSideViewsAttached = false;
 };

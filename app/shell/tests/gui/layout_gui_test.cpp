@@ -140,8 +140,8 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     CFennocDoc* doc = m_session->Document();
     NEWDOCSETTINGS settings{};
     settings.envelopeTray = static_cast<INPUTTRAY>(4);
-    settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+    settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
+    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
     settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     doc->ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());

@@ -1,0 +1,337 @@
+// The frame's views: the main editing view in the centre, the navigation
+// and address panes, the area-marking windows, and the frame's side of what
+// the document asks of its views.
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/appstrings.h"
+#include "document/drawtext.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/commands/framecommands.h"
+#include "fennocshell/errorbox.h"
+#include "fennocshell/pagenumberdlg.h"
+#include "frame/mainframe.h"
+#include "langres/langres.h"
+#include "piececore/units.h"
+#include "views/envelopesheet.h"
+#include "views/pagecache.h"
+#include "win32/folders.h"
+#include "win32/msgbox.h"
+#include "win32/text.h"
+
+namespace {
+
+constexpr UINT IDS_OPEN_TITLE = 57601;
+// The add command's file filter: description and pattern are the string's
+// fields 1 and 2 (newline-separated).
+constexpr UINT IDS_FILTER_DOCUMENT = 40004;
+constexpr UINT IDS_FILTER_ALL_FILES = 110;
+
+DBLRECT Px(const DBLRECT& millimetres) {
+    return {MMTOPIXEL96(millimetres.x, true), MMTOPIXEL96(millimetres.y, true),
+            MMTOPIXEL96(millimetres.width, true), MMTOPIXEL96(millimetres.height, true)};
+}
+
+// Where a panel lies in the whole sheet's form layout, in millimetres: the
+// back panel first along the sheet's length, then the front panel, from the
+// panel origin; a landscape sheet of perforation 1 shows the front first.
+DBLRECT PanelOnSheet(const EnvelopeSheet& sheet, REGIONTYPE panel, ORIENTATION orientation,
+                     PERFORATION perforation) {
+    const bool front = panel == REGIONTYPE_FRONT;
+    const double depth = front ? sheet.frontHeight : sheet.backHeight;
+    if (orientation == ORIENTATION_PORTRAIT) {
+        const double along = front ? sheet.backHeight : 0;
+        return {sheet.leftMargin, sheet.topMargin + along, sheet.panelWidth, depth};
+    }
+    const double origin = perforation == PERFORATION_2
+                              ? sheet.topMargin
+                              : sheet.length - sheet.panelLength + 2 * sheet.topMargin;
+    const bool frontFirst = perforation == PERFORATION_1;
+    const double firstDepth = frontFirst ? sheet.frontHeight : sheet.backHeight;
+    const double along = front == frontFirst ? 0 : firstDepth;
+    return {origin + along, sheet.leftMargin, depth, sheet.panelWidth};
+}
+
+// "description|pattern" of each entry.
+wxString PageFileFilter() {
+    wxString filter;
+    for (const UINT id : {IDS_FILTER_DOCUMENT, IDS_FILTER_ALL_FILES}) {
+        const wxArrayString fields = wxSplit(langres::WxString(id), '\n', '\0');
+        for (std::size_t field = 1; field <= 2; ++field) {
+            if (!filter.empty()) filter += '|';
+            if (field < fields.size()) filter += fields[field];
+        }
+    }
+    return filter;
+}
+
+bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
+    return mark->GetKind() == kind;
+}
+
+}  // namespace
+
+// What the views and the area windows ask of the frame: dialogs, message
+// boxes, the page shown, the ribbon; and the zoom commands' target.
+class CMainFrame::ViewHost final : public IThumbnailUi,
+                                   public shell::IZoomTarget,
+                                   public views::IAreaMessages,
+                                   public views::IKeywordWindowHost {
+public:
+    explicit ViewHost(CMainFrame& frame) : m_frame(frame) {}
+
+    // IThumbnailUi.
+    void ShowError(int code, bool warning) override {
+        ::ShowErrorMessage(&m_frame, warning ? 1 : 0, 0, code);
+    }
+    bool AskOkCancel(UINT textId, bool /*warning*/) override {
+        return ShowMessageById(textId, &m_frame, MB_OKCANCEL) == IDOK;
+    }
+    bool AskMoveTo(int limit, int& number) override {
+        CMoveToDialog dialog(&m_frame);
+        return AskNumber(dialog, limit, number);
+    }
+    bool AskAddTo(int limit, int& number) override {
+        CAddToDialog dialog(&m_frame);
+        return AskNumber(dialog, limit, number);
+    }
+    // The variable-mail page dialogs are not in the language library: the
+    // commands end as if cancelled.
+    bool AskVmAdd(int& /*choice*/) override { return false; }
+    bool AskVmDelete(int& /*choice*/) override { return false; }
+    bool ChooseImportFile(std::u16string& path) override {
+        wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
+                            wxEmptyString, PageFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = win32::FromLinuxPath(dialog.GetPath().utf8_string());
+        return true;
+    }
+    void ShowPage(bool /*envelopePage*/, int number) override {
+        if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->ShowPage(number);
+    }
+    void RepaintList(bool reset) override {
+        if (views::CThumbnailView* view = m_frame.GetThumbnailView()) {
+            view->GetCommands().RefreshPageList(reset ? TRUE : FALSE);
+        }
+    }
+    void ResetRibbon() override {
+        m_frame.m_bCommandsEnabled = TRUE;
+        m_frame.m_wndRibbonBar->ShowContextCategory(false);
+        m_frame.m_wndRibbonBar->RecalcLayout();
+    }
+
+    // IZoomTarget.
+    void ZoomTo(int percent) override {
+        if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->SetZoom(percent);
+    }
+    int ZoomToFit(int mode) override {
+        return m_frame.m_pMainView != nullptr ? m_frame.m_pMainView->ZoomToFit(mode)
+                                              : m_frame.m_nZoomPercent;
+    }
+
+    // IAreaMessages.
+    void ShowError(wxWindow* owner, int code) override { ::ShowErrorMessage(owner, 0, 0, code); }
+    bool Confirm(wxWindow* owner, const std::u16string& text) override {
+        return ShowMessageText(text, owner, MB_OKCANCEL) == IDOK;
+    }
+
+    // IKeywordWindowHost.
+    void ShowSplitMails() override { m_frame.ShowMailNavigation(); }
+    void RunNewDocumentFlow(int callerKind, int entry) override {
+        if (m_runFlow) m_runFlow(callerKind, entry);
+    }
+    void SetFlowRunner(std::function<void(int, int)> runFlow) { m_runFlow = std::move(runFlow); }
+
+private:
+    static bool AskNumber(CPageNumberDialog& dialog, int limit, int& number) {
+        dialog.m_nLimit = limit;
+        if (dialog.ShowModal() != wxID_OK) return false;
+        number = dialog.m_nValue;
+        return true;
+    }
+
+    CMainFrame& m_frame;
+    std::function<void(int, int)> m_runFlow;
+};
+
+void CMainFrame::DeleteViewHost(ViewHost* host) {
+    delete host;
+}
+
+void CMainFrame::CreateViews() {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return;
+    m_viewHost.reset(new ViewHost(*this));
+    views::MainViewFrameLink link;
+    link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
+    link.addressList = [this]() -> const CsvLoad* { return m_pAddressList.get(); };
+    m_pMainView = new views::CFennocView(this, *document, std::move(link));
+    m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
+                                                   static_cast<IThumbnailUi&>(*m_viewHost));
+    m_pAddressView = new views::AddressNaviPane(this, *document, *this, *this, [] {
+        views::ProcessDrawTools().State().currentTool = kSelectToolId;
+    });
+    m_addressArea = std::make_unique<views::CAddressAreaWindow>(
+        views::AreaServices{document, m_viewHost.get()});
+    SetZoomTarget(m_viewHost.get());
+    SetViewRuleProvider([this] { return ViewRules(); });
+}
+
+void CMainFrame::DestroyViews() {
+    SetZoomTarget(nullptr);
+    SetViewRuleProvider({});
+    const auto destroy = [this](auto*& window) {
+        if (window == nullptr) return;
+        m_aui.DetachPane(window);
+        window->Destroy();
+        window = nullptr;
+    };
+    destroy(m_pMainView);
+    destroy(m_pNavigationView);
+    destroy(m_pAddressView);
+    m_wndNavigationPane = nullptr;
+    m_wndAddressPane = nullptr;
+    m_addressArea.reset();
+}
+
+bool CMainFrame::Destroy() {
+    DestroyViews();
+    return wxFrame::Destroy();
+}
+
+views::CThumbnailView* CMainFrame::GetThumbnailView() const {
+    return m_pNavigationView != nullptr ? &m_pNavigationView->GetView() : nullptr;
+}
+
+views::AddressView* CMainFrame::GetAddressView() const {
+    return m_pAddressView != nullptr ? &m_pAddressView->GetView() : nullptr;
+}
+
+void CMainFrame::OpenKeywordWindow(int callerKind, std::function<void(int, int)> runFlow) {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr || m_viewHost == nullptr) return;
+    m_viewHost->SetFlowRunner(std::move(runFlow));
+    views::OpenKeywordWindow(this, views::AreaServices{document, m_viewHost.get()}, callerKind,
+                             *m_viewHost);
+}
+
+void CMainFrame::SetPageNavigation() {
+    views::CThumbnailView* view = GetThumbnailView();
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (view == nullptr || document == nullptr) return;
+    view->GetCommands().m_nNavigationKind = document->m_bVariableMail != FALSE ? 2 : 1;
+    view->SetCompositionFlags(m_profile.compositionFlag0, m_profile.compositionFlag1);
+    view->GetCommands().RefreshPageList(TRUE);
+}
+
+void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
+    if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
+    if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);
+}
+
+void CMainFrame::AttachSideViews() {
+    if (m_bSideViewsAttached) return;
+    m_bSideViewsAttached = true;
+    if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(HINT_RESET_PAGES, nullptr);
+    if (m_pAddressView != nullptr) {
+        m_pAddressView->GetView().GetList().FillFromAddressList(m_pAddressList.get());
+    }
+}
+
+void CMainFrame::Deselect(CDrawObj* object) {
+    if (m_pMainView == nullptr) return;
+    CMainViewCore& core = m_pMainView->Core();
+    const auto holds = [object](const std::vector<CDrawObj*>& list) {
+        return std::find(list.begin(), list.end(), object) != list.end();
+    };
+    // The view's selection lets go of the object before it leaves the
+    // document.
+    if (holds(core.GetMarkSelection()) || holds(core.GetRegionSelection())) core.ClearSelection();
+}
+
+void CMainFrame::ClearMarkSelection() {
+    if (m_pMainView != nullptr) m_pMainView->Core().ClearSelection();
+}
+
+void CMainFrame::AddRegionObject(REGIONTYPE region, const DBLRECT& rect) {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return;
+    auto frame = std::make_unique<CDrawRect>();
+    frame->InitDefaults();
+    frame->SetRegion(region);
+    frame->SetRectValues(rect);
+    frame->SetObjectId(static_cast<UINT>(region));
+    document->AddRegionObject(std::move(frame));
+}
+
+void CMainFrame::FillAddressFieldCombo() {
+    if (m_pMainView == nullptr) return;
+    auto* combo = dynamic_cast<wxChoice*>(
+        m_pMainView->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
+    if (combo == nullptr) return;
+    combo->Clear();
+    for (const auto& [column, name] : m_pAddressList->GetHeader()) {
+        combo->Append(wxString::FromUTF8(win32::Utf16ToUtf8(name)));
+    }
+    if (combo->GetCount() > 0) combo->SetSelection(0);
+}
+
+ENVELOPCALLBACK CMainFrame::EnvelopeCallback() const {
+    return &CPageDrawingManager::OnEnvelopeDrawn;
+}
+
+FORMLAYOUTCALLBACK CMainFrame::FormLayoutCallback() const {
+    return &CPageDrawingManager::OnFormLayoutDrawn;
+}
+
+DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const {
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr) return {};
+    return commands::EnvelopeAreaRect(document->m_envelopePaper.code, region, orientation);
+}
+
+DBLRECT CMainFrame::GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
+                                        PERFORATION perforation) const {
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    if (document == nullptr || !IsEnvelopeSheetCode(document->m_envelopePaper.code) ||
+        (panel != REGIONTYPE_FRONT && panel != REGIONTYPE_BACK)) {
+        return {};
+    }
+    return Px(PanelOnSheet(GetEnvelopeSheet(document->m_envelopePaper.code), panel, orientation,
+                           perforation));
+}
+
+shell::ViewRuleState CMainFrame::ViewRules() const {
+    shell::ViewRuleState state;
+    if (views::CThumbnailView* view = GetThumbnailView()) {
+        const CPageDrawingManager* cache = view->GetList().GetDrawingManager();
+        state.cacheClearing = cache != nullptr && cache->IsClearing();
+    }
+    if (m_pMainView == nullptr) return state;
+    CMainViewCore& core = m_pMainView->Core();
+    state.exists = true;
+    state.initialised = true;
+    state.currentPage = core.GetPageNumber();
+    const std::vector<CDrawObj*> marks = core.GetMarkSelection();
+    state.selected = marks.size();
+    const auto pageNumber = [](const CDrawObj* mark) {
+        return HasKind(mark, GRAPHICSOBJECTTYPE_PAGENUMBER);
+    };
+    state.anyPageNumberMark = std::any_of(marks.begin(), marks.end(), pageNumber);
+    state.allPageNumberMarks =
+        !marks.empty() && std::all_of(marks.begin(), marks.end(), pageNumber);
+    state.oneAddressMark = marks.size() == 1 && HasKind(marks.front(), GRAPHICSOBJECTTYPE_ADDRESS);
+    state.anySerialNumberMark = std::any_of(marks.begin(), marks.end(), [](const CDrawObj* mark) {
+        return HasKind(mark, GRAPHICSOBJECTTYPE_SERIALNUMBER);
+    });
+    if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) {
+        state.cacheClearing = state.cacheClearing || core.MailCache().IsClearing();
+    } else if (m_content.editMode >= EDITMODE_FRONT && m_content.editMode <= EDITMODE_WHOLE_SHEET) {
+        state.cacheClearing = state.cacheClearing || core.AreaCache().IsClearing();
+    }
+    return state;
+}

@@ -1,0 +1,314 @@
+// The frame's views on the real invoker and platform: a package with pages
+// in the main view and the navigation list, the document's hints reaching
+// every view, the address pane listing a loaded address list, the zoom
+// commands reaching the main view, and the envelope areas the frame gives
+// the document.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/appsession.h"
+#include "document/drawtext.h"
+#include "document/fennocdoc.h"
+#include "frame/mainframe.h"
+#include "guitest/windowtest.h"
+#include "langres/langres.h"
+#include "piececore/units.h"
+#include "register/packagelib.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
+#include "views/pagecache.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+// Yields to the toolkit until the condition holds or time is up.
+bool YieldUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// The window's pixels as the display shows them.
+wxImage ShownPixels(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(&window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// Pixels of a rectangle that are clearly darker than white: the text of a
+// drawn page, smoothed at small zooms.
+int DarkPixels(const wxImage& image, const wxRect& rect) {
+    int count = 0;
+    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 600) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool IsWhite(const wxImage& image, POINT point) {
+    return image.GetRed(point.x, point.y) > 245 && image.GetGreen(point.x, point.y) > 245 &&
+           image.GetBlue(point.x, point.y) > 245;
+}
+
+DBLRECT Mm(double x, double y, double width, double height) {
+    return {MMTOPIXEL96(x, true), MMTOPIXEL96(y, true), MMTOPIXEL96(width, true),
+            MMTOPIXEL96(height, true)};
+}
+
+void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-6);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6);
+    EXPECT_NEAR(actual.width, expected.width, 1e-6);
+    EXPECT_NEAR(actual.height, expected.height, 1e-6);
+}
+
+// A started application whose document holds three A4 letter pages and two
+// envelope pages of paper 261, one mail per envelope page.
+class FrameViews : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+
+    void SetUp() override {
+        printertest::UseNoCups(m_dir.path());
+        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        frame = m_session->Frame();
+        document = m_session->Document();
+        ASSERT_NE(frame->GetMainView(), nullptr);
+        ASSERT_NE(frame->GetThumbnailView(), nullptr);
+        ASSERT_NE(frame->GetAddressView(), nullptr);
+        Settle();
+    }
+
+    void TearDown() override {
+        m_session.reset();
+        Settle();
+    }
+
+    std::u16string Path(const std::string& name) const {
+        return win32::FromLinuxPath((m_dir.path() / name).string());
+    }
+
+    void MakeMails() {
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        document->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(document->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
+        frame->ShowMailNavigation();
+        frame->GetMainView()->SetEditMode(EDITMODE_MAIL_NAVIGATION);
+        Settle();
+    }
+
+    testsupport::TempDir m_dir;
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* frame = nullptr;
+    CFennocDoc* document = nullptr;
+};
+
+TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
+    ASSERT_NO_FATAL_FAILURE(MakeMails());
+    views::CFennocView& view = *frame->GetMainView();
+    views::CNavigationCtrl& list = frame->GetThumbnailView()->GetList();
+    // The list took its cache from the side views' attachment and shows
+    // the first mail's pages: three letter pages and the envelope.
+    ASSERT_TRUE(list.HasDrawingManager());
+    EXPECT_EQ(list.GetRowCount(), 4);
+    EXPECT_EQ(frame->GetThumbnailView()->GetCommands().m_nNavigationKind, 1);
+
+    // The page's line "Page 1" at its top-left corner once the worker has
+    // drawn it; the page is white until then.
+    const POINT_2D corner = view.Core().PageToClientPoint({0, 0});
+    // Inside the page's black outline.
+    const wxRect text(static_cast<int>(corner.x) + 4, static_cast<int>(corner.y) + 4, 60, 40);
+    const bool drawn = YieldUntil([&] {
+        view.Refresh();
+        return DarkPixels(ShownPixels(view), text) > 0;
+    });
+    windowtest::SaveScreenshot(*frame, "frame-views-mail-navigation");
+    ASSERT_TRUE(drawn) << "the page picture shows in the main view";
+    EXPECT_TRUE(IsWhite(ShownPixels(view),
+                        {static_cast<LONG>(corner.x) + 200, static_cast<LONG>(corner.y) + 200}));
+    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "50%");
+}
+
+TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
+    ASSERT_NO_FATAL_FAILURE(MakeMails());
+    const fs::path csv = m_dir.path() / "addresses.csv";
+    testsupport::WriteFile(csv, "Name,City\nAda,London\nCarl,Brunswick\nEmmy,Erlangen\n");
+    ASSERT_EQ(frame->GetAddressList().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
+              static_cast<CSVERROR>(0));
+    frame->FillAddressFieldCombo();
+    auto* field = dynamic_cast<wxChoice*>(
+        frame->GetMainView()->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->GetCount(), 2u);
+    EXPECT_EQ(field->GetString(0), "Name");
+    EXPECT_EQ(field->GetString(1), "City");
+    EXPECT_EQ(field->GetSelection(), 0);
+
+    // One hint: the main view back on its first page, the navigation list
+    // counting its rows again, the address pane's list rebuilt.
+    frame->GetMainView()->ShowPage(3);
+    ASSERT_EQ(frame->GetMainView()->Core().GetPageNumber(), 3);
+    views::CNavigationCtrl& list = frame->GetThumbnailView()->GetList();
+    list.SetPageCount(0);
+    document->UpdateAllViews(HINT_RESET_PAGES, nullptr);
+    EXPECT_EQ(frame->GetMainView()->Core().GetPageNumber(), 1);
+    EXPECT_EQ(list.GetRowCount(), 4);
+
+    frame->ShowPane(frame->GetAddressPane(), true);
+    document->UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    Settle();
+    views::AddressNaviCtrl& addresses = frame->GetAddressView()->GetList();
+    ASSERT_EQ(addresses.GetColumnCount(), 2);
+    ASSERT_EQ(addresses.GetItemCount(), 3);
+    EXPECT_EQ(addresses.GetItemText(1, 0), "Carl");
+    EXPECT_EQ(addresses.GetItemText(2, 1), "Erlangen");
+    windowtest::SaveScreenshot(*frame, "frame-views-addresses");
+}
+
+TEST_F(FrameViews, ZoomCommandsChangeTheMainViewsZoom) {
+    ASSERT_NO_FATAL_FAILURE(MakeMails());
+    views::CFennocView& view = *frame->GetMainView();
+    frame->OnZoom(32226);
+    EXPECT_EQ(view.GetZoom(), 125);
+    EXPECT_EQ(frame->m_nZoomPercent, 125);
+    frame->OnZoom(32220);
+    EXPECT_EQ(view.GetZoom(), 100);
+    // Fitting the width gives the view a zoom of its own, which the
+    // indicator shows.
+    frame->OnZoom(32221);
+    EXPECT_NE(view.GetZoom(), 100);
+    EXPECT_EQ(frame->m_nZoomPercent, view.GetZoom());
+    EXPECT_EQ(frame->GetZoomSlider()->GetValue(), view.GetZoom());
+}
+
+TEST_F(FrameViews, EnvelopeAreasAndPanelsOnTheSheetComeFromTheSheetTable) {
+    struct Case {
+        PAPERSIZETYPE paper;
+        REGIONTYPE region;
+        ORIENTATION orientation;
+        PERFORATION perforation;
+        DBLRECT area;     // millimetres
+        DBLRECT onSheet;  // millimetres
+    };
+    const auto envelope = [](int code) { return static_cast<PAPERSIZETYPE>(code); };
+    const Case cases[] = {
+        {envelope(261),
+         REGIONTYPE_BACK,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 212, 98.25},
+         {10.5, 3, 212, 98.25}},
+        {envelope(261),
+         REGIONTYPE_FRONT,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_1,
+         {0, 0, 212, 110},
+         {10.5, 101.25, 212, 110}},
+        {envelope(262),
+         REGIONTYPE_BACK,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_0,
+         {0, 0, 97, 212},
+         {86, 10.5, 97, 212}},
+        {envelope(262),
+         REGIONTYPE_FRONT,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_2,
+         {0, 0, 158, 212},
+         {100, 10.5, 158, 212}},
+        {envelope(263),
+         REGIONTYPE_FRONT,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_1,
+         {0, 0, 110, 222},
+         {85, 10.5, 110, 222}},
+        {envelope(263),
+         REGIONTYPE_BACK,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_1,
+         {0, 0, 98.25, 222},
+         {195, 10.5, 98.25, 222}},
+        {envelope(261),
+         REGIONTYPE_WHOLE_SHEET,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 233, 296},
+         {0, 0, 0, 0}},
+        {PAPERSIZETYPE_A4,
+         REGIONTYPE_FRONT,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paper << " region " << c.region << " orientation "
+                                        << c.orientation << " perforation " << c.perforation);
+        document->m_envelopePaper.code = c.paper;
+        ExpectRect(frame->GetEnvelopeAreaRect(c.region, c.orientation),
+                   Mm(c.area.x, c.area.y, c.area.width, c.area.height));
+        ExpectRect(frame->GetPanelRectOnSheet(c.region, c.orientation, c.perforation),
+                   Mm(c.onSheet.x, c.onSheet.y, c.onSheet.width, c.onSheet.height));
+    }
+}
+
+TEST_F(FrameViews, RegionFramesJoinTheDocumentUnselected) {
+    const DBLRECT rect{12, 34, 156, 78};
+    frame->AddRegionObject(REGIONTYPE_BACK, rect);
+    ASSERT_EQ(document->GetRegionObjects().size(), 1u);
+    const CDrawObj& added = *document->GetRegionObjects().front();
+    EXPECT_NE(dynamic_cast<const CDrawRect*>(&added), nullptr);
+    EXPECT_EQ(added.GetRegion(), REGIONTYPE_BACK);
+    EXPECT_EQ(added.GetObjectId(), static_cast<UINT>(REGIONTYPE_BACK));
+    EXPECT_EQ(added.IsSelected(), FALSE);
+    ExpectRect(added.GetBoundRect(), rect);
+    EXPECT_EQ(frame->EnvelopeCallback(), &CPageDrawingManager::OnEnvelopeDrawn);
+    EXPECT_EQ(frame->FormLayoutCallback(), &CPageDrawingManager::OnFormLayoutDrawn);
+}
+
+}  // namespace
