@@ -375,7 +375,7 @@ private:
         PrintSettingsCallback PrintSettings() override {
             CMainFrame& frame = m_frame;
             CFennocDoc& document = m_owner.m_doc;
-            return [&frame, &document](PRINTERINFO* printer, const PRINTSETTINGSINFO& /*info*/,
+            return [&frame, &document](PRINTERINFO* printer, const PRINTSETTINGSINFO& info,
                                        PrintAttribute* attribute, int* docPattern,
                                        int* variablePattern, BOOL blankSide) -> BOOL {
                 dialogs::DocumentPrintSet source(document, *frame.m_pAddressList);
@@ -383,10 +383,9 @@ private:
                 services.document = &source;
                 services.addresses = frame.m_pAddressList.get();
                 services.messages = &frame.m_messages;
-                dialogs::CPrintSetDialog dialog(&frame, services, *printer);
-                const bool confirmed = dialog.ShowModal() == wxID_OK;
-                return dialogs::FinishPrintSettings(dialog.Model(), confirmed, *attribute,
-                                                    *docPattern, *variablePattern, blankSide);
+                services.addressArea = frame.GetAddressAreaWindow();
+                return dialogs::MakePrintSettingsCallback(&frame, services)(
+                    printer, info, attribute, docPattern, variablePattern, blankSide);
             };
         }
         bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
@@ -580,9 +579,13 @@ private:
         void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
             m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));
         }
-        void OpenKeywordWindow(FlowCaller /*caller*/) override {
-            // The keyword window is not part of the frame yet: the mails
-            // stay as the document holds them.
+        void OpenKeywordWindow(FlowCaller caller) override {
+            Flags flags(*this);
+            CMainFrame& frame = m_frame;
+            frame.OpenKeywordWindow(static_cast<int>(caller), [&frame](int kind, int entry) {
+                frame.RunNewDocumentFlow(static_cast<FlowCaller>(kind),
+                                         static_cast<FlowEntry>(entry));
+            });
         }
 
     private:
