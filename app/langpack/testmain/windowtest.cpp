@@ -19,6 +19,7 @@
 #include "testsupport/tempdir.h"
 #include "win32/msgbox.h"
 #include "win32/text.h"
+#include "win32/window.h"
 
 namespace windowtest {
 
@@ -144,6 +145,17 @@ SeparateResources::SeparateResources() {
 
 SeparateResources::~SeparateResources() {
     delete wxXmlResource::Set(m_previous);
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->Yield(true);
+        win32::DispatchPending();
+        wxMilliSleep(5);
+    }
+    return true;
 }
 
 void ShowAndSettle(wxWindow& window) {

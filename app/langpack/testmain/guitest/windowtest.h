@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -105,6 +106,10 @@ private:
 
 // The window shown, laid out and painted.
 void ShowAndSettle(wxWindow& window);
+// The toolkit's and the message queue's events handled until done holds;
+// false when the time passed first.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds time = std::chrono::seconds(3));
 // The dialog hidden, so that it paints no more, and destroyed; its models
 // may go at once.
 void Dispose(wxDialog& dialog);

@@ -43,17 +43,6 @@ void Settle() {
     }
 }
 
-// Yields to the toolkit until the condition holds or time is up.
-bool YieldUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (done()) return true;
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
 // The window's pixels as the display shows them.
 wxImage ShownPixels(wxWindow& window) {
     const wxSize size = window.GetClientSize();
@@ -163,10 +152,12 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     const POINT_2D corner = view.Core().PageToClientPoint({0, 0});
     // Inside the page's black outline.
     const wxRect text(static_cast<int>(corner.x) + 4, static_cast<int>(corner.y) + 4, 60, 40);
-    const bool drawn = YieldUntil([&] {
-        view.Refresh();
-        return DarkPixels(ShownPixels(view), text) > 0;
-    });
+    const bool drawn = windowtest::PumpUntil(
+        [&] {
+            view.Refresh();
+            return DarkPixels(ShownPixels(view), text) > 0;
+        },
+        std::chrono::seconds(20));
     windowtest::SaveScreenshot(*frame, "frame-views-mail-navigation");
     ASSERT_TRUE(drawn) << "the page picture shows in the main view";
     EXPECT_TRUE(IsWhite(ShownPixels(view),

@@ -42,6 +42,7 @@ using views::CSpecifyAreaFrame;
 using views::CSpecifyAreaView;
 using views::CSpecifyKeywordFrame;
 using windowtest::Mouse;
+using windowtest::PumpUntil;
 
 constexpr const char* kKeyword = "MAIL START";
 // Where the keyword line and the last line of a letter's pages stand on the
@@ -108,20 +109,6 @@ public:
     int splitMailsShown = 0;
     std::vector<std::pair<int, int>> flows;
 };
-
-// The toolkit's and the message queue's events handled until done holds;
-// false when the time (three seconds unless told) passed first.
-bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds time = std::chrono::seconds(3)) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->Yield(true);
-        win32::DispatchPending();
-        wxMilliSleep(5);
-    }
-    return true;
-}
 
 // What is queued now handled, with a little time for the display server.
 void Pump() {

@@ -60,17 +60,6 @@ bool Near(const wxColour& shown, const wxColour& expected) {
            std::abs(shown.Blue() - expected.Blue()) <= 3;
 }
 
-// Yields to the toolkit until the condition holds or time is up.
-bool YieldUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (done()) return true;
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
 class MainViewWindowTest : public doc_test::DocumentTest {
 protected:
     void SetUp() override {
@@ -143,7 +132,9 @@ TEST_F(MainViewWindowTest, MailNavigationShowsThePagePictureOnceItIsDrawn) {
     windowtest::ShowAndSettle(*m_window);
     EXPECT_TRUE(Near(At(ShownPixels(*m_view), inPage), *wxWHITE)) << "a white page while drawn";
     gate->Release();
-    ASSERT_TRUE(YieldUntil([&] { return Near(At(ShownPixels(*m_view), inPage), kPageColour); }))
+    ASSERT_TRUE(
+        windowtest::PumpUntil([&] { return Near(At(ShownPixels(*m_view), inPage), kPageColour); },
+                              std::chrono::seconds(10)))
         << "the picture drawn by the job shows after the cache's message";
     const wxImage shown = ShownPixels(*m_view);
     EXPECT_TRUE(Near(At(shown, outside), kBackground)) << At(shown, outside).GetAsString();
