@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -166,10 +167,10 @@ protected:
     FakeMessageBox m_messages;
 };
 
-// In a fresh process: the package named by kReopenVariable opened by a new
-// document has its mails, their pages and the mark back.
-void ReopenedMailingHoldsItsMailsAndMark() {
-    const char* file = std::getenv(kReopenVariable);
+// In a fresh process: the package the variable names opened by a new
+// document, which check then reads.
+void CheckReopened(const char* variable, const std::function<void(CFennocDoc&)>& check) {
+    const char* file = std::getenv(variable);
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
     const testsupport::TempDir dir;
@@ -181,15 +182,23 @@ void ReopenedMailingHoldsItsMailsAndMark() {
     CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
     ASSERT_EQ(doc.OnOpenDocument(win32::FromLinuxPath(file)), TRUE)
         << testing::PrintToString(messages.errors);
-    EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
-    EXPECT_EQ(doc.GetPageList(PAGELIST_ALL).size(), 9u);
-    ExpectLetters(doc);
-    ASSERT_EQ(doc.GetMarks().size(), 1u);
-    const auto* address = dynamic_cast<const CDrawAddressMark*>(doc.GetMarks()[0].get());
-    ASSERT_NE(address, nullptr);
-    EXPECT_EQ(address->GetText(), kMarkText);
-    EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
+    check(doc);
     doc.OnCloseDocument();
+}
+
+// The package named by kReopenVariable has its mails, their pages and the
+// mark back.
+void ReopenedMailingHoldsItsMailsAndMark() {
+    CheckReopened(kReopenVariable, [](CFennocDoc& doc) {
+        EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
+        EXPECT_EQ(doc.GetPageList(PAGELIST_ALL).size(), 9u);
+        ExpectLetters(doc);
+        ASSERT_EQ(doc.GetMarks().size(), 1u);
+        const auto* address = dynamic_cast<const CDrawAddressMark*>(doc.GetMarks()[0].get());
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(address->GetText(), kMarkText);
+        EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
+    });
 }
 
 // The office letter's pages in its package: page n of mail 0 reads
@@ -213,24 +222,13 @@ void ExpectOfficeLetterPages(const CFennocDoc& doc) {
     }
 }
 
-// In a fresh process: the package named by kOfficeVariable holds the office
-// letter's pages with their text.
+// The package named by kOfficeVariable holds the office letter's pages with
+// their text.
 void ReopenedOfficeLetterHoldsItsPages() {
-    const char* file = std::getenv(kOfficeVariable);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
-    const testsupport::TempDir dir;
-    printertest::UseNoCups(dir.path());
-    FakeFrame frame;
-    FakeViews views;
-    FakeProgressRunner progress;
-    FakeMessageBox messages;
-    CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
-    ASSERT_EQ(doc.OnOpenDocument(win32::FromLinuxPath(file)), TRUE)
-        << testing::PrintToString(messages.errors);
-    EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
-    ExpectOfficeLetterPages(doc);
-    doc.OnCloseDocument();
+    CheckReopened(kOfficeVariable, [](CFennocDoc& doc) {
+        EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+        ExpectOfficeLetterPages(doc);
+    });
 }
 
 const testsupport::FreshCase kFreshCases[] = {
