@@ -8,20 +8,12 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/ribbon/buttonbar.h>
-#include <wx/timer.h>
-#include <wx/utils.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <string>
-#include <typeinfo>
-#include <vector>
 
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
@@ -29,6 +21,7 @@
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
+#include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
@@ -42,143 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using shell::AppSession;
 using windowtest::Click;
+using namespace framedriver;
 
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
 constexpr int kLetterPages = 6;
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-// The modal windows running, innermost last (the system's file chooser is
-// no top-level window of the toolkit's list).
-class ModalWindows final : public wxModalDialogHook {
-public:
-    ModalWindows() { Register(); }
-    ~ModalWindows() override { Unregister(); }
-    ModalWindows(const ModalWindows&) = delete;
-    ModalWindows& operator=(const ModalWindows&) = delete;
-
-    static std::vector<wxDialog*>& Running() {
-        static std::vector<wxDialog*> running;
-        return running;
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        Running().push_back(dialog);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override { std::erase(Running(), dialog); }
-};
-
-// Looks for the next modal window of a kind every few milliseconds, so
-// that the loops it waits in run on; deletes itself when done.
-class ModalWatch final : public wxTimer {
-public:
-    using Found = std::function<bool()>;
-    explicit ModalWatch(Found found) : m_found(std::move(found)) { StartOnce(kPeriodMs); }
-
-    void Notify() override {
-        if (m_found()) {
-            delete this;
-            return;
-        }
-        if (std::chrono::steady_clock::now() > m_until) {
-            std::string open;
-            for (wxDialog* window : ModalWindows::Running()) {
-                open += typeid(*window).name();
-                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window)) {
-                    open += " \"" + box->GetMessage().utf8_string() + "\" ";
-                }
-            }
-            ADD_FAILURE() << "the expected window did not open; open: " << open;
-            delete this;
-            return;
-        }
-        StartOnce(kPeriodMs);
-    }
-
-private:
-    static constexpr int kPeriodMs = 20;
-    Found m_found;
-    std::chrono::steady_clock::time_point m_until =
-        std::chrono::steady_clock::now() + std::chrono::seconds(20);
-};
-
-// The script runs in the loop of the next modal window of the kind that
-// opens; a test failure when none opens in time.
-template <class Dialog>
-void WhenOpens(std::function<void(Dialog&)> script) {
-    new ModalWatch([script] {
-        for (wxDialog* window : ModalWindows::Running()) {
-            auto* dialog = dynamic_cast<Dialog*>(window);
-            if (dialog == nullptr || !dialog->IsModal()) continue;
-            script(*dialog);
-            if (dialog->IsModal()) dialog->EndModal(windowtest::kStillOpen);
-            return true;
-        }
-        return false;
-    });
-}
-
-// Closes every message box that opens while it lives, keeping their texts.
-class BoxCatcher final : public wxTimer {
-public:
-    BoxCatcher() { Start(50); }
-    void Notify() override {
-        for (wxDialog* window : ModalWindows::Running()) {
-            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
-            if (box == nullptr || !box->IsModal()) continue;
-            texts.push_back(box->GetMessage().utf8_string());
-            box->EndModal(wxID_OK);
-            return;
-        }
-    }
-    std::vector<std::string> texts;
-};
-
-// The ribbon button's click as the frame receives it.
-void RibbonCommand(CMainFrame& frame, int id) {
-    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id);
-    frame.ProcessWindowEvent(event);
-}
-
-// The next file chooser answers with path; then goes on.
-void ChooseFile(const fs::path& path, const std::function<void()>& then = {}) {
-    WhenOpens<wxFileDialog>([path, then](wxFileDialog& chooser) {
-        if (then) then();
-        chooser.SetPath(wxString::FromUTF8(path.string()));
-        // The chooser reads its folder before the file is chosen.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (chooser.GetPath().empty() && std::chrono::steady_clock::now() < until) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-        chooser.EndModal(wxID_OK);
-    });
-}
-
-// The next message box closed with button, what it showed kept.
-void CloseBox(windowtest::BoxSeen& seen, int button) {
-    WhenOpens<wxGenericMessageDialog>([&seen, button](wxGenericMessageDialog& box) {
-        seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
-        box.EndModal(button);
-    });
-}
-
-template <class Dialog>
-void ClickOk(std::function<void(Dialog&)> before = {}) {
-    WhenOpens<Dialog>([before](Dialog& dialog) {
-        if (before) before(dialog);
-        Click(dialog, wxID_OK);
-    });
-}
 
 class FrameCommands : public testing::Test {
 protected:
