@@ -165,25 +165,19 @@ public:
         std::forward<Command>(command)(m_commands);
         Push();
     }
-    void RunFlow(FlowCaller caller, FlowEntry entry) {
-        m_flowSide.Pull();
-        m_flow.Run(caller, entry);
-        m_flowSide.Push();
-    }
+    void RunFlow(FlowCaller caller, FlowEntry entry) { m_flow.Run(caller, entry); }
     shell::flow::CLayoutLengthCommands& Lengths() { return m_lengths; }
 
 private:
     // The frame's members into the commands' copy.
-    template <class Content>
-    void ReadFlags(Content& content) const {
+    void ReadFlags(shell::FrameContent& content) const {
         content.noVariableMail = m_frame.m_content.noVariableMail;
         content.noEnclosure = m_frame.m_content.noEnclosure;
         content.noEnvelope = m_frame.m_content.noEnvelope;
         content.noAddressList = m_frame.m_content.noAddressList;
         content.noFormImage = m_frame.m_content.noFormImage;
     }
-    template <class Content>
-    void WriteFlags(const Content& before, const Content& after) {
+    void WriteFlags(const shell::FrameContent& before, const shell::FrameContent& after) {
         TakeChange(m_frame.m_content.noVariableMail, before.noVariableMail, after.noVariableMail);
         TakeChange(m_frame.m_content.noEnclosure, before.noEnclosure, after.noEnclosure);
         TakeChange(m_frame.m_content.noEnvelope, before.noEnvelope, after.noEnvelope);
@@ -203,8 +197,8 @@ private:
         m_pulled = m_content;
     }
     void Push() {
-        const commands::FrameContent& before = m_pulled;
-        const commands::FrameContent& after = m_content;
+        const shell::FrameContent& before = m_pulled;
+        const shell::FrameContent& after = m_content;
         WriteFlags(before, after);
         TakeChange(m_frame.m_content.editMode, before.editMode, after.editMode);
         TakeChange(m_frame.m_strPackagePath, before.packagePath, after.packagePath);
@@ -272,8 +266,8 @@ private:
 
     CMainFrame& m_frame;
     CFennocDoc& m_doc;
-    commands::FrameContent m_content;
-    commands::FrameContent m_pulled;
+    shell::FrameContent m_content;
+    shell::FrameContent m_pulled;
 
     class CommandSide final : public commands::ICommandFrame {
     public:
@@ -340,9 +334,7 @@ private:
             Sync sync(m_owner);
             m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
             m_owner.HideDocumentView();
-            m_owner.m_flowSide.Pull();
             m_owner.m_flow.AbandonNewDocument();
-            m_owner.m_flowSide.Push();
         }
 
         bool RunPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
@@ -429,15 +421,6 @@ private:
     public:
         explicit FlowSide(FileCommands& owner) : m_owner(owner), m_frame(owner.m_frame) {}
 
-        void Pull() {
-            m_owner.ReadFlags(m_flags);
-            m_pulled = m_flags;
-        }
-        void Push() {
-            m_owner.WriteFlags(m_pulled, m_flags);
-            m_pulled = m_flags;
-        }
-
         int RunMailTypeDialog(dialogs::CSelMailTypeModel& model) override {
             dialogs::CSelMailTypeDialog dialog(model);
             return RunDialog(dialog);
@@ -471,7 +454,6 @@ private:
             RunDialog(dialog);
         }
         std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
-            Flags flags(*this);
             CPageSpecifyDialog dialog(&m_frame);
             dialog.m_nValue = proposed;
             dialog.m_nLimit = totalPages;
@@ -495,12 +477,8 @@ private:
         void SetImportPath(const std::u16string& path) override {
             m_owner.m_content.importPath = path;
         }
-        bool AskOkCancel(UINT textId) override {
-            Flags flags(*this);
-            return m_owner.AskOkCancel(textId);
-        }
+        bool AskOkCancel(UINT textId) override { return m_owner.AskOkCancel(textId); }
         std::optional<std::u16string> ChooseImportDocument(UINT /*titleId*/) override {
-            Flags flags(*this);
             std::u16string path;
             if (!ChooseExistingFile(&m_frame, commands::FILTER_ENCLOSURE, path)) {
                 return std::nullopt;
@@ -508,23 +486,15 @@ private:
             return path;
         }
         void ShowErrorMessage(int category, int code) override {
-            Flags flags(*this);
             m_owner.ShowError(category, code);
         }
         bool SaveModified() override {
-            Flags flags(*this);
             CFennocDoc& document = m_owner.m_doc;
             if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
             return document.SaveModified() != FALSE;
         }
 
-        shell::flow::FrameContent& Content() override {
-            // The flow writes through the reference: what it wrote before
-            // goes to the frame first.
-            Push();
-            Pull();
-            return m_flags;
-        }
+        shell::FrameContent& Content() override { return m_frame.m_content; }
         APPPROFILEINFO& Profile() override { return m_frame.m_profile.profile; }
         const std::u16string& PackagePath() const override { return m_frame.m_strPackagePath; }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
@@ -535,10 +505,7 @@ private:
         bool Tray4Option() const override { return m_frame.m_profile.compositionFlag1; }
         bool MediaOption() const override { return m_frame.m_profile.compositionFlag2; }
 
-        void HideDocumentView() override {
-            Flags flags(*this);
-            m_owner.HideDocumentView();
-        }
+        void HideDocumentView() override { m_owner.HideDocumentView(); }
         void ShowStartCategory() override {
             CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
             ribbon.ShowCategory(shell::CATEGORY_START, true);
@@ -558,29 +525,23 @@ private:
         }
         void MinimiseRibbon() override { m_frame.m_wndRibbonBar->ShowPanels(false); }
         void ShowRibbonForPattern0(bool /*activate*/) override {
-            Flags flags(*this);
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
         }
         void ShowRibbonForPattern1(bool /*activate*/, bool /*envelopes*/) override {
-            Flags flags(*this);
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
         }
         void ShowRibbonForPattern2(bool /*activate*/, bool /*envelopes*/,
                                    bool /*addresses*/) override {
-            Flags flags(*this);
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         }
         void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
-        bool ShowMailNavigation(bool /*merge*/, bool show, bool /*keepMail*/) override {
-            Flags flags(*this);
-            m_owner.ShowMailNavigation(show);
-            return true;
+        bool ShowMailNavigation(bool merge, bool show, bool hideAddressPane) override {
+            return m_frame.ShowMailNavigation(merge, show, hideAddressPane);
         }
         void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
             m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));
         }
         void OpenKeywordWindow(FlowCaller caller) override {
-            Flags flags(*this);
             CMainFrame& frame = m_frame;
             frame.OpenKeywordWindow(static_cast<int>(caller), [&frame](int kind, int entry) {
                 frame.RunNewDocumentFlow(static_cast<FlowCaller>(kind),
@@ -589,32 +550,17 @@ private:
         }
 
     private:
-        // The flow's flag writes to the frame around a frame window.
-        class Flags {
-        public:
-            explicit Flags(FlowSide& side) : m_side(side) { m_side.Push(); }
-            ~Flags() { m_side.Pull(); }
-            Flags(const Flags&) = delete;
-            Flags& operator=(const Flags&) = delete;
-
-        private:
-            FlowSide& m_side;
-        };
-
         template <class Dialog>
         int RunDialog(Dialog& dialog) {
             if (!dialog.Create(&m_frame)) return IDCANCEL;
             return dialog.ShowModal();
         }
         void RunCommand(void (commands::FrameCommands::*command)()) {
-            Flags flags(*this);
             m_owner.Run([command](commands::FrameCommands& commands) { (commands.*command)(); });
         }
 
         FileCommands& m_owner;
         CMainFrame& m_frame;
-        shell::flow::FrameContent m_flags;
-        shell::flow::FrameContent m_pulled;
     };
 
     class LengthSide final : public shell::flow::ILayoutLengthFrame {

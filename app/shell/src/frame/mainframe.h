@@ -183,7 +183,7 @@ public:
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
     commands::ToolState& GetToolState() { return m_tools; }
-    commands::FrameContent m_content;
+    shell::FrameContent m_content;
 
 private:
     class LayoutWindows;

@@ -16,7 +16,7 @@ protected:
         return {*m_doc, m_content, m_commandFrame, m_progress, m_frame.addresses};
     }
 
-    commands::FrameContent m_content;
+    shell::FrameContent m_content;
     ScriptedFrame m_commandFrame;
 };
 

@@ -16,8 +16,8 @@
 
 namespace flow_test {
 
+using shell::FrameContent;
 using shell::flow::FlowCaller;
-using shell::flow::FrameContent;
 
 struct Answer {
     std::string dialog;

@@ -372,7 +372,11 @@ TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
 TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     m_doc->m_bSetUp = TRUE;
     m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
-    m_ui->content = {false, false, false, false, false};
+    m_ui->content.noVariableMail = false;
+    m_ui->content.noEnclosure = false;
+    m_ui->content.noEnvelope = false;
+    m_ui->content.noAddressList = false;
+    m_ui->content.noFormImage = false;
     m_frame.addresses.SetHeaderCell(1, u"name");
     FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
         count = region == REGIONTYPE_BACK ? 0 : 1;

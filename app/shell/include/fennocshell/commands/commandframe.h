@@ -11,6 +11,7 @@
 #include "dialogs/traysettings.h"
 #include "document/docservices.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/framecontent.h"
 #include "piececore/addresscsv.h"
 #include "piececore/printers.h"
 
@@ -38,31 +39,6 @@ inline constexpr int FILTER_VARIABLE_MAIL = 3;
 inline constexpr int FILTER_ENCLOSURE = 5;
 inline constexpr int FILTER_ENVELOPE = 6;
 inline constexpr int FILTER_FORM_IMAGE = 4;
-
-// The frame's members the commands read and write.
-struct FrameContent {
-    // 1 while the document holds no content of that kind.
-    bool noVariableMail = true;
-    bool noEnclosure = true;
-    bool noEnvelope = true;
-    bool noAddressList = true;
-    bool noFormImage = true;
-    bool importCancelled = false;
-    int editMode = 0;
-    // The package path that passed the in-use test last.
-    std::u16string packagePath;
-    bool openCommandActive = false;
-    std::u16string variableMailImportPath;
-    std::u16string importPath;  // of the enclosure import
-    std::u16string envelopeImportPath;
-    std::u16string formImageImportPath;
-    STRING_CODE addressEncoding = STRING_CODE_ANSI;
-    APPPROFILEINFO profile;
-    DWORD printerStatus = 0;
-    std::u16string printerPort;
-    bool qrSeriesDriver = false;
-    std::u16string unit = u"mm";
-};
 
 class ICommandFrame {
 public:

@@ -14,7 +14,7 @@ namespace commands {
 
 class FrameCommands {
 public:
-    FrameCommands(CFennocDoc& document, FrameContent& content, ICommandFrame& frame,
+    FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame,
                   IProgressRunner& progress, CsvLoad& addresses)
         : m_doc(document),
           m_content(content),
@@ -84,7 +84,7 @@ private:
                              const dialogs::PrinterChoiceModel::Choice& choice, int index);
 
     CFennocDoc& m_doc;
-    FrameContent& m_content;
+    shell::FrameContent& m_content;
     ICommandFrame& m_frame;
     IProgressRunner& m_progress;
     CsvLoad& m_addresses;

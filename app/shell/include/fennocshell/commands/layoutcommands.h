@@ -177,7 +177,7 @@ int TurnRotation(int rotation, int degrees);
 
 class LayoutCommands {
 public:
-    LayoutCommands(CFennocDoc& document, FrameContent& content, ILayoutFrame& frame,
+    LayoutCommands(CFennocDoc& document, shell::FrameContent& content, ILayoutFrame& frame,
                    ToolState& tools)
         : m_doc(document), m_content(content), m_frame(frame), m_tools(tools) {}
 
@@ -230,7 +230,7 @@ private:
     void ShowAreaInView(EDITMODE mode);
 
     CFennocDoc& m_doc;
-    FrameContent& m_content;
+    shell::FrameContent& m_content;
     ILayoutFrame& m_frame;
     ToolState& m_tools;
 };

@@ -11,6 +11,7 @@
 #include "dialogs/newdocument.h"
 #include "document/docservices.h"
 #include "document/pagesequence.h"
+#include "fennocshell/framecontent.h"
 
 class CFennocDoc;
 
@@ -30,15 +31,6 @@ enum FlowValue : int {
     kFormData = 2,
     kMailDivide = 3,
     kSpecifyKeyword = 4,
-};
-
-// The frame's content flags: what the document lacks.
-struct FrameContent {
-    bool noVariableMail = true;
-    bool noEnclosure = true;
-    bool noEnvelope = true;
-    bool noAddressList = true;
-    bool noFormImage = true;
 };
 
 // The strings of the enclosure import.
@@ -105,7 +97,7 @@ public:
     virtual void ShowRibbonForPattern2(bool activate, bool envelopes, bool addresses) = 0;
     virtual void SetEditModeFront() = 0;
     // The mail navigation; false when the user declined to merge the mails.
-    virtual bool ShowMailNavigation(bool merge, bool show, bool keepMail) = 0;
+    virtual bool ShowMailNavigation(bool merge, bool show, bool hideAddressPane) = 0;
     virtual void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) = 0;
     // The keyword window over the disabled frame; it calls the flow back.
     virtual void OpenKeywordWindow(FlowCaller caller) = 0;

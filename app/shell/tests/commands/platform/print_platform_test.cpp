@@ -91,7 +91,7 @@ protected:
     doc_test::FakeProgressRunner m_progress;
     doc_test::FakeMessageBox m_messages;
     std::unique_ptr<CFennocDoc> m_doc;
-    commands::FrameContent m_content;
+    shell::FrameContent m_content;
     commands_test::ScriptedFrame m_commandFrame;
 };
 

@@ -1,0 +1,37 @@
+// What the main frame keeps of its document and of its commands' work: the
+// one record that the frame's commands, its layouts and the new-document
+// flow read and write.
+#pragma once
+
+#include <string>
+
+#include "document/docservices.h"
+#include "piececore/addresscsv.h"
+
+namespace shell {
+
+struct FrameContent {
+    // Set while the document holds no content of that kind.
+    bool noVariableMail = true;
+    bool noEnclosure = true;
+    bool noEnvelope = true;
+    bool noAddressList = true;
+    bool noFormImage = true;
+    bool importCancelled = false;
+    int editMode = 0;
+    // The package path that passed the in-use test last.
+    std::u16string packagePath;
+    bool openCommandActive = false;
+    std::u16string variableMailImportPath;
+    std::u16string importPath;  // of the enclosure import
+    std::u16string envelopeImportPath;
+    std::u16string formImageImportPath;
+    STRING_CODE addressEncoding = STRING_CODE_ANSI;
+    APPPROFILEINFO profile;
+    DWORD printerStatus = 0;
+    std::u16string printerPort;
+    bool qrSeriesDriver = false;
+    std::u16string unit = u"mm";
+};
+
+}  // namespace shell
