@@ -3,6 +3,7 @@
 #include "fennocshell/commands/layoutcommands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "asyncbridge/invoker.h"
 #include "win32/text.h"
@@ -67,17 +68,27 @@ int TurnRotation(int rotation, int degrees) {
     return turned < 0 ? turned + kFullTurn : turned;
 }
 
+template <class Change>
+void LayoutCommands::SwitchRibbon(Change&& change) {
+    const bool minimized = m_frame.IsMinimized();
+    if (minimized) m_frame.SetMinimized(false);
+    std::forward<Change>(change)();
+    m_frame.EndRibbonSwitch();
+    if (minimized) m_frame.SetMinimized(true);
+}
+
 bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     if (show) {
         m_doc.m_bMailsSplit = TRUE;
-        m_frame.ShowCategory(kCategoryMailNavigation, true);
-        m_frame.SetMailNumberRange(m_doc.m_nMailCount);
-        m_frame.SetMailNumberText(u"1");
-        m_frame.SetMailCountLabel(MailCountLabel(m_doc.m_nMailCount));
-        m_frame.ShowNavigationPane(true);
-        m_content.editMode = EDITMODE_MAIL_NAVIGATION;
-        m_frame.ActivateCategory(kCategoryMailNavigation);
-        m_frame.EndRibbonSwitch();
+        SwitchRibbon([this] {
+            m_frame.ShowCategory(kCategoryMailNavigation, true);
+            m_frame.SetMailNumberRange(m_doc.m_nMailCount);
+            m_frame.SetMailNumberText(u"1");
+            m_frame.SetMailCountLabel(MailCountLabel(m_doc.m_nMailCount));
+            m_frame.ShowNavigationPane(true);
+            m_content.editMode = EDITMODE_MAIL_NAVIGATION;
+            m_frame.ActivateCategory(kCategoryMailNavigation);
+        });
         m_frame.ShowAddressPane(false);
         if (IPageCommands* pages = m_frame.PageView()) {
             pages->SetNavigation(m_doc.m_bVariableMail ? PageNavigation::VariableMails
@@ -89,17 +100,14 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
     if (merging && (!m_frame.AskOkCancel(ASK_MERGE_MAILS) || !m_doc.MergeAllMails(FALSE))) {
         return false;
     }
-    m_frame.ShowNavigationPane(false);
-    if (merging) m_doc.ClearGroups();
-    if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) m_content.editMode = EDITMODE_PAGE;
-    m_frame.ShowCategory(kCategoryMailNavigation, false);
-    if (merging) {
-        m_frame.EndRibbonSwitch();
-        m_doc.UpdateAllViews(HINT_RESET_PAGES, nullptr);
-        return true;
-    }
-    m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
-    m_frame.EndRibbonSwitch();
+    SwitchRibbon([&] {
+        m_frame.ShowNavigationPane(false);
+        if (merging) m_doc.ClearGroups();
+        if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) m_content.editMode = EDITMODE_PAGE;
+        m_frame.ShowCategory(kCategoryMailNavigation, false);
+        if (!merging) m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
+    });
+    if (merging) m_doc.UpdateAllViews(HINT_RESET_PAGES, nullptr);
     return true;
 }
 
@@ -109,14 +117,15 @@ void LayoutCommands::ShowPatternCategory(int category) {
     m_content.noEnvelope = true;
     m_content.noAddressList = true;
     m_doc.m_bMailsSplit = FALSE;
-    for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
-        m_frame.ShowCategory(pattern, pattern == category);
-    }
-    m_frame.ActivateCategory(category);
-    m_frame.ShowNavigationPane(false);
-    m_content.editMode = EDITMODE_PAGE;
-    m_frame.ShowCategory(kCategoryMailNavigation, false);
-    m_frame.EndRibbonSwitch();
+    SwitchRibbon([this, category] {
+        for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
+            m_frame.ShowCategory(pattern, pattern == category);
+        }
+        m_frame.ActivateCategory(category);
+        m_frame.ShowNavigationPane(false);
+        m_content.editMode = EDITMODE_PAGE;
+        m_frame.ShowCategory(kCategoryMailNavigation, false);
+    });
 }
 
 void LayoutCommands::ShowRibbonForPattern0(bool variableMailLoaded) {

@@ -248,6 +248,7 @@ public:
         Ribbon().RecalcLayout();
     }
     bool IsMinimized() const override { return Ribbon().IsMinimized(); }
+    void SetMinimized(bool minimized) override { Ribbon().ShowPanels(!minimized); }
     void ActivateContextCategory() override {
         Ribbon().SetActivePage(shell::CATEGORY_CONTEXT);
         Ribbon().RecalcLayout();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,9 +66,20 @@ public:
 
 class FakeLayoutFrame final : public ILayoutFrame {
 public:
-    void ShowCategory(int category, bool show) override { shown[category] = show; }
-    void ActivateCategory(int category) override { active = category; }
-    void EndRibbonSwitch() override { ++switches; }
+    void ShowCategory(int category, bool show) override {
+        shown[category] = show;
+        if (minimized) ++changesWhileMinimized;
+    }
+    void ActivateCategory(int category) override {
+        active = category;
+        if (minimized) ++changesWhileMinimized;
+    }
+    void EndRibbonSwitch() override {
+        ++switches;
+        if (minimized) ++changesWhileMinimized;
+    }
+    bool IsMinimized() const override { return minimized; }
+    void SetMinimized(bool minimize) override { minimized = minimize; }
     void ShowNavigationPane(bool show) override { navigationPane = show; }
     void ShowAddressPane(bool show) override { addressPane = show; }
     bool IsNavigationPaneShown() const override { return navigationPane.value_or(false); }
@@ -106,6 +118,8 @@ public:
     std::map<int, bool> shown;
     int active = -1;
     int switches = 0;
+    bool minimized = false;
+    int changesWhileMinimized = 0;
     std::optional<bool> navigationPane;
     std::optional<bool> addressPane;
     std::vector<UINT> questions;
@@ -265,6 +279,36 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
         EXPECT_EQ(m_content.editMode, c.editMode);
         EXPECT_EQ(m_doc->m_bMailsSplit, FALSE);
+    }
+}
+
+// A minimised ribbon shows its panels while its categories change and is
+// minimised again after; an expanded one stays so.
+TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
+    const std::pair<const char*, std::function<void()>> switches[] = {
+        {"pattern 0", [this] { Layout().ShowRibbonForPattern0(true); }},
+        {"pattern 1", [this] { Layout().ShowRibbonForPattern1(true, false); }},
+        {"pattern 2", [this] { Layout().ShowRibbonForPattern2(true, false, true); }},
+        {"show navigation", [this] { Layout().ShowMailNavigation(false, true, false); }},
+        {"hide navigation", [this] { Layout().ShowMailNavigation(false, false, false); }},
+        {"merge",
+         [this] {
+             m_doc->m_bMailsSplit = TRUE;
+             Layout().ShowMailNavigation(true, false, false);
+         }},
+        {"edit mode", [this] { Layout().SetEditMode(EDITMODE_BACK); }},
+    };
+    for (const auto& [what, run] : switches) {
+        for (const bool minimized : {true, false}) {
+            SCOPED_TRACE(testing::Message() << what << " minimized " << minimized);
+            m_layoutFrame.minimized = minimized;
+            m_layoutFrame.changesWhileMinimized = 0;
+            const int before = m_layoutFrame.switches;
+            run();
+            EXPECT_GT(m_layoutFrame.switches, before);
+            EXPECT_EQ(m_layoutFrame.changesWhileMinimized, 0);
+            EXPECT_EQ(m_layoutFrame.minimized, minimized);
+        }
     }
 }
 

@@ -110,13 +110,17 @@ protected:
 // What the layout commands ask of the frame's windows.
 class ILayoutFrame {
 public:
-    // Ribbon categories by index. Every switch of categories ends with
-    // EndRibbonSwitch: the ribbon laid out and redrawn (shown expanded while
-    // it changes), the frame's commands enabled and the context categories
-    // hidden.
+    // Ribbon categories by index. Categories switch while the ribbon shows
+    // its panels (a minimised ribbon is restored first and minimised again
+    // afterwards); every switch ends with EndRibbonSwitch: the ribbon laid
+    // out and redrawn, the frame's commands enabled and the context
+    // categories hidden.
     virtual void ShowCategory(int category, bool show) = 0;
     virtual void ActivateCategory(int category) = 0;
     virtual void EndRibbonSwitch() = 0;
+    // Whether the ribbon shows its tabs alone; minimised or restored.
+    [[nodiscard]] virtual bool IsMinimized() const = 0;
+    virtual void SetMinimized(bool minimized) = 0;
     virtual void ShowNavigationPane(bool show) = 0;
     virtual void ShowAddressPane(bool show) = 0;
     virtual bool IsNavigationPaneShown() const = 0;
@@ -224,6 +228,9 @@ public:
 private:
     // The shared part of the pattern layouts.
     void ShowPatternCategory(int category);
+    // The categories changed with the ribbon expanded; the switch ended.
+    template <class Change>
+    void SwitchRibbon(Change&& change);
     void Rotate(int degrees);
     // The mail number changed by step, when the result is a mail.
     void StepMailNumber(int step);
