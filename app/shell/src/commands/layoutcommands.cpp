@@ -242,6 +242,11 @@ void LayoutCommands::OnSplitByPageCount() {
     }
 }
 
+void LayoutCommands::OnRestartKeywordSplit() {
+    m_doc.LoadMailPages();
+    m_frame.RestartKeywordSplit();
+}
+
 void LayoutCommands::OnAddPages() {
     if (IPageCommands* pages = m_frame.PageView()) {
         if (m_doc.m_bVariableMail) {

@@ -42,16 +42,27 @@ constexpr int ID_POSITION_Y = 32901;
 
 // The commands bound here.
 constexpr int kCommands[] = {
-    commands::ID_TOOL_FIRST,          commands::ID_TOOL_FIRST + 1,
-    commands::ID_TOOL_FIRST + 2,      commands::ID_TOOL_LAST,
-    commands::ID_TOOL_GALLERY,        commands::ID_TOOL_BUTTON,
-    commands::ID_SELECT_TOOL,         commands::ID_MAIL_NUMBER_EDIT,
-    commands::ID_PREVIOUS_MAIL,       commands::ID_NEXT_MAIL,
-    commands::ID_SPLIT_BY_PAGE_COUNT, commands::ID_ROTATE_RIGHT,
-    commands::ID_ROTATE_LEFT,         commands::ID_EDIT_FRONT,
-    commands::ID_EDIT_BACK,           commands::ID_EDIT_WHOLE_SHEET,
-    commands::ID_ADD_PAGES,           commands::ID_ADD_VARIABLE_PAGES,
-    commands::ID_DELETE_PAGES,        commands::ID_DELETE_VARIABLE_PAGES,
+    commands::ID_TOOL_FIRST,
+    commands::ID_TOOL_FIRST + 1,
+    commands::ID_TOOL_FIRST + 2,
+    commands::ID_TOOL_LAST,
+    commands::ID_TOOL_GALLERY,
+    commands::ID_TOOL_BUTTON,
+    commands::ID_SELECT_TOOL,
+    commands::ID_MAIL_NUMBER_EDIT,
+    commands::ID_PREVIOUS_MAIL,
+    commands::ID_NEXT_MAIL,
+    commands::ID_SPLIT_BY_PAGE_COUNT,
+    commands::ID_RESTART_KEYWORD_SPLIT,
+    commands::ID_ROTATE_RIGHT,
+    commands::ID_ROTATE_LEFT,
+    commands::ID_EDIT_FRONT,
+    commands::ID_EDIT_BACK,
+    commands::ID_EDIT_WHOLE_SHEET,
+    commands::ID_ADD_PAGES,
+    commands::ID_ADD_VARIABLE_PAGES,
+    commands::ID_DELETE_PAGES,
+    commands::ID_DELETE_VARIABLE_PAGES,
     commands::ID_MOVE_PAGES,
 };
 constexpr int kPageCommands[] = {commands::ID_ADD_PAGES, commands::ID_ADD_VARIABLE_PAGES,
@@ -228,6 +239,10 @@ public:
         if (dialog.ShowModal() != wxID_OK) return false;
         count = dialog.m_nValue;
         return true;
+    }
+    void RestartKeywordSplit() override {
+        m_frame.RunNewDocumentFlow(shell::flow::FlowCaller::SplitRestart,
+                                   shell::flow::FlowEntry::KeywordPosition);
     }
     commands::ILayoutView* MainView() override { return mainView; }
     commands::IPageCommands* PageView() override { return pageView; }
@@ -432,6 +447,9 @@ void CMainFrame::OnLayoutCommand(int id) {
             break;
         case commands::ID_SPLIT_BY_PAGE_COUNT:
             layout->OnSplitByPageCount();
+            break;
+        case commands::ID_RESTART_KEYWORD_SPLIT:
+            layout->OnRestartKeywordSplit();
             break;
         case commands::ID_ROTATE_RIGHT:
             layout->RotateRight();

@@ -98,6 +98,7 @@ public:
         count = *pageCount;
         return true;
     }
+    void RestartKeywordSplit() override { ++keywordRestarts; }
     ILayoutView* MainView() override { return hasView ? &view : nullptr; }
     commands::IPageCommands* PageView() override { return hasPages ? &pages : nullptr; }
     int ZoomPercent() const override { return zoom; }
@@ -128,6 +129,7 @@ public:
     std::u16string countLabel;
     int timerRestarts = 0;
     std::vector<std::pair<int, int>> pageCountDialogs;
+    int keywordRestarts = 0;
 };
 
 class LayoutCommandsTest : public CommandTest {
@@ -610,6 +612,15 @@ TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
     EXPECT_EQ(m_content.editMode, 1);
     EXPECT_EQ(m_doc->m_nMailCount, 0);
+}
+
+// Command 361: the run's pages read again, then the flow from its keyword
+// choice.
+TEST_F(SplitByCountTest, RestartingTheKeywordSplitReadsTheMailPagesForTheFlow) {
+    ASSERT_TRUE(m_doc->GetPageList(PAGELIST_ALL).empty());
+    Layout().OnRestartKeywordSplit();
+    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), m_kinds.size());
+    EXPECT_EQ(m_layoutFrame.keywordRestarts, 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/commands/layoutcommands.h"
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
@@ -27,6 +28,7 @@
 #include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
+#include "views/areawindow.h"
 #include "win32/folders.h"
 #include "win32/unique_fd.h"
 
@@ -113,6 +115,41 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().GetGroupCount(), 2u);
+}
+
+// Command 361 on a split run: the keyword-position choice, the question
+// before the mails are merged, and the keyword window over the frame;
+// closed without a split, the choice comes back and Cancel ends there.
+TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordWindow) {
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    ASSERT_EQ(Document().GetGroupCount(), 2u);
+    windowtest::BoxSeen merge;
+    bool windowShown = false;
+    bool choiceAgain = false;
+    WhenOpens<dialogs::CSelPageSpecifyDialog>([&](dialogs::CSelPageSpecifyDialog& keyword) {
+        CloseBox(merge, wxID_OK);
+        WhenOpens<views::CSpecifyKeywordFrame>([&](views::CSpecifyKeywordFrame& window) {
+            windowShown = true;
+            EXPECT_EQ(window.m_nCallerKind, 1);
+            EXPECT_EQ(Document().GetGroupCount(), 0u);
+            WhenOpens<dialogs::CSelPageSpecifyDialog>([&](dialogs::CSelPageSpecifyDialog& again) {
+                choiceAgain = true;
+                Click(again, wxID_CANCEL);
+            });
+            window.Close();
+        });
+        keyword.ClickCard(1);
+        Click(keyword, wxID_OK);
+    });
+    RibbonCommand(*m_frame, commands::ID_RESTART_KEYWORD_SPLIT);
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return choiceAgain; }, std::chrono::seconds(20)));
+    Settle();
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(merge.text, langres::WxString(commands::ASK_MERGE_MAILS));
+    EXPECT_EQ(Document().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(Document().m_bMailsSplit, FALSE);
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
 }
 
 TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {

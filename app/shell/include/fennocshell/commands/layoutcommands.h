@@ -39,6 +39,7 @@ inline constexpr int ID_MAIL_COUNT_LABEL = 40043;
 inline constexpr int ID_PREVIOUS_MAIL = 40041;
 inline constexpr int ID_NEXT_MAIL = 40042;
 inline constexpr int ID_SPLIT_BY_PAGE_COUNT = 360;
+inline constexpr int ID_RESTART_KEYWORD_SPLIT = 361;
 inline constexpr int ID_ROTATE_RIGHT = 362;
 inline constexpr int ID_ROTATE_LEFT = 363;
 inline constexpr int ID_EDIT_FRONT = 1119;
@@ -139,6 +140,9 @@ public:
     // The page-count dialog on a proposed count and the run's page count;
     // false when cancelled.
     virtual bool AskPageCount(int proposed, int totalPages, int& count) = 0;
+    // The new-document flow again from its keyword-position choice, as the
+    // restart of a split.
+    virtual void RestartKeywordSplit() = 0;
 
     // The main view; null when the document's first view is none.
     virtual ILayoutView* MainView() = 0;
@@ -219,6 +223,8 @@ public:
 
     // The pages split into mails of a count the user enters.
     void OnSplitByPageCount();
+    // The mail pages read again and split anew by a keyword.
+    void OnRestartKeywordSplit();
 
     void OnAddPages();
     void OnDeletePages();
