@@ -19,6 +19,8 @@ struct FrameContent {
     bool noFormImage = true;
     bool importCancelled = false;
     int editMode = 0;
+    // An input method is composing text in a box of the frame.
+    bool imeComposing = false;
     // The package path that passed the in-use test last.
     std::u16string packagePath;
     bool openCommandActive = false;

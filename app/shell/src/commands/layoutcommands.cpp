@@ -202,6 +202,7 @@ void LayoutCommands::OnSelectTool() {
 }
 
 bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {
+    if (m_content.imeComposing) return false;
     const bool cut = CutAffixText(text);
     if (ILayoutView* view = m_frame.MainView()) view->SetPendingAffixText(text, prefix);
     return cut;

@@ -23,6 +23,7 @@
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "frame/inputmethod.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
 
@@ -332,6 +333,8 @@ void CMainFrame::BindAffixBoxes() {
     for (const auto& [id, prefix] : {std::pair{commands::ID_CONTEXT_PREFIX, true},
                                      std::pair{commands::ID_CONTEXT_SUFFIX, false}}) {
         for (wxComboBox* box : ComboBoxes(this, id)) {
+            shell::WatchComposition(*box,
+                                    [this](bool composing) { m_content.imeComposing = composing; });
             box->Bind(wxEVT_KEY_UP, [this, box, prefix = prefix](wxKeyEvent& event) {
                 event.Skip();
                 std::u16string text = ribbon::U16(box->GetValue());

@@ -480,6 +480,25 @@ TEST_F(LayoutCommandsTest, TypedAffixesGoToTheMainViewCut) {
                                               {u"Messrs. an", true}, {u"Esq.", false}}));
 }
 
+// Keys released while an input method composes leave the box and the view
+// alone; the first after the composition acts.
+TEST_F(LayoutCommandsTest, AffixKeysDoNothingWhileAnInputMethodComposes) {
+    const std::u16string typed =
+        u"\u682A\u5F0F\u4F1A\u793E\u30D5\u30A7\u30CE\u30C3\u30AF\u5546\u4E8B";
+    m_content.imeComposing = true;
+    for (const bool prefix : {true, false}) {
+        std::u16string text = typed;
+        EXPECT_FALSE(Layout().OnAffixKeyUp(prefix, text));
+        EXPECT_EQ(text, typed);
+    }
+    EXPECT_TRUE(m_layoutFrame.view.affixes.empty());
+    m_content.imeComposing = false;
+    std::u16string text = typed;
+    EXPECT_TRUE(Layout().OnAffixKeyUp(true, text));
+    EXPECT_EQ(text, typed.substr(0, commands::kAffixLength));
+    EXPECT_EQ(m_layoutFrame.view.affixes.size(), 1u);
+}
+
 TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
     m_doc->m_nMailCount = 3;
     struct Case {

@@ -1,6 +1,7 @@
 // The frame's layouts and edit modes on a virtual display: the ribbon's
 // pages by document pattern, the edit-mode buttons, and a run of pages split
 // into mails by a page count through the page-count dialog.
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -26,6 +27,7 @@
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "frame/inputmethod.h"
 #include "frame/mainframe.h"
 #include "guitest/windowtest.h"
 #include "register/packagelib.h"
@@ -224,6 +226,30 @@ TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
     m_frame->UpdateContextCategory(none, none);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_CONTEXT));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
+}
+
+// A key released while the input method composes leaves the box alone; the
+// first after the composition ended cuts the text.
+TEST_F(FrameLayout, AffixKeysWaitForTheInputMethodsComposition) {
+    m_frame->ShowRibbonForPattern2(false, false, false);
+    auto* element =
+        dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(m_frame, 32939));
+    ASSERT_NE(element, nullptr);
+    wxComboBox* suffix = element->Combo();
+    void* entry = shell::NativeEntry(*suffix);
+    ASSERT_NE(entry, nullptr);
+    const auto keyUp = [suffix] {
+        wxKeyEvent event(wxEVT_KEY_UP);
+        event.SetEventObject(suffix);
+        suffix->ProcessWindowEvent(event);
+    };
+    suffix->ChangeValue("Sehr geehrte Damen");
+    g_signal_emit_by_name(entry, "preedit-changed", "\xE3\x81\x8B");
+    keyUp();
+    EXPECT_EQ(suffix->GetValue(), "Sehr geehrte Damen");
+    g_signal_emit_by_name(entry, "preedit-changed", "");
+    keyUp();
+    EXPECT_EQ(suffix->GetValue(), "Sehr geehr");
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ public:
 
     // A key released in the prefix or suffix box: its text, cut to the
     // length an address block takes, is handed to the main view. True when
-    // the box must show the cut text.
+    // the box must show the cut text. Nothing while an input method
+    // composes: the text is not the user's yet.
     bool OnAffixKeyUp(bool prefix, std::u16string& text);
 
     void OnMailNumberEdit() { m_frame.RestartMailNumberTimer(); }
