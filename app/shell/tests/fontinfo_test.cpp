@@ -45,6 +45,33 @@ TEST(FontInfo, FindsTheFamilyOfTheLanguageOrNothing) {
     EXPECT_EQ(info.FindName(1031, kNameFamily), std::nullopt);
 }
 
+// The name shown for a face: the language's first non-empty family name,
+// else the last non-empty US-English one, else none.
+TEST(FontInfo, ShownFamilyNameFallsBackToTheLastEnglishName) {
+    NameTable table;
+    table.Add(3, 1, 1041, 1, "");
+    table.Add(3, 1, 1041, 4, "\xE6\x98\x8E\xE6\x9C\x9D Regular");
+    table.Add(3, 1, 1041, 1, "\xE6\x98\x8E\xE6\x9C\x9D");
+    table.Add(3, 1, 1041, 1, "Second");
+    table.Add(3, 1, 1033, 1, "Mincho");
+    table.Add(3, 1, 1033, 1, "Mincho Std");
+    table.Add(3, 1, 1033, 1, "");
+    table.Add(3, 1, 1031, 4, "Mincho Standard");
+    CFontInfo info;
+    ASSERT_TRUE(info.LoadNameTable(table.Bytes()));
+    const std::pair<std::uint16_t, std::optional<std::u16string>> cases[] = {
+        {1041, u"\u660e\u671d"}, {1033, u"Mincho"}, {1031, u"Mincho Std"}};
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(language);
+        EXPECT_EQ(ShownFamilyName(info, language), shown);
+    }
+    NameTable styleOnly;
+    styleOnly.Add(3, 1, 1033, 4, "Mincho Regular");
+    styleOnly.Add(3, 1, 1033, 1, "");
+    ASSERT_TRUE(info.LoadNameTable(styleOnly.Bytes()));
+    EXPECT_EQ(ShownFamilyName(info, 1041), std::nullopt);
+}
+
 // A malformed font: each row breaks one offset or length of the table.
 TEST(FontInfo, OffsetsAndLengthsOutsideTheTableReadNothing) {
     struct Case {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fennocshell/fontinfo.h"
+
 class CFontCombo : public wxComboBox {
 public:
     CFontCombo();
@@ -21,6 +23,10 @@ public:
     // Shows the face of this name (in any of its languages); a name not
     // listed is shown as typed.
     void SelectFace(const std::u16string& name);
+    // Shows a face as the marks store it: by the name the font installed or
+    // standing in for it records for the list's language; the first face
+    // when no font's names can be read for it.
+    void ShowFace(const std::u16string& face);
 
 private:
     struct Entry {
@@ -28,6 +34,7 @@ private:
         std::u16string english;
     };
     std::vector<Entry> m_faces;
+    std::uint16_t m_language = kLanguageUsEnglish;
 
     wxDECLARE_DYNAMIC_CLASS(CFontCombo);
 };

@@ -30,8 +30,8 @@ bool LoadNameTable(CFontInfo& info, const FontFace& face);
 // Reads the naming table of the face of this name, installed or substituted;
 // false for an empty name, or when no font can stand for it.
 bool LoadNameTable(CFontInfo& info, const std::u16string& faceName);
-// The family name the font records for the language; fontconfig's family
-// when it records none.
+// The family name the face is shown by in the language (ShownFamilyName);
+// fontconfig's family when its font records none.
 std::u16string FamilyName(const FontFace& face, std::uint16_t languageId);
 
 }  // namespace shell

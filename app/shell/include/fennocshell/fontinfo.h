@@ -57,3 +57,8 @@ private:
 // Family name (name id 1) in US English, the language the view stores.
 constexpr std::uint16_t kNameFamily = 1;
 constexpr std::uint16_t kLanguageUsEnglish = 1033;
+
+// The family name a face is shown by in a language: the first non-empty
+// family name the table records for the language, else the last non-empty
+// one in US English; none when it records neither.
+std::optional<std::u16string> ShownFamilyName(const CFontInfo& info, std::uint16_t languageId);

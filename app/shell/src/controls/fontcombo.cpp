@@ -14,6 +14,7 @@ CFontCombo::CFontCombo(wxWindow* parent, wxWindowID id)
                  wxCB_DROPDOWN) {}
 
 void CFontCombo::Fill(std::uint16_t languageId) {
+    m_language = languageId;
     m_faces.clear();
     for (const shell::FontFace& face : shell::ListTrueTypeFaces()) {
         m_faces.push_back(
@@ -34,6 +35,15 @@ std::u16string CFontCombo::GetFaceName() const {
     shell::FontFace face;
     if (shell::FindFace(typed, face)) return shell::FamilyName(face, kLanguageUsEnglish);
     return typed;
+}
+
+void CFontCombo::ShowFace(const std::u16string& face) {
+    CFontInfo info;
+    if (!shell::LoadNameTable(info, face)) {
+        if (!IsListEmpty()) SetSelection(0);
+        return;
+    }
+    SelectFace(ShownFamilyName(info, m_language).value_or(face));
 }
 
 void CFontCombo::SelectFace(const std::u16string& name) {

@@ -111,7 +111,7 @@ bool LoadNameTable(CFontInfo& info, const std::u16string& faceName) {
 std::u16string FamilyName(const FontFace& face, std::uint16_t languageId) {
     CFontInfo info;
     if (LoadNameTable(info, face)) {
-        if (auto name = info.FindName(languageId, kNameFamily)) return *name;
+        if (auto name = ShownFamilyName(info, languageId)) return *name;
     }
     return win32::Utf8ToUtf16(face.family);
 }

@@ -161,6 +161,18 @@ void ShowLength(wxWindow* root, int id, const std::optional<double>& length, boo
     ShowEditText(root, id, text);
 }
 
+// The font combo shows a face as the marks store it; none leaves it without
+// a chosen face.
+void ShowFace(wxWindow* root, const std::optional<std::u16string>& face) {
+    for (auto* font : Elements<CMFCRibbonFontComboBox>(root, commands::ID_CONTEXT_FONT_FACE)) {
+        if (face) {
+            font->Combo()->ShowFace(*face);
+        } else {
+            font->Combo()->SetSelection(wxNOT_FOUND);
+        }
+    }
+}
+
 void SelectItem(wxWindow* root, int id, int item) {
     for (auto* gallery : Elements<ribbon::CRibbonGallery>(root, id)) gallery->Select(item);
     for (auto* list : Elements<ribbon::CRibbonListButton>(root, id)) list->Select(item);
@@ -271,8 +283,8 @@ public:
     }
     void ShowValues(const commands::ContextValues& values) override {
         wxWindow* root = &m_frame;
-        for (const auto& [id, text] : {std::pair{commands::ID_CONTEXT_FONT_FACE, &values.fontFace},
-                                       std::pair{commands::ID_CONTEXT_FONT_SIZE, &values.fontSize},
+        ShowFace(root, values.fontFace);
+        for (const auto& [id, text] : {std::pair{commands::ID_CONTEXT_FONT_SIZE, &values.fontSize},
                                        std::pair{commands::ID_CONTEXT_PREFIX, &values.prefix},
                                        std::pair{commands::ID_CONTEXT_SUFFIX, &values.suffix}}) {
             for (wxComboBox* box : ComboBoxes(root, id)) ShowInCombo(box, *text);

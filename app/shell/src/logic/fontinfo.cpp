@@ -68,6 +68,19 @@ void CFontInfo::GetNextName(NameCursor& cursor, NAMERECORD& record, std::u16stri
     if (++*cursor >= m_nRecords) cursor.reset();
 }
 
+std::optional<std::u16string> ShownFamilyName(const CFontInfo& info, std::uint16_t languageId) {
+    std::optional<std::u16string> english;
+    NAMERECORD record;
+    std::u16string name;
+    for (NameCursor cursor = info.FirstRecord(); cursor;) {
+        info.GetNextName(cursor, record, name);
+        if (record.nameId != kNameFamily || name.empty()) continue;
+        if (record.languageId == languageId) return name;
+        if (record.languageId == kLanguageUsEnglish) english = name;
+    }
+    return english;
+}
+
 std::optional<std::u16string> CFontInfo::FindName(std::uint16_t languageId,
                                                   std::uint16_t nameId) const {
     NAMERECORD record;

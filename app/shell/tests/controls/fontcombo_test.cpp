@@ -85,6 +85,21 @@ TEST(FontCombo, ShowsTheInterfaceLanguagesNamesAndGivesTheEnglishName) {
         EXPECT_EQ(combo->GetValue(), langres::ToWx(c.shown));
         EXPECT_EQ(combo->GetFaceName(), u"IPAGothic");
     }
+    // A face as a mark stores it: by its name in the list's language, a
+    // face not installed by the names of the font standing in for it, and
+    // one whose names cannot be read as the first face.
+    shell::FontFace substitute;
+    ASSERT_TRUE(shell::FindSubstituteFace(u"No Such Face", substitute));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        combo->Fill(c.language);
+        combo->ShowFace(u"IPAGothic");
+        EXPECT_EQ(combo->GetValue(), langres::ToWx(c.shown));
+        combo->ShowFace(u"No Such Face");
+        EXPECT_EQ(combo->GetValue(), langres::ToWx(shell::FamilyName(substitute, c.language)));
+        combo->ShowFace(u"");
+        EXPECT_EQ(combo->GetSelection(), 0);
+    }
     // A typed name in another language, and a face not installed.
     combo->SetValue(langres::ToWx(kGothicJapanese));
     combo->Fill(kLanguageUsEnglish);

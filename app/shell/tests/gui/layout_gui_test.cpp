@@ -23,12 +23,14 @@
 #include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
+#include "fennocshell/fontfaces.h"
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/inputmethod.h"
 #include "frame/mainframe.h"
+#include "frame/ribbonfontcombo.h"
 #include "guitest/windowtest.h"
 #include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
@@ -250,6 +252,26 @@ TEST_F(FrameLayout, AffixKeysWaitForTheInputMethodsComposition) {
     g_signal_emit_by_name(entry, "preedit-changed", "");
     keyUp();
     EXPECT_EQ(suffix->GetValue(), "Sehr geehr");
+}
+
+// The font combo shows a mark's face by the names of the font that stands
+// for it; a face whose names cannot be read shows the first face.
+TEST_F(FrameLayout, TheFontComboShowsTheFaceByItsFontsNames) {
+    m_frame->ShowRibbonForPattern2(false, false, false);
+    auto* font = dynamic_cast<CMFCRibbonFontComboBox*>(shell::FindElement(m_frame, 32878));
+    ASSERT_NE(font, nullptr);
+    shell::FontFace substitute;
+    ASSERT_TRUE(shell::FindSubstituteFace(u"No Such Face", substitute));
+    CDrawAddressMark mark;
+    const std::vector<const CDrawObj*> none;
+    const std::vector<const CDrawObj*> one{&mark};
+    mark.SetFaceName(u"No Such Face");
+    m_frame->UpdateContextCategory(one, none);
+    EXPECT_EQ(font->Combo()->GetValue(),
+              langres::ToWx(shell::FamilyName(substitute, kLanguageUsEnglish)));
+    mark.SetFaceName(u"");
+    m_frame->UpdateContextCategory(one, none);
+    EXPECT_EQ(font->Combo()->GetSelection(), 0);
 }
 
 }  // namespace
