@@ -4,6 +4,7 @@
 // choosers and the message boxes are answered by script.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -130,29 +131,50 @@ TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
     EXPECT_TRUE(m_frame->m_content.noVariableMail);
 }
 
-TEST_F(FrameCommands, OpeningAPackageAnotherHolderKeepsIsRefusedWithTheError) {
-    WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-    m_session->RunDueNewDocumentFlow();
-    const fs::path held = m_dir.path() / "held.vqd";
-    std::ofstream(held) << "package";
-    const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
-    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
-
-    windowtest::BoxSeen seen;
-    // The refused choice is said why; the chooser then asks again, and the
-    // user gives up.
-    ChooseFile(held, [&seen] {
-        WhenOpens<wxGenericMessageDialog>([&seen](wxGenericMessageDialog& box) {
-            seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
-            WhenOpens<wxFileDialog>([](wxFileDialog& again) { again.EndModal(wxID_CANCEL); });
-            box.EndModal(wxID_OK);
+// The open command on a package that another holder keeps locked: the
+// package file dialog refuses it with the in-use error, the chooser asks
+// again and the user gives up; nothing is opened.
+class HeldPackageOpen : public FrameCommands {
+protected:
+    void SetUp() override {
+        FrameCommands::SetUp();
+        WhenOpens<dialogs::CSelMailTypeDialog>(
+            [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
+        m_session->RunDueNewDocumentFlow();
+        std::ofstream(m_held) << "package";
+        ASSERT_TRUE(m_holder);
+        ASSERT_EQ(::flock(m_holder.get(), LOCK_EX), 0);
+    }
+    void OpenHeldAndGiveUp() {
+        windowtest::BoxSeen seen;
+        ChooseFile(m_held, [&seen] {
+            WhenOpens<wxGenericMessageDialog>([&seen](wxGenericMessageDialog& box) {
+                seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(),
+                        box.GetParent()};
+                WhenOpens<wxFileDialog>([](wxFileDialog& again) { again.EndModal(wxID_CANCEL); });
+                box.EndModal(wxID_OK);
+            });
         });
-    });
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
-    Settle();
-    EXPECT_NE(seen.text.Find(langres::WxString(ERR_FILE_IN_USE)), wxNOT_FOUND) << seen.text;
-    EXPECT_TRUE(Document().GetPathName().empty());
+        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        Settle();
+        EXPECT_NE(seen.text.Find(langres::WxString(ERR_FILE_IN_USE)), wxNOT_FOUND) << seen.text;
+        EXPECT_TRUE(Document().GetPathName().empty());
+    }
+
+    const fs::path m_held = m_dir.path() / "held.vqd";
+    const win32::UniqueFd m_holder{
+        ::open(m_held.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)};
+};
+
+TEST_F(HeldPackageOpen, IsRefusedWithTheError) {
+    OpenHeldAndGiveUp();
+}
+
+// The package the open command chose last (since saved under another name)
+// is no package of this document: held elsewhere, it is refused too.
+TEST_F(HeldPackageOpen, IsRefusedAlsoWhenTheOpenCommandChoseItLast) {
+    m_frame->SetRememberedPackagePath(win32::FromLinuxPath(m_held.string()));
+    OpenHeldAndGiveUp();
 }
 
 TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
