@@ -240,16 +240,10 @@ private:
         return ShowMessageById(textId, &m_frame, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     }
     void ShowError(int category, int code) { ::ShowErrorMessage(&m_frame, 0, category, code); }
-    // The mail navigation shown, or hidden with the address pane shown.
-    void ShowMailNavigation(bool navigation) {
-        if (navigation) {
-            m_frame.ShowMailNavigation();
-            return;
-        }
-        m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
-        m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
-        m_frame.ShowPane(m_frame.m_wndAddressPane, true);
-        m_frame.m_wndRibbonBar->RecalcLayout();
+    // The frame's one switch of the mail navigation: hidden, the address
+    // pane shows only a loaded list.
+    bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
+        return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
     }
     // The panes and the document's categories hidden.
     void HideDocumentView() {
@@ -406,9 +400,9 @@ private:
         }
         void DeselectAll() override { m_frame.ClearMarkSelection(); }
 
-        void ShowMailNavigation(bool /*show*/, bool navigation, bool /*activate*/) override {
+        void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
             Sync sync(m_owner);
-            m_owner.ShowMailNavigation(navigation);
+            m_owner.ShowMailNavigation(askToMerge, navigation, hideAddressPane);
         }
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
         void HideMailNavigation() override {
@@ -571,10 +565,9 @@ private:
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         }
         void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
-        bool ShowMailNavigation(bool /*merge*/, bool show, bool /*keepMail*/) override {
+        bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
             Flags flags(*this);
-            m_owner.ShowMailNavigation(show);
-            return true;
+            return m_owner.ShowMailNavigation(askToMerge, show, hideAddressPane);
         }
         void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
             m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));

@@ -41,6 +41,7 @@ using namespace framedriver;
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
+constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int kLetterPages = 6;
 
 class FrameCommands : public testing::Test {
@@ -60,6 +61,13 @@ protected:
         Settle();
     }
     CFennocDoc& Document() { return *m_session->Document(); }
+    // The start's chain cancelled: the empty start.
+    void CancelStartChain() {
+        WhenOpens<dialogs::CSelMailTypeDialog>(
+            [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
+        m_session->RunDueNewDocumentFlow();
+        Settle();
+    }
 
     // The start's chain: a variable-mail document of the letters, split
     // into mails of two pages and an envelope page each.
@@ -117,10 +125,7 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
 }
 
 TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
-    WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-    m_session->RunDueNewDocumentFlow();
-    Settle();
+    CancelStartChain();
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
@@ -138,9 +143,7 @@ class HeldPackageOpen : public FrameCommands {
 protected:
     void SetUp() override {
         FrameCommands::SetUp();
-        WhenOpens<dialogs::CSelMailTypeDialog>(
-            [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-        m_session->RunDueNewDocumentFlow();
+        CancelStartChain();
         std::ofstream(m_held) << "package";
         ASSERT_TRUE(m_holder);
         ASSERT_EQ(::flock(m_holder.get(), LOCK_EX), 0);
@@ -192,6 +195,22 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     EXPECT_FALSE(m_frame->m_content.noVariableMail);
     const fs::path shot = windowtest::SaveScreenshot(*m_frame, "frame_after_import");
     if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';
+}
+
+// A list that reads as CSV but that the package does not take as an address
+// list (it has no ".csv" name) leaves the frame without a list, and no
+// address pane shows one.
+TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
+    CancelStartChain();
+    const fs::path list = m_dir.path() / "names.txt";
+    std::ofstream(list) << "name,zip\r\nA,1\r\nB,2\r\n";
+    const BoxCatcher boxes;
+    ChooseFile(list);
+    RibbonCommand(*m_frame, ID_IMPORT_ADDRESS_LIST);
+    Settle();
+    EXPECT_TRUE(m_frame->m_content.noAddressList);
+    EXPECT_TRUE(m_frame->GetAddressList().GetRows().empty());
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 
 }  // namespace

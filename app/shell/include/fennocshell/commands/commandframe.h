@@ -110,7 +110,7 @@ public:
     virtual bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) = 0;
 
     // Panes and views after an import.
-    virtual void ShowMailNavigation(bool show, bool navigation, bool activate) = 0;
+    virtual void ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
     virtual void HideAddressPane() = 0;
     // The navigation pane hidden and the ribbon back to the categories of a
     // document without mails.
