@@ -407,9 +407,7 @@ private:
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
         void HideMailNavigation() override {
             Sync sync(m_owner);
-            m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
-            m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
-            m_frame.m_wndRibbonBar->RecalcLayout();
+            m_owner.ShowMailNavigation(false, false, false);
         }
         void FillAddressFieldCombo() override { m_frame.FillAddressFieldCombo(); }
         void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }

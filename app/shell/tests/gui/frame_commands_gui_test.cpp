@@ -193,6 +193,9 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     EXPECT_EQ(replaced.text, langres::WxString(commands::MSG_VARIABLE_MAIL_REPLACED));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), 4u);
     EXPECT_FALSE(m_frame->m_content.noVariableMail);
+    // The split mails went with the old pages.
+    EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetNavigationPane()));
     const fs::path shot = windowtest::SaveScreenshot(*m_frame, "frame_after_import");
     if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';
 }
