@@ -399,6 +399,7 @@ private:
             m_frame.AddRegionObject(region, rect);
         }
         void DeselectAll() override { m_frame.ClearMarkSelection(); }
+        void EndInsertTool() override { m_frame.m_tools.insertTool = false; }
 
         void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
             Sync sync(m_owner);

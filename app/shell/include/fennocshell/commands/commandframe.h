@@ -126,6 +126,8 @@ public:
     virtual void RemoveViewRegionObject(REGIONTYPE region) = 0;
     virtual void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
     virtual void DeselectAll() = 0;
+    // The main view's rectangle tool put away: a click selects again.
+    virtual void EndInsertTool() = 0;
 
 protected:
     ~ICommandFrame() = default;
