@@ -94,8 +94,11 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
         return ERR_FILE_NOT_FOUND;
     }
     if (path == m_services.frame->GetRememberedPackagePath()) return 0;
+    // Remembered only once it passed, so that a package held elsewhere is
+    // tested again on the next attempt.
+    if (win32::GetReadShare(path) != win32::ReadShare::Readable) return ERR_FILE_IN_USE;
     m_services.frame->SetRememberedPackagePath(path);
-    return win32::GetReadShare(path) == win32::ReadShare::Readable ? 0 : ERR_FILE_IN_USE;
+    return 0;
 }
 
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {

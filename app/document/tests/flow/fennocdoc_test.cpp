@@ -25,7 +25,8 @@
 namespace doc_test {
 namespace {
 
-// A file that cannot be opened changes nothing in the document.
+// A file that cannot be opened changes nothing in the document, also when
+// it is chosen again.
 TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     const std::string present = m_temp.path().string() + "/locked.vqd";
     WriteAll(present, "package");
@@ -43,7 +44,9 @@ TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
         m_messages.errors.clear();
         fakeplatform::Reset();
         EXPECT_EQ(m_doc->OnOpenDocument(win32::FromLinuxPath(row.path)), FALSE);
-        EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, row.error}}));
+        EXPECT_EQ(m_doc->OnOpenDocument(win32::FromLinuxPath(row.path)), FALSE);
+        EXPECT_EQ(m_messages.errors,
+                  (std::vector<std::pair<int, int>>{{0, row.error}, {0, row.error}}));
         EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), 2u);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").empty());

@@ -144,6 +144,7 @@ void FrameCommands::KeepMarksOfColumns(int columns) {
 }
 
 void FrameCommands::OnCreateEnvelopeImage() {
+    m_frame.EndInsertTool();
     const std::u16string folder = m_frame.TemporaryFolder();
     const std::u16string file = folder + kEnvelopeImageName;
     if (m_frame.FileExists(file)) m_frame.DeleteFile(file);

@@ -234,16 +234,10 @@ private:
         return ShowMessageById(textId, &m_frame, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     }
     void ShowError(int category, int code) { ::ShowErrorMessage(&m_frame, 0, category, code); }
-    // The mail navigation shown, or hidden with the address pane shown.
-    void ShowMailNavigation(bool navigation) {
-        if (navigation) {
-            m_frame.ShowMailNavigation();
-            return;
-        }
-        m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
-        m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
-        m_frame.ShowPane(m_frame.m_wndAddressPane, true);
-        m_frame.m_wndRibbonBar->RecalcLayout();
+    // The frame's one switch of the mail navigation: hidden, the address
+    // pane shows only a loaded list.
+    bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
+        return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
     }
     // The panes and the document's categories hidden.
     void HideDocumentView() {
@@ -397,17 +391,16 @@ private:
             m_frame.AddRegionObject(region, rect);
         }
         void DeselectAll() override { m_frame.ClearMarkSelection(); }
+        void EndInsertTool() override { m_frame.m_tools.insertTool = false; }
 
-        void ShowMailNavigation(bool /*show*/, bool navigation, bool /*activate*/) override {
+        void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
             Sync sync(m_owner);
-            m_owner.ShowMailNavigation(navigation);
+            m_owner.ShowMailNavigation(askToMerge, navigation, hideAddressPane);
         }
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
         void HideMailNavigation() override {
             Sync sync(m_owner);
-            m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
-            m_frame.m_wndRibbonBar->ShowCategory(shell::CATEGORY_MAIL_NAVIGATION, false);
-            m_frame.m_wndRibbonBar->RecalcLayout();
+            m_owner.ShowMailNavigation(false, false, false);
         }
         void FillAddressFieldCombo() override { m_frame.FillAddressFieldCombo(); }
         void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }
@@ -535,8 +528,8 @@ private:
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         }
         void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
-        bool ShowMailNavigation(bool merge, bool show, bool hideAddressPane) override {
-            return m_frame.ShowMailNavigation(merge, show, hideAddressPane);
+        bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
+            return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
         }
         void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
             m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));
@@ -622,7 +615,7 @@ bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
     if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         dialog.Check().m_bHasDocument = true;
         dialog.Check().m_strDocumentPath = document->GetPathName();
-        dialog.Check().m_strPreviousPath = m_strPackagePath;
+        dialog.Check().m_strPreviousPath = document->m_strPackagePath;
     }
     const bool chosen = dialog.DoModal(path) == IDOK;
     m_bPackageDialogUsed = true;

@@ -116,6 +116,7 @@ TEST_F(EnvelopeTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceItIsThere) 
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_commandFrame.mailNavigations, row.navigations);
         EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        EXPECT_EQ(m_commandFrame.insertToolEnds, 1);
         // The earlier file is gone; a new one stays only when it was not
         // imported.
         EXPECT_EQ(m_commandFrame.files.count(kImage), row.jobOk && row.imports == 0 ? 1u : 0u);

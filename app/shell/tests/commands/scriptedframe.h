@@ -116,6 +116,7 @@ public:
         addedRegionRects.push_back(rect);
     }
     void DeselectAll() override { viewSteps.emplace_back("deselect"); }
+    void EndInsertTool() override { ++insertToolEnds; }
 
     // Scripts: the file dialogs' answers (empty: cancelled), the questions'
     // answers and the printer dialog's OKs (none left: cancelled).
@@ -168,6 +169,7 @@ public:
     int mailNavigationHidden = 0;
     int addressComboFills = 0;
     int selectionDeletes = 0;
+    int insertToolEnds = 0;
 
 private:
     template <typename T>

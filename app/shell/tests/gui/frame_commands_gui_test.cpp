@@ -4,6 +4,7 @@
 // choosers and the message boxes are answered by script.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -42,6 +43,7 @@ using namespace framedriver;
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
+constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int kLetterPages = 6;
 
 class FrameCommands : public testing::Test {
@@ -61,6 +63,13 @@ protected:
         Settle();
     }
     CFennocDoc& Document() { return *m_session->Document(); }
+    // The start's chain cancelled: the empty start.
+    void CancelStartChain() {
+        WhenOpens<dialogs::CSelMailTypeDialog>(
+            [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
+        m_session->RunDueNewDocumentFlow();
+        Settle();
+    }
 
     // The start's chain: a variable-mail document of the letters, split
     // into mails of two pages and an envelope page each.
@@ -153,10 +162,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
 }
 
 TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
-    WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-    m_session->RunDueNewDocumentFlow();
-    Settle();
+    CancelStartChain();
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
@@ -167,29 +173,48 @@ TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
     EXPECT_TRUE(m_frame->m_content.noVariableMail);
 }
 
-TEST_F(FrameCommands, OpeningAPackageAnotherHolderKeepsIsRefusedWithTheError) {
-    WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-    m_session->RunDueNewDocumentFlow();
-    const fs::path held = m_dir.path() / "held.vqd";
-    std::ofstream(held) << "package";
-    const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
-    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
-
-    windowtest::BoxSeen seen;
-    // The refused choice is said why; the chooser then asks again, and the
-    // user gives up.
-    ChooseFile(held, [&seen] {
-        WhenOpens<wxGenericMessageDialog>([&seen](wxGenericMessageDialog& box) {
-            seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
-            WhenOpens<wxFileDialog>([](wxFileDialog& again) { again.EndModal(wxID_CANCEL); });
-            box.EndModal(wxID_OK);
+// The open command on a package that another holder keeps locked: the
+// package file dialog refuses it with the in-use error, the chooser asks
+// again and the user gives up; nothing is opened.
+class HeldPackageOpen : public FrameCommands {
+protected:
+    void SetUp() override {
+        FrameCommands::SetUp();
+        CancelStartChain();
+        std::ofstream(m_held) << "package";
+        ASSERT_TRUE(m_holder);
+        ASSERT_EQ(::flock(m_holder.get(), LOCK_EX), 0);
+    }
+    void OpenHeldAndGiveUp() {
+        windowtest::BoxSeen seen;
+        ChooseFile(m_held, [&seen] {
+            WhenOpens<wxGenericMessageDialog>([&seen](wxGenericMessageDialog& box) {
+                seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(),
+                        box.GetParent()};
+                WhenOpens<wxFileDialog>([](wxFileDialog& again) { again.EndModal(wxID_CANCEL); });
+                box.EndModal(wxID_OK);
+            });
         });
-    });
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
-    Settle();
-    EXPECT_NE(seen.text.Find(langres::WxString(ERR_FILE_IN_USE)), wxNOT_FOUND) << seen.text;
-    EXPECT_TRUE(Document().GetPathName().empty());
+        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        Settle();
+        EXPECT_NE(seen.text.Find(langres::WxString(ERR_FILE_IN_USE)), wxNOT_FOUND) << seen.text;
+        EXPECT_TRUE(Document().GetPathName().empty());
+    }
+
+    const fs::path m_held = m_dir.path() / "held.vqd";
+    const win32::UniqueFd m_holder{
+        ::open(m_held.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)};
+};
+
+TEST_F(HeldPackageOpen, IsRefusedWithTheError) {
+    OpenHeldAndGiveUp();
+}
+
+// The package the open command chose last (since saved under another name)
+// is no package of this document: held elsewhere, it is refused too.
+TEST_F(HeldPackageOpen, IsRefusedAlsoWhenTheOpenCommandChoseItLast) {
+    m_frame->SetRememberedPackagePath(win32::FromLinuxPath(m_held.string()));
+    OpenHeldAndGiveUp();
 }
 
 TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
@@ -205,8 +230,27 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     EXPECT_EQ(replaced.text, langres::WxString(commands::MSG_VARIABLE_MAIL_REPLACED));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), 4u);
     EXPECT_FALSE(m_frame->m_content.noVariableMail);
+    // The split mails went with the old pages.
+    EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetNavigationPane()));
     const fs::path shot = windowtest::SaveScreenshot(*m_frame, "frame_after_import");
     if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';
+}
+
+// A list that reads as CSV but that the package does not take as an address
+// list (it has no ".csv" name) leaves the frame without a list, and no
+// address pane shows one.
+TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
+    CancelStartChain();
+    const fs::path list = m_dir.path() / "names.txt";
+    std::ofstream(list) << "name,zip\r\nA,1\r\nB,2\r\n";
+    const BoxCatcher boxes;
+    ChooseFile(list);
+    RibbonCommand(*m_frame, ID_IMPORT_ADDRESS_LIST);
+    Settle();
+    EXPECT_TRUE(m_frame->m_content.noAddressList);
+    EXPECT_TRUE(m_frame->GetAddressList().GetRows().empty());
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ public:
     virtual bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) = 0;
 
     // Panes and views after an import.
-    virtual void ShowMailNavigation(bool show, bool navigation, bool activate) = 0;
+    virtual void ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
     virtual void HideAddressPane() = 0;
     // The navigation pane hidden and the ribbon back to the categories of a
     // document without mails.
@@ -102,6 +102,8 @@ public:
     virtual void RemoveViewRegionObject(REGIONTYPE region) = 0;
     virtual void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
     virtual void DeselectAll() = 0;
+    // The main view's rectangle tool put away: a click selects again.
+    virtual void EndInsertTool() = 0;
 
 protected:
     ~ICommandFrame() = default;

@@ -97,7 +97,7 @@ public:
     virtual void ShowRibbonForPattern2(bool activate, bool envelopes, bool addresses) = 0;
     virtual void SetEditModeFront() = 0;
     // The mail navigation; false when the user declined to merge the mails.
-    virtual bool ShowMailNavigation(bool merge, bool show, bool hideAddressPane) = 0;
+    virtual bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
     virtual void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) = 0;
     // The keyword window over the disabled frame; it calls the flow back.
     virtual void OpenKeywordWindow(FlowCaller caller) = 0;
