@@ -244,9 +244,10 @@ int CloseMessageBoxes(x11test::Screen& screen, pid_t pid, unsigned long window,
     return closed;
 }
 
+// Text: a pixel whose three channels add up to less than 300.
 bool IsDark(unsigned long rgb) {
-    const unsigned long sum = (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF);
-    return sum < 3 * 100;
+    constexpr unsigned long kDarkSum = 300;
+    return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) < kDarkSum;
 }
 
 // A click on the ribbon's first tab: the first label of the topmost row of

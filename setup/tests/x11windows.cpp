@@ -171,14 +171,14 @@ Picture Screen::Capture(unsigned long window) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes{};
     XWindowAttributes rootAttributes{};
-    int x = 0;
-    int y = 0;
+    int left = 0;
+    int top = 0;
     Window child = 0;
     if (XGetWindowAttributes(display, window, &attributes) == 0 ||
         XGetWindowAttributes(display, root, &rootAttributes) == 0 ||
-        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child) == 0)
+        XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child) == 0)
         return {};
-    XImage* image = XGetImage(display, root, x, y, static_cast<unsigned int>(attributes.width),
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned int>(attributes.width),
                               static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     const Visual* visual = rootAttributes.visual;
