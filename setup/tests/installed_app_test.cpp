@@ -251,17 +251,16 @@ bool IsDark(unsigned long rgb) {
 }
 
 // A click on the ribbon's first tab: the first label of the topmost row of
-// text in the window.
-void ClickFirstTab(x11test::Screen& screen, unsigned long window) {
+// text in the window; false when the window shows no text.
+bool ClickFirstTab(x11test::Screen& screen, unsigned long window) {
     const x11test::Picture picture = screen.Capture(window);
-    ASSERT_GT(picture.width, 0);
     std::optional<int> top;
     for (int y = 0; y < picture.height && !top; ++y) {
         for (int x = 0; x < picture.width && !top; ++x) {
             if (IsDark(picture.At(x, y))) top = y;
         }
     }
-    ASSERT_TRUE(top) << "no text in the window";
+    if (!top) return false;
     std::optional<int> left;
     for (int x = 0; x < picture.width && !left; ++x) {
         for (int y = *top; y < std::min(*top + 8, picture.height) && !left; ++y) {
@@ -269,6 +268,7 @@ void ClickFirstTab(x11test::Screen& screen, unsigned long window) {
         }
     }
     screen.Click(window, *left + 8, *top + 4);
+    return true;
 }
 
 // The centre of the place where the picture shows the icon's opaque pixels
@@ -306,20 +306,25 @@ std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, con
     return std::nullopt;
 }
 
-// A click on the button that shows the toolkit's print icon.
-void ClickPrintButton(x11test::Screen& screen, unsigned long window) {
+// The start category shown and its print button clicked, as a user does
+// once the application takes input: the message boxes over the window
+// closed, the ribbon's first tab clicked until the button that shows the
+// toolkit's print icon is there; how many boxes were closed, none when the
+// icon did not show.
+std::optional<int> ClickPrintButton(x11test::Screen& screen, pid_t pid, unsigned long window) {
     const wxImage icon = wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR).ConvertToImage();
-    ASSERT_TRUE(icon.IsOk());
+    int boxes = 0;
     std::optional<std::pair<int, int>> place;
-    PollFor<bool>(10s, [&]() -> std::optional<bool> {
-        place = FindIcon(screen.Capture(window), icon);
-        if (!place) return std::nullopt;
-        return true;
-    });
+    for (int attempt = 0; attempt < 6 && !place && icon.IsOk(); ++attempt) {
+        boxes += CloseMessageBoxes(screen, pid, window, "open" + std::to_string(attempt));
+        if (!ClickFirstTab(screen, window)) continue;
+        place = PollFor<std::pair<int, int>>(
+            10s, [&] { return FindIcon(screen.Capture(window), icon); });
+    }
     KeepPicture(screen.Capture(window), "print_button");
-    ASSERT_TRUE(place) << "no print icon (" << icon.GetWidth() << "x" << icon.GetHeight()
-                       << ") in the window";
+    if (!place) return std::nullopt;
     screen.Click(window, place->first, place->second);
+    return boxes;
 }
 
 // The application's profile names the PDF driver's printer as the target
@@ -420,13 +425,11 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     ASSERT_TRUE(window) << "no main window; shown: " << screen.DescribeWindowsOf(app.Pid());
     EXPECT_EQ(screen.Title(*window),
               "letters.vqd - " + Title(InstalledProgramFolder() / "liblangpack.so"));
-    const int boxes = CloseMessageBoxes(screen, app.Pid(), *window, "open");
-    if (boxes > 0) std::cout << "message boxes closed after the open: " << boxes << '\n';
-
-    // The start category's tab, then its print button; the print settings
-    // dialog is confirmed with Enter.
-    ASSERT_NO_FATAL_FAILURE(ClickFirstTab(screen, *window));
-    ASSERT_NO_FATAL_FAILURE(ClickPrintButton(screen, *window));
+    // The print button of the start category; the print settings dialog
+    // is confirmed with Enter.
+    const std::optional<int> boxes = ClickPrintButton(screen, app.Pid(), *window);
+    ASSERT_TRUE(boxes) << "no print icon in the window";
+    if (*boxes > 0) std::cout << "message boxes closed after the open: " << *boxes << '\n';
     const std::optional<unsigned long> settings =
         PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
     ASSERT_TRUE(settings) << "no print settings dialog";
