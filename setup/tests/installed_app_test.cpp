@@ -1,26 +1,46 @@
 // The application as the built setup installs it, started from the program
 // folder on the display: its main window comes up in the chosen language,
-// it runs on the installed libraries, and it ends cleanly when the user
-// closes the window.
+// it runs on the installed libraries, it prints a package named on its
+// command line to the PDF driver's printer as a user does it with the
+// pointer and the keyboard, and it ends cleanly when the user closes the
+// window.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/artprov.h>
+#include <wx/image.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "docfakes.h"
 #include "document/appresources.h"
+#include "document/fennocdoc.h"
 #include "langres/langres.h"
+#include "register/packagelib.h"
 #include "setup_fixture.h"
+#include "spooler/printer.h"
+#include "testsupport/freshprocess.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/profile.h"
 #include "win32/text.h"
 #include "x11windows.h"
 
@@ -30,6 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // The main window's least size; the splash is smaller.
 constexpr int kFrameMinSize = 400;
@@ -37,20 +58,25 @@ constexpr int kFrameMinSize = 400;
 // The exit status once the process ended within the limit; a zero limit
 // only looks.
 std::optional<int> WaitExit(pid_t pid, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = Clock::now() + limit;
     do {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (limit > 0s) std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < end);
+    } while (Clock::now() < end);
     return std::nullopt;
 }
 
-void Kill(pid_t pid) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+// Asks found every 100 ms until it gives a value or the limit passes.
+template <class T>
+std::optional<T> PollFor(std::chrono::seconds limit,
+                         const std::function<std::optional<T>()>& found) {
+    for (const auto end = Clock::now() + limit;; std::this_thread::sleep_for(100ms)) {
+        if (std::optional<T> value = found()) return value;
+        if (Clock::now() >= end) return std::nullopt;
+    }
 }
 
 // The files the process has mapped from a folder.
@@ -70,6 +96,252 @@ std::string Title(const fs::path& library) {
     langres::LangResources resources;
     if (!resources.Load(win32::Utf8ToUtf16(library.string()))) return {};
     return win32::Utf16ToUtf8(resources.LoadString(IDS_APP_TITLE));
+}
+
+fs::path InstalledProgramFolder() {
+    return win32::LocationPath(win32::Location::ProgramFolder);
+}
+
+// The installed application started with arguments after its name; killed
+// when the test leaves it running.
+class InstalledApp {
+public:
+    explicit InstalledApp(const std::vector<std::string>& args) {
+        const std::string path = (InstalledProgramFolder() / "Fennoc").string();
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (::posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+    }
+    ~InstalledApp() {
+        if (m_pid == 0 || m_status) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    InstalledApp(const InstalledApp&) = delete;
+    InstalledApp& operator=(const InstalledApp&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    bool Started() const { return m_pid != 0; }
+    std::optional<int> Exit(std::chrono::seconds limit) {
+        if (!m_status) m_status = WaitExit(m_pid, limit);
+        return m_status;
+    }
+
+    // The main window once it shows; none when the application ends first
+    // or shows none within a minute.
+    std::optional<unsigned long> MainWindow(x11test::Screen& screen) {
+        const std::optional<unsigned long> window =
+            PollFor<unsigned long>(60s, [&]() -> std::optional<unsigned long> {
+                if (Exit(0s)) return 0;
+                return screen.MainWindowOf(m_pid, kFrameMinSize);
+            });
+        if (window == 0ul) return std::nullopt;
+        return window;
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::optional<int> m_status;
+};
+
+// A picture of the display kept as a PNG file in the folder TOLVANE_SHOTS
+// names, when it names one.
+void KeepPicture(const x11test::Picture& picture, const std::string& name) {
+    const char* folder = std::getenv("TOLVANE_SHOTS");
+    if (folder == nullptr || picture.width == 0) return;
+    wxImage image(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long rgb = picture.At(x, y);
+            image.SetRGB(x, y, static_cast<unsigned char>(rgb >> 16),
+                         static_cast<unsigned char>(rgb >> 8), static_cast<unsigned char>(rgb));
+        }
+    }
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+    fs::create_directories(folder);
+    image.SaveFile((fs::path(folder) / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+constexpr char kPackageVariable[] = "SETUP_TEST_PACKAGE";
+constexpr int kLetterPages = 3;
+constexpr int kMails = 2;
+constexpr int kEnglishRow = 1;
+
+// In a process of its own machine root: a package of two mails, each the
+// letter's pages on A4 and an envelope page, written where the variable
+// says.
+void MakePackage() {
+    const char* file = std::getenv(kPackageVariable);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+    const testsupport::TempDir dir;
+    printertest::UseNoCups(dir.path());
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(dir / "letter.pdf", kLetterPages));
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(dir / "envelopes.pdf", kMails));
+    doc_test::FakeFrame frame;
+    doc_test::FakeViews views;
+    doc_test::FakeProgressRunner progress;
+    doc_test::FakeMessageBox messages;
+    CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
+    NEWDOCSETTINGS settings{};
+    settings.envelopeTray = static_cast<INPUTTRAY>(4);
+    settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
+    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
+    settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+    doc.ApplyNewDocumentSettings(settings);
+    ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+    const auto path = [&dir](const char* name) {
+        return win32::FromLinuxPath((dir / name).string());
+    };
+    ASSERT_EQ(doc.ImportEnclosure(path("letter.pdf"), 8), TRUE);
+    ASSERT_EQ(doc.ImportEnvelope(path("envelopes.pdf")), TRUE);
+    ASSERT_EQ(doc.BuildMailsFromEnvelopes(TRUE), TRUE);
+    frame.promptAnswer = win32::FromLinuxPath(file);
+    ASSERT_EQ(doc.DoSave(u"", TRUE), TRUE) << testing::PrintToString(messages.errors);
+    doc.OnCloseDocument();
+}
+
+const testsupport::FreshCase kFreshCases[] = {{"MakePackage", &MakePackage}};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+// A4 and the 233 x 296 mm envelope sheet, in points.
+constexpr double kA4Width = 595.28;
+constexpr double kA4Length = 841.89;
+constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
+constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
+
+// A key pressed on a window of the application until the window goes, as a
+// user presses again when nothing happens; false when it stays.
+bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long keysym,
+                unsigned long modifier = 0) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        screen.Focus(window);
+        std::this_thread::sleep_for(300ms);
+        screen.PressKey(keysym, modifier);
+        if (PollFor<bool>(10s, [&]() -> std::optional<bool> {
+                if (screen.IsShown(window)) return std::nullopt;
+                return true;
+            }))
+            return true;
+    }
+    return false;
+}
+
+// Closes the message boxes the application shows over its main window with
+// Enter, as a user does; how many there were.
+int CloseMessageBoxes(x11test::Screen& screen, pid_t pid, unsigned long window,
+                      const std::string& moment) {
+    int closed = 0;
+    // A box may follow the one closed.
+    while (const std::optional<unsigned long> box =
+               PollFor<unsigned long>(2s, [&] { return screen.OtherWindowOf(pid, window); })) {
+        KeepPicture(screen.Capture(*box), moment + "_box" + std::to_string(closed));
+        if (!AnswerWith(screen, *box, XK_Return) || ++closed == 10) break;
+    }
+    return closed;
+}
+
+// Text: a pixel whose three channels add up to less than 300.
+bool IsDark(unsigned long rgb) {
+    constexpr unsigned long kDarkSum = 300;
+    return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) < kDarkSum;
+}
+
+// A click on the ribbon's first tab: the first label of the topmost row of
+// text in the window; false when the window shows no text.
+bool ClickFirstTab(x11test::Screen& screen, unsigned long window) {
+    const x11test::Picture picture = screen.Capture(window);
+    std::optional<int> top;
+    for (int y = 0; y < picture.height && !top; ++y) {
+        for (int x = 0; x < picture.width && !top; ++x) {
+            if (IsDark(picture.At(x, y))) top = y;
+        }
+    }
+    if (!top) return false;
+    std::optional<int> left;
+    for (int x = 0; x < picture.width && !left; ++x) {
+        for (int y = *top; y < std::min(*top + 8, picture.height) && !left; ++y) {
+            if (IsDark(picture.At(x, y))) left = x;
+        }
+    }
+    screen.Click(window, *left + 8, *top + 4);
+    return true;
+}
+
+// The centre of the place where the picture shows the icon's opaque pixels
+// (each colour channel within a tolerance), none when no place shows at
+// least nine tenths of them.
+std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, const wxImage& icon) {
+    std::vector<std::tuple<int, int, unsigned long>> opaque;
+    for (int y = 0; y < icon.GetHeight(); ++y) {
+        for (int x = 0; x < icon.GetWidth(); ++x) {
+            if (icon.HasAlpha() && icon.GetAlpha(x, y) != 255) continue;
+            opaque.emplace_back(x, y,
+                                static_cast<unsigned long>(icon.GetRed(x, y)) << 16 |
+                                    static_cast<unsigned long>(icon.GetGreen(x, y)) << 8 |
+                                    icon.GetBlue(x, y));
+        }
+    }
+    const auto near = [](unsigned long a, unsigned long b) {
+        for (int shift : {16, 8, 0}) {
+            const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+            if (d > 24 || d < -24) return false;
+        }
+        return true;
+    };
+    const std::size_t allowed = opaque.size() / 10;
+    for (int top = 0; top + icon.GetHeight() <= picture.height; ++top) {
+        for (int left = 0; left + icon.GetWidth() <= picture.width; ++left) {
+            std::size_t misses = 0;
+            for (const auto& [x, y, rgb] : opaque) {
+                if (!near(picture.At(left + x, top + y), rgb) && ++misses > allowed) break;
+            }
+            if (misses <= allowed && !opaque.empty())
+                return std::pair(left + icon.GetWidth() / 2, top + icon.GetHeight() / 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// The start category shown and its print button clicked, as a user does
+// once the application takes input: the message boxes over the window
+// closed, the ribbon's first tab clicked until the button that shows the
+// toolkit's print icon is there; how many boxes were closed, none when the
+// icon did not show.
+std::optional<int> ClickPrintButton(x11test::Screen& screen, pid_t pid, unsigned long window) {
+    const wxImage icon = wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR).ConvertToImage();
+    int boxes = 0;
+    std::optional<std::pair<int, int>> place;
+    for (int attempt = 0; attempt < 6 && !place && icon.IsOk(); ++attempt) {
+        boxes += CloseMessageBoxes(screen, pid, window, "open" + std::to_string(attempt));
+        if (!ClickFirstTab(screen, window)) continue;
+        place = PollFor<std::pair<int, int>>(
+            10s, [&] { return FindIcon(screen.Capture(window), icon); });
+    }
+    KeepPicture(screen.Capture(window), "print_button");
+    if (!place) return std::nullopt;
+    screen.Click(window, place->first, place->second);
+    return boxes;
+}
+
+// The application's profile names the PDF driver's printer as the target
+// printer, with the usual limit of four enclosure sheets a mail.
+void ChoosePdfDriverPrinter() {
+    const std::u16string ini = win32::FromLinuxPath(
+        (setuptest::CommonAppData() / "Orvex" / "Brisander Tool" / "Fennoc.ini").string());
+    const struct {
+        const WCHAR* section;
+        const WCHAR* key;
+        const WCHAR* value;
+    } values[] = {{u"print", u"printername", PDF_DRIVER_PRINTER_NAME},
+                  {u"print", u"drivername", PDF_DRIVER_PRINTER_NAME},
+                  {u"limit", u"max_enclosure_num", u"4"}};
+    for (const auto& v : values) {
+        ASSERT_NE(WritePrivateProfileStringW(v.section, v.key, v.value, ini.c_str()), FALSE);
+    }
 }
 
 struct Case {
@@ -93,51 +365,109 @@ TEST(InstalledApplication, StartsInTheChosenLanguageOnItsOwnLibrariesAndClosesCl
         ASSERT_FALSE(ui.progress.empty());
         ASSERT_EQ(ui.progress.back(), "finish ok");
 
-        const fs::path program =
-            fs::path(win32::LocationPath(win32::Location::ProgramFolder)) / "Fennoc";
-        const std::string path = program.string();
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
-
-        std::optional<unsigned long> window;
-        std::optional<int> ended;
-        for (auto end = std::chrono::steady_clock::now() + 60s;
-             !window && !ended && std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(100ms)) {
-            window = screen.MainWindowOf(pid, kFrameMinSize);
-            ended = WaitExit(pid, 0s);
-        }
-        ASSERT_FALSE(ended) << "the installed application ended at its start: " << *ended;
-        if (!window) {
-            const std::string shown = screen.DescribeWindowsOf(pid);
-            Kill(pid);
-            FAIL() << "the installed application showed no main window; shown: " << shown;
-        }
+        InstalledApp app({});
+        ASSERT_TRUE(app.Started());
+        const std::optional<unsigned long> window = app.MainWindow(screen);
+        ASSERT_FALSE(app.Exit(0s))
+            << "the installed application ended at its start: " << *app.Exit(0s);
+        ASSERT_TRUE(window) << "the installed application showed no main window; shown: "
+                            << screen.DescribeWindowsOf(app.Pid());
         EXPECT_EQ(screen.Title(*window), title);
         // Its libraries are the installed ones, none of the build's.
-        EXPECT_FALSE(MappedFrom(pid, program.parent_path() / "libcompat_win32.so").empty());
-        EXPECT_EQ(MappedFrom(pid, buildLibraries), std::vector<std::string>{});
+        EXPECT_FALSE(
+            MappedFrom(app.Pid(), InstalledProgramFolder() / "libcompat_win32.so").empty());
+        EXPECT_EQ(MappedFrom(app.Pid(), buildLibraries), std::vector<std::string>{});
 
         // A fresh start opens the new-document chain over the frame; the
         // user cancels it before closing the frame.
-        std::optional<unsigned long> chain;
-        for (auto end = std::chrono::steady_clock::now() + 30s;
-             !chain && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(100ms)) {
-            chain = screen.OtherWindowOf(pid, *window);
-        }
-        ASSERT_TRUE(chain) << "no new-document dialog; shown: " << screen.DescribeWindowsOf(pid);
+        const std::optional<unsigned long> chain =
+            PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
+        ASSERT_TRUE(chain) << "no new-document dialog; shown: "
+                           << screen.DescribeWindowsOf(app.Pid());
         screen.AskToClose(*chain);
-        for (auto end = std::chrono::steady_clock::now() + 30s;
-             screen.OtherWindowOf(pid, *window) && std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(100ms)) {
-        }
+        PollFor<bool>(30s, [&]() -> std::optional<bool> {
+            if (screen.OtherWindowOf(app.Pid(), *window)) return std::nullopt;
+            return true;
+        });
 
         screen.AskToClose(*window);
-        const std::optional<int> status = WaitExit(pid, 30s);
-        if (!status) Kill(pid);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(app.Exit(30s), 0);
     }
+}
+
+TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinter) {
+    x11test::Screen screen;
+    ASSERT_TRUE(screen.IsOpen()) << "no display";
+    ASSERT_TRUE(screen.TakesTestInput());
+    const testsupport::TempDir dir;
+    const fs::path package = dir / "letters.vqd";
+    std::string made;
+    ASSERT_TRUE(testsupport::RunFreshCase("MakePackage", made,
+                                          {std::string(kPackageVariable) + "=" + package.string()}))
+        << made;
+
+    setuptest::BuiltSetup built;
+    setuptest::PlayedUi ui(built.context, kEnglishRow);
+    setup::RunSetup(built.context, ui, 0x0409);
+    ASSERT_FALSE(ui.progress.empty());
+    ASSERT_EQ(ui.progress.back(), "finish ok");
+    printertest::UseNoCups(dir.path());
+    ASSERT_NO_FATAL_FAILURE(ChoosePdfDriverPrinter());
+
+    const fs::path pdf =
+        fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
+    std::error_code ec;
+    fs::remove(pdf, ec);
+
+    InstalledApp app({package.string()});
+    ASSERT_TRUE(app.Started());
+    const std::optional<unsigned long> window = app.MainWindow(screen);
+    ASSERT_TRUE(window) << "no main window; shown: " << screen.DescribeWindowsOf(app.Pid());
+    EXPECT_EQ(screen.Title(*window),
+              "letters.vqd - " + Title(InstalledProgramFolder() / "liblangpack.so"));
+    // The print button of the start category; the print settings dialog
+    // is confirmed with Enter.
+    const std::optional<int> boxes = ClickPrintButton(screen, app.Pid(), *window);
+    ASSERT_TRUE(boxes) << "no print icon in the window";
+    if (*boxes > 0) std::cout << "message boxes closed after the open: " << *boxes << '\n';
+    const std::optional<unsigned long> settings =
+        PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
+    ASSERT_TRUE(settings) << "no print settings dialog";
+    KeepPicture(screen.Capture(*settings), "print_settings");
+    ASSERT_TRUE(AnswerWith(screen, *settings, XK_Return)) << "the print settings stay open";
+
+    // The PDF driver's printer writes the job into the documents folder;
+    // the run ends when its progress window has gone.
+    const bool printed = PollFor<bool>(120s, [&]() -> std::optional<bool> {
+                             if (!fs::exists(pdf) || screen.OtherWindowOf(app.Pid(), *window))
+                                 return std::nullopt;
+                             return true;
+                         }).has_value();
+    KeepPicture(screen.Capture(*window), "printed");
+    ASSERT_TRUE(printed) << "no PDF at " << pdf
+                         << "; shown: " << screen.DescribeWindowsOf(app.Pid());
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(pdf);
+    constexpr int kPagesPerMail = kLetterPages + 1;
+    ASSERT_EQ(facts.pages, kMails * kPagesPerMail);
+    for (int page = 0; page < facts.pages; ++page) {
+        SCOPED_TRACE(page);
+        const bool envelope = page % kPagesPerMail == kLetterPages;
+        EXPECT_NEAR(facts.sizes[page].first, envelope ? kEnvelopeWidth : kA4Width, 0.5);
+        EXPECT_NEAR(facts.sizes[page].second, envelope ? kEnvelopeLength : kA4Length, 0.5);
+    }
+    // The job went through the installed driver.
+    EXPECT_FALSE(MappedFrom(app.Pid(), InstalledProgramFolder() / "libpdfdriver.so").empty());
+
+    // The user closes the window and does not keep the changes.
+    screen.AskToClose(*window);
+    const std::optional<unsigned long> question =
+        PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
+    ASSERT_TRUE(question) << "no save question";
+    KeepPicture(screen.Capture(*question), "save_question");
+    EXPECT_TRUE(AnswerWith(screen, *question, XK_n, XK_Alt_L)) << "the save question stays open";
+    const int closing = CloseMessageBoxes(screen, app.Pid(), *window, "close");
+    if (closing > 0) std::cout << "message boxes closed after the close: " << closing << '\n';
+    EXPECT_EQ(app.Exit(30s), 0);
 }
 
 }  // namespace

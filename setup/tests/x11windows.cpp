@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
+#include <bit>
 #include <cstring>
 
 namespace x11test {
@@ -82,13 +85,35 @@ void SendClose(Display* display, Window window) {
     XFlush(display);
 }
 
+// A channel of a pixel as 0 to 255, by the channel's mask.
+unsigned long Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+    const unsigned long top = mask >> std::countr_zero(mask);
+    return value * 255 / top;
+}
+
+// Windows of other processes may go at any moment: a request about one that
+// has gone fails quietly instead of ending the program.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool IsMapped(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 }  // namespace
 
 struct Screen::Connection {
     DisplayPtr display{XOpenDisplay(nullptr)};
 };
 
-Screen::Screen() : m_connection(std::make_unique<Connection>()) {}
+Screen::Screen() : m_connection(std::make_unique<Connection>()) {
+    XSetErrorHandler(&IgnoreError);
+}
 Screen::~Screen() = default;
 
 bool Screen::IsOpen() const {
@@ -119,6 +144,10 @@ std::string Screen::DescribeWindowsOf(pid_t pid) {
     return text;
 }
 
+bool Screen::IsShown(unsigned long window) {
+    return IsMapped(m_connection->display.get(), window);
+}
+
 std::string Screen::Title(unsigned long window) {
     Display* display = m_connection->display.get();
     return Property(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
@@ -126,6 +155,81 @@ std::string Screen::Title(unsigned long window) {
 
 void Screen::AskToClose(unsigned long window) {
     SendClose(m_connection->display.get(), window);
+}
+
+bool Screen::TakesTestInput() {
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    return XTestQueryExtension(m_connection->display.get(), &event, &error, &major, &minor) != 0;
+}
+
+Picture Screen::Capture(unsigned long window) {
+    Display* display = m_connection->display.get();
+    // What the screen shows where the window is.
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XWindowAttributes rootAttributes{};
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        XGetWindowAttributes(display, root, &rootAttributes) == 0 ||
+        XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child) == 0)
+        return {};
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    const Visual* visual = rootAttributes.visual;
+    Picture picture{attributes.width, attributes.height, {}};
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) *
+                           static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back(Channel(pixel, visual->red_mask) << 16 |
+                                     Channel(pixel, visual->green_mask) << 8 |
+                                     Channel(pixel, visual->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+void Screen::Click(unsigned long window, int x, int y) {
+    Display* display = m_connection->display.get();
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XSync(display, False);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void Screen::Focus(unsigned long window) {
+    Display* display = m_connection->display.get();
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void Screen::PressKey(unsigned long keysym, unsigned long modifier) {
+    Display* display = m_connection->display.get();
+    const auto send = [display](unsigned long sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False,
+                          CurrentTime);
+        XSync(display, False);
+    };
+    if (modifier != 0) send(modifier, true);
+    send(keysym, true);
+    send(keysym, false);
+    if (modifier != 0) send(modifier, false);
 }
 
 }  // namespace x11test
