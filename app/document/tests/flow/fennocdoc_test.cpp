@@ -65,6 +65,20 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     EXPECT_TRUE(m_messages.errors.empty());
 }
 
+// The views learn of the close with the package gone: the document is no
+// longer set up, so none of them asks for its pages again.
+TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
+    ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
+    std::vector<BOOL> setUpAtClose;
+    m_views.onHint = [this, &setUpAtClose](UPDATEHINT hint) {
+        if (hint != HINT_DOCUMENT_CLOSED) return;
+        setUpAtClose.push_back(m_doc->m_bSetUp);
+        EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
+    };
+    m_doc->OnCloseDocument();
+    EXPECT_EQ(setUpAtClose, std::vector<BOOL>{FALSE});
+}
+
 // The failures after the package was opened reset the document.
 TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     struct Row {
