@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testsupport/tempdir.h"
 
@@ -82,20 +83,31 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
     return picture;
 }
 
-bool WriteNumberedPdf(const std::filesystem::path& path, int count) {
+bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_pdf_surface_create(path.c_str(), 595, 842), cairo_surface_destroy);
     {
         const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
                                                                     cairo_destroy);
-        for (int page = 1; page <= count; ++page) {
-            cairo_move_to(cr.get(), 72, 100);
-            cairo_show_text(cr.get(), ("Page " + std::to_string(page)).c_str());
+        for (const PdfPageLines& page : pages) {
+            for (const PdfLine& line : page) {
+                cairo_set_font_size(cr.get(), line.size);
+                cairo_move_to(cr.get(), line.x, line.y);
+                cairo_show_text(cr.get(), line.text.c_str());
+            }
             cairo_show_page(cr.get());
         }
     }
     cairo_surface_finish(surface.get());
     return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool WriteNumberedPdf(const std::filesystem::path& path, int count) {
+    std::vector<PdfPageLines> pages;
+    for (int page = 1; page <= count; ++page) {
+        pages.push_back({PdfLine{.text = "Page " + std::to_string(page)}});
+    }
+    return WriteTextPdf(path, pages);
 }
 
 int ImageObjects(const std::filesystem::path& path) {

@@ -293,5 +293,8 @@ void CFennocDoc::OnCloseDocument() {
     invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
     invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
     invoker.ZT7_ClosePackage();
+    // Without its package the document has nothing to show: the views that
+    // answer the hint must not ask for its pages again.
+    m_bSetUp = FALSE;
     Hint(HINT_DOCUMENT_CLOSED);
 }

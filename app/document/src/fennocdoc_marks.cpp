@@ -122,6 +122,10 @@ void CFennocDoc::LoadGraphicsObjects() {
 }
 
 void CFennocDoc::LoadRegionObject(REGIONTYPE region) {
+    // Only an area that holds a form image has a paste rectangle: asking
+    // another one is a failure the invoker reports.
+    UINT image = 0;
+    if (!Invoker().ZT7_GetFormImageId(region, image) || image == 0) return;
     DBLRECT rect{};
     if (!Invoker().ZT7_GetPasteRect(region, rect) || rect.width == 0 || rect.height == 0) return;
     const double scale = GetDisplayDpi() / 96.0;

@@ -73,6 +73,8 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
         // The dialogs recognise the PDF output driver by this text.
         EXPECT_EQ(LoadString(module.handle, 117), PDF_DRIVER_PRINTER_NAME);
         EXPECT_FALSE(LoadString(module.handle, 143).empty());
+        // A new document's title, which names its print jobs.
+        EXPECT_FALSE(LoadString(module.handle, 142).empty());
 
         HRSRC about = FindResourceW(module.handle, MAKEINTRESOURCEW(192), u"RT_RCDATA");
         ASSERT_NE(about, nullptr);

@@ -36,8 +36,22 @@ struct PdfPicture {
 // read.
 PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi);
 
-// Writes a PDF of count A4 pages (595 x 842 points), page n showing the
-// line "Page n"; false when it cannot be written.
+// A line of text on a page: its baseline starts x points from the left
+// edge and y points from the top.
+struct PdfLine {
+    double x = 72;
+    double y = 100;
+    std::string text;
+    double size = 10;  // points
+};
+using PdfPageLines = std::vector<PdfLine>;
+
+// Writes a PDF of A4 pages (595 x 842 points), one for each entry, showing
+// its lines; false when it cannot be written.
+bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages);
+
+// Writes a PDF of count A4 pages, page n showing the line "Page n"; false
+// when it cannot be written.
 bool WriteNumberedPdf(const std::filesystem::path& path, int count);
 
 // The image objects of a PDF file that keeps its object dictionaries

@@ -68,6 +68,20 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     EXPECT_TRUE(m_messages.errors.empty());
 }
 
+// The views learn of the close with the package gone: the document is no
+// longer set up, so none of them asks for its pages again.
+TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
+    ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
+    std::vector<BOOL> setUpAtClose;
+    m_views.onHint = [this, &setUpAtClose](UPDATEHINT hint) {
+        if (hint != HINT_DOCUMENT_CLOSED) return;
+        setUpAtClose.push_back(m_doc->m_bSetUp);
+        EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
+    };
+    m_doc->OnCloseDocument();
+    EXPECT_EQ(setUpAtClose, std::vector<BOOL>{FALSE});
+}
+
 // The failures after the package was opened reset the document.
 TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     struct Row {
@@ -404,11 +418,18 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
                      record->text = static_cast<WCHAR*>(std::calloc(4, sizeof(WCHAR)));
                      return true;
                  });
+    // Form images in the panels; the back one has no paste rectangle, and
+    // the whole sheet none to ask for.
+    FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE region, UINT& id) {
+        id = region == REGIONTYPE_WHOLE_SHEET ? 0 : 5;
+        return true;
+    });
     FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
         rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
         return true;
     });
     m_doc->LoadGraphicsObjects();
+    EXPECT_EQ(fakeplatform::CallsOf("GetPasteRect").size(), 2u);
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     const auto* number = dynamic_cast<const CDrawPageNumber*>(m_doc->GetMarks()[0].get());
     ASSERT_NE(number, nullptr);

@@ -15,15 +15,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../flow/docfakes.h"
+#include "asyncbridge/messages.h"
 #include "document/drawtool.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
 #include "document/marks.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
+#include "testsupport/fakewindow.h"
 #include "testsupport/freshprocess.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/pdf_facts.h"
@@ -32,6 +35,7 @@
 #include "toolviewfake.h"
 #include "win32/folders.h"
 #include "win32/text.h"
+#include "win32/window.h"
 
 namespace {
 
@@ -115,10 +119,17 @@ void ExpectLetters(const CFennocDoc& doc) {
 
 class DocumentOnPlatform : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+    static void SetUpTestSuite() {
+        ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+        // The application's start makes the folder of its profile.
+        fs::create_directories(fs::path(win32::LocationPath(win32::Location::CommonAppData)) /
+                               "Orvex/Brisander Tool");
+    }
     void SetUp() override { printertest::UseNoCups(m_dir.path()); }
 
+    // A new document, whose invoker posts its errors to m_errors.
     std::unique_ptr<CFennocDoc> MakeDocument() {
+        CZT7Invoker::InitializeInvoker(m_errors.hwnd());
         return std::make_unique<CFennocDoc>(
             DocServices{&m_frame, &m_views, &m_progress, &m_messages});
     }
@@ -160,7 +171,19 @@ protected:
         return doc;
     }
 
+    // The error pairs the invoker posted so far.
+    std::vector<std::pair<int, int>> PostedErrors() {
+        win32::DispatchPending();
+        std::vector<std::pair<int, int>> errors;
+        for (const auto& message : m_errors.Messages(WM_ZT7_ERROR)) {
+            errors.emplace_back(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
+        }
+        m_errors.Clear();
+        return errors;
+    }
+
     testsupport::TempDir m_dir;
+    testsupport::FakeWindow m_errors{u"TolvaneDocPlatformErrors"};
     FakeFrame m_frame;
     FakeViews m_views;
     FakeProgressRunner m_progress;
@@ -360,6 +383,46 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
     EXPECT_TRUE(testsupport::RunFreshCase("ReopenMailing", output,
                                           {std::string(kReopenVariable) + "=" + file}))
         << output;
+}
+
+// A package opened again asks only for the form-image areas it holds: no
+// error for the areas without an image, and a region frame for each one
+// with an image and a paste rectangle.
+TEST_F(DocumentOnPlatform, AReopenedPackageAsksOnlyForItsFormImageAreas) {
+    constexpr DBLRECT kPaste{10, 20, 300, 150};
+    const struct {
+        const char* name;
+        bool frontImage;
+    } rows[] = {{"no form image", false}, {"a front form image", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::u16string package = Path("mailing.vqd");
+        ASSERT_NO_FATAL_FAILURE(MakeMailing(package));
+        {
+            const std::unique_ptr<CFennocDoc> doc = OpenSplitMailing(package);
+            ASSERT_NE(doc, nullptr);
+            EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
+            CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+            if (row.frontImage) {
+                ASSERT_TRUE(invoker.ZT7_AddImage(REGIONTYPE_FRONT));
+                ASSERT_TRUE(invoker.ZT7_SetPasteRect(REGIONTYPE_FRONT, kPaste));
+            }
+            ASSERT_EQ(doc->DoSave(package, TRUE), TRUE);
+            doc->OnCloseDocument();
+        }
+        m_views.regions.clear();
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+        EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
+        ExpectLetters(*doc);
+        ASSERT_EQ(m_views.regions.size(), row.frontImage ? 1u : 0u);
+        if (row.frontImage) {
+            const double scale = GetDisplayDpi() / 96.0;
+            EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
+            EXPECT_NEAR(m_views.regions[0].second.width, kPaste.width * scale, 1e-6);
+        }
+        doc->OnCloseDocument();
+    }
 }
 
 // Whether the office converter's program is on the search path.

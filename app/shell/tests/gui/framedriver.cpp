@@ -4,12 +4,14 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <typeinfo>
 
 #include "frame/mainframe.h"
+#include "views/areawindow.h"
 
 namespace framedriver {
 
@@ -106,6 +108,29 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
         }
         chooser.EndModal(wxID_OK);
     });
+}
+
+void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
+    const views::CAreaGeometry& geometry = view.Geometry();
+    const POINT origin = geometry.PageOrigin();
+    const auto screen = [&](LONG x, LONG y) {
+        return view.ClientToScreen(wxPoint(static_cast<int>(x * geometry.Zoom()) - origin.x,
+                                           static_cast<int>(y * geometry.Zoom()) - origin.y));
+    };
+    const wxPoint from = screen(pageArea.left, pageArea.top);
+    const wxPoint to = screen(pageArea.right, pageArea.bottom);
+    const auto pump = [] {
+        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    };
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(from);
+    pump();
+    pointer.MouseDown();
+    windowtest::PumpUntil([&] { return view.Marking().IsDragging(); });
+    pointer.MouseMove((from + to) / 2);
+    pointer.MouseMove(to);
+    pump();
+    pointer.MouseUp();
 }
 
 void CloseBox(windowtest::BoxSeen& seen, int button) {

@@ -17,6 +17,9 @@
 #include "guitest/windowtest.h"
 
 class CMainFrame;
+namespace views {
+class CSpecifyAreaView;
+}
 
 namespace framedriver {
 
@@ -77,6 +80,10 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
 
 // The next message box closed with button, what it showed kept.
 void CloseBox(windowtest::BoxSeen& seen, int button);
+
+// A drag over the page area (96-DPI pixels of the page) with the display
+// server's pointer, from its top-left to its bottom-right corner.
+void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
 
 // The next dialog of the kind closed with OK, after before ran.
 template <class Dialog>

@@ -1,0 +1,255 @@
+// The main road of a variable-mail document as a new user walks it, from a
+// fresh start of the application on a virtual display: a PDF of letters
+// imported through the new-document chain, split where the keyword marked
+// in the keyword window stands, printed from the ribbon to the PDF driver's
+// printer; then saved, the application closed and started again, the
+// package opened and printed once more.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/appsession.h"
+#include "dialogs/newdocumentdialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/propertiesdialog.h"
+#include "document/fennocdoc.h"
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "langres/langres.h"
+#include "register/packagelib.h"
+#include "spooler/printer.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
+#include "views/areawindow.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using windowtest::Click;
+using namespace framedriver;
+
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_PRINTER_PROPERTIES = 32215;
+constexpr int kPrinterChoice = 1058;
+
+// Every letter opens with the keyword line; each of its pages names the
+// customer and the page.
+constexpr const char* kKeyword = "CUSTOMER LETTER";
+// The keyword line's band on the A4 page, in 96-DPI pixels of the page.
+constexpr RECT kKeywordArea{80, 105, 420, 145};
+
+struct Letter {
+    std::string customer;
+    int pages;
+};
+const std::vector<Letter> kLetters{{"1001", 3}, {"1002", 2}, {"1003", 4}};
+
+std::string PageLine(const Letter& letter, int page) {
+    return "Customer " + letter.customer + " page " + std::to_string(page) + " of " +
+           std::to_string(letter.pages);
+}
+
+bool WriteLetters(const fs::path& path) {
+    std::vector<testsupport::PdfPageLines> pages;
+    for (const Letter& letter : kLetters) {
+        for (int page = 1; page <= letter.pages; ++page) {
+            testsupport::PdfPageLines lines{{.y = 200, .text = PageLine(letter, page)}};
+            if (page == 1) lines.push_back({.x = 72, .y = 100, .text = kKeyword, .size = 14});
+            pages.push_back(std::move(lines));
+        }
+    }
+    return testsupport::WriteTextPdf(path, pages);
+}
+
+class RoadVariableMail : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+    void SetUp() override {
+        printertest::UseNoCups(m_dir.path());
+        ASSERT_TRUE(WriteLetters(m_dir.path() / "letters.pdf"));
+        ASSERT_NO_FATAL_FAILURE(StartApplication());
+    }
+    void TearDown() override {
+        if (m_session == nullptr) return;
+        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
+        m_session.reset();
+        Settle();
+    }
+
+    void StartApplication() {
+        m_session = std::make_unique<shell::AppSession>();
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        Settle();
+        m_frame = m_session->Frame();
+    }
+    // The user closes the main window: the document closes first.
+    void CloseApplication() {
+        ASSERT_TRUE(m_frame->Close(false));
+        EXPECT_EQ(m_session->Document(), nullptr);
+        m_session.reset();
+        Settle();
+    }
+    CFennocDoc& Document() { return *m_session->Document(); }
+
+    // The start's chain: a variable-mail document of the letters, split at
+    // the keyword on their first pages, marked with the pointer.
+    void MakeDocumentSplitByKeyword() {
+        WhenOpens<dialogs::CSelMailTypeDialog>([this](dialogs::CSelMailTypeDialog& mailType) {
+            ClickOk<dialogs::CDetailVmDialog>([this](dialogs::CDetailVmDialog&) {
+                ChooseFile(m_dir.path() / "letters.pdf", [this] {
+                    ClickOk<dialogs::CNewDialog>([this](dialogs::CNewDialog&) {
+                        ClickOk<dialogs::CSelMailSpecifyDialog>(
+                            [this](dialogs::CSelMailSpecifyDialog& split) {
+                                split.ClickCard(0);
+                                ClickOk<dialogs::CSelPageSpecifyDialog>(
+                                    [this](dialogs::CSelPageSpecifyDialog& page) {
+                                        page.ClickCard(0);
+                                        MarkKeyword();
+                                    });
+                            });
+                    });
+                });
+            });
+            mailType.ClickCard(1);
+            Click(mailType, wxID_OK);
+        });
+        m_session->RunDueNewDocumentFlow();
+        windowtest::PumpUntil([this] { return Document().GetGroupCount() > 1; });
+        Settle();
+    }
+
+    // In the keyword window, the keyword's band dragged over; the window
+    // closes once the split is done.
+    void MarkKeyword() {
+        WhenOpens<views::CSpecifyKeywordFrame>([](views::CSpecifyKeywordFrame& window) {
+            views::CSpecifyAreaView& view = window.View();
+            ASSERT_TRUE(windowtest::PumpUntil([&] { return view.IsShownOnScreen(); }));
+            DragWithPointer(view, kKeywordArea);
+            EXPECT_TRUE(
+                windowtest::PumpUntil([&] { return !window.IsModal(); }, std::chrono::seconds(20)));
+        });
+    }
+
+    // The printer-properties command: the PDF driver's printer chosen.
+    void ChoosePdfPrinter() {
+        ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& dialog) {
+            auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(kPrinterChoice));
+            ASSERT_NE(printers, nullptr);
+            const int position =
+                printers->FindString(langres::ToWx(std::u16string(PDF_DRIVER_PRINTER_NAME)));
+            ASSERT_NE(position, wxNOT_FOUND);
+            windowtest::Choose(dialog, kPrinterChoice, position);
+        });
+        RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
+        Settle();
+    }
+
+    // The print command with the settings as they come; what the PDF
+    // driver's printer wrote for the document.
+    testsupport::PdfFacts Print() {
+        const fs::path output = fs::path(win32::LocationPath(win32::Location::Documents)) /
+                                (win32::Utf16ToUtf8(Document().GetTitle()) + ".pdf");
+        std::error_code ec;
+        fs::remove(output, ec);
+        ClickOk<dialogs::CPrintSetDialog>();
+        RibbonCommand(*m_frame, ID_FILE_PRINT);
+        Settle();
+        return testsupport::ReadPdf(output);
+    }
+
+    ModalWindows m_modal;
+    testsupport::TempDir m_dir;
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* m_frame = nullptr;
+};
+
+// A4 and the envelope sheet of paper 261 (233 x 296 mm), in points.
+constexpr double kA4Width = 595.28;
+constexpr double kA4Length = 841.89;
+constexpr double kEnvelopeWidth = 233 * 72 / 25.4;
+constexpr double kEnvelopeLength = 296 * 72 / 25.4;
+
+// Each letter's pages in order, its last page on the envelope sheet and the
+// others on A4.
+void ExpectLetterPages(const testsupport::PdfFacts& pdf) {
+    int total = 0;
+    for (const Letter& letter : kLetters) total += letter.pages;
+    ASSERT_EQ(pdf.pages, total);
+    int index = 0;
+    for (const Letter& letter : kLetters) {
+        for (int page = 1; page <= letter.pages; ++page, ++index) {
+            SCOPED_TRACE(PageLine(letter, page));
+            EXPECT_NE(pdf.texts[index].find(PageLine(letter, page)), std::string::npos)
+                << pdf.texts[index];
+            const bool envelope = page == letter.pages;
+            EXPECT_NEAR(pdf.sizes[index].first, envelope ? kEnvelopeWidth : kA4Width, 1);
+            EXPECT_NEAR(pdf.sizes[index].second, envelope ? kEnvelopeLength : kA4Length, 1);
+        }
+    }
+}
+
+// The window's picture into the shots folder, when the run names one.
+void Picture(wxWindow& window, const std::string& name) {
+    const fs::path shot = windowtest::SaveScreenshot(window, name);
+    if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';
+}
+
+TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPackage) {
+    BoxCatcher boxes;
+    ASSERT_NO_FATAL_FAILURE(MakeDocumentSplitByKeyword());
+    ASSERT_EQ(Document().GetGroupCount(), kLetters.size());
+    ASSERT_EQ(boxes.texts.size(), 1u) << testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find(kKeyword), std::string::npos) << boxes.texts[0];
+    boxes.texts.clear();
+    Picture(*m_frame, "road_variablemail_split");
+    // The new document's title names the print job.
+    EXPECT_FALSE(Document().GetTitle().empty());
+    EXPECT_EQ(Document().GetTitle(), langres::String(IDS_NEW_DOCUMENT_TITLE));
+
+    ChoosePdfPrinter();
+    const testsupport::PdfFacts first = Print();
+    ASSERT_NO_FATAL_FAILURE(ExpectLetterPages(first));
+
+    const fs::path package = m_dir.path() / "letters.vqd";
+    ChooseFile(package);
+    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
+    Settle();
+    ASSERT_TRUE(fs::is_regular_file(package));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(CloseApplication());
+    ASSERT_NO_FATAL_FAILURE(StartApplication());
+    ASSERT_TRUE(m_session->NewDocumentFlowDue());
+    WhenOpens<dialogs::CSelMailTypeDialog>([&package](dialogs::CSelMailTypeDialog& mailType) {
+        ChooseFile(package);
+        Click(mailType, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
+    EXPECT_EQ(Document().GetGroupCount(), kLetters.size());
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+
+    const testsupport::PdfFacts again = Print();
+    ASSERT_NO_FATAL_FAILURE(ExpectLetterPages(again));
+    EXPECT_EQ(again.sizes, first.sizes);
+    EXPECT_EQ(again.texts, first.texts);
+    Settle();
+    Picture(*m_frame, "road_variablemail_reopened");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+}
+
+}  // namespace
