@@ -338,6 +338,7 @@ std::optional<commands::LayoutCommands> CMainFrame::FrameLayout() {
 
 void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
                                 commands::IPageCommands* pageView) {
+    if (m_layoutWindows == nullptr) return;
     m_layoutWindows->mainView = mainView;
     m_layoutWindows->pageView = pageView;
 }
@@ -345,20 +346,19 @@ void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
 bool CMainFrame::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     auto layout = FrameLayout();
     const bool shown = layout && layout->ShowMailNavigation(askToMerge, show, hideAddressPane);
-    if (shown && show) SetPageNavigation();
-    CheckEditModeButtons();
+    ShowEditMode();
     return shown;
 }
 
 void CMainFrame::ShowRibbonForPattern0(bool variableMailLoaded) {
     if (auto layout = FrameLayout()) layout->ShowRibbonForPattern0(variableMailLoaded);
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
     if (auto layout = FrameLayout())
         layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
@@ -367,7 +367,7 @@ void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoa
     if (auto layout = FrameLayout()) {
         layout->ShowRibbonForPattern2(enclosuresLoaded, formImagesLoaded, addressesLoaded);
     }
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::SetEditModeFront() {
@@ -464,7 +464,7 @@ void CMainFrame::OnLayoutCommand(int id) {
             }
             break;
     }
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {
@@ -476,7 +476,8 @@ void CMainFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
     event.Enable(layout && commands::IsPageCommandEnabled(event.GetId(), layout->PageCommands()));
 }
 
-void CMainFrame::CheckEditModeButtons() {
+void CMainFrame::ShowEditMode() {
+    if (m_pMainView != nullptr) m_pMainView->Core().FollowEditMode();
     if (m_wndRibbonBar == nullptr) return;
     for (const auto& [id, mode] : kEditModeButtons) {
         if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {

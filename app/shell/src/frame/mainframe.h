@@ -195,8 +195,9 @@ private:
     void OnLayoutCommand(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
     void OnUpdatePageCommand(wxUpdateUIEvent& event);
-    // The edit-mode buttons checked by the edit mode.
-    void CheckEditModeButtons();
+    // The edit-mode buttons checked by the edit mode, and the main view
+    // showing it.
+    void ShowEditMode();
     std::shared_ptr<LayoutWindows> m_layoutWindows;
     commands::ToolState m_tools;
     wxTimer m_mailNumberTimer;
@@ -282,9 +283,6 @@ public:
     // The keyword window over the frame. After a split the mail navigation
     // shows; runFlow(caller kind, entry) takes the new-document flow up again.
     void OpenKeywordWindow(int callerKind, std::function<void(int, int)> runFlow);
-    // The page list follows the mail navigation: kind 2 for a variable-mail
-    // document, 1 otherwise, and the list refreshed from the start.
-    void SetPageNavigation();
     // The views go at once, before the frame's deferred deletion: the
     // document they show may already be gone.
     bool Destroy() override;

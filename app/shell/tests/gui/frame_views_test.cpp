@@ -127,7 +127,6 @@ protected:
         ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
         ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
         frame->ShowMailNavigation();
-        frame->GetMainView()->SetEditMode(EDITMODE_MAIL_NAVIGATION);
         Settle();
     }
 
