@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/appsession.h"
 #include "app/appstrings.h"
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
@@ -81,6 +82,10 @@ void MakeCheckable(CFennocRibbonBar& ribbon, int id, const wxArtID& art) {
         bar->Realize();
         return;
     }
+}
+
+int AffixBoxId(bool prefix) {
+    return prefix ? commands::ID_CONTEXT_PREFIX : commands::ID_CONTEXT_SUFFIX;
 }
 
 // The ribbon elements of class T with the command id.
@@ -326,6 +331,28 @@ void CMainFrame::BindAffixBoxes() {
                 }
             });
         }
+    }
+}
+
+std::u16string CMainFrame::AffixBoxText(bool prefix) {
+    const auto boxes = ComboBoxes(this, AffixBoxId(prefix));
+    return boxes.empty() ? std::u16string() : ribbon::U16(boxes.front()->GetValue());
+}
+
+void CMainFrame::SetAffixBoxText(bool prefix, const std::u16string& text) {
+    for (wxComboBox* box : ComboBoxes(this, AffixBoxId(prefix))) {
+        box->ChangeValue(ribbon::Wx(text));
+        box->SetInsertionPointEnd();
+    }
+}
+
+void CMainFrame::RefreshAffixHistory(const std::u16string& text, bool prefix) {
+    if (text.empty()) return;
+    PushTextHistory(text, prefix);
+    if (m_histories == nullptr) return;
+    const auto& history = prefix ? m_histories->prefix : m_histories->suffix;
+    for (auto* box : Elements<ribbon::CRibbonTextEditComboBox>(this, AffixBoxId(prefix))) {
+        box->SetHistory(history.Entries());
     }
 }
 

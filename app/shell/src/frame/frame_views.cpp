@@ -201,6 +201,13 @@ void CMainFrame::CreateViews() {
     views::MainViewFrameLink link;
     link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
     link.addressList = [this]() -> const CsvLoad* { return m_pAddressList.get(); };
+    link.affixBoxText = [this](bool prefix) { return AffixBoxText(prefix); };
+    link.setAffixBoxText = [this](bool prefix, const std::u16string& text) {
+        SetAffixBoxText(prefix, text);
+    };
+    link.refreshAffixHistory = [this](const std::u16string& text, bool prefix) {
+        RefreshAffixHistory(text, prefix);
+    };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));

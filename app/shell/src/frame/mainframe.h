@@ -192,6 +192,11 @@ private:
     void BindLayoutCommands();
     // A key released in the prefix or suffix box hands its text to the view.
     void BindAffixBoxes();
+    // The prefix (or suffix) box as the main view uses it: its text, a text
+    // shown with the caret at its end, and a text put first in its history.
+    std::u16string AffixBoxText(bool prefix);
+    void SetAffixBoxText(bool prefix, const std::u16string& text);
+    void RefreshAffixHistory(const std::u16string& text, bool prefix);
     void OnLayoutCommand(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
     void OnUpdatePageCommand(wxUpdateUIEvent& event);

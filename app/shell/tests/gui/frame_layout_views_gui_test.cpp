@@ -3,6 +3,7 @@
 // ready for an envelope area by the edit-mode buttons, and the page
 // commands carried out by the thumbnail view.
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/event.h>
 
 #include <chrono>
@@ -16,8 +17,10 @@
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
+#include "document/marks.h"
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/elements.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
@@ -236,6 +239,36 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     EXPECT_FALSE(question.text.empty());
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
     windowtest::SaveScreenshot(*frame, "layout-views-pages");
+}
+
+// A prefix typed used to reach no view; with the view reached but not its
+// box, the view's timer cleared the mark's prefix instead.
+TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory) {
+    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    auto made = std::make_unique<CDrawAddressMark>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
+    const auto* mark = static_cast<const CDrawAddressMark*>(made.get());
+    frame->GetMainView()->Core().SelectMark(document->AddDrawObject(std::move(made)), FALSE);
+    auto* element =
+        dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(frame, 32938));
+    ASSERT_NE(element, nullptr);
+    wxComboBox* box = element->Combo();
+
+    // Typing goes on after the key-up; the text shown when the view's timer
+    // fires is the one applied.
+    box->ChangeValue("Messrs. and Co.");
+    wxKeyEvent keyUp(wxEVT_KEY_UP);
+    keyUp.SetEventObject(box);
+    box->ProcessWindowEvent(keyUp);
+    EXPECT_EQ(box->GetValue(), "Messrs. an");
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetPrefix() == u"Messrs. an"; }))
+        << "the prefix reaches the mark once the view's timer fires";
+    EXPECT_EQ(box->GetValue(), "Messrs. an");
+    ASSERT_GE(box->GetCount(), 2u);
+    EXPECT_EQ(box->GetString(0), "");
+    EXPECT_EQ(box->GetString(1), "Messrs. an") << "the text heads the history";
 }
 
 }  // namespace
