@@ -359,8 +359,8 @@ void CMainFrame::RefreshAffixHistory(const std::u16string& text, bool prefix) {
 std::optional<commands::LayoutCommands> CMainFrame::FrameLayout() {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr || m_layoutWindows == nullptr) return std::nullopt;
-    return std::optional<commands::LayoutCommands>(std::in_place, *document, m_content,
-                                                   *m_layoutWindows, m_tools);
+    return std::optional<commands::LayoutCommands>(
+        std::in_place, *document, m_content, *m_layoutWindows, views::ProcessDrawTools().State());
 }
 
 void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,

@@ -182,7 +182,6 @@ public:
                                std::span<const CDrawObj* const> regions);
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
-    commands::ToolState& GetToolState() { return m_tools; }
     commands::FrameContent m_content;
 
 private:
@@ -204,7 +203,6 @@ private:
     // showing it.
     void ShowEditMode();
     std::shared_ptr<LayoutWindows> m_layoutWindows;
-    commands::ToolState m_tools;
     wxTimer m_mailNumberTimer;
 
 private:

@@ -189,8 +189,14 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
     core.SetPendingAddressMark(true);
     ASSERT_EQ(view.GetZoom(), 50);
+    DrawToolState& tools = views::ProcessDrawTools().State();
+    tools = DrawToolState{};
 
+    // The view's mouse tools are the frame's: the rectangle tool under the
+    // cross on a panel.
     RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    EXPECT_EQ(tools.currentTool, kRectToolId);
+    EXPECT_TRUE(tools.cursor.cross);
     Settle();
     EXPECT_EQ(frame->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(core.GetEditMode(), EDITMODE_FRONT);
@@ -205,6 +211,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     windowtest::SaveScreenshot(*frame, "layout-views-front");
 
     RibbonCommand(*frame, commands::ID_EDIT_WHOLE_SHEET);
+    EXPECT_EQ(tools.currentTool, kSelectToolId);
     Settle();
     EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
     EXPECT_EQ(view.GetZoom(), 50);
