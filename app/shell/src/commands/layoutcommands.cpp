@@ -14,6 +14,8 @@ namespace {
 constexpr int kFullTurn = 360;
 constexpr int kAreaZoom = 100;
 constexpr int kWholeSheetZoom = 50;
+constexpr ToolCursor kCrossCursor{std::nullopt, true};
+constexpr ToolCursor kArrowCursor{StandardCursor::Arrow, false};
 
 // The leading whole number of a text, 0 without one.
 int ReadNumber(const std::u16string& text) {
@@ -155,7 +157,7 @@ void LayoutCommands::SetEditMode(EDITMODE mode) {
     const bool wholeSheet = mode == EDITMODE_WHOLE_SHEET;
     m_content.editMode = mode;
     ShowMailNavigation(false, false, wholeSheet);
-    m_tools.insertTool = !wholeSheet;
+    m_tools.currentTool = wholeSheet ? kSelectToolId : kRectToolId;
     // The envelope pages make way for the envelope composed of the areas;
     // the flag follows what the package holds.
     if (!m_content.noEnvelope && m_doc.DeleteAllEnvelopes()) m_content.noEnvelope = true;
@@ -167,7 +169,11 @@ void LayoutCommands::ShowAreaInView(EDITMODE mode) {
     ILayoutView* view = m_frame.MainView();
     if (view == nullptr) return;
     const bool panel = mode != EDITMODE_WHOLE_SHEET;
-    if (panel) m_tools.cursor = ToolCursor::Cross;
+    if (panel) {
+        // The deselection took the view back to the select tool.
+        m_tools.cursor = kCrossCursor;
+        m_tools.currentTool = kRectToolId;
+    }
     view->ResetForAreaEditing();
     const int zoom = panel ? kAreaZoom : kWholeSheetZoom;
     if (m_frame.ZoomPercent() == zoom) {
@@ -190,15 +196,15 @@ void LayoutCommands::OnToolCommand(bool activateView) {
     view->TakeFocus(activateView);
     // The view's own rule on a mouse move, without making the cross the
     // remembered cursor first.
-    m_tools.insertTool = m_tools.cursor == ToolCursor::Cross;
+    m_tools.currentTool = m_tools.cursor.cross ? kRectToolId : kSelectToolId;
 }
 
 void LayoutCommands::OnSelectTool() {
     ILayoutView* view = m_frame.MainView();
     if (view == nullptr) return;
     view->TakeFocus(true);
-    m_tools.insertTool = false;
-    m_tools.cursor = ToolCursor::Arrow;
+    m_tools.currentTool = kSelectToolId;
+    m_tools.cursor = kArrowCursor;
 }
 
 bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {

@@ -30,6 +30,7 @@
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
+#include "views/mainview.h"
 #include "win32/files.h"
 #include "win32/folders.h"
 #include "win32/msgbox.h"
@@ -391,7 +392,9 @@ private:
             m_frame.AddRegionObject(region, rect);
         }
         void DeselectAll() override { m_frame.ClearMarkSelection(); }
-        void EndInsertTool() override { m_frame.m_tools.insertTool = false; }
+        void EndInsertTool() override {
+            views::ProcessDrawTools().State().currentTool = kSelectToolId;
+        }
 
         void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
             Sync sync(m_owner);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/appsession.h"
 #include "app/appstrings.h"
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
@@ -93,6 +94,10 @@ void MakeCheckable(CFennocRibbonBar& ribbon, int id, const wxArtID& art) {
         bar->Realize();
         return;
     }
+}
+
+int AffixBoxId(bool prefix) {
+    return prefix ? commands::ID_CONTEXT_PREFIX : commands::ID_CONTEXT_SUFFIX;
 }
 
 // The ribbon elements of class T with the command id.
@@ -360,15 +365,38 @@ void CMainFrame::BindAffixBoxes() {
     }
 }
 
+std::u16string CMainFrame::AffixBoxText(bool prefix) {
+    const auto boxes = ComboBoxes(this, AffixBoxId(prefix));
+    return boxes.empty() ? std::u16string() : ribbon::U16(boxes.front()->GetValue());
+}
+
+void CMainFrame::SetAffixBoxText(bool prefix, const std::u16string& text) {
+    for (wxComboBox* box : ComboBoxes(this, AffixBoxId(prefix))) {
+        box->ChangeValue(ribbon::Wx(text));
+        box->SetInsertionPointEnd();
+    }
+}
+
+void CMainFrame::RefreshAffixHistory(const std::u16string& text, bool prefix) {
+    if (text.empty()) return;
+    PushTextHistory(text, prefix);
+    if (m_histories == nullptr) return;
+    const auto& history = prefix ? m_histories->prefix : m_histories->suffix;
+    for (auto* box : Elements<ribbon::CRibbonTextEditComboBox>(this, AffixBoxId(prefix))) {
+        box->SetHistory(history.Entries());
+    }
+}
+
 std::optional<commands::LayoutCommands> CMainFrame::FrameLayout() {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr || m_layoutWindows == nullptr) return std::nullopt;
-    return std::optional<commands::LayoutCommands>(std::in_place, *document, m_content,
-                                                   *m_layoutWindows, m_tools);
+    return std::optional<commands::LayoutCommands>(
+        std::in_place, *document, m_content, *m_layoutWindows, views::ProcessDrawTools().State());
 }
 
 void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
                                 commands::IPageCommands* pageView) {
+    if (m_layoutWindows == nullptr) return;
     m_layoutWindows->mainView = mainView;
     m_layoutWindows->pageView = pageView;
 }
@@ -376,20 +404,19 @@ void CMainFrame::SetLayoutViews(commands::ILayoutView* mainView,
 bool CMainFrame::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     auto layout = FrameLayout();
     const bool shown = layout && layout->ShowMailNavigation(askToMerge, show, hideAddressPane);
-    if (shown && show) SetPageNavigation();
-    CheckEditModeButtons();
+    ShowEditMode();
     return shown;
 }
 
 void CMainFrame::ShowRibbonForPattern0(bool variableMailLoaded) {
     if (auto layout = FrameLayout()) layout->ShowRibbonForPattern0(variableMailLoaded);
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
     if (auto layout = FrameLayout())
         layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
@@ -398,7 +425,7 @@ void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoa
     if (auto layout = FrameLayout()) {
         layout->ShowRibbonForPattern2(enclosuresLoaded, formImagesLoaded, addressesLoaded);
     }
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::SetEditModeFront() {
@@ -498,7 +525,7 @@ void CMainFrame::OnLayoutCommand(int id) {
             }
             break;
     }
-    CheckEditModeButtons();
+    ShowEditMode();
 }
 
 void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {
@@ -510,7 +537,8 @@ void CMainFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
     event.Enable(layout && commands::IsPageCommandEnabled(event.GetId(), layout->PageCommands()));
 }
 
-void CMainFrame::CheckEditModeButtons() {
+void CMainFrame::ShowEditMode() {
+    if (m_pMainView != nullptr) m_pMainView->Core().FollowEditMode();
     if (m_wndRibbonBar == nullptr) return;
     for (const auto& [id, mode] : kEditModeButtons) {
         if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {

@@ -75,11 +75,14 @@ bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
 }  // namespace
 
 // What the views and the area windows ask of the frame: dialogs, message
-// boxes, the page shown, the ribbon; and the zoom commands' target.
+// boxes, the page shown, the ribbon; the zoom commands' target; and the
+// main view and the thumbnail view as the layout commands drive them.
 class CMainFrame::ViewHost final : public IThumbnailUi,
                                    public shell::IZoomTarget,
                                    public views::IAreaMessages,
-                                   public views::IKeywordWindowHost {
+                                   public views::IKeywordWindowHost,
+                                   public commands::ILayoutView,
+                                   public commands::IPageCommands {
 public:
     explicit ViewHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -123,7 +126,7 @@ public:
         m_frame.m_wndRibbonBar->RecalcLayout();
     }
 
-    // IZoomTarget.
+    // IZoomTarget and ILayoutView.
     void ZoomTo(int percent) override {
         if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->SetZoom(percent);
     }
@@ -145,7 +148,37 @@ public:
     }
     void SetFlowRunner(std::function<void(int, int)> runFlow) { m_runFlow = std::move(runFlow); }
 
+    // ILayoutView and IPageCommands: the frame hands them to the layout
+    // commands only while the views exist.
+    int Rotation() const override { return MainView().Core().GetRotation(); }
+    void SetRotation(int degrees) override { MainView().Core().SetRotation(degrees); }
+    void ResetForAreaEditing() override { MainView().Core().ResetForAreaEditing(); }
+    void RefreshLayout() override { MainView().Core().RefreshLayout(); }
+    void LayoutChildControls() override { MainView().Core().LayoutChildControls(); }
+    void TakeFocus(bool activate) override {
+        MainView().SetFocus();
+        if (activate) MainView().OnActivateView(true);
+    }
+    void SetPendingAffixText(const std::u16string& text, bool prefix) override {
+        MainView().SetPendingAffixText(text, prefix);
+    }
+    void AddVariableMailPages() override { Pages().AddVariableMailPages(); }
+    void AddPagesFromFile() override { Pages().AddPagesFromFile(); }
+    void DeleteVariableMailPages() override { Pages().DeleteVariableMailPages(); }
+    void DeleteSelectedPages() override { Pages().DeleteSelectedPages(); }
+    void MoveSelectedPages() override { Pages().MoveSelectedPages(); }
+    commands::PageNavigation Navigation() const override {
+        return static_cast<commands::PageNavigation>(Pages().m_nNavigationKind);
+    }
+    void SetNavigation(commands::PageNavigation navigation) override {
+        Pages().m_nNavigationKind = static_cast<int>(navigation);
+        Pages().RefreshPageList(TRUE);
+    }
+    bool HasPageSelection() const override { return Pages().List().IsSelectionEmpty() == FALSE; }
+
 private:
+    views::CFennocView& MainView() const { return *m_frame.m_pMainView; }
+    ThumbnailCommands& Pages() const { return m_frame.GetThumbnailView()->GetCommands(); }
     static bool AskNumber(CPageNumberDialog& dialog, int limit, int& number) {
         dialog.m_nLimit = limit;
         if (dialog.ShowModal() != wxID_OK) return false;
@@ -168,6 +201,13 @@ void CMainFrame::CreateViews() {
     views::MainViewFrameLink link;
     link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
     link.addressList = [this]() -> const CsvLoad* { return m_pAddressList.get(); };
+    link.affixBoxText = [this](bool prefix) { return AffixBoxText(prefix); };
+    link.setAffixBoxText = [this](bool prefix, const std::u16string& text) {
+        SetAffixBoxText(prefix, text);
+    };
+    link.refreshAffixHistory = [this](const std::u16string& text, bool prefix) {
+        RefreshAffixHistory(text, prefix);
+    };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
@@ -177,11 +217,13 @@ void CMainFrame::CreateViews() {
     m_addressArea = std::make_unique<views::CAddressAreaWindow>(
         views::AreaServices{document, m_viewHost.get()});
     SetZoomTarget(m_viewHost.get());
+    SetLayoutViews(m_viewHost.get(), m_viewHost.get());
     SetViewRuleProvider([this] { return ViewRules(); });
 }
 
 void CMainFrame::DestroyViews() {
     SetZoomTarget(nullptr);
+    SetLayoutViews(nullptr, nullptr);
     SetViewRuleProvider({});
     const auto destroy = [this](auto*& window) {
         if (window == nullptr) return;
@@ -216,15 +258,6 @@ void CMainFrame::OpenKeywordWindow(int callerKind, std::function<void(int, int)>
     m_viewHost->SetFlowRunner(std::move(runFlow));
     views::OpenKeywordWindow(this, views::AreaServices{document, m_viewHost.get()}, callerKind,
                              *m_viewHost);
-}
-
-void CMainFrame::SetPageNavigation() {
-    views::CThumbnailView* view = GetThumbnailView();
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (view == nullptr || document == nullptr) return;
-    view->GetCommands().m_nNavigationKind = document->m_bVariableMail != FALSE ? 2 : 1;
-    view->SetCompositionFlags(m_profile.compositionFlag0, m_profile.compositionFlag1);
-    view->GetCommands().RefreshPageList(TRUE);
 }
 
 void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {

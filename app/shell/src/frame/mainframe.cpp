@@ -101,6 +101,7 @@ bool CMainFrame::Create() {
     m_aui.SetManagedWindow(this);
     CreateRibbon();
     if (!CreateStatusPanes()) return false;
+    BindLayoutCommands();
     CreatePanes();
     g_pMainFrame = this;
     SetMessageOwnerFrame(this);
@@ -110,7 +111,6 @@ bool CMainFrame::Create() {
         m_wndRibbonBar->ShowCategory(category, false);
     }
     m_wndRibbonBar->RecalcLayout();
-    BindLayoutCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
          shell::ID_NAVIGATION_PANE);
@@ -194,6 +194,9 @@ void CMainFrame::ApplyAppProfile() {
         return value;
     });
     m_strUnit = FromU16(m_profile.unit);
+    if (views::CThumbnailView* view = GetThumbnailView()) {
+        view->SetCompositionFlags(m_profile.compositionFlag0, m_profile.compositionFlag1);
+    }
     ApplyUnitToRibbon();
     UpdatePrinterButtonText();
 }

@@ -182,7 +182,6 @@ public:
                                std::span<const CDrawObj* const> regions);
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
-    commands::ToolState& GetToolState() { return m_tools; }
     shell::FrameContent m_content;
 
 private:
@@ -192,13 +191,18 @@ private:
     void BindLayoutCommands();
     // A key released in the prefix or suffix box hands its text to the view.
     void BindAffixBoxes();
+    // The prefix (or suffix) box as the main view uses it: its text, a text
+    // shown with the caret at its end, and a text put first in its history.
+    std::u16string AffixBoxText(bool prefix);
+    void SetAffixBoxText(bool prefix, const std::u16string& text);
+    void RefreshAffixHistory(const std::u16string& text, bool prefix);
     void OnLayoutCommand(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
     void OnUpdatePageCommand(wxUpdateUIEvent& event);
-    // The edit-mode buttons checked by the edit mode.
-    void CheckEditModeButtons();
+    // The edit-mode buttons checked by the edit mode, and the main view
+    // showing it.
+    void ShowEditMode();
     std::shared_ptr<LayoutWindows> m_layoutWindows;
-    commands::ToolState m_tools;
     wxTimer m_mailNumberTimer;
 
 private:
@@ -282,9 +286,6 @@ public:
     // The keyword window over the frame. After a split the mail navigation
     // shows; runFlow(caller kind, entry) takes the new-document flow up again.
     void OpenKeywordWindow(int callerKind, std::function<void(int, int)> runFlow);
-    // The page list follows the mail navigation: kind 2 for a variable-mail
-    // document, 1 otherwise, and the list refreshed from the start.
-    void SetPageNavigation();
     // The views go at once, before the frame's deferred deletion: the
     // document they show may already be gone.
     bool Destroy() override;

@@ -256,10 +256,9 @@ CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId
                                                  const wxString& label,
                                                  const std::vector<std::u16string>& history)
     : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_label(label) {
-    wxArrayString items;
-    for (const std::u16string& item : HistoryItems(history)) items.Add(Wx(item));
-    m_combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
-                             items, wxCB_DROPDOWN);
+    m_combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1), 0,
+                             nullptr, wxCB_DROPDOWN);
+    SetHistory(history);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     if (!label.empty()) {
         sizer->Add(new wxStaticText(this, wxID_ANY, label),
@@ -281,6 +280,14 @@ std::u16string CRibbonTextEditComboBox::Text() const {
 
 void CRibbonTextEditComboBox::SetEditText(const std::u16string& text) {
     m_combo->ChangeValue(Wx(text));
+}
+
+void CRibbonTextEditComboBox::SetHistory(const std::vector<std::u16string>& history) {
+    wxArrayString items;
+    for (const std::u16string& item : HistoryItems(history)) items.Add(Wx(item));
+    const wxString text = m_combo->GetValue();
+    m_combo->Set(items);
+    m_combo->ChangeValue(text);
 }
 
 }  // namespace shell::ribbon

@@ -21,7 +21,22 @@ namespace {
 using commands::ILayoutFrame;
 using commands::ILayoutView;
 using commands::PageNavigation;
-using commands::ToolCursor;
+
+// The mouse tools: the rectangle tool or the select tool, the cross or the
+// arrow remembered.
+DrawToolState Tools(bool rectangle, bool cross) {
+    DrawToolState tools;
+    tools.currentTool = rectangle ? kRectToolId : kSelectToolId;
+    tools.cursor =
+        cross ? ToolCursor{std::nullopt, true} : ToolCursor{StandardCursor::Arrow, false};
+    return tools;
+}
+bool Rectangle(const DrawToolState& tools) {
+    return tools.currentTool == kRectToolId;
+}
+bool Cross(const DrawToolState& tools) {
+    return tools.cursor.cross;
+}
 
 class FakeView final : public ILayoutView {
 public:
@@ -137,7 +152,7 @@ protected:
     commands::LayoutCommands Layout() { return {*m_doc, m_content, m_layoutFrame, m_tools}; }
 
     FakeLayoutFrame m_layoutFrame;
-    commands::ToolState m_tools;
+    DrawToolState m_tools;
 };
 
 TEST(LayoutRules, MailCountLabelShrinksItsFieldAsTheCountGrows) {
@@ -382,33 +397,33 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
     struct Case {
         EDITMODE mode;
         int frameZoom;
-        bool insertTool;
-        ToolCursor cursor;
+        bool rectangle;
+        bool cross;
         std::vector<int> zooms;
         int refreshes;
         int childLayouts;
         bool addressPane;
     };
     const Case cases[] = {
-        {EDITMODE_FRONT, 100, true, ToolCursor::Cross, {}, 1, 1, true},
-        {EDITMODE_BACK, 75, true, ToolCursor::Cross, {100}, 0, 1, true},
-        {EDITMODE_WHOLE_SHEET, 100, false, ToolCursor::Arrow, {50}, 0, 0, false},
-        {EDITMODE_WHOLE_SHEET, 50, false, ToolCursor::Arrow, {}, 1, 0, false},
+        {EDITMODE_FRONT, 100, true, true, {}, 1, 1, true},
+        {EDITMODE_BACK, 75, true, true, {100}, 0, 1, true},
+        {EDITMODE_WHOLE_SHEET, 100, false, false, {50}, 0, 0, false},
+        {EDITMODE_WHOLE_SHEET, 50, false, false, {}, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " at " << c.frameZoom);
         m_layoutFrame.view = FakeView{};
         m_layoutFrame.view.rotation = 180;
         m_layoutFrame.zoom = c.frameZoom;
-        m_tools = {false, ToolCursor::Arrow};
+        m_tools = Tools(false, false);
         m_content.editMode = 1;
         m_content.noAddressList = false;
         m_doc->m_bSetUp = TRUE;
         m_views.hints.clear();
         Layout().SetEditMode(c.mode);
         EXPECT_EQ(m_content.editMode, c.mode);
-        EXPECT_EQ(m_tools.insertTool, c.insertTool);
-        EXPECT_EQ(m_tools.cursor, c.cursor);
+        EXPECT_EQ(Rectangle(m_tools), c.rectangle);
+        EXPECT_EQ(Cross(m_tools), c.cross);
         EXPECT_EQ(m_layoutFrame.view.rotation, 0);
         EXPECT_EQ(m_layoutFrame.view.zooms, c.zooms);
         EXPECT_EQ(m_layoutFrame.view.refreshes, c.refreshes);
@@ -439,12 +454,12 @@ TEST_F(LayoutCommandsTest, EnvelopePagesThePackageKeepsStayCounted) {
 
 TEST_F(LayoutCommandsTest, WithoutTheMainViewRotationAndToolsDoNothing) {
     m_layoutFrame.hasView = false;
-    m_tools = {false, ToolCursor::Cross};
+    m_tools = Tools(false, true);
     Layout().RotateRight();
     Layout().OnToolCommand(true);
-    EXPECT_FALSE(m_tools.insertTool);
+    EXPECT_FALSE(Rectangle(m_tools));
     Layout().SetEditModeFront();
-    EXPECT_EQ(m_tools.cursor, ToolCursor::Cross);
+    EXPECT_TRUE(Cross(m_tools));
     EXPECT_EQ(m_content.editMode, EDITMODE_FRONT);
 }
 
@@ -457,17 +472,18 @@ TEST_F(LayoutCommandsTest, RotationTurnsTheMainView) {
 }
 
 TEST_F(LayoutCommandsTest, ToolButtonsChooseTheRectangleToolOnlyUnderTheCross) {
-    m_tools = {false, ToolCursor::Arrow};
+    m_tools = Tools(false, false);
     Layout().OnToolCommand(false);
-    EXPECT_FALSE(m_tools.insertTool);
-    EXPECT_EQ(m_tools.cursor, ToolCursor::Arrow);
-    m_tools.cursor = ToolCursor::Cross;
+    EXPECT_FALSE(Rectangle(m_tools));
+    EXPECT_FALSE(Cross(m_tools));
+    m_tools = Tools(false, true);
     Layout().OnToolCommand(true);
-    EXPECT_TRUE(m_tools.insertTool);
-    EXPECT_EQ(m_tools.cursor, ToolCursor::Cross);
+    EXPECT_TRUE(Rectangle(m_tools));
+    EXPECT_TRUE(Cross(m_tools));
     Layout().OnSelectTool();
-    EXPECT_FALSE(m_tools.insertTool);
-    EXPECT_EQ(m_tools.cursor, ToolCursor::Arrow);
+    EXPECT_FALSE(Rectangle(m_tools));
+    EXPECT_EQ(m_tools.cursor.standard, StandardCursor::Arrow);
+    EXPECT_FALSE(Cross(m_tools));
     EXPECT_EQ(m_layoutFrame.view.focus, (std::vector<bool>{false, true, true}));
 }
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -21,6 +19,7 @@
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
 #include "frame/mainframe.h"
+#include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
@@ -36,38 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-// The window's pixels as the display shows them.
-wxImage ShownPixels(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-// Pixels of a rectangle that are clearly darker than white: the text of a
-// drawn page, smoothed at small zooms.
-int DarkPixels(const wxImage& image, const wxRect& rect) {
-    int count = 0;
-    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
-    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
-        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
-            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 600) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
+using framedriver::DarkPixels;
+using framedriver::Settle;
+using framedriver::ShownPixels;
 
 bool IsWhite(const wxImage& image, POINT point) {
     return image.GetRed(point.x, point.y) > 245 && image.GetGreen(point.x, point.y) > 245 &&
@@ -127,7 +97,6 @@ protected:
         ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
         ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
         frame->ShowMailNavigation();
-        frame->GetMainView()->SetEditMode(EDITMODE_MAIL_NAVIGATION);
         Settle();
     }
 

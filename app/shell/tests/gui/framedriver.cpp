@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
@@ -61,6 +63,29 @@ void Settle() {
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+wxImage ShownPixels(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(&window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+int DarkPixels(const wxImage& image, const wxRect& rect) {
+    int count = 0;
+    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 600) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 std::vector<wxDialog*>& ModalWindows::Running() {

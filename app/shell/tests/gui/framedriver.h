@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -25,6 +26,12 @@ namespace framedriver {
 
 // The toolkit's pending events and idle work run a few times.
 void Settle();
+
+// The window's pixels as the display shows them.
+wxImage ShownPixels(wxWindow& window);
+// Pixels of a rectangle that are clearly darker than white: the text of a
+// drawn page, smoothed at small zooms.
+int DarkPixels(const wxImage& image, const wxRect& rect);
 
 // The modal windows running, innermost last (the system's file chooser is
 // no top-level window of the toolkit's list). One lives while a test runs.

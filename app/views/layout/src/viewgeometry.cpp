@@ -62,10 +62,6 @@ void CViewGeometry::SetClientSize(SIZE client, SIZE scrollBars) noexcept {
     m_scrollBars = scrollBars;
 }
 
-void CViewGeometry::TurnPage(bool clockwise) noexcept {
-    m_rotation = (m_rotation + (clockwise ? 90 : 270)) % 360;
-}
-
 int CViewGeometry::GetZoomPercent() const noexcept {
     return m_mode == EDITMODE_MAIL_NAVIGATION ? m_mailZoom : m_areaZoom;
 }

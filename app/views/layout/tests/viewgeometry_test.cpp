@@ -397,16 +397,7 @@ TEST(ViewGeometry, ScrollStepsAreAtMostFiftyPixels) {
     EXPECT_DOUBLE_EQ(wheel.y, 420 - 120);
 }
 
-TEST(ViewGeometry, PageTurnsAndMailPageIndexes) {
-    CViewGeometry view;
-    view.TurnPage(true);
-    EXPECT_EQ(view.GetRotation(), 90);
-    view.SetRotation(270);
-    view.TurnPage(true);
-    EXPECT_EQ(view.GetRotation(), 0);
-    view.TurnPage(false);
-    EXPECT_EQ(view.GetRotation(), 270);
-
+TEST(ViewGeometry, MailPageIndexes) {
     struct Case {
         int number;
         int count;

@@ -39,7 +39,16 @@ CMainViewCore::CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND
 
 CMainViewCore::~CMainViewCore() = default;
 
+bool CMainViewCore::TakeEditMode() {
+    const auto mode = static_cast<EDITMODE>(m_doc.GetEditMode());
+    if (mode == m_geometry.GetEditMode()) return false;
+    m_geometry.SetEditMode(mode);
+    if (mode != EDITMODE_MAIL_NAVIGATION) m_geometry.SetEnvelopePage(false);
+    return true;
+}
+
 void CMainViewCore::SyncDocument() {
+    TakeEditMode();
     const bool hasPages = DocumentHasPages(m_doc);
     m_geometry.SetDocument(hasPages, hasPages ? m_doc.m_envelopePaper.code : kNoSheetCode,
                            m_doc.m_nEnvOrientation);
@@ -51,7 +60,7 @@ void CMainViewCore::LayOut(const POINT_2D* anchor) {
     m_window.Invalidate(nullptr, false);
     const ScrollLayout layout = m_geometry.UpdateScrollLayout(anchor);
     m_window.ApplyScrollLayout(layout);
-    if (DocumentHasPages(m_doc)) m_window.LayoutChildControls(m_geometry.GetScrollPosition());
+    if (DocumentHasPages(m_doc)) LayoutChildControls();
 }
 
 void CMainViewCore::Repaint() {
@@ -168,11 +177,17 @@ void CMainViewCore::OnActivate(bool active) {
     m_active = active;
 }
 
-void CMainViewCore::SetEditMode(EDITMODE mode) {
-    m_geometry.SetEditMode(mode);
-    if (mode != EDITMODE_MAIL_NAVIGATION) m_geometry.SetEnvelopePage(false);
+void CMainViewCore::FollowEditMode() {
+    if (TakeEditMode()) RefreshLayout();
+}
+
+void CMainViewCore::RefreshLayout() {
     LayOut(nullptr);
     Repaint();
+}
+
+void CMainViewCore::LayoutChildControls() {
+    m_window.LayoutChildControls(m_geometry.GetScrollPosition());
 }
 
 // Painting.
@@ -197,7 +212,13 @@ void CMainViewCore::MoveOtherGeneration(ZoomCache painted) {
 }
 
 PaintPlan CMainViewCore::PreparePaint() {
-    SyncDocument();
+    // A mode the frame changed without telling the view: its scroll layout
+    // first.
+    if (TakeEditMode()) {
+        LayOut(nullptr);
+    } else {
+        SyncDocument();
+    }
     PaintPlan plan;
     plan.origin = m_geometry.PageOrigin();
     const EDITMODE mode = m_geometry.GetEditMode();
@@ -266,14 +287,14 @@ void CMainViewCore::SetZoom(int percent, bool repaint, const POINT_2D* anchor) {
     SyncDocument();
     ApplyZoomStep(m_geometry.SetZoom(percent, anchor));
     if (repaint) Repaint();
-    if (DocumentHasPages(m_doc)) m_window.LayoutChildControls(m_geometry.GetScrollPosition());
+    if (DocumentHasPages(m_doc)) LayoutChildControls();
 }
 
 void CMainViewCore::ZoomTo(int percent) {
     SyncDocument();
     ApplyZoomStep(m_geometry.ZoomTo(percent));
     Repaint();
-    if (DocumentHasPages(m_doc)) m_window.LayoutChildControls(m_geometry.GetScrollPosition());
+    if (DocumentHasPages(m_doc)) LayoutChildControls();
     m_window.ShowZoomIndicator(percent);
 }
 
@@ -359,7 +380,13 @@ void CMainViewCore::ShowPage(int pageNumber) {
     m_window.Invalidate(nullptr, true);
 }
 
-void CMainViewCore::TurnPage(bool clockwise) {
-    m_geometry.TurnPage(clockwise);
+void CMainViewCore::SetRotation(int degrees) {
+    m_geometry.SetRotation(degrees);
     m_window.StartTimer(kRotationTimer, kViewTimerDelay);
+}
+
+void CMainViewCore::ResetForAreaEditing() {
+    m_geometry.SetRotation(0);
+    m_geometry.SetEnvelopePage(false);
+    m_pendingAddressMark = false;
 }

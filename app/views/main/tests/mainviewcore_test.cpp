@@ -137,7 +137,7 @@ protected:
     }
     void ShowMode(EDITMODE mode) {
         m_frame.editMode = mode;
-        m_view->SetEditMode(mode);
+        m_view->FollowEditMode();
     }
     static bool Ended(CSyncPageBufferDC* buffer) {
         return buffer != nullptr &&
@@ -252,9 +252,9 @@ TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
     ShowMode(EDITMODE_MAIL_NAVIGATION);
     Paint();
     ASSERT_TRUE(Ended(m_requested));
-    m_view->TurnPage(true);
-    m_view->TurnPage(true);
-    EXPECT_EQ(m_view->Geometry().GetRotation(), 180);
+    m_view->SetRotation(90);
+    m_view->SetRotation(180);
+    EXPECT_EQ(m_view->GetRotation(), 180);
     EXPECT_TRUE(m_window.timers[kRotationTimer]);
     EXPECT_NE(m_view->MailCache().GetCurrent(CPageDrawingManager::Enclosure).Find(101), nullptr)
         << "nothing is dropped before the timer";
@@ -264,6 +264,19 @@ TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
     EXPECT_EQ(m_view->PreparePaint().rotation, 180);
     m_view->ShowPage(2);
     EXPECT_EQ(m_view->Geometry().GetRotation(), 0);
+}
+
+// The view used to show only the mode it was told, so the frame's change of
+// mode left it painting the background.
+TEST_F(MainViewCoreTest, APaintShowsTheFramesEditModeInItsScrollLayout) {
+    ShowMode(EDITMODE_PAGE);
+    const ScrollLayout empty = m_window.layout;
+    m_frame.editMode = EDITMODE_MAIL_NAVIGATION;
+    const PaintPlan plan = m_view->PreparePaint();
+    EXPECT_EQ(plan.draw, PaintPlan::Draw::EnclosurePage);
+    EXPECT_EQ(plan.key, 101u);
+    EXPECT_GT(m_window.layout.vertical.rangeMax, empty.vertical.rangeMax)
+        << "the scroll range takes the page in";
 }
 
 TEST_F(MainViewCoreTest, HintsResetRepaintOrOnlyInvalidateAnObject) {
@@ -396,7 +409,7 @@ TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.fitType << (row.turned ? " turned" : ""));
         m_view->ShowPage(1);
-        if (row.turned) m_view->TurnPage(true);
+        if (row.turned) m_view->SetRotation(90);
         m_view->SetZoom(50, false, nullptr);
         Paint();
         m_window.Reset();

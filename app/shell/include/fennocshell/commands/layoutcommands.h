@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "document/drawtool.h"
 #include "document/editmode.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandframe.h"
@@ -54,17 +55,6 @@ inline constexpr int ID_MOVE_PAGES = 32955;
 // How the thumbnail view's page list navigates: not at all, by mail, by the
 // mails of a variable-mail document.
 enum class PageNavigation : int { None = 0, Mails = 1, VariableMails = 2 };
-
-// The cursor the main view shows over its client area.
-enum class ToolCursor : int { None, Arrow, Cross };
-
-// Which mouse tool takes the main view's input (the rectangle tool while
-// insertTool is set) and the cursor remembered with it; the frame and the
-// main view share one.
-struct ToolState {
-    bool insertTool = false;
-    ToolCursor cursor = ToolCursor::None;
-};
 
 // What the layout commands ask of the main editing view.
 class ILayoutView {
@@ -185,8 +175,9 @@ int TurnRotation(int rotation, int degrees);
 
 class LayoutCommands {
 public:
+    // tools: the mouse tools' state, which the main view shares.
     LayoutCommands(CFennocDoc& document, shell::FrameContent& content, ILayoutFrame& frame,
-                   ToolState& tools)
+                   DrawToolState& tools)
         : m_doc(document), m_content(content), m_frame(frame), m_tools(tools) {}
 
     // Shows the mail navigation, or hides it (with askToMerge, a split is
@@ -246,7 +237,7 @@ private:
     CFennocDoc& m_doc;
     shell::FrameContent& m_content;
     ILayoutFrame& m_frame;
-    ToolState& m_tools;
+    DrawToolState& m_tools;
 };
 
 }  // namespace commands

@@ -106,6 +106,8 @@ public:
     [[nodiscard]] std::u16string Text() const;
     // Sets the text without sending the command.
     void SetEditText(const std::u16string& text);
+    // The list: an empty item, then the history's texts; the text stays.
+    void SetHistory(const std::vector<std::u16string>& history);
 
 private:
     wxString m_label;

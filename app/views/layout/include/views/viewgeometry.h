@@ -63,8 +63,6 @@ public:
     // The turn of the page shown in mail navigation: 0, 90, 180 or 270.
     void SetRotation(int degrees) noexcept { m_rotation = degrees; }
     int GetRotation() const noexcept { return m_rotation; }
-    // A quarter turn clockwise (+90) or back (-90).
-    void TurnPage(bool clockwise) noexcept;
 
     // Zoom of the mode in percent (mail navigation in mode 1, area editing
     // otherwise), its factor, and the page margin in client pixels.

@@ -62,7 +62,6 @@ public:
     // The document's hints.
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_core->OnUpdate(hint, info); }
     // The frame's edit mode, which decides what the view shows.
-    void SetEditMode(EDITMODE mode) { m_core->SetEditMode(mode); }
     EDITMODE GetEditMode() const { return m_core->GetEditMode(); }
     // Zoom of the current mode in percent, kept on the page point under the
     // client's centre.
@@ -72,7 +71,6 @@ public:
     int ZoomToFit(int fitType) { return m_core->ZoomToFit(fitType); }
     // The page of the current mail shown in mail navigation (from 1).
     void ShowPage(int pageNumber) { m_core->ShowPage(pageNumber); }
-    void TurnPage(bool clockwise) { m_core->TurnPage(clockwise); }
     // The frame's activation of the view; mouse buttons and the wheel are
     // ignored while it is inactive.
     void OnActivateView(bool active) { m_core->OnActivate(active); }

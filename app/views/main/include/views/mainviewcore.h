@@ -150,16 +150,27 @@ public:
     // The cursor the view shows over its client area.
     const ToolCursor& GetToolCursor() const noexcept { return m_tools.State().cursor; }
 
-    // Edit mode, zoom and the page shown.
-    void SetEditMode(EDITMODE mode);
+    // Edit mode, zoom and the page shown. The view shows the frame's edit
+    // mode, which it reads through the document; after the frame changed
+    // it, the view lays out and repaints for the new mode.
+    void FollowEditMode();
     EDITMODE GetEditMode() const noexcept { return m_geometry.GetEditMode(); }
     void SetZoom(int percent, bool repaint, const POINT_2D* anchor);
     void ZoomTo(int percent);
     int ZoomToFit(int fitType);
     void ShowPage(int pageNumber);
     int GetPageNumber() const noexcept { return m_pageNumber; }
-    // A quarter turn of the page shown in mail navigation.
-    void TurnPage(bool clockwise);
+    // The turn of the page shown in mail navigation: 0, 90, 180 or 270. A
+    // new turn is drawn once the rotation timer fires.
+    int GetRotation() const noexcept { return m_geometry.GetRotation(); }
+    void SetRotation(int degrees);
+    // Before an envelope area is edited: the page unturned, no envelope page
+    // shown, no address mark pending.
+    void ResetForAreaEditing();
+    // The scroll layout computed again and the view repainted at once.
+    void RefreshLayout();
+    // The child controls placed for the current scroll position.
+    void LayoutChildControls();
 
     // Selections and commands.
     bool HasMarkSelection() const noexcept { return !m_marks.empty(); }
@@ -213,6 +224,8 @@ public:
     void OnMarkPlaced() override;
 
 private:
+    // The frame's edit mode taken over; true when it changed.
+    bool TakeEditMode();
     void SyncDocument();
     void LayOut(const POINT_2D* anchor);
     void Repaint();

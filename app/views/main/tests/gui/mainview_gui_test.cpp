@@ -105,7 +105,7 @@ protected:
 
     void ShowMode(EDITMODE mode) {
         m_frame.editMode = mode;
-        m_view->SetEditMode(mode);
+        m_view->Core().FollowEditMode();
         windowtest::ShowAndSettle(*m_window);
     }
     // The client point of a page point (display pixels at zoom 1).

@@ -1,0 +1,281 @@
+// The frame's layout commands reaching its views, from the ribbon: the
+// rotation of the page shown in the mail navigation, the main view made
+// ready for an envelope area by the edit-mode buttons, and the page
+// commands carried out by the thumbnail view.
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/appsession.h"
+#include "asyncbridge/invoker.h"
+#include "document/fennocdoc.h"
+#include "document/marks.h"
+#include "fennocshell/numberedit.h"
+#include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/elements.h"
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "piececore/units.h"
+#include "register/packagelib.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
+
+namespace {
+
+using framedriver::RibbonCommand;
+using framedriver::Settle;
+
+// The centre of the ink of a drawn page, its dark pixels inside its
+// outline, from the page's top-left corner; none while the page is blank.
+std::optional<wxPoint> InkCentre(wxWindow& view, const wxRect& page) {
+    const wxImage shown = framedriver::ShownPixels(view);
+    wxRect inside = page;
+    inside.Deflate(4);
+    inside.Intersect(wxRect(0, 0, shown.GetWidth(), shown.GetHeight()));
+    long long sumX = 0;
+    long long sumY = 0;
+    long long count = 0;
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            if (framedriver::DarkPixels(shown, wxRect(x, y, 1, 1)) == 0) continue;
+            sumX += x - page.x;
+            sumY += y - page.y;
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return wxPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+}
+
+// A started application whose document holds three A4 letter pages and two
+// envelope pages of paper 261, one mail per envelope page, shown in the
+// mail navigation.
+class FrameLayoutViews : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+
+    void SetUp() override {
+        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        frame = m_session->Frame();
+        document = m_session->Document();
+        ASSERT_NE(frame->GetMainView(), nullptr);
+        ASSERT_NE(frame->GetThumbnailView(), nullptr);
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        document->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(document->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
+        frame->ShowRibbonForPattern1(true, true);
+        frame->ShowMailNavigation();
+        Settle();
+    }
+
+    void TearDown() override {
+        m_session.reset();
+        Settle();
+    }
+
+    std::u16string Path(const std::string& name) const {
+        return win32::FromLinuxPath((m_dir.path() / name).string());
+    }
+
+    // Where the enclosure page shown lies in the view, turned or not.
+    wxRect ShownPage() {
+        CMainViewCore& core = frame->GetMainView()->Core();
+        const POINT_2D corner = core.PageToClientPoint({0, 0});
+        const DBLSIZE extent = core.GetPageExtent(0);
+        const bool across = core.GetRotation() % 180 != 0;
+        return {static_cast<int>(corner.x), static_cast<int>(corner.y),
+                static_cast<int>(across ? extent.height : extent.width),
+                static_cast<int>(across ? extent.width : extent.height)};
+    }
+
+    // Pumps until the page's ink shows where wanted says; the view is
+    // repainted meanwhile. The last centre seen.
+    std::optional<wxPoint> InkWhere(const std::function<bool(wxPoint)>& wanted) {
+        views::CFennocView& view = *frame->GetMainView();
+        std::optional<wxPoint> centre;
+        windowtest::PumpUntil(
+            [&] {
+                view.Refresh();
+                centre = InkCentre(view, ShownPage());
+                return centre && wanted(*centre);
+            },
+            std::chrono::seconds(20));
+        return centre;
+    }
+
+    bool CommandEnabled(int id) {
+        wxUpdateUIEvent update(id);
+        frame->ProcessWindowEvent(update);
+        return update.GetSetEnabled() && update.GetEnabled();
+    }
+
+    std::vector<UINT> FirstMailPageIds() const {
+        std::vector<UINT> ids;
+        for (const PAGEINFO& page : document->GetGroup(0)) ids.push_back(page.id);
+        return ids;
+    }
+
+    testsupport::TempDir m_dir;
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* frame = nullptr;
+    CFennocDoc* document = nullptr;
+};
+
+// The rotation buttons used to reach no view: the page stayed as it was.
+TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
+    CMainViewCore& core = frame->GetMainView()->Core();
+    ASSERT_EQ(core.GetEditMode(), EDITMODE_MAIL_NAVIGATION) << "the view shows the frame's mode";
+    // "Page 1" stands near the page's top-left corner.
+    const std::optional<wxPoint> upright = InkWhere([](wxPoint) { return true; });
+    ASSERT_TRUE(upright) << "the upright page shows";
+
+    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    EXPECT_EQ(core.GetRotation(), 90);
+    const wxRect page = ShownPage();
+    EXPECT_GT(page.width, page.height) << "the turned page lies across";
+    // Turned clockwise, the text's corner goes right along the top edge.
+    const auto turnedRight = [&](wxPoint centre) {
+        return centre.x > upright->x + 50 && std::abs(centre.y - upright->y) < 30;
+    };
+    const std::optional<wxPoint> turned = InkWhere(turnedRight);
+    windowtest::SaveScreenshot(*frame, "layout-views-rotated");
+    EXPECT_TRUE(turned && turnedRight(*turned)) << "the page is drawn again turned";
+
+    const struct {
+        int command;
+        int rotation;
+    } turns[] = {{commands::ID_ROTATE_LEFT, 0},    {commands::ID_ROTATE_LEFT, 270},
+                 {commands::ID_ROTATE_RIGHT, 0},   {commands::ID_ROTATE_RIGHT, 90},
+                 {commands::ID_ROTATE_RIGHT, 180}, {commands::ID_ROTATE_RIGHT, 270},
+                 {commands::ID_ROTATE_RIGHT, 0}};
+    for (const auto& turn : turns) {
+        RibbonCommand(*frame, turn.command);
+        EXPECT_EQ(core.GetRotation(), turn.rotation) << turn.command;
+    }
+    const auto asUpright = [&](wxPoint centre) {
+        return std::abs(centre.x - upright->x) < 3 && std::abs(centre.y - upright->y) < 3;
+    };
+    const std::optional<wxPoint> again = InkWhere(asUpright);
+    EXPECT_TRUE(again && asUpright(*again)) << "a full turn shows the page upright again";
+}
+
+// The edit-mode buttons used to leave the view turned, on the envelope
+// page, with its address mark pending and at the mail navigation's zoom.
+TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
+    views::CFennocView& view = *frame->GetMainView();
+    CMainViewCore& core = view.Core();
+    frame->m_content.noEnvelope = false;  // the envelope pages as imported
+    view.ShowPage(4);                     // the envelope page
+    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    core.SetPendingAddressMark(true);
+    ASSERT_EQ(view.GetZoom(), 50);
+    DrawToolState& tools = views::ProcessDrawTools().State();
+    tools = DrawToolState{};
+
+    // The view's mouse tools are the frame's: the rectangle tool under the
+    // cross on a panel.
+    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    EXPECT_EQ(tools.currentTool, kRectToolId);
+    EXPECT_TRUE(tools.cursor.cross);
+    Settle();
+    EXPECT_EQ(frame->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(core.GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(core.GetRotation(), 0);
+    EXPECT_FALSE(core.IsAddressMarkPending());
+    EXPECT_EQ(view.GetZoom(), 100);
+    EXPECT_EQ(frame->m_nZoomPercent, 100);
+    EXPECT_TRUE(document->GetPageList(PAGELIST_ENVELOPE).empty());
+    EXPECT_TRUE(frame->m_content.noEnvelope);
+    // The front panel fills the scroll range: 212 mm across at 100 %.
+    EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);
+    windowtest::SaveScreenshot(*frame, "layout-views-front");
+
+    RibbonCommand(*frame, commands::ID_EDIT_WHOLE_SHEET);
+    EXPECT_EQ(tools.currentTool, kSelectToolId);
+    Settle();
+    EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
+    EXPECT_EQ(view.GetZoom(), 50);
+    EXPECT_EQ(frame->m_nZoomPercent, 50);
+}
+
+// The page commands of the ribbon used to reach no thumbnail view: they
+// stayed disabled and did nothing.
+TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
+    ThumbnailCommands& pages = frame->GetThumbnailView()->GetCommands();
+    EXPECT_EQ(pages.m_nNavigationKind, 1);
+    const std::vector<UINT> before = FirstMailPageIds();
+    ASSERT_EQ(before.size(), 4u);  // three letter pages and the envelope
+
+    // The first page moved behind the third.
+    pages.List().SelectPageNumber(1, false);
+    EXPECT_TRUE(CommandEnabled(commands::ID_MOVE_PAGES));
+    framedriver::ModalWindows modal;
+    framedriver::ClickOk<CMoveToDialog>(
+        [](CMoveToDialog& dialog) { dialog.GetEdit()->ChangeValue("3"); });
+    RibbonCommand(*frame, commands::ID_MOVE_PAGES);
+    Settle();
+    EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[2], before[0], before[3]}));
+
+    // The second page deleted after the question.
+    pages.List().SelectPageNumber(2, false);
+    EXPECT_TRUE(CommandEnabled(commands::ID_DELETE_PAGES));
+    windowtest::BoxSeen question;
+    framedriver::CloseBox(question, wxID_OK);
+    RibbonCommand(*frame, commands::ID_DELETE_PAGES);
+    Settle();
+    EXPECT_FALSE(question.text.empty());
+    EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
+    windowtest::SaveScreenshot(*frame, "layout-views-pages");
+}
+
+// A prefix typed used to reach no view; with the view reached but not its
+// box, the view's timer cleared the mark's prefix instead.
+TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory) {
+    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    auto made = std::make_unique<CDrawAddressMark>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
+    const auto* mark = static_cast<const CDrawAddressMark*>(made.get());
+    frame->GetMainView()->Core().SelectMark(document->AddDrawObject(std::move(made)), FALSE);
+    auto* element =
+        dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(frame, 32938));
+    ASSERT_NE(element, nullptr);
+    wxComboBox* box = element->Combo();
+
+    // Typing goes on after the key-up; the text shown when the view's timer
+    // fires is the one applied.
+    box->ChangeValue("Messrs. and Co.");
+    wxKeyEvent keyUp(wxEVT_KEY_UP);
+    keyUp.SetEventObject(box);
+    box->ProcessWindowEvent(keyUp);
+    EXPECT_EQ(box->GetValue(), "Messrs. an");
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetPrefix() == u"Messrs. an"; }))
+        << "the prefix reaches the mark once the view's timer fires";
+    EXPECT_EQ(box->GetValue(), "Messrs. an");
+    ASSERT_GE(box->GetCount(), 2u);
+    EXPECT_EQ(box->GetString(0), "");
+    EXPECT_EQ(box->GetString(1), "Messrs. an") << "the text heads the history";
+}
+
+}  // namespace
