@@ -289,6 +289,10 @@ void CFennocDoc::OnCloseDocument() {
     invoker.ZT7_Set_AppProfileString(APPPROFILE_PRINTERNAME, printer.data());
     invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
     invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
-    invoker.ZT7_ClosePackage();
+    // The views drop their page pictures, and the drawings still queued for
+    // them, while the package is open (once closed, each would fail), and
+    // find no pages to show again until the document goes.
+    m_bSetUp = FALSE;
     Hint(HINT_DOCUMENT_CLOSED);
+    invoker.ZT7_ClosePackage();
 }

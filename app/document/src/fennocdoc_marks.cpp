@@ -122,6 +122,10 @@ void CFennocDoc::LoadGraphicsObjects() {
 }
 
 void CFennocDoc::LoadRegionObject(REGIONTYPE region) {
+    // An area without an image has no paste rectangle: asking for one
+    // would report an error.
+    UINT image = 0;
+    if (!Invoker().ZT7_GetFormImageId(region, image) || image == 0) return;
     DBLRECT rect{};
     if (!Invoker().ZT7_GetPasteRect(region, rect) || rect.width == 0 || rect.height == 0) return;
     const double scale = GetDisplayDpi() / 96.0;

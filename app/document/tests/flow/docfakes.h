@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,10 @@ public:
 
 class FakeViews final : public IDocViews {
 public:
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo*) override { hints.push_back(hint); }
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo*) override {
+        hints.push_back(hint);
+        if (onHint) onHint(hint);
+    }
     void AttachSideViews() override {}
     void Deselect(CDrawObj* object) override { deselected.push_back(object); }
     void ClearMarkSelection() override {}
@@ -78,6 +82,7 @@ public:
     FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
 
     std::vector<UPDATEHINT> hints;
+    std::function<void(UPDATEHINT)> onHint;  // called after each hint is kept
     std::vector<CDrawObj*> deselected;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
     ENVELOPCALLBACK envelopeCallback = nullptr;

@@ -177,6 +177,27 @@ TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
     }
 }
 
+// The views drop their page pictures (the drawings still queued among them)
+// while the package is open, and see a document with no pages to draw: a
+// drawing that ran once the package was closed would report an error.
+TEST_F(DocumentTest, ViewsHearOfTheCloseBeforeThePackageCloses) {
+    CZT7Invoker::GetInstanse()->ZT7_CreatePackage();
+    m_doc->m_bSetUp = TRUE;
+    FAKE_RESULT(ClosePackage, true);
+    std::size_t closesBeforeHint = 0;
+    BOOL setUpAtHint = TRUE;
+    m_views.onHint = [&](UPDATEHINT hint) {
+        if (hint != HINT_DOCUMENT_CLOSED) return;
+        closesBeforeHint = fakeplatform::CallsOf("ClosePackage").size();
+        setUpAtHint = m_doc->m_bSetUp;
+    };
+    m_doc->OnCloseDocument();
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_DOCUMENT_CLOSED});
+    EXPECT_EQ(closesBeforeHint, 0u);
+    EXPECT_EQ(setUpAtHint, FALSE);
+    EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
+}
+
 // A Save As that fails leaves the file the user chose to replace intact.
 TEST_F(DocumentTest, FailedSaveAsKeepsTheFileItWouldReplace) {
     const std::string target = m_temp.path().string() + "/keep.vqd";
@@ -386,6 +407,9 @@ TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
     EXPECT_TRUE(m_doc->GetMarks().empty());
 }
 
+// The package library's answer for an area without an image.
+constexpr int kElementNotFound = static_cast<int>(0x8002802B);
+
 // Loading reads each record into a zero-filled record of the longest kind,
 // so a page number's numbering values are read from the record itself.
 TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
@@ -401,6 +425,10 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
                      record->text = static_cast<WCHAR*>(std::calloc(4, sizeof(WCHAR)));
                      return true;
                  });
+    FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE, UINT& id) {
+        id = 7;
+        return true;
+    });
     FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
         rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
         return true;
@@ -415,6 +443,28 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
     ASSERT_EQ(m_views.regions.size(), 1u);
     EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
     EXPECT_EQ(m_views.regions[0].second.width, 30);
+}
+
+// A package whose envelope holds an image in the front panel alone: the
+// other areas have no paste rectangle to read, and opening it says nothing
+// about them.
+TEST_F(DocumentMarksTest, RegionFramesAreReadOnlyForAreasWithAnImage) {
+    FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE region, UINT& id) {
+        id = region == REGIONTYPE_FRONT ? 7 : 0;
+        return true;
+    });
+    FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
+        if (region != REGIONTYPE_FRONT) {
+            fakeplatform::SetError(ERRCAT_PACKAGE, kElementNotFound);
+            return false;
+        }
+        rect = DBLRECT{10, 20, 30, 40};
+        return true;
+    });
+    m_doc->LoadGraphicsObjects();
+    ASSERT_EQ(m_views.regions.size(), 1u);
+    EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
 }
 
 }  // namespace
