@@ -82,9 +82,9 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
     return picture;
 }
 
-bool WriteNumberedPdf(const std::filesystem::path& path, int count) {
+bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width, double height) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_pdf_surface_create(path.c_str(), 595, 842), cairo_surface_destroy);
+        cairo_pdf_surface_create(path.c_str(), width, height), cairo_surface_destroy);
     {
         const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
                                                                     cairo_destroy);

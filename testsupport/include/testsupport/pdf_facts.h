@@ -36,9 +36,10 @@ struct PdfPicture {
 // read.
 PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi);
 
-// Writes a PDF of count A4 pages (595 x 842 points), page n showing the
-// line "Page n"; false when it cannot be written.
-bool WriteNumberedPdf(const std::filesystem::path& path, int count);
+// Writes a PDF of count pages of width x height points (A4 unless told),
+// page n showing the line "Page n"; false when it cannot be written.
+bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width = 595,
+                      double height = 842);
 
 // The image objects of a PDF file that keeps its object dictionaries
 // uncompressed, as cairo writes them: how many pictures the file stores.
