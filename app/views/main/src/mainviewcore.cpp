@@ -40,6 +40,9 @@ CMainViewCore::CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND
 CMainViewCore::~CMainViewCore() = default;
 
 void CMainViewCore::SyncDocument() {
+    // The frame's commands change its edit mode; the view shows that mode.
+    const auto mode = static_cast<EDITMODE>(m_doc.GetEditMode());
+    if (mode != m_geometry.GetEditMode()) FollowEditMode(mode);
     const bool hasPages = DocumentHasPages(m_doc);
     m_geometry.SetDocument(hasPages, hasPages ? m_doc.m_envelopePaper.code : kNoSheetCode,
                            m_doc.m_nEnvOrientation);
@@ -168,9 +171,13 @@ void CMainViewCore::OnActivate(bool active) {
     m_active = active;
 }
 
-void CMainViewCore::SetEditMode(EDITMODE mode) {
+void CMainViewCore::FollowEditMode(EDITMODE mode) {
     m_geometry.SetEditMode(mode);
     if (mode != EDITMODE_MAIL_NAVIGATION) m_geometry.SetEnvelopePage(false);
+}
+
+void CMainViewCore::SetEditMode(EDITMODE mode) {
+    FollowEditMode(mode);
     LayOut(nullptr);
     Repaint();
 }

@@ -213,7 +213,9 @@ public:
     void OnMarkPlaced() override;
 
 private:
+    // The document's sheets and the frame's edit mode into the geometry.
     void SyncDocument();
+    void FollowEditMode(EDITMODE mode);
     void LayOut(const POINT_2D* anchor);
     void Repaint();
     void ApplyZoomStep(const ZoomStep& step);
