@@ -250,6 +250,7 @@ std::vector<JobLogLine> PageLines(const std::vector<JobLogLine>& log) {
 }
 
 TEST_F(RoadEnvelope, OfficeLettersAndEnvelopesPrintedWithTheirTraysBeforeAndAfterReopening) {
+    if (!testsupport::HasOfficeConverter()) GTEST_SKIP() << "soffice is not on PATH";
     const BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(MakeEnvelopeDocument());
     ASSERT_EQ(Document().GetPageList(PAGELIST_ENCLOSURE).size(),
@@ -257,6 +258,9 @@ TEST_F(RoadEnvelope, OfficeLettersAndEnvelopesPrintedWithTheirTraysBeforeAndAfte
     ASSERT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
               static_cast<std::size_t>(kEnvelopes));
     EXPECT_EQ(Document().GetGroupCount(), static_cast<std::size_t>(kEnvelopes));
+    // The main view shows the first mail's pages.
+    EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    windowtest::SaveScreenshot(*m_frame, "road_envelope_document");
 
     ASSERT_NO_FATAL_FAILURE(ChoosePrinter());
     ASSERT_NO_FATAL_FAILURE(ChooseTrays());
