@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -53,12 +52,20 @@ constexpr double kEnvelopeWidth = 233 * 72 / 25.4;
 constexpr double kEnvelopeLength = 296 * 72 / 25.4;
 
 // What the user chooses in the tray settings: the envelopes from tray 3,
-// the three letter sheets from trays 1, 4 and 2, media entry 2.
+// the three letter sheets from trays 1, 4 and 2, media entry 2 (which the
+// printer is told as media code 2).
 constexpr int kEnvelopeTray = 3;
 constexpr int kSheetTrays[kLetterPages] = {1, 4, 2};
 constexpr int kMedia = 2;
 // The sheets per mail the printer choice allows: one row per letter page.
 constexpr int kSheetLimitEntry = kLetterPages - 1;
+// The printer choice's lists; the tray settings' lists, whose entries are
+// the trays 0 to 4 in order, and the media list.
+constexpr int kPrinterList = 1058;
+constexpr int kSheetLimitList = 1107;
+constexpr UINT kEnvelopeTrayList = 9101;
+constexpr UINT kFirstSheetTrayList = 9102;
+constexpr UINT kMediaList = 9108;
 
 // The printer's paper sources of the trays 0 to 4.
 constexpr int kTraySource[] = {15, 258, 259, 260, 257};
@@ -152,12 +159,12 @@ protected:
 
     void ChoosePrinter() {
         ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& properties) {
-            auto* printers = dynamic_cast<wxChoice*>(properties.FindWindow(1058));
+            auto* printers = dynamic_cast<wxChoice*>(properties.FindWindow(kPrinterList));
             ASSERT_NE(printers, nullptr);
             const int entry = printers->FindString(kPrinter);
             ASSERT_NE(entry, wxNOT_FOUND);
-            Choose(properties, 1058, entry);
-            Choose(properties, 1107, kSheetLimitEntry);
+            Choose(properties, kPrinterList, entry);
+            Choose(properties, kSheetLimitList, kSheetLimitEntry);
         });
         RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
         Settle();
@@ -165,11 +172,12 @@ protected:
 
     void ChooseTrays() {
         ClickOk<dialogs::CTraySettingDialog>([](dialogs::CTraySettingDialog& trays) {
-            Choose(trays, langres::WindowId(9101), kEnvelopeTray);
+            Choose(trays, langres::WindowId(kEnvelopeTrayList), kEnvelopeTray);
             for (int sheet = 0; sheet < kLetterPages; ++sheet) {
-                Choose(trays, langres::WindowId(9102 + sheet), kSheetTrays[sheet]);
+                Choose(trays, langres::WindowId(kFirstSheetTrayList + static_cast<UINT>(sheet)),
+                       kSheetTrays[sheet]);
             }
-            Choose(trays, langres::WindowId(9108), kMedia);
+            Choose(trays, langres::WindowId(kMediaList), kMedia);
         });
         RibbonCommand(*m_frame, ID_TRAY_SETTINGS);
         Settle();
