@@ -1,8 +1,11 @@
 #include "testsupport/officedocs.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -222,6 +225,20 @@ void WritePasswordDocument(const std::filesystem::path& path) {
     Write(path, Zip({{"mimetype", "application/vnd.oasis.opendocument.text", false},
                      {"content.xml", content, false},
                      {"META-INF/manifest.xml", manifest, true}}));
+}
+
+bool HasOfficeConverter() {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    const std::string_view folders(path);
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path program =
+            std::filesystem::path(folders.substr(start, end - start)) / "soffice";
+        if (::access(program.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 std::filesystem::path SofficeConvert(const std::filesystem::path& in, const std::string& format,

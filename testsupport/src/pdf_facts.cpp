@@ -83,9 +83,10 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
     return picture;
 }
 
-bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages) {
+bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages,
+                  double width, double height) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_pdf_surface_create(path.c_str(), 595, 842), cairo_surface_destroy);
+        cairo_pdf_surface_create(path.c_str(), width, height), cairo_surface_destroy);
     {
         const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
                                                                     cairo_destroy);
@@ -102,12 +103,12 @@ bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLi
     return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool WriteNumberedPdf(const std::filesystem::path& path, int count) {
+bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width, double height) {
     std::vector<PdfPageLines> pages;
     for (int page = 1; page <= count; ++page) {
         pages.push_back({PdfLine{.text = "Page " + std::to_string(page)}});
     }
-    return WriteTextPdf(path, pages);
+    return WriteTextPdf(path, pages, width, height);
 }
 
 int ImageObjects(const std::filesystem::path& path) {

@@ -85,35 +85,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-// A line of a job log as its fields.
-using LogLine = std::map<std::string, std::string>;
-
-std::vector<LogLine> ReadJobLog(const fs::path& path) {
-    std::vector<LogLine> lines;
-    for (const std::string& line : Split(testsupport::ReadFile(path), '\n')) {
-        LogLine& fields = lines.emplace_back();
-        for (const std::string& word : Split(line, ' ')) {
-            const std::size_t equals = word.find('=');
-            fields[word.substr(0, equals)] =
-                equals == std::string::npos ? std::string() : word.substr(equals + 1);
-        }
-    }
-    return lines;
-}
-
-// A little-endian field of the page settings, which the log shows in hex
-// from offset 14 of the private block on; all ones when it is not there.
-std::uint32_t SettingsField(const std::string& hex, int offset, int bytes) {
-    constexpr int kFirstLogged = 14;
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) {
-        const auto at = static_cast<std::size_t>(offset - kFirstLogged + i) * 2;
-        if (at + 2 > hex.size()) return 0xFFFFFFFFU;
-        value =
-            (value << 8) | static_cast<std::uint32_t>(std::stoul(hex.substr(at, 2), nullptr, 16));
-    }
-    return value;
-}
+using printertest::JobLogLine;
+using printertest::PageSettingsField;
+using printertest::ReadJobLog;
 
 // What a family printer is told for each page of the jobs {1, 2} and {3}
 // with duplex and the per-page tray map 1 -> tray 1, 2 -> tray 4, 3 ->
@@ -156,7 +130,7 @@ const std::map<int, std::uint32_t> kQrBlock{
     {3332, 5}, {3336, 1}, {3340, 1}, {3344, 0}, {3348, 0}, {3352, 7},
 };
 
-void ExpectPageSettings(const LogLine& line, const FamilyPage& page, const Family& family,
+void ExpectPageSettings(const JobLogLine& line, const FamilyPage& page, const Family& family,
                         std::uint32_t mails, std::uint32_t pages) {
     const auto found = line.find("page-settings");
     ASSERT_NE(found, line.end());
@@ -191,7 +165,7 @@ void ExpectPageSettings(const LogLine& line, const FamilyPage& page, const Famil
         {69, 1, 6},     // media
     };
     for (const auto& field : fields) {
-        EXPECT_EQ(SettingsField(hex, field.offset, field.bytes), field.value)
+        EXPECT_EQ(PageSettingsField(hex, field.offset, field.bytes), field.value)
             << "offset " << field.offset;
     }
 }
@@ -199,13 +173,13 @@ void ExpectPageSettings(const LogLine& line, const FamilyPage& page, const Famil
 void ExpectJobLog(const fs::path& path, const Family& family, const std::vector<FamilyPage>& pages,
                   std::uint32_t mails) {
     SCOPED_TRACE(path.filename().string());
-    const std::vector<LogLine> lines = ReadJobLog(path);
+    const std::vector<JobLogLine> lines = ReadJobLog(path);
     ASSERT_EQ(lines.size(), pages.size() + 1);
     EXPECT_EQ(lines[0].at("document"), "E2E%20family");
     EXPECT_EQ(lines[0].at("pages"), std::to_string(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "page " << i + 1);
-        const LogLine& line = lines[i + 1];
+        const JobLogLine& line = lines[i + 1];
         const FamilyPage& page = pages[i];
         EXPECT_EQ(line.at("page"), std::to_string(i + 1));
         // The envelope sheet: a user size on the QS and QT printers, the

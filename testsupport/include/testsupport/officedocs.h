@@ -24,6 +24,9 @@ void WritePresentation(const std::filesystem::path& path, int slides,
 // random: LibreOffice asks for the password before reading them).
 void WritePasswordDocument(const std::filesystem::path& path);
 
+// Whether the converter's program, soffice, is on the search path.
+bool HasOfficeConverter();
+
 // Runs soffice --headless --convert-to format on in, with the profile folder
 // given, writing into outdir; the converted file's path, empty on failure.
 std::filesystem::path SofficeConvert(const std::filesystem::path& in, const std::string& format,

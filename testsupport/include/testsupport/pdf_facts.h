@@ -46,13 +46,15 @@ struct PdfLine {
 };
 using PdfPageLines = std::vector<PdfLine>;
 
-// Writes a PDF of A4 pages (595 x 842 points), one for each entry, showing
-// its lines; false when it cannot be written.
-bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages);
+// Writes a PDF of pages of width x height points (A4 unless told), one for
+// each entry, showing its lines; false when it cannot be written.
+bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages,
+                  double width = 595, double height = 842);
 
-// Writes a PDF of count A4 pages, page n showing the line "Page n"; false
-// when it cannot be written.
-bool WriteNumberedPdf(const std::filesystem::path& path, int count);
+// Writes a PDF of count pages of width x height points (A4 unless told),
+// page n showing the line "Page n"; false when it cannot be written.
+bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width = 595,
+                      double height = 842);
 
 // The image objects of a PDF file that keeps its object dictionaries
 // uncompressed, as cairo writes them: how many pictures the file stores.

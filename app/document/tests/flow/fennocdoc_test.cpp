@@ -403,6 +403,9 @@ TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
     EXPECT_TRUE(m_doc->GetMarks().empty());
 }
 
+// The package library's answer for an area without an image.
+constexpr int kElementNotFound = static_cast<int>(0x8002802B);
+
 // Loading reads each record into a zero-filled record of the longest kind,
 // so a page number's numbering values are read from the record itself.
 TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
@@ -439,6 +442,28 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
     ASSERT_EQ(m_views.regions.size(), 1u);
     EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
     EXPECT_EQ(m_views.regions[0].second.width, 30);
+}
+
+// A package whose envelope holds an image in the front panel alone: the
+// other areas have no paste rectangle to read, and opening it says nothing
+// about them.
+TEST_F(DocumentMarksTest, RegionFramesAreReadOnlyForAreasWithAnImage) {
+    FAKE_ON_CALL(GetFormImageId, [](REGIONTYPE region, UINT& id) {
+        id = region == REGIONTYPE_FRONT ? 7 : 0;
+        return true;
+    });
+    FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
+        if (region != REGIONTYPE_FRONT) {
+            fakeplatform::SetError(ERRCAT_PACKAGE, kElementNotFound);
+            return false;
+        }
+        rect = DBLRECT{10, 20, 30, 40};
+        return true;
+    });
+    m_doc->LoadGraphicsObjects();
+    ASSERT_EQ(m_views.regions.size(), 1u);
+    EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
 }
 
 }  // namespace

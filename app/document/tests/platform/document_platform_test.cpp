@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -425,24 +423,11 @@ TEST_F(DocumentOnPlatform, AReopenedPackageAsksOnlyForItsFormImageAreas) {
     }
 }
 
-// Whether the office converter's program is on the search path.
-bool HasOfficeConverter() {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    const std::string_view folders(path);
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const fs::path program = fs::path(folders.substr(start, end - start)) / "soffice";
-        if (::access(program.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // An office letter counted as the enclosure import counts it, imported
 // through the conversion, saved, and opened again in a fresh process.
 TEST_F(DocumentOnPlatform, OfficeLetterImportedSavedAndBackInAFreshProcess) {
-    if (!HasOfficeConverter()) GTEST_SKIP() << "soffice is not on PATH: no office conversion";
+    if (!testsupport::HasOfficeConverter())
+        GTEST_SKIP() << "soffice is not on PATH: no office conversion";
     testsupport::WriteTextDocument(m_dir.path() / "letter.fodt", kOfficePages, "Letter");
     // A first conversion starts the converter's profile.
     m_progress.timeout = std::chrono::seconds(240);

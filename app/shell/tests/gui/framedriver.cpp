@@ -21,7 +21,8 @@ namespace {
 
 class ModalWatch final : public wxTimer {
 public:
-    explicit ModalWatch(std::function<bool()> found) : m_found(std::move(found)) {
+    ModalWatch(std::function<bool()> found, std::chrono::seconds wait)
+        : m_found(std::move(found)), m_until(std::chrono::steady_clock::now() + wait) {
         StartOnce(kPeriodMs);
     }
 
@@ -52,8 +53,7 @@ private:
 
     static constexpr int kPeriodMs = 20;
     std::function<bool()> m_found;
-    std::chrono::steady_clock::time_point m_until =
-        std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::chrono::steady_clock::time_point m_until;
 };
 
 }  // namespace
@@ -102,8 +102,8 @@ void ModalWindows::Exit(wxDialog* dialog) {
     std::erase(Running(), dialog);
 }
 
-void WatchFor(std::function<bool()> found) {
-    new ModalWatch(std::move(found));
+void WatchFor(std::function<bool()> found, std::chrono::seconds wait) {
+    new ModalWatch(std::move(found), wait);
 }
 
 void BoxCatcher::Notify() {
@@ -156,6 +156,15 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
     pointer.MouseMove(to);
     pump();
     pointer.MouseUp();
+}
+
+void ClickEnabled(wxDialog& dialog, int id) {
+    const wxWindow* button = dialog.FindWindow(id);
+    if (button != nullptr && !button->IsEnabled()) {
+        ADD_FAILURE() << typeid(dialog).name() << ": button " << id << " is disabled";
+        return;
+    }
+    windowtest::Click(dialog, id);
 }
 
 void CloseBox(windowtest::BoxSeen& seen, int button) {

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,25 +50,31 @@ protected:
     void Exit(wxDialog* dialog) override;
 };
 
+// How long a watch waits when not told: a window that follows a click.
+inline constexpr std::chrono::seconds kWindowWait{20};
+
 // Calls found every few milliseconds until it returns true, so that the
 // loops the test waits in run on; a test failure naming the open modal
-// windows when it has not within 20 seconds.
-void WatchFor(std::function<bool()> found);
+// windows when it has not within wait.
+void WatchFor(std::function<bool()> found, std::chrono::seconds wait = kWindowWait);
 
 // The script runs in the loop of the next modal window of the kind that
-// opens; a test failure when none opens in time.
+// opens; a test failure when none opens within wait (longer after a slow
+// job, such as an office document's conversion).
 template <class Dialog>
-void WhenOpens(std::function<void(Dialog&)> script) {
-    WatchFor([script] {
-        for (wxDialog* window : ModalWindows::Running()) {
-            auto* dialog = dynamic_cast<Dialog*>(window);
-            if (dialog == nullptr || !dialog->IsModal()) continue;
-            script(*dialog);
-            if (dialog->IsModal()) dialog->EndModal(windowtest::kStillOpen);
-            return true;
-        }
-        return false;
-    });
+void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = kWindowWait) {
+    WatchFor(
+        [script] {
+            for (wxDialog* window : ModalWindows::Running()) {
+                auto* dialog = dynamic_cast<Dialog*>(window);
+                if (dialog == nullptr || !dialog->IsModal()) continue;
+                script(*dialog);
+                if (dialog->IsModal()) dialog->EndModal(windowtest::kStillOpen);
+                return true;
+            }
+            return false;
+        },
+        wait);
 }
 
 // Closes every message box that opens while it lives, keeping their texts.
@@ -91,14 +98,19 @@ void CloseBox(windowtest::BoxSeen& seen, int button);
 // A drag over the page area (96-DPI pixels of the page) with the display
 // server's pointer, from its top-left to its bottom-right corner.
 void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
+// A click on a button of the dialog, as a user can give it: a test failure
+// when the button is disabled.
+void ClickEnabled(wxDialog& dialog, int id);
 
 // The next dialog of the kind closed with OK, after before ran.
 template <class Dialog>
-void ClickOk(std::function<void(Dialog&)> before = {}) {
-    WhenOpens<Dialog>([before](Dialog& dialog) {
-        if (before) before(dialog);
-        windowtest::Click(dialog, wxID_OK);
-    });
+void ClickOk(std::function<void(Dialog&)> before = {}, std::chrono::seconds wait = kWindowWait) {
+    WhenOpens<Dialog>(
+        [before](Dialog& dialog) {
+            if (before) before(dialog);
+            ClickEnabled(dialog, wxID_OK);
+        },
+        wait);
 }
 
 }  // namespace framedriver

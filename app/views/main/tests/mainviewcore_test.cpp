@@ -196,6 +196,27 @@ TEST_F(MainViewCoreTest, EachModePaintsItsPageFromItsCache) {
     EXPECT_EQ(m_view->Geometry().GetShownPageKind(), kShownNothing);
 }
 
+// The frame's commands switch its edit mode (the mail navigation after an
+// import, an area's editing); the view shows the mode in force at its next
+// paint.
+TEST_F(MainViewCoreTest, TheFramesEditModeIsTheOneShown) {
+    ShowMode(EDITMODE_PAGE);
+    const struct {
+        EDITMODE mode;
+        PaintPlan::Draw draw;
+    } rows[] = {
+        {EDITMODE_MAIL_NAVIGATION, PaintPlan::Draw::EnclosurePage},
+        {EDITMODE_BACK, PaintPlan::Draw::EnvelopeRegion},
+        {EDITMODE_PAGE, PaintPlan::Draw::Background},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode);
+        m_frame.editMode = row.mode;
+        EXPECT_EQ(m_view->PreparePaint().draw, row.draw);
+        EXPECT_EQ(m_view->GetEditMode(), row.mode);
+    }
+}
+
 // Painting the area modes used to move the mail-navigation cache's
 // generation on every paint, so the page pictures were gone after two
 // paints.
