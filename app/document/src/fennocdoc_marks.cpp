@@ -122,6 +122,10 @@ void CFennocDoc::LoadGraphicsObjects() {
 }
 
 void CFennocDoc::LoadRegionObject(REGIONTYPE region) {
+    // An area without an image has no paste rectangle to read: asking for
+    // it would report the missing image as an error.
+    int references = 0;
+    if (!Invoker().ZT7_GetFormImageReferenceCount(region, references) || references <= 0) return;
     DBLRECT rect{};
     if (!Invoker().ZT7_GetPasteRect(region, rect) || rect.width == 0 || rect.height == 0) return;
     const double scale = GetDisplayDpi() / 96.0;

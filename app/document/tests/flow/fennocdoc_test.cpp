@@ -387,7 +387,9 @@ TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
 }
 
 // Loading reads each record into a zero-filled record of the longest kind,
-// so a page number's numbering values are read from the record itself.
+// so a page number's numbering values are read from the record itself. An
+// area without an image is not asked for its paste rectangle, which the
+// platform would refuse as an error.
 TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
     FAKE_ON_CALL(GetGraphicsObjectCount,
                  [](REGIONTYPE region) { return region == REGIONTYPE_FRONT ? 1 : 0; });
@@ -401,11 +403,16 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
                      record->text = static_cast<WCHAR*>(std::calloc(4, sizeof(WCHAR)));
                      return true;
                  });
-    FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
-        rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
+    FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
+        count = region == REGIONTYPE_WHOLE_SHEET ? -1 : 1;
         return true;
     });
+    FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
+        rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
+        return region != REGIONTYPE_WHOLE_SHEET;
+    });
     m_doc->LoadGraphicsObjects();
+    EXPECT_EQ(fakeplatform::CallsOf("GetPasteRect").size(), 2u);
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     const auto* number = dynamic_cast<const CDrawPageNumber*>(m_doc->GetMarks()[0].get());
     ASSERT_NE(number, nullptr);
