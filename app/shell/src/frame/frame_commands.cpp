@@ -207,6 +207,7 @@ private:
         const commands::FrameContent& after = m_content;
         WriteFlags(before, after);
         TakeChange(m_frame.m_content.editMode, before.editMode, after.editMode);
+        if (before.editMode != after.editMode) m_frame.FollowEditMode();
         TakeChange(m_frame.m_strPackagePath, before.packagePath, after.packagePath);
         if (!SameProfile(before.profile, after.profile)) m_frame.m_profile.profile = after.profile;
         TakeChange(m_frame.m_dwPrinterStatus, before.printerStatus, after.printerStatus);
@@ -528,7 +529,10 @@ private:
         APPPROFILEINFO& Profile() override { return m_frame.m_profile.profile; }
         const std::u16string& PackagePath() const override { return m_frame.m_strPackagePath; }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
-        void SetEditMode(int mode) override { m_frame.m_content.editMode = mode; }
+        void SetEditMode(int mode) override {
+            m_frame.m_content.editMode = mode;
+            m_frame.FollowEditMode();
+        }
         int AddressRowCount() const override {
             return static_cast<int>(m_frame.m_pAddressList->GetRows().size());
         }
@@ -570,7 +574,10 @@ private:
             Flags flags(*this);
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         }
-        void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
+        void SetEditModeFront() override {
+            Flags flags(*this);
+            m_frame.SetEditModeFront();
+        }
         bool ShowMailNavigation(bool /*merge*/, bool show, bool /*keepMail*/) override {
             Flags flags(*this);
             m_owner.ShowMailNavigation(show);

@@ -296,6 +296,7 @@ private:
 
 void CMainFrame::BindLayoutCommands() {
     m_layoutWindows = std::make_shared<LayoutWindows>(*this);
+    SetLayoutViews(MainLayoutView(), nullptr);
     for (const auto& [id, art] : kEditModeArt) MakeCheckable(*m_wndRibbonBar, id, art);
     const auto command = [this](wxCommandEvent& event) { OnLayoutCommand(event.GetId()); };
     for (const int id : kCommands) {
@@ -477,6 +478,8 @@ void CMainFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::CheckEditModeButtons() {
+    // The main view shows the mode the buttons show.
+    FollowEditMode();
     if (m_wndRibbonBar == nullptr) return;
     for (const auto& [id, mode] : kEditModeButtons) {
         if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {

@@ -78,10 +78,47 @@ bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
 // boxes, the page shown, the ribbon; and the zoom commands' target.
 class CMainFrame::ViewHost final : public IThumbnailUi,
                                    public shell::IZoomTarget,
+                                   public commands::ILayoutView,
                                    public views::IAreaMessages,
                                    public views::IKeywordWindowHost {
 public:
     explicit ViewHost(CMainFrame& frame) : m_frame(frame) {}
+
+    // ILayoutView: the main view as the layout commands see it.
+    int Rotation() const override {
+        views::CFennocView* view = m_frame.m_pMainView;
+        return view != nullptr ? view->Core().Geometry().GetRotation() : 0;
+    }
+    void SetRotation(int degrees) override {
+        views::CFennocView* view = m_frame.m_pMainView;
+        if (view == nullptr) return;
+        for (int turns = 0; turns < kQuarterTurns && Rotation() != degrees; ++turns) {
+            view->TurnPage(true);
+        }
+    }
+    void ResetForAreaEditing() override {
+        views::CFennocView* view = m_frame.m_pMainView;
+        if (view == nullptr) return;
+        SetRotation(0);
+        view->Core().SetPendingAddressMark(false);
+        // The mode's own layout leaves the envelope page of the mail
+        // navigation behind.
+        view->SetEditMode(static_cast<EDITMODE>(m_frame.m_content.editMode));
+    }
+    void RefreshLayout() override { m_frame.FollowEditMode(true); }
+    void LayoutChildControls() override {
+        // Every layout of the view places its child controls.
+        m_frame.FollowEditMode(true);
+    }
+    void TakeFocus(bool activate) override {
+        views::CFennocView* view = m_frame.m_pMainView;
+        if (view == nullptr) return;
+        view->SetFocus();
+        if (activate) view->OnActivateView(true);
+    }
+    void SetPendingAffixText(const std::u16string& text, bool prefix) override {
+        if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->SetPendingAffixText(text, prefix);
+    }
 
     // IThumbnailUi.
     void ShowError(int code, bool warning) override {
@@ -146,6 +183,8 @@ public:
     void SetFlowRunner(std::function<void(int, int)> runFlow) { m_runFlow = std::move(runFlow); }
 
 private:
+    static constexpr int kQuarterTurns = 4;
+
     static bool AskNumber(CPageNumberDialog& dialog, int limit, int& number) {
         dialog.m_nLimit = limit;
         if (dialog.ShowModal() != wxID_OK) return false;
@@ -180,7 +219,18 @@ void CMainFrame::CreateViews() {
     SetViewRuleProvider([this] { return ViewRules(); });
 }
 
+commands::ILayoutView* CMainFrame::MainLayoutView() {
+    return m_viewHost.get();
+}
+
+void CMainFrame::FollowEditMode(bool layOut) {
+    if (m_pMainView == nullptr) return;
+    const auto mode = static_cast<EDITMODE>(m_content.editMode);
+    if (layOut || m_pMainView->GetEditMode() != mode) m_pMainView->SetEditMode(mode);
+}
+
 void CMainFrame::DestroyViews() {
+    if (m_layoutWindows != nullptr) SetLayoutViews(nullptr, nullptr);
     SetZoomTarget(nullptr);
     SetViewRuleProvider({});
     const auto destroy = [this](auto*& window) {

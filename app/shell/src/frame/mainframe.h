@@ -182,6 +182,11 @@ public:
                                std::span<const CDrawObj* const> regions);
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
+    // The main view as the layout commands drive it.
+    commands::ILayoutView* MainLayoutView();
+    // The main view takes the frame's edit mode (laid out again with layOut
+    // even when it has it).
+    void FollowEditMode(bool layOut = false);
     commands::ToolState& GetToolState() { return m_tools; }
     commands::FrameContent m_content;
 
