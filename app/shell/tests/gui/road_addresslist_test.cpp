@@ -33,6 +33,7 @@
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
+#include "views/addresspane.h"
 #include "views/mainview.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -274,8 +275,10 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
     ASSERT_EQ(m_frame->GetAddressList().GetRows().size(), std::size_t{kPeopleCount});
-    // The chain ends editing the front panel, in the main view too.
+    // The chain ends editing the front panel, in the main view too, with
+    // the addresses listed beside it.
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(m_frame->GetAddressView()->GetList().GetItemCount(), kPeopleCount);
     ASSERT_NO_FATAL_FAILURE(ChoosePdfPrinter());
     ASSERT_NO_FATAL_FAILURE(PlaceFormImage());
     ASSERT_NO_FATAL_FAILURE(PlaceMarks());
