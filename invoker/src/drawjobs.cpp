@@ -51,7 +51,10 @@ void PostIfFailed(bool drawn) {
 template <class Kind>
 void RunDrawJob(void* arg) {
     std::unique_ptr<DrawJob<Kind>> job(static_cast<DrawJob<Kind>*>(arg));
-    const bool drawn = Kind::Draw(*job, InvokerAccess::Package(*job->invoker));
+    // A job that outlived the package (queued before it closed) draws
+    // nothing and reports nothing.
+    const PackageHandle package = InvokerAccess::Package(*job->invoker);
+    const bool drawn = package != nullptr && Kind::Draw(*job, package);
     if (job->completion != nullptr) job->completion(job->param, !drawn);
 }
 

@@ -174,6 +174,19 @@ TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
 }
 
+TEST_F(DrawJobTest, AJobThatOutlivedItsPackageDrawsAndReportsNothing) {
+    FAKE_RESULT(ClosePackage, true);
+    ASSERT_TRUE(m_invoker->ZT7_ClosePackage());
+    fakeplatform::Reset();
+    FAKE_RESULT(GetMailPageCount, 3);
+    fakeplatform::SetError(1, 4);
+    QueueEnclosure(5, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(1));
+    EXPECT_TRUE(EndedJobs().front().skipped);
+    EXPECT_TRUE(fakeplatform::CallsOf("DrawEnclosure").empty());
+    EXPECT_TRUE(PostedErrors().empty());
+}
+
 TEST_F(DrawJobTest, AFormImageIsDrawnIntoTheRecordsBoxUnlessCancelled) {
     FAKE_RESULT(DrawFormImage, true);
     m_invoker->ZT7_DrawFormImageAsync(kDc, 2.0, 1, &g_rect, kCompletion<FORMIMAGECALL_PARAM>,

@@ -429,7 +429,7 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
     });
     FAKE_ON_CALL(GetPasteRect, [](REGIONTYPE region, DBLRECT& rect) {
         rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
-        return true;
+        return region != REGIONTYPE_WHOLE_SHEET;
     });
     m_doc->LoadGraphicsObjects();
     EXPECT_EQ(fakeplatform::CallsOf("GetPasteRect").size(), 2u);

@@ -494,7 +494,10 @@ private:
         APPPROFILEINFO& Profile() override { return m_frame.m_profile.profile; }
         const std::u16string& PackagePath() const override { return m_frame.m_strPackagePath; }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
-        void SetEditMode(int mode) override { m_frame.m_content.editMode = mode; }
+        void SetEditMode(int mode) override {
+            m_frame.m_content.editMode = mode;
+            m_frame.ShowEditMode();
+        }
         int AddressRowCount() const override {
             return static_cast<int>(m_frame.m_pAddressList->GetRows().size());
         }
@@ -530,7 +533,7 @@ private:
                                    bool /*addresses*/) override {
             m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         }
-        void SetEditModeFront() override { m_frame.m_content.editMode = REGIONTYPE_FRONT; }
+        void SetEditModeFront() override { m_frame.SetEditModeFront(); }
         bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
             return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
         }

@@ -23,7 +23,10 @@ ZoomCache CacheOfMode(EDITMODE mode) noexcept {
 }  // namespace
 
 bool DocumentHasPages(const CFennocDoc& document) {
-    return document.GetGroupCount() > 0 || !document.GetPageList(PAGELIST_ALL).empty();
+    // An address-list document holds its enclosure pages before any mail.
+    return document.GetGroupCount() > 0 || !document.GetPageList(PAGELIST_ALL).empty() ||
+           !document.GetPageList(PAGELIST_ENCLOSURE).empty() ||
+           !document.GetPageList(PAGELIST_ENVELOPE).empty();
 }
 
 CMainViewCore::CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND owner,

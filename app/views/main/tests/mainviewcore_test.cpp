@@ -387,27 +387,36 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
         return true;
     });
     FAKE_RESULT(SetGraphicsObjectAttribute, true);
-    ShowMode(EDITMODE_FRONT);
-    m_doc->m_nCurrentAddress = 0;
-    Paint();
-    const POINT outside{10, 10};
-    m_view->OnMouseMove(0, outside);
-    EXPECT_FALSE(m_view->GetToolCursor().cross);
-    const POINT_2D corner = m_view->PageToClientPoint({100, 100});
-    const POINT inside{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
-    m_view->OnMouseMove(0, inside);
-    EXPECT_TRUE(m_view->GetToolCursor().cross);
-    m_view->OnLButtonDown(0, inside);
-    m_view->OnLButtonUp(0, {inside.x + 150, inside.y + 60});
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-    CDrawObj* mark = m_doc->GetMarks()[0].get();
-    EXPECT_EQ(mark->GetRegion(), REGIONTYPE_FRONT);
-    EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
-    EXPECT_TRUE(m_view->HasMarkSelection());
+    // A document split into mails, and an address-list document, which
+    // holds its letter pages before it has any mail.
+    for (const bool mails : {true, false}) {
+        SCOPED_TRACE(mails ? "mails" : "letter pages only");
+        if (!mails) {
+            m_doc->ClearGroups();
+            m_doc->GetPageList(PAGELIST_ENCLOSURE).push_back(Page(101, MAILPAGETYPE_ENCLOSURE));
+        }
+        ShowMode(EDITMODE_FRONT);
+        m_doc->m_nCurrentAddress = 0;
+        Paint();
+        const POINT outside{10, 10};
+        m_view->OnMouseMove(0, outside);
+        EXPECT_FALSE(m_view->GetToolCursor().cross);
+        const POINT_2D corner = m_view->PageToClientPoint({100, 100});
+        const POINT inside{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
+        m_view->OnMouseMove(0, inside);
+        EXPECT_TRUE(m_view->GetToolCursor().cross);
+        m_view->OnLButtonDown(0, inside);
+        m_view->OnLButtonUp(0, {inside.x + 150, inside.y + 60});
+        ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+        CDrawObj* mark = m_doc->GetMarks()[0].get();
+        EXPECT_EQ(mark->GetRegion(), REGIONTYPE_FRONT);
+        EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
+        EXPECT_TRUE(m_view->HasMarkSelection());
 
-    m_view->DeleteSelection();
-    EXPECT_TRUE(m_doc->GetMarks().empty());
-    EXPECT_FALSE(m_view->HasMarkSelection());
+        m_view->DeleteSelection();
+        EXPECT_TRUE(m_doc->GetMarks().empty());
+        EXPECT_FALSE(m_view->HasMarkSelection());
+    }
 }
 
 TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {

@@ -43,6 +43,7 @@ void AddressNaviCtrl::FillFromAddressList(const CsvLoad* addresses) {
             break;
         }
     }
+    SetItemCount(static_cast<long>(addresses->GetRows().size()));
 }
 
 wxString AddressNaviCtrl::OnGetItemText(long item, long column) const {
@@ -75,7 +76,6 @@ void AddressView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
     const CsvLoad& addresses = m_frame.GetAddressList();
     m_list->SetSize(0, 0, GetClientSize().x, GetClientSize().y);
     m_list->FillFromAddressList(&addresses);
-    m_list->SetItemCount(static_cast<long>(addresses.GetRows().size()));
     if (!addresses.GetRows().empty()) {
         m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -57,6 +57,7 @@ public:
         : m_model(model), m_preview(preview), m_settleTimer(this) {}
 
     bool Create(wxWindow* parent);
+    const CSelectEnvBackGroundImageModel& Model() const noexcept { return m_model; }
     // The scroll positions of the preview.
     int ScrollH() const noexcept { return m_h; }
     int ScrollV() const noexcept { return m_v; }

@@ -27,7 +27,7 @@ public:
     AddressNaviCtrl(wxWindow* parent, wxWindowID id);
 
     // The columns rebuilt from the address list's header for the list's
-    // width; nothing without an address list.
+    // width, and a row per address; nothing without an address list.
     void FillFromAddressList(const CsvLoad* addresses);
 
 private:

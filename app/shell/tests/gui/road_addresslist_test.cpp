@@ -1,0 +1,340 @@
+// The main road of an address-list document, as a new user walks it from a
+// fresh start of the application on a virtual display: the new-document
+// chain with a letter and a Shift_JIS address list of Japanese names, a form
+// image on the front panel, an address block drawn with the main view's
+// tool and a date mark, two of three mails chosen and confirmed, printed to
+// the PDF driver's printer; then the package saved, opened in a fresh
+// document and printed again.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/appsession.h"
+#include "dialogs/envimagedialog.h"
+#include "dialogs/maildialogs.h"
+#include "dialogs/newdocumentdialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/propertiesdialog.h"
+#include "document/fennocdoc.h"
+#include "document/marks.h"
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "piececore/units.h"
+#include "register/packagelib.h"
+#include "spooler/printer.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/tempdir.h"
+#include "views/addresspane.h"
+#include "views/mainview.h"
+#include "win32/folders.h"
+#include "win32/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace framedriver;
+using windowtest::Click;
+
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_PRINTER_PROPERTIES = 32215;
+constexpr int ID_IMPORT_FORM_IMAGE = 32948;
+constexpr int ID_ADDRESS_TOOL = 32792;
+constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
+// Print settings: the mail selection switch and its button.
+constexpr int IDC_SELECT_MAILS = 1129;
+constexpr int IDC_SELECT_MAILS_BUTTON = 1119;
+constexpr int IDC_PRINTER_CHOICE = 1058;
+
+// A4 and the 233 x 296 mm envelope sheet, in points.
+constexpr double kA4Width = 595.28;
+constexpr double kA4Length = 841.89;
+constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
+constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
+
+// The address list as the user's spreadsheet saved it, in Shift_JIS:
+// "氏名,住所" then one row per person.
+struct Person {
+    const char* bytes;  // the CSV row
+    const char* name;   // its first field in UTF-8
+};
+constexpr char kHeader[] = "\x8e\x81\x96\xbc\x2c\x8f\x5a\x8f\x8a\n";
+constexpr Person kPeople[] = {
+    {"\x8e\x52\x93\x63\x91\xbe\x98\x59\x2c\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6\n", "山田太郎"},
+    {"\x97\xe9\x96\xd8\x89\xd4\x8e\x71\x2c\x91\xe5\x8d\xe3\x8e\x73\x96\x6b\x8b\xe6\n", "鈴木花子"},
+    {"\x8d\xb2\x93\xa1\x88\xea\x98\x59\x2c\x8e\x44\x96\x79\x8e\x73\x92\x86\x89\x9b\x8b\xe6\n",
+     "佐藤一郎"},
+};
+constexpr int kPeopleCount = static_cast<int>(std::size(kPeople));
+// The user leaves the second person out of the run.
+constexpr int kLeftOut = 1;
+
+class RoadAddressList : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
+
+    void SetUp() override {
+        printertest::UseNoCups(m_dir.path());
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "form.pdf", 1));
+        std::string csv = kHeader;
+        for (const Person& person : kPeople) csv += person.bytes;
+        testsupport::WriteFile(m_dir.path() / "addresses.csv", csv);
+        m_session = std::make_unique<shell::AppSession>();
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        Settle();
+        m_frame = m_session->Frame();
+        ASSERT_TRUE(m_session->NewDocumentFlowDue());
+    }
+    void TearDown() override {
+        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
+        m_session.reset();
+        Settle();
+    }
+    CFennocDoc& Document() { return *m_session->Document(); }
+
+    // The start's chain for the address-list pattern: enclosure mail, the
+    // letter, the address list (the chooser's encoding left at the system's
+    // code page), the paper settings and the guidance.
+    void MakeAddressListDocument() {
+        WhenOpens<dialogs::CSelMailTypeDialog>([this](dialogs::CSelMailTypeDialog& mailType) {
+            ClickOk<dialogs::CConfirmEncDialog>([this](dialogs::CConfirmEncDialog&) {
+                ChooseFile(m_dir.path() / "letter.pdf", [this] {
+                    ClickOk<dialogs::CSelMailFormType>([this](dialogs::CSelMailFormType& form) {
+                        form.ClickCard(0);
+                        ChooseFile(m_dir.path() / "addresses.csv", [] {
+                            ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
+                                ClickOk<dialogs::CMailFormGuidanceDlg>();
+                            });
+                        });
+                    });
+                });
+            });
+            mailType.ClickCard(0);
+            Click(mailType, wxID_OK);
+        });
+        m_session->RunDueNewDocumentFlow();
+        Settle();
+    }
+
+    // The PDF driver's printer chosen in the printer properties.
+    void ChoosePdfPrinter() {
+        ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& dialog) {
+            auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(IDC_PRINTER_CHOICE));
+            ASSERT_NE(printers, nullptr);
+            const int pdf =
+                printers->FindString(wxString(win32::Utf16ToUtf8(PDF_DRIVER_PRINTER_NAME)));
+            ASSERT_NE(pdf, wxNOT_FOUND);
+            windowtest::Choose(dialog, IDC_PRINTER_CHOICE, pdf);
+        });
+        RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
+        Settle();
+    }
+
+    // The top of the form image's page, where its line is, dragged into the
+    // selection and pasted at its size on the front panel.
+    void PlaceFormImage() {
+        ChooseFile(m_dir.path() / "form.pdf", [] {
+            ClickOk<dialogs::CSelectEnvBackGroundImageDlg>(
+                [](dialogs::CSelectEnvBackGroundImageDlg& dialog) {
+                    wxWindow& preview = *dialog.FindWindow(langres::WindowId(dialogs::IDC_PREVIEW));
+                    const DBLRECT box = dialog.Model().Selection().GetBoundRect();
+                    const int x = static_cast<int>(box.x + box.width / 2);
+                    const int y = static_cast<int>(box.y + box.height / 2);
+                    windowtest::Mouse(preview, wxEVT_LEFT_DOWN, x, y);
+                    const int toX = x - static_cast<int>(box.x);
+                    const int toY = y - static_cast<int>(box.y);
+                    windowtest::Mouse(preview, wxEVT_MOTION, toX, toY);
+                    windowtest::Mouse(preview, wxEVT_LEFT_UP, toX, toY);
+                });
+        });
+        RibbonCommand(*m_frame, ID_IMPORT_FORM_IMAGE);
+        Settle();
+    }
+
+    // The address block of the first column drawn on the front panel with
+    // the tool, and a date mark beside it.
+    void PlaceMarks() {
+        RibbonCommand(*m_frame, ID_ADDRESS_TOOL);
+        views::CFennocView& view = *m_frame->GetMainView();
+        const POINT_2D from =
+            view.Core().PageToClientPoint({MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)});
+        const POINT_2D to =
+            view.Core().PageToClientPoint({MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
+        const auto at = [&view](wxEventType type, const POINT_2D& point) {
+            windowtest::Mouse(view, type, static_cast<int>(point.x), static_cast<int>(point.y));
+        };
+        at(wxEVT_MOTION, from);
+        at(wxEVT_LEFT_DOWN, from);
+        at(wxEVT_MOTION, to);
+        at(wxEVT_LEFT_UP, to);
+        Settle();
+
+        // The ribbon holds no command that places a date: the document
+        // takes it as a package it opens would give it.
+        auto date = std::make_unique<CDrawDateMark>();
+        date->SetRegion(REGIONTYPE_FRONT);
+        date->SetRect({MMTOPIXEL96(20, true), MMTOPIXEL96(70, true), 0, 0}, FALSE);
+        date->InitDefaults();
+        m_date = win32::Utf16ToUtf8(date->GetText());
+        Document().AddDrawObject(std::move(date));
+        Settle();
+    }
+
+    // The PDF the driver's printer wrote for a print of the chosen mails
+    // confirmed (empty: none); the texts of the boxes that showed meanwhile.
+    fs::path PrintChosenMails(std::vector<std::string>& boxes) {
+        const fs::path documents = win32::LocationPath(win32::Location::Documents);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(documents, ec))
+            fs::remove(entry.path(), ec);
+        const BoxCatcher catcher;
+        m_confirmed = -1;
+        WhenOpens<dialogs::CPrintSetDialog>([this](dialogs::CPrintSetDialog& settings) {
+            windowtest::SetCheck(settings, IDC_SELECT_MAILS, true);
+            ClickOk<dialogs::SelectPrintMailDialog>(
+                [](dialogs::SelectPrintMailDialog& selection) { selection.ClickRow(kLeftOut); });
+            Click(settings, IDC_SELECT_MAILS_BUTTON);
+            ClickOk<dialogs::ConfirmPrintMailDialog>(
+                [this](dialogs::ConfirmPrintMailDialog& shown) {
+                    m_confirmed = shown.Model().GetRowCount();
+                });
+            Click(settings, wxID_OK);
+        });
+        RibbonCommand(*m_frame, ID_FILE_PRINT);
+        Settle();
+        boxes = catcher.texts;
+        for (const auto& entry : fs::directory_iterator(documents, ec)) {
+            if (entry.path().extension() == ".pdf") return entry.path();
+        }
+        return {};
+    }
+
+    // Each printed mail: its letter on A4, then its envelope with its
+    // person's name, the date and the form image's line.
+    void ExpectChosenMails(const fs::path& printed) {
+        const testsupport::PdfFacts pdf = testsupport::ReadPdf(printed);
+        EXPECT_EQ(m_confirmed, kPeopleCount - 1);
+        ASSERT_EQ(pdf.pages, 2 * (kPeopleCount - 1));
+        int page = 0;
+        for (int person = 0; person < kPeopleCount; ++person) {
+            if (person == kLeftOut) continue;
+            SCOPED_TRACE(kPeople[person].name);
+            EXPECT_NEAR(pdf.sizes[page].first, kA4Width, 0.5);
+            EXPECT_NEAR(pdf.sizes[page].second, kA4Length, 0.5);
+            EXPECT_NE(pdf.texts[page].find("Page 1"), std::string::npos) << pdf.texts[page];
+            ++page;
+            const std::string& envelope = pdf.texts[page];
+            EXPECT_NEAR(pdf.sizes[page].first, kEnvelopeWidth, 0.5);
+            EXPECT_NEAR(pdf.sizes[page].second, kEnvelopeLength, 0.5);
+            for (int other = 0; other < kPeopleCount; ++other) {
+                EXPECT_EQ(envelope.find(kPeople[other].name) != std::string::npos, other == person)
+                    << kPeople[other].name << " in: " << envelope;
+            }
+            EXPECT_NE(envelope.find(m_date), std::string::npos) << envelope;
+            EXPECT_GT(FormImageLinePixels(printed, page), 0);
+            ++page;
+        }
+    }
+
+    // The dark pixels where the form image's line lies on the envelope: the
+    // cut's top-left corner pasted in the middle of the front panel, below
+    // the address block and right of the date.
+    static int FormImageLinePixels(const fs::path& printed, int page) {
+        constexpr double kDpi = 100;
+        const testsupport::PdfPicture picture = testsupport::RenderPdfPage(printed, page, kDpi);
+        const auto px = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+        int dark = 0;
+        for (int y = px(154); y < std::min(px(166), picture.height); ++y) {
+            for (int x = px(75); x < std::min(px(100), picture.width); ++x) {
+                if ((picture.At(x, y) & 0xFF) < 0x80) ++dark;
+            }
+        }
+        return dark;
+    }
+
+    ModalWindows m_modal;
+    testsupport::TempDir m_dir;
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* m_frame = nullptr;
+    std::string m_date;
+    int m_confirmed = -1;
+};
+
+TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
+    ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
+    ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+    ASSERT_EQ(m_frame->GetAddressList().GetRows().size(), std::size_t{kPeopleCount});
+    // The chain ends editing the front panel, in the main view too, with
+    // the addresses listed beside it.
+    EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(m_frame->GetAddressView()->GetList().GetItemCount(), kPeopleCount);
+    ASSERT_NO_FATAL_FAILURE(ChoosePdfPrinter());
+    ASSERT_NO_FATAL_FAILURE(PlaceFormImage());
+    ASSERT_NO_FATAL_FAILURE(PlaceMarks());
+    windowtest::SaveScreenshot(*m_frame, "road-addresslist-marks");
+    ASSERT_EQ(Document().GetMarks().size(), 2u);
+    // The envelope composed of the areas becomes the envelope page of one
+    // mail per address.
+    RibbonCommand(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
+    Settle();
+    ASSERT_EQ(Document().GetGroupCount(), std::size_t{kPeopleCount});
+
+    std::vector<std::string> boxes;
+    {
+        SCOPED_TRACE("first print");
+        const fs::path printed = PrintChosenMails(boxes);
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        ExpectChosenMails(printed);
+    }
+
+    const fs::path package = m_dir.path() / "addresses.vqd";
+    ChooseFile(package);
+    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
+    Settle();
+    ASSERT_TRUE(fs::is_regular_file(package));
+
+    // The user quits, starts again, opens the package and prints it again.
+    {
+        const BoxCatcher closing;
+        m_frame->Close();
+        Settle();
+        EXPECT_EQ(closing.texts, std::vector<std::string>{});
+    }
+    m_session.reset();
+    Settle();
+    m_session = std::make_unique<shell::AppSession>();
+    ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+    Settle();
+    m_frame = m_session->Frame();
+    WhenOpens<dialogs::CSelMailTypeDialog>(
+        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
+    m_session->RunDueNewDocumentFlow();
+    {
+        const BoxCatcher opening;
+        ChooseFile(package);
+        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        Settle();
+        EXPECT_EQ(opening.texts, std::vector<std::string>{});
+    }
+    ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
+    EXPECT_EQ(Document().GetMarks().size(), 2u);
+    {
+        SCOPED_TRACE("print of the opened package");
+        const fs::path printed = PrintChosenMails(boxes);
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        ExpectChosenMails(printed);
+    }
+}
+
+}  // namespace
