@@ -116,5 +116,9 @@ void Dispose(wxDialog& dialog);
 // The window's picture (shown first) saved as <name>.png in the folder
 // TOLVANE_SHOTS names; the path, empty without a folder or picture.
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
+// Empty when the window's picture (shown first) matches the golden image
+// <name>.png in the folder TOLVANE_GOLDEN_DIR names (testsupport/golden.h);
+// otherwise what differs.
+std::string CompareWindowWithGolden(wxWindow& window, const std::string& name);
 
 }  // namespace windowtest

@@ -7,8 +7,12 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <optional>
+#include <string>
+
 #include "fennocshell/ribbon/customize.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "ribbonfixture.h"
 
@@ -128,6 +132,24 @@ TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
     dialog.Categories()->HandleWindowEvent(chosen);
     ASSERT_EQ(dialog.Commands()->GetCount(), 1u);
     EXPECT_EQ(dialog.Commands()->GetString(0), "Mail");
+}
+
+// Over the context category, in both languages, against its golden image.
+TEST_F(CustomizeGui, LooksAsItsGoldenImageInBothLanguages) {
+    AddToPanel(contextPanel, new CMFCRibbonUnitNumEdit(contextPanel, 32894, 90, "Width"));
+    Show();
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        CFennocRibbonCustomizeDialog dialog(frame, bar);
+        EXPECT_EQ(windowtest::CompareWindowWithGolden(dialog, std::string("customize-") + language),
+                  "");
+        dialog.Hide();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every print window from the language library in English and Japanese:
 // its title and the controls the code binds, nothing clipped or
-// overlapping, and a picture of it for a look.
+// overlapping, and its look against its golden image.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -129,9 +129,9 @@ protected:
             for (const int id : window.controls) {
                 EXPECT_NE(dialog->FindWindow(id), nullptr) << id;
             }
-            const std::filesystem::path shot =
-                windowtest::SaveScreenshot(*dialog, std::string(window.name) + "-" + language);
-            EXPECT_FALSE(shot.empty());
+            EXPECT_EQ(windowtest::CompareWindowWithGolden(
+                          *dialog, std::string(window.name) + "-" + language),
+                      "");
             std::vector<std::string> faults;
             CollectLayoutFaults(*dialog, faults);
             EXPECT_EQ(faults, std::vector<std::string>());
