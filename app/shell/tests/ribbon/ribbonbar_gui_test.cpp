@@ -146,6 +146,14 @@ TEST_F(CustomizeGui, LooksAsItsGoldenImageInBothLanguages) {
             ASSERT_TRUE(japanese->IsReady());
         }
         CFennocRibbonCustomizeDialog dialog(frame, bar);
+        // The buttons speak the library's language, OK first.
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(ok->GetLabel(), langres::WxString(35305));
+        EXPECT_EQ(cancel->GetLabel(), langres::WxString(35302));
+        EXPECT_LT(ok->GetPosition().x, cancel->GetPosition().x);
         EXPECT_EQ(windowtest::CompareWindowWithGolden(dialog, std::string("customize-") + language),
                   "");
         dialog.Hide();
