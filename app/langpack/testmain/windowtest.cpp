@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -15,6 +18,7 @@
 #include <cairo.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -79,6 +83,56 @@ SurfacePtr DrawWindow(wxWindow& window) {
     draw(window.GetHandle(), cairo);
     cairo_destroy(cairo);
     return surface;
+}
+
+// Room a button leaves on either side of its text.
+constexpr int kButtonTextMargin = 6;
+
+// The width the control needs to show its text whole; 0 for a control
+// without text or one that wraps it over several lines.
+int NeededWidth(wxWindow& control) {
+    if (dynamic_cast<wxCheckBox*>(&control) != nullptr ||
+        dynamic_cast<wxRadioButton*>(&control) != nullptr) {
+        return control.GetBestSize().x;
+    }
+    if (auto* button = dynamic_cast<wxButton*>(&control)) {
+        return button->GetTextExtent(button->GetLabelText()).x + 2 * kButtonTextMargin;
+    }
+    if (auto* text = dynamic_cast<wxStaticText*>(&control)) {
+        return text->GetSize().y >= 2 * text->GetCharHeight() ? 0 : text->GetBestSize().x;
+    }
+    // A list shows its chosen entry: the toolkit's frame around the
+    // widest entry, around the chosen one instead.
+    if (auto* choice = dynamic_cast<wxChoice*>(&control)) {
+        int widest = 0;
+        for (const wxString& entry : choice->GetStrings())
+            widest = std::max(widest, choice->GetTextExtent(entry).x);
+        const int frame = choice->GetBestSize().x - widest;
+        return frame + choice->GetTextExtent(choice->GetStringSelection()).x;
+    }
+    return 0;
+}
+
+void CollectLayoutFaults(wxWindow& parent, std::vector<std::string>& faults) {
+    const wxRect inside(parent.GetClientSize());
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent.GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        const std::string name = std::to_string(child->GetId()) + " " +
+                                 wxString(child->GetClassInfo()->GetClassName()).utf8_string() +
+                                 " \"" + child->GetLabel().utf8_string() + "\"";
+        if (!inside.Contains(child->GetRect())) faults.push_back(name + " leaves its parent");
+        if (child->GetSize().x < NeededWidth(*child)) faults.push_back(name + " is clipped");
+        for (wxWindow* other : shown) {
+            if (other->GetRect().Intersects(child->GetRect()) &&
+                dynamic_cast<wxStaticBox*>(other) == nullptr &&
+                dynamic_cast<wxStaticBox*>(child) == nullptr) {
+                faults.push_back(name + " overlaps " + std::to_string(other->GetId()));
+            }
+        }
+        shown.push_back(child);
+        CollectLayoutFaults(*child, faults);
+    }
 }
 
 }  // namespace
@@ -228,6 +282,12 @@ std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) 
     const std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
     if (cairo_surface_write_to_png(picture.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) return {};
     return path;
+}
+
+std::vector<std::string> LayoutFaults(wxWindow& window) {
+    std::vector<std::string> faults;
+    CollectLayoutFaults(window, faults);
+    return faults;
 }
 
 std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {

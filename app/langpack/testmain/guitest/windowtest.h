@@ -116,6 +116,9 @@ void Dispose(wxDialog& dialog);
 // The window's picture (shown first) saved as <name>.png in the folder
 // TOLVANE_SHOTS names; the path, empty without a folder or picture.
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
+// Where the window's controls lie wrong: outside their parent, on top of a
+// sibling, or narrower than their text.
+std::vector<std::string> LayoutFaults(wxWindow& window);
 // Empty when the window's picture (shown first) matches the golden image
 // <name>.png in the folder TOLVANE_GOLDEN_DIR names (testsupport/golden.h);
 // otherwise what differs.

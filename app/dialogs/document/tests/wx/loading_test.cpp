@@ -1,5 +1,6 @@
 // Every document dialog loads from the language library in English and
-// Japanese with the controls it is built from, and looks as its golden image.
+// Japanese with the controls it is built from, nothing clipped or
+// overlapping, and looks as its golden image.
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
 
@@ -66,6 +67,7 @@ protected:
         // A label of no string shows the model's text (the zoom).
         EXPECT_EQ(label->GetLabel(), c.labelText != 0 ? langres::WxString(c.labelText) : "25%");
         EXPECT_FALSE(label->GetLabel().empty());
+        EXPECT_EQ(windowtest::LayoutFaults(*dialog), std::vector<std::string>());
         EXPECT_EQ(windowtest::CompareWindowWithGolden(*dialog, c.name + "-" + language), "");
         windowtest::Dispose(*dialog);
     }
