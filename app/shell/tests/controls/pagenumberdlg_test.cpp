@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fennocshell/numberedit.h"
 #include "guitest/windowtest.h"
@@ -91,11 +92,14 @@ TEST(PageNumberDialogs, LookAsTheirGoldenImagesInBothLanguages) {
             const auto dialog = MakeDialog(d.kind);
             dialog->m_nLimit = 12;
             std::string difference;
+            std::vector<std::string> faults;
             RunModal(*dialog, [&] {
                 difference = windowtest::CompareWindowWithGolden(*dialog, name);
+                faults = windowtest::LayoutFaults(*dialog);
                 dialog->EndModal(wxID_CANCEL);
             });
             EXPECT_EQ(difference, "");
+            EXPECT_EQ(faults, std::vector<std::string>());
         }
     }
 }

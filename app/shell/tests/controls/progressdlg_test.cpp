@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "asyncbridge/messagedata.h"
 #include "fennocshell/messagewake.h"
@@ -133,6 +134,7 @@ TEST_F(ProgressDialogTest, LooksAsItsGoldenImageInBothLanguages) {
         }
         TaskScript script;
         std::string difference;
+        std::vector<std::string> faults;
         script.onOpen = [&](CProgressDialog& dialog, FakeJob& job, HWND window) {
             auto* bar = dynamic_cast<wxGauge*>(dialog.FindWindow(1070));
             ASSERT_NE(bar, nullptr);
@@ -140,10 +142,12 @@ TEST_F(ProgressDialogTest, LooksAsItsGoldenImageInBothLanguages) {
             EXPECT_TRUE(windowtest::PumpUntil([bar] { return bar->GetValue() == 50; }));
             difference =
                 windowtest::CompareWindowWithGolden(dialog, std::string("progress-") + language);
+            faults = windowtest::LayoutFaults(dialog);
             job.Start(window, [](FakeJob& self, HWND target) { self.PostEnd(target, true); });
         };
         EXPECT_TRUE(m_runner.Run(&RunScript, &script, true, false, nullptr));
         EXPECT_EQ(difference, "");
+        EXPECT_EQ(faults, std::vector<std::string>());
     }
 }
 

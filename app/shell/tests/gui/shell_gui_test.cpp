@@ -55,6 +55,7 @@ void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
                      "Copyright (C) 2026 ORVEX VANTIRO CORPORATION");
     ASSERT_TRUE(dialog.Create(owner));
     EXPECT_EQ(CompareWindowWithGolden(dialog, name), "");
+    EXPECT_EQ(windowtest::LayoutFaults(dialog), std::vector<std::string>());
     dialog.Hide();
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fennocshell/ribbon/customize.h"
 #include "fennocshell/ribbon/numedits.h"
@@ -156,6 +157,7 @@ TEST_F(CustomizeGui, LooksAsItsGoldenImageInBothLanguages) {
         EXPECT_LT(ok->GetPosition().x, cancel->GetPosition().x);
         EXPECT_EQ(windowtest::CompareWindowWithGolden(dialog, std::string("customize-") + language),
                   "");
+        EXPECT_EQ(windowtest::LayoutFaults(dialog), std::vector<std::string>());
         dialog.Hide();
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
@@ -85,9 +86,13 @@ TEST(PageDialogsTest, TheDialogsLookAsTheirGoldenImagesInBothLanguages) {
             // Open, as the user sees it: the caller's choice (the head) set.
             const std::unique_ptr<views::CVmPageDialog> dialog = MakeDialog(id);
             std::string difference;
-            windowtest::RunModal(
-                *dialog, [&] { difference = windowtest::CompareWindowWithGolden(*dialog, name); });
+            std::vector<std::string> faults;
+            windowtest::RunModal(*dialog, [&] {
+                difference = windowtest::CompareWindowWithGolden(*dialog, name);
+                faults = windowtest::LayoutFaults(*dialog);
+            });
             EXPECT_EQ(difference, "");
+            EXPECT_EQ(faults, std::vector<std::string>());
             windowtest::Dispose(*dialog);
         }
     }

@@ -450,6 +450,7 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
             PumpUntil([] { return false; }, std::chrono::seconds(1));
             EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "address" + suffix), "");
+            EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
         });
         CSpecifyAddressAreaFrame address(nullptr, Services());
         address.RunModal();
@@ -461,6 +462,7 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             DragOver(frame.View(), kKeywordArea, false);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 3; }));
             EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "keyword" + suffix), "");
+            EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));
