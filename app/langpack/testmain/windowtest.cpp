@@ -101,12 +101,13 @@ int NeededWidth(wxWindow& control) {
     if (auto* text = dynamic_cast<wxStaticText*>(&control)) {
         return text->GetSize().y >= 2 * text->GetCharHeight() ? 0 : text->GetBestSize().x;
     }
-    // A list shows its chosen entry: the toolkit's frame around the
-    // widest entry, around the chosen one instead.
+    // A list shows its chosen entry in the toolkit's frame; the frame is
+    // what the best size adds to the widest entry.
     if (auto* choice = dynamic_cast<wxChoice*>(&control)) {
         int widest = 0;
-        for (const wxString& entry : choice->GetStrings())
+        for (const wxString& entry : choice->GetStrings()) {
             widest = std::max(widest, choice->GetTextExtent(entry).x);
+        }
         const int frame = choice->GetBestSize().x - widest;
         return frame + choice->GetTextExtent(choice->GetStringSelection()).x;
     }

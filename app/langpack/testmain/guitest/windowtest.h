@@ -1,6 +1,7 @@
 // What the window tests share: a message box that remembers what it showed,
 // modal runs driven by a script, the user's actions on controls as events,
-// the Japanese library made current for a while and pictures of the windows.
+// the Japanese library made current for a while, pictures of the windows
+// with their golden images and a check of their layout.
 #pragma once
 
 #include <wx/dialog.h>
