@@ -280,7 +280,7 @@ std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) 
     const SurfacePtr picture = DrawWindow(window);
     if (picture == nullptr) return {};
     std::filesystem::create_directories(folder);
-    const std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
+    std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
     if (cairo_surface_write_to_png(picture.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) return {};
     return path;
 }
