@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/xrc/xh_ribbon.h>
 #include <wx/xrc/xmlres.h>
@@ -14,8 +18,12 @@
 #include <cairo.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
+#include "testsupport/golden.h"
 #include "testsupport/tempdir.h"
 #include "win32/msgbox.h"
 #include "win32/text.h"
@@ -32,6 +40,100 @@ void SendCommand(wxWindow& control, wxEventType type, int id, int value) {
     event.SetEventObject(&control);
     event.SetInt(value);
     control.ProcessWindowEvent(event);
+}
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// The toolkit's transitions between looks (focus, hover) made at once, so
+// that a picture never catches one half way.
+void TransitionsOff() {
+    using DefaultSettings = void* (*)();
+    using SetProperties = void (*)(void* object, const char* first, ...);
+    static const bool done = [] {
+        const auto settings =
+            reinterpret_cast<DefaultSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        const auto set = reinterpret_cast<SetProperties>(dlsym(RTLD_DEFAULT, "g_object_set"));
+        if (settings == nullptr || set == nullptr || settings() == nullptr) return false;
+        set(settings(), "gtk-enable-animations", 0, nullptr);
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
+// The window shown as the active one (the display server gives the focus
+// on its own clock) and the toolkit's own drawing of it and its children,
+// from the toolkit library the program runs on; null without one.
+SurfacePtr DrawWindow(wxWindow& window) {
+    TransitionsOff();
+    ShowAndSettle(window);
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(&window); top != nullptr && !top->IsActive()) {
+        top->Raise();
+        PumpUntil([top] { return top->IsActive(); }, std::chrono::seconds(2));
+        ShowAndSettle(window);
+    }
+    using DrawWidget = void (*)(void* widget, cairo_t* cairo);
+    const auto draw = reinterpret_cast<DrawWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    if (draw == nullptr) return nullptr;
+    const wxSize size = window.GetSize();
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y));
+    cairo_t* cairo = cairo_create(surface.get());
+    draw(window.GetHandle(), cairo);
+    cairo_destroy(cairo);
+    return surface;
+}
+
+// Room a button leaves on either side of its text.
+constexpr int kButtonTextMargin = 6;
+
+// The width the control needs to show its text whole; 0 for a control
+// without text or one that wraps it over several lines.
+int NeededWidth(wxWindow& control) {
+    if (dynamic_cast<wxCheckBox*>(&control) != nullptr ||
+        dynamic_cast<wxRadioButton*>(&control) != nullptr) {
+        return control.GetBestSize().x;
+    }
+    if (auto* button = dynamic_cast<wxButton*>(&control)) {
+        return button->GetTextExtent(button->GetLabelText()).x + 2 * kButtonTextMargin;
+    }
+    if (auto* text = dynamic_cast<wxStaticText*>(&control)) {
+        return text->GetSize().y >= 2 * text->GetCharHeight() ? 0 : text->GetBestSize().x;
+    }
+    // A list shows its chosen entry in the toolkit's frame; the frame is
+    // what the best size adds to the widest entry.
+    if (auto* choice = dynamic_cast<wxChoice*>(&control)) {
+        int widest = 0;
+        for (const wxString& entry : choice->GetStrings()) {
+            widest = std::max(widest, choice->GetTextExtent(entry).x);
+        }
+        const int frame = choice->GetBestSize().x - widest;
+        return frame + choice->GetTextExtent(choice->GetStringSelection()).x;
+    }
+    return 0;
+}
+
+void CollectLayoutFaults(wxWindow& parent, std::vector<std::string>& faults) {
+    const wxRect inside(parent.GetClientSize());
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent.GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        const std::string name = std::to_string(child->GetId()) + " " +
+                                 wxString(child->GetClassInfo()->GetClassName()).utf8_string() +
+                                 " \"" + child->GetLabel().utf8_string() + "\"";
+        if (!inside.Contains(child->GetRect())) faults.push_back(name + " leaves its parent");
+        if (child->GetSize().x < NeededWidth(*child)) faults.push_back(name + " is clipped");
+        for (wxWindow* other : shown) {
+            if (other->GetRect().Intersects(child->GetRect()) &&
+                dynamic_cast<wxStaticBox*>(other) == nullptr &&
+                dynamic_cast<wxStaticBox*>(child) == nullptr) {
+                faults.push_back(name + " overlaps " + std::to_string(other->GetId()));
+            }
+        }
+        shown.push_back(child);
+        CollectLayoutFaults(*child, faults);
+    }
 }
 
 }  // namespace
@@ -175,22 +277,31 @@ void Dispose(wxDialog& dialog) {
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name) {
     const char* folder = std::getenv("TOLVANE_SHOTS");
     if (folder == nullptr) return {};
-    ShowAndSettle(window);
-    // The toolkit's own drawing of the window and its children, from the
-    // toolkit library the program runs on.
-    using DrawWidget = void (*)(void* widget, cairo_t* cairo);
-    const auto draw = reinterpret_cast<DrawWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-    if (draw == nullptr) return {};
-    const wxSize size = window.GetSize();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
-    cairo_t* cairo = cairo_create(surface);
-    draw(window.GetHandle(), cairo);
-    cairo_destroy(cairo);
+    const SurfacePtr picture = DrawWindow(window);
+    if (picture == nullptr) return {};
     std::filesystem::create_directories(folder);
-    const std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
-    const bool saved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return saved ? path : std::filesystem::path();
+    std::filesystem::path path = std::filesystem::path(folder) / (name + ".png");
+    if (cairo_surface_write_to_png(picture.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) return {};
+    return path;
+}
+
+std::vector<std::string> LayoutFaults(wxWindow& window) {
+    std::vector<std::string> faults;
+    CollectLayoutFaults(window, faults);
+    return faults;
+}
+
+std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {
+    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
+    if (folder == nullptr) return "TOLVANE_GOLDEN_DIR is not set";
+    const SurfacePtr picture = DrawWindow(window);
+    if (picture == nullptr) return "the toolkit drew no picture of " + name;
+    cairo_surface_flush(picture.get());
+    const testsupport::Picture pixels{
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture.get())),
+        cairo_image_surface_get_width(picture.get()), cairo_image_surface_get_height(picture.get()),
+        cairo_image_surface_get_stride(picture.get()) / 4};
+    return testsupport::CompareWithGolden(pixels, std::filesystem::path(folder) / (name + ".png"));
 }
 
 }  // namespace windowtest

@@ -1,6 +1,7 @@
 // What the window tests share: a message box that remembers what it showed,
 // modal runs driven by a script, the user's actions on controls as events,
-// the Japanese library made current for a while and pictures of the windows.
+// the Japanese library made current for a while, pictures of the windows
+// with their golden images and a check of their layout.
 #pragma once
 
 #include <wx/dialog.h>
@@ -116,5 +117,12 @@ void Dispose(wxDialog& dialog);
 // The window's picture (shown first) saved as <name>.png in the folder
 // TOLVANE_SHOTS names; the path, empty without a folder or picture.
 std::filesystem::path SaveScreenshot(wxWindow& window, const std::string& name);
+// Where the window's controls lie wrong: outside their parent, on top of a
+// sibling, or narrower than their text.
+std::vector<std::string> LayoutFaults(wxWindow& window);
+// Empty when the window's picture (shown first) matches the golden image
+// <name>.png in the folder TOLVANE_GOLDEN_DIR names (testsupport/golden.h);
+// otherwise what differs.
+std::string CompareWindowWithGolden(wxWindow& window, const std::string& name);
 
 }  // namespace windowtest

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The buttons' texts, as the dialogs of the language library show them.
+constexpr UINT IDS_BUTTON_OK = 35305;
+constexpr UINT IDS_BUTTON_CANCEL = 35302;
+constexpr UINT IDS_BUTTON_YES = 35311;
+constexpr UINT IDS_BUTTON_NO = 35312;
+
 wxWindow*& OwnerFrame() {
     static wxWindow* frame = nullptr;
     return frame;
@@ -78,6 +84,10 @@ int ShowBox(wxWindow* owner, const std::u16string& caption, const std::u16string
     // modal to its owner and drawn by the toolkit on every platform.
     wxGenericMessageDialog box(ChooseOwner(owner), BoxText(text), langres::ToWx(caption),
                                ToolkitStyle(style));
+    const wxString cancel = langres::WxString(IDS_BUTTON_CANCEL);
+    box.SetOKCancelLabels(langres::WxString(IDS_BUTTON_OK), cancel);
+    box.SetYesNoCancelLabels(langres::WxString(IDS_BUTTON_YES), langres::WxString(IDS_BUTTON_NO),
+                             cancel);
     return BoxResult(box.ShowModal());
 }
 

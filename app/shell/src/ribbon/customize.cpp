@@ -1,5 +1,6 @@
 #include "fennocshell/ribbon/customize.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/page.h>
@@ -18,6 +19,20 @@ namespace {
 constexpr UINT kTitleString = 65100;
 constexpr UINT kChooseString = 65101;
 constexpr UINT kCommandsString = 65102;
+// The buttons' texts the other dialogs' templates share.
+constexpr UINT kOkString = 35305;
+constexpr UINT kCancelString = 35302;
+
+// OK and Cancel in the language library's words, at the right as in the
+// other dialogs.
+wxSizer* MakeButtons(wxWindow* dialog) {
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(dialog, wxID_OK, langres::WxString(kOkString)));
+    buttons->Add(new wxButton(dialog, wxID_CANCEL, langres::WxString(kCancelString)),
+                 wxSizerFlags().Border(wxLEFT, 8));
+    return buttons;
+}
 
 }  // namespace
 
@@ -37,8 +52,7 @@ CFennocRibbonCustomizeDialog::CFennocRibbonCustomizeDialog(wxWindow* parent, CFe
     sizer->Add(m_categories, border);
     sizer->Add(new wxStaticText(this, wxID_ANY, langres::WxString(kCommandsString)), border);
     sizer->Add(m_commands, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxTOP, 8));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL),
-               wxSizerFlags().Expand().Border(wxALL, 8));
+    sizer->Add(MakeButtons(this), wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(sizer);
     m_categories->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillCommands(); });
     FillCommands();

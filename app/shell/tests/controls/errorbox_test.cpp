@@ -1,5 +1,6 @@
 // The error box shows the pair's text from the language library, the pair
-// itself and the application's title, with the icon of the warning flag.
+// itself and the application's title, with the icon of the warning flag; the
+// boxes' buttons speak the library's language.
 #include "fennocshell/errorbox.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,13 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/appresources.h"
+#include "document/fennocdoc.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 
@@ -120,6 +125,50 @@ TEST(ErrorBox, AnOkCancelQuestionAnswersWithTheButtonPressed) {
         EXPECT_TRUE(seen.style & wxOK);
         EXPECT_TRUE(seen.style & wxCANCEL);
         EXPECT_FALSE(seen.style & wxYES_NO);
+    }
+}
+
+// The error box and the document's question in both languages: the
+// library's words on the buttons, and the looks of the golden images.
+TEST(ErrorBox, BoxesShowTheLibrarysButtonTextsInBothLanguages) {
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    CMessageBoxes boxes(&frame);
+    for (const char* language : {"en", "ja"}) {
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        const struct {
+            std::string name;
+            std::vector<std::pair<int, UINT>> buttons;  // id, text
+            std::function<void()> show;
+        } cases[] = {
+            {"errorbox", {{wxID_OK, 35305}}, [&] { boxes.ShowErrorMessage(0, 10009); }},
+            {"question",
+             {{wxID_YES, 35311}, {wxID_NO, 35312}, {wxID_CANCEL, 35302}},
+             [&] { boxes.AskYesNoCancel(IDS_SAVE_CHANGES); }},
+        };
+        for (const auto& c : cases) {
+            const std::string name = c.name + "-" + language;
+            SCOPED_TRACE(name);
+            std::vector<wxString> shown;
+            std::string difference;
+            windowtest::OnNextModal<wxGenericMessageDialog>([&](wxGenericMessageDialog& box) {
+                for (const auto& [id, text] : c.buttons) {
+                    wxWindow* button = box.FindWindow(id);
+                    shown.push_back(button != nullptr ? button->GetLabel() : wxString());
+                }
+                difference = windowtest::CompareWindowWithGolden(box, name);
+                box.EndModal(wxID_CANCEL);
+            });
+            c.show();
+            std::vector<wxString> expected;
+            for (const auto& [id, text] : c.buttons) expected.push_back(langres::WxString(text));
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(difference, "");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The page-number dialogs from the language library: their controls, the
-// edit opening with 1, and the limit held on leaving the edit and on OK.
+// edit opening with 1, the limit held on leaving the edit and on OK, and
+// their look in both languages.
 #include "fennocshell/pagenumberdlg.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fennocshell/numberedit.h"
 #include "guitest/windowtest.h"
@@ -67,6 +71,36 @@ TEST(PageNumberDialogs, OpenWithTheirControlsAndOneSelected) {
         EXPECT_EQ(shown, "1");
         EXPECT_EQ(from, 0);
         EXPECT_EQ(to, 1);
+    }
+}
+
+// Each dialog as it opens, in both languages, against its golden image.
+TEST(PageNumberDialogs, LookAsTheirGoldenImagesInBothLanguages) {
+    const struct {
+        int kind;
+        const char* name;
+    } dialogs[] = {{355, "moveto"}, {1201, "addto"}, {511, "pagecount"}};
+    for (const char* language : {"en", "ja"}) {
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        for (const auto& d : dialogs) {
+            const std::string name = std::string(d.name) + "-" + language;
+            SCOPED_TRACE(name);
+            const auto dialog = MakeDialog(d.kind);
+            dialog->m_nLimit = 12;
+            std::string difference;
+            std::vector<std::string> faults;
+            RunModal(*dialog, [&] {
+                difference = windowtest::CompareWindowWithGolden(*dialog, name);
+                faults = windowtest::LayoutFaults(*dialog);
+                dialog->EndModal(wxID_CANCEL);
+            });
+            EXPECT_EQ(difference, "");
+            EXPECT_EQ(faults, std::vector<std::string>());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The progress dialog over a job that a thread of the test runs as the
 // invoker's worker does: it posts its progress and end messages to the
 // dialog's window, and they reach the dialog through the toolkit's loop.
+// Its look in both languages against golden images.
 #include "fennocshell/progressdlg.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "asyncbridge/messagedata.h"
 #include "fennocshell/messagewake.h"
+#include "guitest/windowtest.h"
 
 namespace {
 
@@ -115,6 +120,34 @@ TEST_F(ProgressDialogTest, EndsWithTheJobsResultASecondAfterItsEndMessage) {
         } else {
             EXPECT_EQ(result, nullptr);
         }
+    }
+}
+
+// Half way through its job, in both languages, against its golden image.
+TEST_F(ProgressDialogTest, LooksAsItsGoldenImageInBothLanguages) {
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        TaskScript script;
+        std::string difference;
+        std::vector<std::string> faults;
+        script.onOpen = [&](CProgressDialog& dialog, FakeJob& job, HWND window) {
+            auto* bar = dynamic_cast<wxGauge*>(dialog.FindWindow(1070));
+            ASSERT_NE(bar, nullptr);
+            job.PostProgress(window, 50);
+            EXPECT_TRUE(windowtest::PumpUntil([bar] { return bar->GetValue() == 50; }));
+            difference =
+                windowtest::CompareWindowWithGolden(dialog, std::string("progress-") + language);
+            faults = windowtest::LayoutFaults(dialog);
+            job.Start(window, [](FakeJob& self, HWND target) { self.PostEnd(target, true); });
+        };
+        EXPECT_TRUE(m_runner.Run(&RunScript, &script, true, false, nullptr));
+        EXPECT_EQ(difference, "");
+        EXPECT_EQ(faults, std::vector<std::string>());
     }
 }
 

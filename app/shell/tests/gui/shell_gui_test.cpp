@@ -5,18 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/gauge.h>
-#include <wx/image.h>
 #include <wx/stattext.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,7 +25,6 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
-#include "testsupport/golden.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 #include "win32/unique_fd.h"
@@ -54,43 +46,17 @@ std::u16string U16(const wxString& text) {
     return win32::Utf8ToUtf16(text.utf8_string());
 }
 
-// A window's picture as the toolkit draws it, with a frame's status bar.
-wxImage WindowPicture(wxWindow& window) {
-    window.Update();
-    Settle();
-    const wxSize size = window.GetSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC target(bitmap);
-    target.SetBackground(*wxBLACK_BRUSH);
-    target.Clear();
-    wxWindowDC source(&window);
-    target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    // A frame's status bar lies outside its client area, under it.
-    if (auto* frame = dynamic_cast<wxFrame*>(&window); frame && frame->GetStatusBar()) {
-        wxStatusBar* bar = frame->GetStatusBar();
-        wxWindowDC status(bar);
-        const wxSize barSize = bar->GetSize();
-        target.Blit(0, frame->GetClientSize().y, barSize.x, barSize.y, &status, 0, 0);
-    }
-    target.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
+using windowtest::CompareWindowWithGolden;
 
-// Empty when the window looks as its golden image (TOLVANE_GOLDEN_DIR).
-std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {
-    const wxImage image = WindowPicture(window);
-    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
-    if (folder == nullptr) return "TOLVANE_GOLDEN_DIR is not set";
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    const unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
-                    rgb[3 * i + 2];
-    }
-    const testsupport::Picture picture{pixels.data(), width, height, width};
-    return testsupport::CompareWithGolden(picture, std::string(folder) + "/" + name + ".png");
+// The about box over the window in the current language against its golden
+// image, with a fixed version and copyright so that a release leaves it be.
+void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
+    CAboutDlg dialog(shell::AboutVersionText(1, 0, 0),
+                     "Copyright (C) 2026 ORVEX VANTIRO CORPORATION");
+    ASSERT_TRUE(dialog.Create(owner));
+    EXPECT_EQ(CompareWindowWithGolden(dialog, name), "");
+    EXPECT_EQ(windowtest::LayoutFaults(dialog), std::vector<std::string>());
+    dialog.Hide();
 }
 
 class ShellStart : public testing::Test {
@@ -351,6 +317,7 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
     frame->GetRibbonBar()->ShowContextCategory(true);
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_ja"), "");
+    ExpectAboutBoxAsGolden(frame, "about_ja");
     m_session.reset();
     Settle();
 }
@@ -376,9 +343,7 @@ TEST_F(ShellStart, AboutBoxShowsThePlatformsVersionAndCopyright) {
     auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1094));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(U16(text->GetValue()), win32::Utf8ToUtf16(langres::Current()->AboutText()));
-    dialog.Show();
-    EXPECT_EQ(CompareWindowWithGolden(dialog, "about_en"), "");
-    dialog.Hide();
+    ExpectAboutBoxAsGolden(session.Frame(), "about_en");
 }
 
 TEST_F(ShellStart, PushTextHistoryReachesTheSessionsHistoryAndProfile) {

@@ -7,8 +7,13 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fennocshell/ribbon/customize.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "ribbonfixture.h"
 
@@ -128,6 +133,33 @@ TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
     dialog.Categories()->HandleWindowEvent(chosen);
     ASSERT_EQ(dialog.Commands()->GetCount(), 1u);
     EXPECT_EQ(dialog.Commands()->GetString(0), "Mail");
+}
+
+// Over the context category, in both languages, against its golden image.
+TEST_F(CustomizeGui, LooksAsItsGoldenImageInBothLanguages) {
+    AddToPanel(contextPanel, new CMFCRibbonUnitNumEdit(contextPanel, 32894, 90, "Width"));
+    Show();
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        CFennocRibbonCustomizeDialog dialog(frame, bar);
+        // The buttons speak the library's language, OK first.
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(ok->GetLabel(), langres::WxString(35305));
+        EXPECT_EQ(cancel->GetLabel(), langres::WxString(35302));
+        EXPECT_LT(ok->GetPosition().x, cancel->GetPosition().x);
+        EXPECT_EQ(windowtest::CompareWindowWithGolden(dialog, std::string("customize-") + language),
+                  "");
+        EXPECT_EQ(windowtest::LayoutFaults(dialog), std::vector<std::string>());
+        dialog.Hide();
+    }
 }
 
 }  // namespace

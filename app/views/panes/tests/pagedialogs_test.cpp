@@ -1,10 +1,14 @@
 // The page commands' dialogs from the language library: the head and tail
-// page dialogs in both languages, and the import file dialog's filter.
+// page dialogs in both languages with their golden images, and the import
+// file dialog's filter.
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
 #include <wx/tokenzr.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
@@ -48,23 +52,49 @@ TEST(PageDialogsTest, HeadAndTailDialogsOpenFromTheirTemplates) {
     }
 }
 
+std::unique_ptr<views::CVmPageDialog> MakeDialog(unsigned int id) {
+    if (id == views::IDD_VM_ADD_TO) return std::make_unique<views::CVmAddToDialog>(nullptr);
+    return std::make_unique<views::CVmDeleteDialog>(nullptr);
+}
+
 TEST(PageDialogsTest, TheDialogsSpeakJapaneseWithTheJapaneseLibrary) {
     const wxString english = views::CVmAddToDialog(nullptr).GetTitle();
     const windowtest::Japanese japanese;
     ASSERT_TRUE(japanese.IsReady());
     for (const unsigned int id : {views::IDD_VM_ADD_TO, views::IDD_VM_DELETE}) {
         SCOPED_TRACE(id);
-        std::unique_ptr<views::CVmPageDialog> dialog;
-        if (id == views::IDD_VM_ADD_TO) {
-            dialog = std::make_unique<views::CVmAddToDialog>(nullptr);
-        } else {
-            dialog = std::make_unique<views::CVmDeleteDialog>(nullptr);
-        }
+        const std::unique_ptr<views::CVmPageDialog> dialog = MakeDialog(id);
         EXPECT_FALSE(dialog->GetTitle().empty());
         EXPECT_NE(dialog->GetTitle(), english);
         // Japanese text: characters beyond ASCII.
         EXPECT_FALSE(dialog->GetTitle().IsAscii());
         windowtest::Dispose(*dialog);
+    }
+}
+
+TEST(PageDialogsTest, TheDialogsLookAsTheirGoldenImagesInBothLanguages) {
+    for (const char* language : {"en", "ja"}) {
+        std::optional<windowtest::Japanese> japanese;
+        if (std::string(language) == "ja") {
+            japanese.emplace();
+            ASSERT_TRUE(japanese->IsReady());
+        }
+        for (const unsigned int id : {views::IDD_VM_ADD_TO, views::IDD_VM_DELETE}) {
+            const std::string name =
+                (id == views::IDD_VM_ADD_TO ? "addpages-" : "deletepages-") + std::string(language);
+            SCOPED_TRACE(name);
+            // Open, as the user sees it: the caller's choice (the head) set.
+            const std::unique_ptr<views::CVmPageDialog> dialog = MakeDialog(id);
+            std::string difference;
+            std::vector<std::string> faults;
+            windowtest::RunModal(*dialog, [&] {
+                difference = windowtest::CompareWindowWithGolden(*dialog, name);
+                faults = windowtest::LayoutFaults(*dialog);
+            });
+            EXPECT_EQ(difference, "");
+            EXPECT_EQ(faults, std::vector<std::string>());
+            windowtest::Dispose(*dialog);
+        }
     }
 }
 

@@ -270,7 +270,7 @@ TEST_F(EnvelopeImageWindow, TheSliderSnapsTheZoomAndTheBarsScrollTheLargerPage) 
     bar->ProcessWindowEvent(page);
     EXPECT_EQ(dialog->ScrollH(), 60);
     EXPECT_EQ(bar->GetThumbPosition(), 60);
-    EXPECT_FALSE(windowtest::SaveScreenshot(*dialog, "envimage-200").empty());
+    EXPECT_EQ(windowtest::CompareWindowWithGolden(*dialog, "envimage-200"), "");
 }
 
 TEST_F(EnvelopeImageWindow, TheRadiosChooseTheAreaPastingAndGuidePicture) {
@@ -281,7 +281,7 @@ TEST_F(EnvelopeImageWindow, TheRadiosChooseTheAreaPastingAndGuidePicture) {
     EXPECT_EQ(model.m_nRegion, REGIONTYPE_WHOLE_SHEET);
     EXPECT_EQ(model.m_nPastingType, 2);
     EXPECT_EQ(model.GuideBitmap(), 33000U);
-    EXPECT_FALSE(windowtest::SaveScreenshot(*dialog, "envimage-whole-sheet").empty());
+    EXPECT_EQ(windowtest::CompareWindowWithGolden(*dialog, "envimage-whole-sheet"), "");
 }
 
 }  // namespace

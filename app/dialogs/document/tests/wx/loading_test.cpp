@@ -1,5 +1,6 @@
 // Every document dialog loads from the language library in English and
-// Japanese with the controls it is built from; a picture of each is saved.
+// Japanese with the controls it is built from, nothing clipped or
+// overlapping, and looks as its golden image.
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
 
@@ -66,7 +67,8 @@ protected:
         // A label of no string shows the model's text (the zoom).
         EXPECT_EQ(label->GetLabel(), c.labelText != 0 ? langres::WxString(c.labelText) : "25%");
         EXPECT_FALSE(label->GetLabel().empty());
-        EXPECT_FALSE(windowtest::SaveScreenshot(*dialog, c.name + "-" + language).empty());
+        EXPECT_EQ(windowtest::LayoutFaults(*dialog), std::vector<std::string>());
+        EXPECT_EQ(windowtest::CompareWindowWithGolden(*dialog, c.name + "-" + language), "");
         windowtest::Dispose(*dialog);
     }
 

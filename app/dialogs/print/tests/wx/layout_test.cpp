@@ -1,12 +1,7 @@
 // Every print window from the language library in English and Japanese:
 // its title and the controls the code binds, nothing clipped or
-// overlapping, and a picture of it for a look.
+// overlapping, and its look against its golden image.
 #include <gtest/gtest.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/radiobut.h>
-#include <wx/statbox.h>
-#include <wx/stattext.h>
 
 #include <functional>
 #include <memory>
@@ -19,36 +14,6 @@
 #include "windowtest.h"
 
 namespace {
-
-// Where a window's controls lie wrong: outside its parent, on top of a
-// sibling, or narrower than their text.
-void CollectLayoutFaults(wxWindow& parent, std::vector<std::string>& faults) {
-    const wxRect inside(parent.GetClientSize());
-    std::vector<wxWindow*> shown;
-    for (wxWindow* child : parent.GetChildren()) {
-        if (!child->IsShown() || child->IsTopLevel()) continue;
-        const std::string name = std::to_string(child->GetId()) + " " +
-                                 wxString(child->GetClassInfo()->GetClassName()).utf8_string() +
-                                 " \"" + child->GetLabel().utf8_string() + "\"";
-        if (!inside.Contains(child->GetRect())) faults.push_back(name + " leaves its parent");
-        const bool hasText = dynamic_cast<wxStaticText*>(child) != nullptr ||
-                             dynamic_cast<wxCheckBox*>(child) != nullptr ||
-                             dynamic_cast<wxRadioButton*>(child) != nullptr ||
-                             dynamic_cast<wxButton*>(child) != nullptr;
-        if (hasText && child->GetSize().x < child->GetBestSize().x) {
-            faults.push_back(name + " is clipped");
-        }
-        for (wxWindow* other : shown) {
-            if (other->GetRect().Intersects(child->GetRect()) &&
-                dynamic_cast<wxStaticBox*>(other) == nullptr &&
-                dynamic_cast<wxStaticBox*>(child) == nullptr) {
-                faults.push_back(name + " overlaps " + std::to_string(other->GetId()));
-            }
-        }
-        shown.push_back(child);
-        CollectLayoutFaults(*child, faults);
-    }
-}
 
 class PrintWindowLayout : public windowtest::WindowTest {
 protected:
@@ -129,12 +94,10 @@ protected:
             for (const int id : window.controls) {
                 EXPECT_NE(dialog->FindWindow(id), nullptr) << id;
             }
-            const std::filesystem::path shot =
-                windowtest::SaveScreenshot(*dialog, std::string(window.name) + "-" + language);
-            EXPECT_FALSE(shot.empty());
-            std::vector<std::string> faults;
-            CollectLayoutFaults(*dialog, faults);
-            EXPECT_EQ(faults, std::vector<std::string>());
+            EXPECT_EQ(windowtest::CompareWindowWithGolden(
+                          *dialog, std::string(window.name) + "-" + language),
+                      "");
+            EXPECT_EQ(windowtest::LayoutFaults(*dialog), std::vector<std::string>());
         }
     }
 

@@ -11,7 +11,6 @@
 #include <wx/utils.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -141,12 +140,6 @@ void WhenModal(std::function<void(Dialog&)> script) {
         ADD_FAILURE() << "the expected window did not open";
     });
     timer->Start(20);
-}
-
-// The window's picture into the shots folder, when the run names one.
-void Picture(wxWindow& window, const std::string& name) {
-    const bool wanted = std::getenv("TOLVANE_SHOTS") != nullptr;
-    EXPECT_EQ(windowtest::SaveScreenshot(window, name).empty(), !wanted) << name;
 }
 
 // The client point of the view over a page point.
@@ -436,8 +429,8 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
     EXPECT_NE(m_messages.confirmations[1].find(u"To Ada Byron"), std::u16string::npos);
 }
 
-// Both windows in both languages, with a rectangle drawn; their pictures go
-// to the shots folder.
+// Both windows in both languages, with a rectangle drawn, against their
+// golden images.
 TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
     ASSERT_NO_FATAL_FAILURE(SplitIntoLetters());
     for (const bool japanese : {false, true}) {
@@ -456,7 +449,8 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             DragOver(frame.View(), kAddressArea, true);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
             PumpUntil([] { return false; }, std::chrono::seconds(1));
-            Picture(frame, "address" + suffix);
+            EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "address" + suffix), "");
+            EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
         });
         CSpecifyAddressAreaFrame address(nullptr, Services());
         address.RunModal();
@@ -467,7 +461,8 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             frame.StepZoom(200);
             DragOver(frame.View(), kKeywordArea, false);
             EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 3; }));
-            Picture(frame, "keyword" + suffix);
+            EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "keyword" + suffix), "");
+            EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));
