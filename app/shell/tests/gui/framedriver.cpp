@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
@@ -19,6 +20,11 @@ namespace framedriver {
 
 namespace {
 
+constexpr int kWatchPeriodMs = 250;
+// An ended window's loop returns at its next turn; one still running after
+// this is stuck.
+constexpr auto kEndedLoopLimit = std::chrono::seconds(5);
+
 class ModalWatch final : public wxTimer {
 public:
     ModalWatch(std::function<bool()> found, std::chrono::seconds wait)
@@ -32,7 +38,7 @@ public:
             return;
         }
         if (std::chrono::steady_clock::now() > m_until) {
-            ADD_FAILURE() << "the expected window did not open; open: " << OpenWindows();
+            ADD_FAILURE() << "the expected window did not open; open: " << ModalWindows::Describe();
             delete this;
             return;
         }
@@ -40,17 +46,6 @@ public:
     }
 
 private:
-    static std::string OpenWindows() {
-        std::string open;
-        for (wxDialog* window : ModalWindows::Running()) {
-            open += typeid(*window).name();
-            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window)) {
-                open += " \"" + box->GetMessage().utf8_string() + "\" ";
-            }
-        }
-        return open;
-    }
-
     static constexpr int kPeriodMs = 20;
     std::function<bool()> m_found;
     std::chrono::steady_clock::time_point m_until;
@@ -93,6 +88,51 @@ std::vector<wxDialog*>& ModalWindows::Running() {
     return running;
 }
 
+ModalWindows::ModalWindows(std::chrono::milliseconds longest) : m_watch(longest) {
+    Register();
+    m_watch.Start(kWatchPeriodMs);
+}
+
+wxDialog* ModalWindows::Innermost() {
+    if (Running().empty() || !Running().back()->IsModal()) return nullptr;
+    return Running().back();
+}
+
+std::string ModalWindows::Describe() {
+    std::string open;
+    for (wxDialog* window : Running()) {
+        open += typeid(*window).name();
+        open += " \"" + window->GetTitle().utf8_string() + "\"";
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window)) {
+            open += " \"" + box->GetMessage().utf8_string() + "\"";
+        }
+        open += window->IsModal() ? "; " : " (ended); ";
+    }
+    return open;
+}
+
+void ModalWindows::Watch::Notify() {
+    wxDialog* innermost = Running().empty() ? nullptr : Running().back();
+    const auto now = std::chrono::steady_clock::now();
+    if (innermost != m_seen) {
+        m_seen = innermost;
+        m_since = now;
+        return;
+    }
+    if (innermost == nullptr) return;
+    const bool ended = !innermost->IsModal();
+    if (now - m_since < (ended ? kEndedLoopLimit : m_longest)) return;
+    ADD_FAILURE() << (ended ? "a modal loop runs on after its window was ended; open: "
+                            : "a modal window was not answered in time; open: ")
+                  << Describe();
+    if (!ended) {
+        innermost->EndModal(windowtest::kStillOpen);
+    } else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+        loop->Exit(windowtest::kStillOpen);
+    }
+    m_seen = nullptr;
+}
+
 int ModalWindows::Enter(wxDialog* dialog) {
     Running().push_back(dialog);
     return wxID_NONE;
@@ -107,13 +147,10 @@ void WatchFor(std::function<bool()> found, std::chrono::seconds wait) {
 }
 
 void BoxCatcher::Notify() {
-    for (wxDialog* window : ModalWindows::Running()) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
-        if (box == nullptr || !box->IsModal()) continue;
-        texts.push_back(box->GetMessage().utf8_string());
-        box->EndModal(wxID_OK);
-        return;
-    }
+    auto* box = dynamic_cast<wxGenericMessageDialog*>(ModalWindows::Innermost());
+    if (box == nullptr) return;
+    texts.push_back(box->GetMessage().utf8_string());
+    box->EndModal(wxID_OK);
 }
 
 void RibbonCommand(CMainFrame& frame, int id) {

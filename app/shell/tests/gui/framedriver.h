@@ -36,18 +36,40 @@ int DarkPixels(const wxImage& image, const wxRect& rect);
 
 // The modal windows running, innermost last (the system's file chooser is
 // no top-level window of the toolkit's list). One lives while a test runs.
+// The toolkit ends a modal window's loop only while that loop is the active
+// one: ended from a loop nested in it, the window hides and its loop runs on
+// for ever. So the driver answers the innermost window only, and a watch
+// fails the test and ends the innermost loop when a window stays longer
+// than longest, or when its loop runs on after it was ended.
 class ModalWindows final : public wxModalDialogHook {
 public:
-    ModalWindows() { Register(); }
+    explicit ModalWindows(std::chrono::milliseconds longest = std::chrono::seconds(60));
     ~ModalWindows() override { Unregister(); }
     ModalWindows(const ModalWindows&) = delete;
     ModalWindows& operator=(const ModalWindows&) = delete;
 
     static std::vector<wxDialog*>& Running();
+    // The window whose loop runs now, when it is a modal window still open.
+    static wxDialog* Innermost();
+    // The running windows' kinds and titles, for failure messages.
+    static std::string Describe();
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
+
+private:
+    class Watch final : public wxTimer {
+    public:
+        explicit Watch(std::chrono::milliseconds longest) : m_longest(longest) {}
+        void Notify() override;
+
+    private:
+        std::chrono::milliseconds m_longest;
+        wxDialog* m_seen = nullptr;
+        std::chrono::steady_clock::time_point m_since;
+    };
+    Watch m_watch;
 };
 
 // How long a watch waits when not told: a window that follows a click.
@@ -59,25 +81,23 @@ inline constexpr std::chrono::seconds kWindowWait{20};
 void WatchFor(std::function<bool()> found, std::chrono::seconds wait = kWindowWait);
 
 // The script runs in the loop of the next modal window of the kind that
-// opens; a test failure when none opens within wait (longer after a slow
-// job, such as an office document's conversion).
+// opens, once it is the innermost; a test failure when none does within
+// wait (longer after a slow job, such as an office document's conversion).
 template <class Dialog>
 void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = kWindowWait) {
     WatchFor(
         [script] {
-            for (wxDialog* window : ModalWindows::Running()) {
-                auto* dialog = dynamic_cast<Dialog*>(window);
-                if (dialog == nullptr || !dialog->IsModal()) continue;
-                script(*dialog);
-                if (dialog->IsModal()) dialog->EndModal(windowtest::kStillOpen);
-                return true;
-            }
-            return false;
+            auto* dialog = dynamic_cast<Dialog*>(ModalWindows::Innermost());
+            if (dialog == nullptr) return false;
+            script(*dialog);
+            if (dialog->IsModal()) dialog->EndModal(windowtest::kStillOpen);
+            return true;
         },
         wait);
 }
 
-// Closes every message box that opens while it lives, keeping their texts.
+// Closes every message box that opens while it lives, innermost first,
+// keeping their texts.
 class BoxCatcher final : public wxTimer {
 public:
     BoxCatcher() { Start(50); }
