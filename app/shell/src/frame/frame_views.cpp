@@ -168,6 +168,7 @@ void CMainFrame::CreateViews() {
     views::MainViewFrameLink link;
     link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
     link.addressList = [this]() -> const CsvLoad* { return m_pAddressList.get(); };
+    link.isEnvelopeImporting = [this] { return m_bEnvelopeImporting != FALSE; };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
