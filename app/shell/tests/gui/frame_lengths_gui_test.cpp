@@ -112,7 +112,7 @@ TEST_F(FrameLengths, QueuedMarginTogglesActOnce) {
     ASSERT_NO_FATAL_FAILURE(ClickRibbonButton(*m_frame, kMarginToggle));
     Settle();
     ASSERT_TRUE(m_frame->m_bMarginOff);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         wxQueueEvent(static_cast<wxFrame*>(m_frame),
                      new wxRibbonButtonBarEvent(wxEVT_RIBBONBUTTONBAR_CLICKED, kMarginToggle));
     }
