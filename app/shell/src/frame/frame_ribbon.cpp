@@ -356,8 +356,8 @@ void CMainFrame::CompleteLayoutPanel(wxRibbonPanel* panel) {
     const bool millimetres = m_strUnit == "mm";
     for (const auto& [id, pixels] : {std::pair{shell::flow::ID_SPINE_WIDTH_EDIT, 10.0},
                                      std::pair{shell::flow::ID_LAYOUT_LENGTH_EDIT, 300.0}}) {
-        auto* edit = Named(new CMFCRibbonUnitNumEdit(panel, static_cast<int>(id), 80,
-                                                     shell::AppString(id)));
+        auto* edit =
+            Named(new CMFCRibbonUnitNumEdit(panel, static_cast<int>(id), 80, shell::AppString(id)));
         edit->EnableSpinButtons(0, static_cast<int>(10 * MMTOPIXEL96(500.0, true)));
         edit->SetLimits(0, MMTOPIXEL96(500.0, true));
         edit->SetUnit(shell::ribbon::U16(m_strUnit));

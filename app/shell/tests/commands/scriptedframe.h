@@ -100,9 +100,7 @@ public:
         return true;
     }
     int ZoomPercent() const override { return zoomPercent; }
-    void SetEnvelopeImporting(bool importing) override {
-        envelopeImporting.push_back(importing);
-    }
+    void SetEnvelopeImporting(bool importing) override { envelopeImporting.push_back(importing); }
     void ShowMailNavigation(bool, bool navigation, bool) override {
         mailNavigations.push_back(navigation);
         importingAtNavigation.push_back(!envelopeImporting.empty() && envelopeImporting.back());
