@@ -64,10 +64,14 @@ void FrameCommands::OnImportEnvelope() {
         m_frame.ShowError(ERR_FILE_IN_USE);
         return;
     }
-    if (!ReplaceEnvelopePages(path)) return;
-    if (!m_content.noEnclosure && m_doc.BuildMailsFromEnvelopes(TRUE) != 0) {
+    constexpr int kEnvelopeMailZoom = 50;
+    m_frame.SetEnvelopeImporting(m_frame.ZoomPercent() != kEnvelopeMailZoom &&
+                                 m_content.noEnvelope);
+    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure &&
+        m_doc.BuildMailsFromEnvelopes(TRUE) != 0) {
         m_frame.ShowMailNavigation(false, true, false);
     }
+    m_frame.SetEnvelopeImporting(false);
 }
 
 void FrameCommands::OnImportAddressList() {

@@ -4,6 +4,7 @@
 // frame's members stay the one record of its state; each command works on a
 // copy taken when it starts, and what it changed goes back before any of
 // the frame's windows run and when it ends.
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/appstrings.h"
 #include "dialogs/envimagedialog.h"
@@ -28,6 +31,8 @@
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "views/mainview.h"
@@ -396,6 +401,10 @@ private:
             views::ProcessDrawTools().State().currentTool = kSelectToolId;
         }
 
+        int ZoomPercent() const override { return m_frame.m_nZoomPercent; }
+        void SetEnvelopeImporting(bool importing) override {
+            m_frame.m_bEnvelopeImporting = importing ? TRUE : FALSE;
+        }
         void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
             Sync sync(m_owner);
             m_owner.ShowMailNavigation(askToMerge, navigation, hideAddressPane);
@@ -573,33 +582,38 @@ private:
         }
         void KillLengthTimer() override { m_timer.Stop(); }
         std::u16string Unit() const override { return langres::FromWx(m_frame.m_strUnit); }
-        void ShowLength(shell::flow::LengthEdit edit, const std::u16string& /*unit*/,
+        void ShowLength(shell::flow::LengthEdit edit, const std::u16string& unit,
                         const std::u16string& text) override {
-            if (auto* box = dynamic_cast<wxTextCtrl*>(shell::FindElement(&m_frame, EditId(edit)))) {
-                box->ChangeValue(langres::ToWx(text));
+            if (auto* box = Edit(edit)) {
+                box->SetUnit(unit);
+                box->SetTextAll(text);
             }
             m_frame.m_wndRibbonBar->RecalcLayout();
         }
         void SetValidState(shell::flow::LengthEdit edit, bool valid) override {
-            if (auto* box = shell::FindElement(&m_frame, EditId(edit))) {
-                box->SetForegroundColour(valid ? wxNullColour : *wxRED);
-                box->Refresh();
-            }
+            if (auto* box = Edit(edit)) box->SetValidState(valid ? 1 : -1);
         }
-        int GalleryLastSelectedItem() const override { return m_galleryItem; }
-        void DispatchPendingExceptMarginToggle() override { m_frame.ProcessPendingEvents(); }
+        int GalleryLastSelectedItem() const override {
+            const auto* gallery = dynamic_cast<shell::ribbon::CRibbonGallery*>(
+                shell::FindElement(&m_frame, static_cast<int>(shell::flow::ID_MARGIN_GALLERY)));
+            return gallery != nullptr ? std::max(gallery->Selected(), 0) : 0;
+        }
+        void DispatchPendingExceptMarginToggle() override {
+            m_frame.DispatchQueuedExceptMarginToggle();
+        }
         CFennocDoc* Document() const override { return CFennocDoc::GetDocument(); }
 
     private:
-        static int EditId(shell::flow::LengthEdit edit) {
-            return edit == shell::flow::LengthEdit::SpineWidth
-                       ? static_cast<int>(shell::flow::ID_SPINE_WIDTH_EDIT)
-                       : static_cast<int>(shell::flow::ID_LAYOUT_LENGTH_EDIT);
+        shell::ribbon::CMFCRibbonUnitNumEdit* Edit(shell::flow::LengthEdit edit) const {
+            const UINT id = edit == shell::flow::LengthEdit::SpineWidth
+                                ? shell::flow::ID_SPINE_WIDTH_EDIT
+                                : shell::flow::ID_LAYOUT_LENGTH_EDIT;
+            return dynamic_cast<shell::ribbon::CMFCRibbonUnitNumEdit*>(
+                shell::FindElement(&m_frame, static_cast<int>(id)));
         }
 
         CMainFrame& m_frame;
         wxTimer m_timer;
-        int m_galleryItem = 0;
     };
 
     CommandSide m_commandSide;
@@ -693,31 +707,69 @@ void CMainFrame::BindFileCommands() {
 
 void CMainFrame::BindLengthCommands() {
     using shell::flow::LengthEdit;
-    const auto edit = [this](UINT id, LengthEdit which) {
-        const int window = langres::WindowId(id);
-        const auto pass = [this, which](wxCommandEvent& event, bool live) {
-            event.Skip();
-            if (FileCommands* commands = Commands()) {
-                commands->Lengths().OnLengthEdit(which, langres::FromWx(event.GetString()), live);
-            }
-        };
+    const auto lengths = [this](auto&& run) {
+        if (FileCommands* commands = Commands()) run(commands->Lengths());
+    };
+    const auto edit = [this, lengths](UINT id, LengthEdit which) {
         Bind(
-            wxEVT_TEXT, [pass](wxCommandEvent& event) { pass(event, true); }, window);
-        Bind(
-            wxEVT_TEXT_ENTER, [pass](wxCommandEvent& event) { pass(event, false); }, window);
+            wxEVT_MENU,
+            [lengths, which](wxCommandEvent& event) {
+                auto* box = dynamic_cast<shell::ribbon::CMFCRibbonNumEdit*>(event.GetEventObject());
+                if (box == nullptr) return;
+                const bool live = box->IsLive();
+                lengths([&](shell::flow::CLayoutLengthCommands& run) {
+                    run.OnLengthEdit(which, live ? box->LiveText() : box->Text(), live);
+                });
+            },
+            static_cast<int>(id));
     };
     edit(shell::flow::ID_SPINE_WIDTH_EDIT, LengthEdit::SpineWidth);
     edit(shell::flow::ID_LAYOUT_LENGTH_EDIT, LengthEdit::LayoutLength);
+    // The button's state is the frame's; the commands toggle a copy.
     Bind(
         wxEVT_RIBBONBUTTONBAR_CLICKED,
-        [this](wxRibbonButtonBarEvent&) {
-            if (FileCommands* commands = Commands()) commands->Lengths().OnMarginToggle();
+        [this, lengths](wxRibbonButtonBarEvent&) {
+            lengths([this](shell::flow::CLayoutLengthCommands& run) {
+                run.m_bMarginOff = m_bMarginOff != FALSE;
+                run.OnMarginToggle();
+                m_bMarginOff = run.m_bMarginOff ? TRUE : FALSE;
+            });
         },
         static_cast<int>(shell::flow::ID_MARGIN_TOGGLE));
     Bind(
+        wxEVT_MENU,
+        [lengths](wxCommandEvent&) {
+            lengths([](shell::flow::CLayoutLengthCommands& run) { run.OnMarginGallery(); });
+        },
+        static_cast<int>(shell::flow::ID_MARGIN_GALLERY));
+    Bind(
         wxEVT_TIMER,
-        [this](wxTimerEvent&) {
-            if (FileCommands* commands = Commands()) commands->Lengths().OnLengthTimer();
+        [lengths](wxTimerEvent&) {
+            lengths([](shell::flow::CLayoutLengthCommands& run) { run.OnLengthTimer(); });
         },
         static_cast<int>(shell::flow::kLengthEditTimer));
+}
+
+bool CMainFrame::IsMarginToggle(const wxEvent& event) {
+    return event.GetId() == static_cast<int>(shell::flow::ID_MARGIN_TOGGLE) &&
+           (event.GetEventType() == wxEVT_RIBBONBUTTONBAR_CLICKED ||
+            event.GetEventType() == wxEVT_MENU);
+}
+
+void CMainFrame::DispatchQueuedExceptMarginToggle() {
+    std::vector<std::unique_ptr<wxEvent>> waiting;
+    {
+        const wxCriticalSectionLocker lock(m_pendingEventsLock);
+        if (m_pendingEvents != nullptr) {
+            for (wxList::compatibility_iterator node = m_pendingEvents->GetFirst(); node;
+                 node = node->GetNext()) {
+                waiting.emplace_back(static_cast<wxEvent*>(node->GetData()));
+            }
+            m_pendingEvents->Clear();
+        }
+    }
+    if (wxTheApp != nullptr) wxTheApp->RemovePendingEventHandler(this);
+    for (const std::unique_ptr<wxEvent>& event : waiting) {
+        if (!IsMarginToggle(*event)) ProcessEvent(*event);
+    }
 }

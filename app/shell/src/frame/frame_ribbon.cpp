@@ -3,6 +3,7 @@
 // context category.
 #include <wx/artprov.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "app/appstrings.h"
+#include "document/geometry.h"
+#include "fennocshell/flow/layoutlength.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
@@ -29,6 +32,10 @@ constexpr char kRibbonResource[] = "307";
 constexpr UINT IDS_ZOOM_MENU_BUTTON = 480;
 constexpr UINT IDM_ZOOM_MENU = 346;
 constexpr int ID_ZOOM_MENU_BUTTON = 32219;
+
+// The layout panel of the start page.
+constexpr std::size_t kLayoutPanel = 3;
+constexpr int kMarginPicture = 32;
 
 constexpr std::uint16_t kLanguageEnglish = 1033;
 constexpr std::uint16_t kLanguageJapanese = 1041;
@@ -145,6 +152,32 @@ private:
     std::vector<wxBoxSizer*> m_rows;
 };
 
+// The margin gallery's pictures side by side: a page without a margin, and
+// a page with its binding edge kept white.
+wxBitmap MarginPictures() {
+    constexpr int kPictures = 2;
+    constexpr int kInset = 6;
+    constexpr int kStrip = 5;
+    wxBitmap strip(kPictures * kMarginPicture, kMarginPicture);
+    wxMemoryDC dc(strip);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    for (int i = 0; i < kPictures; ++i) {
+        const wxRect page(i * kMarginPicture + kInset, 2, kMarginPicture - 2 * kInset,
+                          kMarginPicture - 4);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.DrawRectangle(page);
+        if (i == 1) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(page.x + 1, page.y + 1, kStrip, page.height - 2);
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return strip;
+}
+
 std::vector<wxString> Labels(std::initializer_list<const char*> texts) {
     return {texts.begin(), texts.end()};
 }
@@ -161,6 +194,9 @@ void CMainFrame::CreateRibbon() {
     } else {
         m_wndRibbonBar->InstallVisualManager();
         CompleteRecentFiles();
+        if (wxRibbonPanel* layout = m_wndRibbonBar->GetPanel(shell::CATEGORY_START, kLayoutPanel)) {
+            CompleteLayoutPanel(layout);
+        }
         CompleteMailNavigation();
         CompleteContextCategory();
         m_wndRibbonBar->SetContextCaption(shell::AppString(shell::ID_CONTEXT_CATEGORY));
@@ -312,4 +348,36 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
         if (id < 32900) edit->SetTextAll(u"10.0");
         edit->UpdateRange();
     }
+}
+
+void CMainFrame::CompleteLayoutPanel(wxRibbonPanel* panel) {
+    // The two lengths above each other, the margin button and gallery beside.
+    auto* lengths = new wxFlexGridSizer(1, 0, 2);
+    const bool millimetres = m_strUnit == "mm";
+    for (const auto& [id, pixels] : {std::pair{shell::flow::ID_SPINE_WIDTH_EDIT, 10.0},
+                                     std::pair{shell::flow::ID_LAYOUT_LENGTH_EDIT, 300.0}}) {
+        auto* edit =
+            Named(new CMFCRibbonUnitNumEdit(panel, static_cast<int>(id), 80, shell::AppString(id)));
+        edit->EnableSpinButtons(0, static_cast<int>(10 * MMTOPIXEL96(500.0, true)));
+        edit->SetLimits(0, MMTOPIXEL96(500.0, true));
+        edit->SetUnit(shell::ribbon::U16(m_strUnit));
+        edit->UpdateRange();
+        std::u16string text;
+        FormatLength(millimetres ? TRUE : FALSE, text, pixels);
+        edit->SetTextAll(text);
+        lengths->Add(edit, wxSizerFlags().Right().CenterVertical());
+    }
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(lengths, wxSizerFlags().CenterVertical().Border(wxALL, 1));
+    auto* toggle = new wxRibbonButtonBar(panel);
+    toggle->AddToggleButton(static_cast<int>(shell::flow::ID_MARGIN_TOGGLE),
+                            shell::AppString(shell::flow::ID_MARGIN_TOGGLE),
+                            Art(wxART_CROSS_MARK, 32));
+    toggle->Realize();
+    row->Add(toggle, wxSizerFlags().CenterVertical().Border(wxALL, 1));
+    auto* gallery = Named(new CRibbonGallery(
+        panel, static_cast<int>(shell::flow::ID_MARGIN_GALLERY), MarginPictures(), kMarginPicture));
+    gallery->Select(0);
+    row->Add(gallery, wxSizerFlags().CenterVertical().Border(wxALL, 1));
+    panel->SetSizer(row);
 }

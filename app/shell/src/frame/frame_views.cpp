@@ -208,6 +208,7 @@ void CMainFrame::CreateViews() {
     link.refreshAffixHistory = [this](const std::u16string& text, bool prefix) {
         RefreshAffixHistory(text, prefix);
     };
+    link.isEnvelopeImporting = [this] { return m_bEnvelopeImporting != FALSE; };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));

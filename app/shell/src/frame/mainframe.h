@@ -165,6 +165,8 @@ public:
     BOOL m_bDocumentLoaded = FALSE;
     int m_nZoomPercent = 100;
     BOOL m_bMarginOff = FALSE;
+    // Set while an envelope import runs that makes the mails' zoom 50.
+    BOOL m_bEnvelopeImporting = FALSE;
     int m_nCheckedPresetId = 32242;
     DWORD m_dwPrinterStatus = 0;
     std::u16string m_strPrinterPort;
@@ -214,6 +216,7 @@ private:
     void CompleteContextCategory();
     void CompleteTextPanel(wxRibbonPanel* panel);
     void CompleteSizePanel(wxRibbonPanel* panel);
+    void CompleteLayoutPanel(wxRibbonPanel* panel);
     void BindRibbonCommands();
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void ShowRecentFiles(wxRibbonButtonBarEvent& event);
@@ -260,6 +263,9 @@ private:
     FileCommands* Commands();
     void BindFileCommands();
     void BindLengthCommands();
+    // The frame's queued events dispatched at once, margin toggles dropped.
+    void DispatchQueuedExceptMarginToggle();
+    static bool IsMarginToggle(const wxEvent& event);
     void OnFileNew();
     void OnFileSave(bool saveAs);
     std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,

@@ -164,6 +164,35 @@ TEST_F(EnvelopeTest, AnEnvelopeImportReplacesThePagesOnlyWithAFileThatHasPages) 
     }
 }
 
+// The first envelopes of a document shown at a zoom other than 50 set the
+// frame's flag while the mails are rebuilt; it is clear after the import.
+TEST_F(EnvelopeTest, TheFirstEnvelopesAtAnotherZoomSetTheImportingFlagForTheRebuild) {
+    const struct {
+        const char* name;
+        bool envelopes;
+        int zoom;
+        std::vector<bool> flags;
+        std::vector<bool> atNavigation;
+    } rows[] = {
+        {"first envelopes", false, 100, {true, false}, {true}},
+        {"already at 50", false, 50, {false, false}, {false}},
+        {"replacing envelopes", true, 100, {false, false}, {false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arrange(true, row.envelopes);
+        m_filePages = 2;
+        m_commandFrame.zoomPercent = row.zoom;
+        m_commandFrame.choices = {u"/in/envelopes.pdf"};
+        m_commandFrame.answers = {true};
+        m_commandFrame.envelopeImporting.clear();
+        m_commandFrame.importingAtNavigation.clear();
+        Commands().OnImportEnvelope();
+        EXPECT_EQ(m_commandFrame.envelopeImporting, row.flags);
+        EXPECT_EQ(m_commandFrame.importingAtNavigation, row.atNavigation);
+    }
+}
+
 // A variable-mail document of two pages; the file's pages come in as its
 // mails' pages.
 TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {

@@ -99,8 +99,11 @@ public:
         model.m_selection = imageAnswer->selection;
         return true;
     }
+    int ZoomPercent() const override { return zoomPercent; }
+    void SetEnvelopeImporting(bool importing) override { envelopeImporting.push_back(importing); }
     void ShowMailNavigation(bool, bool navigation, bool) override {
         mailNavigations.push_back(navigation);
+        importingAtNavigation.push_back(!envelopeImporting.empty() && envelopeImporting.back());
     }
     void HideAddressPane() override { ++addressPaneHidden; }
     void HideMailNavigation() override { ++mailNavigationHidden; }
@@ -151,6 +154,10 @@ public:
     std::vector<DWORD> shownPrinterCounts;
     std::vector<dialogs::CTraySettingModel> trayDialogs;
     std::vector<bool> mailNavigations;
+    // The envelope-import flag as set, and as it stood at each navigation.
+    int zoomPercent = 100;
+    std::vector<bool> envelopeImporting;
+    std::vector<bool> importingAtNavigation;
     // What the envelope image dialog was given.
     struct ImageDialogSeen {
         UINT imageId;

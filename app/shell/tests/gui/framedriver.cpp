@@ -13,6 +13,9 @@
 #include <chrono>
 #include <typeinfo>
 
+#include "app/appsession.h"
+#include "dialogs/newdocumentdialogs.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "views/areawindow.h"
 
@@ -156,6 +159,42 @@ void BoxCatcher::Notify() {
 void RibbonCommand(CMainFrame& frame, int id) {
     wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id);
     frame.ProcessWindowEvent(event);
+}
+
+void ClickRibbonButton(CMainFrame& frame, int id) {
+    wxRibbonButtonBar* bar = frame.GetRibbonBar()->FindButtonBar(id);
+    ASSERT_NE(bar, nullptr) << "no ribbon button " << id;
+    const wxPoint centre = bar->GetItemRect(id).GetPosition() + bar->GetItemRect(id).GetSize() / 2;
+    windowtest::Mouse(*bar, wxEVT_MOTION, centre.x, centre.y);
+    windowtest::Mouse(*bar, wxEVT_LEFT_DOWN, centre.x, centre.y);
+    windowtest::Mouse(*bar, wxEVT_LEFT_UP, centre.x, centre.y);
+}
+
+void TypeInto(shell::ribbon::CRibbonNumEditBase& edit, const wxString& keys) {
+    shell::ribbon::CRibbonNumEditCtrl* ctrl = edit.EditCtrl();
+    ctrl->SetFocus();
+    ctrl->SelectAll();
+    for (const wxUniChar key : keys) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_uniChar = key;
+        event.m_keyCode = static_cast<int>(key.GetValue());
+        event.SetEventObject(ctrl);
+        if (ctrl->HandleWindowEvent(event)) continue;  // the edit dropped the key
+        long from = 0;
+        long to = 0;
+        ctrl->GetSelection(&from, &to);
+        ctrl->Replace(from, to, wxString(key));
+    }
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    lost.SetEventObject(ctrl);
+    ctrl->HandleWindowEvent(lost);
+}
+
+void CancelStartChain(shell::AppSession& session) {
+    WhenOpens<dialogs::CSelMailTypeDialog>(
+        [](dialogs::CSelMailTypeDialog& mailType) { windowtest::Click(mailType, wxID_CANCEL); });
+    session.RunDueNewDocumentFlow();
+    Settle();
 }
 
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then) {

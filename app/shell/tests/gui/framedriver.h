@@ -23,6 +23,13 @@ namespace views {
 class CSpecifyAreaView;
 }
 
+namespace shell {
+class AppSession;
+namespace ribbon {
+class CRibbonNumEditBase;
+}
+}  // namespace shell
+
 namespace framedriver {
 
 // The toolkit's pending events and idle work run a few times.
@@ -107,6 +114,14 @@ public:
 
 // The ribbon button's click as the frame receives it.
 void RibbonCommand(CMainFrame& frame, int id);
+// A mouse click on the ribbon button where its bar shows it; a test failure
+// when no bar holds it.
+void ClickRibbonButton(CMainFrame& frame, int id);
+// Keys typed into a numeric ribbon edit over its whole text, then the focus
+// taken away, as the user ends an entry.
+void TypeInto(shell::ribbon::CRibbonNumEditBase& edit, const wxString& keys);
+// The start's new-document chain cancelled: the empty start.
+void CancelStartChain(shell::AppSession& session);
 
 // The next file chooser answers with path; then runs first (to arm the
 // scripts of what opens after the choice).

@@ -85,6 +85,11 @@ public:
     // true for OK, the area, pasting type and selection set.
     virtual bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) = 0;
 
+    // The zoom the status bar shows, and the frame's flag that makes the
+    // mails' zoom 50 while an envelope import rebuilds them.
+    [[nodiscard]] virtual int ZoomPercent() const = 0;
+    virtual void SetEnvelopeImporting(bool importing) = 0;
+
     // Panes and views after an import.
     virtual void ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
     virtual void HideAddressPane() = 0;
