@@ -94,6 +94,17 @@ void RibbonCommand(CMainFrame& frame, int id) {
     frame.ProcessWindowEvent(event);
 }
 
+void ClickRibbonButton(CMainFrame& frame, int id) {
+    wxRibbonButtonBar* bar = frame.GetRibbonBar()->FindButtonBar(id);
+    if (bar == nullptr) {
+        ADD_FAILURE() << "no ribbon button " << id;
+        return;
+    }
+    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar);
+    event.SetEventObject(bar);
+    bar->ProcessWindowEvent(event);
+}
+
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then) {
     WhenOpens<wxFileDialog>([path, then](wxFileDialog& chooser) {
         if (then) then();

@@ -71,6 +71,10 @@ public:
 // The ribbon button's click as the frame receives it.
 void RibbonCommand(CMainFrame& frame, int id);
 
+// A click on the ribbon button with the id, sent by the button bar that
+// shows it; a test failure when no ribbon element has the id.
+void ClickRibbonButton(CMainFrame& frame, int id);
+
 // The next file chooser answers with path; then runs first (to arm the
 // scripts of what opens after the choice).
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then = {});
