@@ -107,7 +107,8 @@ APPPROFILEINFO CFennocDoc::GetAppProfile() {
     for (int key = APPPROFILE_LENGTHUNIT; key <= APPPROFILE_MAX_ENCLOSURE_NUM; ++key) {
         const std::unique_ptr<WCHAR, decltype(&std::free)> text(
             Invoker().ZT7_Get_AppProfileString(static_cast<APPPROFILE>(key)), &std::free);
-        if (text == nullptr) continue;
+        // A key missing from the file reads as empty: its default stays.
+        if (text == nullptr || text.get()[0] == u'\0') continue;
         if (numbers[key] != nullptr) *numbers[key] = LeadingNumber(text.get());
         if (names[key] != nullptr) *names[key] = text.get();
     }

@@ -65,6 +65,16 @@ TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
     EXPECT_EQ(fakeplatform::CallsOf("Get_AppProfileString").size(), 7u);
 }
 
+// Keys missing from an existing ini file read as empty and keep their
+// defaults: an enclosure limit of 0 would refuse every package.
+TEST_F(DocumentTest, KeysMissingFromTheProfileKeepTheirDefaults) {
+    FAKE_ON_CALL(Get_AppProfileString, [](APPPROFILE) -> WCHAR* { return HeapText(u""); });
+    const APPPROFILEINFO profile = m_doc->GetAppProfile();
+    EXPECT_EQ(profile.maxEnclosurePages, 4);
+    EXPECT_EQ(profile.envelopeTray, 4);
+    EXPECT_EQ(profile.printerName, u"");
+}
+
 TEST_F(DocumentTest, CompositionIsCachedForTheLastPrinterReadSuccessfully) {
     FAKE_ON_CALL(GetPrinterComposition, [](const WCHAR* printer, void** buffer, UINT* size) {
         if (std::u16string(printer) == u"broken") return false;

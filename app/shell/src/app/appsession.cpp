@@ -147,6 +147,8 @@ bool AppSession::CloseDocument(bool canVeto) {
     if (m_document == nullptr) return true;
     // A close that cannot be refused still offers to save.
     if (m_document->SaveModified() == FALSE && canVeto) return false;
+    // No page is drawn from a closed package.
+    if (m_frame != nullptr) m_frame->DestroyViews();
     m_document->OnCloseDocument();
     m_document.reset();
     m_frame = nullptr;

@@ -133,6 +133,8 @@ public:
     // The text of a status bar pane by its id; empty for an unknown id.
     wxString GetStatusPaneText(int paneId) const;
     wxSlider* GetZoomSlider() const { return m_wndZoomSlider; }
+    // The views and their page caches, gone before the package closes.
+    void DestroyViews();
     const shell::FrameProfile& Profile() const { return m_profile; }
     shell::FrameProfile& Profile() { return m_profile; }
     const wxString& GetUnit() const { return m_strUnit; }
@@ -303,7 +305,6 @@ private:
     // document.
     void CreateViews();
     // The views go before the document they show.
-    void DestroyViews();
     shell::ViewRuleState ViewRules() const;
 
     views::CFennocView* m_pMainView = nullptr;

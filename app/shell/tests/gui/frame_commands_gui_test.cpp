@@ -18,6 +18,8 @@
 
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "dialogs/printsetdialog.h"
+#include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/layoutcommands.h"
 #include "fennocshell/numberedit.h"
@@ -27,7 +29,9 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
+#include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "views/areawindow.h"
 #include "win32/folders.h"
@@ -42,6 +46,8 @@ using namespace framedriver;
 
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_PRINTER_PROPERTIES = 32215;
 constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
 constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int kLetterPages = 6;
@@ -50,6 +56,7 @@ class FrameCommands : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
     void SetUp() override {
+        printertest::UseNoCups(m_dir.path());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
         m_session = std::make_unique<AppSession>();
         ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
@@ -124,6 +131,38 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().GetGroupCount(), 2u);
+}
+
+// A new user's print: the printer chosen with the ribbon's printer button
+// (the only target printer, the PDF driver's), the saved package printed
+// from the ribbon; the print changes nothing to save, so the application
+// closes without a question or an error.
+TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWithoutBoxes) {
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    const fs::path package = m_dir.path() / "letters.vqd";
+    ChooseFile(package);
+    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
+    Settle();
+    ASSERT_EQ(Document().IsModified(), FALSE);
+
+    ClickOk<dialogs::CPropertiesDialog>();
+    ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
+    Settle();
+    EXPECT_EQ(m_frame->Profile().profile.printerName, PDF_DRIVER_PRINTER_NAME);
+
+    const fs::path pdf =
+        fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
+    const BoxCatcher boxes;
+    ClickOk<dialogs::CPrintSetDialog>();
+    RibbonCommand(*m_frame, ID_FILE_PRINT);
+    Settle();
+    EXPECT_EQ(testsupport::ReadPdf(pdf).pages, kLetterPages);
+    EXPECT_EQ(Document().IsModified(), FALSE);
+
+    m_frame->Close();
+    Settle();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_EQ(m_session->Document(), nullptr);
 }
 
 // Command 361 on a split run: the keyword-position choice, the question

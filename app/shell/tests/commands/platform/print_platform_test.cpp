@@ -128,6 +128,19 @@ TEST_F(PrintOnPlatform, ThePrintersPdfHoldsTheChosenMailsPagesAtTheirSizes) {
     }
 }
 
+// Printing reads the document: a saved document stays unmodified, so closing
+// the application after a print asks nothing.
+TEST_F(PrintOnPlatform, PrintingLeavesTheDocumentUnmodified) {
+    m_doc->SetModifiedFlag(FALSE);
+    ASSERT_EQ(Print([](dialogs::PrintSetModel& model) {
+                  return model.Ok([] { return true; }).step ==
+                         dialogs::PrintSetModel::OkStep::Close;
+              }),
+              TRUE);
+    EXPECT_EQ(m_doc->IsModified(), FALSE);
+    EXPECT_TRUE(m_messages.errors.empty()) << testing::PrintToString(m_messages.errors);
+}
+
 TEST_F(PrintOnPlatform, ACancelledSettingsDialogWritesNoPdf) {
     EXPECT_EQ(Print([](dialogs::PrintSetModel&) { return false; }), FALSE);
     EXPECT_FALSE(fs::exists(Output()));
