@@ -22,6 +22,7 @@
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
+#include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "register/packagelib.h"
 
@@ -93,27 +94,6 @@ protected:
     std::vector<Command> commands;
 };
 
-// Types into a numeric edit as the user does: focus, keys, focus elsewhere.
-void Type(CRibbonNumEditBase* edit, const wxString& keys) {
-    CRibbonNumEditCtrl* ctrl = edit->EditCtrl();
-    ctrl->SetFocus();
-    ctrl->SelectAll();
-    for (const wxUniChar key : keys) {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_uniChar = key;
-        event.m_keyCode = static_cast<int>(key.GetValue());
-        event.SetEventObject(ctrl);
-        if (ctrl->HandleWindowEvent(event)) continue;
-        long from = 0;
-        long to = 0;
-        ctrl->GetSelection(&from, &to);
-        ctrl->Replace(from, to, wxString(key));
-    }
-    wxFocusEvent lost(wxEVT_KILL_FOCUS);
-    lost.SetEventObject(ctrl);
-    ctrl->HandleWindowEvent(lost);
-}
-
 // A press on the upper arrow of a numeric edit's spin button.
 void SpinUp(CRibbonNumEditBase* edit) {
     CRibbonSpinButton* spin = edit->SpinCtrl();
@@ -145,7 +125,7 @@ TEST_F(FrameRibbon, EachElementSendsItsValueToTheFrame) {
     };
     const Case cases[] = {
         {"width typed: live, then committed",
-         [&] { Type(Element<CRibbonNumEditBase>(32894), "25"); },
+         [&] { framedriver::TypeInto(*Element<CRibbonNumEditBase>(32894), "25"); },
          {{32894, 1, "25.0 mm"}, {32894, 0, "25.0 mm"}}},
         {"rotation spun",
          [&] { SpinUp(Element<CRibbonNumEditBase>(32895)); },
@@ -397,7 +377,7 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
     };
     for (const Case& c : {Case{"999", u"12", 12}, Case{"0", u"1", 1}, Case{"7", u"7", 7}}) {
         SCOPED_TRACE(c.typed);
-        Type(number, c.typed);
+        framedriver::TypeInto(*number, c.typed);
         EXPECT_EQ(commands.back().id, shell::ID_MAIL_NUMBER);
         const wxLongLong start = wxGetLocalTimeMillis();
         while (document->m_nCurrentMail != c.mail && wxGetLocalTimeMillis() - start < 3000) {
