@@ -5,6 +5,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -302,6 +304,16 @@ std::string CompareWindowWithGolden(wxWindow& window, const std::string& name) {
         cairo_image_surface_get_width(picture.get()), cairo_image_surface_get_height(picture.get()),
         cairo_image_surface_get_stride(picture.get()) / 4};
     return testsupport::CompareWithGolden(pixels, std::filesystem::path(folder) / (name + ".png"));
+}
+
+wxImage ShownPixels(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(&window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 }  // namespace windowtest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <chrono>
@@ -124,5 +125,7 @@ std::vector<std::string> LayoutFaults(wxWindow& window);
 // <name>.png in the folder TOLVANE_GOLDEN_DIR names (testsupport/golden.h);
 // otherwise what differs.
 std::string CompareWindowWithGolden(wxWindow& window, const std::string& name);
+// The window's pixels as the display shows them.
+wxImage ShownPixels(wxWindow& window);
 
 }  // namespace windowtest

@@ -52,32 +52,12 @@ constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
 constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int kLetterPages = 6;
 
-class FrameCommands : public testing::Test {
+class FrameCommands : public FreshStart {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
     void SetUp() override {
-        printertest::UseNoCups(m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
-        m_session = std::make_unique<AppSession>();
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        Settle();
-        m_frame = m_session->Frame();
-        ASSERT_TRUE(m_session->NewDocumentFlowDue());
     }
-    void TearDown() override {
-        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
-        m_session.reset();
-        Settle();
-    }
-    CFennocDoc& Document() { return *m_session->Document(); }
-    // The start's chain cancelled: the empty start.
-    void CancelStartChain() {
-        WhenOpens<dialogs::CSelMailTypeDialog>(
-            [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-        m_session->RunDueNewDocumentFlow();
-        Settle();
-    }
-
     // The start's chain: a variable-mail document of the letters, split
     // into mails of two pages and an envelope page each.
     void MakeLetterDocument() {
@@ -101,11 +81,6 @@ protected:
         m_session->RunDueNewDocumentFlow();
         Settle();
     }
-
-    ModalWindows m_modal;
-    testsupport::TempDir m_dir;
-    std::unique_ptr<AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
@@ -201,7 +176,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
 }
 
 TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
-    CancelStartChain();
+    CancelStartChain(*m_session);
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
@@ -219,7 +194,7 @@ class HeldPackageOpen : public FrameCommands {
 protected:
     void SetUp() override {
         FrameCommands::SetUp();
-        CancelStartChain();
+        CancelStartChain(*m_session);
         std::ofstream(m_held) << "package";
         ASSERT_TRUE(m_holder);
         ASSERT_EQ(::flock(m_holder.get(), LOCK_EX), 0);
@@ -280,7 +255,7 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
 // list (it has no ".csv" name) leaves the frame without a list, and no
 // address pane shows one.
 TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
-    CancelStartChain();
+    CancelStartChain(*m_session);
     const fs::path list = m_dir.path() / "names.txt";
     std::ofstream(list) << "name,zip\r\nA,1\r\nB,2\r\n";
     const BoxCatcher boxes;

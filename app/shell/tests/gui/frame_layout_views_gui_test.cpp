@@ -38,7 +38,7 @@ using framedriver::Settle;
 // The centre of the ink of a drawn page, its dark pixels inside its
 // outline, from the page's top-left corner; none while the page is blank.
 std::optional<wxPoint> InkCentre(wxWindow& view, const wxRect& page) {
-    const wxImage shown = framedriver::ShownPixels(view);
+    const wxImage shown = windowtest::ShownPixels(view);
     wxRect inside = page;
     inside.Deflate(4);
     inside.Intersect(wxRect(0, 0, shown.GetWidth(), shown.GetHeight()));

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 using framedriver::DarkPixels;
 using framedriver::Settle;
-using framedriver::ShownPixels;
+using windowtest::ShownPixels;
 
 bool IsWhite(const wxImage& image, POINT point) {
     return image.GetRed(point.x, point.y) > 245 && image.GetGreen(point.x, point.y) > 245 &&

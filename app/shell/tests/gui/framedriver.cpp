@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
@@ -15,8 +13,11 @@
 
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "document/fennocdoc.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
+#include "register/packagelib.h"
+#include "testsupport/printer_env.h"
 #include "views/areawindow.h"
 
 namespace framedriver {
@@ -61,16 +62,6 @@ void Settle() {
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
-}
-
-wxImage ShownPixels(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
 }
 
 int DarkPixels(const wxImage& image, const wxRect& rect) {
@@ -248,6 +239,29 @@ void CloseBox(windowtest::BoxSeen& seen, int button) {
         seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
         box.EndModal(button);
     });
+}
+
+void FreshStart::SetUpTestSuite() {
+    ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
+}
+
+void FreshStart::SetUp() {
+    printertest::UseNoCups(m_dir.path());
+    m_session = std::make_unique<shell::AppSession>();
+    ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+    Settle();
+    m_frame = m_session->Frame();
+    ASSERT_TRUE(m_session->NewDocumentFlowDue());
+}
+
+void FreshStart::TearDown() {
+    if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
+    m_session.reset();
+    Settle();
+}
+
+CFennocDoc& FreshStart::Document() {
+    return *m_session->Document();
 }
 
 }  // namespace framedriver

@@ -4,6 +4,7 @@
 // window it answers.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -13,11 +14,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "guitest/windowtest.h"
+#include "testsupport/tempdir.h"
 
+class CFennocDoc;
 class CMainFrame;
 namespace views {
 class CSpecifyAreaView;
@@ -35,8 +39,6 @@ namespace framedriver {
 // The toolkit's pending events and idle work run a few times.
 void Settle();
 
-// The window's pixels as the display shows them.
-wxImage ShownPixels(wxWindow& window);
 // Pixels of a rectangle that are clearly darker than white: the text of a
 // drawn page, smoothed at small zooms.
 int DarkPixels(const wxImage& image, const wxRect& rect);
@@ -147,5 +149,20 @@ void ClickOk(std::function<void(Dialog&)> before = {}, std::chrono::seconds wait
         },
         wait);
 }
+
+// A started application whose new-document chain is due, in a folder of its
+// own with no print system; the document's changes dropped at the end.
+class FreshStart : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    CFennocDoc& Document();
+
+    ModalWindows m_modal;
+    testsupport::TempDir m_dir;
+    std::unique_ptr<shell::AppSession> m_session;
+    CMainFrame* m_frame = nullptr;
+};
 
 }  // namespace framedriver

@@ -79,29 +79,16 @@ constexpr int kPeopleCount = static_cast<int>(std::size(kPeople));
 // The user leaves the second person out of the run.
 constexpr int kLeftOut = 1;
 
-class RoadAddressList : public testing::Test {
+class RoadAddressList : public FreshStart {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-
     void SetUp() override {
-        printertest::UseNoCups(m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "form.pdf", 1));
         std::string csv = kHeader;
         for (const Person& person : kPeople) csv += person.bytes;
         testsupport::WriteFile(m_dir.path() / "addresses.csv", csv);
-        m_session = std::make_unique<shell::AppSession>();
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        Settle();
-        m_frame = m_session->Frame();
-        ASSERT_TRUE(m_session->NewDocumentFlowDue());
     }
-    void TearDown() override {
-        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
-        m_session.reset();
-        Settle();
-    }
-    CFennocDoc& Document() { return *m_session->Document(); }
 
     // The start's chain for the address-list pattern: enclosure mail, the
     // letter, the address list (the chooser's encoding left at the system's
@@ -263,10 +250,6 @@ protected:
         return dark;
     }
 
-    ModalWindows m_modal;
-    testsupport::TempDir m_dir;
-    std::unique_ptr<shell::AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
     std::string m_date;
     int m_confirmed = -1;
 };

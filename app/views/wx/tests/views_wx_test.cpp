@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -47,17 +46,6 @@ private:
     Painter m_painter;
 };
 
-// The window's pixels as the display shows them.
-wxImage ShownPixels(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
 wxColour At(const wxImage& image, int x, int y) {
     return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
 }
@@ -95,7 +83,7 @@ TEST(PaintTarget, AMemoryDcCopiedThroughItShowsInTheWindow) {
     EXPECT_EQ(window->clients.back().right, kWidth);
     EXPECT_EQ(window->clients.back().bottom, kHeight);
 
-    const wxImage shown = ShownPixels(*window);
+    const wxImage shown = windowtest::ShownPixels(*window);
     EXPECT_EQ(At(shown, 0, 0), wxColour(0, 255, 0));
     EXPECT_EQ(At(shown, 10, 5), wxColour(255, 0, 0));
     EXPECT_EQ(At(shown, 29, 14), wxColour(255, 0, 0));
@@ -103,7 +91,7 @@ TEST(PaintTarget, AMemoryDcCopiedThroughItShowsInTheWindow) {
     EXPECT_EQ(At(shown, 29, 15), wxColour(0, 255, 0));
     EXPECT_EQ(At(shown, kWidth - 1, kHeight - 1), wxColour(0, 0, 255));
     EXPECT_EQ(At(shown, kWidth - 2, kHeight - 1), wxColour(0, 255, 0));
-    const wxImage around = ShownPixels(*panel);
+    const wxImage around = windowtest::ShownPixels(*panel);
     EXPECT_EQ(At(around, 6, 5), wxColour(0, 0, 0)) << "left of the window";
     EXPECT_EQ(At(around, 7, 5), wxColour(0, 255, 0));
     EXPECT_EQ(At(around, 17, 10), wxColour(255, 0, 0));

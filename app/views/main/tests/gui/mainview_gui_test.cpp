@@ -5,8 +5,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
@@ -35,17 +33,6 @@ const wxColour kBackground(141, 180, 227);
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
     return PAGEINFO{id, 0, {0}, {type}, 0};
-}
-
-// The window's pixels as the display shows them.
-wxImage ShownPixels(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&window);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
 }
 
 wxColour At(const wxImage& image, POINT point) {
@@ -130,13 +117,14 @@ TEST_F(MainViewWindowTest, MailNavigationShowsThePagePictureOnceItIsDrawn) {
     const POINT inPage = Client(100, 100);
     const POINT outside{5, 5};
     windowtest::ShowAndSettle(*m_window);
-    EXPECT_TRUE(Near(At(ShownPixels(*m_view), inPage), *wxWHITE)) << "a white page while drawn";
+    EXPECT_TRUE(Near(At(windowtest::ShownPixels(*m_view), inPage), *wxWHITE))
+        << "a white page while drawn";
     gate->Release();
-    ASSERT_TRUE(
-        windowtest::PumpUntil([&] { return Near(At(ShownPixels(*m_view), inPage), kPageColour); },
-                              std::chrono::seconds(10)))
+    ASSERT_TRUE(windowtest::PumpUntil(
+        [&] { return Near(At(windowtest::ShownPixels(*m_view), inPage), kPageColour); },
+        std::chrono::seconds(10)))
         << "the picture drawn by the job shows after the cache's message";
-    const wxImage shown = ShownPixels(*m_view);
+    const wxImage shown = windowtest::ShownPixels(*m_view);
     EXPECT_TRUE(Near(At(shown, outside), kBackground)) << At(shown, outside).GetAsString();
     windowtest::SaveScreenshot(*m_window, "mainview-mail-navigation");
 }
