@@ -15,6 +15,7 @@
 #include "docfakes.h"
 #include "document/fennocdoc.h"
 #include "fakeplatform.h"
+#include "postederrors.h"
 #include "testsupport/fakewindow.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
@@ -85,15 +86,7 @@ protected:
         return win32::FromLinuxPath(path);
     }
 
-    std::vector<std::pair<int, int>> PostedErrors() {
-        win32::DispatchPending();
-        std::vector<std::pair<int, int>> errors;
-        for (const auto& message : m_errors.Messages(WM_ZT7_ERROR)) {
-            errors.emplace_back(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-        }
-        m_errors.Clear();
-        return errors;
-    }
+    std::vector<std::pair<int, int>> PostedErrors() { return doc_test::PostedErrors(m_errors); }
 
     testsupport::TempDir m_temp;
     testsupport::FakeWindow m_errors{u"TolvaneDocErrors"};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../flow/docfakes.h"
+#include "../flow/postederrors.h"
 #include "asyncbridge/messages.h"
 #include "document/drawtool.h"
 #include "document/fennocdoc.h"
@@ -170,15 +171,7 @@ protected:
     }
 
     // The error pairs the invoker posted so far.
-    std::vector<std::pair<int, int>> PostedErrors() {
-        win32::DispatchPending();
-        std::vector<std::pair<int, int>> errors;
-        for (const auto& message : m_errors.Messages(WM_ZT7_ERROR)) {
-            errors.emplace_back(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
-        }
-        m_errors.Clear();
-        return errors;
-    }
+    std::vector<std::pair<int, int>> PostedErrors() { return doc_test::PostedErrors(m_errors); }
 
     testsupport::TempDir m_dir;
     testsupport::FakeWindow m_errors{u"TolvaneDocPlatformErrors"};
