@@ -111,6 +111,22 @@ bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width
     return WriteTextPdf(path, pages, width, height);
 }
 
+bool WriteBoxPdf(const std::filesystem::path& path, const PdfBox& box, double width,
+                 double height) {
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_pdf_surface_create(path.c_str(), width, height), cairo_surface_destroy);
+    {
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                    cairo_destroy);
+        cairo_rectangle(cr.get(), box.x, box.y, box.width, box.height);
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_fill(cr.get());
+        cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
 int ImageObjects(const std::filesystem::path& path) {
     const std::string file = ReadFile(path);
     const std::string key = "/Subtype /Image";

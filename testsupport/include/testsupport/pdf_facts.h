@@ -56,6 +56,19 @@ bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLi
 bool WriteNumberedPdf(const std::filesystem::path& path, int count, double width = 595,
                       double height = 842);
 
+// A rectangle on a page in points, from the page's top-left corner.
+struct PdfBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Writes a PDF of one page of width x height points (A4 unless told) that
+// holds a black box; false when it cannot be written.
+bool WriteBoxPdf(const std::filesystem::path& path, const PdfBox& box, double width = 595,
+                 double height = 842);
+
 // The image objects of a PDF file that keeps its object dictionaries
 // uncompressed, as cairo writes them: how many pictures the file stores.
 int ImageObjects(const std::filesystem::path& path);

@@ -28,7 +28,6 @@
 #include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
-#include "win32/folders.h"
 
 namespace {
 
@@ -73,16 +72,8 @@ protected:
         ASSERT_NE(frame->GetThumbnailView(), nullptr);
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        document->ApplyNewDocumentSettings(settings);
-        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(document->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
-        ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
+        ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
+            *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
         frame->ShowRibbonForPattern1(true, true);
         frame->ShowMailNavigation();
         Settle();
@@ -91,10 +82,6 @@ protected:
     void TearDown() override {
         m_session.reset();
         Settle();
-    }
-
-    std::u16string Path(const std::string& name) const {
-        return win32::FromLinuxPath((m_dir.path() / name).string());
     }
 
     // Where the enclosure page shown lies in the view, turned or not.

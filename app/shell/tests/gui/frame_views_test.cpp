@@ -86,16 +86,8 @@ protected:
     void MakeMails() {
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        document->ApplyNewDocumentSettings(settings);
-        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(document->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(document->ImportEnvelope(Path("envelopes.pdf")), TRUE);
-        ASSERT_EQ(document->BuildMailsFromEnvelopes(TRUE), TRUE);
+        ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
+            *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
         frame->ShowMailNavigation();
         Settle();
     }
@@ -116,11 +108,14 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     EXPECT_EQ(list.GetRowCount(), 4);
     EXPECT_EQ(frame->GetThumbnailView()->GetCommands().m_nNavigationKind, 1);
 
-    // The page's line "Page 1" at its top-left corner once the worker has
-    // drawn it; the page is white until then.
+    // The page's line "Page 1" (10 points, its baseline 72 points in and
+    // 100 points down) where the page puts it once the worker has drawn it;
+    // the page is white until then.
     const POINT_2D corner = view.Core().PageToClientPoint({0, 0});
-    // Inside the page's black outline.
-    const wxRect text(static_cast<int>(corner.x) + 4, static_cast<int>(corner.y) + 4, 60, 40);
+    const POINT_2D from = view.Core().PageToClientPoint({90, 115});
+    const POINT_2D to = view.Core().PageToClientPoint({160, 136});
+    const wxRect text(wxPoint(static_cast<int>(from.x), static_cast<int>(from.y)),
+                      wxPoint(static_cast<int>(to.x), static_cast<int>(to.y)));
     const bool drawn = windowtest::PumpUntil(
         [&] {
             view.Refresh();

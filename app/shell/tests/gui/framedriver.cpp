@@ -12,13 +12,16 @@
 #include <typeinfo>
 
 #include "app/appsession.h"
+#include "asyncbridge/invoker.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
+#include "piececore/units.h"
 #include "register/packagelib.h"
 #include "testsupport/printer_env.h"
 #include "views/areawindow.h"
+#include "win32/folders.h"
 
 namespace framedriver {
 
@@ -75,6 +78,37 @@ int DarkPixels(const wxImage& image, const wxRect& rect) {
         }
     }
     return count;
+}
+
+wxRect BlackBounds(const wxImage& image, const wxRect& rect) {
+    wxRect bounds;
+    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 150) {
+                bounds.Union(wxRect(x, y, 1, 1));
+            }
+        }
+    }
+    return bounds;
+}
+
+PAPERSIZE PackagePaper(PAPERSIZETYPE code, double widthMm, double heightMm) {
+    return {code, MMTOPIXEL96(widthMm, false), MMTOPIXEL96(heightMm, false)};
+}
+
+void MakeEnvelopePagesDocument(CFennocDoc& document, const std::filesystem::path& enclosures,
+                               const std::filesystem::path& envelopes) {
+    NEWDOCSETTINGS settings{};
+    settings.envelopeTray = INPUTTRAY_TRAY4;
+    settings.envelopePaper = PackagePaper(PAPERSIZETYPE_ENVELOPE_233X296, 233, 296);
+    settings.enclosurePaper = PackagePaper(PAPERSIZETYPE_A4, 210, 297);
+    settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+    document.ApplyNewDocumentSettings(settings);
+    ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+    ASSERT_EQ(document.ImportEnclosure(win32::FromLinuxPath(enclosures.string()), 8), TRUE);
+    ASSERT_EQ(document.ImportEnvelope(win32::FromLinuxPath(envelopes.string())), TRUE);
+    ASSERT_EQ(document.BuildMailsFromEnvelopes(TRUE), TRUE);
 }
 
 std::vector<wxDialog*>& ModalWindows::Running() {

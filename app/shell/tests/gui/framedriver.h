@@ -20,6 +20,7 @@
 
 #include "guitest/windowtest.h"
 #include "testsupport/tempdir.h"
+#include "vqdlib/types.h"
 
 class CFennocDoc;
 class CMainFrame;
@@ -42,6 +43,17 @@ void Settle();
 // Pixels of a rectangle that are clearly darker than white: the text of a
 // drawn page, smoothed at small zooms.
 int DarkPixels(const wxImage& image, const wxRect& rect);
+// The smallest rectangle holding the pixels of rect that are close to black
+// (a filled shape, its smoothed edge left out); empty when there are none.
+wxRect BlackBounds(const wxImage& image, const wxRect& rect);
+
+// A paper as a package keeps it: the code with the sheet in PIXEL96.
+PAPERSIZE PackagePaper(PAPERSIZETYPE code, double widthMm, double heightMm);
+// The document made an envelope-pattern document: the pages of the PDF
+// enclosures on A4, those of the PDF envelopes on envelope paper 233 x 296,
+// one mail per envelope page.
+void MakeEnvelopePagesDocument(CFennocDoc& document, const std::filesystem::path& enclosures,
+                               const std::filesystem::path& envelopes);
 
 // The modal windows running, innermost last (the system's file chooser is
 // no top-level window of the toolkit's list). One lives while a test runs.

@@ -31,6 +31,7 @@
 #include "frame/inputmethod.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
+#include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
@@ -144,8 +145,8 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     CFennocDoc* doc = m_session->Document();
     NEWDOCSETTINGS settings{};
     settings.envelopeTray = static_cast<INPUTTRAY>(4);
-    settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
-    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
+    settings.envelopePaper = framedriver::PackagePaper(PAPERSIZETYPE_ENVELOPE_233X296, 233, 296);
+    settings.enclosurePaper = framedriver::PackagePaper(PAPERSIZETYPE_A4, 210, 297);
     settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     doc->ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());

@@ -1,0 +1,133 @@
+// The page drawn in the main view at the scale of its outline: a package
+// whose enclosure page holds a black box at a known place, saved and opened
+// again, shown in the mail navigation at two zooms; the box's pixels must
+// lie where the page outline puts them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/appsession.h"
+#include "document/fennocdoc.h"
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "testsupport/pdf_facts.h"
+#include "views/mainview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace framedriver;
+
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_ZOOM_100 = 32220;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// The box on the A4 page, in points from its top-left corner.
+constexpr testsupport::PdfBox kBox{90, 120, 150, 90};
+
+class FrameViewScale : public FreshStart {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
+        ASSERT_NO_FATAL_FAILURE(CancelStartChain(*m_session));
+        ASSERT_TRUE(testsupport::WriteBoxPdf(m_dir.path() / "box.pdf", kBox));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelope.pdf", 1));
+    }
+
+    // The package made, saved and opened again, its first page shown.
+    void OpenBoxPackage() {
+        ASSERT_NO_FATAL_FAILURE(MakeEnvelopePagesDocument(Document(), m_dir.path() / "box.pdf",
+                                                          m_dir.path() / "envelope.pdf"));
+        const BoxCatcher boxes;
+        const fs::path package = m_dir.path() / "box.vqd";
+        ChooseFile(package);
+        RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
+        Settle();
+        ChooseFile(package);
+        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(boxes.texts, std::vector<std::string>{});
+        ASSERT_EQ(Document().GetGroupCount(), 1u);
+        m_frame->ShowRibbonForPattern1(true, true);
+        m_frame->ShowMailNavigation();
+        Settle();
+    }
+
+    views::CFennocView& View() { return *m_frame->GetMainView(); }
+
+    // Where the page outline puts the box in the view's client area.
+    wxRect ExpectedBox() {
+        const CMainViewCore& core = View().Core();
+        const POINT_2D from =
+            core.PageToClientPoint({kBox.x * kPixelsPerPoint, kBox.y * kPixelsPerPoint});
+        const POINT_2D to = core.PageToClientPoint(
+            {(kBox.x + kBox.width) * kPixelsPerPoint, (kBox.y + kBox.height) * kPixelsPerPoint});
+        return wxRect(wxPoint(static_cast<int>(from.x), static_cast<int>(from.y)),
+                      wxPoint(static_cast<int>(to.x) - 1, static_cast<int>(to.y) - 1));
+    }
+
+    // The black pixels inside the page outline, once the page's picture is
+    // drawn at the view's zoom (the settle timer and the worker both ran).
+    wxRect ShownBox(const wxRect& expected) {
+        const CMainViewCore& core = View().Core();
+        const POINT_2D corner = core.PageToClientPoint({0, 0});
+        const DBLSIZE extent = core.GetPageExtent(0);
+        wxRect page(static_cast<int>(corner.x), static_cast<int>(corner.y),
+                    static_cast<int>(extent.width), static_cast<int>(extent.height));
+        page.Deflate(3);  // the outline
+        wxRect shown;
+        windowtest::PumpUntil(
+            [&] {
+                View().Refresh();
+                shown = BlackBounds(windowtest::ShownPixels(View()), page);
+                return Near(shown, expected);
+            },
+            std::chrono::seconds(20));
+        return shown;
+    }
+
+    static bool Near(const wxRect& shown, const wxRect& expected) {
+        constexpr int kSlack = 2;
+        return std::abs(shown.GetLeft() - expected.GetLeft()) <= kSlack &&
+               std::abs(shown.GetTop() - expected.GetTop()) <= kSlack &&
+               std::abs(shown.GetRight() - expected.GetRight()) <= kSlack &&
+               std::abs(shown.GetBottom() - expected.GetBottom()) <= kSlack;
+    }
+};
+
+TEST_F(FrameViewScale, ThePagesContentLiesWhereItsOutlineSaysAtEachZoom) {
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPackage());
+    struct Step {
+        int command;  // 0: the first zoom
+        int zoom;
+    };
+    for (const Step& step : {Step{0, 50}, Step{ID_ZOOM_100, 100}}) {
+        SCOPED_TRACE(step.zoom);
+        if (step.command != 0) {
+            RibbonCommand(*m_frame, step.command);
+            // The box's corner of the page in sight.
+            View().Core().OnScrollTo(true, 0);
+            View().Core().OnScrollTo(false, 0);
+        }
+        ASSERT_EQ(View().GetZoom(), step.zoom);
+        const wxRect expected = ExpectedBox();
+        ASSERT_TRUE(wxRect(View().GetClientSize()).Contains(expected));
+        const wxRect shown = ShownBox(expected);
+        windowtest::SaveScreenshot(*m_frame, "view-scale-" + std::to_string(step.zoom));
+        EXPECT_TRUE(Near(shown, expected))
+            << "box shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+            << shown.height << ", outline puts it at " << expected.x << "," << expected.y << " "
+            << expected.width << "x" << expected.height;
+        if (step.zoom == 50) {
+            EXPECT_EQ(windowtest::CompareWindowWithGolden(View(), "mainview_page_en"), "");
+        }
+    }
+}
+
+}  // namespace
