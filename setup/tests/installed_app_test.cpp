@@ -32,6 +32,7 @@
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "langres/langres.h"
+#include "piececore/units.h"
 #include "register/packagelib.h"
 #include "setup_fixture.h"
 #include "spooler/printer.h"
@@ -187,8 +188,11 @@ void MakePackage() {
     CFennocDoc doc(DocServices{&frame, &views, &progress, &messages});
     NEWDOCSETTINGS settings{};
     settings.envelopeTray = static_cast<INPUTTRAY>(4);
-    settings.envelopePaper = PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, 233, 296};
-    settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 210, 297};
+    // A package keeps its papers in PIXEL96.
+    settings.envelopePaper =
+        PAPERSIZE{PAPERSIZETYPE_ENVELOPE_233X296, MMTOPIXEL96(233, false), MMTOPIXEL96(296, false)};
+    settings.enclosurePaper =
+        PAPERSIZE{PAPERSIZETYPE_A4, MMTOPIXEL96(210, false), MMTOPIXEL96(297, false)};
     settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     doc.ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
