@@ -343,6 +343,9 @@ TEST_F(PrintSettings, CallbackWritesTheSettingsIntoTheRecord) {
         PrintAttribute attribute{};
         attribute.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
         attribute.controllerOption1788 = 9;
+        // The record's trailing fields are set whatever they held.
+        attribute.carried1756 = 5;
+        attribute.jobCount = 3;
         EXPECT_EQ(dialogs::FinishPrintSettings(model, true, attribute, 3, 9, TRUE), TRUE);
         EXPECT_EQ(std::u16string(attribute.printerName), u"Office Printer");
         EXPECT_EQ(std::u16string(attribute.driverName), model.GetDriverName());
