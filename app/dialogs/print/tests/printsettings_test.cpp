@@ -194,6 +194,18 @@ TEST_F(PrintSettings, CopiesClampedToTheSpinRange) {
         model.ClampCopies();
         EXPECT_EQ(model.GetCopies(), kept);
     }
+    // The edit's text, clamped the same way.
+    for (const auto& [typed, kept] : {std::pair{u"00012", 12},
+                                      {u"", 1},
+                                      {u"1 2", 1},
+                                      {u"-3", 1},
+                                      {u"4294967297", 9999},
+                                      {u"123456789012345678901", 9999}}) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(typed));
+        model.SetCopiesText(typed);
+        model.ClampCopies();
+        EXPECT_EQ(model.GetCopies(), kept);
+    }
 }
 
 TEST_F(PrintSettings, PdfDriverClosesWithoutAskingThePrinter) {
