@@ -114,19 +114,20 @@ bool CVqdFileCheck::CheckName(std::u16string_view name) {
     return false;
 }
 
-// A save names a package whatever the user typed; the name then must still
-// fit the caller's buffer.
+// A save names a package whatever the user typed; the path, with the
+// extension a save adds, must fit the caller's buffer.
 bool CVqdFileCheck::CheckExtension(std::u16string& path) {
-    if (Extension(FileNamePart(path)) == kPackageExtension) return true;
-    if (!m_bSave) {
+    const bool named = Extension(FileNamePart(path)) == kPackageExtension;
+    if (!named && !m_bSave) {
         m_prompts.ShowErrorBox(ERR_UNSUPPORTED_FILE, false);
         return false;
     }
-    if (path.size() + kPackageExtension.size() >= kFileNameBufferLength) {
+    const std::size_t length = path.size() + (named ? 0 : kPackageExtension.size());
+    if (length >= kFileNameBufferLength) {
         m_prompts.ShowErrorBox(ERR_NO_FILE_NAME, false);
         return false;
     }
-    path += kPackageExtension;
+    if (!named) path += kPackageExtension;
     return true;
 }
 

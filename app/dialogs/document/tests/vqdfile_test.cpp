@@ -160,19 +160,32 @@ TEST_F(PackageFileCheck, NewStyleLeavesNamesToTheChooser) {
     EXPECT_EQ(path, u"/home/user/com3.vqd");
 }
 
-// The appended extension must fit the caller's 260-character buffer.
-TEST_F(PackageFileCheck, SavingRefusesAPathTheBufferCannotHoldWithItsExtension) {
-    check.m_bSave = true;
+// The chosen path, with the extension a save adds, must fit the caller's
+// 260-character buffer; the chooser may give a longer one.
+TEST_F(PackageFileCheck, PathsTheBufferCannotHoldAreRefused) {
     const std::u16string folder = u"/home/user/";
-    for (const std::size_t total :
-         {kFileNameBufferLength - 5, kFileNameBufferLength - 4, std::size_t{400}}) {
-        SCOPED_TRACE(total);
-        const std::u16string typed = folder + std::u16string(total - folder.size(), u'a');
+    const std::size_t full = kFileNameBufferLength - 1;
+    const struct {
+        bool save;
+        std::size_t typed;  // characters, the extension included when named
+        bool named;         // typed with ".vqd"
+        bool accepted;
+    } cases[] = {
+        {true, full - 4, false, true}, {true, full - 3, false, false}, {true, 400, false, false},
+        {true, full, true, true},      {true, full + 1, true, false},  {false, full, true, true},
+        {false, 400, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << (c.save ? " save" : " open"));
+        check.m_bSave = c.save;
+        const std::u16string extension = c.named ? u".vqd" : u"";
+        const std::u16string typed =
+            folder + std::u16string(c.typed - folder.size() - extension.size(), u'a') + extension;
         std::u16string path = typed;
-        const bool fits = total + 4 < kFileNameBufferLength;
-        EXPECT_EQ(Accepts(path), fits);
-        if (fits) {
-            EXPECT_EQ(path.size(), kFileNameBufferLength - 1);
+        EXPECT_EQ(Accepts(path), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(path.size(), full);
+            EXPECT_TRUE(prompts.shown.empty());
         } else {
             EXPECT_EQ(prompts.shown, std::vector<int>{ERR_NO_FILE_NAME});
             EXPECT_EQ(path, typed);

@@ -155,6 +155,18 @@ void PrintSetModel::ClampCopies() noexcept {
     m_nCopies = std::clamp(m_nCopies, kMinCopies, kMaxCopies);
 }
 
+void PrintSetModel::SetCopiesText(std::u16string_view text) noexcept {
+    int copies = 0;
+    for (const char16_t digit : text) {
+        if (digit < u'0' || digit > u'9') {
+            copies = 0;
+            break;
+        }
+        copies = std::min(copies * 10 + (digit - u'0'), kMaxCopies + 1);
+    }
+    m_nCopies = copies;
+}
+
 void PrintSetModel::SetSelectMails(bool on) noexcept {
     m_bSelectMails = on;
     if (on) m_bMailRange = false;

@@ -194,6 +194,18 @@ TEST_F(PrintSettings, CopiesClampedToTheSpinRange) {
         model.ClampCopies();
         EXPECT_EQ(model.GetCopies(), kept);
     }
+    // The edit's text, clamped the same way.
+    for (const auto& [typed, kept] : {std::pair{u"00012", 12},
+                                      {u"", 1},
+                                      {u"1 2", 1},
+                                      {u"-3", 1},
+                                      {u"4294967297", 9999},
+                                      {u"123456789012345678901", 9999}}) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(typed));
+        model.SetCopiesText(typed);
+        model.ClampCopies();
+        EXPECT_EQ(model.GetCopies(), kept);
+    }
 }
 
 TEST_F(PrintSettings, PdfDriverClosesWithoutAskingThePrinter) {
@@ -343,6 +355,9 @@ TEST_F(PrintSettings, CallbackWritesTheSettingsIntoTheRecord) {
         PrintAttribute attribute{};
         attribute.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
         attribute.controllerOption1788 = 9;
+        // The record's trailing fields are set whatever they held.
+        attribute.carried1756 = 5;
+        attribute.jobCount = 3;
         EXPECT_EQ(dialogs::FinishPrintSettings(model, true, attribute, 3, 9, TRUE), TRUE);
         EXPECT_EQ(std::u16string(attribute.printerName), u"Office Printer");
         EXPECT_EQ(std::u16string(attribute.driverName), model.GetDriverName());

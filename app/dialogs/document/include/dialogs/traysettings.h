@@ -73,7 +73,10 @@ public:
     ChoiceList envelopeTrays;
     std::array<ChoiceList, kEnclosureSheetRows> sheetTrays;
     ChoiceList media;
-    // Labels 9110 to 9115 follow their sheet's combo.
+    // Labels 9110 to 9115 are enabled with their sheet's combo; one tray for
+    // every sheet hides them all, so that combo 9102 alone stands for the
+    // sheets.
+    bool SheetLabelsShown() const noexcept { return !m_bSingleEnclosureTray; }
     bool tray4Option = false;
     bool sixthMedia = false;
 

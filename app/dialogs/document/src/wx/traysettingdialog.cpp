@@ -53,7 +53,7 @@ void CTraySettingDialog::ShowModel() {
         ShowList(IDC_FIRST_SHEET_TRAY + k, list);
         if (auto* label = Control<wxStaticText>(IDC_FIRST_SHEET_LABEL + k)) {
             label->Enable(list.enabled);
-            label->Show(list.shown);
+            label->Show(m_model.SheetLabelsShown());
         }
     }
     ShowList(IDC_MEDIA, m_model.media);

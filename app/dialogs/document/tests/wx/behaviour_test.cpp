@@ -79,7 +79,8 @@ TEST(TrayWindow, RowsBeyondTheLimitAreDisabledAndOneTrayHidesTheOthers) {
     ASSERT_TRUE(one->Create(nullptr));
     EXPECT_TRUE(one->FindWindow(9102)->IsShown());
     EXPECT_FALSE(one->FindWindow(9103)->IsShown());
-    EXPECT_FALSE(one->FindWindow(9111)->IsShown());
+    for (const int label : {9110, 9111, 9115}) EXPECT_FALSE(one->FindWindow(label)->IsShown());
+    EXPECT_TRUE(limited->FindWindow(9110)->IsShown());
 }
 
 TEST(NewDocumentWindow, OkRefusesTooManyPagesAndSharedTraysUntilTheUserMendsThem) {

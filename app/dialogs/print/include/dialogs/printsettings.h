@@ -98,6 +98,9 @@ public:
 
     int GetCopies() const noexcept { return m_nCopies; }
     void SetCopies(int copies) noexcept { m_nCopies = copies; }
+    // The copy edit's text: a number of any length counts as above the
+    // range when it is; an empty edit, or one that is not a number, as 0.
+    void SetCopiesText(std::u16string_view text) noexcept;
     // The copy edit lost the focus: the count into 1 to 9999.
     void ClampCopies() noexcept;
 

@@ -130,9 +130,7 @@ void CPrintSetDialog::OnCopiesLostFocus(wxFocusEvent& event) {
 }
 
 void CPrintSetDialog::ReadControls() {
-    long copies = 0;
-    // An empty edit counts as 0, which the copy count's clamp makes 1.
-    m_model.SetCopies(m_copies->GetValue().ToLong(&copies) ? static_cast<int>(copies) : 0);
+    m_model.SetCopiesText(langres::FromWx(m_copies->GetValue()));
     m_model.SetPrintModePosition(m_printMode->GetSelection());
     m_model.m_nCheck1002 = CheckValue(*this, kCheck1002);
     m_model.m_nCheck1109 = CheckValue(*this, kCheck1109);

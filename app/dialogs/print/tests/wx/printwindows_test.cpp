@@ -151,11 +151,15 @@ TEST_F(PrintWindows, SettingsSwitchesAndFieldsFollowTheModel) {
     EXPECT_EQ(Text(dialog, 1136), "2-4");
     Type(dialog, 1136, "2a");
     EXPECT_EQ(Text(dialog, 1136), "");
-    Type(dialog, 1059, "12000");
-    wxFocusEvent lost(wxEVT_KILL_FOCUS, 1059);
-    dialog.FindWindow(1059)->ProcessWindowEvent(lost);
-    EXPECT_EQ(Text(dialog, 1059), "9999");
-    EXPECT_EQ(dialog.Model().GetCopies(), 9999);
+    // A count too long for a number is still above the range.
+    for (const auto& [typed, kept] : {std::pair{"12000", 9999}, {"4294967297", 9999}, {"", 1}}) {
+        SCOPED_TRACE(typed);
+        Type(dialog, 1059, typed);
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, 1059);
+        dialog.FindWindow(1059)->ProcessWindowEvent(lost);
+        EXPECT_EQ(Text(dialog, 1059), wxString::Format("%d", kept));
+        EXPECT_EQ(dialog.Model().GetCopies(), kept);
+    }
 
     // The print modes every printer has.
     auto* modes = dynamic_cast<wxChoice*>(dialog.FindWindow(1061));
