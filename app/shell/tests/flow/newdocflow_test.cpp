@@ -1,15 +1,21 @@
 // The new-document flow over the document on the invoker and the fake
 // platform, with a scripted frame: the roads the dialogs' answers take, each
 // pattern built end to end, the remembered choices and the enclosure import.
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "docfixture.h"
 #include "flowframe.h"
+#include "win32/unique_fd.h"
 
 namespace flow_test {
 namespace {
@@ -192,6 +198,84 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
         m_flow->Run(c.caller, c.entry);
         EXPECT_TRUE(m_ui->script.empty());
         EXPECT_EQ(m_ui->log, c.log);
+    }
+}
+
+// For each pattern, an import that the user cancels or that takes nothing
+// shows its step again, and so does an enclosure file that another program
+// holds, also when the document kept enclosure pages from before.
+TEST_F(FlowTest, ImportsThatTakeNothingShowTheirStepAgain) {
+    const Log kAbandon{"hide", "start category"};
+    const Log enclosureToForm{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm"};
+    auto then = [](Log head, const Log& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::filesystem::path held = m_temp.path() / "held.pdf";
+    doc_test::WriteAll(held.string(), "%PDF");
+    const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<Answer> script;
+        Log log;
+    } cases[] = {
+        {"variable mail cancelled",
+         [this] { m_ui->vmImports = {Import::Cancelled}; },
+         {Ok("MailType", 1), Ok("DetailVm"), Result("DetailVm", IDCANCEL)},
+         then({"hide", "MailType", "DetailVm", "import vm", "DetailVm"}, kAbandon)},
+        {"variable mail without pages",
+         [this] { m_ui->vmImports = {Import::Nothing}; },
+         {Ok("MailType", 1), Ok("DetailVm"), Result("DetailVm", IDCANCEL)},
+         then({"hide", "MailType", "DetailVm", "import vm", "DetailVm"}, kAbandon)},
+        {"enclosure choice cancelled",
+         [this] { m_ui->chosenFiles.clear(); },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Result("ConfirmEnclosure", IDCANCEL)},
+         then({"hide", "MailType", "ConfirmEnclosure", "choose file", "ConfirmEnclosure"},
+              kAbandon)},
+        {"enclosure file held over the pages taken before",
+         [this, &held] {
+             m_ui->chosenFiles = {m_pdf, win32::FromLinuxPath(held.string())};
+         },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Result("MailForm", 1119), Ok("ConfirmEnclosure"),
+          Result("ConfirmEnclosure", IDCANCEL)},
+         then(then(enclosureToForm, {"ConfirmEnclosure", "ask 40003", "choose file",
+                                     "error 0,10009", "ConfirmEnclosure"}),
+              kAbandon)},
+        {"address list cancelled",
+         [this] { m_ui->addressImports = {Import::Cancelled}; },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 0), Result("MailForm", IDCANCEL)},
+         then(then(enclosureToForm, {"import addresses", "MailForm"}), kAbandon)},
+        {"address list not loaded",
+         [this] { m_ui->addressImports = {Import::Nothing}; },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 0), Result("MailForm", IDCANCEL)},
+         then(then(enclosureToForm, {"import addresses", "MailForm"}), kAbandon)},
+        {"address-list settings cancelled",
+         [] {},
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 0), Result("Settings", IDCANCEL),
+          Result("MailForm", IDCANCEL)},
+         then(then(enclosureToForm, {"import addresses", "Settings", "MailForm"}), kAbandon)},
+        {"envelopes cancelled",
+         [this] { m_ui->envelopeImports = {Import::Cancelled}; },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("MailForm", IDCANCEL)},
+         then(then(enclosureToForm, {"import envelopes", "MailForm"}), kAbandon)},
+        {"no envelope pages",
+         [this] { m_ui->envelopeImports = {Import::Nothing}; },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("MailForm", IDCANCEL)},
+         then(then(enclosureToForm, {"import envelopes", "MailForm"}), kAbandon)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.arrange();
+        Run(FlowCaller::NewDocument, FlowEntry::StartOver, c.script);
+        EXPECT_EQ(m_ui->log, c.log);
+        // Every cancel abandons the new document.
+        EXPECT_TRUE(m_ui->content.noEnclosure);
+        EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 0u);
     }
 }
 
