@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +46,13 @@ constexpr double kEnvelopeLength = 296 * 72 / 25.4;
 // The error box's text: the message of the code, then the pair.
 wxString ErrorText(int code) {
     return langres::WxString(static_cast<UINT>(code)) + "\n(0, " + std::to_string(code) + ")";
+}
+
+// The status bar's envelope, enclosure and duplex panes.
+std::array<wxString, 3> PaperPanes(CMainFrame& frame) {
+    std::array<wxString, 3> panes;
+    for (int pane = 0; pane < 3; ++pane) panes.at(pane) = frame.GetStatusBar()->GetStatusText(pane);
+    return panes;
 }
 
 class FrameNewDocument : public FreshStart {
@@ -139,6 +148,37 @@ TEST_F(FrameNewDocument, SettingsRefusalsShowOverTheDialog) {
               static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
               static_cast<std::size_t>(kEnvelopes));
+}
+
+// A variable-mail document whose split question is cancelled: the panes
+// that showed its papers show their labels alone, as at the start, and the
+// start category is back.
+TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
+    const std::array<wxString, 3> labels = PaperPanes(*m_frame);
+    std::array<wxString, 3> chosen;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
+            ChooseFile(m_dir.path() / "letters.pdf", [&] {
+                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
+                    WhenOpens<dialogs::CSelMailSpecifyDialog>(
+                        [&](dialogs::CSelMailSpecifyDialog& split) {
+                            chosen = PaperPanes(*m_frame);
+                            Click(split, wxID_CANCEL);
+                        });
+                });
+            });
+        });
+        type.ClickCard(1);
+        Click(type, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_NE(chosen, labels);
+    EXPECT_EQ(PaperPanes(*m_frame), labels);
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
+    EXPECT_FALSE(ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
+    EXPECT_TRUE(Document().GetPageList(PAGELIST_ALL).empty());
 }
 
 }  // namespace
