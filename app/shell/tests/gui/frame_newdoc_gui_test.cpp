@@ -39,9 +39,6 @@ constexpr int kMaxEnclosurePages = 3;
 // to 4) and the duplex.
 constexpr UINT kEnclosureTrayList = 1008;
 constexpr UINT kDuplexList = 1102;
-// The envelope sheet of paper 261 in points.
-constexpr double kEnvelopeWidth = 233 * 72 / 25.4;
-constexpr double kEnvelopeLength = 296 * 72 / 25.4;
 
 // The error box's text: the message of the code, then the pair.
 wxString ErrorText(int code) {
@@ -61,7 +58,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", kEnvelopes,
-                                                  kEnvelopeWidth, kEnvelopeLength));
+                                                  kEnvelopeSheetWidth, kEnvelopeSheetLength));
         m_frame->Profile().profile.maxEnclosurePages = kMaxEnclosurePages;
     }
     // The chain up to the mail form with the letters as enclosures; then
