@@ -26,6 +26,8 @@ int ShowMessageText(const std::u16string& text, wxWindow* owner, UINT flags);
 class CMessageBoxes final : public IMessageBox {
 public:
     explicit CMessageBoxes(wxWindow* owner) : m_owner(owner) {}
+    // A dialog made with these boxes owns them once it exists.
+    void SetOwner(wxWindow* owner) { m_owner = owner; }
 
     int ShowErrorMessage(int category, int code) override;
     // With the question icon.

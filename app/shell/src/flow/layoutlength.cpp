@@ -1,5 +1,6 @@
 #include "fennocshell/flow/layoutlength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -15,10 +16,18 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 // Characters of an edit's text read as a number at most.
 constexpr std::size_t kMaxNumberText = 64;
+// Lengths and steps are taken at most this large, far above every limit, so
+// that they count in whole steps.
+constexpr double kLargest = 1e9;
 
 // Half away from zero; a zero is never negative, so that it shows as "0.0".
 double RoundHalfAway(double value) {
     return value > 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5) + 0.0;
+}
+
+// The value bounded to the largest length; 0 for no number.
+double Bounded(double value) {
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kLargest, kLargest);
 }
 
 // The leading decimal number of the text, 0 without one.
@@ -28,7 +37,7 @@ double ReadLength(const std::u16string& text) {
         if (c > 0x7F || narrow.size() == kMaxNumberText) break;
         narrow.push_back(static_cast<char>(c));
     }
-    return std::strtod(narrow.c_str(), nullptr);
+    return Bounded(std::strtod(narrow.c_str(), nullptr));
 }
 
 struct PaperLimit {
@@ -53,7 +62,7 @@ double MaxLayoutLength(int paperCode, bool millimetres) {
 long long CLayoutLengthCommands::Steps(double length) const {
     const double steps =
         Millimetres() ? PIXEL96TOMM(length, true) * 10 : PIXEL96TOINCH(length, true) * 100;
-    return static_cast<long long>(RoundHalfAway(steps));
+    return static_cast<long long>(RoundHalfAway(Bounded(steps)));
 }
 
 // Lengths in the unit are display lengths in both units, as the edits show

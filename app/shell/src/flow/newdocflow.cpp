@@ -107,8 +107,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::EnclosureStep() {
         return Step::MailType;
     }
     if (result != IDOK) return Abandon();
-    ImportEnclosureForNewDocument();
-    if (m_frame.ImportCancelled() || !Holds(PAGELIST_ENCLOSURE)) return Step::Enclosure;
+    if (!ImportEnclosureForNewDocument() || !Holds(PAGELIST_ENCLOSURE)) return Step::Enclosure;
     return Step::Form;
 }
 

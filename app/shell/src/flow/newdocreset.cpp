@@ -85,33 +85,34 @@ void CNewDocumentFlow::AbandonNewDocument() {
     if (ribbonWasMinimised) m_frame.MinimiseRibbon();
 }
 
-void CNewDocumentFlow::ImportEnclosureForNewDocument() {
+bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     m_frame.SetImportCancelled(false);
     const bool replace = Holds(PAGELIST_ENCLOSURE);
-    if (replace && !m_frame.AskOkCancel(IDS_REPLACE_ENCLOSURES)) return;
+    if (replace && !m_frame.AskOkCancel(IDS_REPLACE_ENCLOSURES)) return true;
     const std::optional<std::u16string> path =
         m_frame.ChooseImportDocument(IDS_IMPORT_ENCLOSURE_TITLE);
     if (!path) {
         m_frame.SetImportCancelled(true);
-        return;
+        return false;
     }
     m_frame.SetImportPath(*path);
     if (win32::GetReadShare(*path) != win32::ReadShare::Readable) {
         m_frame.ShowErrorMessage(0, ERR_FILE_IN_USE);
-        return;
+        return false;
     }
     std::this_thread::sleep_for(kReleasePause);
     FrameContent& content = m_frame.Content();
     if (replace && m_doc.DeleteAllEnclosures()) content.noEnclosure = true;
     m_doc.ImportEnclosure(*path, kNewDocumentEnclosureLimit);
-    if (!Holds(PAGELIST_ENCLOSURE)) return;
+    if (!Holds(PAGELIST_ENCLOSURE)) return true;
     content.noEnclosure = false;
-    if (!Holds(PAGELIST_ENVELOPE)) return;
+    if (!Holds(PAGELIST_ENVELOPE)) return true;
     const int built =
         content.noAddressList
             ? m_doc.BuildMailsFromEnvelopes(FALSE)
             : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_frame.AddressRowCount()));
     if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+    return true;
 }
 
 }  // namespace shell::flow

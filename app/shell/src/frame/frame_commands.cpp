@@ -451,7 +451,10 @@ private:
             return RunDialog(dialog);
         }
         int RunNewDialog(dialogs::CNewDialogModel& model) override {
-            dialogs::CNewDialog dialog(model, fennoc::IsJapaneseUI(), m_frame.m_messages);
+            // Its refusals show over the dialog.
+            CMessageBoxes boxes(nullptr);
+            dialogs::CNewDialog dialog(model, fennoc::IsJapaneseUI(), boxes);
+            boxes.SetOwner(&dialog);
             return RunDialog(dialog);
         }
         void RunMailFormGuidance() override {

@@ -162,6 +162,33 @@ TEST_F(LayoutLengthTest, LengthsAreCheckedAgainstEachOtherAndThePaper) {
     }
 }
 
+// Typed numbers beyond any length count as the largest one: the limit or
+// the other length shows, never a length taken from an overflowed count.
+TEST_F(LayoutLengthTest, TypedNumbersBeyondAnyLengthAreBounded) {
+    m_doc->m_dSpineWidth = Mm(10);
+    m_doc->m_layoutBlock.referenceLengths[0] = Mm(300);
+    const struct {
+        LengthEdit edit;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {LengthEdit::LayoutLength, u"1e300", u"476.8"},
+        {LengthEdit::LayoutLength, u"inf", u"476.8"},
+        {LengthEdit::LayoutLength, u"-1e300", u"10.0"},
+        {LengthEdit::LayoutLength, u"nan", u"10.0"},
+        {LengthEdit::SpineWidth, u"1e300", u"300.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+        m_frame.shown.clear();
+        m_frame.verdicts.clear();
+        m_commands.OnLengthEdit(c.edit, c.typed, true);
+        ASSERT_EQ(m_frame.shown.size(), 1u);
+        EXPECT_EQ(m_frame.shown[0].second, c.shown);
+        EXPECT_EQ(m_frame.verdicts, (std::vector<std::pair<LengthEdit, bool>>{{c.edit, false}}));
+    }
+}
+
 TEST_F(LayoutLengthTest, CommittedSpineWidthReachesTheDocument) {
     m_doc->m_layoutBlock.referenceLengths[0] = Mm(200);
     m_commands.OnLengthEdit(LengthEdit::SpineWidth, u"4.5", true);

@@ -1,15 +1,22 @@
 // The new-document flow over the document on the invoker and the fake
 // platform, with a scripted frame: the roads the dialogs' answers take, each
 // pattern built end to end, the remembered choices and the enclosure import.
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "docfixture.h"
 #include "flowframe.h"
+#include "win32/unique_fd.h"
 
 namespace flow_test {
 namespace {
@@ -67,6 +74,13 @@ protected:
 };
 
 const Answer kCancel{"", IDCANCEL};
+
+// The list and the tail after it.
+template <class T>
+std::vector<T> Then(std::vector<T> head, const std::vector<T>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
 Answer Ok(const char* dialog, int click = -1) {
     return {dialog, IDOK, click};
 }
@@ -85,10 +99,6 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
     };
     const Log vmToSettings{"hide", "MailType", "DetailVm", "import vm", "Settings"};
     const std::vector<Answer> vmOk{Ok("MailType", 1), Ok("DetailVm")};
-    auto with = [](std::vector<Answer> head, std::initializer_list<Answer> tail) {
-        head.insert(head.end(), tail.begin(), tail.end());
-        return head;
-    };
     const struct {
         const char* name;
         FlowCaller caller;
@@ -143,22 +153,22 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
                 "import envelopes", "Settings", "MailForm"},
                kAbandon})},
         {"variable-mail settings cancelled", FlowCaller::NewDocument, FlowEntry::StartOver,
-         with(vmOk, {Result("Settings", IDCANCEL), Result("DetailVm", IDCANCEL)}),
+         Then(vmOk, {Result("Settings", IDCANCEL), Result("DetailVm", IDCANCEL)}),
          join({vmToSettings, kAbandon, {"DetailVm"}, kAbandon})},
         {"split back", FlowCaller::NewDocument, FlowEntry::StartOver,
-         with(vmOk, {Ok("Settings"), Result("MailSpecify", 1110), Ok("Settings"),
+         Then(vmOk, {Ok("Settings"), Result("MailSpecify", 1110), Ok("Settings"),
                      Result("MailSpecify", IDCANCEL)}),
          join({vmToSettings,
                {"ribbon 0", "MailSpecify", "Settings", "ribbon 0", "MailSpecify", "status labels"},
                kAbandon})},
         {"keyword back from a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
-         with(vmOk, {Ok("Settings"), Ok("MailSpecify", 0), Result("PageSpecify", 1114),
+         Then(vmOk, {Ok("Settings"), Ok("MailSpecify", 0), Result("PageSpecify", 1114),
                      Result("MailSpecify", IDCANCEL)}),
          join({vmToSettings,
                {"ribbon 0", "MailSpecify", "PageSpecify", "MailSpecify", "status labels"},
                kAbandon})},
         {"page count cancelled in a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
-         with(vmOk, {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL),
+         Then(vmOk, {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL),
                      Result("MailSpecify", IDCANCEL)}),
          join({vmToSettings,
                {"ribbon 0", "MailSpecify", "nav 100", "PageCount", "MailSpecify", "status labels"},
@@ -192,6 +202,76 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
         m_flow->Run(c.caller, c.entry);
         EXPECT_TRUE(m_ui->script.empty());
         EXPECT_EQ(m_ui->log, c.log);
+    }
+}
+
+// For each pattern, an import that the user cancels or that takes nothing
+// shows its step again, and so does an enclosure file that another program
+// holds, also when the document kept enclosure pages from before.
+TEST_F(FlowTest, ImportsThatTakeNothingShowTheirStepAgain) {
+    const Log kAbandon{"hide", "start category"};
+    const Log enclosureToForm{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm"};
+    const std::filesystem::path held = m_temp.path() / "held.pdf";
+    doc_test::WriteAll(held.string(), "%PDF");
+    const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    using Imports = std::deque<Import> ScriptedFrame::*;
+    const std::vector<Answer> toForm{Ok("MailType"), Ok("ConfirmEnclosure")};
+    // Imports are tried cancelled and taking nothing; the other cases run
+    // once as arranged.
+    const struct {
+        const char* name;
+        Imports imports;
+        std::function<void()> arrange;
+        std::vector<Answer> script;
+        Log log;
+    } cases[] = {
+        {"variable mail",
+         &ScriptedFrame::vmImports,
+         [] {},
+         {Ok("MailType", 1), Ok("DetailVm"), Result("DetailVm", IDCANCEL)},
+         Then({"hide", "MailType", "DetailVm", "import vm", "DetailVm"}, kAbandon)},
+        {"enclosure choice cancelled",
+         nullptr,
+         [this] { m_ui->chosenFiles.clear(); },
+         {Ok("MailType"), Ok("ConfirmEnclosure"), Result("ConfirmEnclosure", IDCANCEL)},
+         Then({"hide", "MailType", "ConfirmEnclosure", "choose file", "ConfirmEnclosure"},
+              kAbandon)},
+        {"enclosure file held over the pages taken before", nullptr,
+         [this, &held] {
+             m_ui->chosenFiles = {m_pdf, win32::FromLinuxPath(held.string())};
+         },
+         Then(toForm, {Result("MailForm", 1119), Ok("ConfirmEnclosure"),
+                       Result("ConfirmEnclosure", IDCANCEL)}),
+         Then(Then(enclosureToForm, {"ConfirmEnclosure", "ask 40003", "choose file",
+                                     "error 0,10009", "ConfirmEnclosure"}),
+              kAbandon)},
+        {"address list", &ScriptedFrame::addressImports, [] {},
+         Then(toForm, {Ok("MailForm", 0), Result("MailForm", IDCANCEL)}),
+         Then(Then(enclosureToForm, {"import addresses", "MailForm"}), kAbandon)},
+        {"address-list settings cancelled", nullptr, [] {},
+         Then(toForm,
+              {Ok("MailForm", 0), Result("Settings", IDCANCEL), Result("MailForm", IDCANCEL)}),
+         Then(Then(enclosureToForm, {"import addresses", "Settings", "MailForm"}), kAbandon)},
+        {"envelopes", &ScriptedFrame::envelopeImports, [] {},
+         Then(toForm, {Ok("MailForm", 1), Result("MailForm", IDCANCEL)}),
+         Then(Then(enclosureToForm, {"import envelopes", "MailForm"}), kAbandon)},
+    };
+    for (const auto& c : cases) {
+        for (const Import outcome : {Import::Cancelled, Import::Nothing}) {
+            if (c.imports == nullptr && outcome != Import::Cancelled) continue;
+            SCOPED_TRACE(testing::Message() << c.name << ", outcome " << static_cast<int>(outcome));
+            TearDown();
+            SetUp();
+            c.arrange();
+            if (c.imports != nullptr) (*m_ui).*c.imports = {outcome};
+            Run(FlowCaller::NewDocument, FlowEntry::StartOver, c.script);
+            EXPECT_EQ(m_ui->log, c.log);
+            // Every cancel abandons the new document.
+            EXPECT_TRUE(m_ui->content.noEnclosure);
+            EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 0u);
+        }
     }
 }
 

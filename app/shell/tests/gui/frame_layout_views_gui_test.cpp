@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/appsession.h"
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "fennocshell/numberedit.h"
@@ -25,9 +24,8 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "piececore/units.h"
-#include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
-#include "testsupport/tempdir.h"
+#include "win32/folders.h"
 
 namespace {
 
@@ -59,28 +57,17 @@ std::optional<wxPoint> InkCentre(wxWindow& view, const wxRect& page) {
 // A started application whose document holds three A4 letter pages and two
 // envelope pages of paper 261, one mail per envelope page, shown in the
 // mail navigation.
-class FrameLayoutViews : public testing::Test {
+class FrameLayoutViews : public framedriver::StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-
     void SetUp() override {
-        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        frame = m_frame;
         document = m_session->Document();
         ASSERT_NE(frame->GetMainView(), nullptr);
         ASSERT_NE(frame->GetThumbnailView(), nullptr);
-        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
-        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
-        ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
-            *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
+        ASSERT_NO_FATAL_FAILURE(MakeEnvelopeMails());
         frame->ShowRibbonForPattern1(true, true);
         frame->ShowMailNavigation();
-        Settle();
-    }
-
-    void TearDown() override {
-        m_session.reset();
         Settle();
     }
 
@@ -122,8 +109,6 @@ protected:
         return ids;
     }
 
-    testsupport::TempDir m_dir;
-    std::unique_ptr<shell::AppSession> m_session;
     CMainFrame* frame = nullptr;
     CFennocDoc* document = nullptr;
 };

@@ -7,8 +7,6 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/gallery.h>
 
-#include <memory>
-
 #include "app/appsession.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/layoutlength.h"
@@ -17,7 +15,6 @@
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "piececore/units.h"
-#include "register/packagelib.h"
 #include "views/mainview.h"
 #include "views/mainviewcore.h"
 #include "views/viewgeometry.h"
@@ -30,25 +27,15 @@ using shell::ribbon::CRibbonGallery;
 
 constexpr int kMarginToggle = static_cast<int>(shell::flow::ID_MARGIN_TOGGLE);
 
-class FrameLengths : public testing::Test {
+class FrameLengths : public FreshStart {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
     void SetUp() override {
-        m_session = std::make_unique<shell::AppSession>();
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        Settle();
-        m_frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_NO_FATAL_FAILURE(CancelStartChain(*m_session));
         ASSERT_NE(m_session->Document(), nullptr);
         // The update rules enable the panel's elements.
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     }
-    void TearDown() override {
-        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
-        m_session.reset();
-        Settle();
-    }
-    CFennocDoc& Document() { return *m_session->Document(); }
     template <class T>
     T& Element(UINT id) {
         auto* element = dynamic_cast<T*>(shell::FindElement(m_frame, static_cast<int>(id)));
@@ -67,10 +54,6 @@ protected:
         EXPECT_EQ(Document().m_margin.on, on);
         EXPECT_EQ(Document().m_margin.galleryIndex, index);
     }
-
-    ModalWindows m_modal;
-    std::unique_ptr<shell::AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(FrameLengths, MarginButtonAndGalleryReachTheDocument) {

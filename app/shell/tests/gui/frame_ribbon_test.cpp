@@ -24,7 +24,6 @@
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
-#include "register/packagelib.h"
 
 namespace {
 
@@ -58,14 +57,11 @@ void PrintTo(const Command& c, std::ostream* out) {
 }
 
 // A started application whose frame records every command it receives.
-class FrameRibbon : public testing::Test {
+class FrameRibbon : public framedriver::StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-
     void SetUp() override {
-        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        frame = m_frame;
         document = m_session->Document();
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
             event.Skip();
@@ -76,11 +72,6 @@ protected:
         Settle();
     }
 
-    void TearDown() override {
-        m_session.reset();
-        Settle();
-    }
-
     template <typename T>
     T* Element(int id) {
         auto* element = dynamic_cast<T*>(shell::FindElement(frame, id));
@@ -88,7 +79,6 @@ protected:
         return element;
     }
 
-    std::unique_ptr<shell::AppSession> m_session;
     CMainFrame* frame = nullptr;
     CFennocDoc* document = nullptr;
     std::vector<Command> commands;

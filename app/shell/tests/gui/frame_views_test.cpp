@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/appsession.h"
@@ -23,10 +22,8 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
-#include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
-#include "testsupport/tempdir.h"
 #include "views/pagecache.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -58,15 +55,12 @@ void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
 
 // A started application whose document holds three A4 letter pages and two
 // envelope pages of paper 261, one mail per envelope page.
-class FrameViews : public testing::Test {
+class FrameViews : public framedriver::StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-
     void SetUp() override {
         printertest::UseNoCups(m_dir.path());
-        m_session = std::make_unique<shell::AppSession>(u"langpack.dll");
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        frame = m_frame;
         document = m_session->Document();
         ASSERT_NE(frame->GetMainView(), nullptr);
         ASSERT_NE(frame->GetThumbnailView(), nullptr);
@@ -74,26 +68,12 @@ protected:
         Settle();
     }
 
-    void TearDown() override {
-        m_session.reset();
-        Settle();
-    }
-
-    std::u16string Path(const std::string& name) const {
-        return win32::FromLinuxPath((m_dir.path() / name).string());
-    }
-
     void MakeMails() {
-        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
-        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
-        ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
-            *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
+        ASSERT_NO_FATAL_FAILURE(MakeEnvelopeMails());
         frame->ShowMailNavigation();
         Settle();
     }
 
-    testsupport::TempDir m_dir;
-    std::unique_ptr<shell::AppSession> m_session;
     CMainFrame* frame = nullptr;
     CFennocDoc* document = nullptr;
 };

@@ -15,10 +15,10 @@
 #include "asyncbridge/invoker.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "document/fennocdoc.h"
-#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
+#include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "views/areawindow.h"
 #include "win32/folders.h"
@@ -195,26 +195,6 @@ void ClickRibbonButton(CMainFrame& frame, int id) {
     windowtest::Mouse(*bar, wxEVT_LEFT_UP, centre.x, centre.y);
 }
 
-void TypeInto(shell::ribbon::CRibbonNumEditBase& edit, const wxString& keys) {
-    shell::ribbon::CRibbonNumEditCtrl* ctrl = edit.EditCtrl();
-    ctrl->SetFocus();
-    ctrl->SelectAll();
-    for (const wxUniChar key : keys) {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_uniChar = key;
-        event.m_keyCode = static_cast<int>(key.GetValue());
-        event.SetEventObject(ctrl);
-        if (ctrl->HandleWindowEvent(event)) continue;  // the edit dropped the key
-        long from = 0;
-        long to = 0;
-        ctrl->GetSelection(&from, &to);
-        ctrl->Replace(from, to, wxString(key));
-    }
-    wxFocusEvent lost(wxEVT_KILL_FOCUS);
-    lost.SetEventObject(ctrl);
-    ctrl->HandleWindowEvent(lost);
-}
-
 void CancelStartChain(shell::AppSession& session) {
     WhenOpens<dialogs::CSelMailTypeDialog>(
         [](dialogs::CSelMailTypeDialog& mailType) { windowtest::Click(mailType, wxID_CANCEL); });
@@ -275,27 +255,52 @@ void CloseBox(windowtest::BoxSeen& seen, int button) {
     });
 }
 
-void FreshStart::SetUpTestSuite() {
+void StartedApp::SetUpTestSuite() {
     ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS);
 }
 
-void FreshStart::SetUp() {
-    printertest::UseNoCups(m_dir.path());
-    m_session = std::make_unique<shell::AppSession>();
-    ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-    Settle();
-    m_frame = m_session->Frame();
-    ASSERT_TRUE(m_session->NewDocumentFlowDue());
-}
-
-void FreshStart::TearDown() {
+void StartedApp::TearDown() {
+    if (m_session == nullptr) return;
     if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
     m_session.reset();
     Settle();
 }
 
-CFennocDoc& FreshStart::Document() {
+void StartedApp::Start() {
+    m_session = std::make_unique<shell::AppSession>();
+    ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+    Settle();
+    m_frame = m_session->Frame();
+}
+
+void StartedApp::Close() {
+    ASSERT_TRUE(m_frame->Close(false));
+    Settle();
+    EXPECT_EQ(m_session->Document(), nullptr);
+    m_session.reset();
+    m_frame = nullptr;
+    Settle();
+}
+
+CFennocDoc& StartedApp::Document() {
     return *m_session->Document();
+}
+
+std::u16string StartedApp::Path(const std::string& name) const {
+    return win32::FromLinuxPath((m_dir.path() / name).string());
+}
+
+void StartedApp::MakeEnvelopeMails() {
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 3));
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
+    ASSERT_NO_FATAL_FAILURE(MakeEnvelopePagesDocument(Document(), m_dir.path() / "letter.pdf",
+                                                      m_dir.path() / "envelopes.pdf"));
+}
+
+void FreshStart::SetUp() {
+    printertest::UseNoCups(m_dir.path());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(m_session->NewDocumentFlowDue());
 }
 
 }  // namespace framedriver

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "guitest/windowtest.h"
+#include "numtyping.h"
 #include "testsupport/tempdir.h"
 #include "vqdlib/types.h"
 
@@ -30,12 +31,14 @@ class CSpecifyAreaView;
 
 namespace shell {
 class AppSession;
-namespace ribbon {
-class CRibbonNumEditBase;
 }
-}  // namespace shell
 
 namespace framedriver {
+
+// The envelope sheet of paper 261 (233 x 296 mm) in points, as a PDF of
+// envelope pages gives it.
+inline constexpr double kEnvelopeSheetWidth = 233 * 72 / 25.4;
+inline constexpr double kEnvelopeSheetLength = 296 * 72 / 25.4;
 
 // The toolkit's pending events and idle work run a few times.
 void Settle();
@@ -131,9 +134,6 @@ void RibbonCommand(CMainFrame& frame, int id);
 // A mouse click on the ribbon button where its bar shows it; a test failure
 // when no bar holds it.
 void ClickRibbonButton(CMainFrame& frame, int id);
-// Keys typed into a numeric ribbon edit over its whole text, then the focus
-// taken away, as the user ends an entry.
-void TypeInto(shell::ribbon::CRibbonNumEditBase& edit, const wxString& keys);
 // The start's new-document chain cancelled: the empty start.
 void CancelStartChain(shell::AppSession& session);
 
@@ -162,19 +162,35 @@ void ClickOk(std::function<void(Dialog&)> before = {}, std::chrono::seconds wait
         wait);
 }
 
-// A started application whose new-document chain is due, in a folder of its
-// own with no print system; the document's changes dropped at the end.
-class FreshStart : public testing::Test {
+// A test of the application with a folder of its own: the application
+// started and closed as the user does; at the end the document's changes
+// are dropped and the application goes.
+class StartedApp : public testing::Test {
 protected:
     static void SetUpTestSuite();
-    void SetUp() override;
     void TearDown() override;
+    // The application started; a fatal failure when it does not start.
+    void Start();
+    // The user closes the main window: the document closes first.
+    void Close();
     CFennocDoc& Document();
+    // A file of the test's folder as the system names it.
+    std::u16string Path(const std::string& name) const;
+    // A document of three A4 letter pages and two envelope pages of paper
+    // 261, one mail per envelope page.
+    void MakeEnvelopeMails();
 
     ModalWindows m_modal;
     testsupport::TempDir m_dir;
     std::unique_ptr<shell::AppSession> m_session;
     CMainFrame* m_frame = nullptr;
+};
+
+// A started application whose new-document chain is due, with no print
+// system.
+class FreshStart : public StartedApp {
+protected:
+    void SetUp() override;
 };
 
 }  // namespace framedriver

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,22 +32,13 @@
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
-#include "register/packagelib.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 
 namespace {
 
-using shell::AppSession;
-using Outcome = shell::StartResult::Outcome;
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
+using framedriver::Settle;
 
 // The picture of a ribbon button as the bar draws it.
 wxImage ButtonPicture(wxRibbonButtonBar& bar, int id) {
@@ -79,24 +69,14 @@ void ClickRibbonButton(CFennocRibbonBar& ribbon, int id) {
     bar->ProcessWindowEvent(event);
 }
 
-class FrameLayout : public testing::Test {
+class FrameLayout : public framedriver::StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
     void SetUp() override {
-        m_session = std::make_unique<AppSession>(u"langpack.dll");
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, Outcome::Started);
-        m_frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NE(m_frame, nullptr);
         m_ribbon = m_frame->GetRibbonBar();
-        Settle();
-    }
-    void TearDown() override {
-        m_session.reset();
-        Settle();
     }
 
-    std::unique_ptr<AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
     CFennocRibbonBar* m_ribbon = nullptr;
 };
 

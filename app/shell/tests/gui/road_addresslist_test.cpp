@@ -296,13 +296,8 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     }
     m_session.reset();
     Settle();
-    m_session = std::make_unique<shell::AppSession>();
-    ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-    Settle();
-    m_frame = m_session->Frame();
-    WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { Click(mailType, wxID_CANCEL); });
-    m_session->RunDueNewDocumentFlow();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CancelStartChain(*m_session);
     {
         const BoxCatcher opening;
         ChooseFile(package);

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +24,9 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
-#include "register/packagelib.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
-#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -84,10 +81,8 @@ struct PrintedJob {
     testsupport::PdfFacts pages;
 };
 
-class RoadEnvelope : public testing::Test {
+class RoadEnvelope : public FreshStart {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-
     void SetUp() override {
         printertest::UseNoCups(m_dir.path());
         printertest::WritePrintersConfig(
@@ -96,31 +91,20 @@ protected:
         testsupport::WriteTextDocument(m_dir.path() / "letter.fodt", kLetterPages, "Letter");
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", kEnvelopes,
                                                   kEnvelopeWidth, kEnvelopeLength));
-        ASSERT_NO_FATAL_FAILURE(StartFresh());
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
     }
     void TearDown() override {
-        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
-        m_session.reset();
-        Settle();
+        FreshStart::TearDown();
         printertest::RemovePrintersConfig();
     }
 
     fs::path Output() const { return m_dir.path() / "qs"; }
-    CFennocDoc& Document() { return *m_session->Document(); }
 
     // The user closes the main window (the document closes and the
     // profile is kept) and starts the application again.
     void StartFresh() {
-        if (m_session) {
-            m_frame->Close();
-            Settle();
-            m_session.reset();
-            Settle();
-        }
-        m_session = std::make_unique<shell::AppSession>();
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        Settle();
-        m_frame = m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(Close());
+        ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_TRUE(m_session->NewDocumentFlowDue());
     }
 
@@ -209,11 +193,6 @@ protected:
         }
         return logs;
     }
-
-    ModalWindows m_modal;
-    testsupport::TempDir m_dir;
-    std::unique_ptr<shell::AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
 };
 
 // Each mail's letter pages then its envelope, every page on its sheet and

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,11 +24,9 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
-#include "register/packagelib.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
-#include "testsupport/tempdir.h"
 #include "views/areawindow.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -74,35 +71,13 @@ bool WriteLetters(const fs::path& path) {
     return testsupport::WriteTextPdf(path, pages);
 }
 
-class RoadVariableMail : public testing::Test {
+class RoadVariableMail : public StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
     void SetUp() override {
         printertest::UseNoCups(m_dir.path());
         ASSERT_TRUE(WriteLetters(m_dir.path() / "letters.pdf"));
-        ASSERT_NO_FATAL_FAILURE(StartApplication());
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
-    void TearDown() override {
-        if (m_session == nullptr) return;
-        if (CFennocDoc* document = m_session->Document()) document->SetModifiedFlag(FALSE);
-        m_session.reset();
-        Settle();
-    }
-
-    void StartApplication() {
-        m_session = std::make_unique<shell::AppSession>();
-        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
-        Settle();
-        m_frame = m_session->Frame();
-    }
-    // The user closes the main window: the document closes first.
-    void CloseApplication() {
-        ASSERT_TRUE(m_frame->Close(false));
-        EXPECT_EQ(m_session->Document(), nullptr);
-        m_session.reset();
-        Settle();
-    }
-    CFennocDoc& Document() { return *m_session->Document(); }
 
     // The start's chain: a variable-mail document of the letters, split at
     // the keyword on their first pages, marked with the pointer.
@@ -169,11 +144,6 @@ protected:
         Settle();
         return testsupport::ReadPdf(output);
     }
-
-    ModalWindows m_modal;
-    testsupport::TempDir m_dir;
-    std::unique_ptr<shell::AppSession> m_session;
-    CMainFrame* m_frame = nullptr;
 };
 
 // A4 and the envelope sheet of paper 261 (233 x 296 mm), in points.
@@ -230,8 +200,8 @@ TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPa
     ASSERT_TRUE(fs::is_regular_file(package));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
 
-    ASSERT_NO_FATAL_FAILURE(CloseApplication());
-    ASSERT_NO_FATAL_FAILURE(StartApplication());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(m_session->NewDocumentFlowDue());
     WhenOpens<dialogs::CSelMailTypeDialog>([&package](dialogs::CSelMailTypeDialog& mailType) {
         ChooseFile(package);

@@ -22,9 +22,9 @@
 #include "document/fennocdoc.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
+#include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
-#include "register/packagelib.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 #include "win32/unique_fd.h"
@@ -33,14 +33,7 @@ namespace {
 
 using shell::AppSession;
 using Outcome = shell::StartResult::Outcome;
-
-// Lets the toolkit handle what is pending (layout, paint, deferred deletes).
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
+using framedriver::Settle;
 
 std::u16string U16(const wxString& text) {
     return win32::Utf8ToUtf16(text.utf8_string());
@@ -59,20 +52,12 @@ void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
     dialog.Hide();
 }
 
-class ShellStart : public testing::Test {
+class ShellStart : public framedriver::StartedApp {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(tolvane::RegisterPackageLibrary(), ERROR_SUCCESS); }
-    void TearDown() override {
-        m_session.reset();
-        Settle();
-    }
-
     AppSession& Session(std::u16string library = u"langpack.dll") {
         m_session = std::make_unique<AppSession>(std::move(library));
         return *m_session;
     }
-
-    std::unique_ptr<AppSession> m_session;
 };
 
 TEST_F(ShellStart, FrameComesUpWithRibbonStatusBarAndPanes) {

@@ -3,37 +3,18 @@
 #include <wx/spinbutt.h>
 
 #include "fennocshell/ribbon/numedits.h"
+#include "numtyping.h"
 #include "piececore/units.h"
 #include "ribbonfixture.h"
 
 namespace {
 
 using namespace shell::ribbon;
+using framedriver::TypeInto;
 using ribbontest::RibbonFixture;
 
 class NumEditGui : public RibbonFixture {
 protected:
-    // Types into the edit as the user does: focus, keys, focus elsewhere.
-    static void Type(CRibbonNumEditBase* edit, const wxString& keys) {
-        CRibbonNumEditCtrl* ctrl = edit->EditCtrl();
-        ctrl->SetFocus();
-        ctrl->SelectAll();
-        for (const wxUniChar key : keys) {
-            wxKeyEvent event(wxEVT_CHAR);
-            event.m_uniChar = key;
-            event.m_keyCode = static_cast<int>(key.GetValue());
-            event.SetEventObject(ctrl);
-            if (ctrl->HandleWindowEvent(event)) continue;  // dropped, not skipped on
-            long from = 0;
-            long to = 0;
-            ctrl->GetSelection(&from, &to);
-            ctrl->Replace(from, to, wxString(key));
-        }
-        wxFocusEvent lost(wxEVT_KILL_FOCUS);
-        lost.SetEventObject(ctrl);
-        ctrl->HandleWindowEvent(lost);
-    }
-
     // A press on an arrow of the edit's spin button.
     static void Spin(CRibbonNumEditBase* edit, bool up) {
         CRibbonSpinButton* spin = edit->SpinCtrl();
@@ -64,7 +45,7 @@ TEST_F(NumEditGui, ATypedValueIsSentLiveThenCommitted) {
     Show();
     std::vector<bool> liveFlags;
     onCommand = [&](wxCommandEvent&) { liveFlags.push_back(edit->IsLive()); };
-    Type(edit, "120");
+    TypeInto(*edit, "120");
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(liveFlags, (std::vector<bool>{true, false}));
     EXPECT_EQ(commands[0].id, 32894);
@@ -79,7 +60,7 @@ TEST_F(NumEditGui, ATypedValueIsSentLiveThenCommitted) {
 TEST_F(NumEditGui, AZeroLengthIsHeldToTheMinimum) {
     CMFCRibbonUnitNumEdit* edit = LengthEdit(32894);
     Show();
-    Type(edit, "0");
+    TypeInto(*edit, "0");
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].text, "1.0 mm");
     EXPECT_EQ(edit->EditCtrl()->GetValue(), "1.0 mm");
@@ -91,7 +72,7 @@ TEST_F(NumEditGui, ARefusedLiveValueKeepsTheTextAndIsNotCommitted) {
     onCommand = [&](wxCommandEvent&) {
         if (edit->IsLive()) edit->SetValidState(-1);
     };
-    Type(edit, "50");
+    TypeInto(*edit, "50");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(edit->Text(), u"10.0 mm");
     onCommand = [&](wxCommandEvent&) {
@@ -111,9 +92,9 @@ TEST_F(NumEditGui, KeysOtherThanDigitsAreDropped) {
     whole->EnableSpinButtons(1, 20);
     CMFCRibbonUnitNumEdit* length = LengthEdit(32901);
     Show();
-    Type(whole, "2a.5x");
+    TypeInto(*whole, "2a.5x");
     EXPECT_EQ(whole->Text(), u"20");  // "25" clamped to the maximum
-    Type(length, ".5.5");             // the leading stop and the second one are refused
+    TypeInto(*length, ".5.5");        // the leading stop and the second one are refused
     EXPECT_EQ(length->Text(), u"5.5 mm");
 }
 
@@ -126,7 +107,7 @@ TEST_F(NumEditGui, AngleEditStepsByRightAnglesAndShowsItsUnit) {
     const std::u16string degree = CMFCRibbonAngleEdit::DegreeUnit();
     ASSERT_FALSE(degree.empty());
     EXPECT_EQ(angle->Text(), u"0 " + degree);
-    Type(angle, "45");
+    TypeInto(*angle, "45");
     EXPECT_EQ(angle->Text(), u"90 " + degree);
     angle->SetTextAll(u"270");
     Spin(angle, true);  // wraps to 0
@@ -144,14 +125,14 @@ TEST_F(NumEditGui, ElementsOfOneIdStayInStep) {
     AddToPanel(startPanel, second);
     Show();
     EXPECT_EQ(second->Text(), u"10.0 mm");
-    Type(second, "42");
+    TypeInto(*second, "42");
     EXPECT_EQ(first->Text(), u"42.0 mm");
     EXPECT_EQ(first->EditCtrl()->GetValue(), "42.0 mm");
     EXPECT_TRUE(second->IsActiveCopy());
     EXPECT_FALSE(first->IsActiveCopy());
     EXPECT_EQ(bar->ActiveNumEdit(32814), second);
     EXPECT_EQ(bar->ActiveNumEdit(32815), nullptr);
-    Type(first, "43");  // the later element in window order takes over
+    TypeInto(*first, "43");  // the later element in window order takes over
     EXPECT_EQ(bar->ActiveNumEdit(32814), first);
     EXPECT_EQ(second->Text(), u"43.0 mm");
     first->SetTextAll(u"7");
@@ -174,10 +155,10 @@ TEST_F(NumEditGui, MailNumberIsClampedAndSentOnce) {
     mail->EnableSpinButtons(1, 12);
     mail->SetTextAll(u"1");
     Show();
-    Type(mail, "999");
+    TypeInto(*mail, "999");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].text, "12");
-    Type(mail, "0");
+    TypeInto(*mail, "0");
     EXPECT_EQ(mail->Text(), u"1");
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].text, "1");

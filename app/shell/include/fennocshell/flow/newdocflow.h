@@ -117,8 +117,9 @@ public:
     // The cancel path: the new document dropped and the start state back.
     void AbandonNewDocument();
     // The enclosure import step; sets the frame's import-cancelled flag when
-    // the user cancels the file choice.
-    void ImportEnclosureForNewDocument();
+    // the user cancels the file choice. False when no file was taken (the
+    // choice cancelled, the file in use): the step is shown again.
+    bool ImportEnclosureForNewDocument();
 
 private:
     enum class Step {

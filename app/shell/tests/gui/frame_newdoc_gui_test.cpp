@@ -1,0 +1,181 @@
+// The new-document chain's refusals as a user meets them from a fresh
+// start: each box shows its text and, for an error, its number, over the
+// window the user was working in.
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "app/appsession.h"
+#include "dialogs/choicelist.h"
+#include "dialogs/newdocumentdialogs.h"
+#include "document/fennocdoc.h"
+#include "fennocshell/flow/newdocflow.h"
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "langres/langres.h"
+#include "testsupport/pdf_facts.h"
+#include "win32/unique_fd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace framedriver;
+using windowtest::BoxSeen;
+using windowtest::Choose;
+using windowtest::Click;
+
+constexpr int kLetterPages = 6;
+constexpr int kEnvelopes = 2;
+constexpr int kMaxEnclosurePages = 3;
+// The settings dialog's lists: the enclosure tray (entries are the trays 0
+// to 4) and the duplex.
+constexpr UINT kEnclosureTrayList = 1008;
+constexpr UINT kDuplexList = 1102;
+
+// The error box's text: the message of the code, then the pair.
+wxString ErrorText(int code) {
+    return langres::WxString(static_cast<UINT>(code)) + "\n(0, " + std::to_string(code) + ")";
+}
+
+// The status bar's envelope, enclosure and duplex panes.
+std::array<wxString, 3> PaperPanes(CMainFrame& frame) {
+    std::array<wxString, 3> panes;
+    for (int pane = 0; pane < 3; ++pane) panes.at(pane) = frame.GetStatusBar()->GetStatusText(pane);
+    return panes;
+}
+
+class FrameNewDocument : public FreshStart {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", kEnvelopes,
+                                                  kEnvelopeSheetWidth, kEnvelopeSheetLength));
+        m_frame->Profile().profile.maxEnclosurePages = kMaxEnclosurePages;
+    }
+    // The chain up to the mail form with the letters as enclosures; then
+    // runs in the form's loop.
+    void StartEnclosureMail(const std::function<void(dialogs::CSelMailFormType&)>& then) {
+        WhenOpens<dialogs::CSelMailTypeDialog>([this, then](dialogs::CSelMailTypeDialog& type) {
+            ClickOk<dialogs::CConfirmEncDialog>([this, then](dialogs::CConfirmEncDialog&) {
+                ChooseFile(m_dir.path() / "letters.pdf",
+                           [then] { WhenOpens<dialogs::CSelMailFormType>(then); });
+            });
+            type.ClickCard(0);
+            Click(type, wxID_OK);
+        });
+    }
+};
+
+// Back from the mail form, the letters are to be replaced by a file that
+// another program holds: the question, the in-use error, and the enclosure
+// step again, whose Cancel leaves the empty start.
+TEST_F(FrameNewDocument, AHeldEnclosureFileIsRefusedAndTheEnclosureStepComesAgain) {
+    const fs::path held = m_dir.path() / "held.pdf";
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(held, 1));
+    const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    BoxSeen question;
+    BoxSeen inUse;
+    bool askedAgain = false;
+    StartEnclosureMail([&](dialogs::CSelMailFormType& form) {
+        ClickOk<dialogs::CConfirmEncDialog>([&](dialogs::CConfirmEncDialog&) {
+            CloseBox(question, wxID_OK);
+            ChooseFile(held, [&] {
+                CloseBox(inUse, wxID_OK);
+                WhenOpens<dialogs::CConfirmEncDialog>([&](dialogs::CConfirmEncDialog& again) {
+                    askedAgain = true;
+                    Click(again, wxID_CANCEL);
+                });
+            });
+        });
+        Click(form, dialogs::IDC_MAIL_FORM_BACK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_EQ(question.text, langres::WxString(shell::flow::IDS_REPLACE_ENCLOSURES));
+    EXPECT_EQ(inUse.text, ErrorText(ERR_FILE_IN_USE));
+    EXPECT_EQ(inUse.owner, m_frame);
+    EXPECT_TRUE(askedAgain);
+    EXPECT_TRUE(Document().GetPageList(PAGELIST_ENCLOSURE).empty());
+    EXPECT_TRUE(m_frame->m_content.noEnclosure);
+}
+
+// The settings dialog refuses equal trays and more letter pages than a
+// one-sided mail holds, each with its error over the dialog; two-sided,
+// the envelope document is made.
+TEST_F(FrameNewDocument, SettingsRefusalsShowOverTheDialog) {
+    BoxSeen conflict;
+    BoxSeen tooMany;
+    wxWindow* settings = nullptr;
+    StartEnclosureMail([&](dialogs::CSelMailFormType& form) {
+        ChooseFile(m_dir.path() / "envelopes.pdf", [&] {
+            ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog& dialog) {
+                settings = &dialog;
+                // The envelopes' tray 4 for the letters too.
+                CloseBox(conflict, wxID_OK);
+                Choose(dialog, langres::WindowId(kEnclosureTrayList), INPUTTRAY_TRAY4);
+                ClickEnabled(dialog, wxID_OK);
+                CloseBox(tooMany, wxID_OK);
+                Choose(dialog, langres::WindowId(kEnclosureTrayList), INPUTTRAY_AUTO);
+                ClickEnabled(dialog, wxID_OK);
+                Choose(dialog, langres::WindowId(kDuplexList), 1);
+            });
+        });
+        form.ClickCard(1);
+        Click(form, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_EQ(conflict.text, ErrorText(dialogs::ERR_TRAY_CONFLICT));
+    EXPECT_EQ(tooMany.text, ErrorText(ERR_TOO_MANY_ENCLOSURES));
+    EXPECT_EQ(conflict.owner, settings);
+    EXPECT_EQ(tooMany.owner, settings);
+    EXPECT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_EQ(Document().GetPageList(PAGELIST_ENCLOSURE).size(),
+              static_cast<std::size_t>(kLetterPages));
+    EXPECT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
+              static_cast<std::size_t>(kEnvelopes));
+}
+
+// A variable-mail document whose split question is cancelled: the panes
+// that showed its papers show their labels alone, as at the start, and the
+// start category is back.
+TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
+    const std::array<wxString, 3> labels = PaperPanes(*m_frame);
+    std::array<wxString, 3> chosen;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
+            ChooseFile(m_dir.path() / "letters.pdf", [&] {
+                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
+                    WhenOpens<dialogs::CSelMailSpecifyDialog>(
+                        [&](dialogs::CSelMailSpecifyDialog& split) {
+                            chosen = PaperPanes(*m_frame);
+                            Click(split, wxID_CANCEL);
+                        });
+                });
+            });
+        });
+        type.ClickCard(1);
+        Click(type, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_NE(chosen, labels);
+    EXPECT_EQ(PaperPanes(*m_frame), labels);
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
+    EXPECT_FALSE(ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
+    EXPECT_TRUE(Document().GetPageList(PAGELIST_ALL).empty());
+}
+
+}  // namespace
