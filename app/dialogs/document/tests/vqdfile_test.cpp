@@ -179,8 +179,9 @@ TEST_F(PackageFileCheck, PathsTheBufferCannotHoldAreRefused) {
         SCOPED_TRACE(testing::Message() << c.typed << (c.save ? " save" : " open"));
         check.m_bSave = c.save;
         const std::u16string extension = c.named ? u".vqd" : u"";
-        const std::u16string typed =
-            folder + std::u16string(c.typed - folder.size() - extension.size(), u'a') + extension;
+        std::u16string typed = folder;
+        typed.append(c.typed - folder.size() - extension.size(), u'a');
+        typed += extension;
         std::u16string path = typed;
         EXPECT_EQ(Accepts(path), c.accepted);
         if (c.accepted) {
