@@ -128,6 +128,11 @@ protected:
         frame->ProcessWindowEvent(update);
         return update.GetSetEnabled() && update.GetEnabled();
     }
+    bool CommandChecked(int id) {
+        wxUpdateUIEvent update(id);
+        frame->ProcessWindowEvent(update);
+        return update.GetSetChecked() && update.GetChecked();
+    }
 
     std::vector<UINT> FirstMailPageIds() const {
         std::vector<UINT> ids;
@@ -246,6 +251,57 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     EXPECT_FALSE(question.text.empty());
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
     windowtest::SaveScreenshot(*frame, "layout-views-pages");
+}
+
+// The tray commands used to reach no view from the ribbon: the selected
+// pages kept their trays, and the ribbon's tray-4 button followed the
+// frame's rules instead of the view's.
+TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
+    framedriver::ModalWindows modal;
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    views::CThumbnailView& view = *frame->GetThumbnailView();
+    const auto trayOf = [&](int sheet) { return invoker.ZT7_GetTrayValueEnclosurePage(sheet); };
+    constexpr int kTray2 = static_cast<int>(ID_PAGE_TRAY_FIRST) + 2;
+    constexpr int kTray4 = static_cast<int>(ID_PAGE_TRAY_LAST);
+    framedriver::ClickThumbnail(*frame, 1);
+    framedriver::ClickThumbnail(*frame, 3, true);
+    ASSERT_EQ(view.GetCommands().List().Selection().selection.size(), 2u);
+    const int untouched = trayOf(2);
+    ASSERT_NE(untouched, 2);
+    document->SetModifiedFlag(FALSE);
+
+    RibbonCommand(*frame, kTray2);
+    Settle();
+    EXPECT_EQ(trayOf(1), 2);
+    EXPECT_EQ(trayOf(3), 2);
+    EXPECT_EQ(trayOf(2), untouched);
+    EXPECT_EQ(document->IsModified(), TRUE);
+    for (int tray = 0; tray <= 4; ++tray) {
+        EXPECT_EQ(CommandChecked(static_cast<int>(ID_PAGE_TRAY_FIRST) + tray), tray == 2) << tray;
+    }
+
+    // A printer with the option offers tray 4 alone, and only for
+    // enclosure pages.
+    view.SetCompositionFlags(true, false);
+    EXPECT_FALSE(CommandEnabled(kTray2));
+    EXPECT_TRUE(CommandEnabled(kTray4));
+    framedriver::ClickThumbnail(*frame, 4);  // the envelope page
+    EXPECT_FALSE(CommandEnabled(kTray4));
+    view.SetCompositionFlags(false, false);
+
+    // Tray 4 is the envelope's: the button refuses it for enclosure pages.
+    framedriver::ClickThumbnail(*frame, 1);
+    framedriver::ClickThumbnail(*frame, 2, true);
+    frame->GetRibbonBar()->SetActivePage(shell::CATEGORY_START);
+    Settle();
+    const framedriver::BoxCatcher boxes;
+    framedriver::ClickRibbonButton(*frame, kTray4);
+    Settle();
+    windowtest::SaveScreenshot(*frame, "layout-views-trays");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.front().find("(0, 10013)"), std::string::npos) << boxes.texts.front();
+    EXPECT_EQ(trayOf(1), 2);
+    EXPECT_EQ(trayOf(2), untouched);
 }
 
 // A prefix typed used to reach no view; with the view reached but not its
