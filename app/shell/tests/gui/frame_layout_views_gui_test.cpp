@@ -21,6 +21,7 @@
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
@@ -29,6 +30,7 @@
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -302,6 +304,30 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
     EXPECT_NE(boxes.texts.front().find("(0, 10013)"), std::string::npos) << boxes.texts.front();
     EXPECT_EQ(trayOf(1), 2);
     EXPECT_EQ(trayOf(2), untouched);
+}
+
+// The context category showed a mark that reaches past the panel's left
+// edge as if it lay inside.
+TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
+    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    auto made = std::make_unique<CDrawAddressMark>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetRect(DBLRECT{MMTOPIXEL96(-12, true), 100, 200, 80}, FALSE);
+    CDrawObj* mark = document->AddDrawObject(std::move(made));
+    frame->GetMainView()->Core().SelectMark(mark, FALSE);
+    ASSERT_LT(document->GetObjectDisplayPos(mark).x, 0);
+    // The view's call when its selection changes.
+    const CDrawObj* const selected[] = {mark};
+    frame->UpdateContextCategory(selected, {});
+    auto* x = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(frame, 32900));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Text().substr(0, 1), u"-") << win32::Utf16ToUtf8(x->Text());
+    // The size as it is: 200 pixels are 52.9 mm.
+    auto* width =
+        dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(frame, 32894));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->Text().substr(0, 4), u"52.9") << win32::Utf16ToUtf8(width->Text());
 }
 
 // A prefix typed used to reach no view; with the view reached but not its
