@@ -37,10 +37,6 @@ constexpr int kMailNumberDelay = 1000;  // ms
 constexpr int ID_BOLD = 32880;
 constexpr int ID_ITALIC = 32881;
 constexpr int ID_UNDERLINE = 32882;
-constexpr int ID_WIDTH = 32894;
-constexpr int ID_HEIGHT = 32893;
-constexpr int ID_POSITION_X = 32900;
-constexpr int ID_POSITION_Y = 32901;
 
 // The commands bound here.
 constexpr int kCommands[] = {
@@ -158,12 +154,6 @@ void ShowEditText(wxWindow* root, int id, const std::u16string& text) {
     } else if (auto* edit = Control<wxTextCtrl>(root, id)) {
         edit->ChangeValue(ribbon::Wx(text));
     }
-}
-
-void ShowLength(wxWindow* root, int id, const std::optional<double>& length, bool millimetres) {
-    std::u16string text;
-    if (length) FormatLength(millimetres ? TRUE : FALSE, text, std::fabs(*length));
-    ShowEditText(root, id, text);
 }
 
 // The font combo shows a face as the marks store it; none leaves it without
@@ -306,11 +296,10 @@ public:
         SelectItem(root, commands::ID_CONTEXT_VERTICAL, values.vertical);
         SelectItem(root, commands::ID_CONTEXT_LINE_STYLE, values.lineStyle);
         SelectItem(root, commands::ID_CONTEXT_LINE_WIDTH, values.lineWidth);
-        const bool millimetres = m_frame.GetUnit() == "mm";
-        ShowLength(root, ID_WIDTH, values.width, millimetres);
-        ShowLength(root, ID_HEIGHT, values.height, millimetres);
-        ShowLength(root, ID_POSITION_X, values.x, millimetres);
-        ShowLength(root, ID_POSITION_Y, values.y, millimetres);
+        m_frame.SetSizeEditTexts(!values.width, !values.height, values.width.value_or(0),
+                                 values.height.value_or(0));
+        m_frame.SetPositionEditTexts(!values.x, !values.y, values.x.value_or(0),
+                                     values.y.value_or(0));
         ShowEditText(root, commands::ID_CONTEXT_ROTATION, values.rotation);
         Ribbon().Refresh();
         Ribbon().Update();

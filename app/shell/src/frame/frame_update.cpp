@@ -6,6 +6,7 @@
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
+#include "views/thumbnailview.h"
 #include "win32/text.h"
 
 namespace {
@@ -35,6 +36,15 @@ void CMainFrame::BindRibbonCommands() {
             OpenRecentFile(shell::ID_FILE_MRU_FIRST + event.GetId() - RecentFileItem(0));
         },
         RecentFileItem(0), RecentFileItem(shell::ID_FILE_MRU_LAST - shell::ID_FILE_MRU_FIRST));
+    // The tray commands are the thumbnail view's while the frame has one.
+    Bind(
+        wxEVT_RIBBONBUTTONBAR_CLICKED,
+        [this](wxRibbonButtonBarEvent& event) {
+            if (views::CThumbnailView* view = GetThumbnailView()) {
+                view->GetCommands().OnCommand(static_cast<UINT>(event.GetId()));
+            }
+        },
+        static_cast<int>(ID_PAGE_TRAY_FIRST), static_cast<int>(ID_PAGE_TRAY_LAST));
 }
 
 shell::FrameRuleState CMainFrame::RuleState() {
@@ -72,6 +82,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     if (auto* element = dynamic_cast<shell::ribbon::CRibbonElement*>(event.GetEventObject())) {
         id = element->CommandId();
     }
+    if (UpdateViewCommand(event, id)) return;
     const std::optional<shell::CommandState> state = shell::FrameCommandState(id, RuleState());
     if (!state) {
         event.Skip();
@@ -79,6 +90,16 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     }
     event.Enable(state->enabled);
     if (state->checked) event.Check(*state->checked);
+}
+
+bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event, int id) const {
+    const views::CThumbnailView* view = GetThumbnailView();
+    const auto command = static_cast<UINT>(id);
+    if (view == nullptr || !views::CThumbnailView::IsTrayCommand(command)) return false;
+    const TrayCommandState tray = view->GetTrayCommandState(command);
+    event.Enable(tray.enabled);
+    event.Check(tray.checked);
+    return true;
 }
 
 void CMainFrame::OnZoom(int id) {

@@ -221,6 +221,9 @@ private:
     void CompleteLayoutPanel(wxRibbonPanel* panel);
     void BindRibbonCommands();
     void OnUpdateCommand(wxUpdateUIEvent& event);
+    // The state of a command a view answers before the frame; false for
+    // the frame's own.
+    bool UpdateViewCommand(wxUpdateUIEvent& event, int id) const;
     void ShowRecentFiles(wxRibbonButtonBarEvent& event);
     void SetLengthEditText(int id, bool differs, double value, bool activeCopy);
     bool CreateStatusPanes();

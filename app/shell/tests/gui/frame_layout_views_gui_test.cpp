@@ -20,12 +20,14 @@
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -101,6 +103,11 @@ protected:
         wxUpdateUIEvent update(id);
         frame->ProcessWindowEvent(update);
         return update.GetSetEnabled() && update.GetEnabled();
+    }
+    bool CommandChecked(int id) {
+        wxUpdateUIEvent update(id);
+        frame->ProcessWindowEvent(update);
+        return update.GetSetChecked() && update.GetChecked();
     }
 
     std::vector<UINT> FirstMailPageIds() const {
@@ -218,6 +225,81 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     EXPECT_FALSE(question.text.empty());
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
     windowtest::SaveScreenshot(*frame, "layout-views-pages");
+}
+
+// The tray commands used to reach no view from the ribbon: the selected
+// pages kept their trays, and the ribbon's tray-4 button followed the
+// frame's rules instead of the view's.
+TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
+    framedriver::ModalWindows modal;
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    views::CThumbnailView& view = *frame->GetThumbnailView();
+    const auto trayOf = [&](int sheet) { return invoker.ZT7_GetTrayValueEnclosurePage(sheet); };
+    constexpr int kTray2 = static_cast<int>(ID_PAGE_TRAY_FIRST) + 2;
+    constexpr int kTray4 = static_cast<int>(ID_PAGE_TRAY_LAST);
+    framedriver::ClickThumbnail(*frame, 1);
+    framedriver::ClickThumbnail(*frame, 3, true);
+    ASSERT_EQ(view.GetCommands().List().Selection().selection.size(), 2u);
+    const int untouched = trayOf(2);
+    ASSERT_NE(untouched, 2);
+    document->SetModifiedFlag(FALSE);
+
+    RibbonCommand(*frame, kTray2);
+    Settle();
+    EXPECT_EQ(trayOf(1), 2);
+    EXPECT_EQ(trayOf(3), 2);
+    EXPECT_EQ(trayOf(2), untouched);
+    EXPECT_EQ(document->IsModified(), TRUE);
+    for (int tray = 0; tray <= 4; ++tray) {
+        EXPECT_EQ(CommandChecked(static_cast<int>(ID_PAGE_TRAY_FIRST) + tray), tray == 2) << tray;
+    }
+
+    // A printer with the option offers tray 4 alone, and only for
+    // enclosure pages.
+    view.SetCompositionFlags(true, false);
+    EXPECT_FALSE(CommandEnabled(kTray2));
+    EXPECT_TRUE(CommandEnabled(kTray4));
+    framedriver::ClickThumbnail(*frame, 4);  // the envelope page
+    EXPECT_FALSE(CommandEnabled(kTray4));
+    view.SetCompositionFlags(false, false);
+
+    // Tray 4 is the envelope's: the button refuses it for enclosure pages.
+    framedriver::ClickThumbnail(*frame, 1);
+    framedriver::ClickThumbnail(*frame, 2, true);
+    frame->GetRibbonBar()->SetActivePage(shell::CATEGORY_START);
+    Settle();
+    const framedriver::BoxCatcher boxes;
+    framedriver::ClickRibbonButton(*frame, kTray4);
+    Settle();
+    windowtest::SaveScreenshot(*frame, "layout-views-trays");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.front().find("(0, 10013)"), std::string::npos) << boxes.texts.front();
+    EXPECT_EQ(trayOf(1), 2);
+    EXPECT_EQ(trayOf(2), untouched);
+}
+
+// The context category showed a mark that reaches past the panel's left
+// edge as if it lay inside.
+TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
+    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    auto made = std::make_unique<CDrawAddressMark>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetRect(DBLRECT{MMTOPIXEL96(-12, true), 100, 200, 80}, FALSE);
+    CDrawObj* mark = document->AddDrawObject(std::move(made));
+    frame->GetMainView()->Core().SelectMark(mark, FALSE);
+    ASSERT_LT(document->GetObjectDisplayPos(mark).x, 0);
+    // The view's call when its selection changes.
+    const CDrawObj* const selected[] = {mark};
+    frame->UpdateContextCategory(selected, {});
+    auto* x = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(frame, 32900));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Text().substr(0, 1), u"-") << win32::Utf16ToUtf8(x->Text());
+    // The size as it is: 200 pixels are 52.9 mm.
+    auto* width =
+        dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(frame, 32894));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->Text().substr(0, 4), u"52.9") << win32::Utf16ToUtf8(width->Text());
 }
 
 // A prefix typed used to reach no view; with the view reached but not its

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <typeinfo>
 
@@ -193,6 +194,32 @@ void ClickRibbonButton(CMainFrame& frame, int id) {
     windowtest::Mouse(*bar, wxEVT_MOTION, centre.x, centre.y);
     windowtest::Mouse(*bar, wxEVT_LEFT_DOWN, centre.x, centre.y);
     windowtest::Mouse(*bar, wxEVT_LEFT_UP, centre.x, centre.y);
+}
+
+void ClickThumbnail(CMainFrame& frame, int page, bool control) {
+    views::CThumbnailView* view = frame.GetThumbnailView();
+    ASSERT_NE(view, nullptr);
+    views::CNavigationCtrl& list = view->GetList();
+    const NavigationList& rows = view->GetCommands().List();
+    const int columns = static_cast<int>(rows.Columns().size());
+    const int step = std::max(rows.RowHeight() / 2, 1);
+    for (int y = step / 2; y < list.GetClientSize().y; y += step) {
+        for (int column = 1; column < columns; ++column) {
+            const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
+            if (rows.HitTestPage(at).index != page - 1) continue;
+            for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                wxMouseEvent event(type);
+                event.SetEventObject(&list);
+                event.m_x = at.x;
+                event.m_y = at.y;
+                event.m_leftDown = type == wxEVT_LEFT_DOWN;
+                event.m_controlDown = control;
+                list.ProcessWindowEvent(event);
+            }
+            return;
+        }
+    }
+    ADD_FAILURE() << "the thumbnail list shows no page " << page;
 }
 
 void CancelStartChain(shell::AppSession& session) {

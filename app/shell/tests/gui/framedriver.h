@@ -134,6 +134,9 @@ void RibbonCommand(CMainFrame& frame, int id);
 // A mouse click on the ribbon button where its bar shows it; a test failure
 // when no bar holds it.
 void ClickRibbonButton(CMainFrame& frame, int id);
+// A click on a page of the thumbnail list where the list shows it, Ctrl
+// held or not; a test failure when the list shows no such page.
+void ClickThumbnail(CMainFrame& frame, int page, bool control = false);
 // The start's new-document chain cancelled: the empty start.
 void CancelStartChain(shell::AppSession& session);
 

@@ -47,6 +47,15 @@ void CThumbnailView::SetCompositionFlags(bool flag0, bool flag1) {
     m_compositionFlag1 = flag1;
 }
 
+bool CThumbnailView::IsTrayCommand(UINT command) {
+    return command >= ID_PAGE_TRAY_FIRST && command <= ID_PAGE_TRAY_LAST;
+}
+
+TrayCommandState CThumbnailView::GetTrayCommandState(UINT command) const {
+    return m_commands.GetTrayCommandState(static_cast<int>(command - ID_PAGE_TRAY_FIRST),
+                                          m_compositionFlag0, m_compositionFlag1);
+}
+
 UINT CThumbnailView::CommandOfWindowId(int windowId) {
     for (const UINT command : kViewCommands) {
         if (langres::WindowId(command) == windowId) return command;
@@ -91,10 +100,8 @@ void CThumbnailView::SetMenuStates(wxMenu& menu) {
     for (const UINT command : kViewCommands) {
         wxMenuItem* item = menu.FindItem(langres::WindowId(command));
         if (item == nullptr) continue;
-        if (command >= ID_PAGE_TRAY_FIRST && command <= ID_PAGE_TRAY_LAST) {
-            const TrayCommandState state =
-                m_commands.GetTrayCommandState(static_cast<int>(command - ID_PAGE_TRAY_FIRST),
-                                               m_compositionFlag0, m_compositionFlag1);
+        if (IsTrayCommand(command)) {
+            const TrayCommandState state = GetTrayCommandState(command);
             item->Enable(state.enabled);
             if (item->IsCheckable()) item->Check(state.checked);
             if (state.textId != 0) item->SetItemLabel(langres::WxString(state.textId));

@@ -37,6 +37,9 @@ public:
     CNavigationCtrl& GetList() { return *m_list; }
     // The frame's composition flags, which the tray commands follow.
     void SetCompositionFlags(bool flag0, bool flag1);
+    // Whether command is a tray command, and its state under the flags.
+    static bool IsTrayCommand(UINT command);
+    TrayCommandState GetTrayCommandState(UINT command) const;
     // The command of a menu item's window id; 0 for none of the view's.
     static UINT CommandOfWindowId(int windowId);
     // The context menu with its items' states, while enclosure pages of a
