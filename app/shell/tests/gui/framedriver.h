@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@
 
 class CFennocDoc;
 class CMainFrame;
+namespace dialogs {
+class CPropertiesDialog;
+}
 namespace views {
 class CSpecifyAreaView;
 }
@@ -116,9 +120,19 @@ public:
 
 // The ribbon button's click as the frame receives it.
 void RibbonCommand(CMainFrame& frame, int id);
-// A mouse click on the ribbon button where its bar shows it; a test failure
-// when no bar holds it.
+// A mouse click on the tab of the ribbon's category; a test failure when
+// the category is hidden.
+void ClickRibbonTab(CMainFrame& frame, std::size_t category);
+// A mouse click on the ribbon button where its bar shows it, its category's
+// tab clicked first when another category shows; a test failure when no bar
+// holds it or the button does not take the click.
 void ClickRibbonButton(CMainFrame& frame, int id);
+// The PDF driver's printer, as the printer lists name it.
+wxString PdfDriverPrinter();
+// The printer chosen in the printer properties the ribbon's button opens,
+// then run before OK.
+void ChoosePrinter(CMainFrame& frame, const wxString& printer,
+                   const std::function<void(dialogs::CPropertiesDialog&)>& then = {});
 // Keys typed into a numeric ribbon edit over its whole text, then the focus
 // taken away, as the user ends an entry.
 void TypeInto(shell::ribbon::CRibbonNumEditBase& edit, const wxString& keys);
