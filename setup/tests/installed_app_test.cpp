@@ -213,6 +213,16 @@ constexpr double kA4Length = 841.89;
 constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
 constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
 
+// Whether the window goes within ten seconds.
+bool Goes(x11test::Screen& screen, unsigned long window) {
+    return PollFor<bool>(10s,
+                         [&]() -> std::optional<bool> {
+                             if (screen.IsShown(window)) return std::nullopt;
+                             return true;
+                         })
+        .has_value();
+}
+
 // A key pressed on a window of the application until the window goes, as a
 // user presses again when nothing happens; false when it stays.
 bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long keysym,
@@ -221,11 +231,7 @@ bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long key
         screen.Focus(window);
         std::this_thread::sleep_for(300ms);
         screen.PressKey(keysym, modifier);
-        if (PollFor<bool>(10s, [&]() -> std::optional<bool> {
-                if (screen.IsShown(window)) return std::nullopt;
-                return true;
-            }))
-            return true;
+        if (Goes(screen, window)) return true;
     }
     return false;
 }
@@ -391,12 +397,7 @@ bool ClickOk(x11test::Screen& screen, unsigned long dialog) {
     const std::optional<std::pair<int, int>> ok = OkLabel(screen.Capture(dialog));
     if (!ok) return false;
     screen.Click(dialog, ok->first, ok->second);
-    return PollFor<bool>(10s,
-                         [&]() -> std::optional<bool> {
-                             if (screen.IsShown(dialog)) return std::nullopt;
-                             return true;
-                         })
-        .has_value();
+    return Goes(screen, dialog);
 }
 
 // The target printer the application's profile names.
