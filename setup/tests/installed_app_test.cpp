@@ -348,6 +348,19 @@ std::optional<PrintButtons> ShowStartCategory(x11test::Screen& screen, pid_t pid
     return buttons;
 }
 
+// The window's picture once two captures a moment apart agree, as a user
+// looks at a window that has been drawn.
+x11test::Picture DrawnPicture(x11test::Screen& screen, unsigned long window) {
+    x11test::Picture last = screen.Capture(window);
+    for (int look = 0; look < 25; ++look) {
+        std::this_thread::sleep_for(200ms);
+        x11test::Picture now = screen.Capture(window);
+        if (now.width == last.width && now.pixels == last.pixels) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
 // The dialog a click on a button of the main window opens; a test failure
 // when none does.
 std::optional<unsigned long> DialogOf(x11test::Screen& screen, pid_t pid, unsigned long window,
@@ -359,7 +372,7 @@ std::optional<unsigned long> DialogOf(x11test::Screen& screen, pid_t pid, unsign
         ADD_FAILURE() << "no " << name << " dialog; shown: " << screen.DescribeWindowsOf(pid);
         return std::nullopt;
     }
-    KeepPicture(screen.Capture(*dialog), name);
+    KeepPicture(DrawnPicture(screen, *dialog), name);
     return dialog;
 }
 
@@ -391,13 +404,16 @@ std::optional<std::pair<int, int>> OkLabel(const x11test::Picture& picture) {
     return std::pair((ok.first + ok.second) / 2, *bottom - kRowHeight / 2);
 }
 
-// A click on the dialog's OK button, as a user does where the keyboard's
-// Enter goes to a list; false when the dialog stays.
+// A click on the dialog's OK button until the dialog goes, as a user does
+// where the keyboard's Enter goes to a list; false when it stays.
 bool ClickOk(x11test::Screen& screen, unsigned long dialog) {
-    const std::optional<std::pair<int, int>> ok = OkLabel(screen.Capture(dialog));
-    if (!ok) return false;
-    screen.Click(dialog, ok->first, ok->second);
-    return Goes(screen, dialog);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<std::pair<int, int>> ok = OkLabel(DrawnPicture(screen, dialog));
+        if (!ok) continue;
+        screen.Click(dialog, ok->first, ok->second);
+        if (Goes(screen, dialog)) return true;
+    }
+    return false;
 }
 
 // The target printer the application's profile names.
