@@ -217,6 +217,16 @@ constexpr double kA4Length = 841.89;
 constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
 constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
 
+// Whether the window goes within ten seconds.
+bool Goes(x11test::Screen& screen, unsigned long window) {
+    return PollFor<bool>(10s,
+                         [&]() -> std::optional<bool> {
+                             if (screen.IsShown(window)) return std::nullopt;
+                             return true;
+                         })
+        .has_value();
+}
+
 // A key pressed on a window of the application until the window goes, as a
 // user presses again when nothing happens; false when it stays.
 bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long keysym,
@@ -225,11 +235,7 @@ bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long key
         screen.Focus(window);
         std::this_thread::sleep_for(300ms);
         screen.PressKey(keysym, modifier);
-        if (PollFor<bool>(10s, [&]() -> std::optional<bool> {
-                if (screen.IsShown(window)) return std::nullopt;
-                return true;
-            }))
-            return true;
+        if (Goes(screen, window)) return true;
     }
     return false;
 }
@@ -275,10 +281,12 @@ bool ClickFirstTab(x11test::Screen& screen, unsigned long window) {
     return true;
 }
 
-// The centre of the place where the picture shows the icon's opaque pixels
-// (each colour channel within a tolerance), none when no place shows at
-// least nine tenths of them.
-std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, const wxImage& icon) {
+// The centre of the leftmost place right of fromLeft where the picture shows
+// the icon's opaque pixels (each colour channel within a tolerance), in the
+// topmost row that has one; none when no place shows at least nine tenths
+// of them.
+std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, const wxImage& icon,
+                                            int fromLeft = 0) {
     std::vector<std::tuple<int, int, unsigned long>> opaque;
     for (int y = 0; y < icon.GetHeight(); ++y) {
         for (int x = 0; x < icon.GetWidth(); ++x) {
@@ -298,7 +306,7 @@ std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, con
     };
     const std::size_t allowed = opaque.size() / 10;
     for (int top = 0; top + icon.GetHeight() <= picture.height; ++top) {
-        for (int left = 0; left + icon.GetWidth() <= picture.width; ++left) {
+        for (int left = std::max(fromLeft, 0); left + icon.GetWidth() <= picture.width; ++left) {
             std::size_t misses = 0;
             for (const auto& [x, y, rgb] : opaque) {
                 if (!near(picture.At(left + x, top + y), rgb) && ++misses > allowed) break;
@@ -310,42 +318,117 @@ std::optional<std::pair<int, int>> FindIcon(const x11test::Picture& picture, con
     return std::nullopt;
 }
 
-// The start category shown and its print button clicked, as a user does
-// once the application takes input: the message boxes over the window
-// closed, the ribbon's first tab clicked until the button that shows the
-// toolkit's print icon is there; how many boxes were closed, none when the
-// icon did not show.
-std::optional<int> ClickPrintButton(x11test::Screen& screen, pid_t pid, unsigned long window) {
-    const wxImage icon = wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR).ConvertToImage();
-    int boxes = 0;
-    std::optional<std::pair<int, int>> place;
-    for (int attempt = 0; attempt < 6 && !place && icon.IsOk(); ++attempt) {
-        boxes += CloseMessageBoxes(screen, pid, window, "open" + std::to_string(attempt));
-        if (!ClickFirstTab(screen, window)) continue;
-        place = PollFor<std::pair<int, int>>(
-            10s, [&] { return FindIcon(screen.Capture(window), icon); });
-    }
-    KeepPicture(screen.Capture(window), "print_button");
-    if (!place) return std::nullopt;
-    screen.Click(window, place->first, place->second);
-    return boxes;
+// The start category's two buttons that show the toolkit's print icon.
+struct PrintButtons {
+    std::pair<int, int> print;
+    std::pair<int, int> printerSettings;
+};
+
+// Both print icons of the picture, left to right; none unless both show.
+std::optional<PrintButtons> FindPrintButtons(const x11test::Picture& picture, const wxImage& icon) {
+    const std::optional<std::pair<int, int>> print = FindIcon(picture, icon);
+    if (!print) return std::nullopt;
+    const int pastPrint = print->first + icon.GetWidth() / 2;
+    const std::optional<std::pair<int, int>> settings = FindIcon(picture, icon, pastPrint);
+    if (!settings || settings->second != print->second) return std::nullopt;
+    return PrintButtons{*print, *settings};
 }
 
-// The application's profile names the PDF driver's printer as the target
-// printer, with the usual limit of four enclosure sheets a mail.
-void ChoosePdfDriverPrinter() {
+// The start category shown, as a user does once the application takes
+// input: the message boxes over the window closed, the ribbon's first tab
+// clicked until the buttons that show the toolkit's print icon are there;
+// none when they did not show. boxes counts the boxes closed.
+std::optional<PrintButtons> ShowStartCategory(x11test::Screen& screen, pid_t pid,
+                                              unsigned long window, int& boxes) {
+    const wxImage icon = wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR).ConvertToImage();
+    std::optional<PrintButtons> buttons;
+    for (int attempt = 0; attempt < 6 && !buttons && icon.IsOk(); ++attempt) {
+        boxes += CloseMessageBoxes(screen, pid, window, "open" + std::to_string(attempt));
+        if (!ClickFirstTab(screen, window)) continue;
+        buttons = PollFor<PrintButtons>(
+            10s, [&] { return FindPrintButtons(screen.Capture(window), icon); });
+    }
+    KeepPicture(screen.Capture(window), "start_category");
+    return buttons;
+}
+
+// The window's picture once two captures a moment apart agree, as a user
+// looks at a window that has been drawn.
+x11test::Picture DrawnPicture(x11test::Screen& screen, unsigned long window) {
+    x11test::Picture last = screen.Capture(window);
+    for (int look = 0; look < 25; ++look) {
+        std::this_thread::sleep_for(200ms);
+        x11test::Picture now = screen.Capture(window);
+        if (now.width == last.width && now.pixels == last.pixels) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// The dialog a click on a button of the main window opens; a test failure
+// when none does.
+std::optional<unsigned long> DialogOf(x11test::Screen& screen, pid_t pid, unsigned long window,
+                                      std::pair<int, int> button, const std::string& name) {
+    screen.Click(window, button.first, button.second);
+    const std::optional<unsigned long> dialog =
+        PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(pid, window); });
+    if (!dialog) {
+        ADD_FAILURE() << "no " << name << " dialog; shown: " << screen.DescribeWindowsOf(pid);
+        return std::nullopt;
+    }
+    KeepPicture(DrawnPicture(screen, *dialog), name);
+    return dialog;
+}
+
+// The centre of the label before the last one in the bottom row of text of
+// the picture (OK before Cancel); none when the row holds fewer labels.
+std::optional<std::pair<int, int>> OkLabel(const x11test::Picture& picture) {
+    constexpr int kRowHeight = 14;
+    constexpr int kWordGap = 12;
+    std::optional<int> bottom;
+    for (int y = picture.height - 1; y >= 0 && !bottom; --y) {
+        for (int x = 0; x < picture.width && !bottom; ++x) {
+            if (IsDark(picture.At(x, y))) bottom = y;
+        }
+    }
+    if (!bottom) return std::nullopt;
+    // The labels' spans of columns, left to right.
+    std::vector<std::pair<int, int>> labels;
+    for (int x = 0; x < picture.width; ++x) {
+        bool dark = false;
+        for (int y = std::max(*bottom - kRowHeight, 0); y <= *bottom && !dark; ++y) {
+            dark = IsDark(picture.At(x, y));
+        }
+        if (!dark) continue;
+        if (labels.empty() || x - labels.back().second > kWordGap) labels.emplace_back(x, x);
+        labels.back().second = x;
+    }
+    if (labels.size() < 2) return std::nullopt;
+    const std::pair<int, int> ok = labels[labels.size() - 2];
+    return std::pair((ok.first + ok.second) / 2, *bottom - kRowHeight / 2);
+}
+
+// A click on the dialog's OK button until the dialog goes, as a user does
+// where the keyboard's Enter goes to a list; false when it stays.
+bool ClickOk(x11test::Screen& screen, unsigned long dialog) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<std::pair<int, int>> ok = OkLabel(DrawnPicture(screen, dialog));
+        if (!ok) continue;
+        screen.Click(dialog, ok->first, ok->second);
+        if (Goes(screen, dialog)) return true;
+    }
+    return false;
+}
+
+// The target printer the application's profile names.
+std::string ProfilePrinter() {
     const std::u16string ini = win32::FromLinuxPath(
         (setuptest::CommonAppData() / "Orvex" / "Brisander Tool" / "Fennoc.ini").string());
-    const struct {
-        const WCHAR* section;
-        const WCHAR* key;
-        const WCHAR* value;
-    } values[] = {{u"print", u"printername", PDF_DRIVER_PRINTER_NAME},
-                  {u"print", u"drivername", PDF_DRIVER_PRINTER_NAME},
-                  {u"limit", u"max_enclosure_num", u"4"}};
-    for (const auto& v : values) {
-        ASSERT_NE(WritePrivateProfileStringW(v.section, v.key, v.value, ini.c_str()), FALSE);
-    }
+    std::u16string name(256, u'\0');
+    const DWORD length = GetPrivateProfileStringW(u"print", u"printername", u"", name.data(),
+                                                  static_cast<DWORD>(name.size()), ini.c_str());
+    name.resize(length);
+    return win32::Utf16ToUtf8(name);
 }
 
 struct Case {
@@ -416,7 +499,6 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     ASSERT_FALSE(ui.progress.empty());
     ASSERT_EQ(ui.progress.back(), "finish ok");
     printertest::UseNoCups(dir.path());
-    ASSERT_NO_FATAL_FAILURE(ChoosePdfDriverPrinter());
 
     const fs::path pdf =
         fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
@@ -429,15 +511,21 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     ASSERT_TRUE(window) << "no main window; shown: " << screen.DescribeWindowsOf(app.Pid());
     EXPECT_EQ(screen.Title(*window),
               "letters.vqd - " + Title(InstalledProgramFolder() / "liblangpack.so"));
-    // The print button of the start category; the print settings dialog
-    // is confirmed with Enter.
-    const std::optional<int> boxes = ClickPrintButton(screen, app.Pid(), *window);
-    ASSERT_TRUE(boxes) << "no print icon in the window";
-    if (*boxes > 0) std::cout << "message boxes closed after the open: " << *boxes << '\n';
+    // A fresh profile names no printer: the printer settings of the start
+    // category offer the PDF driver's printer, the only one, which OK
+    // takes; then the print button, whose settings Enter confirms.
+    int boxes = 0;
+    const std::optional<PrintButtons> buttons =
+        ShowStartCategory(screen, app.Pid(), *window, boxes);
+    ASSERT_TRUE(buttons) << "no print buttons in the window";
+    if (boxes > 0) std::cout << "message boxes closed after the open: " << boxes << '\n';
+    const std::optional<unsigned long> printer =
+        DialogOf(screen, app.Pid(), *window, buttons->printerSettings, "printer_settings");
+    ASSERT_TRUE(printer);
+    ASSERT_TRUE(ClickOk(screen, *printer)) << "the printer settings stay open";
     const std::optional<unsigned long> settings =
-        PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
-    ASSERT_TRUE(settings) << "no print settings dialog";
-    KeepPicture(screen.Capture(*settings), "print_settings");
+        DialogOf(screen, app.Pid(), *window, buttons->print, "print_settings");
+    ASSERT_TRUE(settings);
     ASSERT_TRUE(AnswerWith(screen, *settings, XK_Return)) << "the print settings stay open";
 
     // The PDF driver's printer writes the job into the documents folder;
@@ -472,6 +560,8 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     const int closing = CloseMessageBoxes(screen, app.Pid(), *window, "close");
     if (closing > 0) std::cout << "message boxes closed after the close: " << closing << '\n';
     EXPECT_EQ(app.Exit(30s), 0);
+    // The profile keeps the printer the user chose.
+    EXPECT_EQ(ProfilePrinter(), win32::Utf16ToUtf8(PDF_DRIVER_PRINTER_NAME));
 }
 
 }  // namespace

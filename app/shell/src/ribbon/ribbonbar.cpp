@@ -148,6 +148,11 @@ wxRibbonButtonBar* CFennocRibbonBar::FindButtonBar(int buttonId) {
     return FindButtonBarUnder(this, buttonId);
 }
 
+wxRect CFennocRibbonBar::TabRect(std::size_t index) const {
+    if (!IsCategoryVisible(index)) return {};
+    return m_pages.Item(index).rect;
+}
+
 void CFennocRibbonBar::RecalcLayout() {
     Realize();
     Refresh();

@@ -26,6 +26,7 @@
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "register/packagelib.h"
@@ -44,12 +45,6 @@ using shell::AppSession;
 using windowtest::Click;
 using namespace framedriver;
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
-constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int kLetterPages = 6;
 
 class FrameCommands : public FreshStart {
@@ -129,7 +124,7 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
         fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
     const BoxCatcher boxes;
     ClickOk<dialogs::CPrintSetDialog>();
-    RibbonCommand(*m_frame, ID_FILE_PRINT);
+    ClickRibbonButton(*m_frame, ID_FILE_PRINT);
     Settle();
     EXPECT_EQ(testsupport::ReadPdf(pdf).pages, kLetterPages);
     EXPECT_EQ(Document().IsModified(), FALSE);

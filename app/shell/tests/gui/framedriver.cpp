@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -15,10 +17,15 @@
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
+#include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
+#include "frameids.h"
+#include "langres/langres.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
+#include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "views/areawindow.h"
@@ -58,6 +65,27 @@ private:
     std::function<bool()> m_found;
     std::chrono::steady_clock::time_point m_until;
 };
+
+wxPoint Centre(const wxRect& rect) {
+    return rect.GetPosition() + rect.GetSize() / 2;
+}
+
+// A left click at a point of the window, as the toolkit reports it.
+void LeftClick(wxWindow& window, wxPoint at) {
+    windowtest::Mouse(window, wxEVT_MOTION, at.x, at.y);
+    windowtest::Mouse(window, wxEVT_LEFT_DOWN, at.x, at.y);
+    windowtest::Mouse(window, wxEVT_LEFT_UP, at.x, at.y);
+}
+
+// The category a window of the ribbon shows on.
+std::size_t CategoryOf(CFennocRibbonBar& ribbon, wxWindow& window) {
+    wxWindow* page = &window;
+    while (page != nullptr && dynamic_cast<wxRibbonPage*>(page) == nullptr) {
+        page = page->GetParent();
+    }
+    const int index = ribbon.GetPageNumber(static_cast<wxRibbonPage*>(page));
+    return static_cast<std::size_t>(index);
+}
 
 }  // namespace
 
@@ -187,13 +215,50 @@ void RibbonCommand(CMainFrame& frame, int id) {
     frame.ProcessWindowEvent(event);
 }
 
+void ClickRibbonTab(CMainFrame& frame, std::size_t category) {
+    CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
+    const wxRect tab = ribbon.TabRect(category);
+    ASSERT_FALSE(tab.IsEmpty()) << "no tab shows category " << category;
+    LeftClick(ribbon, Centre(tab));
+    Settle();
+}
+
 void ClickRibbonButton(CMainFrame& frame, int id) {
     wxRibbonButtonBar* bar = frame.GetRibbonBar()->FindButtonBar(id);
     ASSERT_NE(bar, nullptr) << "no ribbon button " << id;
-    const wxPoint centre = bar->GetItemRect(id).GetPosition() + bar->GetItemRect(id).GetSize() / 2;
+    // The user brings the button's category up first; the bar's buttons
+    // take their states when it shows.
+    if (!bar->IsShownOnScreen()) {
+        ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(frame, CategoryOf(*frame.GetRibbonBar(), *bar)));
+    }
+    ASSERT_TRUE(bar->IsShownOnScreen()) << "ribbon button " << id << " is not shown";
+    // A user's click comes after the idle time that gives the buttons
+    // their states.
+    Settle();
+    const wxPoint centre = Centre(bar->GetItemRect(id));
     windowtest::Mouse(*bar, wxEVT_MOTION, centre.x, centre.y);
     windowtest::Mouse(*bar, wxEVT_LEFT_DOWN, centre.x, centre.y);
+    const bool taken = bar->GetActiveItem() == bar->GetItemById(id);
     windowtest::Mouse(*bar, wxEVT_LEFT_UP, centre.x, centre.y);
+    EXPECT_TRUE(taken) << "ribbon button " << id << " did not take the click (disabled)";
+}
+
+wxString PdfDriverPrinter() {
+    return langres::ToWx(std::u16string(PDF_DRIVER_PRINTER_NAME));
+}
+
+void ChoosePrinter(CMainFrame& frame, const wxString& printer,
+                   const std::function<void(dialogs::CPropertiesDialog&)>& then) {
+    ClickOk<dialogs::CPropertiesDialog>([printer, then](dialogs::CPropertiesDialog& dialog) {
+        auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(IDC_PRINTER_CHOICE));
+        ASSERT_NE(printers, nullptr);
+        const int entry = printers->FindString(printer);
+        ASSERT_NE(entry, wxNOT_FOUND) << printer;
+        windowtest::Choose(dialog, IDC_PRINTER_CHOICE, entry);
+        if (then) then(dialog);
+    });
+    ClickRibbonButton(frame, ID_PRINTER_PROPERTIES);
+    Settle();
 }
 
 void ClickThumbnail(CMainFrame& frame, int page, bool control) {

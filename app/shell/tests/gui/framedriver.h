@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@
 
 class CFennocDoc;
 class CMainFrame;
+namespace dialogs {
+class CPropertiesDialog;
+}
 namespace views {
 class CSpecifyAreaView;
 }
@@ -131,12 +135,22 @@ public:
 
 // The ribbon button's click as the frame receives it.
 void RibbonCommand(CMainFrame& frame, int id);
-// A mouse click on the ribbon button where its bar shows it; a test failure
-// when no bar holds it.
+// A mouse click on the tab of the ribbon's category; a test failure when
+// the category is hidden.
+void ClickRibbonTab(CMainFrame& frame, std::size_t category);
+// A mouse click on the ribbon button where its bar shows it, its category's
+// tab clicked first when another category shows; a test failure when no bar
+// holds it or the button does not take the click.
 void ClickRibbonButton(CMainFrame& frame, int id);
 // A click on a page of the thumbnail list where the list shows it, Ctrl
 // held or not; a test failure when the list shows no such page.
 void ClickThumbnail(CMainFrame& frame, int page, bool control = false);
+// The PDF driver's printer, as the printer lists name it.
+wxString PdfDriverPrinter();
+// The printer chosen in the printer properties the ribbon's button opens,
+// then run before OK.
+void ChoosePrinter(CMainFrame& frame, const wxString& printer,
+                   const std::function<void(dialogs::CPropertiesDialog&)>& then = {});
 // The start's new-document chain cancelled: the empty start.
 void CancelStartChain(shell::AppSession& session);
 

@@ -1,5 +1,5 @@
-// The frame driver's answers to modal windows opened inside each other, and
-// its bound on a window nobody answers.
+// The frame driver's answers to modal windows opened inside each other, its
+// bound on a window nobody answers, and its clicks on the ribbon.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/appsession.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 
 namespace {
@@ -39,6 +41,16 @@ TEST(FrameDriver, EndsAWindowNobodyAnswersWithAFailure) {
     int result = 0;
     EXPECT_NONFATAL_FAILURE(result = dialog.ShowModal(), "\"unanswered\"");
     EXPECT_EQ(result, windowtest::kStillOpen);
+}
+
+// A click on a button the frame keeps disabled (print, with no mails)
+// fails rather than passing for a click that did nothing.
+class FrameDriverClicks : public framedriver::FreshStart {};
+
+TEST_F(FrameDriverClicks, AClickOnADisabledRibbonButtonFails) {
+    framedriver::CancelStartChain(*m_session);
+    EXPECT_NONFATAL_FAILURE(framedriver::ClickRibbonButton(*m_frame, framedriver::ID_FILE_PRINT),
+                            "did not take the click");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "document/marks.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
@@ -44,17 +45,9 @@ namespace fs = std::filesystem;
 using namespace framedriver;
 using windowtest::Click;
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_IMPORT_FORM_IMAGE = 32948;
-constexpr int ID_ADDRESS_TOOL = 32792;
-constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
 // Print settings: the mail selection switch and its button.
 constexpr int IDC_SELECT_MAILS = 1129;
 constexpr int IDC_SELECT_MAILS_BUTTON = 1119;
-constexpr int IDC_PRINTER_CHOICE = 1058;
 
 // A4 and the 233 x 296 mm envelope sheet, in points.
 constexpr double kA4Width = 595.28;
@@ -111,20 +104,6 @@ protected:
             Click(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();
-        Settle();
-    }
-
-    // The PDF driver's printer chosen in the printer properties.
-    void ChoosePdfPrinter() {
-        ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& dialog) {
-            auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(IDC_PRINTER_CHOICE));
-            ASSERT_NE(printers, nullptr);
-            const int pdf =
-                printers->FindString(wxString(win32::Utf16ToUtf8(PDF_DRIVER_PRINTER_NAME)));
-            ASSERT_NE(pdf, wxNOT_FOUND);
-            windowtest::Choose(dialog, IDC_PRINTER_CHOICE, pdf);
-        });
-        RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
         Settle();
     }
 
@@ -198,7 +177,7 @@ protected:
                 });
             Click(settings, wxID_OK);
         });
-        RibbonCommand(*m_frame, ID_FILE_PRINT);
+        ClickRibbonButton(*m_frame, ID_FILE_PRINT);
         Settle();
         boxes = catcher.texts;
         for (const auto& entry : fs::directory_iterator(documents, ec)) {
@@ -262,7 +241,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     // the addresses listed beside it.
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(m_frame->GetAddressView()->GetList().GetItemCount(), kPeopleCount);
-    ASSERT_NO_FATAL_FAILURE(ChoosePdfPrinter());
+    ASSERT_NO_FATAL_FAILURE(ChoosePrinter(*m_frame, PdfDriverPrinter()));
     ASSERT_NO_FATAL_FAILURE(PlaceFormImage());
     ASSERT_NO_FATAL_FAILURE(PlaceMarks());
     windowtest::SaveScreenshot(*m_frame, "road-addresslist-marks");

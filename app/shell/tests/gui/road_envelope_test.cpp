@@ -22,6 +22,7 @@
 #include "document/fennocdoc.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "testsupport/officedocs.h"
@@ -35,11 +36,6 @@ using namespace framedriver;
 using printertest::JobLogLine;
 using windowtest::Choose;
 using windowtest::Click;
-
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_TRAY_SETTINGS = 32957;
 
 constexpr char kPrinter[] = "Road QS";
 constexpr int kLetterPages = 3;
@@ -58,7 +54,6 @@ constexpr int kMedia = 2;
 constexpr int kSheetLimitEntry = kLetterPages - 1;
 // The printer choice's lists; the tray settings' lists, whose entries are
 // the trays 0 to 4 in order, and the media list.
-constexpr int kPrinterList = 1058;
 constexpr int kSheetLimitList = 1107;
 constexpr UINT kEnvelopeTrayList = 9101;
 constexpr UINT kFirstSheetTrayList = 9102;
@@ -142,16 +137,9 @@ protected:
     }
 
     void ChoosePrinter() {
-        ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& properties) {
-            auto* printers = dynamic_cast<wxChoice*>(properties.FindWindow(kPrinterList));
-            ASSERT_NE(printers, nullptr);
-            const int entry = printers->FindString(kPrinter);
-            ASSERT_NE(entry, wxNOT_FOUND);
-            Choose(properties, kPrinterList, entry);
+        framedriver::ChoosePrinter(*m_frame, kPrinter, [](dialogs::CPropertiesDialog& properties) {
             Choose(properties, kSheetLimitList, kSheetLimitEntry);
         });
-        RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
-        Settle();
     }
 
     void ChooseTrays() {
@@ -163,7 +151,7 @@ protected:
             }
             Choose(trays, langres::WindowId(kMediaList), kMedia);
         });
-        RibbonCommand(*m_frame, ID_TRAY_SETTINGS);
+        ClickRibbonButton(*m_frame, ID_TRAY_SETTINGS);
         Settle();
     }
 
@@ -172,7 +160,7 @@ protected:
     PrintedJob Print() {
         const std::set<fs::path> before = Logs();
         ClickOk<dialogs::CPrintSetDialog>();
-        RibbonCommand(*m_frame, ID_FILE_PRINT);
+        ClickRibbonButton(*m_frame, ID_FILE_PRINT);
         Settle();
         std::vector<fs::path> added;
         for (const fs::path& log : Logs()) {

@@ -22,6 +22,7 @@
 #include "document/fennocdoc.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "spooler/printer.h"
@@ -36,11 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using windowtest::Click;
 using namespace framedriver;
-
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int kPrinterChoice = 1058;
 
 // Every letter opens with the keyword line; each of its pages names the
 // customer and the page.
@@ -118,20 +114,6 @@ protected:
         });
     }
 
-    // The printer-properties command: the PDF driver's printer chosen.
-    void ChoosePdfPrinter() {
-        ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& dialog) {
-            auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(kPrinterChoice));
-            ASSERT_NE(printers, nullptr);
-            const int position =
-                printers->FindString(langres::ToWx(std::u16string(PDF_DRIVER_PRINTER_NAME)));
-            ASSERT_NE(position, wxNOT_FOUND);
-            windowtest::Choose(dialog, kPrinterChoice, position);
-        });
-        RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
-        Settle();
-    }
-
     // The print command with the settings as they come; what the PDF
     // driver's printer wrote for the document.
     testsupport::PdfFacts Print() {
@@ -140,7 +122,7 @@ protected:
         std::error_code ec;
         fs::remove(output, ec);
         ClickOk<dialogs::CPrintSetDialog>();
-        RibbonCommand(*m_frame, ID_FILE_PRINT);
+        ClickRibbonButton(*m_frame, ID_FILE_PRINT);
         Settle();
         return testsupport::ReadPdf(output);
     }
@@ -189,7 +171,7 @@ TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPa
     EXPECT_FALSE(Document().GetTitle().empty());
     EXPECT_EQ(Document().GetTitle(), langres::String(IDS_NEW_DOCUMENT_TITLE));
 
-    ChoosePdfPrinter();
+    ChoosePrinter(*m_frame, PdfDriverPrinter());
     const testsupport::PdfFacts first = Print();
     ASSERT_NO_FATAL_FAILURE(ExpectLetterPages(first));
 

@@ -83,6 +83,8 @@ public:
     [[nodiscard]] wxRibbonPanel* GetPanel(std::size_t category, std::size_t panel);
     // The button bar that holds the button; null when no bar does.
     [[nodiscard]] wxRibbonButtonBar* FindButtonBar(int buttonId);
+    // Where the bar draws the category's tab; empty for a hidden category.
+    [[nodiscard]] wxRect TabRect(std::size_t index) const;
     [[nodiscard]] bool IsMinimized() const { return !ArePanelsShown(); }
     // Lays the bar out again and redraws it at once.
     void RecalcLayout();
