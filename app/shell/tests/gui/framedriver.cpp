@@ -14,6 +14,8 @@
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/numberedit.h"
+#include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "register/packagelib.h"
@@ -262,6 +264,28 @@ void FreshStart::TearDown() {
 
 CFennocDoc& FreshStart::Document() {
     return *m_session->Document();
+}
+
+void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
+    WhenOpens<dialogs::CSelMailTypeDialog>([letters](dialogs::CSelMailTypeDialog& mailType) {
+        ClickOk<dialogs::CDetailVmDialog>([letters](dialogs::CDetailVmDialog&) {
+            ChooseFile(letters, [] {
+                ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
+                    ClickOk<dialogs::CSelMailSpecifyDialog>(
+                        [](dialogs::CSelMailSpecifyDialog& split) {
+                            split.ClickCard(1);
+                            ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
+                                count.GetEdit()->ChangeValue("2");
+                            });
+                        });
+                });
+            });
+        });
+        mailType.ClickCard(1);
+        windowtest::Click(mailType, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
 }
 
 }  // namespace framedriver

@@ -158,6 +158,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     CFennocDoc& Document();
+    // The start's chain: a variable-mail document of the letters (a PDF),
+    // split into mails of two pages and an envelope page each.
+    void MakeLetterDocument(const std::filesystem::path& letters);
 
     ModalWindows m_modal;
     testsupport::TempDir m_dir;
