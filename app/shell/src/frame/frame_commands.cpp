@@ -389,11 +389,7 @@ private:
         void ShowErrorMessage(int category, int code) override {
             m_owner.ShowError(category, code);
         }
-        bool SaveModified() override {
-            CFennocDoc& document = m_owner.m_doc;
-            if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
-            return document.SaveModified() != FALSE;
-        }
+        bool SaveModified() override { return commands::SaveModified(m_owner.m_doc); }
 
         shell::FrameContent& Content() override { return m_frame.m_content; }
         APPPROFILEINFO& Profile() override { return m_frame.m_content.profile; }

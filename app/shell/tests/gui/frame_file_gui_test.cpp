@@ -5,12 +5,14 @@
 #include <wx/msgdlg.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/appsession.h"
 #include "dialogs/traysettingdialog.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/frameprofile.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
@@ -71,6 +73,39 @@ TEST_F(OpenedPackage, AsksToSaveAChangeMadeAfterTheOpen) {
     Settle();
     EXPECT_EQ(question.text, langres::WxString(IDS_SAVE_CHANGES));
     EXPECT_EQ(m_session->Document(), nullptr);
+}
+
+// A file the package library cannot open: the document reports it and the
+// frame goes back to the empty start, with only the start category, no
+// pane, no content and the status bar's labels alone.
+TEST_F(OpenedPackage, AFailedOpenLeavesTheEmptyStart) {
+    const fs::path broken = m_dir.path() / "broken.vqd";
+    std::ofstream(broken) << "no package";
+    const BoxCatcher boxes;
+    ChooseFile(broken);
+    RibbonCommand(*m_frame, ID_FILE_OPEN);
+    Settle();
+    EXPECT_FALSE(boxes.texts.empty()) << "no error shown";
+    EXPECT_TRUE(Document().GetPathName().empty());
+    const shell::FrameContent& content = m_frame->m_content;
+    EXPECT_TRUE(content.noVariableMail && content.noEnclosure && content.noEnvelope &&
+                content.noAddressList && content.noFormImage);
+    EXPECT_EQ(content.editMode, 0);
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
+    for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
+         category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
+        EXPECT_FALSE(ribbon->IsCategoryVisible(category)) << category;
+    }
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetNavigationPane()));
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+    const shell::StatusTexts labels = shell::MakeStatusTexts(
+        PAPERSIZE{}, PAPERSIZE{}, 0, [](unsigned int id) { return langres::String(id); });
+    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE),
+              langres::ToWx(labels.envelope));
+    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE),
+              langres::ToWx(labels.enclosure));
+    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), langres::ToWx(labels.duplex));
 }
 
 }  // namespace
