@@ -550,15 +550,10 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     // The job went through the installed driver.
     EXPECT_FALSE(MappedFrom(app.Pid(), InstalledProgramFolder() / "libpdfdriver.so").empty());
 
-    // The user closes the window and does not keep the changes.
+    // The package as opened and printed holds no change: the window closes
+    // without a save question.
     screen.AskToClose(*window);
-    const std::optional<unsigned long> question =
-        PollFor<unsigned long>(30s, [&] { return screen.OtherWindowOf(app.Pid(), *window); });
-    ASSERT_TRUE(question) << "no save question";
-    KeepPicture(screen.Capture(*question), "save_question");
-    EXPECT_TRUE(AnswerWith(screen, *question, XK_n, XK_Alt_L)) << "the save question stays open";
-    const int closing = CloseMessageBoxes(screen, app.Pid(), *window, "close");
-    if (closing > 0) std::cout << "message boxes closed after the close: " << closing << '\n';
+    EXPECT_EQ(CloseMessageBoxes(screen, app.Pid(), *window, "close"), 0);
     EXPECT_EQ(app.Exit(30s), 0);
     // The profile keeps the printer the user chose.
     EXPECT_EQ(ProfilePrinter(), win32::Utf16ToUtf8(PDF_DRIVER_PRINTER_NAME));

@@ -111,7 +111,8 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     }
     GetPageList(PAGELIST_ALL).clear();
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
-    SetModifiedFlag();
+    // The package as it opens holds nothing to save.
+    SetModifiedFlag(FALSE);
     m_nCurrentMail = 1;
     Hint(HINT_DESELECT_ALL);
 

@@ -54,9 +54,12 @@ TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     }
 }
 
+// A package just opened has nothing to save, whatever the document held.
 TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     const std::u16string path = PackageFile();
+    m_doc->SetModifiedFlag();
     ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
+    EXPECT_EQ(m_doc->IsModified(), FALSE);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
                                                       HINT_DESELECT_ALL, HINT_DOCUMENT_OPENED}));
     EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));

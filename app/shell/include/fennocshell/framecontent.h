@@ -1,16 +1,17 @@
-// What the main frame keeps of its document and of its commands' work: the
-// one record that the frame's commands, its layouts and the new-document
-// flow read and write.
+// What the main frame keeps of its document, its profile, its printer and
+// its commands' work: the one record that the frame's commands, its layouts
+// and the new-document flow read and write.
 #pragma once
 
 #include <string>
 
 #include "document/docservices.h"
+#include "fennocshell/frameprofile.h"
 #include "piececore/addresscsv.h"
 
 namespace shell {
 
-struct FrameContent {
+struct FrameContent : FrameProfile {
     // Set while the document holds no content of that kind.
     bool noVariableMail = true;
     bool noEnclosure = true;
@@ -29,11 +30,9 @@ struct FrameContent {
     std::u16string envelopeImportPath;
     std::u16string formImageImportPath;
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
-    APPPROFILEINFO profile;
+    // The chosen printer's spooler status and port.
     DWORD printerStatus = 0;
     std::u16string printerPort;
-    bool qrSeriesDriver = false;
-    std::u16string unit = u"mm";
 };
 
 }  // namespace shell

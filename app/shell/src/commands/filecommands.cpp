@@ -8,12 +8,15 @@
 
 namespace commands {
 
+bool SaveModified(CFennocDoc& document) {
+    if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
+    return document.SaveModified() != FALSE;
+}
+
 void FrameCommands::OnFileOpen() {
     std::u16string path;
     if (!m_frame.PromptPackageFileName(path, true)) return;
-    if (m_doc.m_bSetUp == TRUE && m_doc.IsModified() == TRUE && m_doc.SaveModified() == FALSE) {
-        return;
-    }
+    if (!SaveModified(m_doc)) return;
     // A path is remembered only once it passed the test, so that a package
     // held elsewhere is tested again on the next attempt.
     if (path != m_content.packagePath) {

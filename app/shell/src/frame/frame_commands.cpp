@@ -1,9 +1,7 @@
 // The frame's file, printer and import commands, the new-document chain and
 // the layout-length and margin commands: the ribbon's ids bound to the
 // command objects, and the frame's windows behind their interfaces. The
-// frame's members stay the one record of its state; each command works on a
-// copy taken when it starts, and what it changed goes back before any of
-// the frame's windows run and when it ends.
+// commands read and write the frame's record itself.
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -132,20 +130,6 @@ private:
     wxChoice* m_choice = nullptr;
 };
 
-bool SameProfile(const APPPROFILEINFO& a, const APPPROFILEINFO& b) {
-    return a.lengthUnit == b.lengthUnit && a.envelopeTray == b.envelopeTray &&
-           a.enclosureTray == b.enclosureTray && a.enclosureMedia == b.enclosureMedia &&
-           a.printerName == b.printerName && a.driverName == b.driverName &&
-           a.maxEnclosurePages == b.maxEnclosurePages &&
-           std::equal(std::begin(a.flowValues), std::end(a.flowValues), std::begin(b.flowValues));
-}
-
-// A member takes the copy's value when the command changed the copy.
-template <class Member, class Value>
-void TakeChange(Member& member, const Value& before, const Value& after) {
-    if (!(before == after)) member = after;
-}
-
 }  // namespace
 
 // The frame's side of the commands' interfaces, and the command objects on
@@ -158,80 +142,21 @@ public:
           m_commandSide(*this),
           m_flowSide(*this),
           m_lengthSide(*this),
-          m_commands(document, m_content, m_commandSide, frame.m_progress, *frame.m_pAddressList),
+          m_commands(document, frame.m_content, m_commandSide, frame.m_progress,
+                     *frame.m_pAddressList),
           m_flow(m_flowSide, document),
           m_lengths(m_lengthSide) {}
 
     CFennocDoc& Document() const { return m_doc; }
 
-    // A command run on the copy of the frame's members.
     template <class Command>
     void Run(Command&& command) {
-        Pull();
         std::forward<Command>(command)(m_commands);
-        Push();
     }
     void RunFlow(FlowCaller caller, FlowEntry entry) { m_flow.Run(caller, entry); }
     shell::flow::CLayoutLengthCommands& Lengths() { return m_lengths; }
 
 private:
-    // The frame's members into the commands' copy.
-    void ReadFlags(shell::FrameContent& content) const {
-        content.noVariableMail = m_frame.m_content.noVariableMail;
-        content.noEnclosure = m_frame.m_content.noEnclosure;
-        content.noEnvelope = m_frame.m_content.noEnvelope;
-        content.noAddressList = m_frame.m_content.noAddressList;
-        content.noFormImage = m_frame.m_content.noFormImage;
-    }
-    void WriteFlags(const shell::FrameContent& before, const shell::FrameContent& after) {
-        TakeChange(m_frame.m_content.noVariableMail, before.noVariableMail, after.noVariableMail);
-        TakeChange(m_frame.m_content.noEnclosure, before.noEnclosure, after.noEnclosure);
-        TakeChange(m_frame.m_content.noEnvelope, before.noEnvelope, after.noEnvelope);
-        TakeChange(m_frame.m_content.noAddressList, before.noAddressList, after.noAddressList);
-        TakeChange(m_frame.m_content.noFormImage, before.noFormImage, after.noFormImage);
-    }
-
-    void Pull() {
-        ReadFlags(m_content);
-        m_content.editMode = m_frame.m_content.editMode;
-        m_content.packagePath = m_frame.m_strPackagePath;
-        m_content.profile = m_frame.m_profile.profile;
-        m_content.printerStatus = m_frame.m_dwPrinterStatus;
-        m_content.printerPort = m_frame.m_strPrinterPort;
-        m_content.qrSeriesDriver = m_frame.m_profile.qrSeriesDriver;
-        m_content.unit = langres::FromWx(m_frame.m_strUnit);
-        m_pulled = m_content;
-    }
-    void Push() {
-        const shell::FrameContent& before = m_pulled;
-        const shell::FrameContent& after = m_content;
-        WriteFlags(before, after);
-        TakeChange(m_frame.m_content.editMode, before.editMode, after.editMode);
-        TakeChange(m_frame.m_strPackagePath, before.packagePath, after.packagePath);
-        if (!SameProfile(before.profile, after.profile)) m_frame.m_profile.profile = after.profile;
-        TakeChange(m_frame.m_dwPrinterStatus, before.printerStatus, after.printerStatus);
-        TakeChange(m_frame.m_strPrinterPort, before.printerPort, after.printerPort);
-        TakeChange(m_frame.m_profile.qrSeriesDriver, before.qrSeriesDriver, after.qrSeriesDriver);
-        if (before.unit != after.unit) {
-            m_frame.m_profile.unit = after.unit;
-            m_frame.m_strUnit = langres::ToWx(after.unit);
-        }
-        m_pulled = m_content;
-    }
-
-    // What the commands changed goes to the frame while a window of the
-    // frame runs, and what that changed comes back.
-    class Sync {
-    public:
-        explicit Sync(FileCommands& owner) : m_owner(owner) { m_owner.Push(); }
-        ~Sync() { m_owner.Pull(); }
-        Sync(const Sync&) = delete;
-        Sync& operator=(const Sync&) = delete;
-
-    private:
-        FileCommands& m_owner;
-    };
-
     class CommandSide;
     class FlowSide;
     class LengthSide;
@@ -266,37 +191,23 @@ private:
 
     CMainFrame& m_frame;
     CFennocDoc& m_doc;
-    shell::FrameContent m_content;
-    shell::FrameContent m_pulled;
 
     class CommandSide final : public commands::ICommandFrame {
     public:
         explicit CommandSide(FileCommands& owner) : m_owner(owner), m_frame(owner.m_frame) {}
 
-        bool AskOkCancel(UINT textId) override {
-            Sync sync(m_owner);
-            return m_owner.AskOkCancel(textId);
-        }
-        void ShowMessage(UINT textId) override {
-            Sync sync(m_owner);
-            ShowMessageById(textId, &m_frame, MB_OK);
-        }
-        void ShowError(int code) override {
-            Sync sync(m_owner);
-            m_owner.ShowError(0, code);
-        }
+        bool AskOkCancel(UINT textId) override { return m_owner.AskOkCancel(textId); }
+        void ShowMessage(UINT textId) override { ShowMessageById(textId, &m_frame, MB_OK); }
+        void ShowError(int code) override { m_owner.ShowError(0, code); }
         std::u16string LoadString(UINT id) override { return langres::String(id); }
 
         bool PromptPackageFileName(std::u16string& path, bool open) override {
-            Sync sync(m_owner);
             return m_frame.DoPromptFileName(path, open);
         }
         bool ChooseImportFile(int filterKind, std::u16string& path) override {
-            Sync sync(m_owner);
             return ChooseExistingFile(&m_frame, filterKind, path);
         }
         bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
-            Sync sync(m_owner);
             wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
                                 wxEmptyString, langres::WxString(IDS_ADDRESS_FILTER),
                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -327,11 +238,9 @@ private:
         void DeleteFile(const std::u16string& path) override { DeleteFileW(path.c_str()); }
 
         bool OpenDocumentFile(const std::u16string& path) override {
-            Sync sync(m_owner);
             return m_owner.m_doc.OnOpenDocument(path) != FALSE;
         }
         void ShowEmptyStart() override {
-            Sync sync(m_owner);
             m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
             m_owner.HideDocumentView();
             m_owner.m_flow.AbandonNewDocument();
@@ -340,7 +249,6 @@ private:
         bool RunPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
                               dialogs::PrinterChoiceModel::Choice& choice, int minEnclosureSheets,
                               int& printerIndex) override {
-            Sync sync(m_owner);
             dialogs::CPropertiesDialog dialog(&m_frame, printers, count, choice, minEnclosureSheets,
                                               m_frame.m_messages);
             if (dialog.ShowModal() != wxID_OK) return false;
@@ -348,21 +256,14 @@ private:
             printerIndex = dialog.Model().GetPrinterIndex();
             return true;
         }
-        void UpdatePrinterButtonText() override {
-            Sync sync(m_owner);
-            m_frame.UpdatePrinterButtonText();
-        }
+        void UpdatePrinterButtonText() override { m_frame.UpdatePrinterButtonText(); }
         bool RunTraySettings(dialogs::CTraySettingModel& model) override {
-            Sync sync(m_owner);
             dialogs::DocumentTraySource source(&m_owner.m_doc);
             dialogs::CTraySettingDialog dialog(model, source, m_frame.m_messages);
             if (!dialog.Create(&m_frame)) return false;
             return dialog.ShowModal() == IDOK;
         }
-        void ApplyUnit() override {
-            Sync sync(m_owner);
-            m_frame.ApplyUnitToRibbon();
-        }
+        void ApplyUnit() override { m_frame.ApplyUnitToRibbon(); }
 
         PrintSettingsCallback PrintSettings() override {
             CMainFrame& frame = m_frame;
@@ -381,7 +282,6 @@ private:
             };
         }
         bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
-            Sync sync(m_owner);
             dialogs::BlankPagePreview preview;
             dialogs::CSelectEnvBackGroundImageDlg dialog(model, preview);
             if (!dialog.Create(&m_frame)) return false;
@@ -406,14 +306,10 @@ private:
             m_frame.m_bEnvelopeImporting = importing ? TRUE : FALSE;
         }
         void ShowMailNavigation(bool askToMerge, bool navigation, bool hideAddressPane) override {
-            Sync sync(m_owner);
             m_owner.ShowMailNavigation(askToMerge, navigation, hideAddressPane);
         }
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
-        void HideMailNavigation() override {
-            Sync sync(m_owner);
-            m_owner.ShowMailNavigation(false, false, false);
-        }
+        void HideMailNavigation() override { m_owner.ShowMailNavigation(false, false, false); }
         void FillAddressFieldCombo() override { m_frame.FillAddressFieldCombo(); }
         void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }
 
@@ -478,12 +374,12 @@ private:
             RunCommand(&commands::FrameCommands::OnImportAddressList);
         }
         void ImportEnvelopes() override { RunCommand(&commands::FrameCommands::OnImportEnvelope); }
-        bool ImportCancelled() const override { return m_owner.m_content.importCancelled; }
+        bool ImportCancelled() const override { return m_frame.m_content.importCancelled; }
         void SetImportCancelled(bool cancelled) override {
-            m_owner.m_content.importCancelled = cancelled;
+            m_frame.m_content.importCancelled = cancelled;
         }
         void SetImportPath(const std::u16string& path) override {
-            m_owner.m_content.importPath = path;
+            m_frame.m_content.importPath = path;
         }
         bool AskOkCancel(UINT textId) override { return m_owner.AskOkCancel(textId); }
         std::optional<std::u16string> ChooseImportDocument(UINT /*titleId*/) override {
@@ -496,15 +392,11 @@ private:
         void ShowErrorMessage(int category, int code) override {
             m_owner.ShowError(category, code);
         }
-        bool SaveModified() override {
-            CFennocDoc& document = m_owner.m_doc;
-            if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
-            return document.SaveModified() != FALSE;
-        }
+        bool SaveModified() override { return commands::SaveModified(m_owner.m_doc); }
 
         shell::FrameContent& Content() override { return m_frame.m_content; }
-        APPPROFILEINFO& Profile() override { return m_frame.m_profile.profile; }
-        const std::u16string& PackagePath() const override { return m_frame.m_strPackagePath; }
+        APPPROFILEINFO& Profile() override { return m_frame.m_content.profile; }
+        const std::u16string& PackagePath() const override { return m_frame.m_content.packagePath; }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
         void SetEditMode(int mode) override {
             m_frame.m_content.editMode = mode;
@@ -513,8 +405,8 @@ private:
         int AddressRowCount() const override {
             return static_cast<int>(m_frame.m_pAddressList->GetRows().size());
         }
-        bool Tray4Option() const override { return m_frame.m_profile.compositionFlag1; }
-        bool MediaOption() const override { return m_frame.m_profile.compositionFlag2; }
+        bool Tray4Option() const override { return m_frame.m_content.compositionFlag1; }
+        bool MediaOption() const override { return m_frame.m_content.compositionFlag2; }
 
         void HideDocumentView() override { m_owner.HideDocumentView(); }
         void ShowStartCategory() override {
@@ -584,7 +476,7 @@ private:
             m_timer.Start(static_cast<int>(shell::flow::kLengthEditQuietMs), wxTIMER_ONE_SHOT);
         }
         void KillLengthTimer() override { m_timer.Stop(); }
-        std::u16string Unit() const override { return langres::FromWx(m_frame.m_strUnit); }
+        std::u16string Unit() const override { return m_frame.m_content.unit; }
         void ShowLength(shell::flow::LengthEdit edit, const std::u16string& unit,
                         const std::u16string& text) override {
             if (auto* box = Edit(edit)) {
@@ -659,7 +551,7 @@ void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
 }
 
 void CMainFrame::OnFileNew() {
-    std::fill(std::begin(m_profile.profile.flowValues), std::end(m_profile.profile.flowValues), 0);
+    std::fill(std::begin(m_content.profile.flowValues), std::end(m_content.profile.flowValues), 0);
     RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
 }
 

@@ -185,7 +185,7 @@ void CMainFrame::ApplyAppProfile() {
     if (document == nullptr) return;
     const APPPROFILEINFO profile = document->GetAppProfile();
     const std::u16string pdfDriver = ToU16(shell::AppString(shell::IDS_PDF_DRIVER_NAME));
-    shell::ApplyProfile(m_profile, profile, pdfDriver, [&](int kind) -> std::optional<int> {
+    shell::ApplyProfile(m_content, profile, pdfDriver, [&](int kind) -> std::optional<int> {
         int value = 0;
         if (!document->GetPrinterComposition(profile.printerName,
                                              static_cast<PrinterComposition>(kind), value)) {
@@ -193,9 +193,8 @@ void CMainFrame::ApplyAppProfile() {
         }
         return value;
     });
-    m_strUnit = FromU16(m_profile.unit);
     if (views::CThumbnailView* view = GetThumbnailView()) {
-        view->SetCompositionFlags(m_profile.compositionFlag0, m_profile.compositionFlag1);
+        view->SetCompositionFlags(m_content.compositionFlag0, m_content.compositionFlag1);
     }
     ApplyUnitToRibbon();
     UpdatePrinterButtonText();
@@ -205,19 +204,27 @@ void CMainFrame::UpdatePrinterButtonText() {
     if (m_wndRibbonBar == nullptr) return;
     if (wxRibbonButtonBar* buttons = m_wndRibbonBar->FindButtonBar(shell::ID_PRINTER_BUTTON)) {
         buttons->SetButtonText(shell::ID_PRINTER_BUTTON,
-                               shell::AppString(shell::PrinterButtonTextId(m_profile)));
+                               shell::AppString(shell::PrinterButtonTextId(m_content)));
     }
     m_wndRibbonBar->RecalcLayout();
 }
 
+wxString CMainFrame::GetUnit() const {
+    return FromU16(m_content.unit);
+}
+
+void CMainFrame::SetUnit(const wxString& unit) {
+    m_content.unit = ToU16(unit);
+}
+
 void CMainFrame::ApplyUnitToRibbon() {
     if (m_wndRibbonBar == nullptr) return;
-    const std::u16string unit = ToU16(m_strUnit);
+    const std::u16string& unit = m_content.unit;
     for (auto* edit :
          shell::ribbon::ElementsOf<shell::ribbon::CMFCRibbonUnitNumEdit>(m_wndRibbonBar)) {
         edit->SetUnit(unit);
         edit->UpdateRange();
-        edit->SetScaleDigits(m_strUnit == "mm" ? 1 : 2);
+        edit->SetScaleDigits(unit == u"mm" ? 1 : 2);
         edit->UpdateRange();
     }
     m_wndRibbonBar->RecalcLayout();
@@ -233,7 +240,7 @@ void CMainFrame::SetLengthEditText(int id, bool differs, double value, bool acti
     }
     if (edit == nullptr) return;
     std::u16string text;
-    if (!differs) FormatLength(m_strUnit == "mm" ? TRUE : FALSE, text, value);
+    if (!differs) FormatLength(m_content.unit == u"mm" ? TRUE : FALSE, text, value);
     edit->SetTextAll(text);
 }
 
@@ -262,9 +269,9 @@ bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {
 
 IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
     PrinterState state;
-    state.status = static_cast<int>(m_dwPrinterStatus);
-    state.port = m_strPrinterPort;
-    state.optionFlag = m_profile.compositionFlag0 ? 1 : 0;
-    state.fourthFeeder = m_profile.compositionFlag1 ? 1 : 0;
+    state.status = static_cast<int>(m_content.printerStatus);
+    state.port = m_content.printerPort;
+    state.optionFlag = m_content.compositionFlag0 ? 1 : 0;
+    state.fourthFeeder = m_content.compositionFlag1 ? 1 : 0;
     return state;
 }

@@ -94,11 +94,13 @@ public:
     DocServices Services();
 
     // IDocFrame.
-    bool IsProfileApplied() const override { return m_profile.applied; }
+    bool IsProfileApplied() const override { return m_content.applied; }
     void ApplyAppProfile() override;
-    APPPROFILEINFO GetAppProfile() const override { return m_profile.profile; }
-    std::u16string GetRememberedPackagePath() const override { return m_strPackagePath; }
-    void SetRememberedPackagePath(const std::u16string& path) override { m_strPackagePath = path; }
+    APPPROFILEINFO GetAppProfile() const override { return m_content.profile; }
+    std::u16string GetRememberedPackagePath() const override { return m_content.packagePath; }
+    void SetRememberedPackagePath(const std::u16string& path) override {
+        m_content.packagePath = path;
+    }
     void OnDocumentLoaded() override;
     void SetDocumentLoaded(bool loaded) override { m_bDocumentLoaded = loaded; }
     void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex) override;
@@ -135,11 +137,11 @@ public:
     wxSlider* GetZoomSlider() const { return m_wndZoomSlider; }
     // The views and their page caches, gone before the package closes.
     void DestroyViews();
-    const shell::FrameProfile& Profile() const { return m_profile; }
-    shell::FrameProfile& Profile() { return m_profile; }
-    const wxString& GetUnit() const { return m_strUnit; }
+    const shell::FrameProfile& Profile() const { return m_content; }
+    shell::FrameProfile& Profile() { return m_content; }
+    wxString GetUnit() const;
     // "mm" or "inch"; ApplyUnitToRibbon shows it.
-    void SetUnit(const wxString& unit) { m_strUnit = unit; }
+    void SetUnit(const wxString& unit);
 
     // Ribbon elements, timers, zoom, update rules and recent files.
     // The zoom commands reach the main view through the target (null: none).
@@ -170,8 +172,6 @@ public:
     // Set while an envelope import runs that makes the mails' zoom 50.
     BOOL m_bEnvelopeImporting = FALSE;
     int m_nCheckedPresetId = 32242;
-    DWORD m_dwPrinterStatus = 0;
-    std::u16string m_strPrinterPort;
 
     // Layout and edit-mode commands.
     // The ribbon layouts, the mail navigation and the envelope edit modes
@@ -186,6 +186,8 @@ public:
                                std::span<const CDrawObj* const> regions);
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
+    // The frame's one record of its content, profile and printer, which the
+    // commands read and write in place.
     shell::FrameContent m_content;
 
 private:
@@ -238,9 +240,6 @@ private:
     wxWindow* m_wndNavigationPane = nullptr;
     wxWindow* m_wndAddressPane = nullptr;
     wxAuiManager m_aui;
-    shell::FrameProfile m_profile;
-    wxString m_strUnit = "mm";
-    std::u16string m_strPackagePath;
     std::unique_ptr<CsvLoad> m_pAddressList = std::make_unique<CsvLoad>();
     CMessageBoxes m_messages{this};
     CProgressRunner m_progress{this};

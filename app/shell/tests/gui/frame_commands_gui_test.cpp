@@ -22,8 +22,6 @@
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/layoutcommands.h"
-#include "fennocshell/numberedit.h"
-#include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "frameids.h"
@@ -53,33 +51,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
     }
-    // The start's chain: a variable-mail document of the letters, split
-    // into mails of two pages and an envelope page each.
-    void MakeLetterDocument() {
-        WhenOpens<dialogs::CSelMailTypeDialog>([this](dialogs::CSelMailTypeDialog& mailType) {
-            ClickOk<dialogs::CDetailVmDialog>([this](dialogs::CDetailVmDialog&) {
-                ChooseFile(m_dir.path() / "letters.pdf", [] {
-                    ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
-                        ClickOk<dialogs::CSelMailSpecifyDialog>(
-                            [](dialogs::CSelMailSpecifyDialog& split) {
-                                split.ClickCard(1);
-                                ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
-                                    count.GetEdit()->ChangeValue("2");
-                                });
-                            });
-                    });
-                });
-            });
-            mailType.ClickCard(1);
-            Click(mailType, wxID_OK);
-        });
-        m_session->RunDueNewDocumentFlow();
-        Settle();
-    }
 };
 
 TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
-    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     EXPECT_FALSE(m_session->NewDocumentFlowDue());
     EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().GetGroupCount(), 2u);
@@ -108,7 +83,7 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
 // from the ribbon; the print changes nothing to save, so the application
 // closes without a question or an error.
 TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWithoutBoxes) {
-    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     const fs::path package = m_dir.path() / "letters.vqd";
     ChooseFile(package);
     RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
@@ -139,7 +114,7 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
 // before the mails are merged, and the keyword window over the frame;
 // closed without a split, the choice comes back and Cancel ends there.
 TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordWindow) {
-    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     ASSERT_EQ(Document().GetGroupCount(), 2u);
     windowtest::BoxSeen merge;
     bool windowShown = false;
@@ -227,7 +202,7 @@ TEST_F(HeldPackageOpen, IsRefusedAlsoWhenTheOpenCommandChoseItLast) {
 }
 
 TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
-    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument());
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "memo.pdf", 4));
     windowtest::BoxSeen question;
     windowtest::BoxSeen replaced;

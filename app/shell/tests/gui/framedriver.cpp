@@ -19,6 +19,8 @@
 #include "dialogs/newdocumentdialogs.h"
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/numberedit.h"
+#include "fennocshell/pagenumberdlg.h"
 #include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
 #include "frameids.h"
@@ -393,6 +395,28 @@ void FreshStart::SetUp() {
     printertest::UseNoCups(m_dir.path());
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(m_session->NewDocumentFlowDue());
+}
+
+void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
+    WhenOpens<dialogs::CSelMailTypeDialog>([letters](dialogs::CSelMailTypeDialog& mailType) {
+        ClickOk<dialogs::CDetailVmDialog>([letters](dialogs::CDetailVmDialog&) {
+            ChooseFile(letters, [] {
+                ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
+                    ClickOk<dialogs::CSelMailSpecifyDialog>(
+                        [](dialogs::CSelMailSpecifyDialog& split) {
+                            split.ClickCard(1);
+                            ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
+                                count.GetEdit()->ChangeValue("2");
+                            });
+                        });
+                });
+            });
+        });
+        mailType.ClickCard(1);
+        windowtest::Click(mailType, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
 }
 
 }  // namespace framedriver

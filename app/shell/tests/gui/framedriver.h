@@ -208,6 +208,9 @@ protected:
 class FreshStart : public StartedApp {
 protected:
     void SetUp() override;
+    // The start's chain: a variable-mail document of the letters (a PDF),
+    // split into mails of two pages and an envelope page each.
+    void MakeLetterDocument(const std::filesystem::path& letters);
 };
 
 }  // namespace framedriver

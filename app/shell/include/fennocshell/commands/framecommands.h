@@ -106,6 +106,10 @@ DBLRECT ComputePasteRect(const DBLRECT& cut, REGIONTYPE region, PASTINGTYPE past
 // The whole sheet's offset for pasting type 2 by how the paper is finished.
 POINT_2D WholeSheetOffset(PAPERSIZETYPE paper, int paperFinish);
 
+// The save question before the document's content is replaced, asked only
+// of a set-up, modified document; false when the user cancelled or the save
+// failed.
+bool SaveModified(CFennocDoc& document);
 // The platform's last error passed to the frame's error message.
 void ReportLastError();
 // Whether the extension of path (after the last dot of its file name)
