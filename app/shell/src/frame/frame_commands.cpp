@@ -362,6 +362,7 @@ private:
         void ApplyUnit() override {
             Sync sync(m_owner);
             m_frame.ApplyUnitToRibbon();
+            m_frame.RefreshGeometryEdits();
         }
 
         PrintSettingsCallback PrintSettings() override {
@@ -454,10 +455,7 @@ private:
             dialogs::CNewDialog dialog(model, fennoc::IsJapaneseUI(), m_frame.m_messages);
             return RunDialog(dialog);
         }
-        void RunMailFormGuidance() override {
-            dialogs::CMailFormGuidanceDlg dialog;
-            RunDialog(dialog);
-        }
+        void RunMailFormGuidance() override { CMainFrame::ShowMailFormGuidance(&m_frame); }
         std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
             CPageSpecifyDialog dialog(&m_frame);
             dialog.m_nValue = proposed;

@@ -58,29 +58,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
     }
-    // The start's chain: a variable-mail document of the letters, split
-    // into mails of two pages and an envelope page each.
-    void MakeLetterDocument() {
-        WhenOpens<dialogs::CSelMailTypeDialog>([this](dialogs::CSelMailTypeDialog& mailType) {
-            ClickOk<dialogs::CDetailVmDialog>([this](dialogs::CDetailVmDialog&) {
-                ChooseFile(m_dir.path() / "letters.pdf", [] {
-                    ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
-                        ClickOk<dialogs::CSelMailSpecifyDialog>(
-                            [](dialogs::CSelMailSpecifyDialog& split) {
-                                split.ClickCard(1);
-                                ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
-                                    count.GetEdit()->ChangeValue("2");
-                                });
-                            });
-                    });
-                });
-            });
-            mailType.ClickCard(1);
-            Click(mailType, wxID_OK);
-        });
-        m_session->RunDueNewDocumentFlow();
-        Settle();
-    }
+    void MakeLetterDocument() { FreshStart::MakeLetterDocument(m_dir.path() / "letters.pdf"); }
 };
 
 TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
