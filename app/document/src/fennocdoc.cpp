@@ -102,6 +102,7 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
 }
 
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
+    const ScopedWaitCursor wait = WaitCursor();
     m_services.views->AttachSideViews();
     if (!m_services.frame->IsProfileApplied()) m_services.frame->ApplyAppProfile();
     // Nothing changes before the file is known to open.
@@ -258,6 +259,7 @@ BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
         name += kPackageExtension;
     }
     if (!m_services.frame->PromptPackageFileName(name, replace == TRUE)) return FALSE;
+    const ScopedWaitCursor wait = WaitCursor();
     // The package library writes atomically: a failed save leaves whatever
     // file had the name as it was, so nothing is removed here.
     if (OnSaveDocument(name) == FALSE) return FALSE;

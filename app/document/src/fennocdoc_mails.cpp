@@ -42,6 +42,7 @@ std::optional<std::u16string> CFennocDoc::ReadAreaText(unsigned int pdfPage, uns
 }
 
 int CFennocDoc::LoadAddressesFromArea(RECT area) {
+    const ScopedWaitCursor wait = WaitCursor();
     CsvLoad& list = m_services.frame->GetAddressList();
     list.Clear();
     list.SetHeaderCell(1, win32::Format(fennoc::LoadAppString(IDS_AREA_ADDRESS_COLUMN).c_str(), 1));
@@ -123,6 +124,7 @@ private:
 };
 
 int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
+    const ScopedWaitCursor wait = WaitCursor();
     MailSplit split(*this);
     const PageList pages = GetPageList(PAGELIST_ALL);
     int e = 0;
@@ -151,6 +153,7 @@ int CFennocDoc::SplitMailsAtKeywordLastPage(RECT area) {
 }
 
 int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
+    const ScopedWaitCursor wait = WaitCursor();
     const PageList pages = GetPageList(PAGELIST_ALL);
     const int count = static_cast<int>(pages.size());
     const int limit = GetMaxEnclosurePages();

@@ -80,7 +80,10 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     STRING_CODE code = STRING_CODE_ANSI;
     Invoker().ZT7_GetCsvEncode(code);
     CsvLoad& list = m_services.frame->GetAddressList();
-    const CSVERROR result = list.Load(path.c_str(), code);
+    const CSVERROR result = [&] {
+        const ScopedWaitCursor wait = WaitCursor();
+        return list.Load(path.c_str(), code);
+    }();
     DeleteFileW(path.c_str());
     if (result != CSVERROR_NONE) {
         ShowError(AddressErrorMessage(result));

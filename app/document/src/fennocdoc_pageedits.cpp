@@ -6,6 +6,7 @@
 #include "document/fennocdoc.h"
 
 int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
+    const ScopedWaitCursor wait = WaitCursor();
     const PageList& enclosures = GetPageList(PAGELIST_ENCLOSURE);
     std::size_t taken = enclosures.size();
     if (GetGroupCount() > 0 && useEnclosures == FALSE) {
@@ -34,6 +35,7 @@ int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
 }
 
 int CFennocDoc::BuildMailsByCount(unsigned int count) {
+    const ScopedWaitCursor wait = WaitCursor();
     PageList& all = GetPageList(PAGELIST_ALL);
     all.clear();
     ClearGroups();

@@ -128,10 +128,37 @@ protected:
     ~IDocViews() = default;
 };
 
+// The busy cursor over the application's windows; begin and end nest.
+class IWaitCursor {
+public:
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+protected:
+    ~IWaitCursor() = default;
+};
+
+// The busy cursor from construction to destruction; nothing without one.
+class ScopedWaitCursor {
+public:
+    explicit ScopedWaitCursor(IWaitCursor* cursor) : m_cursor(cursor) {
+        if (m_cursor != nullptr) m_cursor->BeginWaitCursor();
+    }
+    ~ScopedWaitCursor() {
+        if (m_cursor != nullptr) m_cursor->EndWaitCursor();
+    }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+private:
+    IWaitCursor* m_cursor;
+};
+
 // Everything the document is given.
 struct DocServices {
     IDocFrame* frame = nullptr;
     IDocViews* views = nullptr;
     IProgressRunner* progress = nullptr;
     IMessageBox* messages = nullptr;
+    IWaitCursor* waitCursor = nullptr;
 };

@@ -317,6 +317,10 @@ private:
     // when the message arrives.
     static void PostLastPlatformError();
     void ShowError(int code);
+    // The busy cursor while the returned object lives.
+    [[nodiscard]] ScopedWaitCursor WaitCursor() const {
+        return ScopedWaitCursor(m_services.waitCursor);
+    }
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
     // Rebuilds the document from the package just opened; 0, -1 (a pattern

@@ -263,7 +263,10 @@ private:
             if (!dialog.Create(&m_frame)) return false;
             return dialog.ShowModal() == IDOK;
         }
-        void ApplyUnit() override { m_frame.ApplyUnitToRibbon(); }
+        void ApplyUnit() override {
+            m_frame.ApplyUnitToRibbon();
+            m_frame.RefreshGeometryEdits();
+        }
 
         PrintSettingsCallback PrintSettings() override {
             CMainFrame& frame = m_frame;
@@ -353,10 +356,7 @@ private:
             boxes.SetOwner(&dialog);
             return RunDialog(dialog);
         }
-        void RunMailFormGuidance() override {
-            dialogs::CMailFormGuidanceDlg dialog;
-            RunDialog(dialog);
-        }
+        void RunMailFormGuidance() override { CMainFrame::ShowMailFormGuidance(&m_frame); }
         std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
             CPageSpecifyDialog dialog(&m_frame);
             dialog.m_nValue = proposed;

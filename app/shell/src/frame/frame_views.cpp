@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/appstrings.h"
+#include "dialogs/newdocumentdialogs.h"
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/framecommands.h"
@@ -209,6 +210,16 @@ void CMainFrame::CreateViews() {
         RefreshAffixHistory(text, prefix);
     };
     link.isEnvelopeImporting = [this] { return m_bEnvelopeImporting != FALSE; };
+    link.updateContextCategory = [this] { UpdateContextCategoryFromView(); };
+    link.showPositionEdits = [this](bool xDiffers, bool yDiffers, double x, double y) {
+        SetPositionEditTexts(xDiffers, yDiffers, x, y);
+    };
+    link.showSizeEdits = [this](bool widthDiffers, bool heightDiffers, double width,
+                                double height) {
+        SetSizeEditTexts(widthDiffers, heightDiffers, width, height);
+    };
+    link.isPackageDialogUsed = [this] { return m_bPackageDialogUsed; };
+    link.showGuidance = [] { ShowMailFormGuidance(nullptr); };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
@@ -285,6 +296,21 @@ void CMainFrame::Deselect(CDrawObj* object) {
     // The view's selection lets go of the object before it leaves the
     // document.
     if (holds(core.GetMarkSelection()) || holds(core.GetRegionSelection())) core.ClearSelection();
+}
+
+void CMainFrame::UpdateContextCategoryFromView() {
+    if (m_pMainView == nullptr) return;
+    const CMainViewCore& core = m_pMainView->Core();
+    UpdateContextCategory(core.GetMarkSelection(), core.GetRegionSelection());
+}
+
+void CMainFrame::RefreshGeometryEdits() {
+    if (m_pMainView != nullptr) m_pMainView->Core().UpdateGeometryEdits();
+}
+
+void CMainFrame::ShowMailFormGuidance(wxWindow* parent) {
+    dialogs::CMailFormGuidanceDlg dialog;
+    if (dialog.Create(parent)) dialog.ShowModal();
 }
 
 void CMainFrame::ClearMarkSelection() {

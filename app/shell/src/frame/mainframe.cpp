@@ -120,7 +120,7 @@ bool CMainFrame::Create() {
 }
 
 DocServices CMainFrame::Services() {
-    return DocServices{this, this, &m_progress, &m_messages};
+    return DocServices{this, this, &m_progress, &m_messages, this};
 }
 
 void CMainFrame::CreatePanes() {

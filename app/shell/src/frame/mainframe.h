@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <functional>
 #include <memory>
@@ -77,7 +78,7 @@ wxWindow* FindElement(wxWindow* parent, int id);
 
 }  // namespace shell
 
-class CMainFrame : public wxFrame, public IDocFrame, public IDocViews {
+class CMainFrame : public wxFrame, public IDocFrame, public IDocViews, public IWaitCursor {
 public:
     // The frame's members; the window is made by Create, after the document.
     // The address-affix boxes list the application's histories when given.
@@ -115,6 +116,10 @@ public:
                                 PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
     CsvLoad& GetAddressList() override { return *m_pAddressList; }
+
+    // IWaitCursor: the toolkit's busy cursor.
+    void BeginWaitCursor() override { wxBeginBusyCursor(); }
+    void EndWaitCursor() override { wxEndBusyCursor(); }
 
     // Asked when the frame closes, with whether the close may be refused:
     // false keeps it open. The application closes its document here, before
@@ -287,6 +292,13 @@ public:
     void FillAddressFieldCombo() override;
     ENVELOPCALLBACK EnvelopeCallback() const override;
     FORMLAYOUTCALLBACK FormLayoutCallback() const override;
+    // The context category from the main view's selection.
+    void UpdateContextCategoryFromView();
+    // The position and size edits from the main view's selection, in the
+    // frame's unit.
+    void RefreshGeometryEdits();
+    // The mail-form guidance, modal over parent (null: no parent).
+    static void ShowMailFormGuidance(wxWindow* parent);
     // The views; null before Create and after the document closed.
     views::CFennocView* GetMainView() const { return m_pMainView; }
     views::CThumbnailView* GetThumbnailView() const;

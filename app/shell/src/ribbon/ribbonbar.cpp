@@ -97,7 +97,7 @@ const CFennocRibbonContextCaption* CFennocRibbonBar::ContextCaption() const {
 void CFennocRibbonBar::ShowContextCategory(bool show) {
     wxRibbonPage* page = ContextPage();
     if (page == nullptr) return;
-    ShowPage(GetPageNumber(page), show);
+    ShowCategory(static_cast<std::size_t>(GetPageNumber(page)), show);
     if (show) SetActivePage(page);
     Realize();
     Refresh();
@@ -117,7 +117,24 @@ bool CFennocRibbonBar::IsCategoryVisible(std::size_t index) const {
 }
 
 void CFennocRibbonBar::ShowCategory(std::size_t index, bool show) {
-    if (index < GetPageCount()) ShowPage(index, show);
+    if (index >= GetPageCount()) return;
+    ShowPage(index, show);
+    if (!show && GetActivePage() == static_cast<int>(index)) ActivateShownNeighbour(index);
+}
+
+void CFennocRibbonBar::ActivateShownNeighbour(std::size_t index) {
+    for (std::size_t before = index; before-- > 0;) {
+        if (IsPageShown(before)) {
+            SetActivePage(before);
+            return;
+        }
+    }
+    for (std::size_t after = index + 1; after < GetPageCount(); ++after) {
+        if (IsPageShown(after)) {
+            SetActivePage(after);
+            return;
+        }
+    }
 }
 
 wxRibbonPanel* CFennocRibbonBar::GetPanel(std::size_t category, std::size_t panel) {

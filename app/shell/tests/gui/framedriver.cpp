@@ -31,6 +31,7 @@
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "views/areawindow.h"
+#include "views/mainview.h"
 #include "win32/folders.h"
 
 namespace framedriver {
@@ -333,6 +334,23 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
     pointer.MouseUp();
 }
 
+namespace {
+
+void MouseOnPage(views::CFennocView& view, wxEventType type, POINT_2D page) {
+    const POINT_2D client = view.Core().PageToClientPoint(page);
+    windowtest::Mouse(view, type, static_cast<int>(client.x), static_cast<int>(client.y));
+}
+
+}  // namespace
+
+void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to) {
+    MouseOnPage(view, wxEVT_MOTION, from);
+    MouseOnPage(view, wxEVT_LEFT_DOWN, from);
+    MouseOnPage(view, wxEVT_MOTION, to);
+    MouseOnPage(view, wxEVT_LEFT_UP, to);
+    Settle();
+}
+
 void ClickEnabled(wxDialog& dialog, int id) {
     const wxWindow* button = dialog.FindWindow(id);
     if (button != nullptr && !button->IsEnabled()) {
@@ -413,6 +431,27 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
             });
         });
         mailType.ClickCard(1);
+        windowtest::Click(mailType, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+}
+
+void FreshStart::MakeAddressListDocument(const std::filesystem::path& letter,
+                                         const std::filesystem::path& addresses) {
+    WhenOpens<dialogs::CSelMailTypeDialog>([=](dialogs::CSelMailTypeDialog& mailType) {
+        ClickOk<dialogs::CConfirmEncDialog>([=](dialogs::CConfirmEncDialog&) {
+            ChooseFile(letter, [=] {
+                ClickOk<dialogs::CSelMailFormType>([=](dialogs::CSelMailFormType& form) {
+                    form.ClickCard(0);
+                    ChooseFile(addresses, [] {
+                        ClickOk<dialogs::CNewDialog>(
+                            [](dialogs::CNewDialog&) { ClickOk<dialogs::CMailFormGuidanceDlg>(); });
+                    });
+                });
+            });
+        });
+        mailType.ClickCard(0);
         windowtest::Click(mailType, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();

@@ -30,8 +30,9 @@ namespace dialogs {
 class CPropertiesDialog;
 }
 namespace views {
+class CFennocView;
 class CSpecifyAreaView;
-}
+}  // namespace views
 
 namespace shell {
 class AppSession;
@@ -164,6 +165,9 @@ void CloseBox(windowtest::BoxSeen& seen, int button);
 // A drag over the page area (96-DPI pixels of the page) with the display
 // server's pointer, from its top-left to its bottom-right corner.
 void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
+// A drag with the left button over the main view, between two points of
+// its page (96-DPI pixels); then the toolkit settles.
+void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to);
 // A click on a button of the dialog, as a user can give it: a test failure
 // when the button is disabled.
 void ClickEnabled(wxDialog& dialog, int id);
@@ -211,6 +215,11 @@ protected:
     // The start's chain: a variable-mail document of the letters (a PDF),
     // split into mails of two pages and an envelope page each.
     void MakeLetterDocument(const std::filesystem::path& letters);
+    // The start's chain for the address-list pattern: enclosure mail, the
+    // letter, the address list (the chooser's encoding left at the system's
+    // code page), the paper settings and the guidance.
+    void MakeAddressListDocument(const std::filesystem::path& letter,
+                                 const std::filesystem::path& addresses);
 };
 
 }  // namespace framedriver

@@ -83,28 +83,9 @@ protected:
         testsupport::WriteFile(m_dir.path() / "addresses.csv", csv);
     }
 
-    // The start's chain for the address-list pattern: enclosure mail, the
-    // letter, the address list (the chooser's encoding left at the system's
-    // code page), the paper settings and the guidance.
     void MakeAddressListDocument() {
-        WhenOpens<dialogs::CSelMailTypeDialog>([this](dialogs::CSelMailTypeDialog& mailType) {
-            ClickOk<dialogs::CConfirmEncDialog>([this](dialogs::CConfirmEncDialog&) {
-                ChooseFile(m_dir.path() / "letter.pdf", [this] {
-                    ClickOk<dialogs::CSelMailFormType>([this](dialogs::CSelMailFormType& form) {
-                        form.ClickCard(0);
-                        ChooseFile(m_dir.path() / "addresses.csv", [] {
-                            ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
-                                ClickOk<dialogs::CMailFormGuidanceDlg>();
-                            });
-                        });
-                    });
-                });
-            });
-            mailType.ClickCard(0);
-            Click(mailType, wxID_OK);
-        });
-        m_session->RunDueNewDocumentFlow();
-        Settle();
+        FreshStart::MakeAddressListDocument(m_dir.path() / "letter.pdf",
+                                            m_dir.path() / "addresses.csv");
     }
 
     // The top of the form image's page, where its line is, dragged into the
@@ -132,19 +113,8 @@ protected:
     // the tool, and a date mark beside it.
     void PlaceMarks() {
         RibbonCommand(*m_frame, ID_ADDRESS_TOOL);
-        views::CFennocView& view = *m_frame->GetMainView();
-        const POINT_2D from =
-            view.Core().PageToClientPoint({MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)});
-        const POINT_2D to =
-            view.Core().PageToClientPoint({MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
-        const auto at = [&view](wxEventType type, const POINT_2D& point) {
-            windowtest::Mouse(view, type, static_cast<int>(point.x), static_cast<int>(point.y));
-        };
-        at(wxEVT_MOTION, from);
-        at(wxEVT_LEFT_DOWN, from);
-        at(wxEVT_MOTION, to);
-        at(wxEVT_LEFT_UP, to);
-        Settle();
+        DragOnPage(*m_frame->GetMainView(), {MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)},
+                   {MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
 
         // The ribbon holds no command that places a date: the document
         // takes it as a package it opens would give it.

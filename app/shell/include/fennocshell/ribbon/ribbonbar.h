@@ -78,6 +78,8 @@ public:
     // Categories (pages) by index; null or false for an index past the last.
     [[nodiscard]] wxRibbonPage* GetCategory(std::size_t index);
     [[nodiscard]] bool IsCategoryVisible(std::size_t index) const;
+    // A hidden active category takes its panels with it: the nearest shown
+    // category before it (else after it) becomes the active one.
     void ShowCategory(std::size_t index, bool show);
     // A panel of a category by index; null when there is none.
     [[nodiscard]] wxRibbonPanel* GetPanel(std::size_t category, std::size_t panel);
@@ -109,6 +111,7 @@ public:
 
 private:
     void OnContextMenu(wxContextMenuEvent& event);
+    void ActivateShownNeighbour(std::size_t index);
 
     std::unique_ptr<CFennocRibbonContextCaption> m_caption;
     std::map<int, std::shared_ptr<NumEditShared>> m_numEdits;
