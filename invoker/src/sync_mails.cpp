@@ -39,6 +39,10 @@ bool CZT7Invoker::ZT7_DeletePDF() {
     return Call(*this, kFalsePosts, [](PackageHandle) { return DeleteVariableMailPDF(); });
 }
 
+bool CZT7Invoker::ZT7_DeletePagesAndPDF(const unsigned int* ids, int count) {
+    return Call(*this, kFalsePosts, [=](PackageHandle) { return DeletePagesAndPDF(ids, count); });
+}
+
 int CZT7Invoker::ZT7_GetMailCount() {
     return Call(*this, kMinusOnePosts, [](PackageHandle) { return GetMailCount(); });
 }

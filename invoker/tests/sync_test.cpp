@@ -180,6 +180,8 @@ const std::vector<SyncCase>& Cases() {
                   ([](I& i) { return V(i.ZT7_DeleteAllEnvelopeAndPDF()); })),
         SYNC_CASE(DeleteVariableMailPDF, false, true, kPosts,
                   ([](I& i) { return V(i.ZT7_DeletePDF()); })),
+        SYNC_CASE(DeletePagesAndPDF, false, true, kPosts,
+                  ([](I& i) { return V(i.ZT7_DeletePagesAndPDF(nullptr, 2)); }), P(nullptr), N(2)),
         SYNC_CASE(GetMailCount, -1, 0, kPosts, ([](I& i) { return V(i.ZT7_GetMailCount()); })),
         SYNC_CASE(GetMailPageCount, -1, 4, kPosts,
                   ([](I& i) { return V(i.ZT7_GetMailPageCount(2)); }), N(2)),

@@ -44,6 +44,13 @@ struct CsvLoad::Table {
 
 CsvLoad::~CsvLoad() = default;
 
+void CsvLoad::Swap(CsvLoad& other) noexcept {
+    std::swap(m_nSpaceCount, other.m_nSpaceCount);
+    std::swap(m_nSeparatorCount, other.m_nSeparatorCount);
+    m_header.swap(other.m_header);
+    m_rows.swap(other.m_rows);
+}
+
 void CsvLoad::Clear() {
     m_rows.clear();
     m_header.clear();

@@ -151,10 +151,10 @@ BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit
     const bool imported = m_services.progress->Run(task, &param, false, true, nullptr);
     if (imported) {
         (this->*reload)();
+        SetModifiedFlag();
     } else {
         PostLastPlatformError();
     }
     Invoker().ZT7_DeteleImportDoc(param.document);
-    SetModifiedFlag();
     return imported ? TRUE : FALSE;
 }

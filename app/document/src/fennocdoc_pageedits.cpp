@@ -1,8 +1,10 @@
-// Mails built from the page lists, whole kinds of pages emptied, and the
-// page edits of the thumbnail list.
+// Mails built from the page lists, whole kinds of pages emptied or
+// replaced, and the page edits of the thumbnail list.
 #include <algorithm>
 #include <iterator>
+#include <set>
 
+#include "docjobs.h"
 #include "document/fennocdoc.h"
 
 int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
@@ -59,34 +61,92 @@ int CFennocDoc::BuildMailsByCount(unsigned int count) {
     return 1;
 }
 
-BOOL CFennocDoc::DeleteAllMails() {
-    if (!Invoker().ZT7_DeleteAllMail() || !Invoker().ZT7_DeletePDF()) return FALSE;
-    GetPageList(PAGELIST_ALL).clear();
+void CFennocDoc::ResetMails() {
     m_nMailCount = 0;
     m_nCurrentMail = 1;
     m_bMailsSplit = FALSE;
+}
+
+void CFennocDoc::ResetVariableMails() {
+    GetPageList(PAGELIST_ALL).clear();
+    ResetMails();
     m_bHeadExtra = FALSE;
     m_bTailExtra = FALSE;
     Invoker().ZT7_SetVariablePattern(VARIABLEPATTERNTYPE_NONE);
     ClearGroups();
+}
+
+BOOL CFennocDoc::DeleteAllMails() {
+    if (!Invoker().ZT7_DeleteAllMail() || !Invoker().ZT7_DeletePDF()) return FALSE;
+    ResetVariableMails();
     return TRUE;
 }
 
 BOOL CFennocDoc::DeleteAllEnclosures() {
     if (!Invoker().ZT7_DeleteAllEnclosure(0)) return FALSE;
     GetPageList(PAGELIST_ENCLOSURE).clear();
-    m_nMailCount = 0;
-    m_nCurrentMail = 1;
-    m_bMailsSplit = FALSE;
+    ResetMails();
     return TRUE;
 }
 
 BOOL CFennocDoc::DeleteAllEnvelopes() {
     if (!Invoker().ZT7_DeleteAllEnvelopeAndPDF()) return FALSE;
     GetPageList(PAGELIST_ENVELOPE).clear();
-    m_nMailCount = 0;
-    m_nCurrentMail = 1;
-    m_bMailsSplit = FALSE;
+    ResetMails();
+    return TRUE;
+}
+
+BOOL CFennocDoc::ImportVariableMail(const std::u16string& path) {
+    return Import(path, &docjobs::ImportVariableMailTask, 0, &CFennocDoc::ReloadMailPages);
+}
+
+BOOL CFennocDoc::ReplacePages(std::optional<MAILPAGETYPE> kind,
+                              const std::function<BOOL()>& import) {
+    const PageList before = ReadAllPages(*this);
+    const BOOL imported = import();
+    std::vector<UINT> dropped;
+    if (imported != FALSE) {
+        for (const PAGEINFO& page : before) {
+            if (!kind || page.type == *kind) dropped.push_back(page.id);
+        }
+    } else {
+        std::set<UINT> kept;
+        for (const PAGEINFO& page : before) kept.insert(page.id);
+        for (const PAGEINFO& page : ReadAllPages(*this)) {
+            if (kept.count(page.id) == 0) dropped.push_back(page.id);
+        }
+    }
+    if (!dropped.empty()) {
+        Invoker().ZT7_DeletePagesAndPDF(dropped.data(), static_cast<int>(dropped.size()));
+    }
+    return imported;
+}
+
+BOOL CFennocDoc::ReplaceVariableMails(const std::u16string& path) {
+    if (ReplacePages(std::nullopt, [&] { return ImportVariableMail(path); }) == FALSE) {
+        return FALSE;
+    }
+    ResetVariableMails();
+    LoadMailPages(*this);
+    return TRUE;
+}
+
+BOOL CFennocDoc::ReplaceEnclosures(const std::u16string& path, int limit) {
+    if (ReplacePages(MAILPAGETYPE_ENCLOSURE, [&] { return ImportEnclosure(path, limit); }) ==
+        FALSE) {
+        return FALSE;
+    }
+    ResetMails();
+    ReloadEnclosurePages();
+    return TRUE;
+}
+
+BOOL CFennocDoc::ReplaceEnvelopes(const std::u16string& path) {
+    if (ReplacePages(MAILPAGETYPE_ENVELOPE, [&] { return ImportEnvelope(path); }) == FALSE) {
+        return FALSE;
+    }
+    ResetMails();
+    ReloadEnvelopePages();
     return TRUE;
 }
 

@@ -62,6 +62,12 @@ void CPageSequence::LoadMailPages(IPageSource& source) {
     LoadPages(source, m_pageLists[PAGELIST_ALL], source.ZT7_GetMailCount(), kAnyType);
 }
 
+PageList CPageSequence::ReadAllPages(IPageSource& source) {
+    PageList pages;
+    LoadPages(source, pages, source.ZT7_GetMailCount(), kAnyType);
+    return pages;
+}
+
 void CPageSequence::LoadEnclosurePages(IPageSource& source) {
     LoadPages(source, m_pageLists[PAGELIST_ENCLOSURE], 1, MAILPAGETYPE_ENCLOSURE);
 }

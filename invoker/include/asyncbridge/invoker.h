@@ -112,6 +112,7 @@ public:
     bool ZT7_DeleteAllEnclosure(int skipFirstMail);
     bool ZT7_DeleteAllEnvelopeAndPDF();
     bool ZT7_DeletePDF();
+    bool ZT7_DeletePagesAndPDF(const unsigned int* ids, int count);
     int ZT7_GetMailCount();
     int ZT7_GetMailPageCount(int mail);
     bool ZT7_SetEnclosurePageTray(int page, INPUTTRAY tray);

@@ -298,6 +298,9 @@ bool DeleteAllEnvelopeAndPDF() {
 bool DeleteVariableMailPDF() {
     return FAKE_CALL(DeleteVariableMailPDF);
 }
+bool DeletePagesAndPDF(const UINT* ids, int count) {
+    return FAKE_CALL(DeletePagesAndPDF, ids, count);
+}
 int GetVariableMailPageCount() {
     return FAKE_CALL(GetVariableMailPageCount);
 }

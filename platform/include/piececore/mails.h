@@ -34,6 +34,11 @@ PIECECORE_API bool DeleteAllEnclosure(int skipFirstMail);
 PIECECORE_API bool DeleteAllEnvelopeAndPDF();
 // Removes every PDF source of the package.
 PIECECORE_API bool DeleteVariableMailPDF();
+// Deletes the pages with these ids from every mail, then each mail after
+// mail 0 that they leave empty, and removes the PDF sources the deleted
+// pages showed unless a page left shows them. Null ids with a count above 0,
+// or a negative count: (1, 4), nothing deleted.
+PIECECORE_API bool DeletePagesAndPDF(const UINT* ids, int count);
 
 // The pages of all mails; -1 on failure.
 PIECECORE_API int GetVariableMailPageCount();

@@ -2,6 +2,9 @@
 // the bulk deletions of pages and PDF sources.
 #include "mails/mails.h"
 
+#include <set>
+#include <string>
+
 #include "mails/pages.h"
 #include "package/packagecall.h"
 #include "package/packagecontext.h"
@@ -100,6 +103,36 @@ bool DeleteEnvelopesOf(IMailList& mails, LONG i, LONG& deleted, TaskText& lastSo
     if (position == 0) return true;
     if (!PackageOk(mails.DeleteMail(position))) return false;
     ++deleted;
+    return true;
+}
+
+using SourceNames = std::set<std::u16string>;
+
+// Adds the name of the source a page shows (none: nothing) to names.
+void CollectSource(IPageBase& page, SourceNames& names) {
+    TaskText name;
+    if (ReadPageSourceName(page, SourceNameFailure::Quiet, name) && name) names.emplace(name.get());
+}
+
+// Deletes the pages of a mail whose ids are doomed, collecting the sources
+// they showed; the pages that stay add theirs to kept. deleted tells whether
+// the mail lost a page.
+bool DeleteDoomedPages(IMail& mail, const std::set<ULONG>& doomed, SourceNames& dropped,
+                       SourceNames& kept, bool& deleted) {
+    LONG pages = 0;
+    if (!PackageOk(mail.GetPageCount(&pages))) return false;
+    for (LONG index = pages - 1; index >= 0; --index) {
+        const IPageBasePtr page = PageAt(mail, index);
+        ULONG id = 0;
+        if (!page || !PackageOk(page->GetId(&id))) return false;
+        if (doomed.count(id) == 0) {
+            CollectSource(*page, kept);
+            continue;
+        }
+        CollectSource(*page, dropped);
+        if (!PackageOk(mail.DeletePageById(id))) return false;
+        deleted = true;
+    }
     return true;
 }
 
@@ -207,6 +240,29 @@ bool DeleteVariableMailPDF() {
             !PackageOk(DeletePdfSource(*sources, name ? name.get() : u""))) {
             return false;
         }
+    }
+    return true;
+}
+
+bool DeletePagesAndPDF(const UINT* ids, int count) {
+    if (count < 0 || (ids == nullptr && count > 0)) return RefuseArgument();
+    const IMailListPtr mails = CurrentMailList();
+    if (!mails) return false;
+    LONG mailCount = 0;
+    if (!PackageOk(mails->GetCount(&mailCount))) return false;
+    const std::set<ULONG> doomed(ids, ids + count);
+    SourceNames dropped;
+    SourceNames kept;
+    for (LONG index = mailCount - 1; index >= 0; --index) {
+        const IMailPtr mail = MailAt(*mails, index);
+        bool deleted = false;
+        if (!mail || !DeleteDoomedPages(*mail, doomed, dropped, kept, deleted)) return false;
+        LONG left = 0;
+        if (!deleted || index == 0 || !PackageOk(mail->GetPageCount(&left))) continue;
+        if (left == 0 && !PackageOk(mails->DeleteMail(index))) return false;
+    }
+    for (const std::u16string& name : dropped) {
+        if (kept.count(name) == 0) DropPdfSource(name.c_str());
     }
     return true;
 }

@@ -53,6 +53,7 @@ const std::vector<ExportCase>& MailExports() {
         {"DeleteAllEnclosure", [] { return DeleteAllEnclosure(0); }},
         {"DeleteAllEnvelopeAndPDF", [] { return DeleteAllEnvelopeAndPDF(); }},
         {"DeleteVariableMailPDF", [] { return DeleteVariableMailPDF(); }},
+        {"DeletePagesAndPDF", [] { return DeletePagesAndPDF(nullptr, 0); }},
         {"GetVariableMailPageCount", [] { return GetVariableMailPageCount() != -1; }},
     };
     return cases;
@@ -236,6 +237,44 @@ TEST_F(MailsTest, DeleteAllEnvelopeAndPdfRemovesOnlyAnEnvelopePagesSource) {
             EXPECT_EQ(SourceNames(), (Names{u"letters", u"last"}));
         }
     }
+}
+
+// Old envelopes next to new ones: the old pages go with the mails they
+// leave empty and their source; a source a page still shows stays.
+TEST_F(MailsTest, DeletePagesAndPdfTakesThePagesTheMailsTheyEmptyAndTheirSource) {
+    const IPdfSourcePtr letters = AddSource(u"letters");
+    const IPdfSourcePtr old = AddSource(u"old");
+    const IPdfSourcePtr fresh = AddSource(u"new");
+    MakeMail({ENC}, letters);
+    MakePage(0, ENV, old);
+    MakePage(0, ENV, fresh);
+    MakeMail({ENV}, old);
+    MakeMail({ENV}, old);
+    MakeMail({}, nullptr);  // empty before: stays
+    MakePage(1, ENV, fresh);
+    const ULONG kept = PageIds(0)[0];
+    std::vector<UINT> ids{static_cast<UINT>(PageIds(0)[1]), static_cast<UINT>(PageIds(1)[0]),
+                          static_cast<UINT>(PageIds(2)[0])};
+
+    EXPECT_TRUE(DeletePagesAndPDF(ids.data(), static_cast<int>(ids.size())));
+    EXPECT_EQ(TakeError(), kNoError);
+    EXPECT_EQ(MailCount(), 3);
+    EXPECT_EQ(Kinds(0), (KindList{ENC, ENV}));
+    EXPECT_EQ(Kinds(1), KindList{ENV});
+    EXPECT_EQ(Kinds(2), KindList{});
+    EXPECT_EQ(PageIds(0)[0], kept);
+    EXPECT_EQ(SourceNames(), (Names{u"letters", u"new"}));
+
+    // The letters' source stays while one of its pages does.
+    MakePage(1, ENC, letters);
+    ids = {static_cast<UINT>(kept)};
+    EXPECT_TRUE(DeletePagesAndPDF(ids.data(), 1));
+    EXPECT_EQ(SourceNames(), (Names{u"letters", u"new"}));
+    EXPECT_FALSE(DeletePagesAndPDF(nullptr, 1));
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT));
+    EXPECT_FALSE(DeletePagesAndPDF(ids.data(), -1));
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT));
+    EXPECT_EQ(Kinds(1), (KindList{ENV, ENC}));
 }
 
 TEST_F(MailsTest, DeleteAllEnvelopeAndPdfFailures) {

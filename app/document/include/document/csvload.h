@@ -46,6 +46,8 @@ public:
     // case: after an error, the rows read before the failing record.
     CSVERROR Load(const WCHAR* path, STRING_CODE code);
     void Clear();
+    // Trades contents with other.
+    void Swap(CsvLoad& other) noexcept;
 
     // Cuts a record at its commas: 0, 1 for a record without a comma, 6 for
     // a quote out of place. Quotes around a field are taken off, a doubled

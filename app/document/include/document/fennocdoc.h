@@ -222,6 +222,16 @@ public:
     BOOL DeleteAllMails();
     BOOL DeleteAllEnclosures();
     BOOL DeleteAllEnvelopes();
+    // A document imported as the variable mails' pages; TRUE when the job
+    // succeeded.
+    BOOL ImportVariableMail(const std::u16string& path);
+    // Replacing imports: the new pages join the package beside the old ones,
+    // which go with their PDF (every page for the variable mails) only once
+    // the job succeeded; a failed job's pages are taken back, leaving the
+    // package and the page lists as they were. TRUE when the job succeeded.
+    BOOL ReplaceVariableMails(const std::u16string& path);
+    BOOL ReplaceEnclosures(const std::u16string& path, int limit);
+    BOOL ReplaceEnvelopes(const std::u16string& path);
     // Page edits of the thumbnail list: enclosure pages deleted, or moved
     // before a target page (-1: to the end) or to a position (from 1) of the
     // first mail, in the package and in every mail group.
@@ -342,6 +352,15 @@ private:
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
                 void (CFennocDoc::*reload)());
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
+    void ReloadMailPages() { LoadMailPages(*this); }
+    // Runs import, which adds pages to the package. Its success drops the
+    // pages of kind (none: of every kind) that were there before, its failure
+    // the pages it added; the job's result.
+    BOOL ReplacePages(std::optional<MAILPAGETYPE> kind, const std::function<BOOL()>& import);
+    // The mail members as a package without mails of one kind has them; for
+    // the variable mails also their pages, parts and groups.
+    void ResetMails();
+    void ResetVariableMails();
     class MailSplit;
     // The text of an area of a page (line breaks removed, trimmed); none
     // when the page has no text there or cannot be read.

@@ -91,6 +91,8 @@ public:
     void LoadEnclosurePages(IPageSource& source);  // list 2, mail 0's enclosure pages
     void LoadEnvelopePages(IPageSource& source);   // list 3, every envelope page
     void LoadFormImages(IPageSource& source);      // list 4
+    // Every page of every mail, in order, the lists left as they are.
+    PageList ReadAllPages(IPageSource& source);
 
     // Deletes every group; always TRUE (the group vector lives with the object).
     BOOL ClearGroups();

@@ -298,6 +298,90 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     doc->OnCloseDocument();
 }
 
+std::vector<UINT> IdsOf(const PageList& pages) {
+    std::vector<UINT> ids;
+    for (const PAGEINFO& page : pages) ids.push_back(page.id);
+    return ids;
+}
+
+// Replaced pages stand where a first import puts them, in a package saved
+// and opened again; a file that cannot be imported changes nothing.
+TEST_F(DocumentOnPlatform, ReplacedPagesStandWhereAFirstImportPutsThem) {
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 3));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "envelopes.pdf", 2));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "reply.pdf", 2));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "more envelopes.pdf", 3));
+    const std::u16string package = Path("replaced.vqd");
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        doc->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(invoker.ZT7_AddMail());
+        ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        const std::vector<UINT> envelopes = IdsOf(doc->GetPageList(PAGELIST_ENVELOPE));
+        doc->SetModifiedFlag(FALSE);
+        PostedErrors();
+
+        EXPECT_EQ(doc->ReplaceEnvelopes(Path("missing.pdf")), FALSE);
+        EXPECT_FALSE(PostedErrors().empty());
+        EXPECT_EQ(doc->IsModified(), FALSE);
+        EXPECT_EQ(IdsOf(doc->GetPageList(PAGELIST_ENVELOPE)), envelopes);
+        EXPECT_EQ(invoker.ZT7_GetMailCount(), 2);
+
+        ASSERT_EQ(doc->ReplaceEnvelopes(Path("more envelopes.pdf")), TRUE);
+        ASSERT_EQ(doc->ReplaceEnclosures(Path("reply.pdf"), 8), TRUE);
+        EXPECT_TRUE(PostedErrors().empty());
+        const std::vector<UINT> replaced = IdsOf(doc->GetPageList(PAGELIST_ENVELOPE));
+        ASSERT_EQ(replaced.size(), 3u);
+        EXPECT_TRUE(std::none_of(replaced.begin(), replaced.end(), [&](UINT id) {
+            return std::find(envelopes.begin(), envelopes.end(), id) != envelopes.end();
+        }));
+        // Mail 0: the enclosures and the first envelope; each other mail one
+        // envelope.
+        EXPECT_EQ(invoker.ZT7_GetMailCount(), 3);
+        EXPECT_EQ(invoker.ZT7_GetMailPageCount(0), 3);
+        EXPECT_EQ(invoker.ZT7_GetMailPageCount(1), 1);
+        EXPECT_EQ(invoker.ZT7_GetMailPageCount(2), 1);
+        EXPECT_EQ(doc->IsModified(), TRUE);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+    EXPECT_EQ(doc->GetPageList(PAGELIST_ENCLOSURE).size(), 2u);
+    EXPECT_EQ(doc->GetPageList(PAGELIST_ENVELOPE).size(), 3u);
+    EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailCount(), 3);
+    doc->OnCloseDocument();
+}
+
+// New variable mails in place of split ones: one run of unassigned pages.
+TEST_F(DocumentOnPlatform, ReplacedMailsAreOneRunOfTheNewPages) {
+    const std::u16string package = Path("mailing.vqd");
+    ASSERT_NO_FATAL_FAILURE(MakeMailing(package));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 3));
+    const std::unique_ptr<CFennocDoc> doc = OpenSplitMailing(package);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->ReplaceVariableMails(Path("letter.pdf")), TRUE);
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    EXPECT_EQ(invoker.ZT7_GetMailCount(), 1);
+    EXPECT_EQ(invoker.ZT7_GetMailPageCount(0), 3);
+    EXPECT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 3u);
+    EXPECT_EQ(doc->GetGroupCount(), 0u);
+    EXPECT_EQ(doc->m_nMailCount, 0);
+    for (const PAGEINFO& page : doc->GetPageList(PAGELIST_ALL)) {
+        EXPECT_EQ(page.type, MAILPAGETYPE_UNASSIGNED);
+    }
+    EXPECT_TRUE(PostedErrors().empty());
+    doc->OnCloseDocument();
+}
+
 // A block placed, moved and resized with the mouse tools is stored as it
 // was left: a new document opening the saved package finds it there.
 TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {

@@ -1,6 +1,4 @@
 // The envelope and address-list imports.
-#include <algorithm>
-
 #include "asyncbridge/invoker.h"
 #include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
@@ -9,13 +7,6 @@
 #include "win32/text.h"
 
 namespace commands {
-namespace {
-
-CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
-
-}  // namespace
 
 void ReportLastError() {
     unsigned int category = 0;
@@ -42,11 +33,9 @@ int FrameCommands::CountImportPages(const std::u16string& path) {
 
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
     if (CountImportPages(path) <= 0) return false;
-    if (!m_content.noEnvelope) {
-        if (m_doc.DeleteAllEnvelopes() == FALSE) return false;
-        m_content.noEnvelope = true;
-    }
-    m_doc.ImportEnvelope(path);
+    const BOOL imported =
+        m_content.noEnvelope ? m_doc.ImportEnvelope(path) : m_doc.ReplaceEnvelopes(path);
+    if (imported == FALSE) return false;
     m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
     return !m_content.noEnvelope;
 }
@@ -75,8 +64,7 @@ void FrameCommands::OnImportEnvelope() {
 }
 
 void FrameCommands::OnImportAddressList() {
-    const bool replacing = !m_content.noAddressList;
-    if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
+    if (!m_content.noAddressList && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
     m_content.importCancelled = false;
     std::u16string path;
     STRING_CODE encoding = STRING_CODE_ANSI;
@@ -85,21 +73,17 @@ void FrameCommands::OnImportAddressList() {
         return;
     }
     m_content.addressEncoding = encoding;
-    // The file is read on the side first: a file that cannot be read leaves
-    // the list, the package's CSV and the views as they were.
-    {
-        CsvLoad probe;
-        const CSVERROR result = probe.Load(path.c_str(), encoding);
-        if (result != CSVERROR_NONE) {
-            m_frame.ShowError(AddressReadError(result));
-            return;
-        }
-    }
-    if (!ImportAddressCsv(path, encoding, replacing) ||
-        m_addresses.Load(path.c_str(), encoding) != CSVERROR_NONE) {
-        DropAddressList();
+    // The file is read on the side and the package takes it in place of its
+    // CSV: a file that cannot be read or a failed job leaves the list, the
+    // package's CSV and the views as they were.
+    CsvLoad read;
+    const CSVERROR result = read.Load(path.c_str(), encoding);
+    if (result != CSVERROR_NONE) {
+        m_frame.ShowError(AddressReadError(result));
         return;
     }
+    if (!ImportAddressCsv(path, encoding)) return;
+    m_addresses.Swap(read);
     m_content.noAddressList = false;
     m_doc.m_nCurrentAddress = 0;
     m_frame.FillAddressFieldCombo();
@@ -109,30 +93,15 @@ void FrameCommands::OnImportAddressList() {
     if (m_content.editMode == 1) m_content.editMode = 0;
 }
 
-bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding,
-                                     bool replacing) {
-    if (replacing) {
-        Invoker().ZT7_DeleteAddressCsv();
-        m_doc.SetModifiedFlag();
-    }
+bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding) {
     const ImportRecord record(path);
     docjobs::AddressCsvParam param{record.handle(), encoding};
-    const bool imported =
-        m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr);
-    if (!imported) ReportLastError();
+    if (!m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr)) {
+        ReportLastError();
+        return false;
+    }
     m_doc.SetModifiedFlag();
-    return imported;
-}
-
-// The package holds no address CSV: neither do the frame and the views.
-void FrameCommands::DropAddressList() {
-    m_frame.HideAddressPane();
-    m_content.editMode = 0;
-    m_content.noAddressList = true;
-    m_addresses.Clear();
-    m_frame.ShowMailNavigation(false, false, false);
-    m_doc.UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
-    m_doc.UpdateAllViews(HINT_MAILS_CHANGED, nullptr);
+    return true;
 }
 
 void FrameCommands::KeepMarksOfColumns(int columns) {
@@ -207,26 +176,15 @@ bool FrameCommands::ImportVariableMailOnce() {
     return true;
 }
 
-// The old mails go only once the file is known to bring pages.
+// The old mails go only once the new ones are in.
 bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
     if (CountImportPages(path) <= 0) return false;
-    if (replacing) {
-        if (m_doc.DeleteAllMails() == FALSE) return true;
-        m_content.editMode = 0;
-        m_content.noVariableMail = true;
-        m_frame.HideMailNavigation();
-    }
-    const ImportRecord record(path);
-    docjobs::ImportParam param{record.handle(), true, 0};
-    const bool imported =
-        m_progress.Run(&docjobs::ImportVariableMailTask, &param, false, true, nullptr);
-    if (imported) {
-        m_doc.LoadMailPages();
-    } else {
-        ReportLastError();
-    }
-    m_doc.SetModifiedFlag();
-    return imported;
+    if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
+    if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
+    m_content.editMode = 0;
+    m_content.noVariableMail = true;
+    m_frame.HideMailNavigation();
+    return true;
 }
 
 void FrameCommands::OnImportEnclosure() {
@@ -258,11 +216,9 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
         m_frame.ShowError(ERR_FILE_IN_USE);
         return false;
     }
-    if (!m_content.noEnclosure) {
-        if (m_doc.DeleteAllEnclosures() == FALSE) return false;
-        m_content.noEnclosure = true;
-    }
-    m_doc.ImportEnclosure(path, limit);
+    const BOOL imported = m_content.noEnclosure ? m_doc.ImportEnclosure(path, limit)
+                                                : m_doc.ReplaceEnclosures(path, limit);
+    if (imported == FALSE) return false;
     m_content.noEnclosure = m_doc.GetPageList(PAGELIST_ENCLOSURE).empty();
     return !m_content.noEnclosure;
 }

@@ -1,6 +1,8 @@
 // The envelope import, the envelope image and the address-list import: the
 // document keeps what it holds until what replaces it is there.
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,21 +14,45 @@ namespace {
 
 using ErrorPairs = std::vector<std::pair<int, int>>;
 
-// One mail in the package whose pages are read with id 100 + page number;
-// an envelope import appends the file's pages, which the platform counts.
-class EnvelopeTest : public CommandTest {
+// One mail in the package, whose pages keep their ids. An import adds the
+// file's pages as the platform does; a job that fails late has added one
+// page before it fails.
+class ImportTest : public CommandTest {
 protected:
+    struct Page {
+        UINT id;
+        MAILPAGETYPE kind;
+        bool operator==(const Page&) const = default;
+    };
+    using Pages = std::vector<Page>;
+
     void SetUp() override {
         CommandTest::SetUp();
-        FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0x1D0C));
-        doc_test::FakeMailOfKinds(m_kinds);
-        FAKE_ON_CALL(ImportToEnvelop, [this](void*, bool, ProgressCallback) {
-            m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
-                           MAILPAGETYPE_ENVELOPE);
-            return m_filePages > 0;
+        FAKE_ON_CALL(CreateImportDoc, [this](const WCHAR* path) -> void* {
+            if (m_missing.count(path) != 0) {
+                fakeplatform::SetError(6, 2);
+                return nullptr;
+            }
+            return reinterpret_cast<void*>(0x1D0C);
         });
-        FAKE_ON_CALL(DeleteAllEnvelopeAndPDF, [this] {
-            std::erase(m_kinds, MAILPAGETYPE_ENVELOPE);
+        FakePackage();
+        FAKE_RESULT(SetVariablePattern, true);
+        FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
+            *duplex = DUPLEXTYPE_NONE;
+            return true;
+        });
+        FAKE_ON_CALL(ImportToEnvelop, [this](void*, bool, ProgressCallback) {
+            return Import(MAILPAGETYPE_ENVELOPE, false);
+        });
+        FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int, ProgressCallback) {
+            return Import(MAILPAGETYPE_ENCLOSURE, true);
+        });
+        FAKE_ON_CALL(ImportToVariableMail, [this](void*, bool, ProgressCallback) {
+            return Import(MAILPAGETYPE_UNASSIGNED, true);
+        });
+        FAKE_ON_CALL(DeletePagesAndPDF, [this](const UINT* ids, int count) {
+            const std::set<UINT> dropped(ids, ids + count);
+            std::erase_if(m_pages, [&](const Page& page) { return dropped.count(page.id) != 0; });
             return true;
         });
         m_doc->SetPrinterEnumerator([](PrinterList& printers) {
@@ -36,65 +62,120 @@ protected:
         // The job leaves its file when it succeeds.
         FAKE_ON_CALL(PrintEnvImage, [this](PrintProgressCallback, WCHAR*,
                                            const std::vector<COMPOSEENVIMAGEATTRIBUTE>*) {
-            if (m_jobOk)
-                m_commandFrame.files.insert(kImage);
-            else
-                fakeplatform::SetError(3, 12);
+            if (m_jobOk && m_leavesFile) m_commandFrame.files.insert(kImage);
+            if (!m_jobOk) fakeplatform::SetError(3, 12);
             return m_jobOk;
         });
-        FAKE_ON_CALL(GetImportPageCount, [this](void*) {
+        FAKE_ON_CALL(GetImportPageCount, [this](void* doc) {
+            if (doc == nullptr) {
+                fakeplatform::SetError(1, 4);
+                return 0;
+            }
             if (m_filePages == 0) fakeplatform::SetError(3, 13);
             return m_filePages;
         });
     }
 
-    // The package and the frame with enclosures or not and envelopes or not.
+    // The package's pages read as one mail.
+    void FakePackage() {
+        FAKE_RESULT(GetMailCount, 1);
+        FAKE_RESULT(DeletePageAttributeObj, true);
+        FAKE_ON_CALL(GetMailPageCount, [this](int) { return static_cast<int>(m_pages.size()); });
+        FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+            return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+        });
+        FAKE_ON_CALL(GetPageAttributeM, [this](PageAttributeObj* object, UINT& id, int& value,
+                                               MAILPAGETYPE& kind, int&) {
+            const Page& page = m_pages.at(reinterpret_cast<std::uintptr_t>(object) - 1);
+            id = page.id;
+            value = 0;
+            kind = page.kind;
+            return true;
+        });
+    }
+    // The chosen file's pages; -1: two, and the import fails late.
+    void FileOf(int pages) {
+        m_importFails = pages < 0;
+        m_filePages = m_importFails ? 2 : pages;
+    }
+    bool Import(MAILPAGETYPE kind, bool atFront) {
+        const int added = m_importFails ? 1 : m_filePages;
+        for (int i = 0; i < added; ++i) {
+            const Page page{m_nextId++, kind};
+            m_pages.insert(atFront ? m_pages.begin() + i : m_pages.end(), page);
+        }
+        if (m_importFails) fakeplatform::SetError(3, 15);
+        return !m_importFails;
+    }
+
+    // The package and the frame with enclosures or not and envelopes or not,
+    // the document unmodified.
     void Arrange(bool enclosures, bool envelopes) {
-        m_kinds.clear();
-        if (enclosures) m_kinds.push_back(MAILPAGETYPE_ENCLOSURE);
-        if (envelopes) m_kinds.push_back(MAILPAGETYPE_ENVELOPE);
+        m_pages.clear();
+        if (enclosures) m_pages.push_back({m_nextId++, MAILPAGETYPE_ENCLOSURE});
+        if (envelopes) m_pages.push_back({m_nextId++, MAILPAGETYPE_ENVELOPE});
         m_doc->LoadEnclosurePages();
         m_doc->GetPageList(PAGELIST_ENVELOPE).clear();
         if (envelopes) {
             m_doc->GetPageList(PAGELIST_ENVELOPE)
-                .push_back(
-                    {static_cast<UINT>(100 + m_kinds.size()), 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
+                .push_back({m_pages.back().id, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
+        m_doc->SetModifiedFlag(FALSE);
         m_content = {};
         m_content.noEnclosure = !enclosures;
         m_content.noEnvelope = !envelopes;
         m_commandFrame = {};
         m_views.hints.clear();
+        m_importFails = false;
         PostedErrors();
     }
-    std::size_t Calls(const char* name) { return fakeplatform::CallsOf(name).size(); }
+    std::vector<MAILPAGETYPE> PackageKinds() const {
+        std::vector<MAILPAGETYPE> kinds;
+        for (const Page& page : m_pages) kinds.push_back(page.kind);
+        return kinds;
+    }
+    // Whether every page of before is still in the package.
+    bool Holds(const Pages& before) const {
+        return std::all_of(before.begin(), before.end(), [this](const Page& page) {
+            return std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end();
+        });
+    }
     std::size_t EnvelopePages() { return m_doc->GetPageList(PAGELIST_ENVELOPE).size(); }
 
     static constexpr char16_t kImage[] = u"/tmp/env/tmpEnvImage.pdf";
-    std::vector<MAILPAGETYPE> m_kinds;
+    Pages m_pages;
+    UINT m_nextId = 100;
+    std::set<std::u16string> m_missing;
     int m_filePages = 1;
     bool m_jobOk = true;
+    bool m_leavesFile = true;
+    bool m_importFails = false;
 };
 
-TEST_F(EnvelopeTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceItIsThere) {
+constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
+constexpr MAILPAGETYPE VM = MAILPAGETYPE_UNASSIGNED;
+using KindList = std::vector<MAILPAGETYPE>;
+
+TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
+    enum Job { kFails, kNoFile, kDone };
     const struct {
         const char* name;
         bool enclosures;
         bool envelopes;
-        bool jobOk;
+        Job job;
         int filePages;
-        std::size_t deletes;
-        std::size_t imports;
-        std::size_t envelopePages;
+        KindList kinds;  // of the package after
         ErrorPairs posted;
-        std::vector<bool> navigations;
         int mails;
     } rows[] = {
-        // A failed job changes nothing.
-        {"job fails", true, true, false, 1, 0, 0, 1, {{3, 12}}, {}, 0},
-        {"job leaves no pages", true, true, true, 0, 0, 0, 1, {{3, 13}}, {}, 0},
-        {"replaced, one mail per address", true, true, true, 2, 1, 1, 2, {}, {true}, 3},
-        {"first envelopes, no enclosures", false, false, true, 1, 0, 1, 1, {}, {}, 0},
+        // Nothing that fails changes the package or the document.
+        {"job fails", true, true, kFails, 1, {ENC, ENV}, {{3, 12}}, 0},
+        {"job leaves no file", true, true, kNoFile, 1, {ENC, ENV}, {{6, 2}, {1, 4}}, 0},
+        {"file without pages", true, true, kDone, 0, {ENC, ENV}, {{3, 13}}, 0},
+        {"import fails late", true, true, kDone, -1, {ENC, ENV}, {{3, 15}}, 0},
+        {"replaced, one mail per address", true, true, kDone, 2, {ENC, ENV, ENV}, {}, 3},
+        {"first envelopes, no enclosures", false, false, kDone, 1, {ENV}, {}, 0},
     };
     m_frame.addresses.AppendRow(1);
     m_frame.addresses.AppendRow(2);
@@ -102,29 +183,34 @@ TEST_F(EnvelopeTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceItIsThere) 
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(row.enclosures, row.envelopes);
-        m_jobOk = row.jobOk;
-        m_filePages = row.filePages;
+        m_jobOk = row.job != kFails;
+        m_leavesFile = row.job == kDone;
+        FileOf(row.filePages);
+        if (!m_leavesFile) m_missing.insert(kImage);
         m_doc->m_nMailCount = 0;
         m_commandFrame.files.insert(kImage);  // left by an earlier run
-        const std::size_t deletes = Calls("DeleteAllEnvelopeAndPDF");
-        const std::size_t imports = Calls("ImportToEnvelop");
+        const Pages before = m_pages;
         Commands().OnCreateEnvelopeImage();
-        EXPECT_EQ(Calls("DeleteAllEnvelopeAndPDF") - deletes, row.deletes);
-        EXPECT_EQ(Calls("ImportToEnvelop") - imports, row.imports);
-        EXPECT_EQ(EnvelopePages(), row.envelopePages);
-        EXPECT_EQ(m_content.noEnvelope, row.envelopePages == 0);
+        m_missing.clear();
+        EXPECT_EQ(PackageKinds(), row.kinds);
+        const bool imported = row.posted.empty();
+        EXPECT_EQ(Holds(before), !(imported && row.envelopes));
+        EXPECT_EQ(EnvelopePages(),
+                  static_cast<std::size_t>(std::count(row.kinds.begin(), row.kinds.end(), ENV)));
+        EXPECT_EQ(m_content.noEnvelope, EnvelopePages() == 0);
         EXPECT_EQ(PostedErrors(), row.posted);
-        EXPECT_EQ(m_commandFrame.mailNavigations, row.navigations);
+        EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
         EXPECT_EQ(m_doc->m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.insertToolEnds, 1);
+        EXPECT_EQ(m_doc->IsModified() != FALSE, imported);
         // The earlier file is gone; a new one stays only when it was not
         // imported.
-        EXPECT_EQ(m_commandFrame.files.count(kImage), row.jobOk && row.imports == 0 ? 1u : 0u);
+        EXPECT_EQ(m_commandFrame.files.count(kImage), m_leavesFile && !imported ? 1u : 0u);
         EXPECT_FALSE(m_progress.hung);
     }
 }
 
-TEST_F(EnvelopeTest, AnEnvelopeImportReplacesThePagesOnlyWithAFileThatHasPages) {
+TEST_F(ImportTest, AnEnvelopeImportReplacesThePagesOnlyOnceTheNewOnesAreIn) {
     const std::u16string file = u"/in/envelopes.pdf";
     const struct {
         const char* name;
@@ -132,41 +218,42 @@ TEST_F(EnvelopeTest, AnEnvelopeImportReplacesThePagesOnlyWithAFileThatHasPages) 
         std::deque<bool> answers;
         bool held;
         int filePages;
-        std::size_t deletes;
-        std::size_t envelopePages;
         std::vector<int> errors;
-        bool cancelled;
-        std::vector<bool> navigations;
+        ErrorPairs posted;
+        bool replaced;
     } rows[] = {
-        {"declined", {file}, {false}, false, 1, 0, 1, {}, false, {}},
-        {"dialog cancelled", {}, {true}, false, 1, 0, 1, {}, true, {}},
-        {"file in use", {file}, {true}, true, 1, 0, 1, {ERR_FILE_IN_USE}, false, {}},
-        // The old pages stay when the new file brings none.
-        {"file without pages", {file}, {true}, false, 0, 0, 1, {}, false, {}},
-        {"replaced", {file}, {true}, false, 2, 1, 2, {}, false, {true}},
+        {"declined", {file}, {false}, false, 1, {}, {}, false},
+        {"dialog cancelled", {}, {true}, false, 1, {}, {}, false},
+        {"file in use", {file}, {true}, true, 1, {ERR_FILE_IN_USE}, {}, false},
+        {"file without pages", {file}, {true}, false, 0, {}, {{3, 13}}, false},
+        {"import fails late", {file}, {true}, false, -1, {}, {{3, 15}}, false},
+        {"replaced", {file}, {true}, false, 2, {}, {}, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(true, true);
-        m_filePages = row.filePages;
+        FileOf(row.filePages);
         m_commandFrame.choices = row.choices;
         m_commandFrame.answers = row.answers;
         if (row.held) m_commandFrame.held.insert(file);
-        const std::size_t deletes = Calls("DeleteAllEnvelopeAndPDF");
+        const Pages before = m_pages;
         Commands().OnImportEnvelope();
         EXPECT_EQ(m_commandFrame.questions, std::vector<UINT>{commands::ASK_REPLACE_ENVELOPES});
-        EXPECT_EQ(Calls("DeleteAllEnvelopeAndPDF") - deletes, row.deletes);
-        EXPECT_EQ(EnvelopePages(), row.envelopePages);
+        EXPECT_EQ(PackageKinds(), (row.replaced ? KindList{ENC, ENV, ENV} : KindList{ENC, ENV}));
+        EXPECT_EQ(Holds(before), !row.replaced);
+        EXPECT_EQ(EnvelopePages(), row.replaced ? 2u : 1u);
         EXPECT_FALSE(m_content.noEnvelope);
         EXPECT_EQ(m_commandFrame.errors, row.errors);
-        EXPECT_EQ(m_content.importCancelled, row.cancelled);
-        EXPECT_EQ(m_commandFrame.mailNavigations, row.navigations);
+        EXPECT_EQ(PostedErrors(), row.posted);
+        EXPECT_EQ(m_content.importCancelled, row.choices.empty());
+        EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.replaced ? 1 : 0, true));
+        EXPECT_EQ(m_doc->IsModified() != FALSE, row.replaced);
     }
 }
 
 // The first envelopes of a document shown at a zoom other than 50 set the
 // frame's flag while the mails are rebuilt; it is clear after the import.
-TEST_F(EnvelopeTest, TheFirstEnvelopesAtAnotherZoomSetTheImportingFlagForTheRebuild) {
+TEST_F(ImportTest, TheFirstEnvelopesAtAnotherZoomSetTheImportingFlagForTheRebuild) {
     const struct {
         const char* name;
         bool envelopes;
@@ -195,45 +282,26 @@ TEST_F(EnvelopeTest, TheFirstEnvelopesAtAnotherZoomSetTheImportingFlagForTheRebu
 
 // A variable-mail document of two pages; the file's pages come in as its
 // mails' pages.
-TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {
-    FAKE_ON_CALL(ImportToVariableMail, [this](void*, bool, ProgressCallback) {
-        m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
-                       MAILPAGETYPE_ENCLOSURE);
-        return m_filePages > 0;
-    });
-    FAKE_ON_CALL(DeleteAllMail, [this] {
-        m_kinds.clear();
-        return true;
-    });
-    FAKE_RESULT(DeleteVariableMailPDF, true);
+TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
+    const KindList old{ENC, ENV};
     const struct {
         const char* name;
         bool replacing;
-        std::deque<std::u16string> choices;
+        std::u16string choice;
         int filePages;
         std::vector<UINT> questions;
-        std::size_t deletes;
-        std::size_t pages;
+        KindList kinds;
         std::vector<int> errors;
         std::vector<UINT> messages;
-        bool cancelled;
     } rows[] = {
-        // A file without pages keeps the mails and lets the user choose
-        // again, here cancelling.
-        {"no pages, then cancelled", true, {u"/in/a.pdf"}, 0, {1124, 1124}, 0, 2, {}, {}, true},
-        {"replaced", true, {u"/in/a.PDF"}, 3, {1124}, 1, 3, {}, {105}, false},
-        {"first mails", false, {u"/in/a.pdf"}, 3, {}, 0, 5, {}, {}, false},
-        {"other extension",
-         true,
-         {u"/in/a.pdf.doc"},
-         3,
-         {1124},
-         0,
-         2,
-         {ERR_UNSUPPORTED_FILE},
-         {},
-         false},
-        {"no extension", true, {u"/in.pdf/a"}, 3, {1124}, 0, 2, {ERR_UNSUPPORTED_FILE}, {}, false},
+        // A file without pages or a failing job keeps the mails and lets the
+        // user choose again, here cancelling.
+        {"no pages, then cancelled", true, u"/in/a.pdf", 0, {1124, 1124}, old, {}, {}},
+        {"import fails late, then cancelled", true, u"/in/a.pdf", -1, {1124, 1124}, old, {}, {}},
+        {"replaced", true, u"/in/a.PDF", 3, {1124}, {VM, VM, VM}, {}, {105}},
+        {"first mails", false, u"/in/a.pdf", 3, {}, {VM, VM, VM, ENC, ENV}, {}, {}},
+        {"other extension", true, u"/in/a.pdf.doc", 3, {1124}, old, {ERR_UNSUPPORTED_FILE}, {}},
+        {"no extension", true, u"/in.pdf/a", 3, {1124}, old, {ERR_UNSUPPORTED_FILE}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -241,73 +309,74 @@ TEST_F(EnvelopeTest, VariableMailsAreReplacedOnlyByAFileThatHasPages) {
         m_doc->LoadMailPages();
         m_content.noVariableMail = !row.replacing;
         m_content.editMode = 2;
-        m_filePages = row.filePages;
-        m_commandFrame.choices = row.choices;
+        FileOf(row.filePages);
+        m_commandFrame.choices = {row.choice};
         m_commandFrame.answers = {true, true};
-        const std::size_t deletes = Calls("DeleteAllMail");
+        const Pages before = m_pages;
         Commands().OnImportVariableMail();
+        const bool replaced = row.replacing && row.kinds != old;
         EXPECT_EQ(m_commandFrame.questions, row.questions);
-        EXPECT_EQ(Calls("DeleteAllMail") - deletes, row.deletes);
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), row.pages);
+        EXPECT_EQ(PackageKinds(), row.kinds);
+        EXPECT_EQ(Holds(before), !replaced);
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), row.kinds.size());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_commandFrame.messages, row.messages);
-        EXPECT_EQ(m_content.importCancelled, row.cancelled);
-        EXPECT_EQ(m_content.noVariableMail, !row.replacing && row.pages == 0);
-        EXPECT_EQ(m_content.editMode, row.deletes != 0 ? 0 : 2);
-        EXPECT_EQ(m_commandFrame.mailNavigationHidden, static_cast<int>(row.deletes));
-        PostedErrors();
+        EXPECT_EQ(m_content.importCancelled, row.questions.size() == 2);
+        EXPECT_FALSE(m_content.noVariableMail);
+        EXPECT_EQ(m_content.editMode, replaced ? 0 : 2);
+        EXPECT_EQ(m_commandFrame.mailNavigationHidden, replaced ? 1 : 0);
+        EXPECT_EQ(m_doc->IsModified() != FALSE, row.kinds != old);
+        const std::size_t posted = row.filePages <= 0 ? 1 : 0;
+        EXPECT_EQ(PostedErrors().size(), posted);
     }
 }
 
 // The limit is the profile's 4 enclosure pages per mail (one-sided).
-TEST_F(EnvelopeTest, EnclosuresAreReplacedByAFileWithinTheLimit) {
-    FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int, ProgressCallback) {
-        m_kinds.insert(m_kinds.begin(), static_cast<std::size_t>(m_filePages),
-                       MAILPAGETYPE_ENCLOSURE);
-        return true;
-    });
-    FAKE_ON_CALL(DeleteAllEnclosure, [this](int) {
-        std::erase(m_kinds, MAILPAGETYPE_ENCLOSURE);
-        return true;
-    });
+TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
     const std::u16string file = u"/in/letter.odt";
     const struct {
         const char* name;
         int filePages;
         bool held;
         bool addresses;
-        std::size_t deletes;
-        std::size_t pages;
+        KindList kinds;
         std::vector<int> errors;
+        ErrorPairs posted;
         int mails;
     } rows[] = {
-        {"no pages", 0, false, false, 0, 1, {}, 0},
-        // Refused before the old pages are deleted.
-        {"over the limit", 5, false, false, 0, 1, {ERR_TOO_MANY_ENCLOSURES}, 0},
-        {"in use", 4, true, false, 0, 1, {ERR_FILE_IN_USE}, 0},
-        {"one mail per envelope", 4, false, false, 1, 4, {}, 1},
-        {"one mail per address", 2, false, true, 1, 2, {}, 3},
+        {"no pages", 0, false, false, {ENC, ENV}, {}, {{3, 13}}, 0},
+        // Refused before the old pages are touched.
+        {"over the limit", 5, false, false, {ENC, ENV}, {ERR_TOO_MANY_ENCLOSURES}, {}, 0},
+        {"in use", 4, true, false, {ENC, ENV}, {ERR_FILE_IN_USE}, {}, 0},
+        {"import fails late", -1, false, false, {ENC, ENV}, {}, {{3, 15}}, 0},
+        {"one mail per envelope", 4, false, false, {ENC, ENC, ENC, ENC, ENV}, {}, {}, 1},
+        {"one mail per address", 2, false, true, {ENC, ENC, ENV}, {}, {}, 3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(true, true);
         m_doc->m_nMailCount = 0;
-        m_filePages = row.filePages;
+        FileOf(row.filePages);
         m_content.noAddressList = !row.addresses;
         m_frame.addresses.Clear();
         for (int i = 1; row.addresses && i <= 3; ++i) m_frame.addresses.AppendRow(i);
         m_commandFrame.choices = {file};
         m_commandFrame.answers = {true};
         if (row.held) m_commandFrame.held.insert(file);
-        const std::size_t deletes = Calls("DeleteAllEnclosure");
+        const Pages before = m_pages;
+        const UINT oldEnclosure = m_doc->GetPageList(PAGELIST_ENCLOSURE).front().id;
         Commands().OnImportEnclosure();
-        EXPECT_EQ(Calls("DeleteAllEnclosure") - deletes, row.deletes);
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), row.pages);
+        const bool replaced = row.mails != 0;
+        EXPECT_EQ(PackageKinds(), row.kinds);
+        EXPECT_EQ(Holds(before), !replaced);
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), row.kinds.size() - 1);
+        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).front().id == oldEnclosure, !replaced);
         EXPECT_FALSE(m_content.noEnclosure);
         EXPECT_EQ(m_commandFrame.errors, row.errors);
+        EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_doc->m_nMailCount, row.mails);
-        EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
-        PostedErrors();
+        EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(replaced ? 1 : 0, true));
+        EXPECT_EQ(m_doc->IsModified() != FALSE, replaced);
     }
 }
 
@@ -339,39 +408,52 @@ protected:
 };
 
 TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
+    const std::string threeRows = "name,zip\r\nC,1\r\nD,2\r\nE,3\r\n";
     const struct {
         const char* name;
+        bool replacing;
         std::string text;
         bool jobOk;
         std::vector<int> errors;
         ErrorPairs posted;
-        std::size_t csvDeletes;
         std::size_t rows;
         bool noAddressList;
-        int paneHidden;
         int editMode;
     } rows[] = {
-        // A file that cannot be read leaves the list and the package's CSV.
-        {"unreadable", "name,zip\r\nA,1,3\r\n", true, {154}, {}, 0, 2, false, 0, 1},
-        {"job fails", "name,zip\r\nC,1\r\nD,2\r\nE,3\r\n", false, {}, {{3, 14}}, 1, 0, true, 1, 0},
-        {"replaced", "name,zip\r\nC,1\r\nD,2\r\nE,3\r\n", true, {}, {}, 1, 3, false, 0, 0},
+        // A file that cannot be read or a failed job leaves the list, the
+        // package's CSV and the document as they were.
+        {"unreadable", true, "name,zip\r\nA,1,3\r\n", true, {154}, {}, 2, false, 1},
+        {"job fails", true, threeRows, false, {}, {{3, 14}}, 2, false, 1},
+        {"first list, job fails", false, threeRows, false, {}, {{3, 14}}, 0, true, 1},
+        // The package's CSV is replaced by the job itself.
+        {"replaced", true, threeRows, true, {}, {}, 3, false, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
+        if (!row.replacing) {
+            m_frame.addresses.Clear();
+            m_content.noAddressList = true;
+        }
         m_jobOk = row.jobOk;
         m_commandFrame.choices = {Csv("new", row.text)};
         m_commandFrame.answers = {true};
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
         Commands().OnImportAddressList();
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
-        EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), row.csvDeletes);
+        EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
         EXPECT_EQ(m_frame.addresses.GetRows().size(), row.rows);
         EXPECT_EQ(m_content.noAddressList, row.noAddressList);
-        EXPECT_EQ(m_commandFrame.addressPaneHidden, row.paneHidden);
+        EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
         EXPECT_EQ(m_content.editMode, row.editMode);
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
+        const bool loaded = row.errors.empty() && row.posted.empty();
+        EXPECT_EQ(m_doc->IsModified() != FALSE, loaded);
+        EXPECT_EQ(m_commandFrame.addressComboFills, loaded ? 1 : 0);
+        EXPECT_EQ(m_views.hints.empty(), !loaded);
         EXPECT_FALSE(m_progress.hung);
     }
 }

@@ -58,19 +58,20 @@ private:
     // none or the count failed (reported).
     int CountImportPages(const std::u16string& path);
     // The envelope pages replaced by those of path, the old ones deleted
-    // only when path has pages to import. Whether the document then holds
-    // the new pages.
+    // only once the new ones are in. Whether the document then holds the
+    // new pages.
     bool ReplaceEnvelopePages(const std::u16string& path);
     // One choice of a variable-mail file; false when the user should choose
     // again.
     bool ImportVariableMailOnce();
     // The enclosure pages of path in place of the old ones, when it has
-    // pages within the limit; whether the document then holds them.
+    // pages within the limit and the job succeeds; whether the document then
+    // holds them.
     bool ReplaceEnclosurePages(const std::u16string& path);
     bool ReplaceVariableMails(const std::u16string& path, bool replacing);
-    // The package's address CSV replaced; false when the job failed.
-    bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding, bool replacing);
-    void DropAddressList();
+    // The package's address CSV replaced; false, the package's CSV kept,
+    // when the job failed.
+    bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding);
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
