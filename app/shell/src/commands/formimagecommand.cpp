@@ -188,13 +188,13 @@ bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& siz
     docjobs::FormImageParam param{record.handle(), REGIONTYPE_OTHER, &size, true};
     const bool imported =
         m_progress.Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);
-    if (imported) {
-        m_doc.LoadFormImages();
-    } else {
+    if (!imported) {
         ReportLastError();
+        return false;
     }
+    m_doc.LoadFormImages();
     m_doc.SetModifiedFlag();
-    return imported;
+    return true;
 }
 
 void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice) {

@@ -101,10 +101,11 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
         return false;
     }
     std::this_thread::sleep_for(kReleasePause);
-    FrameContent& content = m_frame.Content();
-    if (replace && m_doc.DeleteAllEnclosures()) content.noEnclosure = true;
-    m_doc.ImportEnclosure(*path, kNewDocumentEnclosureLimit);
+    // The old pages go only once the new ones are in; a failed job leaves
+    // none of its pages.
+    if (m_doc.ReplaceEnclosures(*path, kNewDocumentEnclosureLimit) == FALSE) return false;
     if (!Holds(PAGELIST_ENCLOSURE)) return true;
+    FrameContent& content = m_frame.Content();
     content.noEnclosure = false;
     if (!Holds(PAGELIST_ENVELOPE)) return true;
     const int built =

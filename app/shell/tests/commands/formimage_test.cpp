@@ -186,13 +186,24 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         std::map<REGIONTYPE, int> images;  // after the command
         std::vector<std::string> written;
         std::vector<std::string> view;
+        bool modified = true;
     } rows[] = {
-        {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}},
-        {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}},
-        {"not a PDF", u"/in/form", false, true, Answer{}, {ERR_UNSUPPORTED_FILE}, kOld, {}, {}},
+        {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}, false},
+        {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}, false},
+        {"not a PDF",
+         u"/in/form",
+         false,
+         true,
+         Answer{},
+         {ERR_UNSUPPORTED_FILE},
+         kOld,
+         {},
+         {},
+         false},
         // The old image stays after a failed job and a dialog without OK;
-        // the new one leaves no entry behind.
-        {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}},
+        // the new one leaves no entry behind. A failed job leaves the
+        // document unmodified.
+        {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}, false},
         {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}},
         // The cleared whole sheet's image leaves the new one first in the
         // package's list.
@@ -225,6 +236,7 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         if (!row.choice.empty()) m_commandFrame.choices = {row.choice};
         if (row.held) m_commandFrame.held.insert(row.choice);
         m_commandFrame.imageAnswer = row.answer;
+        m_doc->SetModifiedFlag(FALSE);
         PostedErrors();
         const std::size_t before = fakeplatform::Calls().size();
 
@@ -233,6 +245,7 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         EXPECT_EQ(m_images, row.images);
         EXPECT_EQ(Written(before), row.written);
         EXPECT_EQ(m_commandFrame.viewSteps, row.view);
+        EXPECT_EQ(m_doc->IsModified() != FALSE, row.modified);
         const auto posted = PostedErrors();
         EXPECT_EQ(std::count(posted.begin(), posted.end(), std::pair{3, 50}), row.jobOk ? 0 : 1);
         EXPECT_FALSE(m_progress.hung);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -28,7 +29,8 @@ using Log = std::vector<std::string>;
 void* const kImport = reinterpret_cast<void*>(0x1D0C);
 
 // The package holds one mail whose pages the test lists by kind; an
-// enclosure import adds the file's pages, a delete takes its kind out.
+// enclosure import adds the file's pages, a delete takes its kind out. A
+// job that fails late has added one page before it fails.
 class FlowTest : public doc_test::DocumentTest {
 protected:
     void SetUp() override {
@@ -41,8 +43,16 @@ protected:
         FAKE_ON_CALL(DeleteAllEnvelopeAndPDF, [this] { return Remove(MAILPAGETYPE_ENVELOPE); });
         FAKE_RESULT(CreateImportDoc, kImport);
         doc_test::FakeMailOfKinds(m_kinds);
+        // Page ids follow the pages' places.
+        FAKE_ON_CALL(DeletePagesAndPDF, [this](const UINT* ids, int count) {
+            std::vector<UINT> places(ids, ids + count);
+            std::sort(places.rbegin(), places.rend());
+            for (const UINT id : places) m_kinds.erase(m_kinds.begin() + (id - 101));
+            return true;
+        });
         FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int limit, ProgressCallback) {
-            if (m_filePages > limit) return false;
+            if (m_failsLate) m_kinds.push_back(MAILPAGETYPE_ENCLOSURE);
+            if (m_failsLate || m_filePages > limit) return false;
             m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
                            MAILPAGETYPE_ENCLOSURE);
             return true;
@@ -68,6 +78,7 @@ protected:
 
     std::vector<MAILPAGETYPE> m_kinds;
     int m_filePages = 3;
+    bool m_failsLate = false;
     std::u16string m_pdf;
     std::unique_ptr<ScriptedFrame> m_ui;
     std::unique_ptr<CNewDocumentFlow> m_flow;
@@ -491,37 +502,51 @@ TEST_F(FlowTest, AbandonRestoresAMinimisedRibbonOnlyForItsWork) {
 
 // The enclosure import: the replace question, the file choice, the file
 // test and the mails rebuilt over the envelopes.
+// A replaced enclosure goes only once the new pages are in: an import that
+// fails keeps the old pages and the mails and shows the step again.
 TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
+    enum File { Chosen, NotChosen, Gone, FailsLate };
     const struct {
         const char* name;
-        bool held;        // enclosure pages before
-        bool replace;     // the answer to the question
-        bool chosen;      // a file was chosen
-        bool missing;     // the chosen file is gone
+        bool held;     // enclosure pages before
+        bool replace;  // the answer to the question
+        File file;
         int addressRows;  // 0: no address list
+        bool taken;       // the step goes on
         bool cancelled;
         std::size_t enclosures;
         int mails;
         Log log;
     } cases[] = {
-        {"declined", true, false, true, false, 0, false, 1, 0, {"ask 40003"}},
-        {"no file", false, true, false, false, 0, true, 0, 0, {"choose file"}},
+        {"declined", true, false, Chosen, 0, true, false, 1, 1, {"ask 40003"}},
+        {"no file", false, true, NotChosen, 0, false, true, 0, 1, {"choose file"}},
         {"file gone",
          true,
          true,
-         true,
-         true,
+         Gone,
          0,
          false,
+         false,
          1,
-         0,
+         1,
          {"ask 40003", "choose file", "error 0,10009"}},
+        {"replacing import fails late",
+         true,
+         true,
+         FailsLate,
+         0,
+         false,
+         false,
+         1,
+         1,
+         {"ask 40003", "choose file"}},
+        {"first import fails late", false, true, FailsLate, 0, false, false, 0, 1, {"choose file"}},
         {"one mail per envelope",
          false,
          true,
-         true,
-         false,
+         Chosen,
          0,
+         true,
          false,
          3,
          2,
@@ -529,9 +554,9 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         {"one mail per address",
          true,
          true,
-         true,
-         false,
+         Chosen,
          4,
+         true,
          false,
          3,
          4,
@@ -549,15 +574,22 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
             m_doc->GetPageList(PAGELIST_ENCLOSURE)
                 .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
+        m_doc->m_nMailCount = 1;
+        m_ui->content.noEnclosure = !c.held;
         m_ui->replaceAnswer = c.replace;
-        if (!c.chosen) m_ui->chosenFiles.clear();
-        if (c.missing) m_ui->chosenFiles = {m_pdf + u".gone"};
+        if (c.file == NotChosen) m_ui->chosenFiles.clear();
+        if (c.file == Gone) m_ui->chosenFiles = {m_pdf + u".gone"};
+        m_failsLate = c.file == FailsLate;
         m_ui->content.noAddressList = c.addressRows == 0;
         m_ui->addressRows = c.addressRows;
-        m_flow->ImportEnclosureForNewDocument();
+        EXPECT_EQ(m_flow->ImportEnclosureForNewDocument(), c.taken);
         EXPECT_EQ(m_ui->log, c.log);
         EXPECT_EQ(m_ui->importCancelled, c.cancelled);
         EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), c.enclosures);
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::count(m_kinds.begin(), m_kinds.end(), MAILPAGETYPE_ENCLOSURE)),
+                  c.enclosures);
+        EXPECT_EQ(m_ui->content.noEnclosure, c.enclosures == 0);
         EXPECT_EQ(m_doc->m_nMailCount, c.mails);
     }
 }

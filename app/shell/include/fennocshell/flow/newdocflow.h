@@ -118,7 +118,8 @@ public:
     void AbandonNewDocument();
     // The enclosure import step; sets the frame's import-cancelled flag when
     // the user cancels the file choice. False when no file was taken (the
-    // choice cancelled, the file in use): the step is shown again.
+    // choice cancelled, the file in use, the import failed, the old pages
+    // kept): the step is shown again.
     bool ImportEnclosureForNewDocument();
 
 private:
