@@ -33,9 +33,7 @@ int FrameCommands::CountImportPages(const std::u16string& path) {
 
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
     if (CountImportPages(path) <= 0) return false;
-    const BOOL imported =
-        m_content.noEnvelope ? m_doc.ImportEnvelope(path) : m_doc.ReplaceEnvelopes(path);
-    if (imported == FALSE) return false;
+    if (m_doc.ReplaceEnvelopes(path) == FALSE) return false;
     m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
     return !m_content.noEnvelope;
 }
@@ -216,9 +214,7 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
         m_frame.ShowError(ERR_FILE_IN_USE);
         return false;
     }
-    const BOOL imported = m_content.noEnclosure ? m_doc.ImportEnclosure(path, limit)
-                                                : m_doc.ReplaceEnclosures(path, limit);
-    if (imported == FALSE) return false;
+    if (m_doc.ReplaceEnclosures(path, limit) == FALSE) return false;
     m_content.noEnclosure = m_doc.GetPageList(PAGELIST_ENCLOSURE).empty();
     return !m_content.noEnclosure;
 }

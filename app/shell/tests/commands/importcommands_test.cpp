@@ -176,6 +176,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         {"import fails late", true, true, kDone, -1, {ENC, ENV}, {{3, 15}}, 0},
         {"replaced, one mail per address", true, true, kDone, 2, {ENC, ENV, ENV}, {}, 3},
         {"first envelopes, no enclosures", false, false, kDone, 1, {ENV}, {}, 0},
+        {"first envelopes fail late", false, false, kDone, -1, {}, {{3, 15}}, 0},
     };
     m_frame.addresses.AppendRow(1);
     m_frame.addresses.AppendRow(2);
