@@ -128,6 +128,7 @@ std::vector<int> Shown() {
 const char kPrinters[] =
     "[printer Family QS]\ndriver = ORVEX VELTRIM QS5250\n"
     "[printer Family QS 300]\ndriver = ORVEX VELTRIM QS5250\nresolution = 300\n"
+    "[printer Family QS 301]\ndriver = ORVEX VELTRIM QS5250\nresolution = 301\n"
     "[printer Family QT]\ndriver = ORVEX Huemark QT7150\n"
     "[printer Family QR]\ndriver = ORVEX VELTRIM QR100\n"
     "[printer Family QR 300]\ndriver = ORVEX VELTRIM QR100\nresolution = 300\n"
@@ -782,7 +783,9 @@ TEST_F(FamilyPathTest, TheEnvelopeImageIsABitmapByResolutionAndSize) {
     const Case cases[] = {
         {u"Family QS 300", PrinterFamily::QS, nullptr, true},
         {u"Family QS", PrinterFamily::QS, nullptr, false},
-        {u"Family QS", PrinterFamily::QS, u"1", true},
+        // Just over 300 dpi: a bitmap only over the limit, and a small one.
+        {u"Family QS 301", PrinterFamily::QS, u"1", true},
+        {u"Family QS 301", PrinterFamily::QS, nullptr, false},
         {u"Family QR 300", PrinterFamily::QR, nullptr, false},
         {u"Family QR 300", PrinterFamily::QR, u"1", true},
     };
