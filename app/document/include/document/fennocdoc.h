@@ -307,6 +307,11 @@ public:
     // which the package file dialog may open although it is in use.
     std::u16string m_strPackagePath;
 
+    // The busy cursor while the returned object lives.
+    [[nodiscard]] ScopedWaitCursor WaitCursor() const {
+        return ScopedWaitCursor(m_services.waitCursor);
+    }
+
 private:
     // IPageSource: the invoker's calls of the same names.
     int ZT7_GetMailCount() override;
@@ -327,10 +332,6 @@ private:
     // when the message arrives.
     static void PostLastPlatformError();
     void ShowError(int code);
-    // The busy cursor while the returned object lives.
-    [[nodiscard]] ScopedWaitCursor WaitCursor() const {
-        return ScopedWaitCursor(m_services.waitCursor);
-    }
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
     // Rebuilds the document from the package just opened; 0, -1 (a pattern

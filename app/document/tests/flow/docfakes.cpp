@@ -18,6 +18,7 @@ FakeProgressRunner::~FakeProgressRunner() {
 
 bool FakeProgressRunner::Run(PROGRESSTASK task, void* param, bool, bool, void** resultData) {
     ++runs;
+    if (onRun) onRun();
     m_ended = false;
     m_success = false;
     task(WORKER_CONTEXT{m_hwnd, param});

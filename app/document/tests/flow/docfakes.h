@@ -104,7 +104,8 @@ public:
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int runs = 0;
-    bool hung = false;  // the last run saw no end message
+    bool hung = false;            // the last run saw no end message
+    std::function<void()> onRun;  // called as each run starts
     std::chrono::seconds timeout{5};
 
 private:
@@ -112,6 +113,19 @@ private:
     bool m_ended = false;
     bool m_success = false;
     void* m_data = nullptr;
+};
+
+// The busy cursor: how deeply it is on now and how often it began.
+class CountingWaitCursor final : public IWaitCursor {
+public:
+    void BeginWaitCursor() override {
+        ++depth;
+        ++begins;
+    }
+    void EndWaitCursor() override { --depth; }
+
+    int depth = 0;
+    int begins = 0;
 };
 
 class FakeMessageBox final : public IMessageBox {

@@ -60,8 +60,9 @@ protected:
         FAKE_RESULT(GetDisplayDpi, 96u);
         FAKE_RESULT(CreatePackage, kPackage);
         CZT7Invoker::InitializeInvoker(m_errors.hwnd());
-        m_doc =
-            std::make_unique<CFennocDoc>(DocServices{&m_frame, &m_views, &m_progress, &m_messages});
+        m_wait = {};
+        m_doc = std::make_unique<CFennocDoc>(
+            DocServices{&m_frame, &m_views, &m_progress, &m_messages, &m_wait});
     }
     void TearDown() override {
         m_doc.reset();
@@ -94,6 +95,7 @@ protected:
     FakeViews m_views;
     FakeProgressRunner m_progress;
     FakeMessageBox m_messages;
+    CountingWaitCursor m_wait;
     std::unique_ptr<CFennocDoc> m_doc;
 };
 

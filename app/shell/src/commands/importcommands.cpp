@@ -71,6 +71,7 @@ void FrameCommands::OnImportAddressList() {
         return;
     }
     m_content.addressEncoding = encoding;
+    const ScopedWaitCursor wait = m_doc.WaitCursor();
     // The file is read on the side and the package takes it in place of its
     // CSV: a file that cannot be read or a failed job leaves the list, the
     // package's CSV and the views as they were.
@@ -116,6 +117,7 @@ void FrameCommands::KeepMarksOfColumns(int columns) {
 
 void FrameCommands::OnCreateEnvelopeImage() {
     m_frame.EndInsertTool();
+    const ScopedWaitCursor wait = m_doc.WaitCursor();
     const std::u16string folder = m_frame.TemporaryFolder();
     const std::u16string file = folder + kEnvelopeImageName;
     if (m_frame.FileExists(file)) m_frame.DeleteFile(file);

@@ -279,6 +279,7 @@ private:
                 services.document = &source;
                 services.addresses = frame.m_pAddressList.get();
                 services.messages = &frame.m_messages;
+                services.waitCursor = &frame;
                 services.addressArea = frame.GetAddressAreaWindow();
                 return dialogs::MakePrintSettingsCallback(&frame, services)(
                     printer, info, attribute, docPattern, variablePattern, blankSide);

@@ -410,7 +410,7 @@ void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoad
 
 void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
                                        bool addressesLoaded) {
-    wxBusyCursor wait;
+    const ScopedWaitCursor wait(this);
     if (auto layout = FrameLayout()) {
         layout->ShowRibbonForPattern2(enclosuresLoaded, formImagesLoaded, addressesLoaded);
     }
@@ -491,7 +491,7 @@ void CMainFrame::OnLayoutCommand(int id) {
         case commands::ID_EDIT_FRONT:
         case commands::ID_EDIT_BACK:
         case commands::ID_EDIT_WHOLE_SHEET: {
-            wxBusyCursor wait;
+            const ScopedWaitCursor wait(this);
             for (const auto& [button, mode] : kEditModeButtons) {
                 if (button == id) layout->SetEditMode(static_cast<EDITMODE>(mode));
             }

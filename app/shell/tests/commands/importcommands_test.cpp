@@ -191,7 +191,10 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         m_doc->m_nMailCount = 0;
         m_commandFrame.files.insert(kImage);  // left by an earlier run
         const Pages before = m_pages;
+        m_wait = {};
+        WatchBusyRuns();
         Commands().OnCreateEnvelopeImage();
+        ExpectBusyWhileRunning();
         m_missing.clear();
         EXPECT_EQ(PackageKinds(), row.kinds);
         const bool imported = row.posted.empty();
@@ -442,7 +445,9 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         m_commandFrame.answers = {true};
         m_doc->SetModifiedFlag(FALSE);
         m_views.hints.clear();
+        WatchBusyRuns();
         Commands().OnImportAddressList();
+        ExpectBusyWhileRunning();
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
@@ -467,6 +472,7 @@ TEST_F(AddressListTest, ADeclinedQuestionOrCancelledDialogKeepsTheList) {
     EXPECT_TRUE(m_content.importCancelled);
     EXPECT_EQ(m_frame.addresses.GetRows().size(), 2u);
     EXPECT_TRUE(fakeplatform::CallsOf("ImportAddressCsv").empty());
+    EXPECT_EQ(m_wait.begins, 0);
 }
 
 }  // namespace

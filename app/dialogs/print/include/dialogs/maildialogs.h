@@ -103,9 +103,10 @@ public:
     static constexpr UINT kTemplate = 555;
     static constexpr int kListId = 1900;
 
-    // OK appends the flagged mails to printMails.
+    // OK appends the flagged mails to printMails. The busy cursor, when
+    // given, shows while the list is built, filtered, toggled and taken.
     SelectPrintMailDialog(wxWindow* parent, const CsvLoad& addresses, std::vector<int>& printMails,
-                          IMessageBox& messages);
+                          IMessageBox& messages, IWaitCursor* waitCursor = nullptr);
     ~SelectPrintMailDialog() override;
 
     const MailSelectionModel& Model() const noexcept { return m_model; }
@@ -129,6 +130,7 @@ private:
     MailSelectionModel m_model;
     std::vector<int>& m_printMails;
     IMessageBox& m_messages;
+    IWaitCursor* m_waitCursor;
     wxImageList m_images;
     SelectMailListCtrl* m_list = nullptr;
     FilterRun m_filterRun;

@@ -38,6 +38,7 @@ struct PrintSetServices {
     PrintSetDocument* document = nullptr;
     const CsvLoad* addresses = nullptr;  // the frame's address list
     IMessageBox* messages = nullptr;
+    IWaitCursor* waitCursor = nullptr;          // null: no busy cursor
     IAddressAreaWindow* addressArea = nullptr;  // null: the selection button opens nothing
     PrinterStatusQuery statusQuery = QuerySpoolerStatus;
 };

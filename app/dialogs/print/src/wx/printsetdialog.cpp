@@ -183,7 +183,7 @@ void CPrintSetDialog::OnSelectMails() {
 
 void CPrintSetDialog::RunSelectPrintMailDialog() {
     SelectPrintMailDialog selection(this, *m_services.addresses, m_services.document->PrintMails(),
-                                    *m_services.messages);
+                                    *m_services.messages, m_services.waitCursor);
     const bool confirmed = selection.ShowModal() == wxID_OK;
     if (m_model.ReopensAddressArea(confirmed)) OpenAddressAreaWindow();
 }

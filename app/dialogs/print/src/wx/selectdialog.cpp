@@ -1,5 +1,4 @@
 // The mail selection and its filter.
-#include <wx/busyinfo.h>
 #include <wx/checklst.h>
 #include <wx/dcmemory.h>
 #include <wx/renderer.h>
@@ -97,14 +96,16 @@ void PrintMailFilterDialog::OnCheck(int item) {
 }
 
 SelectPrintMailDialog::SelectPrintMailDialog(wxWindow* parent, const CsvLoad& addresses,
-                                             std::vector<int>& printMails, IMessageBox& messages)
+                                             std::vector<int>& printMails, IMessageBox& messages,
+                                             IWaitCursor* waitCursor)
     : MailCountDialog(parent, kTemplate),
       m_model(addresses),
       m_printMails(printMails),
       m_messages(messages),
+      m_waitCursor(waitCursor),
       m_images(kGlyphSize, kGlyphSize, true),
       m_filterRun([](PrintMailFilterDialog& filter) { return filter.ShowModal() == wxID_OK; }) {
-    const wxBusyCursor wait;
+    const ScopedWaitCursor wait(m_waitCursor);
     AddGlyphs(*this, m_images);
     m_list = new SelectMailListCtrl(
         this, kListId, ListRect(),
@@ -156,7 +157,7 @@ void SelectPrintMailDialog::ClickRow(int row) {
 void SelectPrintMailDialog::ClickHeader(int column) {
     switch (m_model.ClickHeader(column)) {
         case MailSelectionModel::HeaderAction::ToggledAll: {
-            const wxBusyCursor wait;
+            const ScopedWaitCursor wait(m_waitCursor);
             ShowGlyphs();
             m_list->Refresh();
             RefreshCount();
@@ -173,7 +174,7 @@ void SelectPrintMailDialog::ClickHeader(int column) {
 void SelectPrintMailDialog::RunFilter(int column) {
     PrintMailFilterDialog filter(this, column, m_model);
     if (!m_filterRun(filter)) return;
-    const wxBusyCursor wait;
+    const ScopedWaitCursor wait(m_waitCursor);
     m_model.ApplyFilter(column, filter.Model().GetTickedValues());
     m_list->Reload();
     ShowGlyphs();
@@ -181,7 +182,7 @@ void SelectPrintMailDialog::RunFilter(int column) {
 }
 
 void SelectPrintMailDialog::OnOk() {
-    const wxBusyCursor wait;
+    const ScopedWaitCursor wait(m_waitCursor);
     const int error = m_model.Ok(m_printMails);
     if (error != 0) {
         m_messages.ShowErrorMessage(0, error);

@@ -11,13 +11,16 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/maildialogs.h"
 #include "dialogs/printsetdialog.h"
 #include "dialogs/propertiesdialog.h"
+#include "docfakes.h"
 #include "piececore/printattribute.h"
 #include "windowtest.h"
 
@@ -409,6 +412,44 @@ TEST_F(MailWindows, AFilterOnAColumnShowsTheRowsOfTheTickedValues) {
     EXPECT_EQ(list.GetItemText(0, 3), "Baba");
     EXPECT_EQ(list.GetItemText(1, 3), "Endo");
     EXPECT_EQ(dialog.Model().GetHeaderGlyph(4), dialogs::MailSelectionModel::Glyph::Filtered);
+}
+
+// Each step of the selection's work runs under the busy cursor it was
+// given and ends it; the error box of an OK without mails shows under it.
+TEST_F(MailWindows, TheSelectionsWorkRunsUnderTheBusyCursor) {
+    doc_test::CountingWaitCursor cursor;
+    class BusyMessages final : public IMessageBox {
+    public:
+        explicit BusyMessages(const doc_test::CountingWaitCursor& cursor) : m_cursor(cursor) {}
+        int ShowErrorMessage(int /*category*/, int /*code*/) override {
+            busy.push_back(m_cursor.depth > 0);
+            return 1;
+        }
+        Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+        std::vector<bool> busy;
+
+    private:
+        const doc_test::CountingWaitCursor& m_cursor;
+    } messages(cursor);
+    std::vector<int> mails;
+    SelectPrintMailDialog dialog(nullptr, m_addresses, mails, messages, &cursor);
+    EXPECT_EQ(cursor.begins, 1);  // the list built
+    EXPECT_EQ(cursor.depth, 0);
+    dialog.SetFilterRun([](PrintMailFilterDialog& /*filter*/) { return true; });
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"filter applied", [&] { ClickColumn(dialog, 4); }},
+        {"all flags off", [&] { ClickColumn(dialog, dialogs::MailSelectionModel::kFlagColumn); }},
+        {"OK refused", [&] { Click(dialog, wxID_OK); }},
+    };
+    int begins = cursor.begins;
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_EQ(cursor.begins, ++begins);
+        EXPECT_EQ(cursor.depth, 0);
+    }
+    EXPECT_EQ(messages.busy, std::vector<bool>{true});
+    EXPECT_TRUE(mails.empty());
 }
 
 TEST_F(MailWindows, ConfirmationListsTheChosenMails) {
