@@ -211,14 +211,20 @@ void Command(wxWindow& window, int id) {
     SendCommand(window, wxEVT_BUTTON, id, 0);
 }
 
-void Mouse(wxWindow& window, wxEventType type, int x, int y) {
+void Mouse(wxWindow& window, wxEventType type, int x, int y, bool control) {
     wxMouseEvent event(type);
     event.SetEventObject(&window);
     event.SetId(window.GetId());
     event.m_x = x;
     event.m_y = y;
     event.m_leftDown = type != wxEVT_LEFT_UP;
+    event.m_controlDown = control;
     window.ProcessWindowEvent(event);
+}
+
+void LeftClick(wxWindow& window, int x, int y, bool control) {
+    Mouse(window, wxEVT_LEFT_DOWN, x, y, control);
+    Mouse(window, wxEVT_LEFT_UP, x, y, control);
 }
 
 std::filesystem::path JapaneseLibrary() {

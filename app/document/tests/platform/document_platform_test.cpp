@@ -135,17 +135,22 @@ protected:
     std::u16string Path(const std::string& name) const {
         return win32::FromLinuxPath((m_dir.path() / name).string());
     }
+    // The new-document settings of the pattern: envelopes of paper 261 in
+    // tray 4, A4 enclosures.
+    static void ApplySettings(CFennocDoc& doc, DOCPATTERNTYPE pattern) {
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = pattern;
+        doc.ApplyNewDocumentSettings(settings);
+    }
 
     // A variable-mail package of the letters imported as one run of pages.
     void MakeMailing(const std::u16string& package) {
         ASSERT_NO_FATAL_FAILURE(WriteMailing(m_dir.path() / "mailing.pdf", kLetters));
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
-        doc->ApplyNewDocumentSettings(settings);
+        ApplySettings(*doc, DOCPATTERNTYPE_VARIABLE_MAIL);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
         ASSERT_EQ(doc->ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
         m_frame.promptAnswer = package;
@@ -258,12 +263,7 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     const std::u16string package = Path("mails.vqd");
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        doc->ApplyNewDocumentSettings(settings);
+        ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         // The new-document flow's first mail.
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
         ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
@@ -315,12 +315,7 @@ TEST_F(DocumentOnPlatform, ReplacedPagesStandWhereAFirstImportPutsThem) {
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        doc->ApplyNewDocumentSettings(settings);
+        ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         ASSERT_TRUE(invoker.ZT7_AddMail());
         ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
         ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
@@ -389,12 +384,7 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
     DBLRECT left{};
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        doc->ApplyNewDocumentSettings(settings);
+        ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         m_frame.editMode = REGIONTYPE_FRONT;
         drawtest::FakeToolView view(*doc);
         view.frontPage = {800, 415};
@@ -511,12 +501,7 @@ TEST_F(DocumentOnPlatform, OfficeLetterImportedSavedAndBackInAFreshProcess) {
     const std::u16string package = Path("office.vqd");
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
-        NEWDOCSETTINGS settings{};
-        settings.envelopeTray = static_cast<INPUTTRAY>(4);
-        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
-        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
-        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
-        doc->ApplyNewDocumentSettings(settings);
+        ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
 
         std::u16string letter = Path("letter.fodt");

@@ -71,8 +71,10 @@ void Type(wxWindow& window, int id, const wxString& text);
 void SelectRadio(wxWindow& window, int id);
 // A command the window receives from no control (a menu or accelerator).
 void Command(wxWindow& window, int id);
-// A mouse event at (x, y) of the window's client area.
-void Mouse(wxWindow& window, wxEventType type, int x, int y);
+// A mouse event at (x, y) of the window's client area, Ctrl held or not.
+void Mouse(wxWindow& window, wxEventType type, int x, int y, bool control = false);
+// The left button pressed and let go at (x, y), Ctrl held or not.
+void LeftClick(wxWindow& window, int x, int y, bool control = false);
 
 // The Japanese language library as built.
 std::filesystem::path JapaneseLibrary();

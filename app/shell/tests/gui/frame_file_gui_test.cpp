@@ -15,6 +15,7 @@
 #include "fennocshell/frameprofile.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "testsupport/pdf_facts.h"
@@ -24,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace framedriver;
-
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_TRAY_SETTINGS = 32957;
 
 // A letter document saved as a package and opened again with the open
 // command.

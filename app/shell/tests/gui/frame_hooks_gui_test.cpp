@@ -19,6 +19,7 @@
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
@@ -31,12 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace framedriver;
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
-constexpr int ID_ADDRESS_TOOL = 32792;
-constexpr int ID_ZOOM_100 = 32220;
 constexpr int ID_POSITION_X = 32900;
 constexpr int ID_WIDTH = 32894;
 constexpr int IDC_UNIT_INCH = 1005;

@@ -14,6 +14,7 @@
 #include "document/fennocdoc.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "testsupport/pdf_facts.h"
 #include "views/mainview.h"
@@ -23,9 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace framedriver;
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_ZOOM_100 = 32220;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 // The box on the A4 page, in points from its top-left corner.

@@ -275,15 +275,7 @@ void ClickThumbnail(CMainFrame& frame, int page, bool control) {
         for (int column = 1; column < columns; ++column) {
             const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
             if (rows.HitTestPage(at).index != page - 1) continue;
-            for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-                wxMouseEvent event(type);
-                event.SetEventObject(&list);
-                event.m_x = at.x;
-                event.m_y = at.y;
-                event.m_leftDown = type == wxEVT_LEFT_DOWN;
-                event.m_controlDown = control;
-                list.ProcessWindowEvent(event);
-            }
+            windowtest::LeftClick(list, at.x, at.y, control);
             return;
         }
     }

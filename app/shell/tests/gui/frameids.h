@@ -14,6 +14,7 @@ constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
 constexpr int ID_IMPORT_FORM_IMAGE = 32948;
 constexpr int ID_ADDRESS_TOOL = 32792;
 constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
+constexpr int ID_ZOOM_100 = 32220;
 
 constexpr int IDC_PRINTER_CHOICE = 1058;
 

@@ -101,15 +101,7 @@ protected:
     }
     // A click of the left button at a point of the list, Ctrl held or not.
     static void Click(wxWindow& list, POINT at, bool control = false) {
-        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.SetEventObject(&list);
-            event.m_x = at.x;
-            event.m_y = at.y;
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            event.m_controlDown = control;
-            list.ProcessWindowEvent(event);
-        }
+        windowtest::LeftClick(list, at.x, at.y, control);
     }
 
     FakeThumbnailUi m_ui;
