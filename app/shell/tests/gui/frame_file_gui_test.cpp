@@ -34,13 +34,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", 6));
         ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
-        ChooseFile(m_package);
-        RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-        Settle();
-        ASSERT_TRUE(fs::is_regular_file(m_package));
-        ChooseFile(m_package);
-        RibbonCommand(*m_frame, ID_FILE_OPEN);
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, m_package));
         ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
         ASSERT_EQ(Document().GetGroupCount(), 2u);
     }

@@ -133,12 +133,7 @@ TEST_F(FrameHooks, APackageOpenedWithThePackageDialogKeepsTheZoom) {
     ClickRibbonButton(*m_frame, ID_ZOOM_100);
     ASSERT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
     const fs::path package = m_dir.path() / "letters.vqd";
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-    Settle();
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
     ASSERT_EQ(Document().GetGroupCount(), 2u);
     EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
     EXPECT_EQ(m_frame->GetMainView()->GetZoom(), 100);

@@ -44,12 +44,7 @@ protected:
                                                           m_dir.path() / "envelope.pdf"));
         const BoxCatcher boxes;
         const fs::path package = m_dir.path() / "box.vqd";
-        ChooseFile(package);
-        RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-        Settle();
-        ChooseFile(package);
-        RibbonCommand(*m_frame, ID_FILE_OPEN);
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
         ASSERT_EQ(boxes.texts, std::vector<std::string>{});
         ASSERT_EQ(Document().GetGroupCount(), 1u);
         m_frame->ShowRibbonForPattern1(true, true);

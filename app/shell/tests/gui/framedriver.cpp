@@ -303,6 +303,16 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
     });
 }
 
+void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package) {
+    ChooseFile(package);
+    RibbonCommand(frame, ID_FILE_SAVE_AS);
+    Settle();
+    ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
+    ChooseFile(package);
+    RibbonCommand(frame, ID_FILE_OPEN);
+    Settle();
+}
+
 void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
     const views::CAreaGeometry& geometry = view.Geometry();
     const POINT origin = geometry.PageOrigin();

@@ -158,6 +158,9 @@ void CancelStartChain(shell::AppSession& session);
 // The next file chooser answers with path; then runs first (to arm the
 // scripts of what opens after the choice).
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then = {});
+// The document saved as the package through the package file dialog, then
+// the package opened again the same way.
+void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package);
 
 // The next message box closed with button, what it showed kept.
 void CloseBox(windowtest::BoxSeen& seen, int button);
