@@ -63,11 +63,8 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
 
     const BoxCatcher boxes;
     const fs::path package = m_dir.path() / "letters.vqd";
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, package));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
-    ASSERT_TRUE(fs::is_regular_file(package));
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
 
     ChooseFile(package);
@@ -85,9 +82,7 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
 TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWithoutBoxes) {
     ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     const fs::path package = m_dir.path() / "letters.vqd";
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, package));
     ASSERT_EQ(Document().IsModified(), FALSE);
 
     ClickOk<dialogs::CPropertiesDialog>();

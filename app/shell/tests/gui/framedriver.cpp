@@ -303,11 +303,15 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
     });
 }
 
-void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package) {
+void SaveAs(CMainFrame& frame, const std::filesystem::path& package) {
     ChooseFile(package);
     RibbonCommand(frame, ID_FILE_SAVE_AS);
     Settle();
     ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
+}
+
+void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package) {
+    ASSERT_NO_FATAL_FAILURE(SaveAs(frame, package));
     ChooseFile(package);
     RibbonCommand(frame, ID_FILE_OPEN);
     Settle();

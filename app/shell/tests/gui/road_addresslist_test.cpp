@@ -231,10 +231,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     }
 
     const fs::path package = m_dir.path() / "addresses.vqd";
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-    Settle();
-    ASSERT_TRUE(fs::is_regular_file(package));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, package));
 
     // The user quits, starts again, opens the package and prints it again.
     {

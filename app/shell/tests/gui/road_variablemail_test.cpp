@@ -176,10 +176,7 @@ TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPa
     ASSERT_NO_FATAL_FAILURE(ExpectLetterPages(first));
 
     const fs::path package = m_dir.path() / "letters.vqd";
-    ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_SAVE_AS);
-    Settle();
-    ASSERT_TRUE(fs::is_regular_file(package));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, package));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
 
     ASSERT_NO_FATAL_FAILURE(Close());
