@@ -24,7 +24,7 @@ options=()
 dictionary="$(dirname "$(dirname "$seeds")")/$target.dict"
 [[ -f "$dictionary" ]] && options+=("-dict=$dictionary")
 
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+source scripts/ccache-env.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "$target"
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+source scripts/ccache-env.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)" --target Fennoc tolvane-register
 # The package library is found through its registration, as after setup.

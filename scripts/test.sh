@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+source scripts/ccache-env.sh
 jobs=$(nproc)
 
 step() {
