@@ -70,12 +70,16 @@ public:
             PageSheet(dm, settings, m_caps, width, length);
             m_log->AddPage(dm, width, length, m_driver->DescribePage(settings.settings));
         }
+        if (m_failed) SetWriteError();
         return !m_failed;
     }
 
     bool End() override {
-        if (!m_pdf.Finish() || m_failed) {
-            SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError) : ERROR_WRITE_FAULT);
+        // A write that fails while the surface is finished may leave the
+        // surface's status as it was: the failed write itself counts.
+        const bool finished = m_pdf.Finish();
+        if (!finished || m_failed || m_writeError != 0) {
+            SetWriteError();
             return false;
         }
         if (m_pdf.pages() == 0) return true;  // no file: a PDF needs a page
@@ -92,6 +96,11 @@ public:
     }
 
 private:
+    // The cause of a failed PDF: its failed write's, else a write fault.
+    void SetWriteError() const {
+        SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError) : ERROR_WRITE_FAULT);
+    }
+
     std::string m_printer;
     std::string m_document;
     std::unique_ptr<PrinterDriver> m_driver;

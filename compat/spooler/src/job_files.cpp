@@ -23,6 +23,16 @@ bool Fail(int error) {
     return false;
 }
 
+// A file that cannot be put in place: a missing name there means that its
+// folder is gone.
+bool FailPlacing(int error) {
+    if (error == ENOENT) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    return Fail(error);
+}
+
 std::string RandomSuffix() {
     unsigned long long value = 0;
     if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
@@ -86,30 +96,65 @@ int JobFiles::Open(std::string_view extension) {
         return -1;
     }
     File file{std::string(extension), {}, win32::UniqueFd()};
-    for (int i = 0; i < kTemporaryTries && !file.fd; ++i) {
-        file.temporary = m_folder + "/." + m_name + file.extension + "." + RandomSuffix();
-        file.fd = win32::UniqueFd(
-            ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!file.fd && errno != EEXIST) break;
-    }
-    if (!file.fd) {
+    file.fd = win32::UniqueFd(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!file.fd && (errno != EOPNOTSUPP && errno != EISDIR)) {
         Fail(errno);
         return -1;
     }
+    if (!file.fd && !OpenHidden(file)) return -1;
     m_files.push_back(std::move(file));
     return m_files.back().fd.get();
 }
 
-bool JobFiles::PlaceFirst(std::string& stem) {
-    const File& first = m_files.front();
-    if (m_replace) {
-        return std::rename(first.temporary.c_str(), Target(m_name, first).c_str()) == 0 ||
-               Fail(errno);
+std::string JobFiles::HiddenName(const File& file) const {
+    return m_folder + "/." + m_name + file.extension + "." + RandomSuffix();
+}
+
+bool JobFiles::OpenHidden(File& file) {
+    for (int i = 0; i < kTemporaryTries && !file.fd; ++i) {
+        file.temporary = HiddenName(file);
+        file.fd = win32::UniqueFd(
+            ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.fd && errno != EEXIST) break;
     }
+    return file.fd || Fail(errno);
+}
+
+// An unnamed file is linked under the target, a named one renamed there;
+// errno EEXIST when the target exists.
+bool JobFiles::LinkNoReplace(const File& file, const std::string& target) {
+    if (!file.temporary.empty()) return RenameNoReplace(file.temporary, target);
+    const std::string open = "/proc/self/fd/" + std::to_string(file.fd.get());
+    return ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// An unnamed file gets a hidden name first, which is then renamed over the
+// target.
+bool JobFiles::LinkReplacing(File& file, const std::string& target) {
+    for (int i = 0; i < kTemporaryTries && file.temporary.empty(); ++i) {
+        const std::string hidden = HiddenName(file);
+        if (LinkNoReplace(file, hidden)) {
+            file.temporary = hidden;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    if (file.temporary.empty() || std::rename(file.temporary.c_str(), target.c_str()) != 0)
+        return false;
+    file.temporary.clear();
+    return true;
+}
+
+bool JobFiles::PlaceFirst(std::string& stem) {
+    File& first = m_files.front();
+    if (m_replace) return LinkReplacing(first, Target(m_name, first)) || FailPlacing(errno);
     for (int n = 1; n <= kMaxFreeNames; ++n) {
         stem = n == 1 ? m_name : m_name + " (" + std::to_string(n) + ")";
-        if (RenameNoReplace(first.temporary, Target(stem, first))) return true;
-        if (errno != EEXIST) return Fail(errno);
+        if (LinkNoReplace(first, Target(stem, first))) {
+            first.temporary.clear();
+            return true;
+        }
+        if (errno != EEXIST) return FailPlacing(errno);
     }
     SetLastError(ERROR_FILE_EXISTS);
     return false;
@@ -117,11 +162,10 @@ bool JobFiles::PlaceFirst(std::string& stem) {
 
 bool JobFiles::PlaceRest(const std::string& stem) {
     for (std::size_t i = 1; i < m_files.size(); ++i) {
-        const File& file = m_files[i];
-        if (std::rename(file.temporary.c_str(), Target(stem, file).c_str()) != 0) {
+        if (!LinkReplacing(m_files[i], Target(stem, m_files[i]))) {
             const int error = errno;
             for (std::size_t j = 0; j < i; ++j) ::unlink(Target(stem, m_files[j]).c_str());
-            return Fail(error);
+            return FailPlacing(error);
         }
     }
     return true;
@@ -130,7 +174,7 @@ bool JobFiles::PlaceRest(const std::string& stem) {
 std::string JobFiles::Place() {
     if (m_files.empty()) return {};
     for (File& file : m_files) {
-        if (::fsync(file.fd.get()) != 0 || !file.fd.Close()) {
+        if (::fsync(file.fd.get()) != 0) {
             Fail(errno);
             Discard();
             return {};
@@ -149,7 +193,7 @@ std::string JobFiles::Place() {
 void JobFiles::Discard() {
     for (File& file : m_files) {
         file.fd = win32::UniqueFd();
-        ::unlink(file.temporary.c_str());
+        if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
     }
     m_files.clear();
 }

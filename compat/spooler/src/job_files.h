@@ -1,8 +1,9 @@
-// The files a print job leaves in an output folder. Each is written under a
-// temporary name beside its target (".<target>.<random>", made with O_EXCL
-// as a normal user file) and all are put in place together at the end of
-// the job; a job that is dropped, or whose files cannot all be placed,
-// leaves none of them.
+// The files a print job leaves in an output folder. Each is written as an
+// unnamed file in the folder (O_TMPFILE), so that a job that is killed
+// leaves nothing, and all are linked in place together at the end of the
+// job; a job that is dropped, or whose files cannot all be placed, leaves
+// none of them. On a file system without unnamed files a file is written
+// under a hidden name beside its target (".<target>.<random>") instead.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +39,10 @@ public:
     // "<name><extension>". The descriptor stays owned; -1 with the last
     // error set.
     int Open(std::string_view extension);
-    // Closes and puts every opened file in place under one name (the first
-    // opened file decides a free name). The placed path of the first file,
-    // or empty with the last error set and nothing left behind.
+    // Writes every opened file through to the disk and puts it in place
+    // under one name (the first opened file decides a free name). The
+    // placed path of the first file, or empty with the last error set and
+    // nothing left behind.
     std::string Place();
     // Removes every temporary file.
     void Discard();
@@ -48,11 +50,15 @@ public:
 private:
     struct File {
         std::string extension;
-        std::string temporary;
+        std::string temporary;  // empty for an unnamed file
         win32::UniqueFd fd;
     };
 
     std::string Target(std::string_view stem, const File& file) const;
+    std::string HiddenName(const File& file) const;
+    bool OpenHidden(File& file);
+    bool LinkNoReplace(const File& file, const std::string& target);
+    bool LinkReplacing(File& file, const std::string& target);
     bool PlaceFirst(std::string& stem);
     bool PlaceRest(const std::string& stem);
 

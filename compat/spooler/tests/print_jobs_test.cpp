@@ -1,7 +1,10 @@
 // Where the jobs of printer device contexts go: the PDF driver's printer and
 // the virtual printers write PDF files (and job logs) into their folders.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/smallfolder.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -198,6 +202,90 @@ TEST_F(PrintJobsTest, AnAbortedOrEmptyJobLeavesNoFile) {
     ASSERT_GT(StartPage(dc), 0);
     ASSERT_GT(EndPage(dc), 0);
     EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(Names(m_documents), std::set<std::string>{});
+}
+
+// A job of pages of text on the PDF driver's printer, each call checked: the
+// first failing call's last error (ERROR_INVALID_FUNCTION when it left none),
+// or ERROR_SUCCESS when the job was handed over.
+DWORD PrintTextJob(const std::u16string& document, int pages) {
+    HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
+    if (dc == nullptr) return GetLastError();
+    const DOCINFOW info{sizeof(DOCINFOW), document.c_str(), nullptr, nullptr, 0};
+    SetLastError(ERROR_SUCCESS);
+    bool printed = StartDocW(dc, &info) > 0;
+    for (int page = 0; printed && page < pages; ++page) {
+        printed = StartPage(dc) > 0;
+        if (!printed) break;
+        {
+            const gdi::CairoAccess cr = gdi::CairoOf(dc);
+            cairo_set_font_size(cr.get(), 40);
+            for (int line = 0; line < 40; ++line) {
+                cairo_move_to(cr.get(), 100, 100 + line * 60);
+                const std::string text = "Page " + std::to_string(page + 1) + ", line " +
+                                         std::to_string(line + 1) + " of a run";
+                cairo_show_text(cr.get(), text.c_str());
+            }
+        }
+        printed = EndPage(dc) > 0;
+    }
+    printed = printed && EndDoc(dc) > 0;
+    const DWORD error = GetLastError();
+    DeleteDC(dc);
+    return printed ? ERROR_SUCCESS : error != ERROR_SUCCESS ? error : ERROR_INVALID_FUNCTION;
+}
+
+// A job whose PDF does not fit on the disk, however far it got (its pages,
+// or the end of the file written when the job ends), fails with the cause
+// and leaves no file; with room enough the same job is a whole PDF.
+TEST_F(PrintJobsTest, AJobThatDoesNotFitOnTheDiskFailsAndLeavesNoFile) {
+    const fs::path folder = m_dir / "small";
+    StoreSettings(PdfDrv::PTLDRV_PATHSAVE_FIXED, win32::Utf8ToUtf16(folder.string()), 0);
+    constexpr std::size_t kStep = 4096;
+    int failures = 0;
+    for (std::size_t room = kStep; room <= 64 * kStep; room += kStep) {
+        const testsupport::SmallFolder small(folder, room);
+        SCOPED_TRACE(testing::Message() << room << " bytes in " << small.Kind());
+        const DWORD error = PrintTextJob(u"Full", 8);
+        if (error == ERROR_SUCCESS) {
+            EXPECT_EQ(Names(folder), std::set<std::string>{"Full.pdf"});
+            EXPECT_EQ(testsupport::ReadPdf(folder / "Full.pdf").pages, 8);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(Names(folder), std::set<std::string>{});
+        if (small.Mounted()) {
+            EXPECT_EQ(error, DWORD{ERROR_DISK_FULL});
+        }
+    }
+    EXPECT_GE(failures, 3);
+}
+
+// A job killed while it prints leaves nothing in the output folder, not
+// even a hidden partial file.
+TEST_F(PrintJobsTest, AJobKilledWhileItPrintsLeavesNoFile) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
+        const DOCINFOW info{sizeof(DOCINFOW), u"Killed", nullptr, nullptr, 0};
+        if (dc != nullptr && StartDocW(dc, &info) > 0 && StartPage(dc) > 0 && EndPage(dc) > 0) {
+            const char byte = 1;
+            static_cast<void>(::write(ready[1], &byte, 1));
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(started);
     EXPECT_EQ(Names(m_documents), std::set<std::string>{});
 }
 
