@@ -39,13 +39,22 @@ bool EnterMountNamespace() {
 
 }  // namespace
 
-SmallFolder::SmallFolder(const std::filesystem::path& folder, std::size_t bytes)
-    : m_folder(folder) {
-    std::filesystem::create_directories(folder);
+SmallFolder::SmallFolder(const std::filesystem::path& folder, std::size_t bytes, bool readOnly)
+    : m_folder(folder), m_readOnly(readOnly) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-    m_mounted = EnterMountNamespace() && ::mount("smallfolder", folder.c_str(), "tmpfs",
-                                                 MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    const unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    m_mounted = EnterMountNamespace() &&
+                ::mount("smallfolder", folder.c_str(), "tmpfs", flags, options.c_str()) == 0;
     if (m_mounted) return;
+    if (readOnly) {
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        return;
+    }
+    m_limited = true;
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
     m_limit = limit.rlim_cur;
@@ -59,6 +68,12 @@ SmallFolder::~SmallFolder() {
         ::umount2(m_folder.c_str(), MNT_DETACH);
         return;
     }
+    if (m_readOnly) {
+        std::error_code ec;
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+    }
+    if (!m_limited) return;
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = m_limit;

@@ -34,6 +34,24 @@ int PackageResultMessage(std::uint32_t code) {
     }
 }
 
+// System error numbers whose cause a person can mend: a missing file or
+// folder, a refused file, a full disk.
+int SystemErrorMessage(int code) {
+    switch (code) {
+        case 2:  // file not found
+            return 10000;
+        case 3:  // path not found
+            return 10020;
+        case 5:  // access denied
+            return 10001;
+        case 39:   // handle disk full
+        case 112:  // disk full
+            return 10021;
+        default:
+            return IDS_UNKNOWN_ERROR;
+    }
+}
+
 }  // namespace
 
 int GetErrorMessageId(int category, int code) {
@@ -50,6 +68,8 @@ int GetErrorMessageId(int category, int code) {
             return code == 151 ? 10007 : code == 152 ? 10003 : -1;
         case 5:
             return code == 57474 ? 10007 : IDS_UNKNOWN_ERROR;
+        case 6:
+            return SystemErrorMessage(code);
         case 7:
             return PackageResultMessage(static_cast<std::uint32_t>(code));
         default:

@@ -11,6 +11,7 @@
 #include "envelope/sheet_geometry.h"
 #include "gdi/dc.h"
 #include "gdi/printdc.h"
+#include "package/packagecontext.h"
 #include "pdf/page_documents.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
@@ -34,8 +35,25 @@ void TakePrintSettingError() {
     if (error.category != 0 || error.code != 0) SetLastPlatformError(error.category, error.code);
 }
 
+// The envelope paper of the package's document, or 0 when it has none.
+int DocumentEnvelopeCode() {
+    const IDocumentPtr document = GetCurrentDocument();
+    ISettingsPtr settings;
+    if (!document || FAILED(document->GetSettings(&settings)) || !settings) return 0;
+    PAPERSIZE paper{};
+    return SUCCEEDED(settings->GetEnvelopePaper(&paper)) ? paper.code : 0;
+}
+
+// The sheet of the page: the first record's envelope paper; a record of no
+// envelope paper (the one record of an envelope without form images) takes
+// the document's envelope, else the 233 x 296 sheet.
+int EnvelopeImageSheet(PAPERSIZETYPE recordPaper) {
+    if (EnvelopeSheetOf(recordPaper).code != 0) return recordPaper;
+    return EnvelopePagePaper(DocumentEnvelopeCode()).code;
+}
+
 // The page's print settings: A4 by number, simplex and the orientation,
-// then the envelope sheet as a user size (0 x 0 for an unknown code). False with (9, 7) without a
+// then the envelope sheet as a user size. False with (9, 7) without a
 // DEVMODE; a refused setting leaves the error pair as it was.
 bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& first) {
     const UINT orientation = first.orientation != ORIENTATION_PORTRAIT ? 2 : 1;
@@ -51,12 +69,7 @@ bool SetEnvelopePaper(PRINTER_INFO_2W* info, const COMPOSEENVIMAGEATTRIBUTE& fir
         Kelvo_GetError();
         return false;
     }
-    SetEnvelopeSheet(*devMode, DMPAPER_USER, first.paperSize);
-    // A code of no envelope sheet gives a user size of nothing.
-    if (EnvelopeSheetOf(first.paperSize).code == 0) {
-        devMode->dmPaperWidth = 0;
-        devMode->dmPaperLength = 0;
-    }
+    SetEnvelopeSheet(*devMode, DMPAPER_USER, EnvelopeImageSheet(first.paperSize));
     return true;
 }
 
@@ -74,20 +87,15 @@ bool PastePieces(HDC dc, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
 
 bool PrintJob(const KelvoPrinter& printer, const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     const DOCINFOW document{20, kDocumentName, nullptr, nullptr, 0};
-    if (JobCalls().startDoc(printer.Dc(), &document) <= 0) {
-        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-        return false;
-    }
+    SetLastError(ERROR_SUCCESS);
+    if (JobCalls().startDoc(printer.Dc(), &document) <= 0) return JobCallFailed();
     if (!PrintEnvelopePage(printer.Info(), printer.Dc(), items)) {
         if (JobCalls().abortDoc(printer.Dc()) <= 0)
             SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
         return false;
     }
-    if (JobCalls().endDoc(printer.Dc()) <= 0) {
-        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-        return false;
-    }
-    return true;
+    SetLastError(ERROR_SUCCESS);
+    return JobCalls().endDoc(printer.Dc()) > 0 || JobCallFailed();
 }
 
 // Device pixels of a device context per PIXEL96.
@@ -124,16 +132,11 @@ bool PrintEnvelopePage(PRINTER_INFO_2W* info, HDC dc,
                        const std::vector<COMPOSEENVIMAGEATTRIBUTE>& items) {
     if (!SetEnvelopePaper(info, items.front())) return false;
     JobCalls().resetDc(dc, Kelvo_GetDevMode(info));
-    if (JobCalls().startPage(dc) <= 0) {
-        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-        return false;
-    }
+    SetLastError(ERROR_SUCCESS);
+    if (JobCalls().startPage(dc) <= 0) return JobCallFailed();
     if (!PastePieces(dc, items)) return false;
-    if (JobCalls().endPage(dc) <= 0) {
-        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-        return false;
-    }
-    return true;
+    SetLastError(ERROR_SUCCESS);
+    return JobCalls().endPage(dc) > 0 || JobCallFailed();
 }
 
 }  // namespace piececore

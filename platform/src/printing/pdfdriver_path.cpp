@@ -42,9 +42,11 @@ enum class PageEnd { Next, Stop, Failed };
 
 const std::vector<int> kNoMailNumbers;
 
-bool JobCallFailed() {
-    SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-    return false;
+// A job call's result, with the last error cleared before it so that a
+// failure's cause is the call's own.
+int Call(int (*call)(HDC), HDC dc) {
+    SetLastError(ERROR_SUCCESS);
+    return call(dc);
 }
 
 // Paper and duplex of the page into the job's DEVMODE. A refused setting
@@ -129,7 +131,7 @@ bool DrawMarks(JobPages& job, std::size_t mail) {
 bool StartPrinterPage(JobPages& job, bool envelope) {
     if (!SetPageSettings(job, envelope)) return false;
     JobCalls().resetDc(job.printer.Dc(), &job.devMode);
-    return JobCalls().startPage(job.printer.Dc()) > 0 || JobCallFailed();
+    return Call(JobCalls().startPage, job.printer.Dc()) > 0 || JobCallFailed();
 }
 
 PageEnd PrintPage(JobPages& job, std::size_t mail, int page, int lastPage) {
@@ -140,7 +142,7 @@ PageEnd PrintPage(JobPages& job, std::size_t mail, int page, int lastPage) {
     if (job.callback != nullptr && job.callback(job.done, job.total) == 1) return PageEnd::Stop;
     if (!DrawPageContents(job, mail, page, lastPage)) return PageEnd::Failed;
     if (envelope && !DrawMarks(job, mail)) return PageEnd::Failed;
-    if (JobCalls().endPage(job.printer.Dc()) <= 0) {
+    if (Call(JobCalls().endPage, job.printer.Dc()) <= 0) {
         static_cast<void>(JobCallFailed());
         return PageEnd::Failed;
     }
@@ -149,8 +151,9 @@ PageEnd PrintPage(JobPages& job, std::size_t mail, int page, int lastPage) {
     return PageEnd::Next;
 }
 
-// Every page of every mail of the job; true also when the callback stopped.
-bool PrintMails(JobPages& job, const std::vector<int>& pageCounts) {
+// Every page of every mail of the job: Next when all were printed, Stop
+// when the callback stopped the job.
+PageEnd PrintMails(JobPages& job, const std::vector<int>& pageCounts) {
     const PrintAttribute& attribute = job.context.attribute;
     const bool duplex = DuplexOn(attribute);
     for (std::size_t mail = 0; mail < pageCounts.size(); ++mail) {
@@ -158,10 +161,10 @@ bool PrintMails(JobPages& job, const std::vector<int>& pageCounts) {
                                           attribute.tailFlag);
         for (int page = 1; page <= last; ++page) {
             const PageEnd end = PrintPage(job, mail, page, last);
-            if (end != PageEnd::Next) return end == PageEnd::Stop;
+            if (end != PageEnd::Next) return end;
         }
     }
-    return true;
+    return PageEnd::Next;
 }
 
 template <class Map>
@@ -170,20 +173,20 @@ const typename Map::mapped_type* JobEntry(const Map& map, int job) {
     return it != map.end() ? &it->second : nullptr;
 }
 
-bool PrintJobPages(PrintContext& context, const KelvoPrinter& printer, int job,
-                   PrintProgressCallback callback) {
+PageEnd PrintJobPages(PrintContext& context, const KelvoPrinter& printer, int job,
+                      PrintProgressCallback callback) {
     const PrintThrottleSettings throttle = ReadPrintThrottleSettings();
     auto performance = std::make_unique<CPerformance>();
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
     if (!GlobalMemoryStatusEx(&memory) || memory.ullTotalPhys == 0) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_STEP);
-        return false;
+        return PageEnd::Failed;
     }
     DEVMODEW* devMode = Kelvo_GetDevMode(printer.Info());
     if (devMode == nullptr) {
         SetLastPlatformError(ERRCAT_PRINTSETTING, KELVO_ERROR_NO_MEMORY);
-        return false;
+        return PageEnd::Failed;
     }
     const PrintAttribute& attribute = context.attribute;
     const int* total = JobEntry(attribute.jobPageTotals, job);
@@ -200,7 +203,7 @@ bool PrintJobPages(PrintContext& context, const KelvoPrinter& printer, int job,
                    std::move(performance),
                    {}};
     const std::vector<int>* counts = JobEntry(attribute.jobMailPageCounts, job);
-    return counts == nullptr || PrintMails(pages, *counts);
+    return counts != nullptr ? PrintMails(pages, *counts) : PageEnd::Next;
 }
 
 bool StartWasCancelled() {
@@ -208,7 +211,26 @@ bool StartWasCancelled() {
     return error == ERROR_CANCELLED || error == ERROR_INSUFFICIENT_BUFFER;
 }
 
-// One job. A failure inside the job releases the printer without ending it.
+// The job started on the printer: its pages, then its end, which hands the
+// document over (a failed hand-over fails the run with its cause). A job
+// the callback stopped is dropped, so that it leaves no document behind. A
+// failure inside the job releases the printer without ending it.
+bool PrintStartedJob(PrintContext& context, const KelvoPrinter& printer, int job,
+                     PrintProgressCallback callback) {
+    switch (PrintJobPages(context, printer, job, callback)) {
+        case PageEnd::Failed:
+            return false;
+        case PageEnd::Stop:
+            static_cast<void>(JobCalls().abortDoc(printer.Dc()));
+            return true;
+        case PageEnd::Next:
+            break;
+    }
+    return Call(JobCalls().endDoc, printer.Dc()) > 0 || JobCallFailed();
+}
+
+// One job; a job whose start was cancelled (and every job after it) is
+// ended with no page.
 bool PrintJob(PrintContext& context, int job, PrintProgressCallback callback, bool& cancelled) {
     const KelvoPrinter printer(context.attribute.printerName);
     if (!printer) {
@@ -217,12 +239,13 @@ bool PrintJob(PrintContext& context, int job, PrintProgressCallback callback, bo
     }
     constexpr int kDocInfoSize = 20;
     const DOCINFOW document{kDocInfoSize, context.attribute.documentName, nullptr, nullptr, 0};
+    SetLastError(ERROR_SUCCESS);
     if (JobCalls().startDoc(printer.Dc(), &document) <= 0) {
         if (!StartWasCancelled()) return JobCallFailed();
         cancelled = true;
         SetCancelFlag();
-    } else if (!cancelled && !PrintJobPages(context, printer, job, callback)) {
-        return false;
+    } else if (!cancelled) {
+        return PrintStartedJob(context, printer, job, callback);
     }
     static_cast<void>(JobCalls().endDoc(printer.Dc()));
     return true;
@@ -234,13 +257,16 @@ bool PrintPdfDriverPackage(PrintContext& context, PrintProgressCallback callback
     const PdfDriverSetup driver;
     // The page loop keeps each page's paper in the record: every job starts
     // from the enclosure paper.
+    // The record is left with it too, so that it prints the same again.
     const PAPERSIZE enclosurePaper = context.attribute.paper;
     bool cancelled = false;
-    for (int job = 1; job <= context.attribute.jobCount; ++job) {
+    bool printed = true;
+    for (int job = 1; printed && job <= context.attribute.jobCount; ++job) {
         context.attribute.paper = enclosurePaper;
-        if (!PrintJob(context, job, callback, cancelled)) return false;
+        printed = PrintJob(context, job, callback, cancelled);
     }
-    return true;
+    context.attribute.paper = enclosurePaper;
+    return printed;
 }
 
 }  // namespace piececore

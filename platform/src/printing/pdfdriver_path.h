@@ -10,10 +10,12 @@
 
 namespace piececore {
 
-// True when every job ended; a stop asked by the callback ends only the job
-// being printed. A job whose start the user cancelled (or that lacked a
-// buffer) sets the cancel flag, and it and every following job are started
-// and ended with no page. False when the run failed, with its error pair.
+// True when every job ended; a stop asked by the callback drops only the
+// job being printed, which leaves no document. A job whose start the user
+// cancelled (or that lacked a buffer) sets the cancel flag, and it and every
+// following job are started and ended with no page. False when the run
+// failed (a job's end that could not hand the document over included), with
+// its error pair. The record keeps its enclosure paper.
 bool PrintPdfDriverPackage(PrintContext& context, PrintProgressCallback callback);
 
 }  // namespace piececore

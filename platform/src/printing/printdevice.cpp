@@ -1,5 +1,7 @@
 #include "printing/printdevice.h"
 
+#include "base/errorstate.h"
+#include "piececore/errors.h"
 #include "spooler/printdc.h"
 
 namespace piececore {
@@ -20,6 +22,16 @@ void SetJobCallsForTest(const PrintJobCalls* calls) {
 
 const PrintJobCalls& RealJobCalls() {
     return kRealCalls;
+}
+
+bool JobCallFailed() {
+    const DWORD cause = GetLastError();
+    if (cause != ERROR_SUCCESS) {
+        SetLastPlatformError(ERRCAT_SYSTEM, cause);
+    } else {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+    }
+    return false;
 }
 
 }  // namespace piececore

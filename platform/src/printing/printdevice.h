@@ -28,4 +28,9 @@ void SetJobCallsForTest(const PrintJobCalls* calls);
 // The real calls, for a recorder to pass on to.
 const PrintJobCalls& RealJobCalls();
 
+// The error pair of a failed job call: the system error the call left (a
+// full disk, a folder that refuses the file, a printer that is gone) when
+// it left one, else (1, 6). Clear the last error before the call. False.
+bool JobCallFailed();
+
 }  // namespace piececore

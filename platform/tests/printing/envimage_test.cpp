@@ -15,6 +15,7 @@
 #include "pdfdriver/pdfdrv.h"
 #include "piececore/envimage.h"
 #include "piececore/errors.h"
+#include "piececore/settings.h"
 #include "platform_env.h"
 #include "printing/envimage.h"
 #include "printing/envimage_fixture.h"
@@ -219,8 +220,12 @@ TEST_F(EnvImageTest, APieceWithoutFormImageOrPlaceIsNotPasted) {
 }
 
 // The page of a job on the PDF driver's printer takes the envelope sheet
-// as a user size, turned for landscape.
+// as a user size, turned for landscape. A record of no envelope paper (the
+// one record of an envelope without form images, code 256) takes the
+// document's envelope.
 TEST_F(EnvImageTest, ThePageIsTheEnvelopeSheetAsAUserSize) {
+    ASSERT_TRUE(SetPageSize(m_handle, MAILPAGETYPE_ENVELOPE,
+                            {PAPERSIZETYPE_ENVELOPE_243X296, 918.43, 1118.74}));
     const struct {
         PAPERSIZETYPE paper;
         ORIENTATION orientation;
@@ -230,8 +235,8 @@ TEST_F(EnvImageTest, ThePageIsTheEnvelopeSheetAsAUserSize) {
         {k262, kPortrait, 2330, 3910},
         {k261, kLandscape, 2330, 2960},
         {k263, kPortrait, 2430, 2960},
-        // A code of no envelope sheet: a user size of nothing.
-        {PAPERSIZETYPE(0), kPortrait, 0, 0},
+        {PAPERSIZETYPE(256), kPortrait, 2430, 2960},
+        {PAPERSIZETYPE(0), kLandscape, 2430, 2960},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paper);
@@ -254,11 +259,8 @@ TEST_F(EnvImageTest, ThePageIsTheEnvelopeSheetAsAUserSize) {
         const auto pixels = [dpi](SHORT tenths) {
             return static_cast<int>(std::lround(tenths * dpi / 254.0));
         };
-        // A sheet of no size is the printer's to make of.
-        if (c.width != 0) {
-            EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), pixels(landscape ? c.length : c.width));
-            EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), pixels(landscape ? c.width : c.length));
-        }
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), pixels(landscape ? c.length : c.width));
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), pixels(landscape ? c.width : c.length));
         EXPECT_GT(AbortDoc(dc), 0);
         EXPECT_TRUE(Kelvo_DeleteDC(dc));
         Kelvo_Finalize(info);

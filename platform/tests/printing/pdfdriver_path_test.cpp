@@ -295,7 +295,9 @@ TEST_F(PdfDriverPath, ACancelledJobStartSkipsThePagesOfEveryJobAndTheRunGoesOn) 
     } cases[] = {
         {"cancelled by the user", ERROR_CANCELLED, true, "DFDFDF", kNoError, 1},
         {"insufficient buffer", ERROR_INSUFFICIENT_BUFFER, true, "DFDFDF", kNoError, 1},
-        {"any other error", ERROR_ACCESS_DENIED, false, "D", kJobCallFailed, 0},
+        {"any other error: its cause", ERROR_ACCESS_DENIED, false, "D",
+         ErrorPair{ERRCAT_SYSTEM, ERROR_ACCESS_DENIED}, 0},
+        {"an error without a cause", ERROR_SUCCESS, false, "D", kJobCallFailed, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,19 +317,20 @@ TEST_F(PdfDriverPath, ACancelledJobStartSkipsThePagesOfEveryJobAndTheRunGoesOn) 
     EXPECT_EQ(recorder.Sequence(), Repeat("DRSERSEF", 3));
 }
 
-TEST_F(PdfDriverPath, AStopEndsTheJobBeingPrintedAndTheNextJobStarts) {
+// The stopped job is dropped (so that it leaves no document), not ended.
+TEST_F(PdfDriverPath, AStopDropsTheJobBeingPrintedAndTheNextJobStarts) {
     ASSERT_NO_FATAL_FAILURE(MakeMails(2, 3));
     g_progress.stopAt = 3;
     JobRecorder recorder;
     Ink stoppedPage;
     recorder.before = [&](JobCall call, HDC dc) {
-        if (call == JobCall::EndDoc && recorder.Calls().size() == 9) {
+        if (call == JobCall::AbortDoc && recorder.Calls().size() == 9) {
             stoppedPage = InkOnPage(dc, kPageMiddle);
         }
     };
     EXPECT_TRUE(Print(Record({{4}, {4}})));
     EXPECT_EQ(TakeError(), kNoError);
-    EXPECT_EQ(recorder.Sequence(), "DRSERSERSFD" + Repeat("RSE", 4) + "F");
+    EXPECT_EQ(recorder.Sequence(), "DRSERSERSAD" + Repeat("RSE", 4) + "F");
     EXPECT_EQ(g_progress.calls, (std::vector<std::pair<int, int>>{
                                     {1, 4}, {2, 4}, {3, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     // The started page was left empty.
@@ -378,8 +381,18 @@ TEST_F(PdfDriverPath, PagesOfVariableMailsWithTheirPaperAndDuplex) {
         EXPECT_EQ(paper.code, PAPERSIZETYPE_A4);
         EXPECT_EQ(paper.width, 793.7);
     }
-    // The record keeps the paper of the last page printed.
-    EXPECT_EQ(CurrentPrintContext()->attribute.paper.code, PAPERSIZETYPE_ENVELOPE_233X296);
+    // The record keeps its enclosure paper: printed again, the same record
+    // prints the same pages.
+    EXPECT_EQ(CurrentPrintContext()->attribute.paper.code, PAPERSIZETYPE_A4);
+    const std::vector<piececore_test::RecordedCall> first = recorder.Calls();
+    JobRecorder again;
+    EXPECT_TRUE(PrintPackage(nullptr));
+    EXPECT_EQ(TakeError(), kNoError);
+    ASSERT_EQ(again.Calls().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again.Calls()[i].call, first[i].call) << i;
+        EXPECT_EQ(again.Calls()[i].devMode, first[i].devMode) << i;
+    }
 }
 
 // Common enclosures (pattern 1): two jobs, the first of two mails. A package
@@ -531,12 +544,17 @@ TEST_F(PdfDriverPath, FailuresEndTheRunWithoutEndingTheJob) {
          nullptr,
          {JobCall::StartPage, 2, 0, ERROR_ACCESS_DENIED},
          "DRSERS",
-         kJobCallFailed},
-        {"EndPage fails",
+         {ERRCAT_SYSTEM, ERROR_ACCESS_DENIED}},
+        {"EndPage fails without a cause",
          nullptr,
-         {JobCall::EndPage, 1, 0, ERROR_ACCESS_DENIED},
+         {JobCall::EndPage, 1, 0, ERROR_SUCCESS},
          "DRSE",
          kJobCallFailed},
+        {"the job's end cannot hand the document over",
+         nullptr,
+         {JobCall::EndDoc, 1, SP_ERROR, ERROR_DISK_FULL},
+         "DRSERSEF",
+         {ERRCAT_SYSTEM, ERROR_DISK_FULL}},
         {"paper the printer refuses",
          [](PrintAttribute& r) { r.paper.code = PAPERSIZETYPE(8); },
          {},

@@ -6,6 +6,7 @@
 // read with poppler, job logs, the PostScript a queue's file device
 // received); and the envelope image's PDF page, rendered and probed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "piececore/import.h"
 #include "piececore/package.h"
 #include "piececore/printing.h"
+#include "piececore/settings.h"
 #include "platform_env.h"
 #include "printing/envimage_fixture.h"
 #include "printing/print_record.h"
@@ -34,6 +36,7 @@
 #include "testsupport/cupsd.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/smallfolder.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/profile.h"
@@ -44,6 +47,7 @@ using namespace piececore;
 namespace {
 
 namespace fs = std::filesystem;
+using piececore_test::ErrorPair;
 using piececore_test::Ink;
 using piececore_test::kNoError;
 using piececore_test::MmTo96;
@@ -411,6 +415,107 @@ TEST_F(PrintEndToEnd, ThePdfDriversPrinterWritesEveryPageAtItsSizeWithItsMailsAd
     fs::remove(output, ec);
 }
 
+// The names in a folder, hidden ones too.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::path DocumentsFolder() {
+    return win32::LocationPath(win32::Location::Documents);
+}
+
+// The same record printed twice gives the same document twice.
+TEST_F(PrintEndToEnd, TheSameRecordPrintsTheSameDocumentAgain) {
+    const fs::path documents = DocumentsFolder();
+    fs::remove_all(documents);
+    SetPrintingAttribute(
+        Record(u"E2E again", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2}}));
+    ASSERT_TRUE(PrintPackage(nullptr));
+    EXPECT_TRUE(PrintPackage(nullptr));
+    EXPECT_EQ(TakeError(), kNoError);
+    EXPECT_EQ(Names(documents), (std::vector<std::string>{"E2E again (2).pdf", "E2E again.pdf"}));
+    const testsupport::PdfFacts first = testsupport::ReadPdf(documents / "E2E again.pdf");
+    const testsupport::PdfFacts second = testsupport::ReadPdf(documents / "E2E again (2).pdf");
+    ExpectMailPages(first, {1, 2});
+    EXPECT_EQ(second.pages, first.pages);
+    EXPECT_EQ(second.sizes, first.sizes);
+    EXPECT_EQ(second.texts, first.texts);
+    fs::remove_all(documents);
+}
+
+// What the progress callback answers: 1 (stop) from a call on, as the
+// progress dialog's Cancel does; 0 never.
+int g_pageCalls = 0;
+int g_cancelFrom = 0;
+// Run at the call g_actAt, before the answer.
+int g_actAt = 0;
+void (*g_act)() = nullptr;
+ULONG CancelFrom(int /*done*/, int /*total*/) {
+    ++g_pageCalls;
+    if (g_pageCalls == g_actAt && g_act != nullptr) g_act();
+    return g_cancelFrom != 0 && g_pageCalls >= g_cancelFrom ? 1 : 0;
+}
+
+// Cancel on page 2 of the second of three jobs: the first job's document
+// stays; the cancelled jobs leave nothing.
+TEST_F(PrintEndToEnd, ACancelledRunLeavesOnlyTheDocumentsOfTheJobsItFinished) {
+    const fs::path documents = DocumentsFolder();
+    fs::remove_all(documents);
+    SetPrintingAttribute(
+        Record(u"E2E cancel", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1}, {2}, {3}}));
+    g_pageCalls = 0;
+    g_cancelFrom = kEnclosures[0] + 1 + 2;  // job 1's pages, then job 2's second
+    EXPECT_TRUE(PrintPackage(CancelFrom));
+    g_cancelFrom = 0;
+    EXPECT_EQ(TakeError(), kNoError);
+    EXPECT_EQ(Names(documents), std::vector<std::string>{"E2E cancel.pdf"});
+    ExpectMailPages(testsupport::ReadPdf(documents / "E2E cancel.pdf"), {1});
+    fs::remove_all(documents);
+}
+
+// A job that cannot be handed over fails the run with its cause, the error
+// box's pair, and leaves no file: the documents folder gone while the job
+// prints, full, or read-only.
+TEST_F(PrintEndToEnd, AJobThatCannotBeHandedOverFailsWithItsCause) {
+    const fs::path documents = DocumentsFolder();
+    fs::remove_all(documents);
+    const PrintAttribute record =
+        Record(u"E2E lost", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2}});
+    {
+        SCOPED_TRACE("the folder removed while the job prints");
+        fs::create_directories(documents);
+        SetPrintingAttribute(record);
+        g_pageCalls = 0;
+        g_actAt = 2;
+        g_act = [] { fs::remove_all(DocumentsFolder()); };
+        EXPECT_FALSE(PrintPackage(CancelFrom));
+        g_act = nullptr;
+        EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, ERROR_PATH_NOT_FOUND));
+        EXPECT_FALSE(fs::exists(documents));
+    }
+    for (const bool readOnly : {false, true}) {
+        const testsupport::SmallFolder small(documents, 4096, readOnly);
+        SCOPED_TRACE(testing::Message() << (readOnly ? "read-only, " : "full, ") << small.Kind());
+        // Without a read-only mount, root writes where the folder's mode forbids.
+        if (readOnly && !small.Mounted() && ::geteuid() == 0) continue;
+        SetPrintingAttribute(record);
+        EXPECT_FALSE(PrintPackage(nullptr));
+        const ErrorPair pair = TakeError();
+        EXPECT_EQ(pair.first, ERRCAT_SYSTEM);
+        if (small.Mounted() || readOnly) {
+            EXPECT_EQ(pair.second, readOnly ? ERROR_ACCESS_DENIED : ERROR_DISK_FULL);
+        }
+        EXPECT_EQ(Names(documents), std::vector<std::string>{});
+    }
+    fs::remove_all(documents);
+}
+
 TEST_F(PrintEndToEnd, FamilyPrintersLogWhatEachPageWasToldAndWriteEachPageAtItsSize) {
     const Family families[] = {
         {"QS", u"ORVEX VELTRIM QS5250", true, 1, 1, 0},
@@ -628,6 +733,24 @@ TEST_F(EnvImageEndToEnd, ThePageShowsEachPieceWhereTheGeometryPutsIt) {
             }
         }
     }
+}
+
+// The envelope without form images: the one record the application sends
+// (region 5, paper code 256) prints an empty page of the document's
+// envelope sheet.
+TEST_F(EnvImageEndToEnd, AnEnvelopeWithoutFormImagesIsAPageOfTheDocumentsEnvelope) {
+    ASSERT_TRUE(SetPageSize(m_handle, MAILPAGETYPE_ENVELOPE,
+                            {PAPERSIZETYPE_ENVELOPE_233X391, 880.63, 1477.80}));
+    const std::vector<COMPOSEENVIMAGEATTRIBUTE> items{
+        Record(REGIONTYPE_OTHER, PAPERSIZETYPE(256), ORIENTATION_PORTRAIT)};
+    HeapText printer;
+    ASSERT_TRUE(CopyHeapText(PDF_DRIVER_PRINTER_NAME, printer));
+    ASSERT_TRUE(PrintEnvImage(nullptr, printer.release(), &items));
+    EXPECT_EQ(TakeError(), kNoError);
+    const testsupport::PdfFacts pdf = testsupport::ReadPdf(m_dir / "tmpEnvImage.pdf");
+    ASSERT_EQ(pdf.pages, 1);
+    EXPECT_NEAR(pdf.sizes[0].first, kEnvelopeWidth, 0.5);
+    EXPECT_NEAR(pdf.sizes[0].second, 3910 * 72 / 254.0, 0.5);
 }
 
 }  // namespace
