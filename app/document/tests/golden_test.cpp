@@ -83,3 +83,44 @@ TEST(MarkImages, EachKindAtTheDisplayResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vertical address block of Japanese with Latin runs, drawn by the screen
+// at 96 dpi with a margin of 12 pixels: the golden image with which the
+// platform's print tests compare the printed block of the same record.
+TEST(VerticalAddressImage, TheScreensDrawingIsTheGoldenImage) {
+    if (GetDisplayDpi() != 96) GTEST_SKIP() << "the golden image is at 96 dpi";
+    GRAPHICSOBJECTATTRIBUTE record{};
+    record.type = GRAPHICSOBJECTTYPE_ADDRESS;
+    record.region = REGIONTYPE_FRONT;
+    record.x = kMargin;
+    record.y = kMargin;
+    record.width = 90;
+    record.height = 320;
+    record.matrix[0] = 1;
+    record.matrix[3] = 1;
+    record.fillColor.none = 1;
+    record.penColor.none = 1;
+    const std::u16string face = u"IPAGothic";
+    face.copy(record.font.faceName, face.size());
+    record.font.size = 24;
+    record.font.color = {255, 0, 0, 0, 0};
+    record.vertical = 1;
+    std::u16string text = u"東京都千代田区1-2 ABC様";
+    record.text = text.data();
+    CDrawAddressMark mark(record);
+    mark.SetAttribute(&record);
+    const int width = static_cast<int>(record.width) + 2 * kMargin;
+    const int height = static_cast<int>(record.height) + 2 * kMargin;
+    drawtest::Page page(width, height);
+    mark.DrawContent(page.dc(), 1.0, nullptr);
+    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
+    ASSERT_NE(folder, nullptr);
+    const testsupport::Picture picture{&page.dib().Word(0, 0), width, height, width};
+    EXPECT_EQ(
+        testsupport::CompareWithGolden(picture, std::string(folder) + "/vertical-address-96.png"),
+        "");
+}
+
+}  // namespace

@@ -107,8 +107,15 @@ PangoPtr<PangoLayout> TextLayout(cairo_t* cr, const OverlayDrawing& d, double al
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
+    PangoContext* context = pango_layout_get_context(layout.get());
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Vertical writing, as the screen draws it: the lines run down the
+    // turned layout, upright CJK glyphs, Latin runs turned with the line.
+    if (d.vertical) {
+        pango_context_set_base_gravity(context, PANGO_GRAVITY_EAST);
+        pango_context_set_gravity_hint(context, PANGO_GRAVITY_HINT_NATURAL);
+    }
     pango_layout_context_changed(layout.get());
 
     const PangoPtr<PangoFontDescription> font(pango_font_description_new());

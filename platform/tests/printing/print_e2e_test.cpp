@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,6 +23,7 @@
 
 #include "base/heaptext.h"
 #include "drawing/page_fixture.h"
+#include "gdi/printdc.h"
 #include "package/packagecontext.h"
 #include "pdf/pdf_fixture.h"
 #include "pdf/pdfcache.h"
@@ -31,7 +35,9 @@
 #include "piececore/settings.h"
 #include "platform_env.h"
 #include "printing/envimage_fixture.h"
+#include "printing/overlay.h"
 #include "printing/print_record.h"
+#include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "testsupport/cupsd.h"
 #include "testsupport/pdf_facts.h"
@@ -513,6 +519,109 @@ TEST_F(PrintEndToEnd, AJobThatCannotBeHandedOverFailsWithItsCause) {
         }
         EXPECT_EQ(Names(documents), std::vector<std::string>{});
     }
+    fs::remove_all(documents);
+}
+
+// The screen's golden image of a vertical address block: the record drawn
+// at 96 dpi with a margin of 12 pixels around it (the document's tests).
+constexpr int kGoldenMargin = 12;
+GRAPHICSOBJECTATTRIBUTE VerticalAddressBlock(std::u16string& text) {
+    GRAPHICSOBJECTATTRIBUTE record{};
+    record.type = GRAPHICSOBJECTTYPE_ADDRESS;
+    record.region = REGIONTYPE_FRONT;
+    record.width = 90;
+    record.height = 320;
+    record.matrix[0] = 1;
+    record.matrix[3] = 1;
+    record.fillColor.none = 1;
+    record.penColor.none = 1;
+    const std::u16string face = u"IPAGothic";
+    face.copy(record.font.faceName, face.size());
+    record.font.size = 24;
+    record.font.color = {255, 0, 0, 0, 0};
+    record.vertical = 1;
+    text = u"東京都千代田区1-2 ABC様";
+    record.text = text.data();
+    return record;
+}
+
+// The grey level of a 0x..RRGGBB pixel.
+int Grey(std::uint32_t rgb) {
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3;
+}
+
+// The share of the inked 3 x 3 cells (in either picture) whose mean grey
+// levels differ by more than a third of the scale: glyphs drawn alike by two
+// renderers differ at their edges only, a glyph on its side in whole cells.
+double DifferingCells(const testsupport::PdfPicture& print, int left, int top,
+                      cairo_surface_t* screen) {
+    const int width = cairo_image_surface_get_width(screen);
+    const int height = cairo_image_surface_get_height(screen);
+    const int stride = cairo_image_surface_get_stride(screen);
+    const unsigned char* data = cairo_image_surface_get_data(screen);
+    const auto screenAt = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t*>(
+            data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4);
+    };
+    constexpr int kCell = 3;
+    int cells = 0;
+    int differing = 0;
+    for (int y = 0; y + kCell <= height; y += kCell) {
+        for (int x = 0; x + kCell <= width; x += kCell) {
+            int printed = 0;
+            int shown = 0;
+            for (int dy = 0; dy < kCell; ++dy) {
+                for (int dx = 0; dx < kCell; ++dx) {
+                    printed += Grey(print.At(left + x + dx, top + y + dy));
+                    shown += Grey(screenAt(x + dx, y + dy));
+                }
+            }
+            constexpr int kInked = 200 * kCell * kCell;
+            if (printed >= kInked && shown >= kInked) continue;
+            ++cells;
+            differing += std::abs(printed - shown) > 85 * kCell * kCell ? 1 : 0;
+        }
+    }
+    return cells > 0 ? static_cast<double>(differing) / cells : 1.0;
+}
+
+// A vertical Japanese address block printed to PDF looks as the screen
+// draws it: upright CJK characters, the Latin runs turned with the line.
+TEST_F(PrintEndToEnd, AVerticalAddressBlockPrintsAsTheScreenDrawsIt) {
+    const fs::path documents = DocumentsFolder();
+    fs::remove_all(documents);
+    std::u16string text;
+    GRAPHICSOBJECTATTRIBUTE record = VerticalAddressBlock(text);
+    // At 96 dpi the block's corner on the page: (100, 400) pixels.
+    record.x = 100 - MmTo96(10.5);
+    record.y = 400 - MmTo96(3 + 98.25);
+    HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"E2E vertical", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_TRUE(DrawOverlayMark(dc, &record, false, false, {PAPERSIZETYPE_ENVELOPE_233X296, 0, 0}));
+    // The page's pixels start at its printable area.
+    const double dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    const int offsetX =
+        static_cast<int>(std::lround(GetDeviceCaps(dc, PHYSICALOFFSETX) * 96 / dpi));
+    const int offsetY =
+        static_cast<int>(std::lround(GetDeviceCaps(dc, PHYSICALOFFSETY) * 96 / dpi));
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+
+    const testsupport::PdfPicture print =
+        testsupport::RenderPdfPage(documents / "E2E vertical.pdf", 0, 96);
+    const std::string golden = std::string(SCREEN_GOLDEN_DIR) + "/vertical-address-96.png";
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(
+        cairo_image_surface_create_from_png(golden.c_str()), &cairo_surface_destroy);
+    ASSERT_EQ(cairo_surface_status(screen.get()), CAIRO_STATUS_SUCCESS) << golden;
+    const int left = 100 + offsetX - kGoldenMargin;
+    const int top = 400 + offsetY - kGoldenMargin;
+    ASSERT_LE(left + cairo_image_surface_get_width(screen.get()), print.width);
+    ASSERT_LE(top + cairo_image_surface_get_height(screen.get()), print.height);
+    EXPECT_LT(DifferingCells(print, left, top, screen.get()), 0.05) << golden;
     fs::remove_all(documents);
 }
 
