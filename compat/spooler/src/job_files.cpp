@@ -1,13 +1,19 @@
 #include "job_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "win32/base.h"
 #include "win32/text.h"
@@ -17,6 +23,9 @@ namespace {
 
 constexpr int kMaxFreeNames = 9999;
 constexpr int kTemporaryTries = 64;
+constexpr std::size_t kSuffixLength = 16;
+// A hidden job file left alone this long, unlocked, belongs to no live job.
+constexpr std::time_t kLeftoverSeconds = 60;
 
 bool Fail(int error) {
     SetLastError(Win32ErrorFromErrno(error));
@@ -42,6 +51,38 @@ std::string RandomSuffix() {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", value);
     return text;
+}
+
+// A hidden job file's name: ".<name>.pdf.<suffix>" or ".<name>.log.<suffix>".
+bool IsHiddenJobName(std::string_view name) {
+    if (name.size() < 1 + 4 + 1 + kSuffixLength || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    for (const char c : suffix) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0 || std::isupper(c) != 0) return false;
+    }
+    const std::string_view kind = name.substr(name.size() - kSuffixLength - 5, 5);
+    return kind == ".pdf." || kind == ".log.";
+}
+
+// Removes the hidden job files of jobs that were killed (written where a
+// file system has no unnamed files, or by an earlier version): a live job
+// holds a lock on its files and writes them.
+void RemoveLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsHiddenJobName(entry->d_name)) continue;
+        const win32::UniqueFd fd(
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < kLeftoverSeconds || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Renames without replacing an existing file (errno EEXIST then); file
@@ -95,6 +136,7 @@ int JobFiles::Open(std::string_view extension) {
         Fail(ec.value());
         return -1;
     }
+    if (m_files.empty()) RemoveLeftovers(m_folder);
     File file{std::string(extension), {}, win32::UniqueFd()};
     file.fd = win32::UniqueFd(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!file.fd && (errno != EOPNOTSUPP && errno != EISDIR)) {
@@ -102,6 +144,8 @@ int JobFiles::Open(std::string_view extension) {
         return -1;
     }
     if (!file.fd && !OpenHidden(file)) return -1;
+    // Held until the job ends: the file of a live job is no leftover.
+    static_cast<void>(::flock(file.fd.get(), LOCK_EX | LOCK_NB));
     m_files.push_back(std::move(file));
     return m_files.back().fd.get();
 }

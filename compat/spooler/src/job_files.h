@@ -3,7 +3,10 @@
 // leaves nothing, and all are linked in place together at the end of the
 // job; a job that is dropped, or whose files cannot all be placed, leaves
 // none of them. On a file system without unnamed files a file is written
-// under a hidden name beside its target (".<target>.<random>") instead.
+// under a hidden name beside its target (".<target>.<random>") instead; the
+// first file a job opens in a folder removes there the hidden files of jobs
+// that were killed (unlocked and untouched for a minute), and each job locks
+// its own files while it lives.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,15 @@
 // Where the jobs of printer device contexts go: the PDF driver's printer and
 // the virtual printers write PDF files (and job logs) into their folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -287,6 +290,37 @@ TEST_F(PrintJobsTest, AJobKilledWhileItPrintsLeavesNoFile) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(started);
     EXPECT_EQ(Names(m_documents), std::set<std::string>{});
+}
+
+// The hidden files of killed jobs (from a file system without unnamed
+// files, or an earlier version) go with the next job in their folder; the
+// files of a live job (locked, or just written) and other hidden files stay.
+TEST_F(PrintJobsTest, TheNextJobRemovesTheHiddenFilesOfKilledJobs) {
+    fs::create_directories(m_documents);
+    const auto plant = [&](const std::string& name, bool old) {
+        testsupport::WriteFile(m_documents / name, "%PDF-1.5 partial");
+        if (old) {
+            fs::last_write_time(m_documents / name,
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        }
+    };
+    plant(".Killed.pdf.0123456789abcdef", true);
+    plant(".Killed.log.0123456789abcdef", true);
+    plant(".Locked.pdf.fedcba9876543210", true);
+    plant(".Young.pdf.1111111111111111", false);
+    plant(".Mine.pdf.notajobsuffix0000", true);
+    plant(".profile", true);
+    const int held = ::open((m_documents / ".Locked.pdf.fedcba9876543210").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::vector<JobPage> pages;
+    pages.push_back(Page(PDF_DRIVER_PRINTER_NAME, DMPAPER_A4, DMORIENT_PORTRAIT, "next"));
+    ASSERT_GT(PrintJob(PDF_DRIVER_PRINTER_NAME, u"Next", pages), 0);
+    ::close(held);
+    EXPECT_EQ(Names(m_documents),
+              (std::set<std::string>{"Next.pdf", ".Locked.pdf.fedcba9876543210",
+                                     ".Young.pdf.1111111111111111", ".Mine.pdf.notajobsuffix0000",
+                                     ".profile"}));
 }
 
 TEST_F(PrintJobsTest, DocumentNamesAreMadeSafeFileNames) {
