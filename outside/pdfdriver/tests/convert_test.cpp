@@ -149,15 +149,44 @@ TEST(ConversionFailure, TheKindOfTheBytesDecidesBeforeTheConverterRuns) {
     testsupport::WritePasswordDocument(dir / "secret.odt");
     fs::copy_file(dir / "secret.odt", dir / "secret.docx");
     testsupport::WriteFile(dir / "notes.docx", "plain text, not a document package\n");
+    testsupport::WriteFile(dir / "notes.pdf", "plain text named like a PDF\n");
+    testsupport::WriteFile(dir / "late.pdf", std::string(200, ' ') + "%PDF-1.4\n");
+    // Legacy documents: a word-processor stream (large enough for regular
+    // sectors) whose header flags encryption, and a workbook stream (in the
+    // mini stream) whose first record after BOF is the encryption record.
+    const auto word = [](bool encrypted) {
+        std::string fib(4096, '\0');
+        fib.replace(0, 4, "\xEC\xA5\xC1\x00", 4);
+        fib[0x0B] = encrypted ? '\x01' : '\0';
+        return CompoundStream{u"WordDocument", fib};
+    };
+    const auto workbook = [](bool encrypted) {
+        std::string records("\x09\x08\x10\x00", 4);
+        records += std::string("\x00\x06\x05\x00", 4) + std::string(12, '\0');
+        records += encrypted ? std::string("\x2F\x00\x06\x00\x00\x00", 6)
+                             : std::string("\xE1\x00\x02\x00\xB0\x04", 6);
+        return CompoundStream{u"Workbook", records};
+    };
+    WriteCompoundFile(dir / "secret.doc", {{u"\x01CompObj", "x"}, word(true)});
+    WriteCompoundFile(dir / "secret.xls", {{u"\x05SummaryInformation", "x"}, workbook(true)});
+    WriteCompoundFile(dir / "open.doc", {{u"\x01CompObj", "x"}, word(false)});
+    WriteCompoundFile(dir / "open.xls", {{u"\x05SummaryInformation", "x"}, workbook(false)});
     struct Case {
         const char* name;
         int code;
     };
     for (const Case& c :
          {Case{"secret.odt", PTLDRV_ERR_PASSWORD}, Case{"secret.docx", PTLDRV_ERR_PASSWORD},
-          Case{"notes.docx", PTLDRV_ERR_UNREADABLE}}) {
+          Case{"notes.docx", PTLDRV_ERR_UNREADABLE}, Case{"notes.pdf", PTLDRV_ERR_UNREADABLE},
+          Case{"secret.doc", PTLDRV_ERR_PASSWORD}, Case{"secret.xls", PTLDRV_ERR_PASSWORD},
+          // These go on to the converter, which is not there.
+          Case{"late.pdf", PTLDRV_ERR_CONVERTER_MISSING},
+          Case{"open.doc", PTLDRV_ERR_CONVERTER_MISSING},
+          Case{"open.xls", PTLDRV_ERR_CONVERTER_MISSING}}) {
         SCOPED_TRACE(c.name);
+        const Clock::time_point start = Clock::now();
         EXPECT_EQ(Convert(dir / c.name, dir / "out.pdf"), c.code);
+        EXPECT_LT(Seconds(start), 1.0);
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
     }
     EXPECT_TRUE(LeftInPrivateFolder().empty());
