@@ -1,13 +1,18 @@
 // Conversions by the office converter. The converter is slow to start, so
 // the documents are converted once per run and the tests share the results.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "driver_fixture.h"
 #include "pdfdriver/inject.h"
@@ -257,6 +262,56 @@ TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
     EXPECT_EQ(code, PTLDRV_ERR_TIMEOUT);
     EXPECT_LT(took, 1.9);
     EXPECT_FALSE(fs::exists(dir / "stuck.pdf"));
+}
+
+namespace {
+
+// Whether the process runs (a zombie has ended).
+bool Runs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+}  // namespace
+
+TEST(ConversionFailure, TheConverterAndItsHelpersEndWithTheKilledApplication) {
+    testsupport::TempDir dir;
+    // A converter that leaves a helper running and waits for it.
+    const fs::path pids = dir / "pids";
+    testsupport::WriteFile(dir / "lingering", "#!/bin/sh\nsleep 600 &\necho $! > '" +
+                                                  pids.string() + ".part'\necho $$ >> '" +
+                                                  pids.string() + ".part'\nmv '" + pids.string() +
+                                                  ".part' '" + pids.string() + "'\nwait\n");
+    fs::permissions(dir / "lingering", fs::perms::owner_all);
+    WriteSettings(dir / "lingering.ps4", {(dir / "lingering").string(), 600, 0});
+    testsupport::WriteTextDocument(dir / "kill.fodt", 1, "Kill");
+
+    const pid_t application = ::fork();
+    ASSERT_GE(application, 0);
+    if (application == 0) {
+        Convert(dir / "kill.fodt", dir / "kill.pdf", dir / "lingering.ps4");
+        ::_exit(0);
+    }
+    const Clock::time_point start = Clock::now();
+    while (!fs::exists(pids) && Seconds(start) < 30)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    ::kill(application, SIGKILL);
+    ::waitpid(application, nullptr, 0);
+    std::vector<pid_t> converter;
+    std::istringstream lines(testsupport::ReadFile(pids));
+    for (pid_t pid = 0; lines >> pid;) converter.push_back(pid);
+    ASSERT_EQ(converter.size(), 2u);
+
+    const Clock::time_point killed = Clock::now();
+    const auto anyRuns = [&] { return std::any_of(converter.begin(), converter.end(), Runs); };
+    while (anyRuns() && Seconds(killed) < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    std::printf("[ killed    ] converter gone %.3f s after the application\n", Seconds(killed));
+    EXPECT_FALSE(anyRuns());
+    for (const pid_t pid : converter) ::kill(pid, SIGKILL);
 }
 
 // The machine root moves elsewhere for this test, so it runs last.
