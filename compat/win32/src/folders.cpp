@@ -42,6 +42,9 @@ std::string DataHome() {
 std::string ConfigHome() {
     return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane";
 }
+std::string CacheHome() {
+    return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/tolvane";
+}
 
 // The XDG documents folder; $HOME/Documents when the user has none set.
 std::string DocumentsHome() {
@@ -109,6 +112,11 @@ std::string LocationPath(Location location) {
             return FolderPath("local-appdata", "local-appdata");
         case Location::ProgramFolder:
             return FolderPath("program", "program");
+        case Location::Cache: {
+            const std::string root = Root();
+            const std::string path = root.empty() ? CacheHome() : root + "/cache";
+            return MakeFolders(path) ? path : std::string();
+        }
         case Location::Documents: {
             const std::string root = Root();
             const std::string path = root.empty() ? DocumentsHome() : root + "/documents";

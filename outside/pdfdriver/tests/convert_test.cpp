@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "driver_fixture.h"
 #include "pdfdriver/inject.h"
 #include "pdfdriver/pdfdrv.h"
+#include "testsupport/freshprocess.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/tempdir.h"
 
@@ -121,6 +123,98 @@ TEST(Conversion, AnUnchangedFileIsServedFromTheCacheAndAChangedOneIsNot) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Convert(dir / name, dir / "out.pdf"), PTLDRV_ERR_CONVERTER_MISSING);
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+    }
+}
+
+// In a child: the document converts with no converter to run.
+void ConvertFromCache() {
+    const ScopedEnv noConverter("PATH", "/nonexistent");
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(Convert(std::getenv("DRV_SOURCE"), std::getenv("DRV_OUTPUT")), 0);
+    std::printf("[ next run  ] served from the cache in %.3f s\n", Seconds(start));
+}
+
+const testsupport::FreshCase kFreshCases[] = {{"ConvertFromCache", &ConvertFromCache}};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+TEST(Conversion, TheNextRunTakesAnUnchangedFileFromTheUsersCache) {
+    const Documents& documents = Documents::Get();
+    ASSERT_EQ(documents.text.code, 0);
+    testsupport::TempDir dir;
+    std::string output;
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(testsupport::RunFreshCase(
+        "ConvertFromCache", output,
+        {"TOLVANE_TEST_KEEP_ROOT=1", "DRV_SOURCE=" + documents.text.source.string(),
+         "DRV_OUTPUT=" + (dir / "next.pdf").string()}))
+        << output;
+    std::printf("%s", output.substr(output.find("[ next run")).substr(0, 60).c_str());
+    std::printf("\n[ next run  ] the whole run took %.3f s\n", Seconds(start));
+    EXPECT_EQ(testsupport::ReadFile(dir / "next.pdf"), testsupport::ReadFile(documents.text.pdf));
+}
+
+TEST(Conversion, TheCacheKeepsTheRecentlyUsedWithinItsBounds) {
+    testsupport::TempDir dir;
+    // A cache of its own.
+    const ScopedEnv root("TOLVANE_ROOT", (dir / "root").c_str());
+    // Writes a small PDF where the converter would.
+    const fs::path fake = dir / "fake-soffice";
+    testsupport::WriteFile(fake,
+                           "#!/bin/sh\n"
+                           "while [ $# -gt 1 ]; do\n"
+                           "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                           "  shift\n"
+                           "done\n"
+                           "name=${1##*/}\n"
+                           "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    const auto convert = [&](const char* text) {
+        testsupport::WriteTextDocument(dir / "doc.fodt", 1, text);
+        return Convert(dir / "doc.fodt", dir / "doc.pdf", dir / "fake.ps4");
+    };
+    ASSERT_EQ(convert("Used"), 0);
+    const auto entries = [] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(CacheFolder()))
+            found.push_back(entry.path());
+        return found;
+    };
+    ASSERT_EQ(entries().size(), 1u);
+    const fs::path used = entries().front();
+    const auto age = [](const fs::path& path, int hours) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::uintmax_t size;
+        std::size_t left;  // of the filler
+    };
+    // More entries than the count allows; entries larger in all than the
+    // size allows (sparse files: their size costs nothing here).
+    for (const Case& c :
+         {Case{"count", 300, 10, 254}, Case{"size", 3, std::uintmax_t{100} << 20, 2}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.count; ++i) {
+            const fs::path filler = CacheFolder() / ("filler-" + std::to_string(i) + ".pdf");
+            testsupport::WriteFile(filler, "%PDF-1.4\n");
+            fs::resize_file(filler, c.size);
+            age(filler, 100 + c.count - i);  // filler-0 is the oldest
+        }
+        age(used, 200);
+        // The entry used last is the last to go.
+        ASSERT_EQ(convert("Used"), 0);
+        ASSERT_EQ(convert(c.name), 0);
+        std::size_t fillers = 0;
+        for (const fs::path& entry : entries())
+            fillers += entry.filename().string().starts_with("filler-") ? 1 : 0;
+        EXPECT_EQ(fillers, c.left);
+        EXPECT_TRUE(fs::exists(used));
+        EXPECT_FALSE(fs::exists(CacheFolder() / "filler-0.pdf"));
+        for (const fs::path& entry : entries())
+            if (entry.filename().string().starts_with("filler-")) fs::remove(entry);
     }
 }
 

@@ -131,6 +131,10 @@ fs::path PrivateFolder() {
     return fs::path(win32::LocationPath(win32::Location::Temp)) / "pdfdriver";
 }
 
+fs::path CacheFolder() {
+    return fs::path(win32::LocationPath(win32::Location::Cache)) / "pdfdriver";
+}
+
 fs::path ProfileFolder() {
     return PrivateFolder() / "profile";
 }
@@ -140,7 +144,7 @@ std::vector<std::string> LeftInPrivateFolder() {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(PrivateFolder(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (name != "profile" && name != "profile.lock" && name != "cache") left.push_back(name);
+        if (name != "profile" && name != "profile.lock") left.push_back(name);
     }
     return left;
 }

@@ -41,7 +41,9 @@ using testsupport::ReadPdf;
 // The driver's private folder and the office profile in it.
 std::filesystem::path PrivateFolder();
 std::filesystem::path ProfileFolder();
-// Names in the private folder beyond the profile, its lock and the cache:
+// The converted files kept for later runs.
+std::filesystem::path CacheFolder();
+// Names in the private folder beyond the profile and its lock:
 // what a conversion left behind.
 std::vector<std::string> LeftInPrivateFolder();
 // Running processes (not zombies) whose command line names the profile.
