@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "temp_folders.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
 
@@ -64,9 +65,7 @@ std::string MakeTempFolder() {
     std::string base =
         root.empty() ? EnvOr("XDG_RUNTIME_DIR", EnvOr("TMPDIR", "/tmp")) : root + "/tmp";
     if (!MakeFolders(base)) return {};
-    std::string pattern = base + "/tolvane-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;  // mkdtemp makes it 0700
+    return detail::MakeRunFolder(base);
 }
 
 struct StoreFile {
@@ -130,6 +129,7 @@ std::string LocationPath(Location location) {
             std::lock_guard lock(mutex);
             const std::string root = Root();
             std::error_code ec;
+            if (detail::RunFoldersRemoved()) return folder;
             if (folder.empty() || made_for_root != root || !fs::is_directory(folder, ec)) {
                 folder = MakeTempFolder();
                 made_for_root = root;
