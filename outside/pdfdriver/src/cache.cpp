@@ -55,7 +55,7 @@ std::string ConversionCache::EntryPath(const std::string& key) const {
 
 std::string ConversionCache::Find(const std::string& key) const {
     if (m_folder.empty()) return {};
-    const std::string path = EntryPath(key);
+    std::string path = EntryPath(key);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     // Used now: the last to go.

@@ -67,7 +67,7 @@ std::string FindProgram(const std::string& name) {
         const std::size_t colon = std::min(folders.find(':'), folders.size());
         const std::string folder(folders.substr(0, colon));
         folders.remove_prefix(std::min(colon + 1, folders.size()));
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
