@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "temp_folders.h"
 #include "win32/guarded.h"
 #include "win32/text.h"
 
@@ -42,6 +43,9 @@ std::string DataHome() {
 std::string ConfigHome() {
     return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane";
 }
+std::string CacheHome() {
+    return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/tolvane";
+}
 
 // The XDG documents folder; $HOME/Documents when the user has none set.
 std::string DocumentsHome() {
@@ -61,9 +65,7 @@ std::string MakeTempFolder() {
     std::string base =
         root.empty() ? EnvOr("XDG_RUNTIME_DIR", EnvOr("TMPDIR", "/tmp")) : root + "/tmp";
     if (!MakeFolders(base)) return {};
-    std::string pattern = base + "/tolvane-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;  // mkdtemp makes it 0700
+    return detail::MakeRunFolder(base);
 }
 
 struct StoreFile {
@@ -109,6 +111,11 @@ std::string LocationPath(Location location) {
             return FolderPath("local-appdata", "local-appdata");
         case Location::ProgramFolder:
             return FolderPath("program", "program");
+        case Location::Cache: {
+            const std::string root = Root();
+            const std::string path = root.empty() ? CacheHome() : root + "/cache";
+            return MakeFolders(path) ? path : std::string();
+        }
         case Location::Documents: {
             const std::string root = Root();
             const std::string path = root.empty() ? DocumentsHome() : root + "/documents";
@@ -122,6 +129,7 @@ std::string LocationPath(Location location) {
             std::lock_guard lock(mutex);
             const std::string root = Root();
             std::error_code ec;
+            if (detail::RunFoldersRemoved()) return folder;
             if (folder.empty() || made_for_root != root || !fs::is_directory(folder, ec)) {
                 folder = MakeTempFolder();
                 made_for_root = root;

@@ -1,9 +1,11 @@
 #include "cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -15,8 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Import converts each document twice; a few documents' worth is enough.
-constexpr std::size_t kMaxEntries = 32;
+// What the cache may hold in all; least recently used entries go first.
+constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} << 20;
+constexpr std::size_t kMaxEntries = 256;
+// A file being copied in that is older than this was left by a killed run.
+constexpr auto kStaleCopy = std::chrono::hours(1);
 
 }  // namespace
 
@@ -49,13 +54,18 @@ std::string ConversionCache::EntryPath(const std::string& key) const {
 }
 
 std::string ConversionCache::Find(const std::string& key) const {
-    const std::string path = EntryPath(key);
+    if (m_folder.empty()) return {};
+    std::string path = EntryPath(key);
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string();
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    // Used now: the last to go.
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+    return path;
 }
 
 std::string ConversionCache::Store(const std::string& pdf, const std::string& key) const {
-    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    std::error_code ec;
+    if (m_folder.empty() || fs::file_size(pdf, ec) > kMaxBytes || ec) return {};
     std::string path = EntryPath(key);
     if (!PlaceFile(pdf, path, Placement::Move)) return {};
     Trim();
@@ -63,16 +73,31 @@ std::string ConversionCache::Store(const std::string& pdf, const std::string& ke
 }
 
 void ConversionCache::Trim() const {
-    std::vector<std::pair<fs::file_time_type, fs::path>> entries;
-    std::error_code ec;
+    struct Entry {
+        fs::file_time_type used;
+        std::uintmax_t size;
+        fs::path path;
+        bool operator<(const Entry& other) const { return used > other.used; }
+    };
+    std::vector<Entry> entries;
+    const fs::file_time_type staleBefore = fs::file_time_type::clock::now() - kStaleCopy;
     ForEachEntry(m_folder, [&](const fs::directory_entry& entry) {
+        std::error_code ec;
+        const fs::file_time_type used = entry.last_write_time(ec);
+        if (ec || !entry.is_regular_file(ec)) return;
         if (entry.path().extension() == ".pdf")
-            entries.emplace_back(entry.last_write_time(ec), entry.path());
+            entries.push_back({used, entry.file_size(ec), entry.path()});
+        else if (used < staleBefore)
+            fs::remove(entry.path(), ec);
     });
-    if (entries.size() <= kMaxEntries) return;
+    // Newest first; whatever goes past the bounds is removed.
     std::sort(entries.begin(), entries.end());
-    for (std::size_t i = 0; i + kMaxEntries < entries.size(); ++i)
-        fs::remove(entries[i].second, ec);
+    std::uintmax_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        kept += entries[i].size;
+        std::error_code ec;
+        if (i >= kMaxEntries || kept > kMaxBytes) fs::remove(entries[i].path, ec);
+    }
 }
 
 }  // namespace PdfDrv::detail

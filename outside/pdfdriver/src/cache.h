@@ -26,16 +26,18 @@ private:
     GChecksum* m_checksum;
 };
 
+// Shared by every run of the user: entries are put in place whole (a
+// rename), handed out as copies only, and any run may remove any of them.
 class ConversionCache {
 public:
-    // Entries live in folder (made 0700 on first store).
+    // Entries live in folder; an empty folder keeps nothing.
     explicit ConversionCache(std::string folder);
 
-    // The PDF for key, or empty when there is none.
+    // The PDF for key, or empty when there is none; it counts as used now.
     std::string Find(const std::string& key) const;
     // Moves pdf into the cache under key and returns the entry's path (empty
-    // when it cannot be kept); the oldest entries go beyond a bound. Entries
-    // are handed out as copies only.
+    // when it cannot be kept); the least recently used entries go beyond a
+    // bound of size and count.
     std::string Store(const std::string& pdf, const std::string& key) const;
 
 private:

@@ -182,21 +182,18 @@ int ConvertDocument(const std::string& source, const std::string& output,
     const std::string contentHash = CopySource(sourcePath, copy);
     if (contentHash.empty()) return PTLDRV_ERR_UNREADABLE;
 
-    const ConversionCache cache(privateFolder + "/cache");
+    const ConversionCache cache(CacheFolder());
     const std::string key = CacheKey(contentHash, extension, values);
-    std::string pdf = cache.Find(key);
-    if (pdf.empty()) {
-        if (const int code = CheckSource(copy, extension)) return code;
-        pdf = work.path() + "/source.pdf";
-        if (const int code = RunConverter(privateFolder, work.path(), copy, pdf, values))
-            return code;
-        const std::string kept = cache.Store(pdf, key);
-        if (kept.empty()) {
-            return PlaceFile(pdf, outputPath, Placement::Move) ? PTLDRV_OK : PTLDRV_ERR_OUTPUT_PATH;
-        }
-        pdf = kept;
-    }
-    return PlaceFile(pdf, outputPath, Placement::Copy) ? PTLDRV_OK : PTLDRV_ERR_OUTPUT_PATH;
+    // Another run may remove an entry at any time: then it is converted.
+    const std::string cached = cache.Find(key);
+    if (!cached.empty() && PlaceFile(cached, outputPath, Placement::Copy)) return PTLDRV_OK;
+    if (const int code = CheckSource(copy, extension)) return code;
+    const std::string pdf = work.path() + "/source.pdf";
+    if (const int code = RunConverter(privateFolder, work.path(), copy, pdf, values)) return code;
+    const std::string kept = cache.Store(pdf, key);
+    const bool placed = kept.empty() ? PlaceFile(pdf, outputPath, Placement::Move)
+                                     : PlaceFile(kept, outputPath, Placement::Copy);
+    return placed ? PTLDRV_OK : PTLDRV_ERR_OUTPUT_PATH;
 }
 
 }  // namespace PdfDrv::detail

@@ -56,3 +56,16 @@ std::string PrivateFolder() {
 }
 
 }  // namespace PdfDrv::detail
+
+namespace PdfDrv::detail {
+
+std::string CacheFolder() {
+    const std::string cache = win32::LocationPath(win32::Location::Cache);
+    if (cache.empty()) return {};
+    std::error_code ec;
+    const std::string folder = (fs::absolute(cache, ec) / "pdfdriver").string();
+    if (ec) return {};
+    return MakePrivateFolder(folder) ? folder : std::string();
+}
+
+}  // namespace PdfDrv::detail

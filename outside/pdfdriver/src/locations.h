@@ -12,5 +12,8 @@ std::string PrinterSettingsPath();
 // The driver's private folder in the process's private temporary folder,
 // made on first use (0700); empty when it cannot be made.
 std::string PrivateFolder();
+// The converted files kept for later runs, in the user's cache folder,
+// made on first use (0700); empty when it cannot be made.
+std::string CacheFolder();
 
 }  // namespace PdfDrv::detail

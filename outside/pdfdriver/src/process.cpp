@@ -1,19 +1,23 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "file_copy.h"
+#include "win32/unique_fd.h"
 
 extern char** environ;
 
@@ -28,42 +32,105 @@ using std::chrono::milliseconds;
 // left to the system.
 constexpr milliseconds kGroupGoneWait{5000};
 
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        posix_spawnattr_init(&m_attr);
-        posix_spawn_file_actions_init(&m_actions);
+// A pipe whose ends close on exec.
+struct Pipe {
+    Pipe() {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = win32::UniqueFd(fds[0]);
+            write = win32::UniqueFd(fds[1]);
+        }
     }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&m_actions);
-        posix_spawnattr_destroy(&m_attr);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    explicit operator bool() const { return read && write; }
 
-    // A new group led by the child, default signal handling, nothing blocked.
-    bool Prepare(const std::string& logPath) {
-        sigset_t none;
-        sigset_t defaults;
-        sigemptyset(&none);
-        sigfillset(&defaults);
-        const short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-        return posix_spawnattr_setflags(&m_attr, flags) == 0 &&
-               posix_spawnattr_setpgroup(&m_attr, 0) == 0 &&
-               posix_spawnattr_setsigmask(&m_attr, &none) == 0 &&
-               posix_spawnattr_setsigdefault(&m_attr, &defaults) == 0 &&
-               posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-               posix_spawn_file_actions_addopen(&m_actions, 1, logPath.c_str(),
-                                                O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0 &&
-               posix_spawn_file_actions_adddup2(&m_actions, 1, 2) == 0;
-    }
-    const posix_spawnattr_t* attr() const { return &m_attr; }
-    const posix_spawn_file_actions_t* actions() const { return &m_actions; }
-
-private:
-    posix_spawnattr_t m_attr{};
-    posix_spawn_file_actions_t m_actions{};
+    win32::UniqueFd read;
+    win32::UniqueFd write;
 };
+
+// What the forked processes need, made before the fork: after it they only
+// make system calls.
+struct Launch {
+    std::string program;
+    std::vector<char*> argv;
+    const char* logPath = nullptr;
+    int lifeRead = -1;    // end of file once the parent process is gone
+    int errorWrite = -1;  // takes the errno of a failed exec
+};
+
+// The program's file: args[0] as given when it names a folder, else the
+// first executable of that name in PATH; empty when there is none.
+std::string FindProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t colon = std::min(folders.find(':'), folders.size());
+        const std::string folder(folders.substr(0, colon));
+        folders.remove_prefix(std::min(colon + 1, folders.size()));
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// Hands the errno of a failed start to the parent and ends.
+[[noreturn]] void FailStart(int errorWrite) {
+    const int error = errno;
+    const ssize_t written = ::write(errorWrite, &error, sizeof error);
+    static_cast<void>(written);
+    ::_exit(127);
+}
+
+// The program itself: its input from /dev/null, its output and errors into
+// the log, default signal handling.
+[[noreturn]] void RunProgram(const Launch& launch) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(launch.logPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+        FailStart(launch.errorWrite);
+    ::close(in);
+    ::close(out);
+    ::execve(launch.program.c_str(), launch.argv.data(), environ);
+    FailStart(launch.errorWrite);
+}
+
+// Ends the watcher as the program ended: with its exit code, or by its
+// signal.
+[[noreturn]] void EndLike(int status) {
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+        ::_exit(128 + WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+// The leader of the group: starts the program and watches both it and the
+// parent process. When the parent is gone (however it ended) the whole
+// group is killed, so no converter outlives the application.
+[[noreturn]] void Watch(const Launch& launch) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+    }
+    const pid_t program = ::fork();
+    if (program < 0) FailStart(launch.errorWrite);
+    if (program == 0) RunProgram(launch);
+    ::close(launch.errorWrite);
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, program, 0));
+    pollfd watched[2] = {{launch.lifeRead, POLLIN, 0}, {ended, POLLIN, 0}};
+    for (;;) {
+        // Without a process descriptor the program is looked at now and then.
+        const int r = ::poll(watched, ended >= 0 ? 2 : 1, ended >= 0 ? -1 : 20);
+        if (r > 0 && watched[0].revents != 0) ::kill(0, SIGKILL);
+        int status = 0;
+        const pid_t done = ::waitpid(program, &status, WNOHANG);
+        if (done == program) EndLike(status);
+        if (done < 0 && errno != EINTR) ::_exit(127);
+    }
+}
 
 // Waits until the child has ended, leaving it unreaped so that its process
 // group id stays taken; false when it still runs at the deadline.
@@ -127,16 +194,45 @@ ProcessOutcome RunInOwnGroup(const std::vector<std::string>& args, const std::st
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    SpawnSetup setup;
-    if (!setup.Prepare(logPath)) {
-        outcome.status = ENOMEM;
+    Launch launch;
+    launch.program = FindProgram(args[0]);
+    if (launch.program.empty()) {
+        outcome.status = ENOENT;
         return outcome;
     }
-    pid_t pid = 0;
-    const int started =
-        posix_spawnp(&pid, argv[0], setup.actions(), setup.attr(), argv.data(), environ);
-    if (started != 0) {
-        outcome.status = started;
+    launch.argv = std::move(argv);
+    launch.logPath = logPath.c_str();
+    Pipe life;
+    Pipe error;
+    if (!life || !error) {
+        outcome.status = errno;
+        return outcome;
+    }
+    launch.lifeRead = life.read.get();
+    launch.errorWrite = error.write.get();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        outcome.status = errno;
+        return outcome;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::close(life.write.get());
+        ::close(error.read.get());
+        Watch(launch);
+    }
+    // Both are in a group of the watcher's by the time either runs.
+    ::setpgid(pid, pid);
+    life.read = win32::UniqueFd();
+    error.write = win32::UniqueFd();
+    // Closed on exec: nothing to read once the program runs.
+    int failed = 0;
+    ssize_t got = 0;
+    while ((got = ::read(error.read.get(), &failed, sizeof failed)) < 0 && errno == EINTR) {
+    }
+    if (got == static_cast<ssize_t>(sizeof failed)) {
+        EndGroup(pid);
+        outcome.status = failed;
         return outcome;
     }
     const bool ended = WaitUntil(pid, Clock::now() + timeout);

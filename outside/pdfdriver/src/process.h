@@ -17,7 +17,8 @@ struct ProcessOutcome {
 // Runs args[0] (looked up in PATH) with args and no shell, in a new process
 // group, its input from /dev/null and its output and errors into logPath.
 // Past the time-out the whole group is killed. Whatever the end, no process
-// of the group is left running on return.
+// of the group is left running on return. The group's leader watches the
+// calling process: when it ends, even killed, the group is killed with it.
 ProcessOutcome RunInOwnGroup(const std::vector<std::string>& args, const std::string& logPath,
                              std::chrono::milliseconds timeout);
 

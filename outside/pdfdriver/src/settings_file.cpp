@@ -86,6 +86,12 @@ bool WriteKey(const std::u16string& file, const WCHAR* key, const std::u16string
     return WritePrivateProfileStringW(kCommon, key, value.c_str(), file.c_str()) != FALSE;
 }
 
+// The reader takes one pair of enclosing quotes off and keeps what is
+// inside as it stands: blanks and quotes at either end included.
+std::u16string Quoted(const std::u16string& value) {
+    return u"\"" + value + u"\"";
+}
+
 std::u16string Number(int value) {
     return win32::Utf8ToUtf16(std::to_string(value));
 }
@@ -125,10 +131,13 @@ int ReadPrinterSettings(PtlParamCommonSettings& common) {
 int WritePrinterSettings(const PtlParamCommonSettings& common) {
     const std::string path = PrinterSettingsPath();
     if (path.empty()) return PTLDRV_ERR_DRIVER_SETTINGS;
+    const std::u16string savePath = common.getSavePath().getString();
+    // A line break cannot be kept in the file; nothing is written then.
+    if (savePath.find_first_of(u"\r\n") != std::u16string::npos) return PTLDRV_ERR_DRIVER_SETTINGS;
     const std::u16string file = win32::FromLinuxPath(path);
     const bool written = WriteKey(file, u"ViewAuto", Number(common.getViewAuto())) &&
                          WriteKey(file, u"PathSaveStyle", Number(common.getPathSaveStyle())) &&
-                         WriteKey(file, u"SavePath", common.getSavePath().getString()) &&
+                         WriteKey(file, u"SavePath", Quoted(savePath)) &&
                          WriteKey(file, u"ReplaceSamename", Number(common.getReplaceSamename()));
     return written ? PTLDRV_OK : PTLDRV_ERR_DRIVER_SETTINGS;
 }

@@ -8,11 +8,12 @@
 
 namespace PdfDrv::detail {
 
-// 0, PTLDRV_ERR_PASSWORD (an encrypted office package: a compound file
-// holding an encrypted package, or an OpenDocument package whose manifest
-// declares encryption), or PTLDRV_ERR_UNREADABLE (the extension names a
-// zip-based document but the bytes are neither a zip package nor a compound
-// file). extension: lower case, without the dot.
+// 0, PTLDRV_ERR_PASSWORD (an encrypted office document: a compound file
+// holding an encrypted package, a legacy document or workbook marked
+// encrypted, or an OpenDocument package whose manifest declares encryption),
+// or PTLDRV_ERR_UNREADABLE (a .pdf without the PDF header near its start, or
+// the extension names a zip-based document but the bytes are neither a zip
+// package nor a compound file). extension: lower case, without the dot.
 int CheckSource(const std::string& path, std::string_view extension);
 
 }  // namespace PdfDrv::detail

@@ -1,17 +1,24 @@
 // Conversions by the office converter. The converter is slow to start, so
 // the documents are converted once per run and the tests share the results.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "driver_fixture.h"
 #include "pdfdriver/inject.h"
 #include "pdfdriver/pdfdrv.h"
+#include "testsupport/freshprocess.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/tempdir.h"
 
@@ -119,6 +126,98 @@ TEST(Conversion, AnUnchangedFileIsServedFromTheCacheAndAChangedOneIsNot) {
     }
 }
 
+// In a child: the document converts with no converter to run.
+void ConvertFromCache() {
+    const ScopedEnv noConverter("PATH", "/nonexistent");
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(Convert(std::getenv("DRV_SOURCE"), std::getenv("DRV_OUTPUT")), 0);
+    std::printf("[ next run  ] served from the cache in %.3f s\n", Seconds(start));
+}
+
+const testsupport::FreshCase kFreshCases[] = {{"ConvertFromCache", &ConvertFromCache}};
+[[maybe_unused]] const bool kInChild =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+TEST(Conversion, TheNextRunTakesAnUnchangedFileFromTheUsersCache) {
+    const Documents& documents = Documents::Get();
+    ASSERT_EQ(documents.text.code, 0);
+    testsupport::TempDir dir;
+    std::string output;
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(testsupport::RunFreshCase(
+        "ConvertFromCache", output,
+        {"TOLVANE_TEST_KEEP_ROOT=1", "DRV_SOURCE=" + documents.text.source.string(),
+         "DRV_OUTPUT=" + (dir / "next.pdf").string()}))
+        << output;
+    std::printf("%s", output.substr(output.find("[ next run")).substr(0, 60).c_str());
+    std::printf("\n[ next run  ] the whole run took %.3f s\n", Seconds(start));
+    EXPECT_EQ(testsupport::ReadFile(dir / "next.pdf"), testsupport::ReadFile(documents.text.pdf));
+}
+
+TEST(Conversion, TheCacheKeepsTheRecentlyUsedWithinItsBounds) {
+    testsupport::TempDir dir;
+    // A cache of its own.
+    const ScopedEnv root("TOLVANE_ROOT", (dir / "root").c_str());
+    // Writes a small PDF where the converter would.
+    const fs::path fake = dir / "fake-soffice";
+    testsupport::WriteFile(fake,
+                           "#!/bin/sh\n"
+                           "while [ $# -gt 1 ]; do\n"
+                           "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                           "  shift\n"
+                           "done\n"
+                           "name=${1##*/}\n"
+                           "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    const auto convert = [&](const char* text) {
+        testsupport::WriteTextDocument(dir / "doc.fodt", 1, text);
+        return Convert(dir / "doc.fodt", dir / "doc.pdf", dir / "fake.ps4");
+    };
+    ASSERT_EQ(convert("Used"), 0);
+    const auto entries = [] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(CacheFolder()))
+            found.push_back(entry.path());
+        return found;
+    };
+    ASSERT_EQ(entries().size(), 1u);
+    const fs::path used = entries().front();
+    const auto age = [](const fs::path& path, int hours) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::uintmax_t size;
+        std::size_t left;  // of the filler
+    };
+    // More entries than the count allows; entries larger in all than the
+    // size allows (sparse files: their size costs nothing here).
+    for (const Case& c :
+         {Case{"count", 300, 10, 254}, Case{"size", 3, std::uintmax_t{100} << 20, 2}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.count; ++i) {
+            const fs::path filler = CacheFolder() / ("filler-" + std::to_string(i) + ".pdf");
+            testsupport::WriteFile(filler, "%PDF-1.4\n");
+            fs::resize_file(filler, c.size);
+            age(filler, 100 + c.count - i);  // filler-0 is the oldest
+        }
+        age(used, 200);
+        // The entry used last is the last to go.
+        ASSERT_EQ(convert("Used"), 0);
+        ASSERT_EQ(convert(c.name), 0);
+        std::size_t fillers = 0;
+        for (const fs::path& entry : entries())
+            fillers += entry.filename().string().starts_with("filler-") ? 1 : 0;
+        EXPECT_EQ(fillers, c.left);
+        EXPECT_TRUE(fs::exists(used));
+        EXPECT_FALSE(fs::exists(CacheFolder() / "filler-0.pdf"));
+        for (const fs::path& entry : entries())
+            if (entry.filename().string().starts_with("filler-")) fs::remove(entry);
+    }
+}
+
 TEST(Conversion, TheInjectedBusyProfileFailsOnceAndTheRetrySucceeds) {
     const Documents& documents = Documents::Get();
     ASSERT_EQ(documents.text.code, 0);
@@ -149,15 +248,44 @@ TEST(ConversionFailure, TheKindOfTheBytesDecidesBeforeTheConverterRuns) {
     testsupport::WritePasswordDocument(dir / "secret.odt");
     fs::copy_file(dir / "secret.odt", dir / "secret.docx");
     testsupport::WriteFile(dir / "notes.docx", "plain text, not a document package\n");
+    testsupport::WriteFile(dir / "notes.pdf", "plain text named like a PDF\n");
+    testsupport::WriteFile(dir / "late.pdf", std::string(200, ' ') + "%PDF-1.4\n");
+    // Legacy documents: a word-processor stream (large enough for regular
+    // sectors) whose header flags encryption, and a workbook stream (in the
+    // mini stream) whose first record after BOF is the encryption record.
+    const auto word = [](bool encrypted) {
+        std::string fib(4096, '\0');
+        fib.replace(0, 4, "\xEC\xA5\xC1\x00", 4);
+        fib[0x0B] = encrypted ? '\x01' : '\0';
+        return CompoundStream{u"WordDocument", fib};
+    };
+    const auto workbook = [](bool encrypted) {
+        std::string records("\x09\x08\x10\x00", 4);
+        records += std::string("\x00\x06\x05\x00", 4) + std::string(12, '\0');
+        records += encrypted ? std::string("\x2F\x00\x06\x00\x00\x00", 6)
+                             : std::string("\xE1\x00\x02\x00\xB0\x04", 6);
+        return CompoundStream{u"Workbook", records};
+    };
+    WriteCompoundFile(dir / "secret.doc", {{u"\x01CompObj", "x"}, word(true)});
+    WriteCompoundFile(dir / "secret.xls", {{u"\x05SummaryInformation", "x"}, workbook(true)});
+    WriteCompoundFile(dir / "open.doc", {{u"\x01CompObj", "x"}, word(false)});
+    WriteCompoundFile(dir / "open.xls", {{u"\x05SummaryInformation", "x"}, workbook(false)});
     struct Case {
         const char* name;
         int code;
     };
     for (const Case& c :
          {Case{"secret.odt", PTLDRV_ERR_PASSWORD}, Case{"secret.docx", PTLDRV_ERR_PASSWORD},
-          Case{"notes.docx", PTLDRV_ERR_UNREADABLE}}) {
+          Case{"notes.docx", PTLDRV_ERR_UNREADABLE}, Case{"notes.pdf", PTLDRV_ERR_UNREADABLE},
+          Case{"secret.doc", PTLDRV_ERR_PASSWORD}, Case{"secret.xls", PTLDRV_ERR_PASSWORD},
+          // These go on to the converter, which is not there.
+          Case{"late.pdf", PTLDRV_ERR_CONVERTER_MISSING},
+          Case{"open.doc", PTLDRV_ERR_CONVERTER_MISSING},
+          Case{"open.xls", PTLDRV_ERR_CONVERTER_MISSING}}) {
         SCOPED_TRACE(c.name);
+        const Clock::time_point start = Clock::now();
         EXPECT_EQ(Convert(dir / c.name, dir / "out.pdf"), c.code);
+        EXPECT_LT(Seconds(start), 1.0);
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
     }
     EXPECT_TRUE(LeftInPrivateFolder().empty());
@@ -228,6 +356,56 @@ TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
     EXPECT_EQ(code, PTLDRV_ERR_TIMEOUT);
     EXPECT_LT(took, 1.9);
     EXPECT_FALSE(fs::exists(dir / "stuck.pdf"));
+}
+
+namespace {
+
+// Whether the process runs (a zombie has ended).
+bool Runs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+}  // namespace
+
+TEST(ConversionFailure, TheConverterAndItsHelpersEndWithTheKilledApplication) {
+    testsupport::TempDir dir;
+    // A converter that leaves a helper running and waits for it.
+    const fs::path pids = dir / "pids";
+    testsupport::WriteFile(dir / "lingering", "#!/bin/sh\nsleep 600 &\necho $! > '" +
+                                                  pids.string() + ".part'\necho $$ >> '" +
+                                                  pids.string() + ".part'\nmv '" + pids.string() +
+                                                  ".part' '" + pids.string() + "'\nwait\n");
+    fs::permissions(dir / "lingering", fs::perms::owner_all);
+    WriteSettings(dir / "lingering.ps4", {(dir / "lingering").string(), 600, 0});
+    testsupport::WriteTextDocument(dir / "kill.fodt", 1, "Kill");
+
+    const pid_t application = ::fork();
+    ASSERT_GE(application, 0);
+    if (application == 0) {
+        Convert(dir / "kill.fodt", dir / "kill.pdf", dir / "lingering.ps4");
+        ::_exit(0);
+    }
+    const Clock::time_point start = Clock::now();
+    while (!fs::exists(pids) && Seconds(start) < 30)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    ::kill(application, SIGKILL);
+    ::waitpid(application, nullptr, 0);
+    std::vector<pid_t> converter;
+    std::istringstream lines(testsupport::ReadFile(pids));
+    for (pid_t pid = 0; lines >> pid;) converter.push_back(pid);
+    ASSERT_EQ(converter.size(), 2u);
+
+    const Clock::time_point killed = Clock::now();
+    const auto anyRuns = [&] { return std::any_of(converter.begin(), converter.end(), Runs); };
+    while (anyRuns() && Seconds(killed) < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    std::printf("[ killed    ] converter gone %.3f s after the application\n", Seconds(killed));
+    EXPECT_FALSE(anyRuns());
+    for (const pid_t pid : converter) ::kill(pid, SIGKILL);
 }
 
 // The machine root moves elsewhere for this test, so it runs last.

@@ -24,6 +24,16 @@ void WriteSettings(const std::filesystem::path& path, const ConvertValues& value
 int Convert(const std::filesystem::path& source, const std::filesystem::path& output,
             const std::filesystem::path& settings = {});
 
+// A compound file (version 3, 512-byte sectors) holding the streams given;
+// streams under 4096 bytes go into its mini stream, as office programs
+// store them.
+struct CompoundStream {
+    std::u16string name;
+    std::string bytes;
+};
+void WriteCompoundFile(const std::filesystem::path& path,
+                       const std::vector<CompoundStream>& streams);
+
 // What poppler reads in a PDF.
 using testsupport::PdfFacts;
 using testsupport::ReadPdf;
@@ -31,7 +41,9 @@ using testsupport::ReadPdf;
 // The driver's private folder and the office profile in it.
 std::filesystem::path PrivateFolder();
 std::filesystem::path ProfileFolder();
-// Names in the private folder beyond the profile, its lock and the cache:
+// The converted files kept for later runs.
+std::filesystem::path CacheFolder();
+// Names in the private folder beyond the profile and its lock:
 // what a conversion left behind.
 std::vector<std::string> LeftInPrivateFolder();
 // Running processes (not zombies) whose command line names the profile.

@@ -9,6 +9,7 @@
 #include "pdfdriver/pdfdrv.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -159,6 +160,33 @@ TEST(DriverSettings, ThePrintersSettingsAreStoredPerUserAndReadBack) {
     PtlParamDriverSettings damaged;
     EXPECT_EQ(damaged.fromDriver(), PTLDRV_ERR_DRIVER_SETTINGS);
     EXPECT_EQ(damaged.getCommon().getPathSaveStyle(), PTLDRV_PATHSAVE_DEFAULT);
+    fs::remove(stored);
+}
+
+TEST(DriverSettings, EverySaveFolderReadsBackAsWrittenOrIsRefused) {
+    const fs::path stored =
+        fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+    for (const char16_t* folder : {u" /srv/lead", u"/srv/trail\t ", u"\"/srv/quoted\"",
+                                   u"'/srv/single'", u"\"", u"", u"/srv/a=b;c"}) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(folder));
+        PtlParamDriverSettings settings;
+        PtlParamCommonSettings common = settings.getCommon();
+        common.setSavePath(folder);
+        settings.setCommon(common);
+        ASSERT_EQ(settings.toDriver(), 0);
+        PtlParamDriverSettings read;
+        ASSERT_EQ(read.fromDriver(), 0);
+        EXPECT_EQ(std::u16string(read.getCommon().getSavePath().getString()), folder);
+    }
+    // A line break cannot be kept in the file: refused, the stored folder kept.
+    const std::string before = testsupport::ReadFile(stored);
+    PtlParamDriverSettings settings;
+    PtlParamCommonSettings common = settings.getCommon();
+    common.setViewAuto(0);
+    common.setSavePath(u"/srv/two\nlines");
+    settings.setCommon(common);
+    EXPECT_EQ(settings.toDriver(), PTLDRV_ERR_DRIVER_SETTINGS);
+    EXPECT_EQ(testsupport::ReadFile(stored), before);
     fs::remove(stored);
 }
 

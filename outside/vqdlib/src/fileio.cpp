@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "comobject.h"
@@ -22,6 +23,19 @@ HRESULT PathArgument(const WCHAR* path, std::string& linuxPath) {
     if (*path == 0) return Fail(E_INVALIDARG, u"The path is empty");
     linuxPath = win32::ToLinuxPath(path);
     return S_OK;
+}
+
+std::string FollowLinks(const std::string& path) {
+    // As many links as the system follows in one path.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();
 }
 
 HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {

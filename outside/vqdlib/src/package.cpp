@@ -23,6 +23,7 @@ public:
             std::string target;
             if (const HRESULT hr = PathArgument(path, target); FAILED(hr)) return hr;
             if (!m_doc) return Fail(E_UNEXPECTED, u"There is no document to save");
+            target = FollowLinks(target);
             const Progress progress("_SaveProgress");
             if (!IsOurFile(target) && IsLockedElsewhere(target)) {
                 return Fail(VQD_E_INUSE, u"The package file is in use");

@@ -184,6 +184,28 @@ TEST_F(PackageFile, SavingToANewPathLeavesTheOldFileUntouched) {
     EXPECT_TRUE(VqdLibIsFileInUse(Wide(other).c_str()));
 }
 
+TEST_F(PackageFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Save(file), S_OK);
+    const std::string before = ReadFile(file);
+    // A chain: an absolute link to a relative one in another folder.
+    fs::create_directory(dir / "links");
+    fs::create_symlink("../run.vqd", dir / "links" / "near.vqd");
+    fs::create_symlink(dir / "links" / "near.vqd", dir / "far.vqd");
+    AddMail(doc);
+    ASSERT_EQ(Save(dir / "far.vqd"), S_OK) << ErrorDescription();
+    EXPECT_TRUE(fs::is_symlink(dir / "far.vqd"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "near.vqd"));
+    EXPECT_NE(ReadFile(file), before);
+    // Nothing was left beside the links.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "links"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"near.vqd"});
+    // The saved file is the one the document holds.
+    EXPECT_TRUE(VqdLibIsFileInUse(Wide(file).c_str()));
+}
+
 TEST_F(PackageFile, AReplacedFileKeepsItsModeAndNoExportOverwritesIt) {
     ASSERT_EQ(Save(file), S_OK);
     std::filesystem::permissions(

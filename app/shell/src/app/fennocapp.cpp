@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/folders.h"
+
 namespace {
 
 constexpr int ID_APP_ABOUT = 57664;
@@ -12,6 +14,10 @@ constexpr int ID_APP_ABOUT = 57664;
 }  // namespace
 
 bool CFennocApp::OnInit() {
+    // This run's temporary folder, made now so that what ended runs left
+    // goes at once; it goes at the exit and on the signals that end a run.
+    win32::RemoveTempFoldersOnEndSignals();
+    win32::LocationPath(win32::Location::Temp);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
     m_session = std::make_unique<shell::AppSession>();

@@ -20,12 +20,21 @@ enum class Location {
     ProgramFolder,    // the installed program folder
     Temp,             // this process's private 0700 temporary folder
     Documents,        // the user's documents folder (XDG documents folder)
+    Cache,            // the user's cache folder (XDG cache folder)
 };
 
 // UTF-8 path of a location. Folders are created on first use (the parent
 // folder of a store file); the temporary folder is made with mkdtemp.
 // Empty when it cannot be made.
 WIN32COMPAT_API std::string LocationPath(Location location);
+
+// Removes the process's temporary folders (run at a normal exit on its own;
+// no temporary folder is made after it). Folders of runs that ended without
+// it, even killed, are removed by the next process that makes its own.
+WIN32COMPAT_API void RemoveTempFolders();
+// Makes SIGTERM, SIGINT and SIGHUP remove the temporary folders before they
+// end the process as they would have (signals set to be ignored stay so).
+WIN32COMPAT_API void RemoveTempFoldersOnEndSignals();
 
 // A system path (UTF-16, either separator) as a Linux path in UTF-8.
 WIN32COMPAT_API std::string ToLinuxPath(std::u16string_view path);
