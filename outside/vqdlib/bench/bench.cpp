@@ -6,6 +6,7 @@
 //
 //   vqdlib_bench                      the table
 //   vqdlib_bench open|bare <file> <out>  one read, its figures written to out
+//   vqdlib_bench write <mails> <pdf> <out.vqd>  a package of that many mails
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -67,6 +68,30 @@ IPackagePtr NewPackage() {
     return package;
 }
 
+// Mails of three pages each, an envelope and two enclosures, whose pages
+// come from the sources in turn.
+void AddMails(const IDocumentPtr& doc, int mailCount, const std::vector<IPdfSourcePtr>& sources) {
+    IMailListPtr mails;
+    Check(doc->GetMails(&mails), "GetMails");
+    for (int m = 0; m < mailCount; ++m) {
+        IMailPtr mail;
+        Check(mails->AddMail(&mail), "AddMail");
+        for (int p = 0; p < 3; ++p) {
+            IPageBasePtr page;
+            Check(mail->AddPage(p == 0 ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE, &page),
+                  "AddPage");
+            IPageContentPtr content;
+            Check(page.QueryInterface(content), "QueryInterface");
+            IContentListPtr refs;
+            Check(content->GetContents(&refs), "GetContents");
+            IContentReferencePtr ref;
+            Check(refs->AddReference(sources[(m + p) % sources.size()].get(),
+                                     static_cast<USHORT>(p + 1), 0, &ref),
+                  "AddReference");
+        }
+    }
+}
+
 void Build(const IPackagePtr& package, int mailCount, const std::filesystem::path& folder) {
     IDocumentPtr doc;
     Check(package->NewDocument(0, &doc), "NewDocument");
@@ -82,25 +107,27 @@ void Build(const IPackagePtr& package, int mailCount, const std::filesystem::pat
         Check(list->AddSource(name.c_str(), Wide(file).c_str(), &source), "AddSource");
         sources.push_back(source);
     }
-    IMailListPtr mails;
-    Check(doc->GetMails(&mails), "GetMails");
-    for (int m = 0; m < mailCount; ++m) {
-        IMailPtr mail;
-        Check(mails->AddMail(&mail), "AddMail");
-        for (int p = 0; p < 3; ++p) {
-            IPageBasePtr page;
-            Check(mail->AddPage(p == 0 ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE, &page),
-                  "AddPage");
-            IPageContentPtr content;
-            Check(page.QueryInterface(content), "QueryInterface");
-            IContentListPtr refs;
-            Check(content->GetContents(&refs), "GetContents");
-            IContentReferencePtr ref;
-            Check(refs->AddReference(sources[(m + p) % kSources].get(), static_cast<USHORT>(p + 1),
-                                     0, &ref),
-                  "AddReference");
-        }
-    }
+    AddMails(doc, mailCount, sources);
+}
+
+// A package of mails whose pages all come from one PDF file of at least
+// three pages (for the application's start-up benchmark).
+int WritePackage(int mailCount, const char* pdf, const char* out) {
+    Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
+    const auto package = NewPackage();
+    IDocumentPtr doc;
+    Check(package->NewDocument(0, &doc), "NewDocument");
+    ISettingsPtr settings;
+    Check(doc->GetSettings(&settings), "GetSettings");
+    Check(settings->SetDocPattern(DOCPATTERNTYPE_VARIABLE_MAIL), "SetDocPattern");
+    IPdfSourceListPtr list;
+    Check(doc->GetPdfSources(&list), "GetPdfSources");
+    IPdfSourcePtr source;
+    Check(list->AddSource(u"pdf_0", Wide(pdf).c_str(), &source), "AddSource");
+    Check(source->SetPageCount(3), "SetPageCount");
+    AddMails(doc, mailCount, {source});
+    Check(package->Save(Wide(out).c_str()), "Save");
+    return 0;
 }
 
 LONG PageCount(const IPackagePtr& package) {
@@ -288,6 +315,9 @@ void PrintPair(double ours, double bare, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "write") {
+        return WritePackage(std::atoi(argv[2]), argv[3], argv[4]);
+    }
     if (argc == 4) return ReadOnce(argv[1], argv[2], argv[3]);
     Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
     char pattern[] = "/tmp/vqdlib-bench-XXXXXX";
