@@ -160,13 +160,14 @@ int CsvLoad::SplitRecord(const std::u16string& record, std::vector<std::u16strin
 }
 
 BOOL CsvLoad::SetFirstCell(int rowNumber, std::u16string text) {
-    for (const std::unique_ptr<CsvRow>& row : m_rows) {
-        if (row->number == rowNumber) {
-            row->cells[1] = std::move(text);
-            return FALSE;
-        }
-    }
-    return TRUE;
+    // Row numbers ascend, so the first row with the number is found by
+    // halving, and a list built row by row stays linear.
+    const auto row = std::lower_bound(
+        m_rows.begin(), m_rows.end(), rowNumber,
+        [](const std::unique_ptr<CsvRow>& r, int number) { return r->number < number; });
+    if (row == m_rows.end() || (*row)->number != rowNumber) return TRUE;
+    (*row)->cells[1] = std::move(text);
+    return FALSE;
 }
 
 int ReadStringCustom::ReadRecord(std::u16string& record, BOOL& firstRecord) {

@@ -205,6 +205,18 @@ TEST_F(CsvFile, SetFirstCellWritesColumnOneOfTheRowWithThatNumber) {
     EXPECT_TRUE(m_csv.GetRows().empty());
     EXPECT_TRUE(m_csv.GetHeader().empty());
     EXPECT_TRUE(m_csv.SetFirstCell(1, u"none"));
+    // A list built row by row, as from the text of an area of each mail.
+    for (int number = 1; number <= 5; ++number) m_csv.AppendRow(number);
+    for (const int number : {5, 1, 3}) {
+        EXPECT_FALSE(m_csv.SetFirstCell(number, std::u16string(1, u'0' + number)));
+    }
+    EXPECT_TRUE(m_csv.SetFirstCell(0, u"none"));
+    EXPECT_TRUE(m_csv.SetFirstCell(6, u"none"));
+    std::vector<std::u16string> firsts;
+    for (const auto& row : m_csv.GetRows()) {
+        firsts.push_back(row->cells.count(1) != 0 ? row->cells.at(1) : u"-");
+    }
+    EXPECT_EQ(firsts, (std::vector<std::u16string>{u"1", u"-", u"3", u"-", u"5"}));
 }
 
 // 10,000 rows of 12 columns in each encoding; a release build reads each in

@@ -1,10 +1,10 @@
 // Draws the pages of a PDF file at 96 and 300 dpi through the viewer library
 // into a DIB section, and with poppler alone into a cairo image surface of
-// the same size, and compares the processor time of the drawing and the
-// peak memory of the whole run. Each run is a fresh process of this
-// program, so that its peak memory is its own; the best of a few runs
-// counts (the machine may be busy). Not a test: run it by hand on a release
-// build.
+// the same size, and reads the text of one area of each page through both
+// (length, then text, as the platform asks), and compares the processor
+// time of the drawing or reading and the peak memory of the whole run. Each run is a fresh process
+// of this program, so that its peak memory is its own; the best of a few runs counts (the machine
+// may be busy). Not a test: run it by hand on a release build.
 //
 //   pdfviewer_bench [file.pdf [pages, default 100]]
 //   pdfviewer_bench --sample out.pdf
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -158,6 +159,57 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi) {
     return failed ? -1 : took;
 }
 
+// The area whose text is read: the first lines of a sample page, in points.
+constexpr PopplerRectangle kTextArea{72, 225, 522, 300};
+constexpr double kTwipsPerPoint = 20;
+
+// The viewer library: the text of the area of each page, its length asked
+// first. The reading time in seconds; negative on failure.
+double ReadWithViewer(const std::string& file, int pages) {
+    AvsViewerSDK::PDFDocument document;
+    document.setLoadPageCount(10);
+    document.setLoadMemoryLimit(524288000);
+    const std::u16string path = win32::Utf8ToUtf16(file);
+    if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
+    const RECT area{static_cast<LONG>(kTextArea.x1 * kTwipsPerPoint),
+                    static_cast<LONG>(kTextArea.y1 * kTwipsPerPoint),
+                    static_cast<LONG>(kTextArea.x2 * kTwipsPerPoint),
+                    static_cast<LONG>(kTextArea.y2 * kTwipsPerPoint)};
+    std::size_t characters = 0;
+    const double start = CpuSeconds();
+    for (int page = 1; page <= std::min(pages, document.getPageCount()); ++page) {
+        const int length = document.getTextInRect(page, area, nullptr, 0);
+        if (length < 0) return -1;
+        std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+        if (document.getTextInRect(page, area, text.data(), length + 1) < 0) return -1;
+        characters += static_cast<std::size_t>(length);
+    }
+    const double took = CpuSeconds() - start;
+    return characters > 0 ? took : -1;
+}
+
+// poppler alone: the text of the same area of each page.
+double ReadWithPoppler(const std::string& file, int pages) {
+    gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
+    PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
+    g_free(uri);
+    if (document == nullptr) return -1;
+    std::size_t characters = 0;
+    const double start = CpuSeconds();
+    for (int index = 0; index < std::min(pages, poppler_document_get_n_pages(document)); ++index) {
+        PopplerPage* page = poppler_document_get_page(document, index);
+        if (page == nullptr) break;
+        PopplerRectangle area = kTextArea;
+        gchar* text = poppler_page_get_text_for_area(page, &area);
+        characters += text != nullptr ? std::strlen(text) : 0;
+        g_free(text);
+        g_object_unref(page);
+    }
+    const double took = CpuSeconds() - start;
+    g_object_unref(document);
+    return characters > 0 ? took : -1;
+}
+
 struct Measure {
     double seconds = std::numeric_limits<double>::infinity();
     long peakKiB = std::numeric_limits<long>::max();
@@ -166,8 +218,13 @@ struct Measure {
 // In a fresh process: "seconds peak-KiB" into the file out.
 int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
            const std::string& out) {
-    const double took =
-        who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
+    double took = 0;
+    if (dpi == 0) {
+        took = who == "viewer" ? ReadWithViewer(file, pages) : ReadWithPoppler(file, pages);
+    } else {
+        took =
+            who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
+    }
     if (took < 0) return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -272,7 +329,8 @@ int main(int argc, char** argv) {
     std::printf("%5s | %9s %9s %6s | %10s %10s %6s\n", "dpi", "viewer s", "poppler s", "ratio",
                 "viewer MB", "poppler MB", "ratio");
     int status = 0;
-    for (const int dpi : {96, 300}) {
+    // 0: the text of an area of each page.
+    for (const int dpi : {96, 300, 0}) {
         Measure viewer;
         Measure poppler;
         if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
@@ -280,9 +338,11 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
+        const std::string what = dpi == 0 ? "text" : std::to_string(dpi);
         std::printf(
-            "%5d | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", dpi, viewer.seconds, poppler.seconds,
-            Ratio(viewer.seconds, poppler.seconds), static_cast<double>(viewer.peakKiB) / 1024.0,
+            "%5s | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", what.c_str(), viewer.seconds,
+            poppler.seconds, Ratio(viewer.seconds, poppler.seconds),
+            static_cast<double>(viewer.peakKiB) / 1024.0,
             static_cast<double>(poppler.peakKiB) / 1024.0,
             Ratio(static_cast<double>(viewer.peakKiB), static_cast<double>(poppler.peakKiB)));
     }

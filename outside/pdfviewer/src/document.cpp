@@ -36,16 +36,22 @@ std::string PathOf(const FileDescriptor& file) {
     return "/proc/self/fd/" + std::to_string(file.get());
 }
 
+// Through a stream of the file, which poppler reads a kilobyte at a time
+// (from a path or a descriptor it reads 256 bytes at a time). Through its
+// path: poppler reading from a descriptor reports a wrong password as
+// damage.
 GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string& path,
                                    const std::optional<std::string>& password) {
-    // Through its path: poppler reading from a descriptor reports a wrong
-    // password as damage.
-    const GPtr<gchar> uri(g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) RaiseFileError(errno, path);
+    const GPtr<GFile> opened(g_file_new_for_path(PathOf(file).c_str()));
     GError* rawError = nullptr;
+    const GPtr<GFileInputStream> stream(g_file_read(opened.get(), nullptr, &rawError));
     GPtr<PopplerDocument> document;
-    if (uri) {
-        document.reset(poppler_document_new_from_file(
-            uri.get(), password ? password->c_str() : nullptr, &rawError));
+    if (stream) {
+        document.reset(poppler_document_new_from_stream(
+            G_INPUT_STREAM(stream.get()), static_cast<goffset>(info.st_size),
+            password ? password->c_str() : nullptr, nullptr, &rawError));
     }
     const GPtr<GError> error(rawError);
     if (!document) RaiseOpenError(error.get(), path, password.has_value());
@@ -107,11 +113,19 @@ PageBox OpenedDocument::ShownBox(int number) {
     return box;
 }
 
-const PageCharacters& OpenedDocument::Characters(int number) {
+const PageCharacters& OpenedDocument::Characters(int number, const PopplerRectangle& area) {
     const int index = Index(number);
-    if (index != m_charactersIndex) {
-        m_characters = ReadCharacters(Page(number));
+    const PopplerRectangle& last = m_charactersArea;
+    if (index != m_charactersIndex || area.x1 != last.x1 || area.y1 != last.y1 ||
+        area.x2 != last.x2 || area.y2 != last.y2) {
+        m_charactersIndex = -1;
+        // A page of its own, let go at once: poppler keeps a page's text
+        // layout, which is large, as long as it keeps the page.
+        const GPtr<PopplerPage> page(poppler_document_get_page(m_document.get(), index));
+        if (!page) Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
+        m_characters = ReadCharacters(page.get(), area);
         m_charactersIndex = index;
+        m_charactersArea = area;
     }
     return m_characters;
 }

@@ -1,6 +1,6 @@
 // An opened PDF file: its poppler document, read from the file as needed,
 // its pages kept prepared (the most recently used ones, up to a count), the
-// characters of the page whose text was read last, and the turn of each
+// characters of the area whose text was read last, and the turn of each
 // page.
 #pragma once
 
@@ -35,9 +35,9 @@ public:
     PopplerPage* Page(int number);
     // The page's size in points as the file shows it (with the file's turn).
     PageBox ShownBox(int number);
-    // The page's characters, read from poppler once while it stays the page
-    // whose text was read last.
-    const PageCharacters& Characters(int number);
+    // The characters of an area of the page, read from poppler once while
+    // they stay the ones read last.
+    const PageCharacters& Characters(int number, const PopplerRectangle& area);
     // The page's turn: the file's own until set.
     int Turn(int number);
     void SetTurn(int number, int turn);
@@ -54,7 +54,8 @@ private:
     std::vector<int> m_turn;      // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
-    int m_charactersIndex = -1;                            // the page of m_characters
+    int m_charactersIndex = -1;                            // the page and area of m_characters
+    PopplerRectangle m_charactersArea{};
     PageCharacters m_characters;
 };
 

@@ -14,6 +14,8 @@ struct GRelease {
     void operator()(PopplerDocument* document) const noexcept { g_object_unref(document); }
     void operator()(PopplerPage* page) const noexcept { g_object_unref(page); }
     void operator()(PopplerRectangle* rectangles) const noexcept { g_free(rectangles); }
+    void operator()(GFile* file) const noexcept { g_object_unref(file); }
+    void operator()(GFileInputStream* stream) const noexcept { g_object_unref(stream); }
 };
 template <class T>
 using GPtr = std::unique_ptr<T, GRelease>;

@@ -19,18 +19,23 @@ constexpr double kTwipsPerPoint = 20.0;
 void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
                   bool paper, bool printing);
 
-// A page's characters as poppler reads them: its text in reading order,
-// lines ending in a line break, and one box per character (points of the
-// page as the file shows it). No text when the page has none that can be
+// The characters poppler selects for an area of a page (the area, and the
+// whole of every line between its first and last): their text in reading
+// order, lines ending in a line break, and one box per character (points of
+// the page as the file shows it). No text when there is none that can be
 // read.
 struct PageCharacters {
     GPtr<gchar> text;
     GPtr<PopplerRectangle> boxes;
     guint boxCount = 0;
 };
-PageCharacters ReadCharacters(PopplerPage* page);
+PageCharacters ReadCharacters(PopplerPage* page, const PopplerRectangle& area);
 
-std::u16string TextInRect(const PageCharacters& characters, PageBox box, int turn,
-                          const RECT& twips);
+// A rectangle in twips of the page as turned, in points of the page as the
+// file shows it.
+PopplerRectangle AreaOnShownPage(PageBox box, int turn, const RECT& twips);
+
+// The characters whose boxes have their centre inside the area.
+std::u16string TextInArea(const PageCharacters& characters, const PopplerRectangle& area);
 
 }  // namespace pdfviewer

@@ -206,8 +206,9 @@ bool PDFDocument::drawPage(int page, HDC dc, POINT origin, float scale, bool pap
 int PDFDocument::getTextInRect(int page, const RECT& rect, WCHAR* buffer, int capacity) {
     return m_impl->Run(-1, [&] {
         OpenedDocument& document = m_impl->Opened();
-        const std::u16string text = pdfviewer::TextInRect(
-            document.Characters(page), document.ShownBox(page), document.ExtraTurn(page), rect);
+        const PopplerRectangle area =
+            pdfviewer::AreaOnShownPage(document.ShownBox(page), document.ExtraTurn(page), rect);
+        const std::u16string text = pdfviewer::TextInArea(document.Characters(page, area), area);
         return CopyOut(text, buffer, capacity);
     });
 }

@@ -16,7 +16,8 @@ bool Inside(const PopplerRectangle& area, const PopplerRectangle& box) {
     return x >= area.x1 && x <= area.x2 && y >= area.y1 && y <= area.y2;
 }
 
-// The area in points of the page as the file shows it.
+}  // namespace
+
 PopplerRectangle AreaOnShownPage(PageBox box, int turn, const RECT& twips) {
     cairo_matrix_t back = TurnMatrix(box, turn);
     cairo_matrix_invert(&back);
@@ -29,23 +30,22 @@ PopplerRectangle AreaOnShownPage(PageBox box, int turn, const RECT& twips) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-}  // namespace
-
-PageCharacters ReadCharacters(PopplerPage* page) {
+// Only the area's selection: the text of the whole page costs a multiple.
+PageCharacters ReadCharacters(PopplerPage* page, const PopplerRectangle& area) {
     PageCharacters read;
-    read.text.reset(poppler_page_get_text(page));
+    PopplerRectangle selection = area;
+    read.text.reset(poppler_page_get_text_for_area(page, &selection));
     PopplerRectangle* boxes = nullptr;
-    const bool laidOut = poppler_page_get_text_layout(page, &boxes, &read.boxCount);
+    const bool laidOut =
+        poppler_page_get_text_layout_for_area(page, &selection, &boxes, &read.boxCount);
     read.boxes.reset(boxes);
     if (!read.text || !laidOut || !g_utf8_validate(read.text.get(), -1, nullptr)) return {};
     return read;
 }
 
-std::u16string TextInRect(const PageCharacters& characters, PageBox box, int turn,
-                          const RECT& twips) {
+std::u16string TextInArea(const PageCharacters& characters, const PopplerRectangle& area) {
     if (!characters.text) return {};
-    const PopplerRectangle area = AreaOnShownPage(box, turn, twips);
-    // One box per character of the page's text.
+    // One box per character of the text.
     std::string found;
     bool lineBreak = false;
     guint index = 0;

@@ -27,11 +27,13 @@
 namespace {
 int g_pageTextReads = 0;
 }
-extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text(void* page) {
-    using Read = char* (*)(void*);
-    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text"));
+extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text_for_area(void* page,
+                                                                                       void* area) {
+    using Read = char* (*)(void*, void*);
+    static const auto read =
+        reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text_for_area"));
     ++g_pageTextReads;
-    return read(page);
+    return read(page, area);
 }
 
 namespace {
@@ -319,6 +321,8 @@ TEST_F(Viewer, ReadsTextInARectangleAsThePageIsTurned) {
               u"ALPHA\nLEFT1 RIGHT1\nLEFT2 RIGHT2\nOMEGA");
     // Only what lies inside: not the rest of the lines the rectangle touches.
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
+    EXPECT_EQ(TextIn(*document, 1, RECT{3000, 7600, 6000, 8800}), u"RIGHT1\nRIGHT2");
+    EXPECT_EQ(TextIn(*document, 1, RECT{1200, 5400, 6000, 8200}), u"ALPHA\nLEFT1 RIGHT1");
     const RECT empty{100, 100, 1000, 1000};
     EXPECT_EQ(document->getTextInRect(1, empty, nullptr, 0), 0);
 
@@ -355,14 +359,16 @@ TEST_F(Viewer, ReadsTheFileAsItNeedsItRatherThanHoldingItWhole) {
     EXPECT_EQ(height, 15840);
 }
 
-TEST_F(Viewer, ReadsAPagesTextOnceForTheLengthAndTheText) {
+// An area's text is read once for its length and its text; another area
+// is read on its own (only what it takes in, not the whole page).
+TEST_F(Viewer, ReadsAnAreasTextOnceForTheLengthAndTheText) {
     const auto document = Open(Sample());
     ASSERT_TRUE(document->isOpen());
     const int before = g_pageTextReads;
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
     EXPECT_EQ(g_pageTextReads - before, 1);
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
-    EXPECT_EQ(g_pageTextReads - before, 1);
+    EXPECT_EQ(g_pageTextReads - before, 2);
     // Another page has text of its own.
     EXPECT_EQ(TextIn(*document, 2, RECT{0, 0, 15840, 12240}), u"");
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");

@@ -1,11 +1,12 @@
 // Package open at 1,000, 10,000 and 50,000 mails of three pages each, with
 // 20 MB of PDF sources, beside a bare SQLite program reading the same rows
-// into memory. Each read runs in a fresh process of this program, so that
-// its time and peak memory are its own. Not a test: run it by hand on a
-// release build.
+// into memory (a stored file's length, not its bytes). Each read runs in a fresh process of this
+// program, so that its time and peak memory are its own. Not a test: run it by hand on a release
+// build.
 //
 //   vqdlib_bench                      the table
 //   vqdlib_bench open|bare <file> <out>  one read, its figures written to out
+//   vqdlib_bench write <mails> <pdf> <out.vqd>  a package of that many mails
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -67,6 +68,30 @@ IPackagePtr NewPackage() {
     return package;
 }
 
+// Mails of three pages each, an envelope and two enclosures, whose pages
+// come from the sources in turn.
+void AddMails(const IDocumentPtr& doc, int mailCount, const std::vector<IPdfSourcePtr>& sources) {
+    IMailListPtr mails;
+    Check(doc->GetMails(&mails), "GetMails");
+    for (int m = 0; m < mailCount; ++m) {
+        IMailPtr mail;
+        Check(mails->AddMail(&mail), "AddMail");
+        for (int p = 0; p < 3; ++p) {
+            IPageBasePtr page;
+            Check(mail->AddPage(p == 0 ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE, &page),
+                  "AddPage");
+            IPageContentPtr content;
+            Check(page.QueryInterface(content), "QueryInterface");
+            IContentListPtr refs;
+            Check(content->GetContents(&refs), "GetContents");
+            IContentReferencePtr ref;
+            Check(refs->AddReference(sources[(m + p) % sources.size()].get(),
+                                     static_cast<USHORT>(p + 1), 0, &ref),
+                  "AddReference");
+        }
+    }
+}
+
 void Build(const IPackagePtr& package, int mailCount, const std::filesystem::path& folder) {
     IDocumentPtr doc;
     Check(package->NewDocument(0, &doc), "NewDocument");
@@ -82,25 +107,27 @@ void Build(const IPackagePtr& package, int mailCount, const std::filesystem::pat
         Check(list->AddSource(name.c_str(), Wide(file).c_str(), &source), "AddSource");
         sources.push_back(source);
     }
-    IMailListPtr mails;
-    Check(doc->GetMails(&mails), "GetMails");
-    for (int m = 0; m < mailCount; ++m) {
-        IMailPtr mail;
-        Check(mails->AddMail(&mail), "AddMail");
-        for (int p = 0; p < 3; ++p) {
-            IPageBasePtr page;
-            Check(mail->AddPage(p == 0 ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE, &page),
-                  "AddPage");
-            IPageContentPtr content;
-            Check(page.QueryInterface(content), "QueryInterface");
-            IContentListPtr refs;
-            Check(content->GetContents(&refs), "GetContents");
-            IContentReferencePtr ref;
-            Check(refs->AddReference(sources[(m + p) % kSources].get(), static_cast<USHORT>(p + 1),
-                                     0, &ref),
-                  "AddReference");
-        }
-    }
+    AddMails(doc, mailCount, sources);
+}
+
+// A package of mails whose pages all come from one PDF file of at least
+// three pages (for the application's start-up benchmark).
+int WritePackage(int mailCount, const char* pdf, const char* out) {
+    Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
+    const auto package = NewPackage();
+    IDocumentPtr doc;
+    Check(package->NewDocument(0, &doc), "NewDocument");
+    ISettingsPtr settings;
+    Check(doc->GetSettings(&settings), "GetSettings");
+    Check(settings->SetDocPattern(DOCPATTERNTYPE_VARIABLE_MAIL), "SetDocPattern");
+    IPdfSourceListPtr list;
+    Check(doc->GetPdfSources(&list), "GetPdfSources");
+    IPdfSourcePtr source;
+    Check(list->AddSource(u"pdf_0", Wide(pdf).c_str(), &source), "AddSource");
+    Check(source->SetPageCount(3), "SetPageCount");
+    AddMails(doc, mailCount, {source});
+    Check(package->Save(Wide(out).c_str()), "Save");
+    return 0;
 }
 
 LONG PageCount(const IPackagePtr& package) {
@@ -124,6 +151,16 @@ long StatusKiB(const char* field) {
     return 0;
 }
 
+// The bytes this process has read so far (rchar of /proc/self/io).
+long ReadBytes() {
+    std::ifstream io("/proc/self/io");
+    std::string line;
+    while (std::getline(io, line)) {
+        if (line.starts_with("rchar:")) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 // The values of every row of every table, kept as a plain program would:
 // one call per column, by the column's declared type.
 struct BareRows {
@@ -141,14 +178,32 @@ ColumnType Declared(sqlite3_stmt* stmt, int column) {
     return std::strncmp(type, "TEXT", 4) == 0 ? ColumnType::Text : ColumnType::Blob;
 }
 
-void ReadTable(sqlite3* db, const std::string& table, BareRows& rows) {
+// Prepares sql or ends the program.
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        std::exit(1);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) std::exit(1);
+    return stmt;
+}
+
+// Every column of the table; a blob's length in its place, as a program
+// that reads a stored file only when it needs it.
+std::string SelectOf(sqlite3* db, const std::string& table, std::vector<ColumnType>& types) {
+    sqlite3_stmt* stmt = Prepare(db, "SELECT * FROM " + table);
+    std::string columns;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const ColumnType type = Declared(stmt, c);
+        const std::string name = sqlite3_column_name(stmt, c);
+        columns +=
+            (c == 0 ? "" : ", ") + (type == ColumnType::Blob ? "length(" + name + ")" : name);
+        types.push_back(type == ColumnType::Blob ? ColumnType::Integer : type);
     }
+    sqlite3_finalize(stmt);
+    return "SELECT " + columns + " FROM " + table;
+}
+
+void ReadTable(sqlite3* db, const std::string& table, BareRows& rows) {
     std::vector<ColumnType> types;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c) types.push_back(Declared(stmt, c));
+    sqlite3_stmt* stmt = Prepare(db, SelectOf(db, table, types));
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < static_cast<int>(types.size()); ++c) {
             switch (types[static_cast<std::size_t>(c)]) {
@@ -158,16 +213,11 @@ void ReadTable(sqlite3* db, const std::string& table, BareRows& rows) {
                 case ColumnType::Real:
                     rows.reals.push_back(sqlite3_column_double(stmt, c));
                     break;
-                case ColumnType::Text: {
+                case ColumnType::Text:
+                case ColumnType::Blob: {
                     const auto* text = sqlite3_column_text(stmt, c);
                     rows.texts.emplace_back(reinterpret_cast<const char*>(text),
                                             text == nullptr ? 0 : sqlite3_column_bytes(stmt, c));
-                    break;
-                }
-                case ColumnType::Blob: {
-                    const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-                    rows.texts.emplace_back(blob,
-                                            blob == nullptr ? 0 : sqlite3_column_bytes(stmt, c));
                     break;
                 }
             }
@@ -199,6 +249,7 @@ int ReadOnce(const std::string& how, const char* path, const char* out) {
     Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
     const auto package = NewPackage();
     const double cpu = CpuSeconds();
+    const long read = ReadBytes();
     const auto start = Clock::now();
     if (how == "open") {
         Check(package->Open(Wide(path).c_str()), "Open");
@@ -206,7 +257,8 @@ int ReadOnce(const std::string& how, const char* path, const char* out) {
         return 1;
     }
     const double took = Seconds(start);
-    std::ofstream(out) << took << " " << CpuSeconds() - cpu << " " << StatusKiB("VmHWM") << "\n";
+    std::ofstream(out) << took << " " << CpuSeconds() - cpu << " " << StatusKiB("VmHWM") << " "
+                       << ReadBytes() - read << "\n";
     return 0;
 }
 
@@ -214,6 +266,7 @@ struct Figures {
     double seconds = 1e9;
     double cpuSeconds = 1e9;
     long peakKiB = 0;
+    long readBytes = 0;
 };
 
 // One read in a fresh process.
@@ -224,7 +277,8 @@ Figures ReadInChild(const char* how, const std::filesystem::path& file,
         std::exit(1);
     }
     Figures figures;
-    std::ifstream(out) >> figures.seconds >> figures.cpuSeconds >> figures.peakKiB;
+    std::ifstream(out) >> figures.seconds >> figures.cpuSeconds >> figures.peakKiB >>
+        figures.readBytes;
     return figures;
 }
 
@@ -232,6 +286,7 @@ void KeepBest(Figures& best, const Figures& figures) {
     best.seconds = std::min(best.seconds, figures.seconds);
     best.cpuSeconds = std::min(best.cpuSeconds, figures.cpuSeconds);
     best.peakKiB = best.peakKiB == 0 ? figures.peakKiB : std::min(best.peakKiB, figures.peakKiB);
+    best.readBytes = figures.readBytes;
 }
 
 // The best of kRuns opens and bare reads, taken in turns so that a busy
@@ -260,14 +315,18 @@ void PrintPair(double ours, double bare, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "write") {
+        return WritePackage(std::atoi(argv[2]), argv[3], argv[4]);
+    }
     if (argc == 4) return ReadOnce(argv[1], argv[2], argv[3]);
     Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
     char pattern[] = "/tmp/vqdlib-bench-XXXXXX";
     const std::filesystem::path folder = ::mkdtemp(pattern);
-    std::printf("%7s %7s %7s | %20s | %20s | %22s\n", "", "", "", "wall s", "cpu s", "peak RSS MB");
-    std::printf("%7s %7s %7s | %6s %6s %5s | %6s %6s %5s | %7s %7s %5s\n", "mails", "pages",
-                "file MB", "open", "bare", "ratio", "open", "bare", "ratio", "open", "bare",
-                "ratio");
+    std::printf("%7s %7s %7s | %20s | %20s | %22s | %22s\n", "", "", "", "wall s", "cpu s",
+                "peak RSS MB", "read MB");
+    std::printf("%7s %7s %7s | %6s %6s %5s | %6s %6s %5s | %7s %7s %5s | %7s %7s %5s\n", "mails",
+                "pages", "file MB", "open", "bare", "ratio", "open", "bare", "ratio", "open",
+                "bare", "ratio", "open", "bare", "ratio");
     for (const int mailCount : {1000, 10000, 50000}) {
         const auto path = folder / "bench.vqd";
         LONG pages = 0;
@@ -287,6 +346,7 @@ int main(int argc, char** argv) {
         PrintPair(ours.seconds, bare.seconds, " %6.3f %6.3f");
         PrintPair(ours.cpuSeconds, bare.cpuSeconds, " %6.3f %6.3f");
         PrintPair(MiB(ours.peakKiB), MiB(bare.peakKiB), " %7.1f %7.1f");
+        PrintPair(MiB(ours.readBytes / 1024), MiB(bare.readBytes / 1024), " %7.2f %7.2f");
         std::printf("\n");
     }
     std::filesystem::remove_all(folder);

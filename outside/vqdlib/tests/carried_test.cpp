@@ -123,4 +123,47 @@ TEST(CarriedFiles, AnExportReplacesTheFileWhole) {
     EXPECT_TRUE(TempFilesNextTo(out).empty());
 }
 
+// A stored source whose pages in the package file are damaged does not keep
+// the package from opening (its bytes are not read then); an export of it is
+// refused as damage, with a description and no file left, and the other
+// source still exports.
+TEST(CarriedFiles, ADamagedSourceIsRefusedWhenRead) {
+    constexpr std::size_t kSize = 256 << 10;
+    TempDir dir;
+    const auto package = dir / "damaged.vqd";
+    {
+        const auto writer = NewPackage();
+        const IDocumentPtr doc = NewDocument(writer);
+        WriteLarge(dir / "large.pdf", kSize);
+        IPdfSourceListPtr sources;
+        ASSERT_EQ(doc->GetPdfSources(&sources), S_OK);
+        IPdfSourcePtr added;
+        ASSERT_EQ(sources->AddSource(u"pdf_0", Wide(dir / "large.pdf").c_str(), &added), S_OK);
+        WriteFile(dir / "small.pdf", "%PDF-1.7 small");
+        ASSERT_EQ(sources->AddSource(u"pdf_1", Wide(dir / "small.pdf").c_str(), &added), S_OK);
+        ASSERT_EQ(writer->Save(Wide(package).c_str()), S_OK) << ErrorDescription();
+    }
+    // The overflow page that holds the middle of the large source points
+    // past the end of the file.
+    std::string bytes = ReadFile(package);
+    const std::size_t pageSize =
+        static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+    std::string middle(64, '\0');
+    for (std::size_t i = 0; i < middle.size(); ++i) middle[i] = ByteAt(kSize / 2 + i);
+    const std::size_t at = bytes.find(middle);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at / pageSize * pageSize, 4, "\xff\xff\xff\x7f");
+    WriteFile(package, bytes);
+
+    const auto reader = NewPackage();
+    ASSERT_EQ(reader->Open(Wide(package).c_str()), S_OK) << ErrorDescription();
+    const auto out = dir / "out.pdf";
+    EXPECT_EQ(Source(CurrentDocument(reader), 0)->SaveAs(Wide(out).c_str()), VQD_E_BADFORMAT);
+    EXPECT_NE(ErrorDescription(), "");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(TempFilesNextTo(out).empty());
+    ASSERT_EQ(Source(CurrentDocument(reader), 1)->SaveAs(Wide(out).c_str()), S_OK);
+    EXPECT_EQ(ReadFile(out), "%PDF-1.7 small");
+}
+
 }  // namespace

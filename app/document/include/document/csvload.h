@@ -58,7 +58,8 @@ public:
     // TRUE when there is no such row.
     BOOL SetFirstCell(int rowNumber, std::u16string text);
     // A list built from other text than a file: a header cell, and a row
-    // with a number and no cells after the last.
+    // with no cells after the last, its number above the last row's (row
+    // numbers ascend, as a file's records do).
     void SetHeaderCell(int column, std::u16string text);
     void AppendRow(int number);
 

@@ -1,8 +1,8 @@
 // The modal progress dialog under which one invoker job runs: it starts the
 // job's task when it opens, moves its bar with the job's progress messages,
-// passes a cancel request on with each of them, and closes one second after
-// the job's end message. Only that message ends it: neither Enter nor Cancel
-// does.
+// passes a cancel request on with each of them, and closes as soon as the
+// job's end message comes. Only that message ends it: neither Enter nor
+// Cancel does.
 #pragma once
 
 #include <wx/dialog.h>
@@ -44,7 +44,6 @@ private:
     void OnInitDialog();
     void OnProgress(CZT7ProgressData& data);
     void OnEndProcess(CZT7ProgressEndData& data);
-    void OnEndTimer(wxTimerEvent& event);
     void OnMarqueeTimer(wxTimerEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -53,9 +52,7 @@ private:
     wxGauge* m_progressCtrl = nullptr;
     wxButton* m_btnCancel = nullptr;
     HWND m_hWnd = nullptr;
-    wxTimer m_endTimer;
     wxTimer m_marqueeTimer;
-    bool m_bSucceeded = false;
 };
 
 // The document's runner of progress jobs over the dialog.

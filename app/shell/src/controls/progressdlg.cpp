@@ -13,21 +13,19 @@ namespace {
 
 constexpr int kTemplateId = 353;
 constexpr int kProgressBarId = 1070;
-constexpr int kEndDelayMs = 1000;
 constexpr int kMarqueeStepMs = 25;
 constexpr int kFailed = 0;
 constexpr int kSucceeded = 1;
 
 }  // namespace
 
-CProgressDialog::CProgressDialog(wxWindow* parent) : m_endTimer(this), m_marqueeTimer(this) {
+CProgressDialog::CProgressDialog(wxWindow* parent) : m_marqueeTimer(this) {
     if (!langres::LoadDialog(*this, parent, kTemplateId)) return;
     m_progressCtrl = dynamic_cast<wxGauge*>(FindWindow(kProgressBarId));
     m_btnCancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL));
     // Without its template or controls the dialog fails every job it is given.
     if (m_progressCtrl == nullptr || m_btnCancel == nullptr) return;
     m_hWnd = win32::CreateMessageWindow(u"FennocProgressDialog", u"", nullptr, this);
-    Bind(wxEVT_TIMER, &CProgressDialog::OnEndTimer, this, m_endTimer.GetId());
     Bind(wxEVT_TIMER, &CProgressDialog::OnMarqueeTimer, this, m_marqueeTimer.GetId());
     Bind(wxEVT_BUTTON, &CProgressDialog::OnCancel, this, wxID_CANCEL);
     // Enter never ends the dialog: only the job's end message does.
@@ -85,14 +83,11 @@ void CProgressDialog::OnProgress(CZT7ProgressData& data) {
 }
 
 void CProgressDialog::OnEndProcess(CZT7ProgressEndData& data) {
-    m_bSucceeded = data.GetIsSuccess() != 0;
-    if (m_bSucceeded) m_pResultData = data.GetData();
-    m_endTimer.StartOnce(kEndDelayMs);
-}
-
-void CProgressDialog::OnEndTimer(wxTimerEvent&) {
+    const bool succeeded = data.GetIsSuccess() != 0;
+    if (succeeded) m_pResultData = data.GetData();
+    // The dialog closes as soon as the job has ended.
     m_marqueeTimer.Stop();
-    if (IsModal()) EndModal(m_bSucceeded ? wxID_OK : wxID_ABORT);
+    if (IsModal()) EndModal(succeeded ? wxID_OK : wxID_ABORT);
 }
 
 void CProgressDialog::OnMarqueeTimer(wxTimerEvent&) {

@@ -98,22 +98,24 @@ protected:
     CProgressRunner m_runner{nullptr};
 };
 
-TEST_F(ProgressDialogTest, EndsWithTheJobsResultASecondAfterItsEndMessage) {
+TEST_F(ProgressDialogTest, EndsWithTheJobsResultAsSoonAsItsEndMessageComes) {
     for (const bool success : {true, false}) {
         SCOPED_TRACE(success);
         TaskScript script;
         auto* block = static_cast<int*>(std::malloc(sizeof(int)));
         *block = 42;
+        std::atomic<std::chrono::steady_clock::time_point> ended{};
         script.onOpen = [&](CProgressDialog&, FakeJob& job, HWND window) {
             job.Start(window, [&](FakeJob& self, HWND target) {
                 self.PostProgress(target, 50);
+                ended = std::chrono::steady_clock::now();
                 self.PostEnd(target, success, block);
             });
         };
         void* result = &script;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(m_runner.Run(&RunScript, &script, false, false, &result), success);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+        // Well under the second the dialog used to wait.
+        EXPECT_LT(std::chrono::steady_clock::now() - ended.load(), 500ms);
         if (success) {
             ASSERT_EQ(result, block);
             EXPECT_EQ(*static_cast<int*>(result), 42);

@@ -157,8 +157,8 @@ struct RowFiles {
 };
 
 // Reads a row's values from the columns of a select, refusing a value of
-// the wrong type or range as damage. A carried file is checked to read whole
-// (without keeping it) and stays in its row.
+// the wrong type or range as damage. A carried file stays in its row, its
+// bytes unread: each read of it checks them (a damaged one is refused then).
 struct ReadIo : ColumnIo<ReadIo> {
     ReadIo(Statement& statement, const RowFiles& rowFiles) : stmt(statement), files(rowFiles) {}
     Statement& stmt;
@@ -202,10 +202,8 @@ struct ReadIo : ColumnIo<ReadIo> {
         sqlite3* db = stmt.db();
         const sqlite3_int64 rowid = sqlite3_column_int64(stmt.get(), index++);
         if (size < 0 || size > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) ThrowDamaged();
-        const auto bytes = static_cast<std::uint64_t>(size);
-        ReadBlob(db, files.table, std::string(column), rowid, bytes,
-                 [](const char*, std::size_t) {});
-        return RowFile(files.rows, files.table, std::string(column), rowid, bytes);
+        return RowFile(files.rows, files.table, std::string(column), rowid,
+                       static_cast<std::uint64_t>(size));
     }
     std::u16string Text(int type, int column) {
         if (type != SQLITE_TEXT) ThrowDamaged();

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the speed benchmarks on a release build, each beside its bare
+# baseline, pinned to one core (BENCH_CORE, default 0), and prints their
+# figures with the ratios. Not a test: the figures depend on the machine and
+# its load (each benchmark takes its runs in turns with its baseline, so that
+# a change of load weighs on both).
+#
+#   scripts/bench.sh [startup] [open] [addresses] [pdf]   (default: all)
+#
+# startup    the application's start to its first paint, opening packages
+#            of 1,000 and 100,000 mails beside an empty start
+# open       package open beside a bare SQLite read of the same rows
+# addresses  the address list from area texts beside a bare vector
+# pdf        page drawing and area text beside poppler alone
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${BENCH_JOBS:-2}" --target vqdlib_bench pdfviewer_bench \
+  fennoc_addresslist_bench fennoc_startup_bench >/dev/null
+bin=build/release/bin
+pin=(taskset -c "${BENCH_CORE:-0}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+runs=${BENCH_RUNS:-5}
+
+selected=("$@")
+# Whether a benchmark was asked for (all when none was named).
+all() {
+  [[ ${#selected[@]} -eq 0 ]] && return 0
+  local w
+  for w in "${selected[@]}"; do [[ $w == "$1" ]] && return 0; done
+  return 1
+}
+
+sample() {
+  [[ -f $work/sample.pdf ]] || "$bin/pdfviewer_bench" --sample "$work/sample.pdf"
+}
+
+# The best start in ms of one run of the start-up benchmark (empty or a
+# package), and its peak memory in MB.
+start_once() {
+  local out
+  if [[ -z ${DISPLAY:-} ]]; then
+    out=$(xvfb-run -a -s "-screen 0 1600x900x24" "${pin[@]}" "$bin/fennoc_startup_bench" 1 "$@")
+  else
+    out=$("${pin[@]}" "$bin/fennoc_startup_bench" 1 "$@")
+  fi
+  sed -E 's/.*min ([0-9]+) ms.*peak ([0-9]+) MB.*/\1 \2/' <<<"$out"
+}
+
+if all startup; then
+  sample
+  for mails in 1000 100000; do
+    "$bin/vqdlib_bench" write "$mails" "$work/sample.pdf" "$work/m$mails.vqd"
+  done
+  declare -A best=() peak=()
+  for ((run = 0; run < runs; ++run)); do
+    for what in empty 1000 100000; do
+      if [[ $what == empty ]]; then read -r ms mb < <(start_once); else
+        read -r ms mb < <(start_once "$work/m$what.vqd"); fi
+      if [[ -z ${best[$what]:-} || $ms -lt ${best[$what]} ]]; then best[$what]=$ms; fi
+      peak[$what]=$mb
+    done
+  done
+  echo "start-up to first paint, best of $runs (ms; peak MB); ratio to the empty start"
+  for what in empty 1000 100000; do
+    awk -v w="$what" -v ms="${best[$what]}" -v mb="${peak[$what]}" -v base="${best[empty]}" \
+      'BEGIN { printf "%8s mails | %6d ms %6d MB | %5.2f\n", w, ms, mb, ms / base }'
+  done
+fi
+
+if all open; then
+  echo "package open beside a bare SQLite read"
+  "${pin[@]}" "$bin/vqdlib_bench"
+fi
+
+if all addresses; then
+  echo "address list from area texts beside a bare vector"
+  "${pin[@]}" "$bin/fennoc_addresslist_bench"
+fi
+
+if all pdf; then
+  sample
+  echo "PDF viewer library beside poppler alone (processor time)"
+  "${pin[@]}" "$bin/pdfviewer_bench" "$work/sample.pdf"
+fi
