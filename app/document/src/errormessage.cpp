@@ -34,6 +34,26 @@ int PackageResultMessage(std::uint32_t code) {
     }
 }
 
+// System errors with a text of their own: what stops a print job.
+int SystemErrorMessage(int code) {
+    switch (code) {
+        case 5:  // access denied
+            return 10001;
+        case 21:  // the printer's queue is stopped or refuses jobs
+            return 10520;
+        case 112:  // the disk is full
+            return 10521;
+        case 1460:  // the print server did not answer in time
+            return 10522;
+        case 1722:  // the print server cannot be reached
+            return 10523;
+        case 1801:  // no such printer
+            return 10524;
+        default:
+            return IDS_UNKNOWN_ERROR;
+    }
+}
+
 }  // namespace
 
 int GetErrorMessageId(int category, int code) {
@@ -50,6 +70,8 @@ int GetErrorMessageId(int category, int code) {
             return code == 151 ? 10007 : code == 152 ? 10003 : -1;
         case 5:
             return code == 57474 ? 10007 : IDS_UNKNOWN_ERROR;
+        case 6:
+            return SystemErrorMessage(code);
         case 7:
             return PackageResultMessage(static_cast<std::uint32_t>(code));
         default:
