@@ -37,6 +37,9 @@ int PackageResultMessage(std::uint32_t code) {
 // System errors with a text of their own: what stops a print job.
 int SystemErrorMessage(int code) {
     switch (code) {
+        case 2:  // file not found
+        case 3:  // path not found
+            return 10000;
         case 5:  // access denied
             return 10001;
         case 21:  // the printer's queue is stopped or refuses jobs

@@ -698,6 +698,25 @@ TEST_F(QueueEndToEnd, AJobTheQueueCannotTakeFailsWithTheSpoolersReason) {
     }
 }
 
+// A virtual family printer's job is put in its folder as it ends: with the
+// folder gone by then, the print fails with the file system's reason and
+// leaves nothing.
+TEST_F(PrintEndToEnd, AFamilyJobWhoseFolderIsGoneAtItsEndFailsWithTheReason) {
+    const fs::path folder = *s_dir / "gone";
+    printertest::WritePrintersConfig(
+        "[printer E2E gone]\ndriver = ORVEX VELTRIM QS5250\noutput = " + folder.string() + "\n");
+    fs::create_directories(folder);
+    g_onSecondPage = [&] { fs::remove_all(folder); };
+    SetPrintingAttribute(FamilyRecord(u"E2E gone", u"E2E gone", u"ORVEX VELTRIM QS5250", {{1}}));
+    EXPECT_FALSE(PrintPackage(&RunOnSecondPage));
+    g_onSecondPage = nullptr;
+    EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, ERROR_FILE_NOT_FOUND}));
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(folder / "E2E gone.pdf", ec));
+    EXPECT_FALSE(fs::exists(folder / "E2E gone.log", ec));
+    printertest::RemovePrintersConfig();
+}
+
 // A print server that takes connections and never answers: the PDF driver's
 // printer prints without asking it; a queue fails once the spooler's wait
 // for the server (10 s) is over, saying the server did not answer.
