@@ -231,10 +231,10 @@ std::string WithPapers(std::string text, const std::vector<PpdPaper>& papers) {
         const std::string size = std::to_string(paper.width) + " " + std::to_string(paper.length);
         const std::string named = paper.name + "/" + paper.name + ": \"";
         const std::string set = "<</PageSize[" + size + "]>>setpagedevice\"\n";
-        sizes += "*PageSize " + named + set;
-        regions += "*PageRegion " + named + set;
-        areas += "*ImageableArea " + named + "0 0 " + size + "\"\n*PaperDimension " + named + size +
-                 "\"\n";
+        sizes.append("*PageSize ").append(named).append(set);
+        regions.append("*PageRegion ").append(named).append(set);
+        areas.append("*ImageableArea ").append(named).append("0 0 ").append(size).append("\"\n");
+        areas.append("*PaperDimension ").append(named).append(size).append("\"\n");
     }
     const auto insertBefore = [&text](const std::string& mark, const std::string& lines) {
         text.insert(text.find(mark), lines);
