@@ -177,9 +177,10 @@ bool PrivateCupsd::Run(const std::vector<std::string>& argv) {
 
 bool PrivateCupsd::AddQueue(const std::string& name, const std::string& deviceUri,
                             const std::string& makeAndModel, const std::string& description,
-                            const std::vector<std::string>& moreSources) {
+                            const std::vector<std::string>& moreSources,
+                            const std::vector<PpdPaper>& morePapers) {
     const fs::path ppd = m_folder / "ppd" / (name + ".ppd");
-    WriteText(ppd, TestPpd(makeAndModel, moreSources));
+    WriteText(ppd, TestPpd(makeAndModel, moreSources, morePapers));
     return Run({"/usr/sbin/lpadmin", "-p", name, "-E", "-v", deviceUri, "-P", ppd.string(), "-D",
                 description});
 }
@@ -217,7 +218,37 @@ std::string FiledJob(const std::string& queue, const fs::path& output) {
     return fs::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
 }
 
-std::string TestPpd(const std::string& makeAndModel, const std::vector<std::string>& moreSources) {
+namespace {
+
+// The papers' lines in the PPD's text: each paper's page size and page
+// region among those choices, its imageable area and dimension after the
+// last paper dimension.
+std::string WithPapers(std::string text, const std::vector<PpdPaper>& papers) {
+    std::string sizes;
+    std::string regions;
+    std::string areas;
+    for (const PpdPaper& paper : papers) {
+        const std::string size = std::to_string(paper.width) + " " + std::to_string(paper.length);
+        const std::string named = paper.name + "/" + paper.name + ": \"";
+        const std::string set = "<</PageSize[" + size + "]>>setpagedevice\"\n";
+        sizes.append("*PageSize ").append(named).append(set);
+        regions.append("*PageRegion ").append(named).append(set);
+        areas.append("*ImageableArea ").append(named).append("0 0 ").append(size).append("\"\n");
+        areas.append("*PaperDimension ").append(named).append(size).append("\"\n");
+    }
+    const auto insertBefore = [&text](const std::string& mark, const std::string& lines) {
+        text.insert(text.find(mark), lines);
+    };
+    insertBefore("*CloseUI: *PageSize", sizes);
+    insertBefore("*CloseUI: *PageRegion", regions);
+    insertBefore("*OpenUI *InputSlot", areas);
+    return text;
+}
+
+}  // namespace
+
+std::string TestPpd(const std::string& makeAndModel, const std::vector<std::string>& moreSources,
+                    const std::vector<PpdPaper>& morePapers) {
     std::string more;
     int position = 3;
     for (const std::string& source : moreSources) {
@@ -284,7 +315,26 @@ std::string TestPpd(const std::string& makeAndModel, const std::vector<std::stri
            "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
            "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
            "*cupsFilter: \"application/vnd.cups-postscript 0 -\"\n" +
-           papersAndSources + more + rest;
+           WithPapers(papersAndSources, morePapers) + more + rest;
+}
+
+SilentCupsServer::SilentCupsServer(const fs::path& folder) {
+    const fs::path path = folder / "silent.sock";
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(m_fd, SOMAXCONN) != 0) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    UseCupsServer(path.string());
+}
+
+SilentCupsServer::~SilentCupsServer() {
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 }  // namespace printertest

@@ -35,7 +35,8 @@ int PackageResultMessage(std::uint32_t code) {
 }
 
 // System error numbers whose cause a person can mend: a missing file or
-// folder, a refused file, a full disk.
+// folder, a refused file, a full disk, a print queue or server that does not
+// take the job.
 int SystemErrorMessage(int code) {
     switch (code) {
         case 2:  // file not found
@@ -47,6 +48,14 @@ int SystemErrorMessage(int code) {
         case 39:   // handle disk full
         case 112:  // disk full
             return 10021;
+        case 21:  // the printer's queue is stopped or refuses jobs
+            return 10520;
+        case 1460:  // the print server did not answer in time
+            return 10522;
+        case 1722:  // the print server cannot be reached
+            return 10523;
+        case 1801:  // no such printer
+            return 10524;
         default:
             return IDS_UNKNOWN_ERROR;
     }

@@ -36,7 +36,6 @@ extern "C" int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR, WORD capability, LPW
         }
         const auto record = FindPrinter(win32::WideView(device));
         if (!record) {
-            SetLastError(ERROR_INVALID_PRINTER_NAME);
             return -1;
         }
         const Capabilities caps = OpenDriver(*record)->GetCapabilities();

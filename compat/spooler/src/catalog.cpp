@@ -46,6 +46,18 @@ bool Listed(const std::vector<PrinterRecord>& printers, std::u16string_view name
     return false;
 }
 
+// The printers that need no server: the PDF driver's printer and the
+// virtual printers (a name listed first wins).
+std::vector<PrinterRecord> LocalPrinters(const PrintersConfig& config) {
+    std::vector<PrinterRecord> printers{PdfDriverPrinter()};
+    for (const auto& printer : config.printers) {
+        if (!printer.isVirtual) continue;
+        PrinterRecord record = VirtualPrinter(printer);
+        if (!Listed(printers, record.name)) printers.push_back(std::move(record));
+    }
+    return printers;
+}
+
 }  // namespace
 
 std::u16string VirtualPortName(const ConfiguredPrinter& printer) {
@@ -57,14 +69,10 @@ std::u16string VirtualPortName(const ConfiguredPrinter& printer) {
 
 std::vector<PrinterRecord> ListPrinters() {
     const PrintersConfig config = LoadPrintersConfig();
-    std::vector<PrinterRecord> printers{PdfDriverPrinter()};
-    for (const auto& printer : config.printers) {
-        if (!printer.isVirtual) continue;
-        PrinterRecord record = VirtualPrinter(printer);
-        if (!Listed(printers, record.name)) printers.push_back(std::move(record));
-    }
+    std::vector<PrinterRecord> printers = LocalPrinters(config);
     bool haveDefault = false;
-    for (auto& record : ListCupsPrinters(config)) {
+    DWORD failure = ERROR_SUCCESS;
+    for (auto& record : ListCupsPrinters(config, failure)) {
         if (Listed(printers, record.name)) continue;  // a virtual printer's name wins
         haveDefault = haveDefault || (record.attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0;
         printers.push_back(std::move(record));
@@ -75,9 +83,15 @@ std::vector<PrinterRecord> ListPrinters() {
 }
 
 std::optional<PrinterRecord> FindPrinter(std::u16string_view name) {
-    for (auto& printer : ListPrinters()) {
+    const PrintersConfig config = LoadPrintersConfig();
+    for (auto& printer : LocalPrinters(config)) {
         if (SameName(printer.name, name)) return std::move(printer);
     }
+    DWORD failure = ERROR_SUCCESS;
+    for (auto& printer : ListCupsPrinters(config, failure)) {
+        if (SameName(printer.name, name)) return std::move(printer);
+    }
+    SetLastError(failure != ERROR_SUCCESS ? failure : ERROR_INVALID_PRINTER_NAME);
     return std::nullopt;
 }
 

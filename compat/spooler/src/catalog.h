@@ -11,6 +11,11 @@
 namespace spooler {
 
 std::vector<PrinterRecord> ListPrinters();
+// A printer by name. The PDF driver's printer and the virtual printers are
+// found without asking the CUPS server (and the PDF driver's printer then
+// carries no default mark). Not found: the last error is
+// ERROR_INVALID_PRINTER_NAME, or the CUPS server's failure when it could
+// not be asked (see CupsConnection::Failure).
 std::optional<PrinterRecord> FindPrinter(std::u16string_view name);
 
 // The port name of a virtual printer: "kelvo://ADDRESS/" for its address

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "cups_connection.h"
 #include "driver.h"
 #include "spooler/forms.h"
 #include "win32/text.h"
@@ -110,8 +111,9 @@ std::vector<std::string_view> Keywords(ipp_attribute_t* attribute) {
 class DestinationInfo {
 public:
     explicit DestinationInfo(const std::string& name)
-        : m_dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr)),
-          m_info(m_dest != nullptr ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest) : nullptr) {}
+        : m_dest(m_server.get() != nullptr ? cupsGetNamedDest(m_server.get(), name.c_str(), nullptr)
+                                           : nullptr),
+          m_info(m_dest != nullptr ? cupsCopyDestInfo(m_server.get(), m_dest) : nullptr) {}
     ~DestinationInfo() {
         cupsFreeDestInfo(m_info);
         cupsFreeDests(m_dest != nullptr ? 1 : 0, m_dest);
@@ -122,26 +124,26 @@ public:
     bool ok() const { return m_info != nullptr; }
 
     void ReadForms(Capabilities& caps) {
-        const int count = std::min(cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, m_dest, m_info, 0),
+        const int count = std::min(cupsGetDestMediaCount(m_server.get(), m_dest, m_info, 0),
                                    static_cast<int>(kMaxCapabilityEntries));
         for (int i = 0; i < count; ++i) {
             cups_size_t size{};
-            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, m_dest, m_info, i, 0, &size)) continue;
+            if (!cupsGetDestMediaByIndex(m_server.get(), m_dest, m_info, i, 0, &size)) continue;
             Form form = FormOf(size, caps);
             if (form.name.empty()) {
                 form.name = BoundedName(
-                    cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, m_dest, m_info, 0, &size), 64);
+                    cupsLocalizeDestMedia(m_server.get(), m_dest, m_info, 0, &size), 64);
             }
             caps.forms.push_back(std::move(form));
         }
         // The default is the media-default keyword (cupsGetDestMediaDefault
         // prefers the locale's paper over the queue's default).
-        ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "media");
+        ipp_attribute_t* media = cupsFindDestDefault(m_server.get(), m_dest, m_info, "media");
         const char* name = ippGetString(media, 0, nullptr);
         cups_size_t size{};
         if (!caps.forms.empty()) caps.defaultPaper = caps.forms.front().code;
         if (name != nullptr &&
-            cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, m_dest, m_info, name, 0, &size)) {
+            cupsGetDestMediaByName(m_server.get(), m_dest, m_info, name, 0, &size)) {
             for (const auto& form : caps.forms) {
                 if (std::abs(form.width - size.width / 10) <= kMediaSizeTolerance &&
                     std::abs(form.length - size.length / 10) <= kMediaSizeTolerance) {
@@ -154,12 +156,12 @@ public:
 
     void ReadBins(Capabilities& caps) {
         ipp_attribute_t* sources =
-            cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source");
+            cupsFindDestSupported(m_server.get(), m_dest, m_info, "media-source");
         ipp_attribute_t* chosen =
-            cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-source");
+            cupsFindDestDefault(m_server.get(), m_dest, m_info, "media-source");
         const char* defaultKeyword = ippGetString(chosen, 0, nullptr);
         for (const std::string_view keyword : Keywords(sources)) {
-            const char* label = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, m_dest, m_info,
+            const char* label = cupsLocalizeDestValue(m_server.get(), m_dest, m_info,
                                                       "media-source", keyword.data());
             const SHORT code = CodeOf(keyword, kSourceBins, BinCodes(caps), DMBIN_USER);
             caps.bins.push_back({code, SourceName(keyword, label)});
@@ -173,21 +175,21 @@ public:
 
     void ReadMediaTypes(Capabilities& caps) {
         ipp_attribute_t* types =
-            cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, "media-type");
+            cupsFindDestSupported(m_server.get(), m_dest, m_info, "media-type");
         for (const std::string_view keyword : Keywords(types)) {
             caps.mediaTypes.push_back(CodeOf(keyword, kMediaTypes, caps.mediaTypes, DMMEDIA_USER));
         }
     }
 
     void ReadDefaults(Capabilities& caps) {
-        ipp_attribute_t* sides = cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "sides");
+        ipp_attribute_t* sides = cupsFindDestDefault(m_server.get(), m_dest, m_info, "sides");
         if (const char* value = ippGetString(sides, 0, nullptr)) {
             const std::string_view text(value);
             if (text == "two-sided-long-edge") caps.defaultDuplex = DMDUP_VERTICAL;
             if (text == "two-sided-short-edge") caps.defaultDuplex = DMDUP_HORIZONTAL;
         }
         ipp_attribute_t* resolution =
-            cupsFindDestDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, "printer-resolution");
+            cupsFindDestDefault(m_server.get(), m_dest, m_info, "printer-resolution");
         if (resolution != nullptr) {
             int y = 0;
             ipp_res_t units = IPP_RES_PER_INCH;
@@ -197,6 +199,7 @@ public:
     }
 
 private:
+    CupsConnection m_server;
     cups_dest_t* m_dest;
     cups_dinfo_t* m_info;
 };

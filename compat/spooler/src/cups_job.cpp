@@ -2,16 +2,20 @@
 // while the job runs and sent to the queue whole when it ends (a job held
 // open on the server for the length of a long print run would time out).
 // Each page's features stand in its page setup, where the queue's filters
-// put the PPD's code for them.
+// put the PPD's code for them; the job carries the copies of its first
+// page's DEVMODE, collated as that DEVMODE asks.
 #include <cairo-ps.h>
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "cups_connection.h"
 #include "cups_ppd.h"
 #include "cups_printers.h"
 #include "devmode_ops.h"
@@ -22,6 +26,9 @@
 
 namespace spooler {
 namespace {
+
+// The most copies a job asks for (as a DEVMODE's dmCopies may).
+constexpr int kMaxCopies = 9999;
 
 bool FailWith(DWORD error) {
     SetLastError(error);
@@ -46,11 +53,15 @@ public:
           m_spool(std::move(spool)),
           m_ps(&cairo_ps_surface_create_for_stream, &cairo_ps_surface_set_size,
                [this](const unsigned char* data, unsigned int length) {
-                   return WriteAll(m_spool.get(), data, length);
+                   if (WriteAll(m_spool.get(), data, length)) return true;
+                   m_writeError = Win32ErrorFromErrno(errno);
+                   return false;
                }) {}
 
     // The page's features go into its setup before anything is drawn on it.
+    // The first page's DEVMODE gives the job its copies.
     cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
+        if (m_ps.pages() == 0) TakeCopies(settings);
         const std::vector<std::string> features = FeaturesOf(settings);
         return m_ps.BeginPage(settings, [&features](cairo_surface_t* surface) {
             cairo_ps_surface_dsc_begin_page_setup(surface);
@@ -66,21 +77,46 @@ public:
     }
 
     bool End() override {
-        if (!m_ps.Finish() || m_failed) return FailWith(ERROR_WRITE_FAULT);
+        if (!m_ps.Finish() || m_failed) {
+            return FailWith(m_writeError != ERROR_SUCCESS ? m_writeError : ERROR_WRITE_FAULT);
+        }
         if (m_ps.pages() == 0) return true;
         if (::lseek(m_spool.get(), 0, SEEK_SET) != 0) return FailWith(Win32ErrorFromErrno(errno));
-        const int job =
-            cupsCreateJob(CUPS_HTTP_DEFAULT, m_destination.c_str(), m_title.c_str(), 0, nullptr);
-        if (job <= 0) return FailWith(ErrorFromCupsStatus(cupsLastError()));
-        if (!Send(job)) {
-            const DWORD error = ErrorFromCupsStatus(cupsLastError());
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, m_destination.c_str(), job, 0);
+        const CupsConnection server;
+        if (server.get() == nullptr) return FailWith(server.Failure());
+        const int job = CreateJob(server.get());
+        if (job <= 0) return FailWith(server.Failure());
+        if (!Send(server.get(), job)) {
+            const DWORD error = server.Failure();
+            cupsCancelJob2(server.get(), m_destination.c_str(), job, 0);
             return FailWith(error);
         }
         return true;
     }
 
 private:
+    void TakeCopies(const gdi::PrinterPage& settings) {
+        if (settings.settings.size() < sizeof(DEVMODEW)) return;
+        DEVMODEW dm{};
+        std::memcpy(&dm, settings.settings.data(), sizeof dm);
+        m_copies = std::clamp<int>(dm.dmCopies, 1, kMaxCopies);
+        m_collate = dm.dmCollate == DMCOLLATE_TRUE;
+    }
+
+    // The job with its copies, collated as the DEVMODE asks.
+    int CreateJob(http_t* server) const {
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("copies", std::to_string(m_copies).c_str(), 0, &options);
+        count = cupsAddOption("multiple-document-handling",
+                              m_collate ? "separate-documents-collated-copies"
+                                        : "separate-documents-uncollated-copies",
+                              count, &options);
+        const int job =
+            cupsCreateJob(server, m_destination.c_str(), m_title.c_str(), count, options);
+        cupsFreeOptions(count, options);
+        return job;
+    }
+
     std::vector<std::string> FeaturesOf(const gdi::PrinterPage& settings) const {
         if (settings.settings.size() < sizeof(DEVMODEW)) return {};
         DEVMODEW dm{};
@@ -88,6 +124,7 @@ private:
         LONG width = 0;
         LONG length = 0;
         PageSheet(dm, settings, m_facts.driver, width, length);
+        if (m_facts.family != nullptr) dm.dmDuplex = m_facts.family->PageDuplex(settings.settings);
         return PageFeatures(m_facts.ppd, dm, width, length, TraysOf(dm, settings));
     }
 
@@ -98,8 +135,8 @@ private:
         return MappedChoices(m_facts.choices, m_facts.family->PageSource(settings.settings));
     }
 
-    bool Send(int job) {
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_destination.c_str(), job, m_title.c_str(),
+    bool Send(http_t* server, int job) {
+        if (cupsStartDocument(server, m_destination.c_str(), job, m_title.c_str(),
                               CUPS_FORMAT_POSTSCRIPT, 1) != HTTP_STATUS_CONTINUE) {
             return false;
         }
@@ -109,12 +146,12 @@ private:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) break;
-            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(),
-                                     static_cast<std::size_t>(n)) != HTTP_STATUS_CONTINUE) {
+            if (cupsWriteRequestData(server, buffer.data(), static_cast<std::size_t>(n)) !=
+                HTTP_STATUS_CONTINUE) {
                 return false;
             }
         }
-        return cupsFinishDocument(CUPS_HTTP_DEFAULT, m_destination.c_str()) == IPP_STATUS_OK;
+        return cupsFinishDocument(server, m_destination.c_str()) == IPP_STATUS_OK;
     }
 
     std::string m_destination;
@@ -123,6 +160,9 @@ private:
     win32::UniqueFd m_spool;
     PagedSurface m_ps;
     bool m_failed = false;
+    DWORD m_writeError = ERROR_SUCCESS;
+    int m_copies = 1;
+    bool m_collate = false;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "cups_connection.h"
 #include "driver.h"
 #include "spool_file.h"
 
@@ -51,9 +52,11 @@ PpdOptions OptionsOf(ppd_file_t* ppd) {
 }  // namespace
 
 PpdOptions ReadPpdOptions(const std::string& destination) {
+    const CupsConnection server;
     const win32::UniqueFd file = OpenSpoolFile();
     const std::string resource = "/printers/" + destination + ".ppd";
-    if (!file || cupsGetFd(CUPS_HTTP_DEFAULT, resource.c_str(), file.get()) != HTTP_STATUS_OK ||
+    if (server.get() == nullptr || !file ||
+        cupsGetFd(server.get(), resource.c_str(), file.get()) != HTTP_STATUS_OK ||
         ::lseek(file.get(), 0, SEEK_SET) != 0) {
         return {};
     }

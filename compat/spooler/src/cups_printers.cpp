@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "cups_connection.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "win32/text.h"
@@ -140,10 +141,11 @@ DWORD ErrorFromCupsStatus(int status) {
 }
 
 DWORD CupsQueueRefusal(const std::string& destination) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
+    const CupsConnection server;
+    if (server.get() == nullptr) return server.Failure();
+    cups_dest_t* dest = cupsGetNamedDest(server.get(), destination.c_str(), nullptr);
     if (dest == nullptr) {
-        const ipp_status_t status = cupsLastError();
-        return ErrorFromCupsStatus(status == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : status);
+        return cupsLastError() == IPP_STATUS_OK ? ERROR_INVALID_PRINTER_NAME : server.Failure();
     }
     const bool takesJobs = Option(*dest, "printer-state") != "5" &&
                            Option(*dest, "printer-is-accepting-jobs") != "false";
@@ -151,9 +153,20 @@ DWORD CupsQueueRefusal(const std::string& destination) {
     return takesJobs ? ERROR_SUCCESS : ERROR_NOT_READY;
 }
 
-std::vector<PrinterRecord> ListCupsPrinters(const PrintersConfig& config) {
+std::vector<PrinterRecord> ListCupsPrinters(const PrintersConfig& config, DWORD& failure) {
+    failure = ERROR_SUCCESS;
+    const CupsConnection server;
+    if (server.get() == nullptr) {
+        failure = server.Failure();
+        return {};
+    }
     Destinations list;
-    list.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list.dests);
+    list.count = cupsGetDests2(server.get(), &list.dests);
+    // A server without queues answers "not found".
+    const ipp_status_t status = cupsLastError();
+    if (list.count == 0 && status != IPP_STATUS_OK && status != IPP_STATUS_ERROR_NOT_FOUND) {
+        failure = server.Failure();
+    }
     std::vector<PrinterRecord> printers;
     const int count = std::min(list.count, kMaxDestinations);
     for (int i = 0; i < count; ++i) {

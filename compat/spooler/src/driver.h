@@ -61,6 +61,9 @@ struct PaperSource {
 // A page's dmDefaultSource and dmMediaType; the defaults when the DEVMODE is
 // shorter than its standard part.
 PaperSource StandardPageSource(const std::vector<unsigned char>& devMode);
+// A page's dmDuplex; simplex when the DEVMODE is shorter than its standard
+// part.
+SHORT StandardPageDuplex(const std::vector<unsigned char>& devMode);
 
 class PrinterDriver {
 public:
@@ -91,6 +94,11 @@ public:
     // driver's answer, else the DEVMODE's dmDefaultSource and dmMediaType.
     virtual PaperSource PageSource(const std::vector<unsigned char>& devMode) {
         return StandardPageSource(devMode);
+    }
+    // The duplex a page asks for, from its whole DEVMODE: the driver's
+    // answer, else the DEVMODE's dmDuplex.
+    virtual SHORT PageDuplex(const std::vector<unsigned char>& devMode) {
+        return StandardPageDuplex(devMode);
     }
 };
 

@@ -170,6 +170,16 @@ public:
         return source;
     }
 
+    SHORT PageDuplex(const std::vector<unsigned char>& devMode) override {
+        SHORT duplex = DMDUP_SIMPLEX;
+        if (m_funcs.pfnPageDuplex == nullptr || devMode.size() < sizeof(DEVMODEW) ||
+            m_funcs.pfnPageDuplex(&m_printer, reinterpret_cast<const DEVMODEW*>(devMode.data()),
+                                  static_cast<DWORD>(devMode.size()), &duplex) == FALSE) {
+            return StandardPageDuplex(devMode);
+        }
+        return duplex;
+    }
+
 private:
     static int Capacity() { return static_cast<int>(kMaxCapabilityEntries); }
 
@@ -209,6 +219,13 @@ PaperSource StandardPageSource(const std::vector<unsigned char>& devMode) {
     source.bin = dm.dmDefaultSource;
     source.mediaType = dm.dmMediaType;
     return source;
+}
+
+SHORT StandardPageDuplex(const std::vector<unsigned char>& devMode) {
+    if (devMode.size() < sizeof(DEVMODEW)) return DMDUP_SIMPLEX;
+    DEVMODEW dm{};
+    std::memcpy(&dm, devMode.data(), sizeof dm);
+    return dm.dmDuplex;
 }
 
 std::unique_ptr<PrinterDriver> OpenDriver(const PrinterRecord& printer) {

@@ -17,7 +17,6 @@ public:
             m_job.reset();
             const auto printer = FindPrinter(m_printer);
             if (!printer) {
-                SetLastError(ERROR_INVALID_PRINTER_NAME);
                 return false;
             }
             m_job = printer->kind == PrinterKind::Cups ? StartCupsJob(*printer, documentName)

@@ -70,7 +70,6 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
         }
         const auto printer = FindPrinter(win32::WideView(device));
         if (!printer) {
-            SetLastError(ERROR_INVALID_PRINTER_NAME);
             return nullptr;
         }
         gdi::PrinterPage page;
@@ -98,7 +97,6 @@ HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
         }
         const auto printer = FindPrinter(name);
         if (!printer) {
-            SetLastError(ERROR_INVALID_PRINTER_NAME);
             return nullptr;
         }
         gdi::PrinterPage page;

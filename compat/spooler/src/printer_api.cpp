@@ -34,9 +34,7 @@ std::optional<PrinterRecord> PrinterOf(HANDLE handle, LPCWSTR fallbackName) {
         SetLastError(ERROR_INVALID_HANDLE);
         return std::nullopt;
     }
-    auto record = FindPrinter(*name);
-    if (!record) SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return record;
+    return FindPrinter(*name);
 }
 
 // Writes printer records when they fit, else reports the size needed.
@@ -76,7 +74,6 @@ BOOL OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW*) {
         }
         const auto record = FindPrinter(win32::WideView(printerName));
         if (!record) {
-            SetLastError(ERROR_INVALID_PRINTER_NAME);
             return FALSE;
         }
         *printer = RegisterPrinterHandle(record->name);

@@ -463,6 +463,16 @@ TEST_F(CupsPrintersTest, AQueueThatTakesNoJobsFailsTheJobStart) {
     }
 }
 
+// A name the server answers it does not know is no printer; the printers
+// that need no server are found as before.
+TEST_F(CupsPrintersTest, ANameTheServerDoesNotKnowIsNoPrinter) {
+    HANDLE printer = nullptr;
+    EXPECT_FALSE(OpenPrinterW(u"No such queue", &printer, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    ASSERT_TRUE(OpenPrinterW(PDF_DRIVER_PRINTER_NAME, &printer, nullptr));
+    EXPECT_TRUE(ClosePrinter(printer));
+}
+
 TEST_F(CupsPrintersTest, AnAbortedJobSendsNothing) {
     cups_job_t* jobs = nullptr;
     const int before = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);

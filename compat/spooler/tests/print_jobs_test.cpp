@@ -34,6 +34,10 @@
 
 namespace {
 
+// These tests run with no CUPS server: a name that is no local printer may
+// be a queue of a server that cannot be reached, and that is the error.
+constexpr DWORD kUnknownWithoutServer = RPC_S_SERVER_UNAVAILABLE;
+
 namespace fs = std::filesystem;
 using spooler_test::DevMode;
 using spooler_test::JobPage;
@@ -372,7 +376,7 @@ TEST_F(PrintJobsTest, AJobThatCannotStartSaysWhy) {
     ASSERT_NE(dc, nullptr);
     printertest::WritePrintersConfig("");
     EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
     EXPECT_TRUE(DeleteDC(dc));
 }
 

@@ -15,6 +15,10 @@
 
 namespace {
 
+// These tests run with no CUPS server: a name that is no local printer may
+// be a queue of a server that cannot be reached, and that is the error.
+constexpr DWORD kUnknownWithoutServer = RPC_S_SERVER_UNAVAILABLE;
+
 constexpr const char* kConfig = R"(
 [printer Office QS]
 driver = ORVEX VELTRIM QS5250
@@ -165,7 +169,7 @@ TEST_F(PrintersTest, OpenReadAndClose) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 
     EXPECT_FALSE(OpenPrinterW(u"Nobody", &printer, nullptr));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
     EXPECT_EQ(printer, nullptr);
 }
 
@@ -175,7 +179,7 @@ TEST_F(PrintersTest, APrinterRemovedWhileOpenCannotBeRead) {
     printertest::WritePrintersConfig("");
     DWORD needed = 0;
     EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, &needed));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
     EXPECT_TRUE(ClosePrinter(printer));
 }
 
@@ -211,7 +215,7 @@ TEST_F(DocumentPropertiesTest, SizeAndDefaults) {
     EXPECT_EQ(Dm(qr)->dmDefaultSource, DMBIN_AUTO);
 
     EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, u"Nobody", nullptr, nullptr, 0), -1);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
     EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, nullptr, nullptr, nullptr, 0), -1);
     EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, u"Loose", nullptr, nullptr, DM_OUT_BUFFER), -1);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -310,7 +314,7 @@ TEST_F(PrintersTest, DeviceCapabilities) {
     EXPECT_EQ(std::u16string(&binNames[BINNAME_LENGTH]), u"Tray 1");
 
     EXPECT_EQ(DeviceCapabilitiesW(u"Nobody", nullptr, DC_BINS, nullptr, nullptr), -1);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
     EXPECT_EQ(DeviceCapabilitiesW(u"Loose", nullptr, 999, nullptr, nullptr), -1);
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
@@ -367,7 +371,7 @@ TEST_F(DocumentPropertiesTest, PrinterDeviceContextsTakeTheirPageFromTheDevMode)
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_EQ(CreateDCW(u"DISPLAY", u"Mail Room QR", nullptr, nullptr), nullptr);
     EXPECT_EQ(CreateDCW(nullptr, u"Nobody", nullptr, nullptr), nullptr);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(GetLastError(), kUnknownWithoutServer);
 }
 
 }  // namespace

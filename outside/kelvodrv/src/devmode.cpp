@@ -1,6 +1,7 @@
 #include "devmode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -114,6 +115,38 @@ constexpr std::size_t kEnvelopeTrayOffset = 56;
 constexpr std::size_t kEnclosureTrayOffset = 57;
 constexpr std::size_t kMediaOffset = 69;
 constexpr BYTE kEnvelopePageKind = 0;
+constexpr std::size_t kDuplexOffset = 49;
+
+// Values of the QR settings block, by offset from its start.
+constexpr std::size_t kQrEnvelopeTray = 3316;
+constexpr std::size_t kQrEnclosureTray = 3332;
+constexpr std::size_t kQrDuplex = 3336;
+
+std::uint32_t QrValue(const BYTE* record, std::size_t offset) {
+    return Read<std::uint32_t>(record + 220 + KELVO_QR_SETTINGS_OFFSET + offset);
+}
+
+// The tray code of a QR tray value (trays 4 and 5 are swapped there).
+int TrayOfQrValue(std::uint32_t value) {
+    switch (value) {
+        case 4:
+            return 5;
+        case 5:
+            return 4;
+        default:
+            return value <= 3 ? static_cast<int>(value) : 0;
+    }
+}
+
+// The envelope sheets (the QR path prints its envelope page on them).
+bool IsEnvelopeSheet(SHORT paper) {
+    return paper >= 261 && paper <= 263;
+}
+
+// A duplex value of the settings (0 off, 1 and 2 the two duplex modes).
+SHORT DuplexOf(std::uint32_t value) {
+    return value == 1 ? DMDUP_VERTICAL : value == 2 ? DMDUP_HORIZONTAL : DMDUP_SIMPLEX;
+}
 
 }  // namespace
 
@@ -156,16 +189,43 @@ std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMod
     return text;
 }
 
-bool PageSource(const DEVMODEW* devMode, DWORD size, SHORT& bin, DWORD& mediaType) {
+bool PageSource(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size, SHORT& bin,
+                DWORD& mediaType) {
     if (!IsOwnRecord(devMode, size)) return false;
     bin = devMode->dmDefaultSource;
     mediaType = devMode->dmMediaType;
-    const BYTE* block = Bytes(devMode) + kBlockOffset;
-    if (block[offsetof(KELVOPRIVATEBLOCK, command)] != KELVO_COMMAND_PAGE_SETTINGS) return true;
-    const bool envelope = block[kPageKindOffset] == kEnvelopePageKind;
-    const BYTE tray = block[envelope ? kEnvelopeTrayOffset : kEnclosureTrayOffset];
+    const BYTE* record = Bytes(devMode);
+    const BYTE* block = record + kBlockOffset;
+    int tray = -1;
+    bool envelope = false;
+    if (block[offsetof(KELVOPRIVATEBLOCK, command)] == KELVO_COMMAND_PAGE_SETTINGS) {
+        envelope = block[kPageKindOffset] == kEnvelopePageKind;
+        tray = block[envelope ? kEnvelopeTrayOffset : kEnclosureTrayOffset];
+        if (!envelope) mediaType = MediaTypeOf(block[kMediaOffset]);
+    } else if (settings.family == Family::QR) {
+        envelope = IsEnvelopeSheet(devMode->dmPaperSize);
+        tray = TrayOfQrValue(QrValue(record, envelope ? kQrEnvelopeTray : kQrEnclosureTray));
+    } else {
+        return true;
+    }
     if (const FamilyBin* trayBin = BinOfTray(tray)) bin = trayBin->code;
-    mediaType = envelope ? kDefaultMediaType : MediaTypeOf(block[kMediaOffset]);
+    if (envelope) mediaType = kDefaultMediaType;
+    return true;
+}
+
+bool PageDuplex(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size,
+                SHORT& duplex) {
+    if (!IsOwnRecord(devMode, size)) return false;
+    duplex = devMode->dmDuplex;
+    const BYTE* record = Bytes(devMode);
+    const BYTE* block = record + kBlockOffset;
+    if (block[offsetof(KELVOPRIVATEBLOCK, command)] == KELVO_COMMAND_PAGE_SETTINGS) {
+        const bool envelope = block[kPageKindOffset] == kEnvelopePageKind;
+        duplex = DuplexOf(envelope ? 0 : block[kDuplexOffset]);
+    } else if (settings.family == Family::QR) {
+        const bool envelope = IsEnvelopeSheet(devMode->dmPaperSize);
+        duplex = DuplexOf(envelope ? 0 : QrValue(record, kQrDuplex));
+    }
     return true;
 }
 

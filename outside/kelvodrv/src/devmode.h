@@ -30,8 +30,20 @@ std::string DescribePage(const PrinterSettings& settings, const DEVMODEW* devMod
 // (command 4): on the envelope page (page kind 0) the bin of the envelope
 // tray and the default media type, on other pages the bin of the page's
 // enclosure tray and the media type of the media code; a tray code without
-// a bin leaves dmDefaultSource. Without them the DEVMODE's dmDefaultSource
-// and dmMediaType. False for a record that is not this driver's.
-bool PageSource(const DEVMODEW* devMode, DWORD size, SHORT& bin, DWORD& mediaType);
+// a bin leaves dmDefaultSource. On a QR printer, from its settings block:
+// on the envelope sheet (an envelope paper code) the bin of the envelope
+// tray and the default media type, on other pages the bin of the enclosure
+// tray and dmMediaType. Otherwise the DEVMODE's dmDefaultSource and
+// dmMediaType. False for a record that is not this driver's.
+bool PageSource(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size, SHORT& bin,
+                DWORD& mediaType);
+
+// The duplex of a page as a dmDuplex value: with the page settings
+// (command 4) their duplex on enclosure pages, on a QR printer its
+// settings block's duplex on enclosure papers; the envelope page is
+// simplex. Otherwise the DEVMODE's dmDuplex. False for a record that is
+// not this driver's.
+bool PageDuplex(const PrinterSettings& settings, const DEVMODEW* devMode, DWORD size,
+                SHORT& duplex);
 
 }  // namespace kelvodrv

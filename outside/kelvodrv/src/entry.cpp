@@ -67,7 +67,17 @@ BOOL Source(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWOR
             DWORD* mediaType) {
     return Guarded<BOOL>(FALSE, [&] {
         return printer != nullptr && bin != nullptr && mediaType != nullptr &&
-                       PageSource(devMode, size, *bin, *mediaType)
+                       PageSource(ReadSettings(*printer), devMode, size, *bin, *mediaType)
+                   ? TRUE
+                   : FALSE;
+    });
+}
+
+BOOL Duplex(const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size,
+            SHORT* duplex) {
+    return Guarded<BOOL>(FALSE, [&] {
+        return printer != nullptr && duplex != nullptr &&
+                       PageDuplex(ReadSettings(*printer), devMode, size, *duplex)
                    ? TRUE
                    : FALSE;
     });
@@ -131,5 +141,6 @@ extern "C" BOOL SpoolerDriverEnable(DWORD interfaceVersion, SPOOLER_DRIVER_FUNCS
     funcs->pfnResolution = kelvodrv::Resolution;
     funcs->pfnDescribePage = kelvodrv::Describe;
     funcs->pfnPageSource = kelvodrv::Source;
+    funcs->pfnPageDuplex = kelvodrv::Duplex;
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // The driver as the spooler sees it: through the functions it hands out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -312,6 +313,87 @@ TEST_F(KelvoDriverTest, APagesSourceAndMediaComeFromItsPageSettings) {
     EXPECT_FALSE(m_funcs.pfnPageSource(qs.get(), Dm(bytes), kDevModeSize - 1, &bin, &mediaType));
     Block(bytes)[0] = 'X';
     EXPECT_FALSE(m_funcs.pfnPageSource(qs.get(), Dm(bytes), kDevModeSize, &bin, &mediaType));
+}
+
+// A QR printer has no page settings: its settings block names the envelope
+// tray (trays 4 and 5 swapped there) for the envelope sheets and the
+// enclosure tray for every other paper.
+TEST_F(KelvoDriverTest, AQrPagesSourceComesFromItsSettingsBlock) {
+    const Printer qr(u"ORVEX VELTRIM QR100", {});
+    const struct {
+        const char* what;
+        SHORT paper;
+        std::uint32_t envelopeTray;   // 3316
+        std::uint32_t enclosureTray;  // 3332
+        SHORT bin;
+        DWORD mediaType;
+    } cases[] = {
+        {"enclosure page, tray 4", DMPAPER_A4, 4, 5, 257, 261},
+        {"enclosure page, tray 1", DMPAPER_B5, 4, 1, 258, 261},
+        {"envelope sheet 261, tray 5", 261, 4, 1, 261, 268},
+        {"envelope sheet 263, tray 4", 263, 5, 1, 257, 268},
+        {"automatic", DMPAPER_A4, 0, 0, 15, 261},
+        {"a value without a tray", 262, 9, 0, 15, 268},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = DevMode(qr);
+        BYTE* values = bytes.data() + 220 + KELVO_QR_SETTINGS_OFFSET;
+        std::memcpy(values + 3316, &c.envelopeTray, 4);
+        std::memcpy(values + 3332, &c.enclosureTray, 4);
+        Dm(bytes)->dmPaperSize = c.paper;
+        Dm(bytes)->dmDefaultSource = DMBIN_AUTO;
+        Dm(bytes)->dmMediaType = 261;
+        SHORT bin = -1;
+        DWORD mediaType = 0;
+        ASSERT_TRUE(m_funcs.pfnPageSource(qr.get(), Dm(bytes), kDevModeSize, &bin, &mediaType));
+        EXPECT_EQ(bin, c.bin);
+        EXPECT_EQ(mediaType, c.mediaType);
+    }
+}
+
+// The duplex a page is printed with: the settings' duplex on enclosure
+// pages (1 the long edge, 2 the short edge), the envelope one-sided.
+TEST_F(KelvoDriverTest, APagesDuplexComesFromItsSettingsAndTheEnvelopeIsOneSided) {
+    const Printer qs(u"ORVEX VELTRIM QS5250", {});
+    const Printer qr(u"ORVEX VELTRIM QR100", {});
+    const struct {
+        const char* what;
+        const Printer* printer;
+        BYTE command;
+        BYTE kind;             // 50 of the page settings
+        std::uint32_t duplex;  // 49 of the page settings, 3336 of the QR block
+        SHORT paper;
+        SHORT dmDuplex;
+        SHORT expected;
+    } cases[] = {
+        {"QS enclosure page, long edge", &qs, 4, 1, 1, DMPAPER_A4, DMDUP_SIMPLEX, DMDUP_VERTICAL},
+        {"QS blank page, short edge", &qs, 4, 3, 2, DMPAPER_A4, DMDUP_SIMPLEX, DMDUP_HORIZONTAL},
+        {"QS envelope page", &qs, 4, 0, 1, DMPAPER_USER, DMDUP_VERTICAL, DMDUP_SIMPLEX},
+        {"QS duplex off", &qs, 4, 1, 0, DMPAPER_A4, DMDUP_VERTICAL, DMDUP_SIMPLEX},
+        {"QS without page settings", &qs, 0, 1, 1, DMPAPER_A4, DMDUP_HORIZONTAL, DMDUP_HORIZONTAL},
+        {"QR enclosure page, long edge", &qr, 0, 0, 1, DMPAPER_A4, DMDUP_VERTICAL, DMDUP_VERTICAL},
+        {"QR enclosure page, short edge", &qr, 0, 0, 2, DMPAPER_A4, DMDUP_SIMPLEX,
+         DMDUP_HORIZONTAL},
+        {"QR envelope sheet", &qr, 0, 0, 1, 262, DMDUP_VERTICAL, DMDUP_SIMPLEX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = DevMode(*c.printer);
+        BYTE* block = Block(bytes);
+        block[16] = c.command;
+        block[50] = c.kind;
+        block[49] = static_cast<BYTE>(c.duplex);
+        std::memcpy(bytes.data() + 220 + KELVO_QR_SETTINGS_OFFSET + 3336, &c.duplex, 4);
+        Dm(bytes)->dmPaperSize = c.paper;
+        Dm(bytes)->dmDuplex = c.dmDuplex;
+        SHORT duplex = -1;
+        ASSERT_TRUE(m_funcs.pfnPageDuplex(c.printer->get(), Dm(bytes), kDevModeSize, &duplex));
+        EXPECT_EQ(duplex, c.expected);
+    }
+    std::vector<BYTE> bytes = DevMode(qs);
+    SHORT duplex = 0;
+    EXPECT_FALSE(m_funcs.pfnPageDuplex(qs.get(), Dm(bytes), kDevModeSize - 1, &duplex));
 }
 
 // What the driver says a page's DEVMODE tells the printer, for job logs.

@@ -64,6 +64,23 @@ bool DrawFailed() {
     return false;
 }
 
+// A spooler call failed: its system error, else a print job failure.
+void RecordSpoolerFailure() {
+    if (GetLastError() != ERROR_SUCCESS) {
+        SetLastSystemError();
+    } else {
+        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
+    }
+}
+
+// A job or page call of the spooler; false (the failure recorded) when it
+// did not succeed.
+bool Spooled(int result) {
+    if (result > 0) return true;
+    RecordSpoolerFailure();
+    return false;
+}
+
 class FamilyPrint {
 public:
     FamilyPrint(PrintContext& context, PrintProgressCallback callback, FamilySettings& settings,
@@ -121,13 +138,18 @@ Step FamilyPrint::PrintJob(int job) {
     m_settings.BeforeJob(Attribute(), job);
     JobCalls().resetDc(Dc(), &DevMode());
     const DOCINFOW info{kDocInfoSize, Attribute().documentName, nullptr, nullptr, 0};
+    SetLastError(ERROR_SUCCESS);
     if (JobCalls().startDoc(Dc(), &info) <= 0) return StartDocFailed();
     Step step = Step::Next;
     if (StartThrottle()) {
         SetMapMode(Dc(), MM_LOWMETRIC);
         step = PrintMails(job, mails);
     }
-    if (step == Step::Next) JobCalls().endDoc(Dc());
+    // The job is handed over as it ends: a failed hand-over fails the print.
+    if (step == Step::Next) {
+        SetLastError(ERROR_SUCCESS);
+        if (!Spooled(JobCalls().endDoc(Dc()))) step = Step::Fail;
+    }
     m_pictures.Clear();
     m_performance.reset();
     return step;
@@ -135,7 +157,11 @@ Step FamilyPrint::PrintJob(int job) {
 
 Step FamilyPrint::StartDocFailed() {
     const bool cancelled = GetLastError() == ERROR_CANCELLED;
-    if (cancelled) SetCancelFlag();
+    if (cancelled) {
+        SetCancelFlag();
+    } else {
+        RecordSpoolerFailure();
+    }
     m_settings.StartDocFailed();
     return cancelled ? Step::End : Step::Fail;
 }
@@ -235,11 +261,13 @@ bool FamilyPrint::DrawEnvelope(const JobMail& mail, const FamilyMailPages& pages
 // the callback, and the throttle's pause after it.
 Step FamilyPrint::PrintPage(DWORD start, const DrawStep& draw, const DrawStep& overlay) {
     JobCalls().resetDc(Dc(), &DevMode());
-    if (JobCalls().startPage(Dc()) <= 0) return Step::Fail;
+    SetLastError(ERROR_SUCCESS);
+    if (!Spooled(JobCalls().startPage(Dc()))) return Step::Fail;
     if (draw && !draw()) return Step::Fail;
     if (m_callback != nullptr && m_callback(m_done, m_total) == 1) return Stop();
     if (overlay && !overlay()) return Step::Fail;
-    if (JobCalls().endPage(Dc()) <= 0) return Step::Fail;
+    SetLastError(ERROR_SUCCESS);
+    if (!Spooled(JobCalls().endPage(Dc()))) return Step::Fail;
     RestAfterPage(start, m_performance->GetSleepTime(m_totalPhys, m_throttle));
     return Step::Next;
 }
@@ -282,9 +310,17 @@ bool PrintOnPrinter(PrintContext& context, PrintProgressCallback callback, Famil
 bool PrintFamily(PrintContext& context, PrintProgressCallback callback, PrinterFamily family) {
     return win32::Guarded<bool>(false, [&] {
         const std::unique_ptr<FamilySettings> settings = FamilySettingsFor(family);
+        SetLastError(ERROR_SUCCESS);
         const std::unique_ptr<FamilyPrinter> printer =
             FamilyPrinter::Open(context.attribute.printerName);
-        return printer != nullptr && PrintOnPrinter(context, callback, *settings, *printer);
+        // A printer that cannot be opened (a CUPS queue whose server is
+        // down or does not answer among them) fails with the spooler's
+        // reason.
+        if (printer == nullptr) {
+            RecordSpoolerFailure();
+            return false;
+        }
+        return PrintOnPrinter(context, callback, *settings, *printer);
     });
 }
 

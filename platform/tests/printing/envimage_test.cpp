@@ -20,6 +20,7 @@
 #include "printing/envimage.h"
 #include "printing/envimage_fixture.h"
 #include "printopts/printopts.h"
+#include "spooler/printdc.h"
 
 using namespace piececore;
 
@@ -310,8 +311,9 @@ TEST_F(EnvImageTest, FailuresAndTheirPairs) {
     EXPECT_EQ(TakeError(), kEmptyList);
 
     const std::vector<COMPOSEENVIMAGEATTRIBUTE> items{Record(kBack), Record(kFront)};
+    // No CUPS server answers here: a name of no local printer is not known.
     EXPECT_FALSE(PrintEnvImage(CountProgress, HeapName(u"No Such Printer"), &items));
-    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, ERROR_INVALID_PRINTER_NAME));
+    EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_SYSTEM, RPC_S_SERVER_UNAVAILABLE));
     EXPECT_EQ(Kelvo_GetError().category, 0u);  // taken over, not left behind
 
     // The front panel has no form image: the job is aborted.

@@ -31,6 +31,7 @@
 #include "printing/family_path.h"
 #include "printing/job_recorder.h"
 #include "printing/print_record.h"
+#include "spooler/printdc.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "win32/profile.h"
@@ -569,17 +570,32 @@ TEST_F(FamilyPathTest, PreparationFailuresEndTheCallBeforeAnyDocument) {
         int jobs;
         bool result;
         const char* sequence;
+        ErrorPair error;
     };
+    // A printer that cannot be opened fails with the spooler's reason: here
+    // no CUPS server answers, so a name of no local printer is not known.
+    const ErrorPair unreachable{ERRCAT_SYSTEM, RPC_S_SERVER_UNAVAILABLE};
     const Case cases[] = {
-        {"no job: nothing printed", u"Family QS", PrinterFamily::QS, 0, true, ""},
-        {"no job on a QR printer: its one reset", u"Family QR", PrinterFamily::QR, 0, true, "R"},
-        {"first exchange refused", u"First refused", PrinterFamily::QS, 1, false, ""},
-        {"the exchanges run before the job count is read", u"First refused", PrinterFamily::QS, 0,
-         false, ""},
-        {"third exchange refused", u"Second refused", PrinterFamily::QT, 1, false, ""},
-        {"no private block", u"No block", PrinterFamily::QS, 1, false, ""},
-        {"no private block on a QR printer", u"No block", PrinterFamily::QR, 1, false, ""},
-        {"no such printer", u"Missing", PrinterFamily::QS, 1, false, ""},
+        {"no job: nothing printed", u"Family QS", PrinterFamily::QS, 0, true, "", {0, 0}},
+        {"no job on a QR printer: its one reset",
+         u"Family QR",
+         PrinterFamily::QR,
+         0,
+         true,
+         "R",
+         {0, 0}},
+        {"first exchange refused", u"First refused", PrinterFamily::QS, 1, false, "", {0, 0}},
+        {"the exchanges run before the job count is read",
+         u"First refused",
+         PrinterFamily::QS,
+         0,
+         false,
+         "",
+         {0, 0}},
+        {"third exchange refused", u"Second refused", PrinterFamily::QT, 1, false, "", {0, 0}},
+        {"no private block", u"No block", PrinterFamily::QS, 1, false, "", {0, 0}},
+        {"no private block on a QR printer", u"No block", PrinterFamily::QR, 1, false, "", {0, 0}},
+        {"no such printer", u"Missing", PrinterFamily::QS, 1, false, "", unreachable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -587,7 +603,7 @@ TEST_F(FamilyPathTest, PreparationFailuresEndTheCallBeforeAnyDocument) {
         PrintContext context = Record(c.printer, std::vector<std::vector<int>>(c.jobs, {0}));
         EXPECT_EQ(PrintOn(c.family, context, Progress), c.result);
         EXPECT_EQ(Recorder().Sequence(), c.sequence);
-        EXPECT_EQ(TakeError(), ErrorPair(0, 0));
+        EXPECT_EQ(TakeError(), c.error);
     }
 }
 
@@ -627,7 +643,8 @@ TEST_F(FamilyPathTest, ADevModeTooShortForTheSettingsPrintsNothing) {
 }
 
 // A document the user cancels ends the call with true and the cancel flag;
-// any other failure to start one with false. Later jobs are not printed.
+// any other failure to start one with false and the spooler's error. Later
+// jobs are not printed.
 TEST_F(FamilyPathTest, ADocumentThatDoesNotStartEndsTheCall) {
     AddMail(0);
     AddMail(0);
@@ -656,7 +673,10 @@ TEST_F(FamilyPathTest, ADocumentThatDoesNotStartEndsTheCall) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
         EXPECT_EQ(Recorder().Sequence(), c.sequence);
         EXPECT_EQ(GetCancelFlag(), c.error == ERROR_CANCELLED ? 1 : 0);
-        EXPECT_EQ(TakeError(), ErrorPair(0, 0));
+        // Any failure but the user's cancel gives the spooler's reason.
+        const ErrorPair reason =
+            c.error == ERROR_CANCELLED ? ErrorPair(0, 0) : ErrorPair(ERRCAT_SYSTEM, c.error);
+        EXPECT_EQ(TakeError(), reason);
     }
 }
 
@@ -713,13 +733,19 @@ TEST_F(FamilyPathTest, AFailingPageEndsTheCall) {
              r.Fail({JobCall::StartPage, 2, 0, ERROR_ACCESS_DENIED});
          },
          "RDRSERS",
-         {0, 0}},
+         {ERRCAT_SYSTEM, ERROR_ACCESS_DENIED}},
         {"EndPage fails",
          [](JobRecorder& r, PrintAttribute&, const GRAPHICSOBJECTATTRIBUTE&) {
              r.Fail({JobCall::EndPage, 1, 0, ERROR_ACCESS_DENIED});
          },
          "RDRSE",
-         {0, 0}},
+         {ERRCAT_SYSTEM, ERROR_ACCESS_DENIED}},
+        {"EndPage fails without a reason",
+         [](JobRecorder& r, PrintAttribute&, const GRAPHICSOBJECTATTRIBUTE&) {
+             r.Fail({JobCall::EndPage, 1, 0, ERROR_SUCCESS});
+         },
+         "RDRSE",
+         {ERRCAT_INTERNAL, ERRINT_PRINT_JOB}},
         {"the mail has fewer pages than the record says",
          [](JobRecorder&, PrintAttribute& a, const GRAPHICSOBJECTATTRIBUTE&) {
              a.jobMailPageCounts[1] = {4};
@@ -746,6 +772,46 @@ TEST_F(FamilyPathTest, AFailingPageEndsTheCall) {
         EXPECT_FALSE(PrintQsFamily(context, Progress));
         EXPECT_EQ(Recorder().Sequence(), c.sequence);
         EXPECT_EQ(TakeError(), c.error);
+    }
+}
+
+// A job is handed over as it ends: a hand-over that fails (the queue's
+// server gone, the disk full) fails the call with the spooler's error, and
+// later jobs are not printed.
+TEST_F(FamilyPathTest, AJobLostAtItsEndFailsTheCall) {
+    AddMail(1);
+    AddMail(1);
+    const struct {
+        const char16_t* printer;
+        PrinterFamily family;
+        DWORD error;
+        const char* sequence;
+        ErrorPair pair;
+    } cases[] = {
+        {u"Family QS",
+         PrinterFamily::QS,
+         RPC_S_SERVER_UNAVAILABLE,
+         "RDRSERSEF",
+         {ERRCAT_SYSTEM, RPC_S_SERVER_UNAVAILABLE}},
+        {u"Family QT",
+         PrinterFamily::QT,
+         ERROR_DISK_FULL,
+         "RDRSERSEF",
+         {ERRCAT_SYSTEM, ERROR_DISK_FULL}},
+        {u"Family QR",
+         PrinterFamily::QR,
+         ERROR_SUCCESS,
+         "RRDRSERSEF",
+         {ERRCAT_INTERNAL, ERRINT_PRINT_JOB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        Restart();
+        m_recorder->Fail({JobCall::EndDoc, 1, SP_ERROR, c.error});
+        PrintContext context = Record(c.printer, {{1}, {1}});
+        EXPECT_FALSE(PrintOn(c.family, context, Progress));
+        EXPECT_EQ(Recorder().Sequence(), c.sequence);
+        EXPECT_EQ(TakeError(), c.pair);
     }
 }
 

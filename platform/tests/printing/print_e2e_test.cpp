@@ -11,9 +11,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -741,6 +743,220 @@ TEST_F(PrintEndToEnd, ACupsQueueBoundToAFamilyReceivesEveryPageOnItsPaperFromIts
         EXPECT_NE(setups[i].find(envelope ? "<</MediaType (Plain)>>" : "<</MediaType (Labels)>>"),
                   std::string::npos);
     }
+}
+
+// The queues of the three families on one private server, each with a PPD
+// of its family's make and model that has the envelope sheet among its
+// papers, each writing what it receives to a file.
+const printertest::PpdPaper kEnvelopeSheet{"Env233x296", 660, 839};
+constexpr char kFamilyQueueChoices[] =
+    "input-slot.258 = Upper\ninput-slot.259 = Lower\ninput-slot.15 = Manual\n"
+    "input-slot.257 = Fourth\ninput-slot.261 = Envelope\n"
+    "media-type.261 = Labels\nmedia-type.268 = Plain\n";
+
+struct FamilyQueue {
+    const char* name;
+    const char* makeAndModel;
+    // The slot of each page of mails 1 and 2, in print order (mail 2 ends
+    // its enclosures with the added blank back page).
+    std::vector<std::string> slots;
+};
+const FamilyQueue kFamilyQueues[] = {
+    {"qs",
+     "ORVEX VELTRIM QS5250",
+     {"Upper", "Fourth", "Envelope", "Upper", "Fourth", "Lower", "Manual", "Envelope"}},
+    {"qt",
+     "ORVEX Huemark QT7150",
+     {"Upper", "Fourth", "Envelope", "Upper", "Fourth", "Lower", "Manual", "Envelope"}},
+    // The QR family takes the enclosure tray of the record for every
+    // enclosure page.
+    {"qr",
+     "ORVEX VELTRIM QR100",
+     {"Fourth", "Fourth", "Envelope", "Fourth", "Fourth", "Fourth", "Fourth", "Envelope"}},
+};
+// Pages 3 and 8 are the envelope pages.
+constexpr bool kEnvelopePages[] = {false, false, true, false, false, false, false, true};
+
+// The features of each page of a job a queue received, as its filter set
+// them up ("%%BeginFeature: *Option Choice" between one "%%Page:" and the
+// next): option to choice. Features of the document's setup come first,
+// as page 0.
+std::vector<std::map<std::string, std::string>> PageFeatures(const std::string& ps) {
+    std::vector<std::map<std::string, std::string>> pages(1);
+    for (const std::string& line : Split(ps, '\n')) {
+        if (line.starts_with("%%Page: ")) pages.emplace_back();
+        constexpr std::string_view kFeature = "%%BeginFeature: *";
+        if (!line.starts_with(kFeature)) continue;
+        std::stringstream words(line.substr(kFeature.size()));
+        std::string option;
+        std::string choice;
+        words >> option >> choice;
+        pages.back()[option] = choice;
+    }
+    return pages;
+}
+
+class QueueEndToEnd : public PrintEndToEnd {
+protected:
+    void SetUp() override {
+        PrintEndToEnd::SetUp();
+        m_cupsd = std::make_unique<printertest::PrivateCupsd>(s_dir->path());
+        std::string reason;
+        ASSERT_TRUE(m_cupsd->Start(reason)) << reason;
+        std::string config;
+        for (const FamilyQueue& queue : kFamilyQueues) {
+            ASSERT_TRUE(m_cupsd->AddQueue(queue.name, "file://" + Device(queue.name).string(),
+                                          queue.makeAndModel, queue.name, kMoreSources,
+                                          {kEnvelopeSheet}))
+                << m_cupsd->Log();
+            config += "[queue " + std::string(queue.name) + "]\n" + kFamilyQueueChoices;
+        }
+        printertest::WritePrintersConfig(config);
+    }
+    void TearDown() override {
+        printertest::RemovePrintersConfig();
+        m_cupsd.reset();
+    }
+
+    static fs::path Device(const std::string& queue) { return *s_dir / (queue + ".ps"); }
+
+    // Mails 1 and 2 in one job, duplex on the long edge, three copies.
+    static PrintAttribute QueueRecord(const FamilyQueue& queue) {
+        const std::u16string name = win32::Utf8ToUtf16(queue.name);
+        PrintAttribute record =
+            FamilyRecord(u"E2E copies", name, win32::Utf8ToUtf16(queue.makeAndModel), {{1, 2}});
+        record.copies = 3;
+        return record;
+    }
+
+    std::unique_ptr<printertest::PrivateCupsd> m_cupsd;
+};
+
+// Each family's queue receives, page by page, the paper, tray, media and
+// duplex the print asked for: enclosure pages two-sided on the long edge,
+// the envelope one-sided from the envelope tray; and the job's three
+// copies.
+TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
+    for (const FamilyQueue& queue : kFamilyQueues) {
+        SCOPED_TRACE(queue.name);
+        SetPrintingAttribute(QueueRecord(queue));
+        ASSERT_TRUE(PrintPackage(nullptr));
+        EXPECT_EQ(TakeError(), kNoError);
+        const std::string ps = printertest::FiledJob(queue.name, Device(queue.name));
+        const std::vector<std::map<std::string, std::string>> pages = PageFeatures(ps);
+        ASSERT_EQ(pages.size(), queue.slots.size() + 1) << m_cupsd->Log();
+        for (std::size_t i = 0; i < queue.slots.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "page " << i + 1);
+            const bool envelope = kEnvelopePages[i];
+            std::map<std::string, std::string> expected{
+                {"PageSize", envelope ? kEnvelopeSheet.name : "A4"},
+                {"InputSlot", queue.slots[i]},
+                {"MediaType", envelope ? "Plain" : "Labels"},
+                {"Duplex", envelope ? "None" : "DuplexNoTumble"},
+            };
+            for (const auto& [option, choice] : expected) {
+                const auto found = pages[i + 1].find(option);
+                EXPECT_EQ(found != pages[i + 1].end() ? found->second : "none", choice) << option;
+            }
+        }
+        // The printer makes the three copies: the filter sets them up once.
+        EXPECT_NE(ps.find("%RBIBeginNonPPDFeature: *NumCopies 3\n"), std::string::npos);
+        EXPECT_NE(ps.find("%%Requirements: numcopies(3)\n"), std::string::npos);
+    }
+}
+
+// What runs while the second page is printed.
+std::function<void()> g_onSecondPage;
+unsigned int RunOnSecondPage(int done, int /*total*/) {
+    if (done == 2 && g_onSecondPage) g_onSecondPage();
+    return 0;
+}
+
+// The system errors a queue's print fails with: a queue that refuses jobs,
+// a print server that cannot be reached.
+constexpr unsigned int kNotReady = 21;
+constexpr unsigned int kServerUnavailable = 1722;
+
+// A job the queue cannot take, refused at its start or lost at its end (the
+// whole job goes to the server when it ends), fails the print with the
+// spooler's reason; nothing reaches the queue.
+TEST_F(QueueEndToEnd, AJobTheQueueCannotTakeFailsWithTheSpoolersReason) {
+    const FamilyQueue& queue = kFamilyQueues[0];
+    const auto reject = [&] { EXPECT_TRUE(m_cupsd->Run({"/usr/sbin/cupsreject", queue.name})); };
+    const auto stop = [&] { m_cupsd->Stop(); };
+    // The server stays down once stopped: those cases come last.
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> during;
+        unsigned int error;
+    } cases[] = {
+        {"the queue refuses jobs", reject, nullptr, kNotReady},
+        {"the queue refuses jobs from the second page on", nullptr, reject, kNotReady},
+        {"the server stops during the print", nullptr, stop, kServerUnavailable},
+        {"the server is down", stop, nullptr, kServerUnavailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(Device(queue.name), ec);
+        if (c.before) c.before();
+        g_onSecondPage = c.during;
+        SetPrintingAttribute(QueueRecord(queue));
+        EXPECT_FALSE(PrintPackage(&RunOnSecondPage));
+        g_onSecondPage = nullptr;
+        EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, c.error}));
+        EXPECT_FALSE(fs::exists(Device(queue.name), ec));
+        m_cupsd->Run({"/usr/sbin/cupsaccept", queue.name});
+    }
+}
+
+// A virtual family printer's job is put in its folder as it ends: with the
+// folder gone by then, the print fails with the file system's reason and
+// leaves nothing.
+TEST_F(PrintEndToEnd, AFamilyJobWhoseFolderIsGoneAtItsEndFailsWithTheReason) {
+    const fs::path folder = *s_dir / "gone";
+    printertest::WritePrintersConfig(
+        "[printer E2E gone]\ndriver = ORVEX VELTRIM QS5250\noutput = " + folder.string() + "\n");
+    fs::create_directories(folder);
+    g_onSecondPage = [&] { fs::remove_all(folder); };
+    SetPrintingAttribute(FamilyRecord(u"E2E gone", u"E2E gone", u"ORVEX VELTRIM QS5250", {{1}}));
+    EXPECT_FALSE(PrintPackage(&RunOnSecondPage));
+    g_onSecondPage = nullptr;
+    EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, ERROR_FILE_NOT_FOUND}));
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(folder / "E2E gone.pdf", ec));
+    EXPECT_FALSE(fs::exists(folder / "E2E gone.log", ec));
+    printertest::RemovePrintersConfig();
+}
+
+// A print server that takes connections and never answers: the PDF driver's
+// printer prints without asking it; a queue fails once the spooler's wait
+// for the server (10 s) is over, saying the server did not answer.
+TEST_F(PrintEndToEnd, AServerThatNeverAnswersHoldsNoPrintPastTheSpoolersWait) {
+    printertest::SilentCupsServer server(s_dir->path());
+    ASSERT_TRUE(server.listening());
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSpoolerWait = std::chrono::seconds(10);
+    const fs::path output =
+        fs::path(win32::LocationPath(win32::Location::Documents)) / "E2E silent.pdf";
+    auto start = Clock::now();
+    SetPrintingAttribute(
+        Record(u"E2E silent", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2, 3}}));
+    ASSERT_TRUE(PrintPackage(nullptr));
+    EXPECT_LT(Clock::now() - start, kSpoolerWait);
+    EXPECT_EQ(TakeError(), kNoError);
+    EXPECT_EQ(testsupport::ReadPdf(output).pages, 10);
+    std::error_code ec;
+    fs::remove(output, ec);
+
+    start = Clock::now();
+    SetPrintingAttribute(FamilyRecord(u"E2E silent", u"qs", u"ORVEX VELTRIM QS5250", {{1, 2, 3}}));
+    EXPECT_FALSE(PrintPackage(nullptr));
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, kSpoolerWait);
+    EXPECT_LT(waited, kSpoolerWait + std::chrono::seconds(5));
+    EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, 1460}));
 }
 
 // The envelope image of the front and back panels' pieces, written by the

@@ -13,6 +13,13 @@
 
 namespace printertest {
 
+// A paper of a test PPD beyond its own: its choice name and size in points.
+struct PpdPaper {
+    std::string name;
+    int width;
+    int length;
+};
+
 class PrivateCupsd {
 public:
     explicit PrivateCupsd(const std::filesystem::path& folder);
@@ -29,10 +36,11 @@ public:
     bool Run(const std::vector<std::string>& argv);
 
     // Adds an enabled queue with a PPD of the given make-and-model (and
-    // sources, see TestPpd).
+    // sources and papers, see TestPpd).
     bool AddQueue(const std::string& name, const std::string& deviceUri,
                   const std::string& makeAndModel, const std::string& description,
-                  const std::vector<std::string>& moreSources = {});
+                  const std::vector<std::string>& moreSources = {},
+                  const std::vector<PpdPaper>& morePapers = {});
 
     std::string Log() const;
 
@@ -47,11 +55,29 @@ private:
 // arrived.
 std::string FiledJob(const std::string& queue, const std::filesystem::path& output);
 
-// A small PostScript PPD: A4, Letter and Envelope #10 papers; Upper, Lower
-// and Manual sources (Lower the default), then moreSources; Plain, Glossy
-// and Labels media; None, DuplexNoTumble and DuplexTumble; 300 dpi. Each
-// source's code sets the MediaPosition of its place (Upper 0).
+// A small PostScript PPD: A4, Letter and Envelope #10 papers, then
+// morePapers; Upper, Lower and Manual sources (Lower the default), then
+// moreSources; Plain, Glossy and Labels media; None, DuplexNoTumble and
+// DuplexTumble; 300 dpi. Each source's code sets the MediaPosition of its
+// place (Upper 0).
 std::string TestPpd(const std::string& makeAndModel,
-                    const std::vector<std::string>& moreSources = {});
+                    const std::vector<std::string>& moreSources = {},
+                    const std::vector<PpdPaper>& morePapers = {});
+
+// A print server that takes connections and never answers: a domain
+// socket in folder that listens and reads nothing. CUPS_SERVER points at
+// it while it lives.
+class SilentCupsServer {
+public:
+    explicit SilentCupsServer(const std::filesystem::path& folder);
+    ~SilentCupsServer();
+    SilentCupsServer(const SilentCupsServer&) = delete;
+    SilentCupsServer& operator=(const SilentCupsServer&) = delete;
+
+    bool listening() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 }  // namespace printertest

@@ -3,8 +3,9 @@
 // one entry point, for its functions. The driver owns the private part of its
 // printers' DEVMODEs (the dmDriverExtra bytes) and their capability tables,
 // and may say where its printers' jobs are written, describe the private
-// settings of a page and tell the paper source and media a page asks for. A null function is one
-// the driver does not have: no forms or bins give the standard forms and one automatic source.
+// settings of a page and tell the paper source, media and duplex a page asks for. A null function
+// is one the driver does not have: no forms or bins give the standard forms and one automatic
+// source.
 #pragma once
 
 #include "spooler/devmode.h"
@@ -84,9 +85,14 @@ struct SPOOLER_DRIVER_FUNCS {
     BOOL(*pfnPageSource)
     (const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, SHORT* bin,
      DWORD* mediaType);
+    // The duplex a page is printed with (a dmDuplex value), from the page's
+    // DEVMODE (size bytes) as the driver received it. FALSE when the driver
+    // cannot tell; the page's dmDuplex then stands.
+    BOOL(*pfnPageDuplex)
+    (const SPOOLER_DRIVER_PRINTER* printer, const DEVMODEW* devMode, DWORD size, SHORT* duplex);
 };
 
-constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 3;
+constexpr DWORD SPOOLER_DRIVER_INTERFACE_VERSION = 4;
 
 // The one entry point a driver module exports, under this name.
 #define SPOOLER_DRIVER_ENTRY_NAME "SpoolerDriverEnable"

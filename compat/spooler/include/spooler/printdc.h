@@ -18,7 +18,9 @@
 // StartDocW fails with ERROR_UNKNOWN_PRINTER_DRIVER when the printer's
 // driver module is missing, ERROR_NOT_READY when a CUPS queue is stopped or
 // refuses jobs, and the file system's error when the output folder cannot
-// be written.
+// be written. Whatever asks the CUPS server (finding a queue, starting or
+// ending its job) fails with RPC_S_SERVER_UNAVAILABLE when the server
+// cannot be reached and ERROR_TIMEOUT when it does not answer in time.
 #pragma once
 
 #include "gdi/dc.h"
@@ -28,6 +30,7 @@
 constexpr DWORD ERROR_NOT_READY = 21;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
+constexpr DWORD RPC_S_SERVER_UNAVAILABLE = 1722;
 
 extern "C" {
 // driver: null or "WINSPOOL"; device: the printer's name; port: not used.
