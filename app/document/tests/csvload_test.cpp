@@ -245,7 +245,7 @@ TEST_F(CsvFile, FilesAsProgramsWriteThem) {
          CSVERROR_HEADER_LINE_BREAK, 0, u"", 153},
         {"commas and spaces only", "name,city\n , \n", STRING_CODE_UTF8, CSVERROR_EMPTY_RECORD, 0,
          u"", 155},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR,\x01\0", 20), STRING_CODE_ANSI,
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR,\x01\0", 19), STRING_CODE_ANSI,
          CSVERROR_READ, 0, u"", 144},
         {"too many columns", wide + "\n" + wide + "\n", STRING_CODE_UTF8, CSVERROR_TOO_MANY_COLUMNS,
          0, u"", 169},
