@@ -19,9 +19,12 @@ struct OpenPackageJob : JobKind {
         TextCopy path;
     };
     static JobEnd Run(Job<OpenPackageJob>& job) {
-        // A failed open leaves no handle, whatever was held before.
+        // A failed open leaves no package, on either side: the platform
+        // lets go of the one held before, which it keeps after a failure.
         PackageHandle& handle = InvokerAccess::Package(*job.invoker);
+        const PackageHandle before = handle;
         handle = OpenPackage(job.args.path.get(), &PercentProgress<OpenPackageJob>);
+        if (handle == nullptr && before != nullptr) ClosePackage(before);
         return {handle != nullptr ? 1 : 0};
     }
 };

@@ -478,13 +478,17 @@ TEST_F(JobTest, ProgressFromAThreadOfThePackageLibraryReachesTheJobsWindow) {
     EXPECT_EQ(m_window.Progress().front().percentage, 60.0);
 }
 
+// Neither side keeps a package after a failed open.
 TEST_F(JobTest, AFailedOpenLeavesNoPackage) {
     HoldPackage();
     m_invoker->ZT7_OpenPackageAsync(u"bad.vqd", m_window.context());
     ASSERT_TRUE(m_window.WaitForEnds(1));
     EXPECT_EQ(m_window.Ends().back().success, 0);
+    const std::vector<fakeplatform::Call> closes = fakeplatform::CallsOf("ClosePackage");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].args.at(0), fakeplatform::Value(static_cast<const void*>(kHandle)));
     EXPECT_FALSE(m_invoker->ZT7_ClosePackage());
-    EXPECT_TRUE(fakeplatform::CallsOf("ClosePackage").empty());
+    EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
     EXPECT_TRUE(PostedErrors().empty()) << "the caller reads the pair itself";
 }
 

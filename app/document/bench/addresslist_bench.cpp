@@ -34,21 +34,16 @@ std::size_t BuildList(int mails) {
     CsvLoad list;
     list.SetHeaderCell(1, u"Address 1");
     for (int mail = 0; mail < mails; ++mail) {
-        list.AppendRow(mail + 1);
+        list.AppendRow();
         list.SetFirstCell(mail + 1, AreaText(mail));
     }
-    return list.GetRows().size();
+    return list.GetRowCount();
 }
 
 // The same rows kept by a plain program.
 std::size_t BuildBare(int mails) {
-    std::vector<std::unique_ptr<CsvRow>> rows;
-    for (int mail = 0; mail < mails; ++mail) {
-        auto row = std::make_unique<CsvRow>();
-        row->number = mail + 1;
-        row->cells[1] = AreaText(mail);
-        rows.push_back(std::move(row));
-    }
+    std::vector<std::u16string> rows;
+    for (int mail = 0; mail < mails; ++mail) rows.push_back(AreaText(mail));
     return rows.size();
 }
 

@@ -127,51 +127,100 @@ std::optional<std::u16string> DecodeCodePage932(std::string_view bytes) {
     return text;
 }
 
-// A file read in a Unicode mode: its byte-order mark, when it has one,
-// decides the encoding and is consumed; otherwise the declared one.
-std::u16string DecodeUnicode(std::string_view bytes, STRING_CODE declared) {
+// Big-endian pairs; a last odd byte is dropped.
+std::u16string DecodeUtf16Be(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                             static_cast<unsigned char>(bytes[i + 1])));
+    }
+    return text;
+}
+
+// The length of the UTF-8 character at bytes[i]; 0 when none starts there.
+std::size_t Utf8CharLength(std::string_view bytes, std::size_t i) {
+    const auto at = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned lead = at(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size() || at(i + 1) < low || at(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((at(i + k) & 0xC0U) != 0x80) return 0;
+    }
+    return length;
+}
+
+struct Utf8Facts {
+    bool valid = true;
+    bool beyondAscii = false;
+    bool nul = false;
+};
+
+Utf8Facts CheckUtf8(std::string_view bytes) {
+    Utf8Facts facts;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8CharLength(bytes, i);
+        if (length == 0) {
+            facts.valid = false;
+            return facts;
+        }
+        facts.beyondAscii = facts.beyondAscii || length > 1;
+        facts.nul = facts.nul || bytes[i] == '\0';
+        i += length;
+    }
+    return facts;
+}
+
+// UTF-8 text that no other reading gives: valid, with characters beyond
+// ASCII, and no NUL (which UTF-16 text is full of).
+bool LooksLikeUtf8(std::string_view bytes) {
+    const Utf8Facts facts = CheckUtf8(bytes);
+    return facts.valid && facts.beyondAscii && !facts.nul;
+}
+
+// The text of a file with a byte-order mark, in the mark's encoding.
+std::optional<std::u16string> DecodeByMark(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return win32::Utf8ToUtf16(bytes.substr(kUtf8Mark.size()));
     if (bytes.starts_with(kLittleEndianMark))
         return DecodeUtf16Le(bytes.substr(kLittleEndianMark.size()));
-    return declared == STRING_CODE_UTF8 ? win32::Utf8ToUtf16(bytes) : DecodeUtf16Le(bytes);
+    if (bytes.starts_with(kBigEndianMark))
+        return DecodeUtf16Be(bytes.substr(kBigEndianMark.size()));
+    return std::nullopt;
 }
 
-// Text mode: a carriage return before a line feed is dropped.
-void DropCarriageReturns(std::u16string& text) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-        text[kept++] = text[i];
-    }
-    text.resize(kept);
-}
-
-CSVERROR ReadDecoded(const WCHAR* path, STRING_CODE code, std::u16string& text) {
+// The text of a file without a mark, in the declared encoding.
+CSVERROR DecodeDeclared(std::string_view bytes, STRING_CODE code, std::u16string& text) {
     switch (code) {
         case STRING_CODE_UTF16LE:
-        case STRING_CODE_UTF8: {
-            if (const int mark = CheckCsvBom(path); mark != 0) return static_cast<CSVERROR>(mark);
-            const std::optional<std::string> bytes = ReadBytes(path);
-            if (!bytes) return CSVERROR_READ;
-            text = DecodeUnicode(*bytes, code);
+            // Little-endian text is known by its mark only.
+            return CSVERROR_READ;
+        case STRING_CODE_UTF8:
+            if (!CheckUtf8(bytes).valid) return CSVERROR_NOT_UTF8;
+            text = win32::Utf8ToUtf16(bytes);
             return CSVERROR_NONE;
-        }
-        case STRING_CODE_UTF16BE: {
-            std::u16string copy;
-            if (!MakeLittleEndianCopy(path, copy)) return CSVERROR_READ;
-            const std::string copyPath = win32::ToLinuxPath(copy);
-            const std::optional<std::string> bytes = ReadBytes(copyPath);
-            std::error_code ignored;
-            std::filesystem::remove(copyPath, ignored);
-            if (!bytes) return CSVERROR_READ;
-            text = DecodeUnicode(*bytes, STRING_CODE_UTF16LE);
+        case STRING_CODE_UTF16BE:
+            if (LooksLikeUtf8(bytes)) return CSVERROR_LOOKS_UTF8;
+            text = DecodeUtf16Be(bytes);
             return CSVERROR_NONE;
-        }
         default: {
             // ANSI, and any code the package does not name, is the Japanese code page.
-            const std::optional<std::string> bytes = ReadBytes(path);
-            std::optional<std::u16string> decoded;
-            if (bytes) decoded = DecodeCodePage932(*bytes);
+            if (LooksLikeUtf8(bytes)) return CSVERROR_LOOKS_UTF8;
+            std::optional<std::u16string> decoded = DecodeCodePage932(bytes);
             if (!decoded) return CSVERROR_READ;
             text = std::move(*decoded);
             return CSVERROR_NONE;
@@ -179,11 +228,34 @@ CSVERROR ReadDecoded(const WCHAR* path, STRING_CODE code, std::u16string& text) 
     }
 }
 
+// Line ends made line feeds: CR LF and a lone CR.
+void NormaliseLineEnds(std::u16string& text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') continue;
+            text[kept++] = u'\n';
+        } else {
+            text[kept++] = text[i];
+        }
+    }
+    text.resize(kept);
+}
+
 }  // namespace
 
 CSVERROR ReadCsvText(const WCHAR* path, STRING_CODE code, std::u16string& text) {
-    const CSVERROR result = ReadDecoded(path, code, text);
-    if (result == CSVERROR_NONE) DropCarriageReturns(text);
+    CSVERROR result = CSVERROR_NONE;
+    {
+        const std::optional<std::string> bytes = ReadBytes(path);
+        if (!bytes) return CSVERROR_READ;
+        if (std::optional<std::u16string> marked = DecodeByMark(*bytes)) {
+            text = std::move(*marked);
+        } else {
+            result = DecodeDeclared(*bytes, code, text);
+        }
+    }
+    if (result == CSVERROR_NONE) NormaliseLineEnds(text);
     return result;
 }
 

@@ -1,5 +1,6 @@
 // The text of an address CSV file: read whole (bounded), decoded by its
-// declared encoding, with Windows text-mode line ends.
+// byte-order mark or else by its declared encoding, its line ends made line
+// feeds.
 #pragma once
 
 #include <string>
@@ -7,5 +8,5 @@
 #include "document/csvload.h"
 
 // CSVERROR_NONE with the decoded text, or the error of a file that cannot be
-// read (1) or has the wrong byte-order mark (1 or 7).
+// read or is not in the declared encoding.
 CSVERROR ReadCsvText(const WCHAR* path, STRING_CODE code, std::u16string& text);

@@ -245,7 +245,8 @@ void CDrawTextBlock::SetTextColor(const DRAWCOLOR& color) {
 
 void CDrawTextBlock::SetTransparency(int alpha) {
     m_nTransparency = alpha;
-    SetTextAlpha(alpha);
+    // The text stays hidden while its box is lower than its font.
+    UpdateTextAlpha();
     // A colour that is off keeps its alpha.
     if (IsPenOn()) {
         DRAWCOLOR pen = GetPenColor();

@@ -12,10 +12,11 @@
 namespace {
 
 // The application's own messages: each is shown by the string of its number.
-constexpr std::array<int, 38> kOwnMessages = {
-    101,   112,   141,   144,   147,   153,   154,   155,   156,   157,   158,   159,   166,
-    167,   184,   285,   528,   1202,  1203,  1204,  1205,  1209,  1210,  10000, 10001, 10002,
-    10003, 10005, 10007, 10008, 10009, 10010, 10011, 10013, 10014, 10016, 10017, 10504};
+constexpr std::array<int, 41> kOwnMessages = {
+    101,   112,   141,   144,   147,   153,   154,   155,   156,   157,   158,
+    159,   166,   167,   168,   169,   170,   184,   285,   528,   1202,  1203,
+    1204,  1205,  1209,  1210,  10000, 10001, 10002, 10003, 10005, 10007, 10008,
+    10009, 10010, 10011, 10013, 10014, 10016, 10017, 10504};
 
 // The package library's result codes.
 int PackageResultMessage(std::uint32_t code) {

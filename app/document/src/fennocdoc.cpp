@@ -7,6 +7,7 @@
 
 #include "docjobs.h"
 #include "document/appresources.h"
+#include "document/csvload.h"
 #include "piececore/errors.h"
 #include "variablepattern.h"
 #include "win32/files.h"
@@ -110,11 +111,10 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         ShowError(error);
         return FALSE;
     }
-    GetPageList(PAGELIST_ALL).clear();
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
+    ForgetPackageContent();
     // The package as it opens holds nothing to save.
     SetModifiedFlag(FALSE);
-    m_nCurrentMail = 1;
     Hint(HINT_DESELECT_ALL);
 
     std::u16string param = path;
@@ -139,6 +139,19 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     SetTitles(GetFileTitle(path));
     m_strPathName = path;
     return TRUE;
+}
+
+void CFennocDoc::ForgetPackageContent() {
+    for (const PAGELIST list :
+         {PAGELIST_ENCLOSURE, PAGELIST_ENVELOPE, PAGELIST_FORMIMAGE, PAGELIST_ALL}) {
+        GetPageList(list).clear();
+    }
+    ClearGroups();
+    ResetMails();
+    m_bHeadExtra = FALSE;
+    m_bTailExtra = FALSE;
+    m_bHasPages = FALSE;
+    m_services.frame->GetAddressList().Clear();
 }
 
 int CFennocDoc::LoadFromPackage() {
@@ -267,13 +280,19 @@ BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
     return TRUE;
 }
 
+BOOL CFennocDoc::DoFileSave() {
+    if (m_strPathName.empty()) return DoSave(m_strPathName, TRUE);
+    const ScopedWaitCursor wait = WaitCursor();
+    return OnSaveDocument(m_strPathName);
+}
+
 BOOL CFennocDoc::SaveModified() {
     if (m_bModified == FALSE) return TRUE;
     switch (m_services.messages->AskYesNoCancel(IDS_SAVE_CHANGES)) {
         case IMessageBox::Answer::Cancel:
             return FALSE;
         case IMessageBox::Answer::Yes:
-            return DoSave(m_strPathName, TRUE);
+            return DoFileSave();
         case IMessageBox::Answer::No:
             break;
     }

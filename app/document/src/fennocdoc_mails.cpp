@@ -52,7 +52,7 @@ int CFennocDoc::LoadAddressesFromArea(RECT area) {
         if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES && mail > 0) page = 1;
         if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL)
             page = Invoker().ZT7_GetMailPageCount(mail);
-        list.AppendRow(mail + 1);
+        list.AppendRow();
         const std::optional<std::u16string> text =
             ReadAreaText(0, static_cast<unsigned int>(page), area, mail);
         list.SetFirstCell(mail + 1, text.value_or(std::u16string()));
@@ -246,7 +246,9 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
 
 BOOL CFennocDoc::MergeAllMails(BOOL undo) {
     CZT7Invoker& invoker = Invoker();
-    if (m_nMailCount != 0) {
+    // Every mail of the package goes back, a rest that made no mail too.
+    const int mails = invoker.ZT7_GetMailCount();
+    if (m_nMailCount != 0 || mails > 1) {
         const int inMailZero = invoker.ZT7_GetMailPageCount(0);
         for (int i = 1; i <= inMailZero; ++i) {
             invoker.ZT7_SetPageType(0, static_cast<unsigned int>(i), MAILPAGETYPE_UNASSIGNED);
@@ -256,7 +258,7 @@ BOOL CFennocDoc::MergeAllMails(BOOL undo) {
         const int firstMail =
             undo == TRUE && GetGroupCount() > 0 ? static_cast<int>(GetGroup(0).size()) : inMailZero;
         std::vector<UINT> newIds;
-        for (int mail = 1; mail < m_nMailCount; ++mail) {
+        for (int mail = 1; mail < mails; ++mail) {
             const int count = invoker.ZT7_GetMailPageCount(1);
             for (int i = 0; i < count; ++i) {
                 invoker.ZT7_SetPageType(1, 1, MAILPAGETYPE_UNASSIGNED);

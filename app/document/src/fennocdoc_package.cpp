@@ -17,14 +17,6 @@ namespace {
 
 constexpr char kExchangeFileName[] = "vqd_temp.csv";
 
-// The address error messages by reader result: 2 to 7 give 153 to 158.
-int AddressErrorMessage(CSVERROR result) {
-    if (result >= CSVERROR_HEADER_LINE_BREAK && result <= CSVERROR_BIG_ENDIAN) {
-        return 153 + (result - CSVERROR_HEADER_LINE_BREAK);
-    }
-    return ERR_EXCHANGE_FILE;
-}
-
 // The decimal number a text starts with; 0 when it starts with none.
 int LeadingNumber(const WCHAR* text) {
     int value = 0;
@@ -86,11 +78,11 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     }();
     DeleteFileW(path.c_str());
     if (result != CSVERROR_NONE) {
-        ShowError(AddressErrorMessage(result));
+        ShowError(CsvErrorMessage(result));
         return;
     }
     loaded = TRUE;
-    rows = static_cast<int>(list.GetRows().size());
+    rows = static_cast<int>(list.GetRowCount());
     m_nCurrentAddress = 0;
     m_services.views->FillAddressFieldCombo();
 }
@@ -148,6 +140,8 @@ BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit
                         void (CFennocDoc::*reload)()) {
     std::u16string name = path;
     docjobs::ImportParam param{Invoker().ZT7_CreateImportDoc(name.data()), true, limit};
+    // A file the platform cannot take was reported already: no job runs.
+    if (param.document == nullptr) return FALSE;
     const bool imported = m_services.progress->Run(task, &param, false, true, nullptr);
     if (imported) {
         (this->*reload)();

@@ -108,9 +108,12 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
         records.push_back(std::move(record));
     }
     attribute.markTexts.clear();
-    for (const std::unique_ptr<CsvRow>& row : m_services.frame->GetAddressList().GetRows()) {
+    const CsvLoad& addresses = m_services.frame->GetAddressList();
+    for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
         std::map<int, const WCHAR*>& texts = attribute.markTexts.emplace_back();
-        for (const auto& [column, text] : row->cells) texts[column] = text.c_str();
+        for (int column = 1; column <= addresses.GetRowCells(); ++column) {
+            texts[column] = addresses.GetCellText(row, column);
+        }
     }
     attribute.envelopeLandscape = m_nEnvOrientation != 0 ? 1 : 0;
     UINT wholeSheet = 0;

@@ -28,6 +28,13 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     m_enclosurePaper = settings.enclosurePaper;
     m_envelopePaper = settings.envelopePaper;
     m_nEnvOrientation = settings.orientation;
+    // Taken at once, as an open of the saved package would read them.
+    m_nEnvelopeTray = settings.envelopeTray;
+    m_nEnclosureTray = settings.enclosureTray;
+    m_nMediaType = settings.enclosureMedia;
+    if (settings.perforation >= PERFORATION_0 && settings.perforation <= PERFORATION_2) {
+        m_nPerforation = settings.perforation;
+    }
 
     Hint(HINT_DESELECT_ALL);
     DeleteObjects();

@@ -177,35 +177,62 @@ void CDrawSerialNumber::SetAttribute(const GRAPHICSOBJECTATTRIBUTE* record) {
 
 // From the package.
 
-std::unique_ptr<CDrawObj> CreateDrawObjectFromAttribute(const PAGENUMBERATTRIBUTE* full) {
-    if (full == nullptr) return nullptr;
-    // The package keeps no transparency: the text colour's alpha stands for it.
-    PAGENUMBERATTRIBUTE copy = *full;  // the strings stay the caller's
-    GRAPHICSOBJECTATTRIBUTE& record = copy.attribute;
-    record.transparency = record.font.color.alpha;
-    std::unique_ptr<CDrawObj> mark;
-    switch (record.type) {
+namespace {
+
+// A mark of a kind: read from a record, or (null) new with its kind's
+// defaults; null for a kind that is no mark.
+template <class Mark>
+std::unique_ptr<CDrawTextBlock> MakeMark(const GRAPHICSOBJECTATTRIBUTE* record) {
+    if (record != nullptr) return std::make_unique<Mark>(*record);
+    auto mark = std::make_unique<Mark>();
+    mark->InitDefaults();
+    return mark;
+}
+
+std::unique_ptr<CDrawTextBlock> MakeMark(GRAPHICSOBJECTTYPE type,
+                                         const GRAPHICSOBJECTATTRIBUTE* record) {
+    switch (type) {
         case GRAPHICSOBJECTTYPE_TEXTBLOCK:
-            mark = std::make_unique<CDrawTextBlock>(record);
-            break;
+            return MakeMark<CDrawTextBlock>(record);
         case GRAPHICSOBJECTTYPE_PAGENUMBER:
-            mark = std::make_unique<CDrawPageNumber>(record);
-            break;
+            return MakeMark<CDrawPageNumber>(record);
         case GRAPHICSOBJECTTYPE_SERIALNUMBER:
-            mark = std::make_unique<CDrawSerialNumber>(record);
-            break;
+            return MakeMark<CDrawSerialNumber>(record);
         case GRAPHICSOBJECTTYPE_DATE:
-            mark = std::make_unique<CDrawDateMark>(record);
-            break;
+            return MakeMark<CDrawDateMark>(record);
         case GRAPHICSOBJECTTYPE_WATERMARK:
-            mark = std::make_unique<CDrawWaterMark>(record);
-            break;
+            return MakeMark<CDrawWaterMark>(record);
         case GRAPHICSOBJECTTYPE_ADDRESS:
-            mark = std::make_unique<CDrawAddressMark>(record);
-            break;
+            return MakeMark<CDrawAddressMark>(record);
         default:
             return nullptr;
     }
+}
+
+// The transparency of a mark whose text was stored hidden (alpha 0, the box
+// lower than the font): the alpha of its outline or fill when one is on,
+// else its kind's default.
+int HiddenTextTransparency(const CDrawTextBlock& mark, GRAPHICSOBJECTTYPE type) {
+    if (mark.IsPenOn() == TRUE) return mark.GetPenColor().alpha;
+    if (mark.IsFillOn() == TRUE) return mark.GetFillColor().alpha;
+    return MakeMark(type, nullptr)->GetTransparency();
+}
+
+}  // namespace
+
+std::unique_ptr<CDrawObj> CreateDrawObjectFromAttribute(const PAGENUMBERATTRIBUTE* full) {
+    if (full == nullptr) return nullptr;
+    // The package keeps no transparency: the text colour's alpha stands for
+    // it, except where the text was hidden in a box too low for it.
+    PAGENUMBERATTRIBUTE copy = *full;  // the strings stay the caller's
+    GRAPHICSOBJECTATTRIBUTE& record = copy.attribute;
+    record.transparency = record.font.color.alpha;
+    std::unique_ptr<CDrawTextBlock> mark = MakeMark(record.type, &record);
+    if (mark == nullptr) return nullptr;
     mark->SetAttribute(&record);
+    if (record.font.color.alpha == 0 && record.font.color.none == 0 &&
+        mark->TextFitsHeight() == FALSE) {
+        mark->SetTransparency(HiddenTextTransparency(*mark, record.type));
+    }
     return mark;
 }

@@ -1,6 +1,7 @@
 #include "document/csvload.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -31,10 +32,20 @@ protected:
     }
     std::vector<int> RowNumbers() const {
         std::vector<int> numbers;
-        for (const auto& row : m_csv.GetRows()) numbers.push_back(row->number);
+        for (std::size_t row = 0; row < m_csv.GetRowCount(); ++row) {
+            numbers.push_back(static_cast<int>(row + 1));
+        }
         return numbers;
     }
-    Cells Row(std::size_t i) const { return m_csv.GetRows().at(i)->cells; }
+    Cells Row(std::size_t i) const {
+        EXPECT_LT(i, m_csv.GetRowCount());
+        Cells cells;
+        for (int column = 1; column <= m_csv.GetRowCells(); ++column) {
+            cells[column] = m_csv.GetCell(i, column);
+            EXPECT_EQ(std::u16string(m_csv.GetCellText(i, column)), cells[column]);
+        }
+        return cells;
+    }
 
     testsupport::TempDir m_dir;
     std::u16string m_path = win32::FromLinuxPath((m_dir / "list.csv").string());
@@ -58,7 +69,13 @@ TEST_F(CsvFile, ResultCodesAndWhatIsKept) {
          {1, 2},
          {{1, u"A"}, {2, u"B"}}},
         {"no line feed at the end", "name,city\nA,B", CSVERROR_NONE, {1}, {{1, u"A"}, {2, u"B"}}},
-        {"an empty line at the end", "name,city\nA,B\nC,D\n\n", CSVERROR_READ, {1, 2}, {}},
+        // Empty lines are no records.
+        {"an empty line at the end", "name,city\nA,B\nC,D\n\n", CSVERROR_NONE, {1, 2}, {}},
+        {"empty lines between and before",
+         "\nname,city\n\n\nA,B\n\nC,D",
+         CSVERROR_NONE,
+         {1, 2},
+         {{1, u"A"}, {2, u"B"}}},
         {"header only", "name,city\n", CSVERROR_HEADER_ONLY, {}, {}},
         {"empty file", "", CSVERROR_READ, {}, {}},
         {"header without a comma", "name\nA\n", CSVERROR_READ, {}, {}},
@@ -89,7 +106,25 @@ TEST_F(CsvFile, ResultCodesAndWhatIsKept) {
          CSVERROR_NONE,
          {1},
          {{1, u"x"}, {2, u"y"}}},
-        {"a lone carriage return", "a,b\nx\r,y\n", CSVERROR_NONE, {1}, {{1, u"x\r"}, {2, u"y"}}},
+        {"carriage returns only",
+         "a,b\rx,y\r\ru,v\r",
+         CSVERROR_NONE,
+         {1, 2},
+         {{1, u"x"}, {2, u"y"}}},
+        {"a carriage return inside quotes",
+         "a,b\r\n\"x\r\ny\",z\r\n",
+         CSVERROR_NONE,
+         {1},
+         {{1, u"x\ny"}, {2, u"z"}}},
+        {"a doubled quote before a separator",
+         "a,b\n\"x\"\",y\",z\n",
+         CSVERROR_NONE,
+         {1},
+         {{1, u"x\",y"}, {2, u"z"}}},
+        {"a field of one quote", "a,b\n\"\"\"\",z\n", CSVERROR_NONE, {1}, {{1, u"\""}, {2, u"z"}}},
+        {"an empty quoted field", "a,b\n\"\",z\n", CSVERROR_NONE, {1}, {{1, u""}, {2, u"z"}}},
+        {"text after a closing quote", "a,b\n\"x\"y,z\n", CSVERROR_QUOTE, {}, {}},
+        {"a closing quote, a space, a separator", "a,b\n\"x\" ,z\n", CSVERROR_QUOTE, {}, {}},
         {"a NUL character", std::string("a,b\nx\0y,z\n", 10), CSVERROR_READ, {}, {}},
     };
     for (const Case& c : cases) {
@@ -130,18 +165,25 @@ TEST_F(CsvFile, FourEncodingsWithAndWithoutAMark) {
     const Case cases[] = {
         {"code page 932", cp932, STRING_CODE_ANSI, CSVERROR_NONE},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, STRING_CODE_UTF8, CSVERROR_NONE},
-        {"UTF-8 without a mark", utf8, STRING_CODE_UTF8, CSVERROR_READ},
+        {"UTF-8 without a mark", utf8, STRING_CODE_UTF8, CSVERROR_NONE},
         {"UTF-16LE with its mark", "\xFF\xFE" + le, STRING_CODE_UTF16LE, CSVERROR_NONE},
         {"UTF-16LE without a mark", le, STRING_CODE_UTF16LE, CSVERROR_READ},
         {"UTF-16BE with its mark", "\xFE\xFF" + be, STRING_CODE_UTF16BE, CSVERROR_NONE},
         {"UTF-16BE without a mark", be, STRING_CODE_UTF16BE, CSVERROR_NONE},
-        {"UTF-16BE declared little-endian", "\xFE\xFF" + be, STRING_CODE_UTF16LE,
-         CSVERROR_BIG_ENDIAN},
-        {"UTF-16BE declared UTF-8", "\xFE\xFF" + be, STRING_CODE_UTF8, CSVERROR_BIG_ENDIAN},
-        {"UTF-16LE declared big-endian", "\xFF\xFE" + le, STRING_CODE_UTF16BE, CSVERROR_READ},
-        // In a Unicode mode the mark decides.
+        // A mark decides, whatever was declared.
+        {"UTF-16BE declared little-endian", "\xFE\xFF" + be, STRING_CODE_UTF16LE, CSVERROR_NONE},
+        {"UTF-16BE declared UTF-8", "\xFE\xFF" + be, STRING_CODE_UTF8, CSVERROR_NONE},
+        {"UTF-16LE declared big-endian", "\xFF\xFE" + le, STRING_CODE_UTF16BE, CSVERROR_NONE},
         {"UTF-16LE declared UTF-8", "\xFF\xFE" + le, STRING_CODE_UTF8, CSVERROR_NONE},
         {"UTF-8 declared UTF-16LE", "\xEF\xBB\xBF" + utf8, STRING_CODE_UTF16LE, CSVERROR_NONE},
+        {"UTF-8 declared ANSI", "\xEF\xBB\xBF" + utf8, STRING_CODE_ANSI, CSVERROR_NONE},
+        {"UTF-16LE declared ANSI", "\xFF\xFE" + le, STRING_CODE_ANSI, CSVERROR_NONE},
+        // Without a mark, text that is not in the declared encoding is
+        // refused, never read garbled.
+        {"UTF-8 without a mark declared ANSI", utf8, STRING_CODE_ANSI, CSVERROR_LOOKS_UTF8},
+        {"UTF-8 without a mark declared big-endian", utf8, STRING_CODE_UTF16BE,
+         CSVERROR_LOOKS_UTF8},
+        {"code page 932 declared UTF-8", cp932, STRING_CODE_UTF8, CSVERROR_NOT_UTF8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +194,72 @@ TEST_F(CsvFile, FourEncodingsWithAndWithoutAMark) {
         EXPECT_EQ(Row(0), (Cells{{1, u"山田"}, {2, u"東京"}}));
         EXPECT_EQ(Row(1), (Cells{{1, u"①"}, {2, u"～"}}));
     }
-    // The big-endian copy is gone after the load.
+    // The reader makes no copy.
     EXPECT_FALSE(std::filesystem::exists(win32::LocationPath(win32::Location::Temp) + "/copy.csv"));
+}
+
+// Address lists as spreadsheets, mail programs and editors write them: each
+// loads with its rows, or is refused with the message of its own fault.
+TEST_F(CsvFile, FilesAsProgramsWriteThem) {
+    const std::u16string names = u"氏名,住所\n山田,\"東京, 1-2\"\n鈴木,大阪\n";
+    const std::string utf8 = win32::Utf16ToUtf8(names);
+    const std::string sjis =
+        "\x8e\x81\x96\xbc,\x8f\x5a\x8f\x8a\r\n\x8e\x52\x93\x63,\"\x93\x8c\x8b\x9e, 1-2\"\r\n"
+        "\x97\xe9\x96\xd8,\x91\xe5\x8d\xe3\r\n";
+    std::string wide = "a";
+    for (int column = 2; column <= kCsvMaxColumns + 1; ++column) wide += ",a";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        STRING_CODE code;
+        CSVERROR result;
+        std::size_t rows;
+        std::u16string lastCell;  // of the first row, when rows are read
+        int message;              // when refused
+    };
+    const Case cases[] = {
+        {"UTF-8 with a mark, chosen as ANSI", "\xEF\xBB\xBF" + utf8, STRING_CODE_ANSI,
+         CSVERROR_NONE, 2, u"東京, 1-2", 0},
+        {"UTF-8 without a mark", utf8, STRING_CODE_UTF8, CSVERROR_NONE, 2, u"東京, 1-2", 0},
+        {"UTF-8 without a mark, chosen as ANSI", utf8, STRING_CODE_ANSI, CSVERROR_LOOKS_UTF8, 0,
+         u"", 168},
+        {"UTF-16LE with a mark", "\xFF\xFE" + Utf16Bytes(names, false), STRING_CODE_ANSI,
+         CSVERROR_NONE, 2, u"東京, 1-2", 0},
+        {"UTF-16BE with a mark", "\xFE\xFF" + Utf16Bytes(names, true), STRING_CODE_UTF16LE,
+         CSVERROR_NONE, 2, u"東京, 1-2", 0},
+        {"Shift_JIS with CR LF", sjis, STRING_CODE_ANSI, CSVERROR_NONE, 2, u"東京, 1-2", 0},
+        {"Shift_JIS chosen as UTF-8", sjis, STRING_CODE_UTF8, CSVERROR_NOT_UTF8, 0, u"", 158},
+        {"a line break inside quotes", "name,note\nA,\"line 1\r\nline 2\"\nB,x\n", STRING_CODE_UTF8,
+         CSVERROR_NONE, 2, u"line 1\nline 2", 0},
+        {"a doubled quote before a separator", "name,note\n\"The \"\"Inn\"\"\",x\n",
+         STRING_CODE_UTF8, CSVERROR_NONE, 1, u"x", 0},
+        {"blank lines and a trailing blank line", "name,city\n\nA,B\n\n\nC,D\n\n", STRING_CODE_UTF8,
+         CSVERROR_NONE, 2, u"B", 0},
+        {"CR-only line ends", "name,city\rA,B\rC,D\r", STRING_CODE_ANSI, CSVERROR_NONE, 2, u"B", 0},
+        {"a ragged row", "name,city\nA,B\nC\n", STRING_CODE_UTF8, CSVERROR_READ, 1, u"B", 144},
+        {"a row with an extra field", "name,city\nA,B,C\n", STRING_CODE_UTF8, CSVERROR_COLUMN_COUNT,
+         0, u"", 154},
+        {"header only", "name,city\r\n", STRING_CODE_UTF8, CSVERROR_HEADER_ONLY, 0, u"", 156},
+        {"a quote left open", "name,city\nA,\"B\n", STRING_CODE_UTF8, CSVERROR_QUOTE, 0, u"", 157},
+        {"a line break quoted in the header", "\"na\nme\",city\nA,B\n", STRING_CODE_UTF8,
+         CSVERROR_HEADER_LINE_BREAK, 0, u"", 153},
+        {"commas and spaces only", "name,city\n , \n", STRING_CODE_UTF8, CSVERROR_EMPTY_RECORD, 0,
+         u"", 155},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR,\x01\0", 19), STRING_CODE_ANSI,
+         CSVERROR_READ, 0, u"", 144},
+        {"too many columns", wide + "\n" + wide + "\n", STRING_CODE_UTF8, CSVERROR_TOO_MANY_COLUMNS,
+         0, u"", 169},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(c.bytes, c.code), c.result);
+        EXPECT_EQ(m_csv.GetRowCount(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(m_csv.GetCell(0, m_csv.GetRowCells()), c.lastCell);
+        }
+        if (c.result == CSVERROR_NONE) continue;
+        EXPECT_EQ(CsvErrorMessage(c.result), c.message);
+    }
 }
 
 TEST_F(CsvFile, BytesThatAreNoCharacterBecomeReplacementCharacters) {
@@ -171,8 +277,8 @@ TEST_F(CsvFile, BytesThatAreNoCharacterBecomeReplacementCharacters) {
     EXPECT_EQ(Row(0), (Cells{{1, u"x"}, {2, u"y"}}));
 }
 
-// The big-endian copy is made in the user's private folder only: without one
-// the load fails and writes nothing into the current folder.
+// The big-endian copy is made in the user's private folder only; the reader
+// decodes big-endian text in place and needs no folder.
 TEST_F(CsvFile, TheBigEndianCopyNeedsThePrivateFolder) {
     const std::string be = "\xFE\xFF" + Utf16Bytes(u"a,b\nx,y\n", true);
     std::u16string copy;
@@ -189,11 +295,43 @@ TEST_F(CsvFile, TheBigEndianCopyNeedsThePrivateFolder) {
     testsupport::WriteFile(m_dir / "not-a-folder", "");
     std::filesystem::current_path(m_dir.path());
     ::setenv("TOLVANE_ROOT", (m_dir / "not-a-folder").c_str(), 1);
+    const BOOL copied = MakeLittleEndianCopy(m_path.c_str(), copy);
     const CSVERROR result = m_csv.Load(m_path.c_str(), STRING_CODE_UTF16BE);
     ::setenv("TOLVANE_ROOT", root.c_str(), 1);
     std::filesystem::current_path(current);
-    EXPECT_EQ(result, CSVERROR_READ);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(result, CSVERROR_NONE);
+    EXPECT_EQ(Row(0), (Cells{{1, u"x"}, {2, u"y"}}));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "copy.csv"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes allocated and not yet freed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The heap this process has in use.
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A list keeps its rows compactly: a few bytes for each byte of the file
+// (its UTF-16 text, one NUL and one offset for each cell), not a heap
+// record for each row and cell.
+TEST_F(CsvFile, ALargeListTakesASmallMultipleOfItsFile) {
+    std::string file = "name,zip,town\n";
+    for (int row = 0; row < 200000; ++row) file += "Taro Yamada,100-0001,Chiyoda Tokyo\n";
+    testsupport::WriteFile(m_dir / "list.csv", file);
+    const std::size_t before = HeapInUse();
+    ASSERT_EQ(m_csv.Load(m_path.c_str(), STRING_CODE_UTF8), CSVERROR_NONE);
+    const std::size_t held = HeapInUse() - before;
+    ASSERT_EQ(m_csv.GetRowCount(), 200000u);
+    EXPECT_EQ(m_csv.GetCell(199999, 3), u"Chiyoda Tokyo");
+    EXPECT_LT(held, 3 * file.size()) << held << " bytes for a file of " << file.size();
 }
 
 TEST_F(CsvFile, SetFirstCellWritesColumnOneOfTheRowWithThatNumber) {
@@ -202,19 +340,20 @@ TEST_F(CsvFile, SetFirstCellWritesColumnOneOfTheRowWithThatNumber) {
     EXPECT_EQ(Row(1), (Cells{{1, u"first"}, {2, u"v"}}));
     EXPECT_TRUE(m_csv.SetFirstCell(3, u"none"));
     m_csv.Clear();
-    EXPECT_TRUE(m_csv.GetRows().empty());
+    EXPECT_EQ(m_csv.GetRowCount(), 0u);
     EXPECT_TRUE(m_csv.GetHeader().empty());
     EXPECT_TRUE(m_csv.SetFirstCell(1, u"none"));
     // A list built row by row, as from the text of an area of each mail.
-    for (int number = 1; number <= 5; ++number) m_csv.AppendRow(number);
+    for (int number = 1; number <= 5; ++number) m_csv.AppendRow();
     for (const int number : {5, 1, 3}) {
         EXPECT_FALSE(m_csv.SetFirstCell(number, std::u16string(1, u'0' + number)));
     }
     EXPECT_TRUE(m_csv.SetFirstCell(0, u"none"));
     EXPECT_TRUE(m_csv.SetFirstCell(6, u"none"));
     std::vector<std::u16string> firsts;
-    for (const auto& row : m_csv.GetRows()) {
-        firsts.push_back(row->cells.count(1) != 0 ? row->cells.at(1) : u"-");
+    for (std::size_t row = 0; row < m_csv.GetRowCount(); ++row) {
+        const std::u16string_view first = m_csv.GetCell(row, 1);
+        firsts.emplace_back(first.empty() ? u"-" : first);
     }
     EXPECT_EQ(firsts, (std::vector<std::u16string>{u"1", u"-", u"3", u"-", u"5"}));
 }
@@ -266,8 +405,8 @@ TEST_F(CsvFile, TenThousandRowsOfTwelveColumns) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             best = std::min(best, took.count());
         }
-        ASSERT_EQ(m_csv.GetRows().size(), 10000U);
-        EXPECT_EQ(m_csv.GetRows().back()->cells.at(12), u"山田 10000-12");
+        ASSERT_EQ(m_csv.GetRowCount(), 10000U);
+        EXPECT_EQ(m_csv.GetCell(9999, 12), u"山田 10000-12");
 #ifdef TOLVANE_RELEASE
         std::printf("%s: %.3f s\n", c.name, best);
         EXPECT_LT(best, 0.2);

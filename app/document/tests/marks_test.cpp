@@ -70,6 +70,35 @@ TEST(Marks, RecordsFromThePackageBecomeMarksOfTheirKind) {
     EXPECT_EQ(dynamic_cast<const CDrawDateMark&>(*date).GetText(), u"2001/02/03");
 }
 
+// A mark whose box is lower than its font is stored with its text hidden;
+// read back and enlarged, its text shows again with its kind's alpha.
+TEST(Marks, TextHiddenInATinyBoxShowsAgainWhenEnlargedAfterReopening) {
+    CDrawAddressMark address;
+    CDrawWaterMark water;
+    const struct {
+        CDrawTextBlock* mark;
+        int alpha;
+    } cases[] = {{&address, 255}, {&water, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        c.mark->InitDefaults();
+        const DBLRECT large = c.mark->GetRect();
+        c.mark->SetRectValues({large.x, large.y, large.width, 2});
+        const GraphicsRecordPtr saved = c.mark->WriteAttribute();
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->font.color.alpha, 0);  // hidden on screen and in print
+        PAGENUMBERATTRIBUTE stored{};
+        stored.attribute = *saved;
+        const std::unique_ptr<CDrawObj> reopened = CreateDrawObjectFromAttribute(&stored);
+        auto* text = dynamic_cast<CDrawTextBlock*>(reopened.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetFontBlock().color.alpha, 0);
+        text->SetRectValues(large);
+        EXPECT_EQ(text->GetFontBlock().color.alpha, c.alpha);
+        EXPECT_EQ(text->WriteAttribute()->font.color.alpha, c.alpha);
+    }
+}
+
 TEST(Marks, NumberingValuesTravelInTheRecordTails) {
     PackageRecord numbered(GRAPHICSOBJECTTYPE_PAGENUMBER);
     numbered.full.firstNumber = 4;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,14 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
         EXPECT_FALSE(LoadString(module.handle, 143).empty());
         // A new document's title, which names its print jobs.
         EXPECT_FALSE(LoadString(module.handle, 142).empty());
+        // Each fault of an address list has its own text.
+        std::set<std::u16string> addressErrors;
+        for (const UINT id : {144, 153, 154, 155, 156, 157, 158, 168, 169, 170}) {
+            const std::u16string text = LoadString(module.handle, id);
+            EXPECT_FALSE(text.empty()) << id;
+            addressErrors.insert(text);
+        }
+        EXPECT_EQ(addressErrors.size(), 10u);
 
         HRSRC about = FindResourceW(module.handle, MAKEINTRESOURCEW(192), u"RT_RCDATA");
         ASSERT_NE(about, nullptr);

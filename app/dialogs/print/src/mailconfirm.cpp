@@ -10,16 +10,15 @@ namespace dialogs {
 
 MailConfirmModel::MailConfirmModel(const CsvLoad& addresses, const std::vector<int>& printMails)
     : m_addresses(addresses), m_nAddressColumns(AddressColumnCount(addresses)) {
-    int position = 0;
-    for (const std::unique_ptr<CsvRow>& row : addresses.GetRows()) {
-        ++position;
+    for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
+        const int position = static_cast<int>(row + 1);
         const bool printed = printMails.empty() || std::find(printMails.begin(), printMails.end(),
                                                              position) != printMails.end();
         if (!printed) continue;
         MailEntry& entry = m_entries.emplace_back();
-        entry.record = row->number;
+        entry.record = position;
         entry.cells[kNumberColumn] = win32::Format(u"%d", position);
-        CopyAddressCells(*row, kFirstAddress - 1, entry.cells);
+        CopyAddressCells(addresses, row, kFirstAddress - 1, entry.cells);
     }
 }
 

@@ -39,14 +39,14 @@ bool Contains(const std::vector<std::u16string>& values, const std::u16string& t
 
 PrintAddress BuildPrintAddress(const CsvLoad& addresses) {
     PrintAddress table;
-    table.reserve(addresses.GetRows().size());
-    for (const std::unique_ptr<CsvRow>& row : addresses.GetRows()) {
+    table.reserve(addresses.GetRowCount());
+    for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
         MailEntry& entry = table.emplace_back();
-        entry.record = row->number;
+        entry.record = static_cast<int>(row + 1);
         entry.cells[MailSelectionModel::kFlagColumn] = kOn;
         entry.cells[MailSelectionModel::kNumberColumn] =
             win32::Format(u"%d", static_cast<int>(table.size()));
-        CopyAddressCells(*row, MailSelectionModel::kFirstAddress - 1, entry.cells);
+        CopyAddressCells(addresses, row, MailSelectionModel::kFirstAddress - 1, entry.cells);
     }
     return table;
 }

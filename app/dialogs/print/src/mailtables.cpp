@@ -18,8 +18,10 @@ int Scale(int length, int dpi) {
 
 }  // namespace
 
-void CopyAddressCells(const CsvRow& row, int shift, MailCells& cells) {
-    for (const auto& [column, text] : row.cells) cells[column + shift] = text;
+void CopyAddressCells(const CsvLoad& addresses, std::size_t row, int shift, MailCells& cells) {
+    for (int column = 1; column <= addresses.GetRowCells(); ++column) {
+        cells[column + shift] = addresses.GetCell(row, column);
+    }
 }
 
 const std::u16string& CellText(const MailCells& cells, int column) {

@@ -90,7 +90,7 @@ bool DocumentPrintSet::GetPrintModeComposition(const std::u16string& printer, in
 }
 
 int DocumentPrintSet::GetAddressRowCount() const {
-    return static_cast<int>(m_addresses.GetRows().size());
+    return static_cast<int>(m_addresses.GetRowCount());
 }
 
 void DocumentPrintSet::ClearAddressList() {

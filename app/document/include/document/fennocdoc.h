@@ -108,8 +108,11 @@ public:
     void OnCloseDocument();
     // The save prompt: TRUE to go on (saved or discarded), FALSE to stay.
     BOOL SaveModified();
-    // Save (replace: the document takes the new name) and Save As a copy.
+    // Save (replace: the document takes the new name) and Save As a copy,
+    // both asking for the name.
     BOOL DoSave(const std::u16string& path, BOOL replace);
+    // Saves to the document's file, asking for a name only when it has none.
+    BOOL DoFileSave();
     void ResetDocument();
     // The package's address CSV into the frame's address list.
     void LoadAddressesFromPackage(BOOL& loaded, int& rows);
@@ -337,6 +340,9 @@ private:
     // Rebuilds the document from the package just opened; 0, -1 (a pattern
     // it does not know) or the error code to show.
     int LoadFromPackage();
+    // The page lists, mail groups and address list of the package before
+    // emptied, so that an open starts from the new package alone.
+    void ForgetPackageContent();
     int LoadPagesOfPattern(int limit, BOOL& addressesLoaded);
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);

@@ -71,6 +71,23 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     EXPECT_TRUE(m_messages.errors.empty());
 }
 
+// An open starts from the new package alone: nothing of the package before
+// (its mail groups, pages, address list) stays.
+TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
+    for (int g = 0; g < 3; ++g) m_doc->AddGroup().push_back(PAGEINFO{});
+    m_doc->m_nMailCount = 3;
+    m_doc->m_nCurrentMail = 2;
+    m_doc->GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
+    m_frame.addresses.SetHeaderCell(1, u"Name");
+    m_frame.addresses.AppendRow();
+    ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
+    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+    EXPECT_EQ(m_doc->m_nMailCount, 0);
+    EXPECT_EQ(m_doc->m_nCurrentMail, 1);
+    EXPECT_TRUE(m_doc->GetPageList(PAGELIST_FORMIMAGE).empty());
+    EXPECT_EQ(m_frame.addresses.GetRowCount(), 0u);
+}
+
 // The views learn of the close with the package gone: the document is no
 // longer set up, so none of them asks for its pages again.
 TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
@@ -254,6 +271,23 @@ TEST_F(DocumentTest, SavePromptAnswers) {
         EXPECT_EQ(m_doc->SaveModified(), row.result);
         EXPECT_EQ(fakeplatform::CallsOf("SavePackage").size(), row.saves);
     }
+}
+
+// Yes saves a document that has a file to that file, asking no name.
+TEST_F(DocumentTest, SavePromptYesSavesANamedDocumentToItsFile) {
+    FAKE_RESULT(SavePackage, true);
+    m_frame.promptAnswer = u"/x/named.vqd";
+    ASSERT_EQ(m_doc->DoSave(u"", TRUE), TRUE);
+    m_frame.proposedNames.clear();
+    m_frame.promptAnswer.clear();  // a name dialog would be cancelled
+    m_messages.answer = IMessageBox::Answer::Yes;
+    m_doc->SetModifiedFlag();
+    EXPECT_EQ(m_doc->SaveModified(), TRUE);
+    EXPECT_TRUE(m_frame.proposedNames.empty());
+    const std::vector<fakeplatform::Call> saves = fakeplatform::CallsOf("SavePackage");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[1].args.at(1), fakeplatform::Value(std::u16string(u"/x/named.vqd")));
+    EXPECT_EQ(m_doc->IsModified(), FALSE);
 }
 
 // The platform writes the address CSV into this process's private folder.

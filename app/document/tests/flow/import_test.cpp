@@ -56,6 +56,20 @@ protected:
     int m_filePages = 0;
 };
 
+// A file the platform cannot take is reported once: no import job follows.
+TEST_F(ImportTest, AFileThePlatformCannotTakeIsReportedOnceAndNotImported) {
+    Arrange();
+    FAKE_ON_CALL(CreateImportDoc, [](const WCHAR*) -> void* {
+        fakeplatform::SetError(6, 2);
+        return nullptr;
+    });
+    EXPECT_EQ(m_doc->ImportEnclosure(u"/no/such.pdf", 8), FALSE);
+    EXPECT_EQ(m_doc->ImportEnvelope(u"/no/such.pdf"), FALSE);
+    EXPECT_EQ(m_progress.runs, 0);
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{6, 2}, {6, 2}}));
+    EXPECT_EQ(Ids(PAGELIST_ENCLOSURE), (std::vector<UINT>{101, 102}));
+}
+
 TEST_F(ImportTest, EachImportReloadsItsOwnPageListOrKeepsItWhenRefused) {
     const struct {
         const char* name;

@@ -56,6 +56,7 @@ protected:
         m_mails.assign(1, {});
         m_nextId = 500;
         for (std::size_t i = 0; i < m_pages.size(); ++i) m_mails[0].push_back({int(i), 0});
+        FAKE_ON_CALL(GetMailCount, [this] { return static_cast<int>(m_mails.size()); });
         FAKE_ON_CALL(AddMail, [this] {
             m_mails.emplace_back();
             return true;
@@ -85,7 +86,6 @@ protected:
 
     // The package's pages as the page lists read them: id 100 + label.
     void ReadableMails() {
-        FAKE_ON_CALL(GetMailCount, [this] { return static_cast<int>(m_mails.size()); });
         FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
             return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
         });
@@ -140,6 +140,26 @@ TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
 }
 
+// A merge takes back every mail of the package, the rest not counted too:
+// one mail of the pages in their order remains, and a split after it
+// builds on it alone.
+TEST_F(MailSplitTest, AMergeAfterASplitWithARestLeavesOneMail) {
+    MakePages("1234567");
+    KeepMails();
+    ReadableMails();
+    ASSERT_EQ(m_doc->SplitMailsByPageCount(2), 1);
+    ASSERT_EQ(m_mails.size(), 3u);
+    EXPECT_EQ(m_doc->MergeAllMails(FALSE), TRUE);
+    ASSERT_EQ(m_mails.size(), 1u);
+    for (std::size_t i = 0; i < m_mails[0].size(); ++i) {
+        EXPECT_EQ(m_mails[0][i], (std::pair<int, int>{static_cast<int>(i), 0})) << i;
+    }
+    ASSERT_EQ(m_doc->SplitMailsByPageCount(3), 1);
+    EXPECT_EQ(m_mails.size(), 2u);
+    EXPECT_EQ(Groups(), (std::vector<std::string>{"pppE", "ppp"}));
+    EXPECT_TRUE(PostedErrors().empty());
+}
+
 TEST_F(MailSplitTest, KeywordSplits) {
     struct Row {
         const char* pages;
@@ -171,6 +191,7 @@ TEST_F(MailSplitTest, KeywordSplits) {
         SCOPED_TRACE(testing::Message() << row.pages << " mode " << row.mode);
         fakeplatform::Reset();
         MakePages(row.pages);
+        KeepMails();
         m_messages.errors.clear();
         const RECT area{1, 2, 3, 4};
         const int result = row.mode == 0   ? m_doc->SplitMailsAtKeywordFirstPage(area)
@@ -226,6 +247,7 @@ TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages)
     KeepMails();
     for (auto& page : m_mails[0]) page.second = MAILPAGETYPE_ENCLOSURE;
     ReadableMails();
+    FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0x1D0C));
     FAKE_RESULT(ImportToEnclosure, true);
     ASSERT_EQ(m_doc->ImportEnclosure(u"/letters.pdf", 12), TRUE);
     EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
@@ -266,16 +288,13 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
         EXPECT_EQ(read, row.read);
         const CsvLoad& list = m_frame.addresses;
         EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
-        ASSERT_EQ(list.GetRows().size(), 3u);
+        ASSERT_EQ(list.GetRowCount(), 3u);
         const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
                                         u"Ms Example 1 Main Street"};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(list.GetRows()[i]->number, i + 1);
-            EXPECT_EQ(list.GetRows()[i]->cells.at(1), cells[i]);
-        }
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
     }
     m_doc->ClearAddressList();
-    EXPECT_TRUE(m_frame.addresses.GetRows().empty());
+    EXPECT_TRUE(m_frame.addresses.GetRowCount() == 0);
     EXPECT_TRUE(m_frame.addresses.GetHeader().empty());
 }
 

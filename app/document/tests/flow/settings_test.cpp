@@ -41,6 +41,25 @@ TEST_F(DocumentTest, NewDocumentSettingsGoToThePackageInOrder) {
     EXPECT_TRUE(m_doc->GetPathName().empty());
 }
 
+// A new document prints and draws with its trays, media and finish at
+// once, as an open of its saved package would read them.
+TEST_F(DocumentTest, NewDocumentSettingsTakeEffectInTheDocument) {
+    NEWDOCSETTINGS settings{};
+    settings.envelopeTray = static_cast<INPUTTRAY>(2);
+    settings.orientation = ORIENTATION_LANDSCAPE;
+    settings.perforation = PERFORATION_1;
+    settings.envelopePaper.code = static_cast<PAPERSIZETYPE>(261);
+    settings.enclosureTray = static_cast<INPUTTRAY>(3);
+    settings.enclosureMedia = static_cast<MEDIATYPE>(2);
+    settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+    ASSERT_EQ(m_doc->ApplyNewDocumentSettings(settings), TRUE);
+    EXPECT_EQ(m_doc->m_nPerforation, PERFORATION_1);
+    EXPECT_EQ(m_doc->m_nEnvOrientation, ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(m_doc->m_nEnvelopeTray, 2);
+    EXPECT_EQ(m_doc->m_nEnclosureTray, 3);
+    EXPECT_EQ(m_doc->m_nMediaType, 2);
+}
+
 TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
     FAKE_ON_CALL(Get_AppProfileString, [](APPPROFILE key) -> WCHAR* {
         switch (key) {

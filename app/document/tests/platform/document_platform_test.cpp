@@ -25,6 +25,7 @@
 #include "document/marks.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
+#include "spooler/printer.h"
 #include "testsupport/fakewindow.h"
 #include "testsupport/freshprocess.h"
 #include "testsupport/officedocs.h"
@@ -256,6 +257,81 @@ const testsupport::FreshCase kFreshCases[] = {
 };
 [[maybe_unused]] const bool kInChild =
     testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+// The PDFs the PDF driver's printer wrote into the documents folder.
+std::vector<fs::path> PrintedPdfs() {
+    std::vector<fs::path> files;
+    const fs::path folder = win32::LocationPath(win32::Location::Documents);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Prints every mail through the PDF driver's printer, as the print dialog
+// set to it does.
+BOOL PrintToPdf(CFennocDoc& doc) {
+    return doc.PrintDocument(
+        [](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute, int*, int*, BOOL) {
+            std::u16string_view name = PDF_DRIVER_PRINTER_NAME;
+            std::copy(name.begin(), name.end(), attribute->printerName);
+            std::copy(name.begin(), name.end(), attribute->driverName);
+            attribute->copies = 1;
+            attribute->jobCount = 1;
+            return TRUE;
+        });
+}
+
+// A new document with a finish that turns its envelopes prints them as its
+// saved and reopened package does.
+TEST_F(DocumentOnPlatform, ANewDocumentPrintsAsItsReopenedPackage) {
+    ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 1));
+    ASSERT_NO_FATAL_FAILURE(testsupport::WriteBoxPdf(
+        m_dir.path() / "envelope.pdf", testsupport::PdfBox{40, 40, 200, 80}, 660, 839));
+    const std::u16string package = Path("finish.vqd");
+    for (const fs::path& old : PrintedPdfs()) fs::remove(old);
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        NEWDOCSETTINGS settings{};
+        settings.envelopeTray = static_cast<INPUTTRAY>(4);
+        settings.orientation = ORIENTATION_LANDSCAPE;
+        settings.perforation = PERFORATION_1;
+        settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};
+        settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 0, 0};
+        settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
+        doc->ApplyNewDocumentSettings(settings);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->ImportEnvelope(Path("envelope.pdf")), TRUE);
+        ASSERT_EQ(doc->BuildMailsFromEnvelopes(TRUE), 1);
+        doc->SetTitle(u"new");
+        ASSERT_EQ(PrintToPdf(*doc), TRUE) << testing::PrintToString(PostedErrors());
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+        ASSERT_EQ(PrintToPdf(*doc), TRUE) << testing::PrintToString(PostedErrors());
+        doc->OnCloseDocument();
+    }
+    std::vector<fs::path> printed = PrintedPdfs();
+    ASSERT_EQ(printed.size(), 2u);
+    // The new document's print first.
+    if (printed[1].filename().string().starts_with("new")) std::swap(printed[0], printed[1]);
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(printed[0]);
+    ASSERT_EQ(facts.pages, 2);
+    EXPECT_EQ(testsupport::ReadPdf(printed[1]).sizes, facts.sizes);
+    // The envelope page, the mail's last.
+    const testsupport::PdfPicture fresh = testsupport::RenderPdfPage(printed[0], 1, 36);
+    const testsupport::PdfPicture reopened = testsupport::RenderPdfPage(printed[1], 1, 36);
+    ASSERT_GT(fresh.width, 0);
+    EXPECT_EQ(fresh.width, reopened.width);
+    EXPECT_EQ(fresh.height, reopened.height);
+    EXPECT_TRUE(fresh.pixels == reopened.pixels) << "the envelope is turned another way";
+}
 
 TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 3));

@@ -110,7 +110,7 @@ void AppSession::FinishStart() {
         ribbon->ShowCategory(CATEGORY_MAIL_NAVIGATION, false);
         ribbon->RecalcLayout();
         m_frame->m_content.editMode = 0;
-        noAddresses = m_frame->GetAddressList().GetRows().empty();
+        noAddresses = m_frame->GetAddressList().GetRowCount() == 0;
     }
     m_frame->Raise();
     CloseSplash();

@@ -185,6 +185,7 @@ void FrameCommands::OnImportFormImage() {
 
 bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& size) {
     const ImportRecord record(path);
+    if (record.handle() == nullptr) return false;  // reported already
     docjobs::FormImageParam param{record.handle(), REGIONTYPE_OTHER, &size, true};
     const bool imported =
         m_progress.Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);

@@ -15,14 +15,9 @@ void ReportLastError() {
     CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
 }
 
-int AddressReadError(CSVERROR result) {
-    constexpr int kErrors[] = {153, 154, 155, 156, 157, 158};
-    const int index = static_cast<int>(result) - 2;
-    return index >= 0 && index < 6 ? kErrors[index] : ERR_EXCHANGE_FILE;
-}
-
 int FrameCommands::CountImportPages(const std::u16string& path) {
     const ImportRecord record(path);
+    if (record.handle() == nullptr) return 0;  // reported already
     void* data = nullptr;
     if (!m_progress.Run(&docjobs::ImportPageCountTask, record.handle(), false, true, &data)) {
         ReportLastError();
@@ -78,7 +73,7 @@ void FrameCommands::OnImportAddressList() {
     CsvLoad read;
     const CSVERROR result = read.Load(path.c_str(), encoding);
     if (result != CSVERROR_NONE) {
-        m_frame.ShowError(AddressReadError(result));
+        m_frame.ShowError(CsvErrorMessage(result));
         return;
     }
     if (!ImportAddressCsv(path, encoding)) return;
@@ -94,6 +89,7 @@ void FrameCommands::OnImportAddressList() {
 
 bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding) {
     const ImportRecord record(path);
+    if (record.handle() == nullptr) return false;  // reported already
     docjobs::AddressCsvParam param{record.handle(), encoding};
     if (!m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr)) {
         ReportLastError();
@@ -130,7 +126,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
     if (!m_content.noEnclosure &&
-        m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRows().size())) != 0) {
+        m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount())) != 0) {
         m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
         m_frame.ShowMailNavigation(false, true, false);
     }
@@ -199,7 +195,7 @@ void FrameCommands::OnImportEnclosure() {
     const int built =
         m_content.noAddressList
             ? m_doc.BuildMailsFromEnvelopes(TRUE)
-            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRows().size()));
+            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount()));
     if (built != 0) m_frame.ShowMailNavigation(false, true, false);
 }
 

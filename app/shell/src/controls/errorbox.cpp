@@ -107,8 +107,9 @@ int ShowMessageById(UINT textId, wxWindow* owner, UINT flags) {
 }
 
 int ShowMessageText(const std::u16string& text, wxWindow* owner, UINT flags) {
-    return ShowBox(owner, fennoc::LoadAppString(IDS_APP_TITLE), text,
-                   (flags & ~MB_ICONMASK) | MB_ICONINFORMATION);
+    // An information box, unless the caller asks for another icon.
+    const UINT style = (flags & MB_ICONMASK) != 0 ? flags : flags | MB_ICONINFORMATION;
+    return ShowBox(owner, fennoc::LoadAppString(IDS_APP_TITLE), text, style);
 }
 
 int CMessageBoxes::ShowErrorMessage(int category, int code) {

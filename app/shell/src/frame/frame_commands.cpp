@@ -404,7 +404,7 @@ private:
             m_frame.ShowEditMode();
         }
         int AddressRowCount() const override {
-            return static_cast<int>(m_frame.m_pAddressList->GetRows().size());
+            return static_cast<int>(m_frame.m_pAddressList->GetRowCount());
         }
         bool Tray4Option() const override { return m_frame.m_content.compositionFlag1; }
         bool MediaOption() const override { return m_frame.m_content.compositionFlag2; }
@@ -559,12 +559,11 @@ void CMainFrame::OnFileNew() {
 void CMainFrame::OnFileSave(bool saveAs) {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;
-    const std::u16string& path = document->GetPathName();
-    if (!saveAs && !path.empty()) {
-        document->OnSaveDocument(path);
-        return;
+    if (saveAs) {
+        document->DoSave(document->GetPathName(), TRUE);
+    } else {
+        document->DoFileSave();
     }
-    document->DoSave(path, TRUE);
 }
 
 void CMainFrame::BindFileCommands() {

@@ -289,13 +289,9 @@ void CMainFrame::AttachSideViews() {
 
 void CMainFrame::Deselect(CDrawObj* object) {
     if (m_pMainView == nullptr) return;
-    CMainViewCore& core = m_pMainView->Core();
-    const auto holds = [object](const std::vector<CDrawObj*>& list) {
-        return std::find(list.begin(), list.end(), object) != list.end();
-    };
     // The view's selection lets go of the object before it leaves the
-    // document.
-    if (holds(core.GetMarkSelection()) || holds(core.GetRegionSelection())) core.ClearSelection();
+    // document; the other selected objects stay selected.
+    m_pMainView->Core().Deselect(object);
 }
 
 void CMainFrame::UpdateContextCategoryFromView() {

@@ -49,14 +49,14 @@ TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
     m_content.noEnclosure = false;
     m_content.noAddressList = false;
     m_content.editMode = 3;
-    m_frame.addresses.AppendRow(1);
+    m_frame.addresses.AppendRow();
     m_commandFrame.choices = {u"/p/b.vqd"};
     m_commandFrame.openResult = false;
     Commands().OnFileOpen();
     EXPECT_TRUE(m_content.noVariableMail && m_content.noEnclosure && m_content.noEnvelope &&
                 m_content.noAddressList && m_content.noFormImage);
     EXPECT_EQ(m_content.editMode, 0);
-    EXPECT_TRUE(m_frame.addresses.GetRows().empty());
+    EXPECT_TRUE(m_frame.addresses.GetRowCount() == 0);
     EXPECT_EQ(m_commandFrame.emptyStarts, 1);
 }
 

@@ -178,9 +178,9 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         {"first envelopes, no enclosures", false, false, kDone, 1, {ENV}, {}, 0},
         {"first envelopes fail late", false, false, kDone, -1, {}, {{3, 15}}, 0},
     };
-    m_frame.addresses.AppendRow(1);
-    m_frame.addresses.AppendRow(2);
-    m_frame.addresses.AppendRow(3);
+    m_frame.addresses.AppendRow();
+    m_frame.addresses.AppendRow();
+    m_frame.addresses.AppendRow();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(row.enclosures, row.envelopes);
@@ -363,7 +363,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         FileOf(row.filePages);
         m_content.noAddressList = !row.addresses;
         m_frame.addresses.Clear();
-        for (int i = 1; row.addresses && i <= 3; ++i) m_frame.addresses.AppendRow(i);
+        for (int i = 1; row.addresses && i <= 3; ++i) m_frame.addresses.AppendRow();
         m_commandFrame.choices = {file};
         m_commandFrame.answers = {true};
         if (row.held) m_commandFrame.held.insert(file);
@@ -451,7 +451,7 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
-        EXPECT_EQ(m_frame.addresses.GetRows().size(), row.rows);
+        EXPECT_EQ(m_frame.addresses.GetRowCount(), row.rows);
         EXPECT_EQ(m_content.noAddressList, row.noAddressList);
         EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
         EXPECT_EQ(m_content.editMode, row.editMode);
@@ -470,7 +470,7 @@ TEST_F(AddressListTest, ADeclinedQuestionOrCancelledDialogKeepsTheList) {
     m_commandFrame.answers = {true};
     Commands().OnImportAddressList();
     EXPECT_TRUE(m_content.importCancelled);
-    EXPECT_EQ(m_frame.addresses.GetRows().size(), 2u);
+    EXPECT_EQ(m_frame.addresses.GetRowCount(), 2u);
     EXPECT_TRUE(fakeplatform::CallsOf("ImportAddressCsv").empty());
     EXPECT_EQ(m_wait.begins, 0);
 }

@@ -125,7 +125,15 @@ TEST(ErrorBox, AnOkCancelQuestionAnswersWithTheButtonPressed) {
         EXPECT_TRUE(seen.style & wxOK);
         EXPECT_TRUE(seen.style & wxCANCEL);
         EXPECT_FALSE(seen.style & wxYES_NO);
+        // The question icon the caller asked for, not the information one.
+        EXPECT_TRUE(seen.style & wxICON_QUESTION);
+        EXPECT_FALSE(seen.style & wxICON_INFORMATION);
     }
+    // Without an icon asked for, an information box.
+    BoxSeen seen;
+    CloseNextBox(seen, wxID_OK);
+    EXPECT_EQ(ShowMessageById(IDS_APP_TITLE, nullptr, MB_OK), IDOK);
+    EXPECT_TRUE(seen.style & wxICON_INFORMATION);
 }
 
 // The error box and the document's question in both languages: the

@@ -228,7 +228,7 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     RibbonCommand(*m_frame, ID_IMPORT_ADDRESS_LIST);
     Settle();
     EXPECT_TRUE(m_frame->m_content.noAddressList);
-    EXPECT_TRUE(m_frame->GetAddressList().GetRows().empty());
+    EXPECT_TRUE(m_frame->GetAddressList().GetRowCount() == 0);
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 

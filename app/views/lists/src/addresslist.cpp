@@ -20,11 +20,8 @@ std::vector<AddressColumn> AddressColumns(const CsvLoad& addresses, int clientWi
 }
 
 std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) {
-    const auto& rows = addresses.GetRows();
-    if (item < 0 || item >= static_cast<int>(rows.size())) return {};
-    const auto& cells = rows[static_cast<std::size_t>(item)]->cells;
-    const auto cell = cells.find(subItem + 1);
-    return cell != cells.end() ? cell->second : std::u16string();
+    if (item < 0) return {};
+    return std::u16string(addresses.GetCell(static_cast<std::size_t>(item), subItem + 1));
 }
 
 bool SelectAddressRow(CFennocDoc& doc, IDocViews& views, int item, int editMode) {

@@ -29,6 +29,8 @@ bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTA
                Param param, void** resultData) {
     std::u16string name = path;
     param.document = Invoker().ZT7_CreateImportDoc(name.data());
+    // A file the platform cannot take was reported already: no job runs.
+    if (param.document == nullptr) return false;
     const bool imported = progress.Run(task, &param, false, true, resultData);
     if (!imported) {
         unsigned int category = 0;

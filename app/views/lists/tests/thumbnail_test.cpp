@@ -38,6 +38,7 @@ protected:
     std::u16string ImportFile() {
         const std::string path = m_temp.path().string() + "/pages.pdf";
         WriteAll(path, "%PDF");
+        FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0x1D0C));
         return win32::FromLinuxPath(path);
     }
 

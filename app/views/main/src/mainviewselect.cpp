@@ -67,6 +67,18 @@ void CMainViewCore::DeselectAll() {
     m_window.UpdateContextCategory();
 }
 
+void CMainViewCore::Deselect(CDrawObj* object) {
+    for (std::vector<CDrawObj*>* list : {&m_marks, &m_regions}) {
+        const auto found = std::find(list->begin(), list->end(), object);
+        if (found == list->end()) continue;
+        list->erase(found);
+        object->SetSelected(FALSE);
+        InvalidateObject(object);
+    }
+    if (m_marks.empty()) m_tools.SelectTool().ResetCurrentTool();
+    m_window.UpdateContextCategory();
+}
+
 void CMainViewCore::DeselectRegion(int region) {
     const auto found = std::find_if(m_regions.begin(), m_regions.end(), [region](CDrawObj* frame) {
         return frame->GetRegion() == region;
@@ -203,14 +215,13 @@ void CMainViewCore::OnAddressFieldChosen(int column) {
 
 void CMainViewCore::GetAddressCellText(int column, int row, std::u16string& text) const {
     const CsvLoad* addresses = m_window.GetAddressList();
-    if (addresses == nullptr || addresses->GetRows().empty()) {
+    if (addresses == nullptr || addresses->GetRowCount() == 0) {
         text.clear();
         return;
     }
-    if (column < 0 || row < 0 || row >= static_cast<int>(addresses->GetRows().size())) return;
-    const auto& cells = addresses->GetRows()[static_cast<std::size_t>(row)]->cells;
-    const auto cell = cells.find(column + 1);
-    if (cell != cells.end() && !cell->second.empty()) text = cell->second;
+    if (column < 0 || row < 0) return;
+    const std::u16string_view cell = addresses->GetCell(static_cast<std::size_t>(row), column + 1);
+    if (!cell.empty()) text = cell;
 }
 
 void CMainViewCore::OnMarkPlaced() {

@@ -511,6 +511,19 @@ TEST_F(MainViewAttributesTest, ASizeTypedAppliesToEverySelectedMarkAndIsWritten)
     EXPECT_EQ(m_written.size(), 2u);
 }
 
+// A mark that leaves the document leaves the selection alone: the other
+// selected marks stay selected.
+TEST_F(MainViewAttributesTest, OneMarkLetGoOfKeepsTheOthersSelected) {
+    CDrawObj* first = AddMark(0, {100, 100, 200, 80});
+    CDrawObj* second = AddMark(1, {100, 300, 200, 80});
+    CDrawObj* third = AddMark(2, {100, 500, 200, 80});
+    ASSERT_EQ(m_view->GetMarkSelection(), (std::vector<CDrawObj*>{first, second, third}));
+    m_view->Deselect(second);
+    EXPECT_EQ(m_view->GetMarkSelection(), (std::vector<CDrawObj*>{first, third}));
+    EXPECT_EQ(second->IsSelected(), FALSE);
+    EXPECT_EQ(first->IsSelected(), TRUE);
+}
+
 TEST_F(MainViewAttributesTest, TextAttributesAndTheAngleChangeTheSelectedMarksOnly) {
     CDrawObj* mark = AddMark(0, {100, 100, 200, 80});
     CDrawObj* other = AddMark(1, {100, 300, 200, 80});

@@ -43,7 +43,7 @@ void AddressNaviCtrl::FillFromAddressList(const CsvLoad* addresses) {
             break;
         }
     }
-    SetItemCount(static_cast<long>(addresses->GetRows().size()));
+    SetItemCount(static_cast<long>(addresses->GetRowCount()));
 }
 
 wxString AddressNaviCtrl::OnGetItemText(long item, long column) const {
@@ -76,7 +76,7 @@ void AddressView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
     const CsvLoad& addresses = m_frame.GetAddressList();
     m_list->SetSize(0, 0, GetClientSize().x, GetClientSize().y);
     m_list->FillFromAddressList(&addresses);
-    if (!addresses.GetRows().empty()) {
+    if (addresses.GetRowCount() != 0) {
         m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }

@@ -10,7 +10,6 @@
 #include "win32/base.h"
 
 class CsvLoad;
-struct CsvRow;
 
 namespace dialogs {
 
@@ -25,9 +24,9 @@ struct MailEntry {
     MailCells cells;
 };
 
-// The row's address column k as column k + shift; the first columns are the
-// caller's.
-void CopyAddressCells(const CsvRow& row, int shift, MailCells& cells);
+// Address column k of a row (from 0) as column k + shift; the first columns
+// are the caller's.
+void CopyAddressCells(const CsvLoad& addresses, std::size_t row, int shift, MailCells& cells);
 // The text of a column, empty when the entry has none.
 const std::u16string& CellText(const MailCells& cells, int column);
 // The address list's columns.

@@ -16,7 +16,7 @@ WindowTest::WindowTest() {
                            "Endo,Osaka,531\n");
     const std::u16string path = win32::FromLinuxPath((m_dir / "list.csv").string());
     EXPECT_EQ(m_addresses.Load(path.c_str(), STRING_CODE_UTF8), CSVERROR_NONE);
-    m_document.addressRows = static_cast<int>(m_addresses.GetRows().size());
+    m_document.addressRows = static_cast<int>(m_addresses.GetRowCount());
 }
 
 WindowTest::~WindowTest() {

@@ -116,7 +116,5 @@ void ReportLastError();
 // Whether the extension of path (after the last dot of its file name)
 // equals extension, in any case.
 bool HasExtension(const std::u16string& path, std::u16string_view extension);
-// The error of a CSV reading result.
-int AddressReadError(CSVERROR result);
 
 }  // namespace commands

@@ -208,9 +208,9 @@ protected:
 
     std::vector<std::u16string> AddressColumn() const {
         std::vector<std::u16string> column;
-        for (const auto& row : m_frame.addresses.GetRows()) {
-            const auto cell = row->cells.find(1);
-            column.push_back(cell == row->cells.end() ? u"<none>" : cell->second);
+        const CsvLoad& addresses = m_frame.addresses;
+        for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
+            column.emplace_back(addresses.GetCell(row, 1));
         }
         return column;
     }

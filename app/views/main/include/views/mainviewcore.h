@@ -216,6 +216,8 @@ public:
     std::vector<CDrawObj*> GetRegionSelection() const override { return m_regions; }
     void SelectObject(CDrawObj* frame) override;
     void ClearSelection() override { OnUpdate(HINT_DESELECT_ALL, nullptr); }
+    // One object let go of by the selection; the others stay selected.
+    void Deselect(CDrawObj* object);
     void SetCapture() override { m_window.SetCapture(); }
     void ReleaseCapture() override { m_window.ReleaseCapture(); }
     bool HasCapture() const override { return m_window.HasCapture(); }
