@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every
 # test and gate: the sanitizer build (with every public header compiled
-# alone) and its tests, clang-tidy, the release build, and the fuzz targets
-# over their seed corpora. The debug preset's tests are the sanitizer build's
+# alone) and its tests, clang-tidy, the release build of what ships (target
+# deliverables), and the fuzz targets over their seed corpora. The debug preset's tests are the sanitizer build's
 # without the sanitizers: `cmake --preset debug` and `ctest --preset debug`
 # run them where a debugger is wanted.
 set -euo pipefail
@@ -11,25 +11,35 @@ scripts/install-deps.sh
 source scripts/ccache-env.sh
 jobs=$(nproc)
 
+# Each step's time is printed after it, and every step's with the total at
+# the end (also when a step fails).
+times=()
 step() {
   echo "== $1 =="
   local start=$SECONDS
   "${@:2}"
-  echo "== $1: $((SECONDS - start)) s =="
+  times+=("$1: $((SECONDS - start)) s")
+  echo "== ${times[-1]} =="
 }
+summary() {
+  local status=$? end=""
+  ((status == 0)) || end=", failed"
+  printf '== %s\n' "${times[@]}" "total: $SECONDS s$end"
+}
+trap summary EXIT
 
 build() {
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
+  cmake --build --preset "$1" -j "$jobs" "${@:2}"
 }
 
 build_and_test() {
   build "$1"
-  ctest --preset "$1"
+  ctest --preset "$1" -j "$jobs"
 }
 
 step format scripts/format.sh --check
 step asan build_and_test asan
 step tidy scripts/tidy.sh --preset asan --changed
-step release build release
+step release build release --target deliverables
 step fuzz scripts/fuzz-replay.sh
