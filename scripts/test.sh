@@ -14,16 +14,23 @@ jobs=$(nproc)
 # Each step's time is printed after it, and every step's with the total at
 # the end (also when a step fails).
 times=()
+current=
+started=0
 step() {
   echo "== $1 =="
-  local start=$SECONDS
+  current=$1
+  started=$SECONDS
   "${@:2}"
-  times+=("$1: $((SECONDS - start)) s")
+  times+=("$1: $((SECONDS - started)) s")
+  current=
   echo "== ${times[-1]} =="
 }
 summary() {
   local status=$? end=""
-  ((status == 0)) || end=", failed"
+  if ((status != 0)); then
+    [[ -n $current ]] && times+=("$current: failed after $((SECONDS - started)) s")
+    end=", failed"
+  fi
   printf '== %s\n' "${times[@]}" "total: $SECONDS s$end"
 }
 trap summary EXIT
