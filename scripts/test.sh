@@ -34,6 +34,8 @@ summary() {
   printf '== %s\n' "${times[@]}" "total: $SECONDS s$end"
 }
 trap summary EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
 
 build() {
   cmake --preset "$1" >/dev/null
