@@ -8,4 +8,4 @@ scripts/install-deps.sh
 source scripts/ccache-env.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
-ctest --preset fuzz
+ctest --preset fuzz -j "$(nproc)"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every
 # test and gate: the sanitizer build (with every public header compiled
-# alone) and its tests, clang-tidy, the release build, and the fuzz targets
-# over their seed corpora. The debug preset's tests are the sanitizer build's
+# alone) and its tests, clang-tidy, the release build of what ships (target
+# deliverables), and the fuzz targets over their seed corpora. The debug preset's tests are the sanitizer build's
 # without the sanitizers: `cmake --preset debug` and `ctest --preset debug`
 # run them where a debugger is wanted.
 set -euo pipefail
@@ -11,25 +11,44 @@ scripts/install-deps.sh
 source scripts/ccache-env.sh
 jobs=$(nproc)
 
+# Each step's time is printed after it, and every step's with the total at
+# the end (also when a step fails).
+times=()
+current=
+started=0
 step() {
   echo "== $1 =="
-  local start=$SECONDS
+  current=$1
+  started=$SECONDS
   "${@:2}"
-  echo "== $1: $((SECONDS - start)) s =="
+  times+=("$1: $((SECONDS - started)) s")
+  current=
+  echo "== ${times[-1]} =="
 }
+summary() {
+  local status=$? end=""
+  if ((status != 0)); then
+    [[ -n $current ]] && times+=("$current: failed after $((SECONDS - started)) s")
+    end=", failed"
+  fi
+  printf '== %s\n' "${times[@]}" "total: $SECONDS s$end"
+}
+trap summary EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
 
 build() {
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
+  cmake --build --preset "$1" -j "$jobs" "${@:2}"
 }
 
 build_and_test() {
   build "$1"
-  ctest --preset "$1"
+  ctest --preset "$1" -j "$jobs"
 }
 
 step format scripts/format.sh --check
 step asan build_and_test asan
 step tidy scripts/tidy.sh --preset asan --changed
-step release build release
+step release build release --target deliverables
 step fuzz scripts/fuzz-replay.sh
