@@ -130,13 +130,17 @@ std::string JobFiles::Target(std::string_view stem, const File& file) const {
 }
 
 int JobFiles::Open(std::string_view extension) {
-    std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);
-    if (ec) {
-        Fail(ec.value());
-        return -1;
+    // The folder is made for the job's first file only: one removed while
+    // the job runs fails the job instead of coming back.
+    if (m_files.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_folder, ec);
+        if (ec) {
+            Fail(ec.value());
+            return -1;
+        }
+        RemoveLeftovers(m_folder);
     }
-    if (m_files.empty()) RemoveLeftovers(m_folder);
     File file{std::string(extension), {}, win32::UniqueFd()};
     file.fd = win32::UniqueFd(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!file.fd && (errno != EOPNOTSUPP && errno != EISDIR)) {

@@ -171,7 +171,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
     } rows[] = {
         // Nothing that fails changes the package or the document.
         {"job fails", true, true, kFails, 1, {ENC, ENV}, {{3, 12}}, 0},
-        {"job leaves no file", true, true, kNoFile, 1, {ENC, ENV}, {{6, 2}, {1, 4}}, 0},
+        {"job leaves no file", true, true, kNoFile, 1, {ENC, ENV}, {{6, 2}}, 0},
         {"file without pages", true, true, kDone, 0, {ENC, ENV}, {{3, 13}}, 0},
         {"import fails late", true, true, kDone, -1, {ENC, ENV}, {{3, 15}}, 0},
         {"replaced, one mail per address", true, true, kDone, 2, {ENC, ENV, ENV}, {}, 3},
