@@ -90,9 +90,10 @@ TEST(Files, ClosedAndForeignHandlesAreRefused) {
 
 TEST(Folders, EveryLocationLiesUnderTheRoot) {
     const std::string root = std::getenv("TOLVANE_ROOT");
-    for (auto location : {win32::Location::MachineRegistry, win32::Location::UserRegistry,
-                          win32::Location::CommonAppData, win32::Location::LocalAppData,
-                          win32::Location::Temp, win32::Location::Documents}) {
+    for (auto location :
+         {win32::Location::MachineRegistry, win32::Location::UserRegistry,
+          win32::Location::CommonAppData, win32::Location::LocalAppData, win32::Location::Temp,
+          win32::Location::Documents, win32::Location::Logs}) {
         const std::string path = win32::LocationPath(location);
         EXPECT_EQ(path.rfind(root + "/", 0), 0u) << path;
     }

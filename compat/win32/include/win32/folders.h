@@ -20,6 +20,7 @@ enum class Location {
     ProgramFolder,    // the installed program folder
     Temp,             // this process's private 0700 temporary folder
     Documents,        // the user's documents folder (XDG documents folder)
+    Logs,             // logs kept across reboots (XDG state folder)
 };
 
 // UTF-8 path of a location. Folders are created on first use (the parent
