@@ -145,11 +145,12 @@ public:
         }
     }
     ~Environment() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+        // Each name is set once: the order of putting back does not matter.
+        for (const auto& [name, old] : m_saved) {
+            if (old) {
+                ::setenv(name.c_str(), old->c_str(), 1);
             } else {
-                ::unsetenv(it->first.c_str());
+                ::unsetenv(name.c_str());
             }
         }
     }

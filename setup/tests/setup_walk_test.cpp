@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,22 @@ fs::path ProgramFolder() {
     return win32::LocationPath(win32::Location::ProgramFolder);
 }
 
+// Empty once the window looks as its golden image: the pointer moved off
+// its controls (a click on its corner), the picture taken again while the
+// window is still being drawn, for up to ten seconds.
+std::string LooksAs(x11test::Screen& screen, unsigned long window, const std::string& golden) {
+    screen.Click(window, 2, 2);
+    std::string difference;
+    for (int look = 0; look < 20; ++look) {
+        const x11test::Picture picture = x11test::DrawnPicture(screen, window);
+        x11test::KeepPicture(picture, golden);
+        difference = x11test::CompareWithGolden(picture, golden);
+        if (difference.empty()) break;
+        std::this_thread::sleep_for(500ms);
+    }
+    return difference;
+}
+
 // The setup program started as a user starts it, in English.
 class SetupRun {
 public:
@@ -49,9 +66,7 @@ public:
             ADD_FAILURE() << "no " << golden << " window";
             return std::nullopt;
         }
-        const x11test::Picture picture = x11test::DrawnPicture(m_screen, *dialog);
-        x11test::KeepPicture(picture, golden);
-        EXPECT_EQ(x11test::CompareWithGolden(picture, golden), "") << golden;
+        EXPECT_EQ(LooksAs(m_screen, *dialog, golden), "") << golden;
         return dialog;
     }
     std::optional<int> Exit() { return m_child.Exit(120s); }
@@ -159,9 +174,7 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
         const std::optional<unsigned long> box = x11test::PollFor<unsigned long>(
             60s, [&] { return screen.OtherWindowOf(setup.Process().Pid(), *progress); });
         ASSERT_TRUE(box) << screen.DescribeWindowsOf(setup.Process().Pid());
-        const x11test::Picture picture = x11test::DrawnPicture(screen, *box);
-        x11test::KeepPicture(picture, "setup_walk_error");
-        EXPECT_EQ(x11test::CompareWithGolden(picture, "setup_error_2177"), "");
+        EXPECT_EQ(LooksAs(screen, *box, "setup_error_2177"), "");
         EXPECT_TRUE(x11test::AnswerWith(screen, *box, XK_Return));
         EXPECT_EQ(setup.Exit(), setup::kSetupFailed);
         fs::remove(root / "program");
@@ -215,9 +228,7 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
             setup.Process().Window(screen, kDialogMinSize, 60s);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(ClickRow(screen, *dialog, 2)) << "no remove choice";
-        const x11test::Picture picture = x11test::DrawnPicture(screen, *dialog);
-        x11test::KeepPicture(picture, "setup_maintenance_remove");
-        EXPECT_EQ(x11test::CompareWithGolden(picture, "setup_maintenance_remove"), "");
+        EXPECT_EQ(LooksAs(screen, *dialog, "setup_maintenance_remove"), "");
         EXPECT_TRUE(x11test::ClickOk(screen, *dialog));
         EXPECT_EQ(setup.Exit(), setup::kSetupSucceeded);
     }
