@@ -239,7 +239,9 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
     // (the empty location folders are made whenever their path is asked for).
     std::set<std::string> added;
     for (const std::string& entry : Tree(root)) {
-        if (!before.contains(entry) && !entry.ends_with('/')) added.insert(entry);
+        // A process's temporary folder left behind counts too.
+        const bool folder = entry.ends_with('/') && !(entry.starts_with("tmp/") && entry != "tmp/");
+        if (!before.contains(entry) && !folder) added.insert(entry);
     }
     const auto log = std::find_if(added.begin(), added.end(), [](const std::string& entry) {
         return entry.starts_with("logs/TolvaneSetup-") && entry.ends_with(".log");
@@ -253,7 +255,6 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
     EXPECT_EQ(added, expected);
     EXPECT_TRUE(fs::is_empty(ProgramFolder()));
     EXPECT_TRUE(fs::is_empty(root / "common-appdata"));
-    EXPECT_TRUE(fs::is_empty(root / "tmp")) << "a process's temporary folder is left";
 }
 
 }  // namespace
