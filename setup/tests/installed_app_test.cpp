@@ -6,9 +6,6 @@
 // window.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/artprov.h>
 #include <wx/image.h>
@@ -43,42 +40,22 @@
 #include "win32/folders.h"
 #include "win32/profile.h"
 #include "win32/text.h"
-#include "x11windows.h"
-
-extern char** environ;
+#include "x11walk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using x11test::AnswerWith;
+using x11test::ClickOk;
+using x11test::DrawnPicture;
+using x11test::Goes;
+using x11test::IsDark;
+using x11test::KeepPicture;
+using x11test::PollFor;
 
 // The main window's least size; the splash is smaller.
 constexpr int kFrameMinSize = 400;
-
-// The exit status once the process ended within the limit; a zero limit
-// only looks.
-std::optional<int> WaitExit(pid_t pid, std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    do {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (limit > 0s) std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < end);
-    return std::nullopt;
-}
-
-// Asks found every 100 ms until it gives a value or the limit passes.
-template <class T>
-std::optional<T> PollFor(std::chrono::seconds limit,
-                         const std::function<std::optional<T>()>& found) {
-    for (const auto end = Clock::now() + limit;; std::this_thread::sleep_for(100ms)) {
-        if (std::optional<T> value = found()) return value;
-        if (Clock::now() >= end) return std::nullopt;
-    }
-}
 
 // The files the process has mapped from a folder.
 std::vector<std::string> MappedFrom(pid_t pid, const fs::path& folder) {
@@ -103,66 +80,8 @@ fs::path InstalledProgramFolder() {
     return win32::LocationPath(win32::Location::ProgramFolder);
 }
 
-// The installed application started with arguments after its name; killed
-// when the test leaves it running.
-class InstalledApp {
-public:
-    explicit InstalledApp(const std::vector<std::string>& args) {
-        const std::string path = (InstalledProgramFolder() / "Fennoc").string();
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-            m_pid = 0;
-    }
-    ~InstalledApp() {
-        if (m_pid == 0 || m_status) return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    InstalledApp(const InstalledApp&) = delete;
-    InstalledApp& operator=(const InstalledApp&) = delete;
-
-    pid_t Pid() const { return m_pid; }
-    bool Started() const { return m_pid != 0; }
-    std::optional<int> Exit(std::chrono::seconds limit) {
-        if (!m_status) m_status = WaitExit(m_pid, limit);
-        return m_status;
-    }
-
-    // The main window once it shows; none when the application ends first
-    // or shows none within a minute.
-    std::optional<unsigned long> MainWindow(x11test::Screen& screen) {
-        const std::optional<unsigned long> window =
-            PollFor<unsigned long>(60s, [&]() -> std::optional<unsigned long> {
-                if (Exit(0s)) return 0;
-                return screen.MainWindowOf(m_pid, kFrameMinSize);
-            });
-        if (window == 0ul) return std::nullopt;
-        return window;
-    }
-
-private:
-    pid_t m_pid = 0;
-    std::optional<int> m_status;
-};
-
-// A picture of the display kept as a PNG file in the folder TOLVANE_SHOTS
-// names, when it names one.
-void KeepPicture(const x11test::Picture& picture, const std::string& name) {
-    const char* folder = std::getenv("TOLVANE_SHOTS");
-    if (folder == nullptr || picture.width == 0) return;
-    wxImage image(picture.width, picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const unsigned long rgb = picture.At(x, y);
-            image.SetRGB(x, y, static_cast<unsigned char>(rgb >> 16),
-                         static_cast<unsigned char>(rgb >> 8), static_cast<unsigned char>(rgb));
-        }
-    }
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
-    fs::create_directories(folder);
-    image.SaveFile((fs::path(folder) / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+std::string InstalledApplication() {
+    return (InstalledProgramFolder() / "Fennoc").string();
 }
 
 constexpr char kPackageVariable[] = "SETUP_TEST_PACKAGE";
@@ -217,29 +136,6 @@ constexpr double kA4Length = 841.89;
 constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
 constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
 
-// Whether the window goes within ten seconds.
-bool Goes(x11test::Screen& screen, unsigned long window) {
-    return PollFor<bool>(10s,
-                         [&]() -> std::optional<bool> {
-                             if (screen.IsShown(window)) return std::nullopt;
-                             return true;
-                         })
-        .has_value();
-}
-
-// A key pressed on a window of the application until the window goes, as a
-// user presses again when nothing happens; false when it stays.
-bool AnswerWith(x11test::Screen& screen, unsigned long window, unsigned long keysym,
-                unsigned long modifier = 0) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        screen.Focus(window);
-        std::this_thread::sleep_for(300ms);
-        screen.PressKey(keysym, modifier);
-        if (Goes(screen, window)) return true;
-    }
-    return false;
-}
-
 // Closes the message boxes the application shows over its main window with
 // Enter, as a user does; how many there were.
 int CloseMessageBoxes(x11test::Screen& screen, pid_t pid, unsigned long window,
@@ -252,12 +148,6 @@ int CloseMessageBoxes(x11test::Screen& screen, pid_t pid, unsigned long window,
         if (!AnswerWith(screen, *box, XK_Return) || ++closed == 10) break;
     }
     return closed;
-}
-
-// Text: a pixel whose three channels add up to less than 300.
-bool IsDark(unsigned long rgb) {
-    constexpr unsigned long kDarkSum = 300;
-    return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) < kDarkSum;
 }
 
 // A click on the ribbon's first tab: the first label of the topmost row of
@@ -352,19 +242,6 @@ std::optional<PrintButtons> ShowStartCategory(x11test::Screen& screen, pid_t pid
     return buttons;
 }
 
-// The window's picture once two captures a moment apart agree, as a user
-// looks at a window that has been drawn.
-x11test::Picture DrawnPicture(x11test::Screen& screen, unsigned long window) {
-    x11test::Picture last = screen.Capture(window);
-    for (int look = 0; look < 25; ++look) {
-        std::this_thread::sleep_for(200ms);
-        x11test::Picture now = screen.Capture(window);
-        if (now.width == last.width && now.pixels == last.pixels) return now;
-        last = std::move(now);
-    }
-    return last;
-}
-
 // The dialog a click on a button of the main window opens; a test failure
 // when none does.
 std::optional<unsigned long> DialogOf(x11test::Screen& screen, pid_t pid, unsigned long window,
@@ -378,46 +255,6 @@ std::optional<unsigned long> DialogOf(x11test::Screen& screen, pid_t pid, unsign
     }
     KeepPicture(DrawnPicture(screen, *dialog), name);
     return dialog;
-}
-
-// The centre of the label before the last one in the bottom row of text of
-// the picture (OK before Cancel); none when the row holds fewer labels.
-std::optional<std::pair<int, int>> OkLabel(const x11test::Picture& picture) {
-    constexpr int kRowHeight = 14;
-    constexpr int kWordGap = 12;
-    std::optional<int> bottom;
-    for (int y = picture.height - 1; y >= 0 && !bottom; --y) {
-        for (int x = 0; x < picture.width && !bottom; ++x) {
-            if (IsDark(picture.At(x, y))) bottom = y;
-        }
-    }
-    if (!bottom) return std::nullopt;
-    // The labels' spans of columns, left to right.
-    std::vector<std::pair<int, int>> labels;
-    for (int x = 0; x < picture.width; ++x) {
-        bool dark = false;
-        for (int y = std::max(*bottom - kRowHeight, 0); y <= *bottom && !dark; ++y) {
-            dark = IsDark(picture.At(x, y));
-        }
-        if (!dark) continue;
-        if (labels.empty() || x - labels.back().second > kWordGap) labels.emplace_back(x, x);
-        labels.back().second = x;
-    }
-    if (labels.size() < 2) return std::nullopt;
-    const std::pair<int, int> ok = labels[labels.size() - 2];
-    return std::pair((ok.first + ok.second) / 2, *bottom - kRowHeight / 2);
-}
-
-// A click on the dialog's OK button until the dialog goes, as a user does
-// where the keyboard's Enter goes to a list; false when it stays.
-bool ClickOk(x11test::Screen& screen, unsigned long dialog) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::optional<std::pair<int, int>> ok = OkLabel(DrawnPicture(screen, dialog));
-        if (!ok) continue;
-        screen.Click(dialog, ok->first, ok->second);
-        if (Goes(screen, dialog)) return true;
-    }
-    return false;
 }
 
 // The target printer the application's profile names.
@@ -452,9 +289,9 @@ TEST(InstalledApplication, StartsInTheChosenLanguageOnItsOwnLibrariesAndClosesCl
         ASSERT_FALSE(ui.progress.empty());
         ASSERT_EQ(ui.progress.back(), "finish ok");
 
-        InstalledApp app({});
+        x11test::Child app(InstalledApplication(), {});
         ASSERT_TRUE(app.Started());
-        const std::optional<unsigned long> window = app.MainWindow(screen);
+        const std::optional<unsigned long> window = app.Window(screen, kFrameMinSize, 60s);
         ASSERT_FALSE(app.Exit(0s))
             << "the installed application ended at its start: " << *app.Exit(0s);
         ASSERT_TRUE(window) << "the installed application showed no main window; shown: "
@@ -505,9 +342,9 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
     std::error_code ec;
     fs::remove(pdf, ec);
 
-    InstalledApp app({package.string()});
+    x11test::Child app(InstalledApplication(), {package.string()});
     ASSERT_TRUE(app.Started());
-    const std::optional<unsigned long> window = app.MainWindow(screen);
+    const std::optional<unsigned long> window = app.Window(screen, kFrameMinSize, 60s);
     ASSERT_TRUE(window) << "no main window; shown: " << screen.DescribeWindowsOf(app.Pid());
     EXPECT_EQ(screen.Title(*window),
               "letters.vqd - " + Title(InstalledProgramFolder() / "liblangpack.so"));

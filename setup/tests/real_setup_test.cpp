@@ -1,8 +1,6 @@
 // The built TolvaneSetup's payloads, installers and msiexec, run into the
 // test's machine root as a new user would; only the dialogs are played.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -18,30 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Standard input reads the text while this lives (the installer's maintenance
-// question is answered there).
-class StandardInput {
-public:
-    explicit StandardInput(const std::string& text) {
-        int ends[2];
-        if (::pipe(ends) != 0) return;
-        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        ::close(ends[1]);
-        m_saved = ::dup(0);
-        ::dup2(ends[0], 0);
-        ::close(ends[0]);
-    }
-    ~StandardInput() {
-        ::dup2(m_saved, 0);
-        ::close(m_saved);
-    }
-    StandardInput(const StandardInput&) = delete;
-    StandardInput& operator=(const StandardInput&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 std::u16string InstallValue(const WCHAR* name) {
     win32::UniqueKey key;
@@ -113,27 +87,25 @@ TEST(RealSetup, InstallsMaintainsAndRemovesTheApplication) {
     // Second run: the maintenance, a repair.
     fs::remove(program / "libpiececore.so");
     {
-        const StandardInput answer("r\n");
-        setuptest::PlayedUi second(context, 0);
-        setup::RunSetup(context, second, 0x0411);
+        setuptest::PlayedUi second(context, 0, setup::MaintenanceChoice::Repair);
+        EXPECT_EQ(setup::RunSetup(context, second, 0x0409), setup::kSetupSucceeded);
         EXPECT_EQ(second.dialogs, 0);
+        EXPECT_EQ(second.maintenanceRows, std::vector<int>{0});  // the installed language
     }
     EXPECT_TRUE(fs::is_regular_file(program / "libpiececore.so"));
     EXPECT_TRUE(fs::is_regular_file(source / "Install.dat"));
 
     // Third run: the removal.
     {
-        const StandardInput answer("x\n");
-        setuptest::PlayedUi third(context, 0);
-        setup::RunSetup(context, third, 0x0411);
+        setuptest::PlayedUi third(context, 0, setup::MaintenanceChoice::Remove);
+        EXPECT_EQ(setup::RunSetup(context, third, 0x0411), setup::kSetupSucceeded);
     }
-    for (const char* file : {"libpiececore.so", "libasyncbridge.so", "libcompat_win32.so"}) {
-        EXPECT_FALSE(fs::exists(program / file)) << file;
-    }
+    EXPECT_TRUE(fs::is_empty(program)) << "left in the program folder";
     EXPECT_FALSE(fs::exists(appData / "Orvex"));
     EXPECT_FALSE(fs::exists(appData / "Installer"));
     EXPECT_FALSE(setuptest::KeyExists(u"Software\\ORVEX VANTIRO CORPORATION"));
     EXPECT_FALSE(setuptest::KeyExists(uninstall.c_str()));
+    EXPECT_FALSE(setuptest::KeyExists(u"Software\\Microsoft\\NET Framework Setup"));
 }
 
 }  // namespace

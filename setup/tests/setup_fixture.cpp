@@ -150,11 +150,16 @@ std::optional<int> PlayedUi::ChooseLanguage(int) {
     return m_row;
 }
 
-bool PlayedUi::RunProgress(int row) {
+std::optional<int> PlayedUi::RunProgress(int row) {
     FakeProgress sink;
-    setup::RunInstallSequence(m_context, row, sink);
+    const int result = setup::RunInstallSequence(m_context, row, sink);
     progress = sink.calls;
-    return true;
+    return result;
+}
+
+std::optional<setup::MaintenanceChoice> PlayedUi::ChooseMaintenance(int row) {
+    maintenanceRows.push_back(row);
+    return m_maintenance;
 }
 
 void PlayedUi::ShowError(const std::u16string& text, const std::u16string&) {

@@ -95,20 +95,25 @@ struct BuiltSetup {
 };
 
 // The dialogs played: the language row chosen, the progress recorded while
-// the install sequence runs for real.
+// the install sequence runs for real, the maintenance answered.
 class PlayedUi final : public setup::SetupUi {
 public:
-    PlayedUi(setup::SetupContext& context, int row) : m_context(context), m_row(row) {}
+    PlayedUi(setup::SetupContext& context, int row,
+             std::optional<setup::MaintenanceChoice> maintenance = std::nullopt)
+        : m_context(context), m_row(row), m_maintenance(maintenance) {}
     std::vector<std::string> progress;
     int dialogs = 0;
+    std::vector<int> maintenanceRows;  // the rows the maintenance dialog was shown in
 
     std::optional<int> ChooseLanguage(int) override;
-    bool RunProgress(int row) override;
+    std::optional<int> RunProgress(int row) override;
+    std::optional<setup::MaintenanceChoice> ChooseMaintenance(int row) override;
     void ShowError(const std::u16string& text, const std::u16string& caption) override;
 
 private:
     setup::SetupContext& m_context;
     int m_row;
+    std::optional<setup::MaintenanceChoice> m_maintenance;
 };
 
 // The install key as the package writes it, and the runtime's marker.

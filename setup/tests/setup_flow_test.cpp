@@ -5,6 +5,7 @@
 #include "setup/setup_flow.h"
 #include "setup/single_instance.h"
 #include "setup_fixture.h"
+#include "win32/folders.h"
 #include "win32/registry.h"
 #include "win32/text.h"
 #include "win32/unique_key.h"
@@ -38,15 +39,21 @@ class RecordingUi final : public setup::SetupUi {
 public:
     std::vector<std::string> calls;
     std::vector<std::optional<int>> languages;  // answers of the language dialog, in turn
-    std::vector<bool> progress;                 // answers of the progress dialog, in turn
+    std::vector<std::optional<int>> progress;   // answers of the progress dialog, in turn
+    // The answer of the maintenance dialog.
+    std::optional<setup::MaintenanceChoice> maintenance = setup::MaintenanceChoice::Repair;
 
     std::optional<int> ChooseLanguage(int preselected) override {
         calls.push_back("language " + std::to_string(preselected));
         return Take(languages, std::optional<int>());
     }
-    bool RunProgress(int row) override {
+    std::optional<int> RunProgress(int row) override {
         calls.push_back("progress " + std::to_string(row));
-        return Take(progress, true);
+        return Take(progress, std::optional<int>(0));
+    }
+    std::optional<setup::MaintenanceChoice> ChooseMaintenance(int row) override {
+        calls.push_back("maintenance " + std::to_string(row));
+        return maintenance;
     }
     void ShowError(const std::u16string& caption, const std::u16string& text) override {
         calls.push_back("error " + win32::Utf16ToUtf8(caption) + ": " + win32::Utf16ToUtf8(text));
@@ -74,7 +81,7 @@ TEST(SetupFlow, AnUnreadablePackageIsAFatalShownErrorEvenWithProductsInstalled) 
         // Another product is registered: the bare uninstall key exists.
         RegisterUninstall(kUninstall, u"{00000000-0000-0000-0000-000000000001}");
         RecordingUi ui;
-        setup::RunSetup(fixture.context, ui, kJapanese);
+        EXPECT_EQ(setup::RunSetup(fixture.context, ui, kJapanese), setup::kSetupFailed);
         EXPECT_EQ(ui.calls, (std::vector<std::string>{
                                 "error Orvexトルベイン セットアップ: エラーが発生しました。"}));
         EXPECT_TRUE(fixture.launcher.started.empty());
@@ -87,16 +94,33 @@ TEST(SetupFlow, LoopsOverTheDialogsUntilOneEnds) {
     ContextFixture fixture;
     RecordingUi ui;
     ui.languages = {2, 3, std::nullopt};
-    ui.progress = {false};
-    setup::RunSetup(fixture.context, ui, kGerman);
+    ui.progress = {std::nullopt};
+    EXPECT_EQ(setup::RunSetup(fixture.context, ui, kGerman), setup::kSetupSucceeded);
     EXPECT_EQ(ui.calls,
               (std::vector<std::string>{"language 0", "progress 2", "language 0", "progress 3"}));
     EXPECT_TRUE(fixture.LogHas("Info,CInstallMgr::m_guid is [" +
                                std::string(setuptest::kProductCode) + "]"));
 
     RecordingUi cancelled;
-    setup::RunSetup(fixture.context, cancelled, 0x0409);
+    EXPECT_EQ(setup::RunSetup(fixture.context, cancelled, 0x0409), setup::kSetupCancelled);
     EXPECT_EQ(cancelled.calls, (std::vector<std::string>{"language 1"}));
+}
+
+// The exit status says how the install sequence ended.
+TEST(SetupFlow, ExitsWithTheInstallsOutcome) {
+    const std::pair<int, int> rows[] = {{0, setup::kSetupSucceeded},
+                                        {3010, setup::kSetupSucceeded},
+                                        {1602, setup::kSetupCancelled},
+                                        {1603, setup::kSetupFailed},
+                                        {setup::kCannotStart, setup::kSetupFailed}};
+    for (const auto& [result, status] : rows) {
+        SCOPED_TRACE(result);
+        ContextFixture fixture;
+        RecordingUi ui;
+        ui.languages = {1};
+        ui.progress = {result};
+        EXPECT_EQ(setup::RunSetup(fixture.context, ui, 0x0409), status);
+    }
 }
 
 TEST(SetupFlow, ASecondSetupShowsNothing) {
@@ -104,7 +128,7 @@ TEST(SetupFlow, ASecondSetupShowsNothing) {
     const setup::SingleInstance running;
     ASSERT_TRUE(running.Acquired());
     RecordingUi ui;
-    setup::RunSetup(fixture.context, ui, kJapanese);
+    EXPECT_EQ(setup::RunSetup(fixture.context, ui, kJapanese), setup::kSetupAlreadyRunning);
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_TRUE(fixture.launcher.started.empty());
 }
@@ -120,14 +144,28 @@ TEST(SetupFlow, AnInstalledProductIsMaintainedInEitherUninstallLocation) {
         RegisterUninstall(root, win32::Utf8ToUtf16(setuptest::kProductCode));
         fixture.launcher.statuses = {{"msiexec", 0}};
         RecordingUi ui;
-        setup::RunSetup(fixture.context, ui, kJapanese);
-        EXPECT_TRUE(ui.calls.empty());
+        EXPECT_EQ(setup::RunSetup(fixture.context, ui, kJapanese), setup::kSetupSucceeded);
+        // The choice is asked in the installed language (French, row 2).
+        EXPECT_EQ(ui.calls, (std::vector<std::string>{"maintenance 2"}));
         ASSERT_EQ(fixture.launcher.started.size(), 1u);
-        EXPECT_EQ(
-            fixture.launcher.started[0].args,
-            (std::vector<std::string>{"/I" + std::string(setuptest::kProductCode), "/norestart"}));
+        EXPECT_EQ(fixture.launcher.started[0].args,
+                  (std::vector<std::string>{"/I" + std::string(setuptest::kProductCode),
+                                            "/norestart", "REINSTALL=ALL"}));
         EXPECT_TRUE(fixture.LogHas("Info,CInstallMgr::GetMsiLCID() returned [1036]"));
     }
+}
+
+TEST(SetupFlow, AMaintenanceCancelledStartsNothingAndExitsCancelled) {
+    ContextFixture fixture;
+    InstallProduct(1041);
+    fixture.launcher.statuses = {{"msiexec", 0}};
+    RecordingUi ui;
+    ui.maintenance = std::nullopt;
+    EXPECT_EQ(setup::RunSetup(fixture.context, ui, 0x0409), setup::kSetupCancelled);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"maintenance 0"}));
+    EXPECT_TRUE(fixture.launcher.started.empty());
+    EXPECT_TRUE(fixture.LogHas("Info,CInstallMgr::ExecuteMaintenance() cancelled by the user"));
+    EXPECT_TRUE(fs::exists(setuptest::MsiSourceDir() / "Install.dat"));
 }
 
 struct MaintenanceRow {
@@ -164,10 +202,28 @@ TEST_P(Maintenance, ResultsLogLinesAndCleanUp) {
         };
     }
     setup::CInstallMgr manager(fixture.context);
-    EXPECT_EQ(manager.ExecuteMaintenance(), row.result);
+    const auto choice =
+        row.removes ? setup::MaintenanceChoice::Remove : setup::MaintenanceChoice::Repair;
+    EXPECT_EQ(manager.ExecuteMaintenance([choice](int) { return choice; }), row.result);
     EXPECT_TRUE(fixture.LogHas(row.logLine)) << fixture.LogText();
     EXPECT_EQ(fs::exists(setuptest::MsiSourceDir() / "Install.dat"), row.filesKept);
     EXPECT_EQ(fs::exists(setuptest::CommonAppData() / "Orvex"), row.filesKept);
+    // msiexec is told the choice; after a removal the driver and the runtime
+    // are removed by their own installers.
+    std::vector<std::string> started;
+    for (const setuptest::Started& call : fixture.launcher.started) {
+        started.push_back(call.program + " " + call.args.back());
+    }
+    std::vector<std::string> expected;
+    if (row.status || row.result == setup::kCannotStart)
+        expected.push_back("msiexec " + std::string(row.removes ? "REMOVE=ALL" : "REINSTALL=ALL"));
+    if (row.removes) {
+        expected.push_back("pdfdrv.exe /DIR=" +
+                           win32::LocationPath(win32::Location::ProgramFolder));
+        expected.emplace_back("net4.exe /uninstall");
+    }
+    if (row.result == setup::kMaintenanceRefused) expected.clear();
+    EXPECT_EQ(started, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +276,8 @@ TEST(MaintenanceFolders, ReadsValuesOfUpTo259Characters) {
         fixture.launcher.statuses = {{"msiexec", 0}};
         setup::CInstallMgr manager(fixture.context);
         const bool fits = length <= 259;
-        EXPECT_EQ(manager.ExecuteMaintenance(), fits ? 0 : setup::kMaintenanceRefused);
+        EXPECT_EQ(manager.ExecuteMaintenance([](int) { return setup::MaintenanceChoice::Repair; }),
+                  fits ? 0 : setup::kMaintenanceRefused);
         EXPECT_EQ(fixture.LogHas("Error,CInstallMgr::ReadAppDataReg() returned false"), !fits);
     }
 }

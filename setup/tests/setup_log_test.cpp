@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "setup/setup_log.h"
 #include "testsupport/tempdir.h"
@@ -124,6 +130,50 @@ TEST_F(SetupLog, AFolderWithPercentSignsNamesTheFileAsItIs) {
     log.Open(u"TolvaneSetup.log", folder.string(), "");
     EXPECT_TRUE(log.IsOpen());
     EXPECT_TRUE(fs::exists(folder / "TolvaneSetup-20240305.log"));
+}
+
+// Variables of the environment set for the object's life, then put back.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old == nullptr ? std::nullopt : std::optional<std::string>(old));
+        if (value == nullptr) {
+            ::unsetenv(name);
+        } else {
+            ::setenv(name, value, 1);
+        }
+    }
+    ~Environment() {
+        // Each name is set once: the order of putting back does not matter.
+        for (const auto& [name, old] : m_saved) {
+            if (old) {
+                ::setenv(name.c_str(), old->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// Outside a machine root the log lies where a user finds it after a reboot:
+// the state folder, not the runtime folder emptied at logout.
+TEST(SetupLogFolder, IsTheUsersStateFolderOutsideARoot) {
+    const testsupport::TempDir dir;
+    const std::string state = (dir / "state").string();
+    const std::string runtime = (dir / "run").string();
+    std::string folder;
+    {
+        Environment environment;
+        environment.Set("XDG_STATE_HOME", state.c_str());
+        environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
+        environment.Set("TOLVANE_ROOT", nullptr);
+        folder = setup::LogFolder();
+    }
+    EXPECT_EQ(folder, state + "/tolvane");
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ std::string Root() {
 std::string DataHome() {
     return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/tolvane";
 }
+std::string StateHome() {
+    return EnvOr("XDG_STATE_HOME", Home() + "/.local/state") + "/tolvane";
+}
 std::string ConfigHome() {
     return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tolvane";
 }
@@ -119,6 +122,11 @@ std::string LocationPath(Location location) {
         case Location::Documents: {
             const std::string root = Root();
             const std::string path = root.empty() ? DocumentsHome() : root + "/documents";
+            return MakeFolders(path) ? path : std::string();
+        }
+        case Location::Logs: {
+            const std::string root = Root();
+            const std::string path = root.empty() ? StateHome() : root + "/logs";
             return MakeFolders(path) ? path : std::string();
         }
         case Location::Temp: {

@@ -93,7 +93,7 @@ TEST(Folders, EveryLocationLiesUnderTheRoot) {
     for (auto location :
          {win32::Location::MachineRegistry, win32::Location::UserRegistry,
           win32::Location::CommonAppData, win32::Location::LocalAppData, win32::Location::Temp,
-          win32::Location::Documents, win32::Location::Cache}) {
+          win32::Location::Documents, win32::Location::Cache, win32::Location::Logs}) {
         const std::string path = win32::LocationPath(location);
         EXPECT_EQ(path.rfind(root + "/", 0), 0u) << path;
     }

@@ -157,7 +157,8 @@ int CInstallMgr::InstallPdfDriver() {
     const int result = m_resources.RunExtracted(
         kPdfDriverPayload, {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/DIR=" + folder,
                             "/LOG=" + m_temp.Folder() + "/pdfdrv_inst.log"});
-    m_restart = result == 0;
+    // Nothing the driver installs here needs a restart unless it says so.
+    m_restart = AsksForRestart(result);
     if (result == kPdfDriverWithoutConverter)
         m_context.log.Printf(LogLevel::Error, u"%hs", kConverterMissingText);
     return result;
@@ -219,7 +220,7 @@ int CInstallMgr::InstallApplication(int row) {
     return result;
 }
 
-int CInstallMgr::ExecuteMaintenance() {
+int CInstallMgr::ExecuteMaintenance(const MaintenanceQuestion& choose) {
     CSetupLog& log = m_context.log;
     if (!CreateMsiSourceDir()) {
         log.WriteLine(LogLevel::Error, u"CInstallMgr::CreateMsiSourceDir() returned false");
@@ -245,16 +246,44 @@ int CInstallMgr::ExecuteMaintenance() {
         log.WriteLine(LogLevel::Error, u"CInstallMgr::ReadAppDataReg() returned false");
         return kMaintenanceRefused;
     }
+    const std::optional<MaintenanceChoice> choice = choose(*row);
+    if (!choice) {
+        log.WriteLine(LogLevel::Info, u"CInstallMgr::ExecuteMaintenance() cancelled by the user");
+        return kUserCancelled;
+    }
     CopyManual(*row);
-    const int result =
-        m_resources.RunMsiexecIn(m_msiSourceDir, {"/I" + win32::Utf16ToUtf8(m_guid), "/norestart"});
+    const int result = m_resources.RunMsiexecIn(
+        m_msiSourceDir, {"/I" + win32::Utf16ToUtf8(m_guid), "/norestart",
+                         *choice == MaintenanceChoice::Remove ? "REMOVE=ALL" : "REINSTALL=ALL"});
     log.Printf(LogLevel::Error, u"CResourceMgr::ExecuteMantenance() returned error:[%d]", result);
     DeleteManualCopy();
     AppDataFolders after;
     ReadAppDataReg(after);
-    if (after.appData.empty() || after.iniDir.empty() || after.msiSourceDir.empty())
+    if (after.appData.empty() || after.iniDir.empty() || after.msiSourceDir.empty()) {
         DeleteAppDataFiles(before);
+        RemovePrerequisites();
+    }
     return result;
+}
+
+void CInstallMgr::RemovePrerequisites() {
+    const std::string folder = win32::LocationPath(win32::Location::ProgramFolder);
+    struct Removal {
+        WORD id;
+        const char* file;
+        std::vector<std::string> args;
+    };
+    const Removal removals[] = {
+        {kPdfDriverPayload,
+         "/pdfdrv.exe",
+         {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/UNINSTALL", "/DIR=" + folder}},
+        {kRuntimePayload, "/net4.exe", {"/uninstall"}},
+    };
+    for (const auto& [id, file, args] : removals) {
+        const int extracted = ExtractTo(id, m_temp.Folder() + file);
+        const int result = extracted != 0 ? extracted : m_resources.RunExtracted(id, args);
+        m_context.log.Printf(LogLevel::Info, u"Remove payload %d... result:%d", id, result);
+    }
 }
 
 bool CInstallMgr::ReadAppDataReg(AppDataFolders& folders) {

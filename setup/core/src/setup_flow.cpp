@@ -23,11 +23,21 @@ bool IsProductInstalled(const std::u16string& productCode) {
     return false;
 }
 
-void RunSetup(SetupContext& context, SetupUi& ui, WORD uiLanguage) {
+namespace {
+
+// The exit status of an installer's result.
+int ExitStatusOf(int result) {
+    if (IsInstallerSuccess(result)) return kSetupSucceeded;
+    return result == kUserCancelled ? kSetupCancelled : kSetupFailed;
+}
+
+}  // namespace
+
+int RunSetup(SetupContext& context, SetupUi& ui, WORD uiLanguage) {
     const SingleInstance instance;
     if (!instance.Acquired()) {
         context.log.WriteLine(LogLevel::Info, u"another setup is running");
-        return;
+        return kSetupAlreadyRunning;
     }
     const int preselected = PreselectedRow(GetUILanguageCode(uiLanguage));
     CInstallMgr manager(context);
@@ -37,19 +47,21 @@ void RunSetup(SetupContext& context, SetupUi& ui, WORD uiLanguage) {
                               u"package cannot be read");
         ui.ShowError(LoadSetupString(IDS_SETUP_CAPTION, preselected),
                      LoadSetupString(IDS_ERROR, preselected));
-        return;
+        return kSetupFailed;
     }
     if (IsProductInstalled(manager.ProductCode())) {
-        const int result = manager.ExecuteMaintenance();
+        const int result =
+            manager.ExecuteMaintenance([&ui](int row) { return ui.ChooseMaintenance(row); });
         if (!IsInstallerSuccess(result)) {
             context.log.Printf(LogLevel::Error,
                                u"CInstallMgr::ExecuteMaintenance() returned error:[%d]", result);
         }
-        return;
+        return ExitStatusOf(result);
     }
     for (;;) {
         const auto row = ui.ChooseLanguage(preselected);
-        if (!row || ui.RunProgress(*row)) return;
+        if (!row) return kSetupCancelled;
+        if (const auto result = ui.RunProgress(*row)) return ExitStatusOf(*result);
     }
 }
 

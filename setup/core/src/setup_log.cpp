@@ -97,8 +97,7 @@ LocalTime SystemLocalTime() {
 }
 
 std::string LogFolder() {
-    // The process's private temporary folder lies in the user's one.
-    return std::filesystem::path(win32::LocationPath(win32::Location::Temp)).parent_path().string();
+    return win32::LocationPath(win32::Location::Logs);
 }
 
 std::string CSetupLog::FileName(int date) const {

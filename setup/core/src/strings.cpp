@@ -43,6 +43,23 @@ constexpr SetupString kStrings[] = {
     {IDS_MANUAL_FILE,
      {u"Orvex Tolvane Manual(English).pdf", u"Orvex Tolvane Manual(French).pdf",
       u"Orvex Tolvane Manual(Japanese).pdf", u"Orvex Tolvane Manual(Spanish).pdf"}},
+    {IDS_MAINTENANCE_HEADING,
+     {u"Orvex Tolvane is installed on this computer. Choose what to do:",
+      u"Orvex Tolvane est installé sur cet ordinateur. Choisissez une action :",
+      u"Orvexトルベインはこのコンピューターにインストールされています。操作を選択してください。",
+      u"Orvex Tolvane está instalado en este equipo. Elija qué hacer:"}},
+    {IDS_REPAIR,
+     {u"Repair: install missing or damaged files again",
+      u"Réparer : réinstaller les fichiers manquants ou endommagés",
+      u"修復: 不足または破損したファイルを再インストールします",
+      u"Reparar: volver a instalar los archivos que faltan o están dañados"}},
+    {IDS_REMOVE,
+     {u"Remove: uninstall Orvex Tolvane from this computer",
+      u"Supprimer : désinstaller Orvex Tolvane de cet ordinateur",
+      u"削除: このコンピューターからOrvexトルベインをアンインストールします",
+      u"Quitar: desinstalar Orvex Tolvane de este equipo"}},
+    {IDS_OK, {u"OK", u"OK", u"OK", u"Aceptar"}},
+    {IDS_CANCEL, {u"Cancel", u"Annuler", u"キャンセル", u"Cancelar"}},
 };
 
 // The column of a row's language in the table, -1 for a language without strings.

@@ -46,6 +46,7 @@ CListDialog::CListDialog(wxWindow* parent, int row, SequenceRun run)
     sizer->Add(body, 0, wxEXPAND);
     m_gauge = new wxGauge(this, 1001, 100);
     sizer->Add(m_gauge, 0, wxALL | wxEXPAND, 10);
+    // Hidden until the dialog shows.
     m_gauge->Hide();
     SetSizerAndFit(sizer);
     // The dialog cannot be closed, nor left with Escape, while it works.
@@ -75,9 +76,10 @@ auto CListDialog::OnDialogThread(Call call) {
 
 bool CListDialog::RunProgress() {
     wxWindowDisabler others(this);
-    Show();
+    // The bar shows with the dialog, which makes room for it.
     m_gauge->Show();
-    Layout();
+    GetSizer()->SetSizeHints(this);
+    Show();
     m_worker = std::thread([this] { m_run(*this); });
     wxGUIEventLoop loop;
     m_loop = &loop;
@@ -99,8 +101,9 @@ void CListDialog::StepAside() {
 
 bool CListDialog::AskRestart(const std::u16string& caption, const std::u16string& text) {
     return OnDialogThread([&] {
+        // No is the default: Enter does not restart the machine.
         return wxMessageBox(ToWx(text), ToWx(caption),
-                            wxYES_NO | wxICON_INFORMATION | wxSTAY_ON_TOP) == wxYES;
+                            wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION | wxSTAY_ON_TOP) == wxYES;
     });
 }
 
@@ -114,7 +117,9 @@ void CListDialog::OnInstallStep(int step) {
     for (int product = 0; product < ProgressState::kProducts; ++product) {
         wxStaticText* label = m_products[product];
         label->Enable(!m_state.Disabled(product));
-        label->SetForegroundColour(m_state.Current() == product ? *wxRED : *wxBLACK);
+        // Red for the current product; the others keep the theme's colour,
+        // which is grey while disabled.
+        label->SetForegroundColour(m_state.Current() == product ? *wxRED : wxNullColour);
         label->Refresh();
     }
 }

@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "gui/list_dialog.h"
+#include "gui/maintenance_dlg.h"
 #include "gui/setup_dlg.h"
 #include "gui/wx_text.h"
 
@@ -14,11 +15,19 @@ std::optional<int> WxSetupUi::ChooseLanguage(int preselectedRow) {
     return dialog.Language();
 }
 
-bool WxSetupUi::RunProgress(int row) {
-    CListDialog dialog(nullptr, row, [this, row](ProgressSink& sink) {
-        RunInstallSequence(m_context, row, sink);
+std::optional<int> WxSetupUi::RunProgress(int row) {
+    int result = 0;
+    CListDialog dialog(nullptr, row, [this, row, &result](ProgressSink& sink) {
+        result = RunInstallSequence(m_context, row, sink);
     });
-    return dialog.RunProgress();
+    if (!dialog.RunProgress()) return std::nullopt;
+    return result;
+}
+
+std::optional<MaintenanceChoice> WxSetupUi::ChooseMaintenance(int row) {
+    CMaintenanceDlg dialog(nullptr, row);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.Choice();
 }
 
 void WxSetupUi::ShowError(const std::u16string& caption, const std::u16string& text) {

@@ -16,6 +16,7 @@ constexpr int kInstallFailed = 1;
 struct Options {
     std::string folder;
     std::string log;
+    bool uninstall = false;
 };
 
 bool TakeValue(const std::string& arg, const char* prefix, std::string& value) {
@@ -29,11 +30,28 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
     Options options;
     for (const std::string& arg : args) {
         if (arg == "/VERYSILENT" || arg == "/SUPPRESSMSGBOXES" || arg == "/NORESTART") continue;
+        if (arg == "/UNINSTALL") {
+            options.uninstall = true;
+            continue;
+        }
         if (!TakeValue(arg, "/DIR=", options.folder) && !TakeValue(arg, "/LOG=", options.log))
             return std::nullopt;
     }
     if (options.folder.empty() || options.folder.front() != '/') return std::nullopt;
     return options;
+}
+
+constexpr std::pair<std::uint32_t, const char*> kParts[] = {{1, kPdfDriverFile},
+                                                            {2, kPdfDriverSettingsFile}};
+
+int Uninstall(const Options& options, std::ofstream& log) {
+    for (const auto& [id, name] : kParts) {
+        const std::string target = options.folder + "/" + name;
+        std::error_code ec;
+        if (fs::remove(target, ec)) log << "removed " << target << "\n";
+        if (ec) return kInstallFailed;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,11 +75,10 @@ int InstallPdfDriver(const payload::Archive& files, const std::vector<std::strin
     if (!options) return kInstallFailed;
     std::ofstream log;
     if (!options->log.empty()) log.open(options->log, std::ios::app);
+    if (options->uninstall) return Uninstall(*options, log);
     std::error_code ec;
     fs::create_directories(options->folder, ec);
-    const std::pair<std::uint32_t, const char*> parts[] = {{1, kPdfDriverFile},
-                                                           {2, kPdfDriverSettingsFile}};
-    for (const auto& [id, name] : parts) {
+    for (const auto& [id, name] : kParts) {
         const std::string target = options->folder + "/" + name;
         if (files.ExtractTo(id, target, 0755) != payload::Extracted::Ok) {
             log << "cannot install " << target << "\n";

@@ -14,6 +14,12 @@ namespace {
 
 constexpr WCHAR kMarkerKey[] = u"Software\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
 
+// The marker's key and its parents, deepest first.
+constexpr const WCHAR* kMarkerKeys[] = {
+    kMarkerKey, u"Software\\Microsoft\\NET Framework Setup\\NDP\\v4",
+    u"Software\\Microsoft\\NET Framework Setup\\NDP", u"Software\\Microsoft\\NET Framework Setup",
+    u"Software\\Microsoft"};
+
 bool ValidArguments(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "/norestart" || args[i] == "/q") continue;
@@ -39,9 +45,23 @@ bool WriteMarker() {
                           reinterpret_cast<const BYTE*>(&install), sizeof install) == ERROR_SUCCESS;
 }
 
+// Removes the host and the marker; a key that still holds another key stays,
+// and with it its parents.
+int RemoveRuntime() {
+    const std::string folder = win32::LocationPath(win32::Location::ProgramFolder);
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove(folder + "/" + kRuntimeHostFile, ec);
+    if (ec) return msi::ExitStatusOf(ERROR_INSTALL_FAILURE);
+    for (const WCHAR* key : kMarkerKeys) {
+        if (RegDeleteKeyW(HKEY_LOCAL_MACHINE, key) != ERROR_SUCCESS) break;
+    }
+    return msi::ExitStatusOf(ERROR_SUCCESS);
+}
+
 }  // namespace
 
 int InstallRuntime(const payload::Archive& files, const std::vector<std::string>& args) {
+    if (args == std::vector<std::string>{"/uninstall"}) return RemoveRuntime();
     if (!ValidArguments(args)) return msi::ExitStatusOf(ERROR_INVALID_COMMAND_LINE);
     const std::string folder = win32::LocationPath(win32::Location::ProgramFolder);
     if (folder.empty() ||

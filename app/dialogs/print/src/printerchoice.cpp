@@ -64,8 +64,9 @@ int PrinterChoiceModel::Ok() {
     m_result.maxEnclosureSheets = limit;
     m_result.unit = m_nUnit;
     m_nPrinterIndex = m_nPrinterSelection;
-    // Without target printers the combo is empty and names none.
-    if (m_printerNames.empty()) m_result.printerName.clear();
+    // The printer is the combo's text: none without a selected entry (no
+    // target printers, or the saved printer is no longer listed).
+    m_result.printerName.clear();
     if (const PRINTERINFO* chosen = FindPrinterInfo(m_nPrinterIndex)) {
         m_result.printerName = chosen->printerName;
         m_result.driverName = chosen->driverName;

@@ -42,11 +42,12 @@ bool SplitRange(std::u16string_view text, std::u16string& first, std::u16string&
 }
 
 // The print mode by composition value (rows 0 to 2) and combo position
-// (columns 0 to 7); -1 where the printer offers none. Modes keep to 0 to 4,
-// the range the print path takes.
+// (columns 0 to 7); -1 where the printer offers none. The print path hands
+// modes 1 to 4 to the controller and the others (0, 5 and 6) as its
+// default mode.
 constexpr int kNoMode = -1;
 constexpr int kPrintModes[3][8] = {
-    {0, kNoMode, 2, kNoMode, kNoMode, kNoMode, kNoMode, kNoMode},
+    {0, 5, 2, 6, kNoMode, kNoMode, kNoMode, kNoMode},
     {0, 1, 2, 3, 4, kNoMode, kNoMode, kNoMode},
     {0, 1, 2, 3, 4, 0, 0, 0},
 };

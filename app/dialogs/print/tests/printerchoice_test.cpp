@@ -102,8 +102,9 @@ TEST_F(PrinterChoice, WithoutTargetPrintersOkNamesNoPrinter) {
 }
 
 // OK with no entry selected in either combo, or a position past the lists,
-// reads no entry: the caller's printer, driver and limit stay.
-TEST_F(PrinterChoice, OkWithoutSelectedEntriesKeepsTheCallersValues) {
+// reads no entry: the printer named is the combo's empty text (a saved
+// printer no longer listed is cleared); the caller's driver and limit stay.
+TEST_F(PrinterChoice, OkWithoutSelectedEntriesClearsThePrinterAndKeepsTheRest) {
     const struct {
         std::u16string name;
         int printerPosition;  // selected before OK; -2: left as opened
@@ -122,7 +123,7 @@ TEST_F(PrinterChoice, OkWithoutSelectedEntriesKeepsTheCallersValues) {
         if (c.sheetPosition != -2) model.SelectSheetLimit(c.sheetPosition);
         ASSERT_EQ(model.Ok(), 0);
         EXPECT_EQ(model.GetPrinterIndex(), -1);
-        EXPECT_EQ(model.GetResult().printerName, c.name);
+        EXPECT_EQ(model.GetResult().printerName, u"");
         EXPECT_EQ(model.GetResult().driverName, u"Old Driver");
         EXPECT_EQ(model.GetResult().maxEnclosureSheets, c.sheets);
     }

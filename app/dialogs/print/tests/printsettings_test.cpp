@@ -154,13 +154,13 @@ TEST(MailRange, EditKeepsDigitsAndDashesOnly) {
     }
 }
 
-TEST(PrintMode, PositionAndCompositionWithinTheModesThePrintPathTakes) {
+TEST(PrintMode, PositionAndCompositionGiveTheModeOfTheTable) {
     const struct {
         int composition;
         int position;
         std::optional<int> mode;
     } cases[] = {
-        {0, 0, 0}, {0, 1, {}}, {0, 2, 2},  {0, 3, {}},  {0, 4, {}},
+        {0, 0, 0}, {0, 1, 5},  {0, 2, 2},  {0, 3, 6},   {0, 4, {}},
         {1, 1, 1}, {1, 4, 4},  {1, 5, {}}, {2, 4, 4},   {2, 5, 0},
         {2, 7, 0}, {2, 8, {}}, {3, 0, {}}, {-1, 0, {}}, {1, -1, {}},
     };
@@ -229,7 +229,8 @@ TEST_F(PrintSettings, OkTakesThePrintModeOfThePrintersComposition) {
         int mode;
     } cases[] = {
         {1, true, 3, OkStep::Close, 0, 3},       {0, true, 2, OkStep::Close, 0, 2},
-        {0, true, 1, OkStep::Refuse, 10017, 2},  {2, true, 6, OkStep::Close, 0, 0},
+        {0, true, 1, OkStep::Close, 0, 5},       {0, true, 4, OkStep::Refuse, 10017, 5},
+        {0, true, 3, OkStep::Close, 0, 6},       {2, true, 6, OkStep::Close, 0, 0},
         {1, false, 0, OkStep::Refuse, 10017, 0},
     };
     for (const auto& c : cases) {

@@ -31,6 +31,7 @@
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "frame/formimagepreview.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "views/mainview.h"
@@ -286,9 +287,10 @@ private:
             };
         }
         bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
-            dialogs::BlankPagePreview preview;
+            shell::FormImagePreview preview(m_owner.m_doc);
             dialogs::CSelectEnvBackGroundImageDlg dialog(model, preview);
             if (!dialog.Create(&m_frame)) return false;
+            preview.Attach(dialog);
             return dialog.ShowModal() == IDOK;
         }
         void EnterEditMode(int mode) override { m_frame.m_content.editMode = mode; }

@@ -21,6 +21,7 @@ enum class Location {
     Temp,             // this process's private 0700 temporary folder
     Documents,        // the user's documents folder (XDG documents folder)
     Cache,            // the user's cache folder (XDG cache folder)
+    Logs,             // logs kept across reboots (XDG state folder)
 };
 
 // UTF-8 path of a location. Folders are created on first use (the parent

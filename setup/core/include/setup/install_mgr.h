@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "setup/context.h"
@@ -15,6 +16,10 @@ namespace setup {
 
 // Asks whether to restart now (caption, text); true for yes.
 using RestartQuestion = std::function<bool(const std::u16string&, const std::u16string&)>;
+
+enum class MaintenanceChoice { Repair, Remove };
+// Asks which maintenance to run, in the language of a row; nothing for Cancel.
+using MaintenanceQuestion = std::function<std::optional<MaintenanceChoice>(int row)>;
 
 class CInstallMgr {
 public:
@@ -30,12 +35,15 @@ public:
 
     // kRuntimePresent, a start failure (results.h) or the installer's exit code.
     int InstallDotNet(int row);
-    // A start failure or the installer's exit code; sets the restart flag on 0.
+    // A start failure or the installer's exit code; the restart flag is set
+    // only when the installer asks for a restart (3010, 1641).
     int InstallPdfDriver();
     // A start failure or msiexec's exit code; 3010 and 1641 set the restart flag.
     int InstallApplication(int row);
-    // kMaintenanceRefused, kFolderFailed, a start failure or msiexec's exit code.
-    int ExecuteMaintenance();
+    // kMaintenanceRefused, kFolderFailed, kUserCancelled when the question
+    // is cancelled, a start failure or msiexec's exit code. After a removal
+    // the runtime and the PDF driver are removed too.
+    int ExecuteMaintenance(const MaintenanceQuestion& choose);
     // Asks and restarts when the restart flag is set.
     void PromptRestart(int row, const RestartQuestion& ask);
     void RemoveMsiSourceDir();
@@ -55,6 +63,7 @@ private:
     void DeleteManualCopy();
     static bool ReadAppDataReg(AppDataFolders& folders);
     static void DeleteAppDataFiles(const AppDataFolders& folders);
+    void RemovePrerequisites();
 
     SetupContext& m_context;
     bool m_restart = false;

@@ -60,7 +60,7 @@ private:
     bool m_debugSuppressed = true;
 };
 
-// The user's temporary folder, where the log is kept.
+// Where the log is kept: a folder that outlives a reboot (win32 Location::Logs).
 std::string LogFolder();
 
 }  // namespace setup

@@ -1,5 +1,6 @@
-// One setup at a time per machine root: a lock on a file in the common
-// application-data folder, held while the object lives.
+// One setup at a time per machine root: an abstract local socket named
+// after the root's common application-data folder, bound while the object
+// lives; it leaves no file behind.
 #pragma once
 
 #include "win32/unique_fd.h"

@@ -11,7 +11,8 @@ public:
     explicit WxSetupUi(SetupContext& context) : m_context(context) {}
 
     std::optional<int> ChooseLanguage(int preselectedRow) override;
-    bool RunProgress(int row) override;
+    std::optional<int> RunProgress(int row) override;
+    std::optional<MaintenanceChoice> ChooseMaintenance(int row) override;
     void ShowError(const std::u16string& caption, const std::u16string& text) override;
 
 private:

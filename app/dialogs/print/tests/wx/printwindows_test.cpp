@@ -13,15 +13,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dialogs/maildialogs.h"
 #include "dialogs/printsetdialog.h"
+#include "dialogs/printsettings.h"
 #include "dialogs/propertiesdialog.h"
 #include "docfakes.h"
+#include "document/appresources.h"
 #include "piececore/printattribute.h"
+#include "win32/text.h"
 #include "windowtest.h"
 
 namespace {
@@ -379,6 +383,36 @@ TEST_F(MailWindows, SelectionOkWithoutFlaggedMailIsRefused) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(mails, (std::vector<int>{9, 1, 2, 3, 5}));
+}
+
+// The messages of a refused mail choice say what the user is to do, in
+// both languages: 141 asks for a mail, and every example of a range that
+// 167 gives is one the range box takes.
+TEST_F(MailWindows, TheRefusalMessagesSayWhatTheDialogsTake) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        std::optional<windowtest::Japanese> language;
+        if (japanese) language.emplace();
+        const std::u16string noMail = fennoc::LoadAppString(dialogs::ERR_NO_MAIL_SELECTED);
+        EXPECT_NE(noMail.find(japanese ? u"郵便物" : u"mail"), std::u16string::npos)
+            << win32::Utf16ToUtf8(noMail);
+        const std::u16string range = fennoc::LoadAppString(dialogs::ERR_MAIL_NUMBER);
+        int examples = 0;
+        for (std::size_t at = 0; at < range.size();) {
+            const std::size_t start = range.find_first_of(u"0123456789", at);
+            if (start == std::u16string::npos) break;
+            const std::size_t end = range.find_first_not_of(u"0123456789,-", start);
+            std::u16string example = range.substr(start, end - start);
+            // A comma after an example ends the sentence's clause.
+            while (example.back() == u',') example.pop_back();
+            std::vector<int> mails;
+            EXPECT_EQ(dialogs::AppendMailRange(example, 12, mails), 0)
+                << win32::Utf16ToUtf8(example);
+            ++examples;
+            at = end;
+        }
+        EXPECT_GT(examples, 0) << win32::Utf16ToUtf8(range);
+    }
 }
 
 TEST_F(MailWindows, AFilterOnAColumnShowsTheRowsOfTheTickedValues) {
