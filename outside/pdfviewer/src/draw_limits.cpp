@@ -40,7 +40,7 @@ void CheckPicture(int page, QPDFObjectHandle picture) {
                   std::to_string(static_cast<long long>(height)) +
                   " pixels; a picture may have at most " +
                   std::to_string(DrawLimits::kMaxPictureSide) + " pixels a side and " +
-                  std::to_string(DrawLimits::kMaxPictureBytes / (1024 * 1024)) +
+                  std::to_string(DrawLimits::kMaxPictureBytes / (1024LL * 1024)) +
                   " MB. The page is not drawn.");
     }
     // The masks of a picture are pictures drawn with it.
@@ -49,7 +49,7 @@ void CheckPicture(int page, QPDFObjectHandle picture) {
 }
 
 // The pictures placed by a page or a form, and by the forms they place.
-void CheckPlaced(int page, QPDFObjectHandle pageOrForm) {
+void CheckPlaced(int page, const QPDFObjectHandle& pageOrForm) {
     QPDFPageObjectHelper(pageOrForm)
         .forEachImage(true, [page](QPDFObjectHandle& picture, QPDFObjectHandle&,
                                    const std::string&) { CheckPicture(page, picture); });

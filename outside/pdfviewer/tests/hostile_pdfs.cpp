@@ -40,6 +40,9 @@ std::string Picture(long long width, long long height, const std::string& more) 
 const std::string kCatalogue = "<< /Type /Catalog /Pages 2 0 R >>";
 const std::string kPages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
 const std::string kDraw = "q 612 0 0 792 0 0 cm /P Do Q";
+// An annotation over the page whose look is object 6.
+const std::string kAnnotation =
+    "<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /F 4 /AP << /N 6 0 R >> >>";
 
 }  // namespace
 
@@ -72,9 +75,7 @@ void WritePictureClaiming(const std::filesystem::path& path, long long width, lo
                        Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
                               "/Resources << /XObject << /P 8 0 R >> >>",
                               kDraw),
-                       "<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /F 4 "
-                       "/AP << /N 6 0 R >> >>",
-                       Picture(width, height, "")});
+                       kAnnotation, Picture(width, height, "")});
             break;
     }
 }
