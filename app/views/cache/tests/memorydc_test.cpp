@@ -133,7 +133,7 @@ TEST(MemoryDcCopy, NothingIsCopiedBeforeTheDcIsCreated) {
 TEST(MemoryDcOnAFullDisk, KeepsItsPixelsInMemory) {
     testsupport::TempDir temp;
     const std::filesystem::path small = temp.path() / "small";
-    const testsupport::SmallFolder full(small, 64 * 1024);
+    const testsupport::SmallFolder full(small, std::size_t{64} * 1024);
     CPageBufferFolder folder(small.string());
     CFileMappedMemDc buffer(&folder);
     const SIZE size{600, 400};  // about 1 MB of pixels
