@@ -77,7 +77,8 @@ int GetErrorMessageId(int category, int code) {
         case 3:
             return code == 151 ? 10007 : code == 152 ? 10003 : -1;
         case 5:
-            return code == 57474 ? 10007 : IDS_UNKNOWN_ERROR;
+            // A password-protected document; a page or picture too large to draw.
+            return code == 57474 ? 10007 : code == 12 ? 10031 : IDS_UNKNOWN_ERROR;
         case 6:
             return SystemErrorMessage(code);
         case 7:

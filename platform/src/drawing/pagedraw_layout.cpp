@@ -1,6 +1,6 @@
 // The form layout: the pasted piece of one region's form image at its place
-// on the envelope sheet, cut from page 1 rendered into a bitmap and stretched
-// (or turned by 180 degrees) onto the device context.
+// on the envelope sheet, cut from page 1 (only that part rendered into a
+// bitmap) and stretched (or turned by 180 degrees) onto the device context.
 #include "base/errorstate.h"
 #include "drawing/piece_blit.h"
 #include "envelope/sheet_geometry.h"
@@ -48,12 +48,23 @@ bool LayOutPiece(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, REGIO
 
 }  // namespace
 
-bool PdfDocumentWrapper::DrawWholePage(int page, HDC dc, float zoom, bool printing) {
-    drawPage(page, dc, POINT{0, 0}, zoom, true, printing);
+bool PdfDocumentWrapper::PastePiece(HDC dc, const Piece& piece, float zoom, SIZE pageSize,
+                                    bool printing) {
+    const RECT part = PieceSource(piece, zoom, pageSize.cx, pageSize.cy);
+    const PageBitmap bitmap(dc, part.right - part.left, part.bottom - part.top);
+    if (!bitmap.HasBitmap()) {
+        SetLastPlatformError(ERRCAT_PDFVIEWER,
+                             static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::TooLarge));
+        return false;
+    }
+    drawPage(1, bitmap.dc(), POINT{-part.left, -part.top}, zoom, true, printing);
     const std::optional<std::uint16_t> fatal = DrainViewerErrors();
-    if (!fatal) return true;
-    SetLastPlatformError(ERRCAT_PDFVIEWER, *fatal);
-    return false;
+    if (fatal) {
+        SetLastPlatformError(ERRCAT_PDFVIEWER, *fatal);
+        return false;
+    }
+    BlitPiece(dc, bitmap.dc(), POINT{part.left, part.top}, piece, zoom);
+    return true;
 }
 
 }  // namespace piececore
@@ -76,13 +87,9 @@ bool DrawFormLayout(PackageHandle /*handle*/, HDC dc, double zoom, int /*page*/,
                      pasteRect, piece)) {
         return false;
     }
-    const PageBitmap bitmap(dc, TruncateToInt(TWIPTOPIXEL96(width, true) * zoom),
-                            TruncateToInt(TWIPTOPIXEL96(height, true) * zoom));
-    if (!pdf.document->DrawWholePage(1, bitmap.dc(), static_cast<float>(zoom), false)) {
-        return false;
-    }
-    BlitPiece(dc, bitmap.dc(), piece, zoom);
-    return true;
+    const SIZE pageSize{TruncateToInt(TWIPTOPIXEL96(width, true) * zoom),
+                        TruncateToInt(TWIPTOPIXEL96(height, true) * zoom)};
+    return pdf.document->PastePiece(dc, piece, static_cast<float>(zoom), pageSize, false);
 }
 
 }  // extern "C"

@@ -18,6 +18,7 @@ int TruncateToInt(double value) {
 
 PageBitmap::PageBitmap(HDC dc, int width, int height) : m_dc(CreateCompatibleDC(dc)) {
     if (m_dc == nullptr || width <= 0 || height <= 0) return;
+    if (4.0 * width * height > kMaxBytes) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -39,10 +40,24 @@ PageBitmap::~PageBitmap() {
     if (m_dc != nullptr) DeleteDC(m_dc);
 }
 
-void BlitPiece(HDC dc, HDC page, const Piece& piece, double zoom) {
+RECT PieceSource(const Piece& piece, double zoom, int pageWidth, int pageHeight) {
+    constexpr int kMargin = 2;
+    const int left = TruncateToInt(piece.cut.x * zoom + 0.5);
+    const int top = TruncateToInt(piece.cut.y * zoom + 0.5);
+    const int right = TruncateToInt(left + piece.cut.width * zoom + 0.5);
+    const int bottom = TruncateToInt(top + piece.cut.height * zoom + 0.5);
+    RECT part{std::max(0, std::min(left, right) - kMargin),
+              std::max(0, std::min(top, bottom) - kMargin),
+              std::min(pageWidth, std::max(left, right) + kMargin),
+              std::min(pageHeight, std::max(top, bottom) + kMargin)};
+    if (part.right <= part.left || part.bottom <= part.top) return RECT{0, 0, 1, 1};
+    return part;
+}
+
+void BlitPiece(HDC dc, HDC part, POINT partOrigin, const Piece& piece, double zoom) {
     SetStretchBltMode(dc, HALFTONE);
-    const int srcX = TruncateToInt(piece.cut.x * zoom + 0.5);
-    const int srcY = TruncateToInt(piece.cut.y * zoom + 0.5);
+    const int srcX = TruncateToInt(piece.cut.x * zoom + 0.5) - partOrigin.x;
+    const int srcY = TruncateToInt(piece.cut.y * zoom + 0.5) - partOrigin.y;
     const int srcWidth = TruncateToInt(piece.cut.width * zoom + 0.5);
     const int srcHeight = TruncateToInt(piece.cut.height * zoom + 0.5);
     const double x = piece.at.x;
@@ -51,7 +66,7 @@ void BlitPiece(HDC dc, HDC page, const Piece& piece, double zoom) {
     const double h = piece.pasted.height;
     if (!piece.upsideDown) {
         StretchBlt(dc, TruncateToInt(x * zoom + 0.5), TruncateToInt(y * zoom + 0.5),
-                   TruncateToInt(w * zoom + 0.5), TruncateToInt(h * zoom + 0.5), page, srcX, srcY,
+                   TruncateToInt(w * zoom + 0.5), TruncateToInt(h * zoom + 0.5), part, srcX, srcY,
                    srcWidth, srcHeight, SRCCOPY);
         return;
     }
@@ -61,7 +76,7 @@ void BlitPiece(HDC dc, HDC page, const Piece& piece, double zoom) {
         {TruncateToInt(x * zoom - 0.5), TruncateToInt((y + h) * zoom - 0.5)},
         {TruncateToInt((x + w) * zoom - 0.5), TruncateToInt(y * zoom - 0.5)},
     };
-    PlgBlt(dc, corners, page, srcX, srcY, srcWidth, srcHeight, nullptr, 0, 0);
+    PlgBlt(dc, corners, part, srcX, srcY, srcWidth, srcHeight, nullptr, 0, 0);
 }
 
 }  // namespace piececore

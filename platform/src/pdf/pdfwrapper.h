@@ -13,6 +13,8 @@
 
 namespace piececore {
 
+struct Piece;
+
 class PdfDocumentWrapper : public AvsViewerSDK::PDFDocument {
 public:
     // Ready to open: ten pages kept loaded; the file is read as it is needed.
@@ -39,10 +41,12 @@ public:
     bool DrawPdfPage(int page, double turnAngle, HDC dc, const POINT* origin, double boxWidth,
                      double boxHeight, bool halfTurn, bool enlarge, float zoom, int keepTurn,
                      bool extraHalfTurn);
-    // Draws page (from 1) as it is turned, on white paper, at the top-left
-    // corner of dc, scaled by zoom; printing draws it as for print. False
-    // with (5, viewer code) on a fatal viewer error.
-    bool DrawWholePage(int page, HDC dc, float zoom, bool printing);
+    // Pastes the piece of page 1, as it is turned, on white paper, scaled by
+    // zoom (a page of pageSize pixels), onto dc: only the part that the cut
+    // takes is drawn. printing draws it as for print. False with (5, viewer
+    // code) on a fatal viewer error, and with (5, too large) when that part
+    // needs a bitmap beyond the limit.
+    bool PastePiece(HDC dc, const Piece& piece, float zoom, SIZE pageSize, bool printing);
 
 private:
     // Takes every error out of the viewer's queue, keeping the last message;

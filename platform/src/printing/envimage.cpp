@@ -177,11 +177,9 @@ int ComposeEnvImage(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, RE
         return 0;
     }
     // Page 1 at its natural size at dc's resolution.
-    const PageBitmap bitmap(dc, TruncateToInt(scale.x * TWIPTOPIXEL96(width, false)),
-                            TruncateToInt(scale.y * TWIPTOPIXEL96(height, false)));
-    if (!pdf.document->DrawWholePage(1, bitmap.dc(), 1.0F, true)) return 0;
-    BlitPiece(dc, bitmap.dc(), piece, 1.0);
-    return 1;
+    const SIZE pageSize{TruncateToInt(scale.x * TWIPTOPIXEL96(width, false)),
+                        TruncateToInt(scale.y * TWIPTOPIXEL96(height, false))};
+    return pdf.document->PastePiece(dc, piece, 1.0F, pageSize, true) ? 1 : 0;
 }
 
 }  // extern "C"

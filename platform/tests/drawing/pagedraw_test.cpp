@@ -3,6 +3,7 @@
 // checked on their pixels. Every PDF is a halves page (left red, right blue),
 // so the pixels show where a page went and how it was turned.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cmath>
@@ -415,6 +416,45 @@ TEST_F(PageDrawTest, FormLayoutPlacesAndTurnsThePiece) {
         for (Probe& p : probes) p = {scaled(p.x), scaled(p.y), p.ink};
         ExpectProbes(canvas.dib, probes);
     }
+}
+
+// The peak of memory this process has held, in bytes.
+long PeakBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// A form image of the largest page the format allows, at 170 % and 200 %:
+// only the cut piece is drawn (the whole page took 4 GB at 170 % and came
+// out blank at 200 %), and a cut that needs a bitmap beyond the limit is
+// refused.
+TEST_F(PageDrawTest, FormLayoutDrawsOnlyTheCutOfALargePage) {
+    AddFormImage(REGIONTYPE_BACK, AddSource(u"pdf_large", 14400, 14400));
+    const DBLRECT paste{0, 0, 100, 50};
+    const double k = piececore_test::DisplayScale();
+    const long before = PeakBytes();
+    for (const double zoom : {1.7, 2.0}) {
+        SCOPED_TRACE(zoom);
+        Canvas canvas(static_cast<int>(900 * k), static_cast<int>(500 * k),
+                      piececore_test::TestDisplayDpi());
+        EXPECT_TRUE(DrawFormLayout(nullptr, canvas.dib.dc(), zoom, 0,
+                                   PAPERSIZETYPE_ENVELOPE_233X296, ORIENTATION_PORTRAIT,
+                                   REGIONTYPE_BACK, REGIONTYPE_BACK, PERFORATION_0,
+                                   DBLRECT{0, 0, 192, 96}, {0, 0}, paste, PASTINGTYPE_2, nullptr));
+        EXPECT_EQ(TakeError(), kNoError);
+        // Centre of the back panel (400.63, 185.67).
+        ExpectProbes(canvas.dib, {{static_cast<int>(400.63 * zoom * k),
+                                   static_cast<int>(185.67 * zoom * k), Ink::Red}});
+        // The whole page as the cut.
+        EXPECT_FALSE(
+            DrawFormLayout(nullptr, canvas.dib.dc(), zoom, 0, PAPERSIZETYPE_ENVELOPE_233X296,
+                           ORIENTATION_PORTRAIT, REGIONTYPE_BACK, REGIONTYPE_BACK, PERFORATION_0,
+                           DBLRECT{0, 0, 19200, 19200}, {0, 0}, paste, PASTINGTYPE_2, nullptr));
+        EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_PDFVIEWER,
+                                         static_cast<long>(AvsViewerSDK::ErrorCode::TooLarge)));
+    }
+    EXPECT_LT(PeakBytes() - before, 256L << 20);
 }
 
 TEST_F(PageDrawTest, FormLayoutFailures) {

@@ -138,7 +138,9 @@ std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateBufferFile(LONG width, LON
     auto map = std::make_unique<CFileMemMap>(std::move(file), m_path + "/" + name, *size);
     const PAGEBUFFERFILEHEADER header = MakePageBufferFileHeader(width, height);
     const int fd = map->Descriptor();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, *size) != 0 ||
+    // The blocks are reserved, not only counted: drawing into a mapped file
+    // whose blocks the disk cannot give ends the process.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::posix_fallocate(fd, 0, *size) != 0 ||
         ::pwrite(fd, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
         return nullptr;  // the file goes with the map
     }

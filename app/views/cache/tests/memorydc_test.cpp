@@ -7,6 +7,7 @@
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "testsupport/dib.h"
+#include "testsupport/smallfolder.h"
 #include "testsupport/tempdir.h"
 #include "views/memorydc.h"
 #include "views/pagebufferfile.h"
@@ -124,6 +125,26 @@ TEST(MemoryDcCopy, NothingIsCopiedBeforeTheDcIsCreated) {
     never.DrawRotated(target.dc(), &dst, true, 45);
     never.DrawTransparent(target.dc(), &dst, kMagenta);
     EXPECT_EQ(target.At(2, 2), kGrey);
+}
+
+// A buffer folder on a full disk: the buffer keeps its pixels in memory
+// (drawing into a file sized but not reserved used to end the process
+// with SIGBUS).
+TEST(MemoryDcOnAFullDisk, KeepsItsPixelsInMemory) {
+    testsupport::TempDir temp;
+    const std::filesystem::path small = temp.path() / "small";
+    const testsupport::SmallFolder full(small, std::size_t{64} * 1024);
+    CPageBufferFolder folder(small.string());
+    CFileMappedMemDc buffer(&folder);
+    const SIZE size{600, 400};  // about 1 MB of pixels
+    buffer.Create(nullptr, &size);
+    ASSERT_TRUE(buffer.IsCreated()) << full.Kind();
+    EXPECT_FALSE(buffer.HasFile()) << full.Kind();
+    Fill(buffer.GetSafeHdc(), {0, 0, 600, 400}, kBlue);
+    gditest::Dib target(600, 400);
+    const RECT whole{0, 0, 600, 400};
+    buffer.Draw(target.dc(), &whole, false, false, nullptr);
+    EXPECT_EQ(target.At(599, 399), kBlue);
 }
 
 }  // namespace

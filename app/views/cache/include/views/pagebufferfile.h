@@ -85,7 +85,8 @@ public:
     // links and subfolders stay. The number deleted.
     int DeleteStaleFiles();
     // A new buffer file of a width x height bitmap with its headers, locked;
-    // null when the size is refused or the file cannot be made.
+    // null when the size is refused or the file cannot be made, or its
+    // blocks reserved (a full disk).
     std::unique_ptr<CFileMemMap> CreateBufferFile(LONG width, LONG height);
 
 private:

@@ -1,0 +1,90 @@
+#include "hostile_pdfs.h"
+
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "testsupport/tempdir.h"
+
+namespace pdfviewertest {
+namespace {
+
+// A file of the objects 1, 2, ...; object 1 is the catalogue.
+void WriteObjects(const std::filesystem::path& path, const std::vector<std::string>& objects) {
+    std::string file = "%PDF-1.4\n";
+    std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", file.size());
+        table += entry;
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t tableAt = file.size();
+    file += table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+            " /Root 1 0 R >>\nstartxref\n" + std::to_string(tableAt) + "\n%%EOF\n";
+    testsupport::WriteFile(path, file);
+}
+
+std::string Stream(const std::string& dictionary, const std::string& data) {
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
+std::string Picture(long long width, long long height, const std::string& more) {
+    return Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                      std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8" +
+                      more,
+                  "\x80\x80\x80\x80");
+}
+
+const std::string kCatalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+const std::string kPages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+const std::string kDraw = "q 612 0 0 792 0 0 cm /P Do Q";
+// An annotation over the page whose look is object 6.
+const std::string kAnnotation =
+    "<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /F 4 /AP << /N 6 0 R >> >>";
+
+}  // namespace
+
+void WritePictureClaiming(const std::filesystem::path& path, long long width, long long height,
+                          PictureAt at) {
+    // Object 4 is what the page places as /P; object 5 its content.
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /P 4 0 "
+        "R >> >> /Contents 5 0 R";
+    const std::string content = Stream("", kDraw);
+    switch (at) {
+        case PictureAt::Page:
+            WriteObjects(path,
+                         {kCatalogue, kPages, page + " >>", Picture(width, height, ""), content});
+            break;
+        case PictureAt::SoftMask:
+            WriteObjects(path, {kCatalogue, kPages, page + " >>", Picture(1, 1, " /SMask 6 0 R"),
+                                content, Picture(width, height, "")});
+            break;
+        case PictureAt::Form:
+            WriteObjects(path, {kCatalogue, kPages, page + " >>",
+                                Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] "
+                                       "/Resources << /XObject << /P 6 0 R >> >>",
+                                       "/P Do"),
+                                content, Picture(width, height, "")});
+            break;
+        case PictureAt::Annotation:
+            WriteObjects(
+                path, {kCatalogue, kPages, page + " /Annots [7 0 R] >>", Picture(1, 1, ""), content,
+                       Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                              "/Resources << /XObject << /P 8 0 R >> >>",
+                              kDraw),
+                       kAnnotation, Picture(width, height, "")});
+            break;
+    }
+}
+
+void WritePageOf(const std::filesystem::path& path, double width, double height) {
+    WriteObjects(path, {kCatalogue, kPages,
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) +
+                            " " + std::to_string(height) + "] /Contents 4 0 R >>",
+                        Stream("", "0 0 1 1 re f")});
+}
+
+}  // namespace pdfviewertest
