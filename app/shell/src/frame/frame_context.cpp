@@ -103,7 +103,9 @@ void CMainFrame::ApplyMarkAttributes(const std::vector<MarkAttribute>& attribute
 
 void CMainFrame::OnContextCommand(wxCommandEvent& event) {
     event.Skip();
-    if (m_pMainView == nullptr) return;
+    // The elements change only selected marks; values the ribbon shows for
+    // no selection change nothing.
+    if (m_pMainView == nullptr || !m_pMainView->Core().HasMarkSelection()) return;
     const int id = event.GetId();
     const long value = event.GetExtraLong();
     const wxString text = event.GetString();

@@ -57,7 +57,7 @@ constexpr CommandRow kTable[] = {
     {ID_IMPORT_ENVELOPE, "import envelopes", H::Frame, R::Import, K::Ribbon,
      CATEGORY_ENVELOPE_PAGES},
     {ID_IMPORT_FORM_IMAGE, "import form image", H::Frame, R::Import, K::Ribbon,
-     CATEGORY_ENVELOPE_PAGES},
+     CATEGORY_ADDRESS_LIST},
     {ID_IMPORT_ADDRESS_LIST, "import address list", H::Frame, R::Import, K::Ribbon,
      CATEGORY_ADDRESS_LIST},
     {ID_EDIT_FRONT, "front panel", H::Frame, R::AddressArea, K::Ribbon, CATEGORY_ADDRESS_LIST},

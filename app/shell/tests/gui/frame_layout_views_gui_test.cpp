@@ -176,7 +176,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
 
     // The view's mouse tools are the frame's: the rectangle tool under the
     // cross on a panel.
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     EXPECT_EQ(tools.currentTool, kRectToolId);
     EXPECT_TRUE(tools.cursor.cross);
     Settle();
@@ -192,7 +192,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);
     windowtest::SaveScreenshot(*frame, "layout-views-front");
 
-    RibbonCommand(*frame, commands::ID_EDIT_WHOLE_SHEET);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_WHOLE_SHEET);
     EXPECT_EQ(tools.currentTool, kSelectToolId);
     Settle();
     EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
@@ -247,7 +247,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
     ASSERT_NE(untouched, 2);
     document->SetModifiedFlag(FALSE);
 
-    RibbonCommand(*frame, kTray2);
+    framedriver::SendCommandWithoutElement(*frame, kTray2);
     Settle();
     EXPECT_EQ(trayOf(1), 2);
     EXPECT_EQ(trayOf(3), 2);
@@ -284,7 +284,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
 // The context category showed a mark that reaches past the panel's left
 // edge as if it lay inside.
 TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -308,7 +308,7 @@ TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
 // A prefix typed used to reach no view; with the view reached but not its
 // box, the view's timer cleared the mark's prefix instead.
 TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory) {
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -371,7 +371,7 @@ void PickFromList(CMainFrame& frame, int id, int row) {
 // Each element of the context category changes the selected address block:
 // the value reaches the mark, and the document is marked changed.
 TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
