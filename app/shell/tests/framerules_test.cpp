@@ -1,9 +1,11 @@
 // The frame's zoom commands and the update rules of its commands, as tables.
 #include "fennocshell/framerules.h"
+#include "fennocshell/commandtable.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "fennocshell/pagenumber.h"
@@ -151,6 +153,24 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
     }
     EXPECT_FALSE(FrameCommandState(57600, Ready()).has_value());
     EXPECT_FALSE(FrameCommandState(40041, Ready()).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandTable, EachCommandOnceWithAPlaceToReachIt) {
+    std::set<int> seen;
+    for (const shell::CommandRow& row : shell::CommandTable()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(seen.insert(row.id).second) << row.id << " twice";
+        EXPECT_EQ(shell::FindCommand(row.id), &row);
+        // Only a command the rule always disables may go without an element.
+        if (row.reach == shell::ReachKind::Disabled) {
+            EXPECT_EQ(row.rule, shell::CommandRule::Never) << row.id;
+        }
+    }
+    EXPECT_EQ(shell::FindCommand(1), nullptr);
 }
 
 }  // namespace

@@ -45,20 +45,7 @@ namespace {
 using shell::flow::FlowCaller;
 using shell::flow::FlowEntry;
 
-// Ribbon commands of the frame's file and import commands.
-constexpr int ID_FILE_NEW = 57600;
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE = 57603;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_TRAY_SETTINGS = 32957;
-constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
-constexpr int ID_IMPORT_ENCLOSURE = 32945;
-constexpr int ID_IMPORT_ENVELOPE = 1118;
-constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
-constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
-constexpr int ID_IMPORT_FORM_IMAGE = 32948;
-constexpr int ID_FILE_PRINT = 57607;
+using namespace commands;
 
 constexpr UINT IDS_OPEN_TITLE = 57601;
 constexpr UINT IDS_ADDRESS_FILTER = 1207;

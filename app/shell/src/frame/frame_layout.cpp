@@ -27,6 +27,7 @@
 #include "frame/inputmethod.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
+#include "frame/ribbonpictures.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ namespace ribbon = shell::ribbon;
 
 constexpr int kMailNumberTimer = 12;
 constexpr int kMailNumberDelay = 1000;  // ms
-constexpr int ID_BOLD = 32880;
-constexpr int ID_ITALIC = 32881;
-constexpr int ID_UNDERLINE = 32882;
+using commands::ID_CONTEXT_BOLD;
+using commands::ID_CONTEXT_ITALIC;
+using commands::ID_CONTEXT_UNDERLINE;
 
 // The commands bound here.
 constexpr int kCommands[] = {
@@ -71,22 +72,16 @@ constexpr std::pair<int, int> kEditModeButtons[] = {
     {commands::ID_EDIT_BACK, EDITMODE_BACK},
     {commands::ID_EDIT_WHOLE_SHEET, EDITMODE_WHOLE_SHEET}};
 
-// The edit-mode buttons and their pictures.
-constexpr std::pair<int, const char*> kEditModeArt[] = {
-    {commands::ID_EDIT_FRONT, wxART_FIND},
-    {commands::ID_EDIT_BACK, wxART_GO_BACK},
-    {commands::ID_EDIT_WHOLE_SHEET, wxART_FULL_SCREEN}};
-
 // The button made a checkable one in its place: the ribbon resource holds
 // plain buttons only.
-void MakeCheckable(CFennocRibbonBar& ribbon, int id, const wxArtID& art) {
+void MakeCheckable(CFennocRibbonBar& ribbon, int id) {
     wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
     if (bar == nullptr) return;
     for (std::size_t i = 0; i < bar->GetButtonCount(); ++i) {
         if (bar->GetItemId(bar->GetItem(i)) != id) continue;
         bar->DeleteButton(id);
         bar->InsertToggleButton(i, id, shell::AppString(static_cast<UINT>(id)),
-                                wxArtProvider::GetBitmap(art, wxART_TOOLBAR));
+                                shell::RibbonPicture(id, shell::kRibbonPictureSide));
         bar->Realize();
         return;
     }
@@ -288,8 +283,8 @@ public:
         ShowColour(root, commands::ID_CONTEXT_FILL_COLOUR, values.fillColour);
         ShowColour(root, commands::ID_CONTEXT_LINE_COLOUR, values.lineColour);
         for (const auto& [id, on] :
-             {std::pair{ID_BOLD, values.bold}, std::pair{ID_ITALIC, values.italic},
-              std::pair{ID_UNDERLINE, values.underline}}) {
+             {std::pair{ID_CONTEXT_BOLD, values.bold}, std::pair{ID_CONTEXT_ITALIC, values.italic},
+              std::pair{ID_CONTEXT_UNDERLINE, values.underline}}) {
             if (wxRibbonButtonBar* bar = Ribbon().FindButtonBar(id)) bar->ToggleButton(id, on);
         }
         SelectItem(root, commands::ID_CONTEXT_ALIGNMENT, values.alignment);
@@ -319,7 +314,7 @@ private:
 
 void CMainFrame::BindLayoutCommands() {
     m_layoutWindows = std::make_shared<LayoutWindows>(*this);
-    for (const auto& [id, art] : kEditModeArt) MakeCheckable(*m_wndRibbonBar, id, art);
+    for (const auto& [id, mode] : kEditModeButtons) MakeCheckable(*m_wndRibbonBar, id);
     const auto command = [this](wxCommandEvent& event) { OnLayoutCommand(event.GetId()); };
     for (const int id : kCommands) {
         Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, command, id);
@@ -341,6 +336,13 @@ void CMainFrame::BindAffixBoxes() {
         for (wxComboBox* box : ComboBoxes(this, id)) {
             shell::WatchComposition(*box,
                                     [this](bool composing) { m_content.imeComposing = composing; });
+            // A text chosen from the list reaches the marks as typing does.
+            box->Bind(wxEVT_COMBOBOX, [this, box, prefix = prefix](wxCommandEvent& event) {
+                event.Skip();
+                if (m_pMainView != nullptr) {
+                    m_pMainView->SetPendingAffixText(ribbon::U16(box->GetValue()), prefix);
+                }
+            });
             box->Bind(wxEVT_KEY_UP, [this, box, prefix = prefix](wxKeyEvent& event) {
                 event.Skip();
                 std::u16string text = ribbon::U16(box->GetValue());

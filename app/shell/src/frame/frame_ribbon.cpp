@@ -21,6 +21,7 @@
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
+#include "frame/ribbonpictures.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
 
@@ -31,7 +32,7 @@ namespace {
 constexpr char kRibbonResource[] = "307";
 constexpr UINT IDS_ZOOM_MENU_BUTTON = 480;
 constexpr UINT IDM_ZOOM_MENU = 346;
-constexpr int ID_ZOOM_MENU_BUTTON = 32219;
+using commands::ID_ZOOM_MENU_BUTTON;
 
 // The layout panel of the start page.
 constexpr std::size_t kLayoutPanel = 3;
@@ -178,6 +179,52 @@ wxBitmap MarginPictures() {
     return strip;
 }
 
+// The transparency button: its id, menu and text.
+constexpr int kTransparencyButton = commands::ID_TRANSPARENCY_DEFAULT;
+constexpr UINT kTransparencyMenu = 347;
+constexpr UINT kTransparencyLabel = 30732;
+
+// A square fading from full to no colour.
+wxBitmap TransparencyPicture() {
+    constexpr int kSide = 32;
+    wxImage picture(kSide, kSide);
+    picture.InitAlpha();
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool border = x < 3 || y < 3 || x >= kSide - 3 || y >= kSide - 3;
+            picture.SetRGB(x, y, 40, 60, 100);
+            const int fade = 255 - x * 255 / kSide;
+            picture.SetAlpha(x, y, static_cast<unsigned char>(border ? 0 : fade));
+        }
+    }
+    return wxBitmap(picture);
+}
+
+// The bold, italic and underline buttons: their letter as the style shows it.
+wxBitmap StylePicture(int id) {
+    constexpr int kSide = 16;
+    const wxColour key(255, 0, 255);
+    wxBitmap picture(kSide, kSide, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(key));
+        dc.Clear();
+        wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_ROMAN));
+        if (id == commands::ID_CONTEXT_BOLD) font.MakeBold();
+        if (id == commands::ID_CONTEXT_ITALIC) font.MakeItalic();
+        if (id == commands::ID_CONTEXT_UNDERLINE) font.MakeUnderlined();
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxBLACK);
+        const char* letter = id == commands::ID_CONTEXT_BOLD     ? "B"
+                             : id == commands::ID_CONTEXT_ITALIC ? "I"
+                                                                 : "U";
+        const wxSize extent = dc.GetTextExtent(letter);
+        dc.DrawText(letter, (kSide - extent.x) / 2, (kSide - extent.y) / 2);
+    }
+    picture.SetMask(new wxMask(picture, key));
+    return picture;
+}
+
 std::vector<wxString> Labels(std::initializer_list<const char*> texts) {
     return {texts.begin(), texts.end()};
 }
@@ -199,6 +246,7 @@ void CMainFrame::CreateRibbon() {
         }
         CompleteMailNavigation();
         CompleteContextCategory();
+        DrawButtonPictures();
         m_wndRibbonBar->SetContextCaption(shell::AppString(shell::ID_CONTEXT_CATEGORY));
         m_wndRibbonBar->EnableElementTooltipUpdate(false);
     }
@@ -216,9 +264,19 @@ void CMainFrame::CreateRibbon() {
                                       .MinSize(m_wndRibbonBar->GetBestSize()));
 }
 
+void CMainFrame::DrawButtonPictures() {
+    for (const int id : {commands::ID_CREATE_ENVELOPE_IMAGE, commands::ID_IMPORT_FORM_IMAGE,
+                         commands::ID_TOOL_SELECT, commands::ID_TOOL_ADDRESS_BLOCK}) {
+        if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {
+            bar->SetButtonIcon(id, shell::RibbonPicture(id, shell::kRibbonPictureSide));
+            bar->Realize();
+        }
+    }
+}
+
 void CMainFrame::CompleteRecentFiles() {
     // The open button drops down the recent files.
-    constexpr int kOpen = 57601;
+    constexpr int kOpen = commands::ID_FILE_OPEN;
     wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(kOpen);
     if (bar == nullptr) return;
     std::size_t position = 0;
@@ -271,14 +329,12 @@ void CMainFrame::CompleteContextCategory() {
                        Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt",
                                "4.5 pt", "6 pt"}),
                        PicturePlace::Right)));
+        AddToPanel(line, Named(new CRibbonPopMenuButton(line, kTransparencyButton,
+                                                        shell::AppString(kTransparencyLabel),
+                                                        TransparencyPicture(), kTransparencyMenu)));
     }
     if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
-    if (wxRibbonPanel* rotation = panel(3)) {
-        auto* angle = Named(new CMFCRibbonAngleEdit(rotation, 32895, 90, shell::AppString(297)));
-        angle->EnableSpinButtons(0, 359);
-        angle->SetTextAll(u"0");
-        AddToPanel(rotation, angle);
-    }
+    if (wxRibbonPanel* rotation = panel(3)) CompleteRotationPanel(rotation);
     if (wxRibbonPanel* affixes = panel(4)) {
         const auto history = [this](bool prefix) {
             if (m_histories == nullptr) return std::vector<std::u16string>();
@@ -305,9 +361,12 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     size->Combo()->Set(sizes);
     rows.Add(0, size);
     auto* styles = new wxRibbonButtonBar(panel);
-    styles->AddToggleButton(32880, "B", Art(wxART_EDIT));
-    styles->AddToggleButton(32881, "I", Art(wxART_EDIT));
-    styles->AddToggleButton(32882, "U", Art(wxART_EDIT));
+    for (const int id :
+         {commands::ID_CONTEXT_BOLD, commands::ID_CONTEXT_ITALIC, commands::ID_CONTEXT_UNDERLINE}) {
+        // The letter shows the style; the name is the button's tip.
+        styles->AddToggleButton(id, wxEmptyString, StylePicture(id),
+                                shell::AppString(static_cast<UINT>(id)));
+    }
     styles->Realize();
     rows.Add(1, styles);
     auto* textColour = Named(new ExtraMFCRibbonColorButton(
@@ -322,6 +381,25 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
                                             Art(wxART_LIST_VIEW), Bitmap(312), 32,
                                             std::vector<wxString>(2), PicturePlace::Left)));
     rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
+}
+
+void CMainFrame::CompleteRotationPanel(wxRibbonPanel* panel) {
+    // The angle above the serial number's start, the page numbers' first and
+    // last below.
+    PanelRows rows(panel, 2);
+    auto* angle = Named(new CMFCRibbonAngleEdit(panel, 32895, 70, shell::AppString(297)));
+    angle->EnableSpinButtons(0, 359);
+    angle->SetTextAll(u"0");
+    rows.Add(0, angle);
+    for (const auto& [id, row] : {std::pair{commands::ID_CONTEXT_START_NUMBER, 0},
+                                  std::pair{commands::ID_CONTEXT_FIRST_NUMBER, 1},
+                                  std::pair{commands::ID_CONTEXT_SECOND_NUMBER, 1}}) {
+        auto* edit =
+            Named(new CMFCRibbonNumEdit(panel, id, 40, shell::AppString(static_cast<UINT>(id))));
+        edit->EnableSpinButtons(1, 9999);
+        edit->SetTextAll(u"1");
+        rows.Add(static_cast<std::size_t>(row), edit);
+    }
 }
 
 void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {

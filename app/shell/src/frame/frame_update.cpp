@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_ZOOM_FIRST = 32218;
-constexpr int ID_ZOOM_LAST = 32229;
+using commands::ID_FILE_OPEN;
+constexpr int ID_ZOOM_FIRST = commands::ID_ZOOM_SLIDER;
+constexpr int ID_ZOOM_LAST = commands::ID_ZOOM_MENU_LAST;
 
 // The menu item of recent file index.
 int RecentFileItem(std::size_t index) {

@@ -19,6 +19,7 @@
 #include "piececore/units.h"
 #include "views/envelopesheet.h"
 #include "views/pagecache.h"
+#include "views/pagedialogs.h"
 #include "win32/folders.h"
 #include "win32/msgbox.h"
 #include "win32/text.h"
@@ -102,10 +103,14 @@ public:
         CAddToDialog dialog(&m_frame);
         return AskNumber(dialog, limit, number);
     }
-    // The variable-mail page dialogs are not in the language library: the
-    // commands end as if cancelled.
-    bool AskVmAdd(int& /*choice*/) override { return false; }
-    bool AskVmDelete(int& /*choice*/) override { return false; }
+    bool AskVmAdd(int& choice) override {
+        views::CVmAddToDialog dialog(&m_frame);
+        return AskSide(dialog, choice);
+    }
+    bool AskVmDelete(int& choice) override {
+        views::CVmDeleteDialog dialog(&m_frame);
+        return AskSide(dialog, choice);
+    }
     bool ChooseImportFile(std::u16string& path) override {
         wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
                             wxEmptyString, PageFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -180,6 +185,13 @@ public:
 private:
     views::CFennocView& MainView() const { return *m_frame.m_pMainView; }
     ThumbnailCommands& Pages() const { return m_frame.GetThumbnailView()->GetCommands(); }
+    // The head (0) or tail (1) pages, starting from choice.
+    static bool AskSide(views::CVmPageDialog& dialog, int& choice) {
+        dialog.m_nChoice = choice;
+        if (dialog.ShowModal() != wxID_OK) return false;
+        choice = dialog.m_nChoice;
+        return true;
+    }
     static bool AskNumber(CPageNumberDialog& dialog, int limit, int& number) {
         dialog.m_nLimit = limit;
         if (dialog.ShowModal() != wxID_OK) return false;

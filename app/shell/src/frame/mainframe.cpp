@@ -115,6 +115,7 @@ bool CMainFrame::Create() {
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
          shell::ID_NAVIGATION_PANE);
     BindRibbonCommands();
+    BindContextCommands();
     BindFileCommands();
     return true;
 }

@@ -45,19 +45,20 @@ extern CMainFrame* g_pMainFrame;
 namespace shell {
 
 // Window and element ids of the frame.
-constexpr int ID_NAVIGATION_PANE = 185;
+constexpr int ID_NAVIGATION_PANE = commands::ID_VIEW_NAVIGATION_PANE;
 constexpr int ID_ADDRESS_PANE = 40015;
 constexpr int ID_RIBBON = 307;
 constexpr int ID_STATUS_ENVELOPE = 32235;
 constexpr int ID_STATUS_ENCLOSURE = 32236;
 constexpr int ID_STATUS_DUPLEX = 32234;
-constexpr int ID_STATUS_ZOOM_TEXT = 32217;
-constexpr int ID_ZOOM_SLIDER = 32218;
+using commands::ID_ZOOM_TEXT;
+constexpr int ID_STATUS_ZOOM_TEXT = ID_ZOOM_TEXT;
+using commands::ID_ZOOM_SLIDER;
 constexpr int ID_PRINTER_BUTTON = 32807;
-constexpr int ID_MAIL_NUMBER = 1121;
-constexpr int ID_MAIL_COUNT = 40043;
-constexpr int ID_PREVIOUS_MAIL = 40041;
-constexpr int ID_NEXT_MAIL = 40042;
+constexpr int ID_MAIL_NUMBER = commands::ID_MAIL_NUMBER_EDIT;
+constexpr int ID_MAIL_COUNT = commands::ID_MAIL_COUNT_LABEL;
+using commands::ID_NEXT_MAIL;
+using commands::ID_PREVIOUS_MAIL;
 
 // The main view as the zoom commands reach it.
 class IZoomTarget {
@@ -225,8 +226,16 @@ private:
     void CompleteContextCategory();
     void CompleteTextPanel(wxRibbonPanel* panel);
     void CompleteSizePanel(wxRibbonPanel* panel);
+    void CompleteRotationPanel(wxRibbonPanel* panel);
+    void DrawButtonPictures();
     void CompleteLayoutPanel(wxRibbonPanel* panel);
     void BindRibbonCommands();
+    // The context category's elements change the selected marks.
+    void BindContextCommands();
+    void OnContextCommand(wxCommandEvent& event);
+    void ApplyNumberCommand(int id, const wxString& text);
+    void ApplyMarkAttributes(const std::vector<MarkAttribute>& attributes);
+    static MARKATTRIBUTE StyleAttribute(int id);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     // The state of a command a view answers before the frame; false for
     // the frame's own.

@@ -225,7 +225,9 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     std::ofstream(list) << "name,zip\r\nA,1\r\nB,2\r\n";
     const BoxCatcher boxes;
     ChooseFile(list);
-    RibbonCommand(*m_frame, ID_IMPORT_ADDRESS_LIST);
+    // The empty start shows no address-list category: the command is sent
+    // as the new-document chain sends it.
+    SendCommandWithoutElement(*m_frame, ID_IMPORT_ADDRESS_LIST);
     Settle();
     EXPECT_TRUE(m_frame->m_content.noAddressList);
     EXPECT_TRUE(m_frame->GetAddressList().GetRowCount() == 0);

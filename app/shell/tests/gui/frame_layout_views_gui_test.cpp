@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/vlbox.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "document/marks.h"
 #include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
@@ -173,7 +176,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
 
     // The view's mouse tools are the frame's: the rectangle tool under the
     // cross on a panel.
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     EXPECT_EQ(tools.currentTool, kRectToolId);
     EXPECT_TRUE(tools.cursor.cross);
     Settle();
@@ -189,7 +192,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);
     windowtest::SaveScreenshot(*frame, "layout-views-front");
 
-    RibbonCommand(*frame, commands::ID_EDIT_WHOLE_SHEET);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_WHOLE_SHEET);
     EXPECT_EQ(tools.currentTool, kSelectToolId);
     Settle();
     EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
@@ -244,7 +247,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
     ASSERT_NE(untouched, 2);
     document->SetModifiedFlag(FALSE);
 
-    RibbonCommand(*frame, kTray2);
+    framedriver::SendCommandWithoutElement(*frame, kTray2);
     Settle();
     EXPECT_EQ(trayOf(1), 2);
     EXPECT_EQ(trayOf(3), 2);
@@ -281,7 +284,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
 // The context category showed a mark that reaches past the panel's left
 // edge as if it lay inside.
 TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -305,7 +308,7 @@ TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
 // A prefix typed used to reach no view; with the view reached but not its
 // box, the view's timer cleared the mark's prefix instead.
 TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory) {
-    RibbonCommand(*frame, commands::ID_EDIT_FRONT);
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -333,3 +336,128 @@ TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory)
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+T* ContextElement(CMainFrame& frame, int id) {
+    auto* element = dynamic_cast<T*>(shell::FindElement(&frame, id));
+    EXPECT_NE(element, nullptr) << id;
+    return element;
+}
+
+// A row of a list button's drop-down picked, as the mouse picks it.
+void PickFromList(CMainFrame& frame, int id, int row) {
+    auto* list = ContextElement<shell::ribbon::CRibbonListButton>(frame, id);
+    ASSERT_NE(list, nullptr);
+    list->ShowPopup();
+    wxVListBox* rows = nullptr;
+    const std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (rows == nullptr) rows = dynamic_cast<wxVListBox*>(child);
+            find(child);
+        }
+    };
+    find(list);
+    ASSERT_NE(rows, nullptr);
+    wxCommandEvent pick(wxEVT_LISTBOX, rows->GetId());
+    pick.SetEventObject(rows);
+    pick.SetInt(row);
+    rows->HandleWindowEvent(pick);
+}
+
+}  // namespace
+
+// Each element of the context category changes the selected address block:
+// the value reaches the mark, and the document is marked changed.
+TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
+    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
+    auto made = std::make_unique<CDrawAddressMark>();
+    made->SetRegion(REGIONTYPE_FRONT);
+    made->InitDefaults();
+    made->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
+    const CDrawAddressMark* mark = made.get();
+    frame->GetMainView()->Core().SelectMark(document->AddDrawObject(std::move(made)), FALSE);
+    Settle();
+    struct Case {
+        const char* what;
+        std::function<void()> drive;
+        std::function<bool()> changed;
+    };
+    using namespace shell::ribbon;
+    const auto colour = [this](int id, long value) {
+        auto* button = ContextElement<ExtraMFCRibbonColorButton>(*frame, id);
+        button->SetColour(value);
+        wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, button);
+        button->HandleWindowEvent(click);
+    };
+    const Case cases[] = {
+        {"fill colour", [&] { colour(commands::ID_CONTEXT_FILL_COLOUR, 0x00FF00); },
+         [&] {
+             const DRAWCOLOR fill = mark->GetFillColor();
+             return fill.alpha == 255 && fill.green == 255 && fill.red == 0 && fill.none == 0;
+         }},
+        {"text colour", [&] { colour(commands::ID_CONTEXT_TEXT_COLOUR, 0x0000FF); },
+         [&] { return mark->GetFontBlock().color.red == 255; }},
+        {"line width", [&] { PickFromList(*frame, commands::ID_CONTEXT_LINE_WIDTH, 3); },
+         [&] { return std::abs(mark->GetPenWidth() - 96.0 / 72.0) < 1e-4; }},
+        {"text direction", [&] { PickFromList(*frame, commands::ID_CONTEXT_VERTICAL, 1); },
+         [&] { return mark->IsVerticalText() != 0; }},
+        {"alignment",
+         [&] {
+             auto* gallery = ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT);
+             // The last picture: its row is the vertical, its column the
+             // horizontal alignment.
+             gallery->Select(static_cast<int>(gallery->GetCount()) - 1);
+             wxRibbonGalleryEvent chosen(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId());
+             chosen.SetEventObject(gallery);
+             gallery->HandleWindowEvent(chosen);
+         },
+         [&] {
+             const int last = static_cast<int>(
+                 ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT)
+                     ->GetCount() -
+                 1);
+             return last > 0 && mark->GetHorzAlign() == last % 3 &&
+                    mark->GetVertAlign() == last / 3;
+         }},
+        {"font size",
+         [&] {
+             wxComboBox* combo =
+                 ContextElement<CRibbonTextEditComboBox>(*frame, commands::ID_CONTEXT_FONT_SIZE)
+                     ->Combo();
+             combo->SetSelection(combo->FindString("12"));
+             wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+             chosen.SetEventObject(combo);
+             chosen.SetString("12");
+             combo->HandleWindowEvent(chosen);
+         },
+         [&] { return std::abs(mark->GetFontBlock().size - 16.0) < 1e-9; }},
+        {"transparency 40 %",
+         [&] {
+             auto* button =
+                 ContextElement<CRibbonPopMenuButton>(*frame, commands::ID_TRANSPARENCY_DEFAULT);
+             wxCommandEvent item(wxEVT_MENU, commands::ID_TRANSPARENCY_FIRST + 4);
+             item.SetEventObject(button);
+             button->HandleWindowEvent(item);
+         },
+         [&] { return mark->GetTransparency() == 102; }},
+        {"width typed",
+         [&] {
+             framedriver::TypeInto(
+                 *ContextElement<CRibbonNumEditBase>(*frame, commands::ID_CONTEXT_WIDTH), "25");
+         },
+         [&] { return std::abs(mark->GetBoundRect().width - MMTOPIXEL96(25.0, true)) < 0.5; }},
+        {"bold clicked", [&] { framedriver::ClickRibbonButton(*frame, commands::ID_CONTEXT_BOLD); },
+         [&] { return mark->GetFontBlock().bold != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->SetModifiedFlag(FALSE);
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        c.drive();
+        Settle();
+        EXPECT_TRUE(c.changed());
+        EXPECT_TRUE(document->IsModified());
+    }
+}

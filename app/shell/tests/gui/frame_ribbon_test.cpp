@@ -133,14 +133,14 @@ TEST_F(FrameRibbon, EachElementSendsItsValueToTheFrame) {
              rows->HandleWindowEvent(pick);
          },
          {{32890, 3, "1 pt"}}},
-        {"text colour button clicked",
+        {"fill colour button clicked",
          [&] {
              auto* button = Element<ExtraMFCRibbonColorButton>(32883);
              wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, 32883, button);
              button->HandleWindowEvent(click);
          },
          {{32883, 0xFFFFFF, ""}}},
-        {"fill colour: first theme colour of the palette",
+        {"text colour: first theme colour of the palette",
          [&] {
              auto* button = Element<ExtraMFCRibbonColorButton>(32885);
              button->ShowPopup();

@@ -213,9 +213,22 @@ void BoxCatcher::Notify() {
     box->EndModal(wxID_OK);
 }
 
-void RibbonCommand(CMainFrame& frame, int id) {
+void SendCommandWithoutElement(CMainFrame& frame, int id) {
     wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id);
     frame.ProcessWindowEvent(event);
+}
+
+void RibbonCommand(CMainFrame& frame, int id) {
+    CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
+    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
+    ASSERT_NE(bar, nullptr) << "no ribbon button gives command " << id;
+    ASSERT_TRUE(ribbon.IsCategoryVisible(CategoryOf(ribbon, *bar)))
+        << "the category of command " << id << " is hidden";
+    wxUpdateUIEvent update(id);
+    frame.ProcessWindowEvent(update);
+    ASSERT_FALSE(update.GetSetEnabled() && !update.GetEnabled())
+        << "command " << id << " is disabled";
+    SendCommandWithoutElement(frame, id);
 }
 
 void ClickRibbonTab(CMainFrame& frame, std::size_t category) {

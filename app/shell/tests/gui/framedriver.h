@@ -134,8 +134,13 @@ public:
     std::vector<std::string> texts;
 };
 
-// The ribbon button's click as the frame receives it.
+// The ribbon button's click as the frame receives it; a test failure when
+// no button of a shown category gives the command or it is disabled.
 void RibbonCommand(CMainFrame& frame, int id);
+// The command as the frame receives it, without an element: for unit-level
+// tests of a command whose element lies elsewhere (a context menu), never
+// for a road test.
+void SendCommandWithoutElement(CMainFrame& frame, int id);
 // A mouse click on the tab of the ribbon's category; a test failure when
 // the category is hidden.
 void ClickRibbonTab(CMainFrame& frame, std::size_t category);

@@ -105,14 +105,14 @@ protected:
                     windowtest::Mouse(preview, wxEVT_LEFT_UP, toX, toY);
                 });
         });
-        RibbonCommand(*m_frame, ID_IMPORT_FORM_IMAGE);
+        ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
         Settle();
     }
 
     // The address block of the first column drawn on the front panel with
     // the tool, and a date mark beside it.
     void PlaceMarks() {
-        RibbonCommand(*m_frame, ID_ADDRESS_TOOL);
+        ClickRibbonButton(*m_frame, ID_ADDRESS_TOOL);
         DragOnPage(*m_frame->GetMainView(), {MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)},
                    {MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
 
@@ -218,7 +218,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     ASSERT_EQ(Document().GetMarks().size(), 2u);
     // The envelope composed of the areas becomes the envelope page of one
     // mail per address.
-    RibbonCommand(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
+    ClickRibbonButton(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
     Settle();
     ASSERT_EQ(Document().GetGroupCount(), std::size_t{kPeopleCount});
 

@@ -13,6 +13,7 @@
 #include "document/editmode.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandframe.h"
+#include "fennocshell/commands/commandids.h"
 
 namespace commands {
 
@@ -28,29 +29,6 @@ enum LayoutCategory : int {
 
 // The question before the mails of a split are merged again.
 inline constexpr UINT ASK_MERGE_MAILS = 1123;
-
-// Command ids.
-inline constexpr int ID_TOOL_FIRST = 32791;
-inline constexpr int ID_TOOL_LAST = 32794;
-inline constexpr int ID_TOOL_GALLERY = 32800;
-inline constexpr int ID_TOOL_BUTTON = 32801;
-inline constexpr int ID_SELECT_TOOL = 32802;
-inline constexpr int ID_MAIL_NUMBER_EDIT = 1121;
-inline constexpr int ID_MAIL_COUNT_LABEL = 40043;
-inline constexpr int ID_PREVIOUS_MAIL = 40041;
-inline constexpr int ID_NEXT_MAIL = 40042;
-inline constexpr int ID_SPLIT_BY_PAGE_COUNT = 360;
-inline constexpr int ID_RESTART_KEYWORD_SPLIT = 361;
-inline constexpr int ID_ROTATE_RIGHT = 362;
-inline constexpr int ID_ROTATE_LEFT = 363;
-inline constexpr int ID_EDIT_FRONT = 1119;
-inline constexpr int ID_EDIT_BACK = 1120;
-inline constexpr int ID_EDIT_WHOLE_SHEET = 374;
-inline constexpr int ID_ADD_PAGES = 32956;
-inline constexpr int ID_ADD_VARIABLE_PAGES = 32981;
-inline constexpr int ID_DELETE_PAGES = 32954;
-inline constexpr int ID_DELETE_VARIABLE_PAGES = 32982;
-inline constexpr int ID_MOVE_PAGES = 32955;
 
 // How the thumbnail view's page list navigates: not at all, by mail, by the
 // mails of a variable-mail document.

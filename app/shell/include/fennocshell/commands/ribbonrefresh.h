@@ -11,24 +11,11 @@
 #include <string>
 
 #include "document/drawobj.h"
+#include "fennocshell/commands/commandids.h"
 
 class CFennocDoc;
 
 namespace commands {
-
-// The elements of the context category.
-inline constexpr int ID_CONTEXT_FONT_FACE = 32878;
-inline constexpr int ID_CONTEXT_FONT_SIZE = 32879;
-inline constexpr int ID_CONTEXT_FILL_COLOUR = 32883;
-inline constexpr int ID_CONTEXT_LINE_COLOUR = 32884;
-inline constexpr int ID_CONTEXT_TEXT_COLOUR = 32885;
-inline constexpr int ID_CONTEXT_VERTICAL = 32886;
-inline constexpr int ID_CONTEXT_ALIGNMENT = 32887;
-inline constexpr int ID_CONTEXT_LINE_WIDTH = 32890;
-inline constexpr int ID_CONTEXT_LINE_STYLE = 32892;
-inline constexpr int ID_CONTEXT_ROTATION = 32895;
-inline constexpr int ID_CONTEXT_PREFIX = 32938;
-inline constexpr int ID_CONTEXT_SUFFIX = 32939;
 
 // A colour button's value: 0x00BBGGRR, or this for no colour.
 inline constexpr long kNoColour = -1;

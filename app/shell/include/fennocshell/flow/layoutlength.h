@@ -9,6 +9,7 @@
 #include <string>
 
 #include "asyncbridge/invoker.h"
+#include "fennocshell/commands/commandids.h"
 
 class CFennocDoc;
 
@@ -17,10 +18,10 @@ namespace shell::flow {
 enum class LengthEdit : int { SpineWidth = 0, LayoutLength = 1 };
 
 // Ribbon ids of the edits and margin commands.
-inline constexpr UINT ID_SPINE_WIDTH_EDIT = 32813;
-inline constexpr UINT ID_LAYOUT_LENGTH_EDIT = 32814;
-inline constexpr UINT ID_MARGIN_TOGGLE = 32942;
-inline constexpr UINT ID_MARGIN_GALLERY = 32898;
+using commands::ID_LAYOUT_LENGTH_EDIT;
+using commands::ID_MARGIN_GALLERY;
+using commands::ID_MARGIN_TOGGLE;
+using commands::ID_SPINE_WIDTH_EDIT;
 // The frame's quiet-time timer of the length edits.
 inline constexpr UINT kLengthEditTimer = 11;
 inline constexpr UINT kLengthEditQuietMs = 1000;

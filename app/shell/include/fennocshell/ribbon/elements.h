@@ -87,6 +87,7 @@ public:
                          const wxBitmap& largeImage, unsigned menuId);
     wxWindow* Window() override { return this; }
     [[nodiscard]] wxString Label() const override { return m_text; }
+    [[nodiscard]] unsigned MenuId() const { return m_menuId; }
     void ShowPopup();
 
 private:

@@ -12,19 +12,9 @@
 
 #include "document/docservices.h"
 #include "views/navlist.h"
+#include "views/pagecommandids.h"
 
 class CFennocDoc;
-
-// Commands of the view.
-constexpr UINT ID_PAGE_TRAY_FIRST = 32803;  // trays 0 to 4: 32803 to 32807
-constexpr UINT ID_PAGE_TRAY_LAST = 32807;
-constexpr UINT ID_PAGE_MOVE = 32920;
-constexpr UINT ID_PAGE_DELETE = 32921;
-constexpr UINT ID_PAGE_ADD = 32922;
-constexpr UINT ID_VM_PAGE_DELETE = 32923;
-constexpr UINT ID_VM_PAGE_ADD = 32924;
-constexpr UINT ID_EDIT_CLEAR = 57632;
-constexpr UINT ID_EDIT_SELECT_ALL = 57642;
 
 // Texts and errors of the commands.
 constexpr UINT IDS_TRAY4_OPTION = 491;

@@ -22,8 +22,6 @@ class wxMenu;
 namespace views {
 
 constexpr UINT kThumbnailViewId = 59649;
-// The context menu of the enclosure pages.
-constexpr UINT IDR_PAGE_CONTEXT_MENU = 340;
 
 class CThumbnailView final : public wxWindow, private IThumbnailUi {
 public:
