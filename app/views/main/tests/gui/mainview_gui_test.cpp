@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,10 +241,12 @@ TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     EXPECT_EQ(inked(none), 0) << "no row, no text";
     EXPECT_GT(inked(first), 50) << "the first row's name";
     EXPECT_GT(inked(second), 50) << "the second row's name";
-    EXPECT_NE(std::vector<unsigned char>(
-                  first.GetData(), first.GetData() + first.GetWidth() * first.GetHeight() * 3),
-              std::vector<unsigned char>(
-                  second.GetData(), second.GetData() + second.GetWidth() * second.GetHeight() * 3));
+    const auto bytes = [](const wxImage& image) {
+        const std::size_t size = static_cast<std::size_t>(image.GetWidth()) *
+                                 static_cast<std::size_t>(image.GetHeight()) * 3;
+        return std::vector<unsigned char>(image.GetData(), image.GetData() + size);
+    };
+    EXPECT_NE(bytes(first), bytes(second));
     windowtest::SaveScreenshot(*m_window, "mainview-front-address-row-2");
     EXPECT_EQ(windowtest::CompareWindowWithGolden(*m_view, "mainview-front-address"), "");
 }
