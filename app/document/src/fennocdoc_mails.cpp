@@ -2,6 +2,7 @@
 // package and the mail groups change together; page list 5 keeps the
 // entries as loaded.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -62,6 +63,15 @@ int CFennocDoc::LoadAddressesFromArea(RECT area) {
 
 void CFennocDoc::ClearAddressList() {
     m_services.frame->GetAddressList().Clear();
+}
+
+std::u16string CFennocDoc::GetAddressCellText(int column, int row) const {
+    if (m_services.frame == nullptr || column < 0 || row < 0) return {};
+    const auto& rows = m_services.frame->GetAddressList().GetRows();
+    if (row >= static_cast<int>(rows.size())) return {};
+    const auto& cells = rows[static_cast<std::size_t>(row)]->cells;
+    const auto cell = cells.find(column + 1);
+    return cell != cells.end() ? cell->second : std::u16string();
 }
 
 // The walk of a split: the mail being built (g), the next page's number in

@@ -121,6 +121,9 @@ public:
     int LoadAddressesFromArea(RECT area);
     // The frame's address list emptied.
     void ClearAddressList();
+    // The text an address mark of that column prints for a row: the row's
+    // cell of CSV column column + 1; empty for no such row or cell.
+    std::u16string GetAddressCellText(int column, int row) const;
     // The page lists filled from the package (CPageSequence's, with the
     // package as the source).
     using CPageSequence::LoadEnclosurePages;

@@ -65,7 +65,13 @@ void CSafePageBufferList::DeleteDiscarded() {
 }
 
 CPageDrawingManager::CPageDrawingManager(CFennocDoc* document, double zoom)
-    : m_dZoom(zoom), m_pDocument(document), m_uiThread(GetCurrentThreadId()) {}
+    : m_dZoom(zoom), m_pDocument(document), m_uiThread(GetCurrentThreadId()) {
+    if (document != nullptr) {
+        m_addressText = [document](int column, int row) {
+            return document->GetAddressCellText(column, row);
+        };
+    }
+}
 
 CPageDrawingManager::~CPageDrawingManager() {
     ClearAllCaches(m_pOwnerWnd);

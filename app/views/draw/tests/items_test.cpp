@@ -3,7 +3,10 @@
 // hatched blank side, the tray icons and the head-or-tail marker.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
+#include "document/marks.h"
 #include "drawtest.h"
 #include "fakeplatform.h"
 #include "win32/module.h"
@@ -243,6 +246,41 @@ TEST_F(ItemTest, AnEnvelopeItemIsTurnedByHalfForPerforationOneInLandscape) {
         EXPECT_EQ(lower, c.turned ? RGB(0, 0, 255) : RGB(255, 0, 0));
         EXPECT_EQ(target.At(kItem.left + 9, kItem.top + 80), kWhite);
         m_cache->DropPageBuffer(6, 1);
+    }
+}
+
+TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
+    FAKE_RESULT(AddGraphicsObject, true);
+    auto block = std::make_unique<CDrawAddressMark>();
+    block->InitDefaults();
+    block->SetRect({10 * kPx, 10 * kPx, 180 * kPx, 40 * kPx}, FALSE);
+    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);  // the front panel's
+    constexpr RECT kLarge{0, 0, 600, 780};
+    // The dark pixels of the item for each mail, and the item's pixels.
+    const auto draw = [&](int mail, bool selected, std::vector<COLORREF>& pixels) {
+        m_doc->m_nCurrentMail = mail;
+        Target target(600, 780);
+        EXPECT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kLarge, selected, 6, mail));
+        pixels.clear();
+        for (int y = 0; y < 780; ++y) {
+            for (int x = 0; x < 600; ++x) pixels.push_back(target.At(x, y));
+        }
+        return target.Count(kLarge, Dark);
+    };
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        std::vector<COLORREF> none;
+        std::vector<COLORREF> first;
+        std::vector<COLORREF> second;
+        const int plain = draw(1, selected, none);
+        m_frame.addresses.AppendRow(1);
+        m_frame.addresses.SetFirstCell(1, u"Anna Berg");
+        m_frame.addresses.AppendRow(2);
+        m_frame.addresses.SetFirstCell(2, u"山田 太郎");
+        EXPECT_GT(draw(1, selected, first), plain + 20) << "the first mail's name inked";
+        EXPECT_GT(draw(2, selected, second), plain + 20) << "the second mail's name inked";
+        EXPECT_NE(first, second);
+        m_frame.addresses.Clear();
     }
 }
 

@@ -207,7 +207,7 @@ public:
     DBLSIZE m_enclosureSize{};  // PIXEL96 at the display's DPI; 0 until refreshed
     DBLSIZE m_envelopeSize{};
     // The address list's text at a column and row, for the marks drawn over
-    // pictures; null: marks show no address.
+    // pictures: the document's, the text that prints; null: no address.
     std::function<std::u16string(int column, int row)> m_addressText;
 
 private:

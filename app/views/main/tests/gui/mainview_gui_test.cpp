@@ -12,12 +12,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "docfixture.h"
 #include "document/csvload.h"
+#include "document/marks.h"
 #include "gdi/blit.h"
 #include "gdi/objects.h"
 #include "guitest/windowtest.h"
@@ -200,6 +204,51 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
     EXPECT_NEAR(package[41].width, 200, 1);
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     EXPECT_TRUE(m_view->CanDeleteSelection());
+}
+
+TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
+    FAKE_RESULT(AddGraphicsObject, true);
+    m_frame.addresses.SetHeaderCell(1, u"Name");
+    m_frame.addresses.AppendRow(1);
+    m_frame.addresses.SetFirstCell(1, u"Anna Berg");
+    m_frame.addresses.AppendRow(2);
+    m_frame.addresses.SetFirstCell(2, u"山田 太郎");
+    ShowMode(EDITMODE_FRONT);
+    auto block = std::make_unique<CDrawAddressMark>();
+    block->InitDefaults();
+    block->SetRect({20 * kPx, 20 * kPx, 120 * kPx, 25 * kPx}, FALSE);
+    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);
+    // Inside the block, clear of its outline and handles.
+    const POINT from = Client(22 * kPx, 22 * kPx);
+    const POINT to = Client(138 * kPx, 43 * kPx);
+    const wxRect inside(from.x, from.y, to.x - from.x, to.y - from.y);
+    const auto shown = [&](int row) {
+        m_doc->m_nCurrentAddressRow = row;
+        m_view->Refresh();
+        windowtest::ShowAndSettle(*m_window);
+        return windowtest::ShownPixels(*m_view).GetSubImage(inside);
+    };
+    const auto inked = [](const wxImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) count += At(image, {x, y}).Red() < 128;
+        }
+        return count;
+    };
+    const wxImage none = shown(-1);
+    const wxImage first = shown(0);
+    const wxImage second = shown(1);
+    EXPECT_EQ(inked(none), 0) << "no row, no text";
+    EXPECT_GT(inked(first), 50) << "the first row's name";
+    EXPECT_GT(inked(second), 50) << "the second row's name";
+    const auto bytes = [](const wxImage& image) {
+        const std::size_t size = static_cast<std::size_t>(image.GetWidth()) *
+                                 static_cast<std::size_t>(image.GetHeight()) * 3;
+        return std::vector<unsigned char>(image.GetData(), image.GetData() + size);
+    };
+    EXPECT_NE(bytes(first), bytes(second));
+    windowtest::SaveScreenshot(*m_window, "mainview-front-address-row-2");
+    EXPECT_EQ(windowtest::CompareWindowWithGolden(*m_view, "mainview-front-address"), "");
 }
 
 TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage) {
