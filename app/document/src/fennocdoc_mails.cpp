@@ -67,11 +67,9 @@ void CFennocDoc::ClearAddressList() {
 
 std::u16string CFennocDoc::GetAddressCellText(int column, int row) const {
     if (m_services.frame == nullptr || column < 0 || row < 0) return {};
-    const auto& rows = m_services.frame->GetAddressList().GetRows();
-    if (row >= static_cast<int>(rows.size())) return {};
-    const auto& cells = rows[static_cast<std::size_t>(row)]->cells;
-    const auto cell = cells.find(column + 1);
-    return cell != cells.end() ? cell->second : std::u16string();
+    const CsvLoad& list = m_services.frame->GetAddressList();
+    if (static_cast<std::size_t>(row) >= list.GetRowCount()) return {};
+    return std::u16string(list.GetCell(static_cast<std::size_t>(row), column + 1));
 }
 
 // The walk of a split: the mail being built (g), the next page's number in

@@ -273,9 +273,9 @@ TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
         std::vector<COLORREF> first;
         std::vector<COLORREF> second;
         const int plain = draw(1, selected, none);
-        m_frame.addresses.AppendRow(1);
+        m_frame.addresses.AppendRow();
         m_frame.addresses.SetFirstCell(1, u"Anna Berg");
-        m_frame.addresses.AppendRow(2);
+        m_frame.addresses.AppendRow();
         m_frame.addresses.SetFirstCell(2, u"山田 太郎");
         EXPECT_GT(draw(1, selected, first), plain + 20) << "the first mail's name inked";
         EXPECT_GT(draw(2, selected, second), plain + 20) << "the second mail's name inked";
