@@ -241,7 +241,7 @@ protected:
         EXPECT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
         MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "names.csv");
         EXPECT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
-        const fs::path package = m_dir.path() / "addresses.vqd";
+        fs::path package = m_dir.path() / "addresses.vqd";
         SaveAs(*m_frame, package);
         Close();
         return package;
