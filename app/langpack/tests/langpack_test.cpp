@@ -100,6 +100,30 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
     }
 }
 
+// The enclosure chooser's first filter takes PDF files and every document
+// kind the converter turns into PDF.
+TEST(Langpack, DocumentFilterTakesEveryKindTheConverterReads) {
+    for (const fs::path& path : {LibDir() / "liblangpack.so", LibDir() / "ja" / "liblangpack.so"}) {
+        SCOPED_TRACE(path.string());
+        const Module module(path);
+        ASSERT_NE(module.handle, nullptr);
+        const std::string filter = win32::Utf16ToUtf8(LoadString(module.handle, 40004));
+        // Fields: unused, description, patterns.
+        const std::size_t patterns = filter.find('\n', filter.find('\n') + 1);
+        ASSERT_NE(patterns, std::string::npos) << filter;
+        std::vector<std::string> kinds;
+        std::string rest = filter.substr(patterns + 1) + ";";
+        for (std::size_t end = 0; (end = rest.find(';')) != std::string::npos;
+             rest.erase(0, end + 1)) {
+            kinds.push_back(rest.substr(0, end));
+        }
+        for (const char* kind : {"*.pdf", "*.doc", "*.docx", "*.rtf", "*.odt", "*.xls", "*.xlsx",
+                                 "*.ods", "*.ppt", "*.pptx", "*.odp"}) {
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+        }
+    }
+}
+
 // The print dialogs tell the printer families apart by strings 123 (the QR
 // family) and 60007 to 60009 (the QT family) contained in the driver name.
 TEST(Langpack, FamilyStringsOccurInTheirFamilysDriverNamesOnly) {

@@ -106,11 +106,15 @@ void AppSession::FinishStart() {
     if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
     bool noAddresses = false;
     if (!m_document->m_bMailsSplit) {
-        m_frame->ShowPane(m_frame->GetAddressPane(), false);
+        noAddresses = m_frame->GetAddressList().GetRowCount() == 0;
+        // An address-list package keeps the front panel and the address
+        // pane its open showed.
+        if (m_document->m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST || noAddresses) {
+            m_frame->ShowPane(m_frame->GetAddressPane(), false);
+            m_frame->m_content.editMode = 0;
+        }
         ribbon->ShowCategory(CATEGORY_MAIL_NAVIGATION, false);
         ribbon->RecalcLayout();
-        m_frame->m_content.editMode = 0;
-        noAddresses = m_frame->GetAddressList().GetRowCount() == 0;
     }
     m_frame->Raise();
     CloseSplash();

@@ -118,8 +118,8 @@ public:
         path = win32::FromLinuxPath(dialog.GetPath().utf8_string());
         return true;
     }
-    void ShowPage(bool /*envelopePage*/, int number) override {
-        if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->ShowPage(number);
+    void ShowPage(bool envelopePage, int number) override {
+        if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->ShowPage(number, envelopePage);
     }
     void RepaintList(bool reset) override {
         if (views::CThumbnailView* view = m_frame.GetThumbnailView()) {

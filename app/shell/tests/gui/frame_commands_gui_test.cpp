@@ -234,4 +234,42 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 
+// An address-list package given on the command line, as the application
+// starts with it: the front panel and the address pane show at once.
+class AddressListPackageStart : public FrameCommands {
+protected:
+    fs::path MakePackage() {
+        std::ofstream(m_dir.path() / "names.csv") << "name,zip\r\nA,1\r\nB,2\r\n";
+        EXPECT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
+        MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "names.csv");
+        EXPECT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+        fs::path package = m_dir.path() / "addresses.vqd";
+        SaveAs(*m_frame, package);
+        Close();
+        return package;
+    }
+    void StartWith(const fs::path& package) {
+        m_session = std::make_unique<AppSession>();
+        ASSERT_EQ(m_session->Start({"Fennoc", package.string()}).outcome,
+                  shell::StartResult::Outcome::Started);
+        m_frame = m_session->Frame();
+        ASSERT_NE(m_frame, nullptr);
+        Settle();
+    }
+};
+
+TEST_F(AddressListPackageStart, ShowsTheFrontPanelAndTheAddressPane) {
+    const fs::path package = MakePackage();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartWith(package));
+    EXPECT_FALSE(m_session->NewDocumentFlowDue());
+    EXPECT_EQ(m_frame->GetAddressList().GetRowCount(), 2u);
+    EXPECT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);
+    const fs::path shot = windowtest::SaveScreenshot(*m_frame, "start_address_package");
+    if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';
+    ASSERT_NO_FATAL_FAILURE(Close());
+}
+
 }  // namespace

@@ -260,6 +260,8 @@ int CViewGeometry::ZoomToFit(int fitType) {
     const double width = m_client.cx - m_scrollBars.cx;
     const double height = m_client.cy - m_scrollBars.cy;
     DBLSIZE page = GetPageExtent(m_shownKind);
+    // With nothing shown there is nothing to fit: the zoom stays.
+    if (page.width <= 0 || page.height <= 0) return GetZoomPercent();
     if (QuarterTurned(m_rotation)) page = Swapped(page);
     const double z = Zoom();
     const double across = page.width / z + kFitGap;

@@ -322,6 +322,18 @@ TEST(ViewGeometry, ZoomToFitTheShownPage) {
     view.SetAreaZoomPercent(60);
     EXPECT_EQ(view.ZoomToFit(3), 100);
     EXPECT_EQ(view.GetAreaZoomPercent(), 60);  // any other type changes nothing
+    // Nothing shown (no document, or no page yet): both fits keep the zoom.
+    for (const EDITMODE mode : {EDITMODE_PAGE, EDITMODE_MAIL_NAVIGATION}) {
+        for (const int fitType : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " fit " << fitType);
+            CViewGeometry empty = MakeView(mode);
+            empty.SetShownPageKind(kShownNothing);
+            empty.UpdateScrollLayout(nullptr);
+            const int before = empty.GetZoomPercent();
+            EXPECT_EQ(empty.ZoomToFit(fitType), before);
+            EXPECT_EQ(empty.GetZoomPercent(), before);
+        }
+    }
 }
 
 // A page 990 pixels square at 100 %, so that w/z + 10 is 1000: the width fit

@@ -376,9 +376,13 @@ void CMainViewCore::OnScrollTo(bool horizontal, int position) {
     LayOut(&anchor);
 }
 
-void CMainViewCore::ShowPage(int pageNumber) {
+void CMainViewCore::ShowPage(int pageNumber, bool envelopePage) {
+    TakeEditMode();
     m_pageNumber = pageNumber;
     m_geometry.SetRotation(0);
+    // Laid out for the page's own kind at once, not the kind painted last.
+    m_geometry.SetEnvelopePage(envelopePage &&
+                               m_geometry.GetEditMode() == EDITMODE_MAIL_NAVIGATION);
     LayOut(nullptr);
     m_window.Invalidate(nullptr, true);
 }

@@ -269,6 +269,27 @@ TEST_F(MainViewCoreTest, AreaPaintsLeaveOtherCachesJobsQueued) {
     EXPECT_TRUE(queued->HasPicture());
 }
 
+// The envelope page chosen in the list after an enclosure page is laid out
+// (scrolled and centred) for the envelope at once, before any paint.
+TEST_F(MainViewCoreTest, AnEnvelopePageChosenIsLaidOutForItsOwnSize) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    m_view->ShowPage(3, true);
+    Paint();
+    m_view->ShowPage(3, true);
+    const ScrollLayout envelope = m_window.layout;
+    m_view->ShowPage(1);
+    Paint();
+    const ScrollLayout enclosure = m_window.layout;
+    ASSERT_NE(enclosure.horizontal.rangeMax, envelope.horizontal.rangeMax);
+    m_view->ShowPage(3, true);
+    EXPECT_EQ(m_window.layout.horizontal.rangeMax, envelope.horizontal.rangeMax);
+    EXPECT_EQ(m_window.layout.vertical.rangeMax, envelope.vertical.rangeMax);
+    // Outside the mail navigation no envelope page is shown.
+    ShowMode(EDITMODE_FRONT);
+    m_view->ShowPage(3, true);
+    EXPECT_EQ(m_view->PreparePaint().draw, PaintPlan::Draw::EnvelopeRegion);
+}
+
 TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
     ShowMode(EDITMODE_MAIL_NAVIGATION);
     Paint();

@@ -69,8 +69,11 @@ public:
     void SetZoom(int percent) { m_core->ZoomTo(percent); }
     // Page width (1) or whole page (2); the percentage applied.
     int ZoomToFit(int fitType) { return m_core->ZoomToFit(fitType); }
-    // The page of the current mail shown in mail navigation (from 1).
-    void ShowPage(int pageNumber) { m_core->ShowPage(pageNumber); }
+    // The page of the current mail shown in mail navigation (from 1), and
+    // whether it is the envelope page.
+    void ShowPage(int pageNumber, bool envelopePage = false) {
+        m_core->ShowPage(pageNumber, envelopePage);
+    }
     // The frame's activation of the view; mouse buttons and the wheel are
     // ignored while it is inactive.
     void OnActivateView(bool active) { m_core->OnActivate(active); }

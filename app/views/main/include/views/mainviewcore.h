@@ -158,7 +158,9 @@ public:
     void SetZoom(int percent, bool repaint, const POINT_2D* anchor);
     void ZoomTo(int percent);
     int ZoomToFit(int fitType);
-    void ShowPage(int pageNumber);
+    // The page of the current mail shown in mail navigation (from 1), and
+    // whether it is the envelope page.
+    void ShowPage(int pageNumber, bool envelopePage = false);
     int GetPageNumber() const noexcept { return m_pageNumber; }
     // The turn of the page shown in mail navigation: 0, 90, 180 or 270. A
     // new turn is drawn once the rotation timer fires.
