@@ -31,7 +31,7 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
     const struct {
         int category;
         int code;
-        int textId;  // -1: none
+        int textId;
         const char* pair;
     } cases[] = {
         {0, 10009, 10009, "(0, 10009)"},
@@ -40,7 +40,7 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
         {0, 0, 19997, "(0, 0)"},
         {7, static_cast<int>(0x80070005), 10001, "(7, -2147024891)"},
         {2, 0, 10011, "(2, 0)"},
-        {3, 17, -1, "(3, 17)"},
+        {3, 17, 19997, "(3, 17)"},
     };
     wxFrame frame(nullptr, wxID_ANY, "owner");
     frame.Show();
@@ -49,10 +49,8 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
         BoxSeen seen;
         CloseNextBox(seen, wxID_OK);
         EXPECT_EQ(ShowErrorMessage(&frame, 0, c.category, c.code), IDOK);
-        const wxString text = c.textId < 0 ? wxString() : Text(static_cast<UINT>(c.textId));
-        if (c.textId >= 0) {
-            EXPECT_FALSE(text.empty()) << "string " << c.textId;
-        }
+        const wxString text = Text(static_cast<UINT>(c.textId));
+        EXPECT_FALSE(text.empty()) << "string " << c.textId;
         EXPECT_EQ(seen.text, text + "\n" + c.pair);
         EXPECT_EQ(seen.caption, Text(IDS_APP_TITLE));
         EXPECT_FALSE(seen.caption.empty());
