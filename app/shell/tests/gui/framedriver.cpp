@@ -251,7 +251,11 @@ void ClickRibbonButton(CMainFrame& frame, int id) {
     // A user's click comes after the idle time that gives the buttons
     // their states.
     Settle();
-    const wxPoint centre = Centre(bar->GetItemRect(id));
+    // A large button is clicked on its picture: the part below it drops
+    // down the menu of a button that has one (Open's recent files).
+    const wxRect rect = bar->GetItemRect(id);
+    wxPoint centre = Centre(rect);
+    if (rect.height >= 40) centre.y = rect.y + rect.height / 4;
     windowtest::Mouse(*bar, wxEVT_MOTION, centre.x, centre.y);
     windowtest::Mouse(*bar, wxEVT_LEFT_DOWN, centre.x, centre.y);
     const bool taken = bar->GetActiveItem() == bar->GetItemById(id);

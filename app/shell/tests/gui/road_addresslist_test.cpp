@@ -247,7 +247,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     {
         const BoxCatcher opening;
         ChooseFile(package);
-        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        ClickRibbonButton(*m_frame, ID_FILE_OPEN);
         Settle();
         EXPECT_EQ(opening.texts, std::vector<std::string>{});
     }
