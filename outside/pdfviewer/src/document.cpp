@@ -11,7 +11,6 @@
 #include <cerrno>
 
 #include "errors.h"
-#include "page_turns.h"
 
 namespace pdfviewer {
 namespace {
@@ -68,12 +67,10 @@ std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
     std::unique_ptr<OpenedDocument> opened(new OpenedDocument);
     opened->m_document = ReadDocument(file, path, password);
     opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
-    std::optional<std::vector<int>> turns =
-        ReadPageTurns(PathOf(file), password.value_or(""), opened->m_pageCount);
-    if (!turns) {
+    opened->m_fileTurn = PageTurns::Open(PathOf(file), password.value_or(""), opened->m_pageCount);
+    if (!opened->m_fileTurn) {
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the page entries cannot be read.");
     }
-    opened->m_fileTurn = std::move(*turns);
     opened->m_turn.assign(opened->m_pageCount, -1);
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
     return opened;
@@ -132,7 +129,7 @@ const PageCharacters& OpenedDocument::Characters(int number, const PopplerRectan
 
 int OpenedDocument::Turn(int number) {
     const int index = Index(number);
-    return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn[index];
+    return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn->Of(index);
 }
 
 void OpenedDocument::SetTurn(int number, int turn) {
@@ -141,7 +138,7 @@ void OpenedDocument::SetTurn(int number, int turn) {
 
 int OpenedDocument::ExtraTurn(int number) {
     const int index = Index(number);
-    return (Turn(number) - m_fileTurn[index] + 360) % 360;
+    return (Turn(number) - m_fileTurn->Of(index) + 360) % 360;
 }
 
 }  // namespace pdfviewer

@@ -13,6 +13,7 @@
 
 #include "glib_ptr.h"
 #include "page_ops.h"
+#include "page_turns.h"
 #include "turn.h"
 
 namespace pdfviewer {
@@ -50,8 +51,8 @@ private:
 
     GPtr<PopplerDocument> m_document;
     int m_pageCount = 0;
-    std::vector<int> m_fileTurn;  // as the file sets it
-    std::vector<int> m_turn;      // -1 while the file's own applies
+    std::optional<PageTurns> m_fileTurn;  // as the file sets it
+    std::vector<int> m_turn;              // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
     int m_charactersIndex = -1;                            // the page and area of m_characters

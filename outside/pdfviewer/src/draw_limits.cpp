@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -90,11 +91,19 @@ struct PagePictures::Pages {
     std::vector<bool> checked;
 };
 
-PagePictures::PagePictures(const std::string& path, const std::optional<std::string>& password) {
+PagePictures::PagePictures(const std::string& path, std::optional<std::string> password)
+    : m_path(path), m_password(std::move(password)), m_file(std::fopen(path.c_str(), "rb")) {}
+
+void PagePictures::ReadPages() {
+    m_read = true;
+    std::FILE* file = std::exchange(m_file, nullptr);
+    if (file == nullptr) return;
     try {
         auto pages = std::make_unique<Pages>();
         pages->file.setSuppressWarnings(true);
-        pages->file.processFile(path.c_str(), password ? password->c_str() : nullptr);
+        // The reader takes the file and closes it.
+        pages->file.processFile(m_path.c_str(), file, true,
+                                m_password ? m_password->c_str() : nullptr);
         pages->pages = QPDFPageDocumentHelper(pages->file).getAllPages();
         pages->checked.assign(pages->pages.size(), false);
         m_pages = std::move(pages);
@@ -103,9 +112,12 @@ PagePictures::PagePictures(const std::string& path, const std::optional<std::str
     }
 }
 
-PagePictures::~PagePictures() = default;
+PagePictures::~PagePictures() {
+    if (m_file != nullptr) std::fclose(m_file);
+}
 
 void PagePictures::CheckPage(int number) {
+    if (!m_read) ReadPages();
     if (!m_pages || number < 1 || static_cast<std::size_t>(number) > m_pages->pages.size()) {
         return;
     }

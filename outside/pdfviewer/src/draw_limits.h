@@ -5,6 +5,7 @@
 // than a picture can take.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +32,11 @@ void CheckPageSize(int number, PageBox box);
 // own, apart from the reader that draws them.
 class PagePictures {
 public:
-    // A file whose structure cannot be read this way leaves its pages
-    // unchecked: the reader that draws them is the judge of such files.
-    PagePictures(const std::string& path, const std::optional<std::string>& password);
+    // The file is opened here and its structure read when a page is first
+    // checked, not at open. A file whose structure cannot be read this way
+    // leaves its pages unchecked: the reader that draws them is the judge of
+    // such files.
+    PagePictures(const std::string& path, std::optional<std::string> password);
     ~PagePictures();
     PagePictures(const PagePictures&) = delete;
     PagePictures& operator=(const PagePictures&) = delete;
@@ -44,6 +47,12 @@ public:
 
 private:
     struct Pages;
+    void ReadPages();
+
+    std::string m_path;
+    std::optional<std::string> m_password;
+    std::FILE* m_file = nullptr;  // until the structure is read
+    bool m_read = false;
     std::unique_ptr<Pages> m_pages;
 };
 

@@ -4,21 +4,21 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace pdfviewer {
 namespace {
 
-int TurnOf(const poppler::document& document, int index) {
+int QuartersOf(const poppler::document& document, int index) {
     const std::unique_ptr<poppler::page> page(document.create_page(index));
     if (!page) return 0;
     switch (page->orientation()) {
         case poppler::page::landscape:
-            return 90;
+            return 1;
         case poppler::page::upside_down:
-            return 180;
+            return 2;
         case poppler::page::seascape:
-            return 270;
+            return 3;
         case poppler::page::portrait:
             break;
     }
@@ -27,14 +27,27 @@ int TurnOf(const poppler::document& document, int index) {
 
 }  // namespace
 
-std::optional<std::vector<int>> ReadPageTurns(const std::string& path, const std::string& password,
-                                              int pageCount) {
-    const std::unique_ptr<poppler::document> document(
+std::optional<PageTurns> PageTurns::Open(const std::string& path, const std::string& password,
+                                         int pageCount) {
+    std::unique_ptr<poppler::document> document(
         poppler::document::load_from_file(path, password, password));
     if (!document || document->is_locked()) return std::nullopt;
-    std::vector<int> turns(static_cast<std::size_t>(std::max(pageCount, 0)));
-    for (int index = 0; index < pageCount; ++index) turns[index] = TurnOf(*document, index);
-    return turns;
+    return PageTurns(std::move(document), pageCount);
+}
+
+PageTurns::PageTurns(std::unique_ptr<poppler::document> document, int pageCount)
+    : m_document(std::move(document)),
+      m_turns(static_cast<std::size_t>(std::max(pageCount, 0)), -1) {}
+
+PageTurns::PageTurns(PageTurns&&) noexcept = default;
+PageTurns& PageTurns::operator=(PageTurns&&) noexcept = default;
+PageTurns::~PageTurns() = default;
+
+int PageTurns::Of(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_turns.size()) return 0;
+    signed char& quarters = m_turns[static_cast<std::size_t>(index)];
+    if (quarters < 0) quarters = static_cast<signed char>(QuartersOf(*m_document, index));
+    return quarters * 90;
 }
 
 }  // namespace pdfviewer
