@@ -108,6 +108,11 @@ private:
     int m_depth = 0;
 };
 
+// Unwinds the walk when a cost has passed the page budget.
+void CheckBudget(double bytes) {
+    if (!(bytes <= static_cast<double>(DrawLimits::kPageBudgetBytes))) throw OverBudget{};
+}
+
 class Walk {
 public:
     explicit Walk(int page) : m_page(page) {}
@@ -175,16 +180,15 @@ private:
         return costliest;
     }
 
-    // A picture placed by name, or an inline one: its size checked, its
-    // pixels counted once.
+    // A picture placed by name: its size checked, its pixels counted each
+    // time it is drawn (a printed page holds each drawing of it).
     double Picture(QPDFObjectHandle picture) {
         if (!picture.isStream()) return 0;
         QPDFObjectHandle dictionary = picture.getDict();
         const double width = Number(dictionary.getKey("/Width"));
         const double height = Number(dictionary.getKey("/Height"));
         CheckPictureSize(m_page, width, height);
-        double bytes = 0;
-        if (m_pictures.insert(picture.getObjGen()).second) bytes = width * height * 4;
+        double bytes = width * height * 4;
         for (const char* mask : {"/SMask", "/Mask"}) bytes += Picture(dictionary.getKey(mask));
         return bytes;
     }
@@ -232,7 +236,7 @@ private:
         std::unique_ptr<InlinePicture> picture;  // between BI and ID
         const auto add = [&total](double bytes) {
             total += bytes;
-            if (!(total <= static_cast<double>(DrawLimits::kPageBudgetBytes))) throw OverBudget{};
+            CheckBudget(total);
         };
         for (;;) {
             const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true, 0);
@@ -277,7 +281,6 @@ private:
     std::map<QPDFObjGen, double> m_costs;
     std::set<QPDFObjGen> m_open;
     int m_depth = 0;
-    std::set<QPDFObjGen> m_pictures;
 };
 
 // The forms that show an annotation: its normal look, or one per state.
@@ -302,7 +305,7 @@ PageCost MeasurePage(int number, QPDFObjectHandle page) {
         QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
         walk.cost.bytes = walk.Content(page, resources, true);
         walk.cost.bytes += Annotations(walk, page, resources);
-        if (walk.cost.bytes > static_cast<double>(DrawLimits::kPageBudgetBytes)) throw OverBudget{};
+        CheckBudget(walk.cost.bytes);
     } catch (const OverBudget&) {
         RaiseOverBudget(number);
     }

@@ -122,6 +122,14 @@ TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
         // A million operations took 1.14 GB to print.
         {"flood", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 1000, 1000); }, false},
         {"busy", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 100, 1000); }, true},
+        // A picture counts each time it is drawn: printed 200 times, one of
+        // 4 MB took 890 MB.
+        {"repeated picture", [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 200); },
+         false},
+        {"picture drawn 20 times",
+         [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 20); }, true},
+        // 80 MB of content from a stream of a few hundred kilobytes.
+        {"content bomb", [](auto& p) { pdfviewertest::WriteContentBomb(p, 80 << 20); }, false},
         {"inline", [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Inline); },
          false},
         {"inline bomb", [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Inline); },

@@ -1,5 +1,7 @@
 #include "hostile_pdfs.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -130,6 +132,26 @@ void WriteOperatorFlood(const std::filesystem::path& path, long long times, long
     WritePage(path, "/XObject << /R 5 0 R >>", Repeated("/R Do\n", times),
               {Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]",
                       Repeated("0 0 1 1 re f\n", perForm))});
+}
+
+void WriteRepeatedPicture(const std::filesystem::path& path, long long side, long long times) {
+    WritePage(path, "/XObject << /P 5 0 R >>", Repeated("q 6 0 0 8 0 0 cm /P Do Q\n", times),
+              {Picture(side, side, "")});
+}
+
+void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedBytes) {
+    const std::string operation = "0 0 1 1 re f\n";
+    const std::string content =
+        Repeated(operation, static_cast<long long>(decodedBytes / operation.size()));
+    uLongf packedSize = compressBound(static_cast<uLong>(content.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
+              9);
+    packed.resize(packedSize);
+    WriteObjects(path, {kCatalogue, kPages,
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                        Stream("/Filter /FlateDecode", packed)});
 }
 
 void WriteHiddenPicture(const std::filesystem::path& path, long long width, long long height,

@@ -1,6 +1,7 @@
 // PDF files that ask too much of the drawing, written byte by byte.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,13 @@ void WritePageOf(const std::filesystem::path& path, double width, double height)
 // fills it `perForm` times: times x perForm drawing operations from a file
 // of a few kilobytes.
 void WriteOperatorFlood(const std::filesystem::path& path, long long times, long long perForm);
+
+// One page that shows one picture of side x side pixels `times` times.
+void WriteRepeatedPicture(const std::filesystem::path& path, long long side, long long times);
+
+// One page whose content, compressed to a small stream, fills a small square
+// again and again for `decodedBytes` bytes.
+void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedBytes);
 
 // Pictures that the page's resources do not name.
 enum class HiddenPicture {
