@@ -119,7 +119,7 @@ public:
 
     // The cost of a content stream (a page's, a form's, a pattern's or a
     // glyph's) drawn once with these resources.
-    double Content(QPDFObjectHandle stream, QPDFObjectHandle resources, bool isPage) {
+    double Content(QPDFObjectHandle stream, const QPDFObjectHandle& resources, bool isPage) {
         Collect collected;
         if (isPage) {
             QPDFPageObjectHelper(stream).pipeContents(&collected);
@@ -133,7 +133,7 @@ public:
     }
 
     // An annotation's look: a form.
-    double Look(QPDFObjectHandle form, QPDFObjectHandle resources) {
+    double Look(QPDFObjectHandle form, const QPDFObjectHandle& resources) {
         return form.isStream() ? Nested(form, resources, &Walk::Form) : 0;
     }
 
@@ -141,8 +141,8 @@ public:
 
 private:
     // Costs of the forms, patterns and fonts met so far, each walked once.
-    double Nested(QPDFObjectHandle object, QPDFObjectHandle resources,
-                  double (Walk::*measure)(QPDFObjectHandle, QPDFObjectHandle)) {
+    double Nested(const QPDFObjectHandle& object, const QPDFObjectHandle& resources,
+                  double (Walk::*measure)(QPDFObjectHandle, const QPDFObjectHandle&)) {
         const QPDFObjGen id = object.getObjGen();
         const auto known = m_costs.find(id);
         if (known != m_costs.end()) return known->second;
@@ -162,13 +162,13 @@ private:
         return result;
     }
 
-    double Form(QPDFObjectHandle form, QPDFObjectHandle resources) {
+    double Form(QPDFObjectHandle form, const QPDFObjectHandle& resources) {
         QPDFObjectHandle own = form.getDict().getKey("/Resources");
         return Content(form, own.isDictionary() ? own : resources, false);
     }
 
     // A type-3 font's costliest glyph.
-    double Glyphs(QPDFObjectHandle font, QPDFObjectHandle resources) {
+    double Glyphs(QPDFObjectHandle font, const QPDFObjectHandle& resources) {
         QPDFObjectHandle own = font.getKey("/Resources");
         double costliest = 0;
         QPDFObjectHandle procedures = font.getKey("/CharProcs");
@@ -193,7 +193,7 @@ private:
         return bytes;
     }
 
-    double Placed(QPDFObjectHandle resources, const std::string& name) {
+    double Placed(const QPDFObjectHandle& resources, const std::string& name) {
         QPDFObjectHandle placed = Resource(resources, "/XObject", name);
         if (!placed.isStream()) return 0;
         const std::string subtype = placed.getDict().getKey("/Subtype").isName()
@@ -204,14 +204,14 @@ private:
         return 0;
     }
 
-    double Pattern(QPDFObjectHandle resources, const std::string& name) {
+    double Pattern(const QPDFObjectHandle& resources, const std::string& name) {
         QPDFObjectHandle pattern = Resource(resources, "/Pattern", name);
         if (!pattern.isStream() || Number(pattern.getDict().getKey("/PatternType")) != 1) return 0;
         cost.largestCell = std::max(cost.largestCell, CellSide(pattern));
         return Nested(pattern, resources, &Walk::Form);
     }
 
-    double FontGlyph(QPDFObjectHandle resources, const std::string& name) {
+    double FontGlyph(const QPDFObjectHandle& resources, const std::string& name) {
         QPDFObjectHandle font = Resource(resources, "/Font", name);
         if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type3")) return 0;
         return Nested(font, resources, &Walk::Glyphs);
@@ -226,7 +226,7 @@ private:
 
     // What one stream's operators cost; operands are not kept, only the
     // last name, the bytes of text shown and an inline picture's size.
-    double Tokens(const std::shared_ptr<InputSource>& input, QPDFObjectHandle resources) {
+    double Tokens(const std::shared_ptr<InputSource>& input, const QPDFObjectHandle& resources) {
         QPDFTokenizer tokenizer;
         tokenizer.allowEOF();
         double total = 0;
@@ -284,7 +284,7 @@ private:
 };
 
 // The forms that show an annotation: its normal look, or one per state.
-double Annotations(Walk& walk, QPDFObjectHandle page, QPDFObjectHandle resources) {
+double Annotations(Walk& walk, const QPDFObjectHandle& page, const QPDFObjectHandle& resources) {
     double total = 0;
     for (QPDFAnnotationObjectHelper& annotation : QPDFPageObjectHelper(page).getAnnotations()) {
         QPDFObjectHandle look = annotation.getAppearanceDictionary().getKey("/N");
@@ -299,7 +299,7 @@ double Annotations(Walk& walk, QPDFObjectHandle page, QPDFObjectHandle resources
 
 }  // namespace
 
-PageCost MeasurePage(int number, QPDFObjectHandle page) {
+PageCost MeasurePage(int number, const QPDFObjectHandle& page) {
     Walk walk(number);
     try {
         QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);

@@ -22,6 +22,6 @@ struct PageCost {
 // The cost of the page's content and of the looks of its annotations.
 // Raises a Failure for a picture beyond the limits and for a page whose
 // cost passes the page budget (the walk stops there).
-PageCost MeasurePage(int number, QPDFObjectHandle page);
+PageCost MeasurePage(int number, const QPDFObjectHandle& page);
 
 }  // namespace pdfviewer
