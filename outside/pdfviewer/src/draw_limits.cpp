@@ -1,10 +1,8 @@
 #include "draw_limits.h"
 
-// qpdf without its old pointer type.
-#define POINTERHOLDER_TRANSITION 4
+#include "content_cost.h"
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -18,56 +16,8 @@
 namespace pdfviewer {
 namespace {
 
-// A picture's width or height as the reader takes it: a number, 0 when
-// it is missing or not a number.
-double Side(QPDFObjectHandle dictionary, const char* key) {
-    QPDFObjectHandle value = dictionary.getKey(key);
-    return value.isNumber() ? value.getNumericValue() : 0;
-}
-
-// Raises a Failure when a picture (an image stream) is too large to draw.
-void CheckPicture(int page, QPDFObjectHandle picture) {
-    if (!picture.isStream()) return;
-    QPDFObjectHandle dictionary = picture.getDict();
-    const double width = Side(dictionary, "/Width");
-    const double height = Side(dictionary, "/Height");
-    const bool fits = width <= DrawLimits::kMaxPictureSide &&
-                      height <= DrawLimits::kMaxPictureSide &&
-                      width * height * 4 <= static_cast<double>(DrawLimits::kMaxPictureBytes);
-    if (!fits) {
-        Raise(ErrorCode::TooLarge,
-              "Page " + std::to_string(page) + " shows a picture of " +
-                  std::to_string(static_cast<long long>(width)) + " x " +
-                  std::to_string(static_cast<long long>(height)) +
-                  " pixels; a picture may have at most " +
-                  std::to_string(DrawLimits::kMaxPictureSide) + " pixels a side and " +
-                  std::to_string(DrawLimits::kMaxPictureBytes / (1024LL * 1024)) +
-                  " MB. The page is not drawn.");
-    }
-    // The masks of a picture are pictures drawn with it.
-    CheckPicture(page, dictionary.getKey("/SMask"));
-    CheckPicture(page, dictionary.getKey("/Mask"));
-}
-
-// The pictures placed by a page or a form, and by the forms they place.
-void CheckPlaced(int page, const QPDFObjectHandle& pageOrForm) {
-    QPDFPageObjectHelper(pageOrForm)
-        .forEachImage(true, [page](QPDFObjectHandle& picture, QPDFObjectHandle&,
-                                   const std::string&) { CheckPicture(page, picture); });
-}
-
-// The forms that show an annotation: its normal look, or one per state.
-void CheckAnnotations(int page, QPDFPageObjectHelper& helper) {
-    for (QPDFAnnotationObjectHelper& annotation : helper.getAnnotations()) {
-        QPDFObjectHandle look = annotation.getAppearanceDictionary().getKey("/N");
-        if (look.isStream()) {
-            CheckPlaced(page, look);
-        } else if (look.isDictionary()) {
-            for (auto& [state, form] : look.ditems()) {
-                if (form.isStream()) CheckPlaced(page, form);
-            }
-        }
-    }
+std::string Mb(long long bytes) {
+    return std::to_string(bytes / (1024LL * 1024)) + " MB";
 }
 
 }  // namespace
@@ -85,10 +35,34 @@ void CheckPageSize(int number, PageBox box) {
     }
 }
 
+void CheckPictureSize(int number, double width, double height, const char* what) {
+    const bool fits = width <= DrawLimits::kMaxPictureSide &&
+                      height <= DrawLimits::kMaxPictureSide &&
+                      width * height * 4 <= static_cast<double>(DrawLimits::kMaxPictureBytes);
+    if (!fits) {
+        Raise(ErrorCode::TooLarge, "Page " + std::to_string(number) + " shows " + what + " of " +
+                                       std::to_string(static_cast<long long>(width)) + " x " +
+                                       std::to_string(static_cast<long long>(height)) +
+                                       " pixels; a picture may have at most " +
+                                       std::to_string(DrawLimits::kMaxPictureSide) +
+                                       " pixels a side and " + Mb(DrawLimits::kMaxPictureBytes) +
+                                       ". The page is not drawn.");
+    }
+}
+
+void RaiseOverBudget(int number) {
+    Raise(ErrorCode::TooLarge, "Page " + std::to_string(number) + " needs more than " +
+                                   Mb(DrawLimits::kPageBudgetBytes) +
+                                   " to draw: it has too many drawing operations or pictures; "
+                                   "a page may take at most " +
+                                   Mb(DrawLimits::kPageBudgetBytes) + ". The page is not drawn.");
+}
+
 struct PagePictures::Pages {
     QPDF file;
     std::vector<QPDFPageObjectHelper> pages;
-    std::vector<bool> checked;
+    // The cost of each page read so far.
+    std::vector<std::optional<PageCost>> costs;
 };
 
 PagePictures::PagePictures(const std::string& path, std::optional<std::string> password)
@@ -105,7 +79,7 @@ void PagePictures::ReadPages() {
         pages->file.processFile(m_path.c_str(), file, true,
                                 m_password ? m_password->c_str() : nullptr);
         pages->pages = QPDFPageDocumentHelper(pages->file).getAllPages();
-        pages->checked.assign(pages->pages.size(), false);
+        pages->costs.assign(pages->pages.size(), std::nullopt);
         m_pages = std::move(pages);
     } catch (const std::exception&) {
         m_pages.reset();
@@ -116,23 +90,26 @@ PagePictures::~PagePictures() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-void PagePictures::CheckPage(int number) {
+void PagePictures::CheckPage(int number, double pixelsPerPoint) {
     if (!m_read) ReadPages();
     if (!m_pages || number < 1 || static_cast<std::size_t>(number) > m_pages->pages.size()) {
         return;
     }
-    const auto index = static_cast<std::size_t>(number - 1);
-    if (m_pages->checked[index]) return;
-    try {
-        QPDFPageObjectHelper& page = m_pages->pages[index];
-        CheckPlaced(number, page.getObjectHandle());
-        CheckAnnotations(number, page);
-    } catch (const Failure&) {
-        throw;
-    } catch (const std::exception&) {
-        // A part of the structure that cannot be read is left to the reader.
+    std::optional<PageCost>& cost = m_pages->costs[static_cast<std::size_t>(number - 1)];
+    if (!cost) {
+        try {
+            cost = MeasurePage(
+                number, m_pages->pages[static_cast<std::size_t>(number - 1)].getObjectHandle());
+        } catch (const Failure&) {
+            throw;
+        } catch (const std::exception&) {
+            // A part of the structure that cannot be read is left to the reader.
+            cost = PageCost{};
+        }
     }
-    m_pages->checked[index] = true;
+    // A tiling pattern's cell is drawn as a picture at the drawing's scale.
+    const double cell = std::ceil(cost->largestCell * pixelsPerPoint);
+    CheckPictureSize(number, cell, cell, "a pattern cell");
 }
 
 }  // namespace pdfviewer

@@ -15,6 +15,11 @@ namespace pdfviewer {
 
 constexpr double kTwipsPerPoint = 20.0;
 
+// The device pixels a point of the page covers when drawn at scale into the
+// device context (the larger of its two directions); 0 for a context that
+// is not valid.
+double PixelsPerPoint(HDC dc, double scale);
+
 // Raises a Failure when the device context is not valid or drawing fails.
 void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
                   bool paper, bool printing);

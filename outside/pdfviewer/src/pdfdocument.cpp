@@ -204,7 +204,7 @@ bool PDFDocument::drawPage(int page, HDC dc, POINT origin, float scale, bool pap
         OpenedDocument& document = m_impl->Opened();
         // Screen and print alike: nothing beyond the limits reaches the reader.
         pdfviewer::CheckPageSize(page, document.ShownBox(page));
-        m_impl->pictures->CheckPage(page);
+        m_impl->pictures->CheckPage(page, pdfviewer::PixelsPerPoint(dc, scale));
         pdfviewer::DrawPageInto(document.Page(page), document.ShownBox(page),
                                 document.ExtraTurn(page), dc, origin, scale, paper, printing);
         return true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "errors.h"
@@ -7,6 +8,11 @@
 #include "page_ops.h"
 
 namespace pdfviewer {
+
+double PixelsPerPoint(HDC dc, double scale) {
+    const int dpi = std::max(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+    return std::isfinite(scale) && scale > 0 && dpi > 0 ? scale * dpi / 72.0 : 0;
+}
 
 void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
                   bool paper, bool printing) {

@@ -1,5 +1,7 @@
 #include "hostile_pdfs.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -85,6 +87,105 @@ void WritePageOf(const std::filesystem::path& path, double width, double height)
                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) +
                             " " + std::to_string(height) + "] /Contents 4 0 R >>",
                         Stream("", "0 0 1 1 re f")});
+}
+
+namespace {
+
+std::string Repeated(const std::string& operation, long long times) {
+    std::string content;
+    content.reserve(operation.size() * static_cast<std::size_t>(times));
+    for (long long i = 0; i < times; ++i) content += operation;
+    return content;
+}
+
+std::string InlinePicture(long long width, long long height) {
+    return "BI /W " + std::to_string(width) + " /H " + std::to_string(height) +
+           " /CS /G /BPC 8 ID \x80\x80\x80\x80 EI";
+}
+
+// A page whose resources are `resources` and whose content is `content`,
+// then the further objects from 5 on.
+void WritePage(const std::filesystem::path& path, const std::string& resources,
+               const std::string& content, const std::vector<std::string>& more) {
+    std::vector<std::string> objects = {
+        kCatalogue, kPages,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << " + resources +
+            " >> /Contents 4 0 R >>",
+        Stream("", content)};
+    objects.insert(objects.end(), more.begin(), more.end());
+    WriteObjects(path, objects);
+}
+
+// A type-3 font (object 5) with `resources`, whose glyph "a" is object 6.
+std::string Type3Font(const std::string& resources) {
+    return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+           "/CharProcs << /a 6 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+           "/FirstChar 97 /LastChar 97 /Widths [1] /Resources << " +
+           resources + " >> >>";
+}
+
+const std::string kShowGlyph = "BT /F 612 Tf 0 0 Td (a) Tj ET";
+
+}  // namespace
+
+void WriteOperatorFlood(const std::filesystem::path& path, long long times, long long perForm) {
+    WritePage(path, "/XObject << /R 5 0 R >>", Repeated("/R Do\n", times),
+              {Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]",
+                      Repeated("0 0 1 1 re f\n", perForm))});
+}
+
+void WriteRepeatedPicture(const std::filesystem::path& path, long long side, long long times) {
+    WritePage(path, "/XObject << /P 5 0 R >>", Repeated("q 6 0 0 8 0 0 cm /P Do Q\n", times),
+              {Picture(side, side, "")});
+}
+
+void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedBytes) {
+    const std::string operation = "0 0 1 1 re f\n";
+    const std::string content =
+        Repeated(operation, static_cast<long long>(decodedBytes / operation.size()));
+    uLongf packedSize = compressBound(static_cast<uLong>(content.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
+              9);
+    packed.resize(packedSize);
+    WriteObjects(path, {kCatalogue, kPages,
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                        Stream("/Filter /FlateDecode", packed)});
+}
+
+void WriteHiddenPicture(const std::filesystem::path& path, long long width, long long height,
+                        HiddenPicture at) {
+    switch (at) {
+        case HiddenPicture::Inline:
+            WritePage(path, "", "q 612 0 0 792 0 0 cm " + InlinePicture(width, height) + " Q", {});
+            break;
+        case HiddenPicture::TilingCell:
+            WritePage(path, "/Pattern << /T 5 0 R >>", "/Pattern cs /T scn 0 0 612 792 re f",
+                      {Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                              "/BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                              "/Resources << /XObject << /P 6 0 R >> >>",
+                              "q 10 0 0 10 0 0 cm /P Do Q"),
+                       Picture(width, height, "")});
+            break;
+        case HiddenPicture::Type3Glyph:
+            WritePage(path, "/Font << /F 5 0 R >>", kShowGlyph,
+                      {Type3Font("/XObject << /P 7 0 R >>"), Stream("", "1 0 d0 /P Do"),
+                       Picture(width, height, "")});
+            break;
+        case HiddenPicture::Type3Inline:
+            WritePage(path, "/Font << /F 5 0 R >>", kShowGlyph,
+                      {Type3Font(""), Stream("", "1 0 d0 " + InlinePicture(width, height))});
+            break;
+    }
+}
+
+void WriteTilingCell(const std::filesystem::path& path, double side) {
+    const std::string s = std::to_string(side);
+    WritePage(path, "/Pattern << /T 5 0 R >>", "/Pattern cs /T scn 0 0 612 792 re f",
+              {Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + s +
+                          " " + s + "] /XStep " + s + " /YStep " + s,
+                      "0 0 1 1 re f")});
 }
 
 }  // namespace pdfviewertest

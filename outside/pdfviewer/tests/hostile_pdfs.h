@@ -1,6 +1,7 @@
 // PDF files that ask too much of the drawing, written byte by byte.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -16,5 +17,30 @@ void WritePictureClaiming(const std::filesystem::path& path, long long width, lo
 
 // One empty page of width x height points.
 void WritePageOf(const std::filesystem::path& path, double width, double height);
+
+// One page that fills a small square `times` times through a form that
+// fills it `perForm` times: times x perForm drawing operations from a file
+// of a few kilobytes.
+void WriteOperatorFlood(const std::filesystem::path& path, long long times, long long perForm);
+
+// One page that shows one picture of side x side pixels `times` times.
+void WriteRepeatedPicture(const std::filesystem::path& path, long long side, long long times);
+
+// One page whose content, compressed to a small stream, fills a small square
+// again and again for `decodedBytes` bytes.
+void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedBytes);
+
+// Pictures that the page's resources do not name.
+enum class HiddenPicture {
+    Inline,       // in the page's content (BI ... ID ... EI)
+    TilingCell,   // an image in the cell of a tiling pattern
+    Type3Glyph,   // an image in a glyph of a type-3 font
+    Type3Inline,  // an inline image in a glyph of a type-3 font
+};
+void WriteHiddenPicture(const std::filesystem::path& path, long long width, long long height,
+                        HiddenPicture at);
+
+// One page filled with a tiling pattern whose cell is side x side points.
+void WriteTilingCell(const std::filesystem::path& path, double side);
 
 }  // namespace pdfviewertest

@@ -15,6 +15,7 @@
 #include "gdi/printdc.h"
 #include "hostile_pdfs.h"
 #include "pdfviewer/pdfdocument.h"
+#include "print_sink.h"
 #include "sample_pdfs.h"
 #include "testsupport/dib.h"
 #include "testsupport/intime.h"
@@ -42,6 +43,7 @@ namespace {
 using AvsViewerSDK::ErrorCode;
 using AvsViewerSDK::PDFDocument;
 using gditest::Dib;
+using pdfviewertest::PdfFileSink;
 using pdfviewertest::SampleLayout;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -223,32 +225,6 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
     EXPECT_EQ(dib.At(48, 48), kBlack);
     EXPECT_FALSE(document->hasError());
 }
-
-// A printer's job sink that has each page drawn straight into one PDF file.
-class PdfFileSink : public gdi::PrintJobSink {
-public:
-    explicit PdfFileSink(const std::filesystem::path& path)
-        : m_pdf(cairo_pdf_surface_create(path.c_str(), 1, 1)) {}
-    bool StartDoc(const std::u16string&) override { return true; }
-    cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
-        cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
-                                   page.physicalHeight * 72.0 / page.dpiY);
-        cairo_surface_set_device_scale(m_pdf.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
-        return m_pdf.get();
-    }
-    bool Page(cairo_surface_t* page, const gdi::PrinterPage&) override {
-        cairo_surface_show_page(page);
-        return true;
-    }
-    bool EndDoc() override {
-        cairo_surface_finish(m_pdf.get());
-        return cairo_surface_status(m_pdf.get()) == CAIRO_STATUS_SUCCESS;
-    }
-    void AbortDoc() override {}
-
-private:
-    gdi::SurfacePtr m_pdf;
-};
 
 // Pages drawn on a printer are drawn as for print, whatever the caller asks:
 // a picture the file stores once is stored once in the printed file, however

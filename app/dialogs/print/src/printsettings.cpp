@@ -156,6 +156,11 @@ void PrintSetModel::ClampCopies() noexcept {
     m_nCopies = std::clamp(m_nCopies, kMinCopies, kMaxCopies);
 }
 
+void PrintSetModel::StepCopies(int delta) noexcept {
+    ClampCopies();
+    m_nCopies = std::clamp(m_nCopies + delta, kMinCopies, kMaxCopies);
+}
+
 void PrintSetModel::SetCopiesText(std::u16string_view text) noexcept {
     int copies = 0;
     for (const char16_t digit : text) {

@@ -1,4 +1,4 @@
-// What the page-number dialogs and the number edit do with the text typed:
+// What the page-number dialogs do with the text typed:
 // whole numbers read with saturation, the limit applied on focus loss and on
 // OK alike, and the split page count checked against the pages of all mails.
 #pragma once
@@ -38,14 +38,5 @@ OkResult PagePositionOk(std::u16string_view text, int limit);
 // OK of the page-count dialog: refused (message 1204) when the pages of all
 // mails do not split into mails of value + 1 pages.
 OkResult PageSpecifyOk(std::u16string_view text, int limit, int totalPages);
-
-// The number edit: whether a typed character reaches the edit.
-bool NumberEditAccepts(char16_t c, int decimals);
-// Whether the text after typing c must be put back to the text before it.
-bool NumberEditRefuses(std::u16string_view before, std::u16string_view after, char16_t c);
-// The text rebuilt from digits and, with decimals, one full stop not first.
-std::u16string NumberEditClean(std::u16string_view text, int decimals);
-// The text on gaining the focus: its value with the edit's decimal places.
-std::u16string NumberEditFocusText(std::u16string_view text, int decimals);
 
 }  // namespace shell

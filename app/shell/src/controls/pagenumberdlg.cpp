@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "dialogs/numberedit.h"
 #include "fennocshell/errorbox.h"
-#include "fennocshell/numberedit.h"
 #include "langres/langres.h"
 
 namespace {

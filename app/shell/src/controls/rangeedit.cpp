@@ -1,6 +1,6 @@
 #include "fennocshell/rangeedit.h"
 
-#include "editkeys.h"
+#include "dialogs/editkeys.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CRangeEdit, wxTextCtrl);
 
@@ -40,7 +40,7 @@ void CRangeEdit::OnKeyUp(wxKeyEvent& event) {
 }
 
 void CRangeEdit::OnChar(wxKeyEvent& event) {
-    if (shell::IsUntypedKey(event)) {
+    if (dialogs::IsUntypedKey(event)) {
         event.Skip();
         return;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fennocshell/numberedit.h"
+#include "dialogs/numberedit.h"
 #include "fennocshell/numspinedit.h"
 #include "fennocshell/rangeedit.h"
 #include "langres/langres.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "fennocshell/numberedit.h"
+#include "dialogs/numberedit.h"
 #include "guitest/windowtest.h"
 
 namespace {

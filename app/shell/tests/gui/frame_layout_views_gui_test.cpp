@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/appsession.h"
+#include "dialogs/numberedit.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
-#include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"

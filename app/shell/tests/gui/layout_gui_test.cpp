@@ -20,10 +20,10 @@
 
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
+#include "dialogs/numberedit.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "fennocshell/fontfaces.h"
-#include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"

@@ -11,10 +11,13 @@
 #include "document/fennocdoc.h"
 #include "langres/langres.h"
 
+class CNumberEdit;
 class CsvLoad;
 class wxChoice;
 class wxFocusEvent;
+class wxKeyEvent;
 class wxSpinButton;
+class wxSpinEvent;
 class wxTextCtrl;
 
 namespace dialogs {
@@ -69,11 +72,14 @@ private:
     void OnDetails();
     void OnSelectMails();
     void OnCopiesLostFocus(wxFocusEvent& event);
+    void OnCopiesKey(wxKeyEvent& event);
+    void StepCopies(int delta);
+    void FollowCopies();
     bool RunConfirmation();
 
     PrintSetServices m_services;
     PrintSetModel m_model;
-    wxTextCtrl* m_copies = nullptr;
+    CNumberEdit* m_copies = nullptr;
     wxSpinButton* m_copySpin = nullptr;
     wxChoice* m_printMode = nullptr;
     wxTextCtrl* m_range = nullptr;

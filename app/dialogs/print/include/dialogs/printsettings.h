@@ -103,6 +103,9 @@ public:
     void SetCopiesText(std::u16string_view text) noexcept;
     // The copy edit lost the focus: the count into 1 to 9999.
     void ClampCopies() noexcept;
+    // One step of the spin (an arrow key or the spin's arrows) from the
+    // count in range.
+    void StepCopies(int delta) noexcept;
 
     // The print-mode combo's position, from 0; the print mode follows at OK.
     void SetPrintModePosition(int position) noexcept { m_nPrintModePosition = position; }

@@ -7,10 +7,12 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
+
+#include <algorithm>
 
 #include "controls.h"
 #include "dialogs/maildialogs.h"
+#include "dialogs/numberedit.h"
 #include "langres/langres.h"
 
 namespace dialogs {
@@ -43,11 +45,11 @@ CPrintSetDialog::CPrintSetDialog(wxWindow* parent, PrintSetServices services,
     : m_services(std::move(services)),
       m_model(*m_services.document, printer, m_services.statusQuery) {
     wxui::LoadTemplate(*this, parent, kTemplate);
-    m_copies = &wxui::Find<wxTextCtrl>(*this, kCopies);
+    m_copies = &wxui::Find<CNumberEdit>(*this, kCopies);
     m_copySpin = &wxui::Find<wxSpinButton>(*this, kCopySpin);
     m_printMode = &wxui::Find<wxChoice>(*this, kPrintMode);
     m_range = &wxui::Find<wxTextCtrl>(*this, kRangeText);
-    m_copies->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+    m_copies->m_nDecimals = 0;
     m_copySpin->SetRange(PrintSetModel::kMinCopies, PrintSetModel::kMaxCopies);
     m_range->SetMaxLength(PrintSetModel::kMaxRangeText);
     ShowPrinter();
@@ -111,8 +113,20 @@ void CPrintSetDialog::BindControls() {
         }
     });
     m_copies->Bind(wxEVT_KILL_FOCUS, &CPrintSetDialog::OnCopiesLostFocus, this);
-    m_copySpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        m_copies->ChangeValue(wxString::Format("%d", event.GetPosition()));
+    m_copies->Bind(wxEVT_KEY_DOWN, &CPrintSetDialog::OnCopiesKey, this);
+    m_copies->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        FollowCopies();
+        event.Skip();
+    });
+    // The spin steps from the count the edit shows; the toolkit sets its
+    // own position after these events, so it follows the count after them.
+    m_copySpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) {
+        StepCopies(1);
+        CallAfter([this] { FollowCopies(); });
+    });
+    m_copySpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) {
+        StepCopies(-1);
+        CallAfter([this] { FollowCopies(); });
     });
 }
 
@@ -127,6 +141,33 @@ void CPrintSetDialog::OnCopiesLostFocus(wxFocusEvent& event) {
     m_model.ClampCopies();
     WriteControls();
     event.Skip();
+}
+
+// The up and down arrows step the count as the spin's arrows do.
+void CPrintSetDialog::OnCopiesKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_UP || key == WXK_NUMPAD_UP) {
+        StepCopies(1);
+    } else if (key == WXK_DOWN || key == WXK_NUMPAD_DOWN) {
+        StepCopies(-1);
+    } else {
+        event.Skip();
+    }
+}
+
+void CPrintSetDialog::StepCopies(int delta) {
+    ReadControls();
+    m_model.StepCopies(delta);
+    WriteControls();
+    m_copies->SetInsertionPointEnd();
+}
+
+// The spin at the count typed, within its range, so that its arrows stop
+// at the ends.
+void CPrintSetDialog::FollowCopies() {
+    m_model.SetCopiesText(langres::FromWx(m_copies->GetValue()));
+    m_copySpin->SetValue(
+        std::clamp(m_model.GetCopies(), PrintSetModel::kMinCopies, PrintSetModel::kMaxCopies));
 }
 
 void CPrintSetDialog::ReadControls() {

@@ -8,9 +8,12 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,6 +177,87 @@ TEST_F(PrintWindows, SettingsSwitchesAndFieldsFollowTheModel) {
     ASSERT_EQ(modes->GetCount(), 3U);
     EXPECT_EQ(modes->GetString(2), langres::WxString(30028));
     EXPECT_EQ(modes->GetSelection(), 0);
+}
+
+// The copy count as a person uses it, with the keyboard and the mouse on the
+// shown window: only digits reach it, the arrow keys and the spin's arrows
+// step it within 1 to 9999, and leaving it puts a typed count into range.
+TEST_F(PrintWindows, CopyCountTakesDigitsAndStepsWithinItsRange) {
+    CPrintSetDialog dialog(nullptr, Services(), kOfficePrinter);
+    RunModal(dialog, [&] {
+        wxWindow& edit = *dialog.FindWindow(1059);
+        auto& spin = dynamic_cast<wxSpinButton&>(*dialog.FindWindow(1060));
+        wxUIActionSimulator input;
+        const auto settle = [] {
+            windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+        };
+        const auto clickAt = [&](wxWindow& window, double x, double y) {
+            const wxRect area = window.GetScreenRect();
+            input.MouseMove(area.GetLeft() + static_cast<int>(area.GetWidth() * x),
+                            area.GetTop() + static_cast<int>(area.GetHeight() * y));
+            settle();
+            input.MouseClick();
+            settle();
+        };
+        const auto key = [&](int code) {
+            input.Char(code);
+            settle();
+        };
+        // The count emptied with the keyboard and typed anew.
+        const auto retype = [&](const char* text) {
+            key(WXK_END);
+            for (int i = 0; i < 6; ++i) key(WXK_BACK);
+            input.Text(text);
+            settle();
+        };
+        windowtest::ShowAndSettle(dialog);
+        clickAt(edit, 0.5, 0.5);
+        ASSERT_TRUE(windowtest::PumpUntil([&] { return edit.HasFocus(); }));
+        retype("12a.-5");
+        EXPECT_EQ(Text(dialog, 1059), "125");
+        key(WXK_UP);
+        EXPECT_EQ(Text(dialog, 1059), "126");
+        key(WXK_DOWN);
+        key(WXK_DOWN);
+        EXPECT_EQ(Text(dialog, 1059), "124");
+        const struct {
+            const char* typed;
+            int keyCode;
+            const char* shown;
+        } steps[] = {{"9999", WXK_UP, "9999"},
+                     {"9998", WXK_UP, "9999"},
+                     {"1", WXK_DOWN, "1"},
+                     {"0", WXK_UP, "2"},
+                     {"12000", WXK_DOWN, "9998"}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.typed);
+            retype(step.typed);
+            EXPECT_EQ(Text(dialog, 1059), step.typed);
+            key(step.keyCode);
+            EXPECT_EQ(Text(dialog, 1059), step.shown);
+        }
+        // Leaving the edit with the keyboard puts the count into range.
+        for (const auto& [typed, kept] : {std::pair{"12000", "9999"}, {"0", "1"}}) {
+            SCOPED_TRACE(typed);
+            clickAt(edit, 0.5, 0.5);
+            retype(typed);
+            key(WXK_TAB);
+            EXPECT_FALSE(edit.HasFocus());
+            EXPECT_EQ(Text(dialog, 1059), kept);
+        }
+        // The spin's arrows (minus on the left, plus on the right) step from
+        // the count the edit shows.
+        clickAt(edit, 0.5, 0.5);
+        retype("40");
+        clickAt(spin, 0.75, 0.5);
+        EXPECT_EQ(Text(dialog, 1059), "41");
+        clickAt(spin, 0.25, 0.5);
+        clickAt(spin, 0.25, 0.5);
+        EXPECT_EQ(Text(dialog, 1059), "39");
+        windowtest::SaveScreenshot(dialog, "copy_count");
+        Click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(dialog.Model().GetCopies(), 39);
 }
 
 TEST_F(PrintWindows, WithoutAPrinterTheSettingsCanOnlyBeCancelled) {

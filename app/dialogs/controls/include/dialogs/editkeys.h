@@ -4,7 +4,7 @@
 
 #include <wx/event.h>
 
-namespace shell {
+namespace dialogs {
 
 inline bool IsUntypedKey(const wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -12,4 +12,4 @@ inline bool IsUntypedKey(const wxKeyEvent& event) {
            event.GetUnicodeKey() == WXK_NONE;
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -1,10 +1,9 @@
-#include "fennocshell/numberedit.h"
-
-#include "editkeys.h"
+#include "dialogs/numberedit.h"
 
 #include <algorithm>
 
-#include "fennocshell/pagenumber.h"
+#include "dialogs/editkeys.h"
+#include "dialogs/numbertext.h"
 #include "langres/langres.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CNumberEdit, wxTextCtrl);
@@ -36,12 +35,12 @@ void CNumberEdit::BindEvents() {
 }
 
 void CNumberEdit::OnChar(wxKeyEvent& event) {
-    if (shell::IsUntypedKey(event)) {
+    if (dialogs::IsUntypedKey(event)) {
         event.Skip();
         return;
     }
     const wxChar c = event.GetUnicodeKey();
-    if (!shell::NumberEditAccepts(static_cast<char16_t>(c), m_nDecimals)) return;
+    if (!dialogs::NumberEditAccepts(static_cast<char16_t>(c), m_nDecimals)) return;
     TypeCharacter(c);
 }
 
@@ -57,8 +56,8 @@ void CNumberEdit::TypeCharacter(wxChar c) {
     } else if (from > 0) {
         Remove(from - 1, from);
     }
-    if (shell::NumberEditRefuses(langres::FromWx(before), langres::FromWx(GetValue()),
-                                 static_cast<char16_t>(c))) {
+    if (dialogs::NumberEditRefuses(langres::FromWx(before), langres::FromWx(GetValue()),
+                                   static_cast<char16_t>(c))) {
         ChangeValue(before);
         SetSelection(from, to);
     }
@@ -67,7 +66,7 @@ void CNumberEdit::TypeCharacter(wxChar c) {
 void CNumberEdit::OnTextChanged(wxCommandEvent& event) {
     const wxString text = GetValue();
     const wxString clean =
-        langres::ToWx(shell::NumberEditClean(langres::FromWx(text), m_nDecimals));
+        langres::ToWx(dialogs::NumberEditClean(langres::FromWx(text), m_nDecimals));
     if (clean != text) {
         long from = 0;
         long to = 0;
@@ -83,7 +82,8 @@ void CNumberEdit::OnTextChanged(wxCommandEvent& event) {
 void CNumberEdit::OnSetFocus(wxFocusEvent& event) {
     const wxString text = GetValue();
     if (!text.empty()) {
-        ChangeValue(langres::ToWx(shell::NumberEditFocusText(langres::FromWx(text), m_nDecimals)));
+        ChangeValue(
+            langres::ToWx(dialogs::NumberEditFocusText(langres::FromWx(text), m_nDecimals)));
         SelectAllLater();
     }
     event.Skip();

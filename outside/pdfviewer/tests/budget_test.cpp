@@ -1,0 +1,172 @@
+// Hostile pages drawn in a process of their own, on the screen and for
+// print: each is refused with a clear error or drawn within the memory
+// budget of a page, measured as the growth of the process's peak.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gdi/printdc.h"
+#include "hostile_pdfs.h"
+#include "pdfviewer/pdfdocument.h"
+#include "print_sink.h"
+#include "testsupport/dib.h"
+#include "testsupport/freshprocess.h"
+#include "testsupport/tempdir.h"
+#include "win32/text.h"
+
+namespace {
+
+using AvsViewerSDK::ErrorCode;
+using AvsViewerSDK::PDFDocument;
+using pdfviewertest::HiddenPicture;
+
+constexpr char kFileVariable[] = "TOLVANE_HOSTILE_FILE";
+constexpr char kPrintVariable[] = "TOLVANE_HOSTILE_PRINT";
+constexpr char kDrawnVariable[] = "TOLVANE_HOSTILE_DRAWN";
+// The budget the viewer states for one page.
+constexpr std::size_t kPageBudget = std::size_t{256} << 20;
+
+// A line of /proc/self/status in bytes ("VmHWM").
+std::size_t StatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(prefix, 0) == 0) return std::stoul(line.substr(prefix.size())) * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak resident size afresh from what is resident now.
+bool ResetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+std::u16string Message(const PDFDocument& document) {
+    const int length = document.getErrorMessage(nullptr, 0);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'?');
+    document.getErrorMessage(text.data(), length + 1);
+    text.pop_back();
+    return text;
+}
+
+// Page 1 drawn at 200 % on a 96 dpi screen, or printed at 600 dpi on
+// letter paper.
+bool DrawFirstPage(PDFDocument& document, bool print, const std::filesystem::path& printed) {
+    if (!print) {
+        gditest::Dib dib(1632, 2112);
+        return document.drawPage(1, dib.dc(), POINT{0, 0}, 2.0f, true);
+    }
+    gdi::PrinterPage paper;
+    paper.dpiX = paper.dpiY = 600;
+    paper.physicalWidth = paper.width = 5100;
+    paper.physicalHeight = paper.height = 6600;
+    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<pdfviewertest::PdfFileSink>(printed));
+    const DOCINFOW info{sizeof(DOCINFOW), u"budget", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocW(dc, &info), 0);
+    EXPECT_GT(StartPage(dc), 0);
+    const bool drawn = document.drawPage(1, dc, POINT{0, 0}, 1.0f, true);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    return drawn;
+}
+
+// In the child: the file of the environment drawn once, the outcome and the
+// peak's growth checked.
+void DrawHostilePage() {
+    const std::filesystem::path file = std::getenv(kFileVariable);
+    const bool print = std::string(std::getenv(kPrintVariable)) == "1";
+    const bool expectDrawn = std::string(std::getenv(kDrawnVariable)) == "1";
+    ASSERT_TRUE(ResetPeak());
+    const std::size_t before = StatusBytes("VmHWM");
+    {
+        PDFDocument document;
+        const std::u16string wide = win32::Utf8ToUtf16(file.string());
+        ASSERT_TRUE(document.openDocument(wide.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+        const bool drawn = DrawFirstPage(document, print, file.string() + ".printed.pdf");
+        EXPECT_EQ(drawn, expectDrawn);
+        if (!drawn) {
+            EXPECT_TRUE(document.isFatalError());
+            EXPECT_EQ(document.getErrorCode(), static_cast<std::uint16_t>(ErrorCode::TooLarge));
+            std::printf("refused: %s\n", win32::Utf16ToUtf8(Message(document)).c_str());
+        }
+    }
+    const std::size_t growth = StatusBytes("VmHWM") - before;
+    std::printf("peak growth: %zu MB\n", growth >> 20);
+    EXPECT_LE(growth, kPageBudget);
+}
+
+const testsupport::FreshCase kFreshCases[] = {{"DrawHostilePage", DrawHostilePage}};
+[[maybe_unused]] const bool g_registered =
+    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+
+// Each file, on the screen and printed, in a fresh process whose sanitizer
+// (in the sanitizer build) ends it when it goes far beyond the budget.
+TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
+    using pdfviewertest::WriteHiddenPicture;
+    const testsupport::TempDir dir;
+    constexpr long long kAbsurd = 2147483647;
+    const struct {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> write;
+        bool drawn;
+    } cases[] = {
+        // A million operations took 1.14 GB to print.
+        {"flood", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 1000, 1000); }, false},
+        {"busy", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 100, 1000); }, true},
+        // A picture counts each time it is drawn: printed 200 times, one of
+        // 4 MB took 890 MB.
+        {"repeated picture", [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 200); },
+         false},
+        {"picture drawn 20 times",
+         [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 20); }, true},
+        // 80 MB of content from a stream of a few hundred kilobytes.
+        {"content bomb", [](auto& p) { pdfviewertest::WriteContentBomb(p, 80 << 20); }, false},
+        {"inline", [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Inline); },
+         false},
+        {"inline bomb", [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Inline); },
+         false},
+        {"inline within", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Inline); },
+         true},
+        {"tiling cell picture",
+         [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::TilingCell); },
+         false},
+        {"type-3 glyph picture",
+         [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Type3Glyph); },
+         false},
+        {"type-3 inline picture",
+         [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Type3Inline); }, false},
+        {"type-3 within", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Type3Glyph); },
+         true},
+        {"huge tiling cell", [](auto& p) { pdfviewertest::WriteTilingCell(p, 12000); }, false},
+        {"tiling cell within", [](auto& p) { pdfviewertest::WriteTilingCell(p, 72); }, true},
+    };
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string limits =
+        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
+        ":quarantine_size_mb=16:hard_rss_limit_mb=" + std::to_string((kPageBudget >> 20) * 4);
+    for (const auto& c : cases) {
+        const auto path = dir / (c.name + ".pdf");
+        c.write(path);
+        for (const bool print : {false, true}) {
+            SCOPED_TRACE(c.name + (print ? " printed" : " on the screen"));
+            std::string output;
+            EXPECT_TRUE(testsupport::RunFreshCase(
+                "DrawHostilePage", output,
+                {std::string(kFileVariable) + "=" + path.string(),
+                 std::string(kPrintVariable) + "=" + (print ? "1" : "0"),
+                 std::string(kDrawnVariable) + "=" + (c.drawn ? "1" : "0"), limits}))
+                << output;
+        }
+    }
+}
+
+}  // namespace
