@@ -90,6 +90,9 @@ struct CommandRow {
 std::span<const CommandRow> CommandTable();
 // The row of a command; null for an id the table does not hold.
 const CommandRow* FindCommand(int id);
+// The string the element of a command shows: its row's label, else the
+// command's own string.
+unsigned int CommandLabel(int id);
 
 // Commands from here to there that the table does not hold follow the
 // frame's commands (CommandRule::Commands).

@@ -28,6 +28,7 @@
 #include "dialogs/vqdfiledialog.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
@@ -47,16 +48,13 @@ using shell::flow::FlowEntry;
 
 using namespace commands;
 
-constexpr UINT IDS_OPEN_TITLE = 57601;
 constexpr UINT IDS_ADDRESS_FILTER = 1207;
 constexpr UINT IDS_ENCODING_LABEL = 40014;
 // The file filters' entries by kind: description and pattern are the
 // string's fields 1 and 2 (newline-separated).
 constexpr UINT IDS_FILTER_VARIABLE_MAIL = 1125;
 constexpr UINT IDS_FILTER_FORM_IMAGE = 40002;
-constexpr UINT IDS_FILTER_DOCUMENT = 40004;
 constexpr UINT IDS_FILTER_ENVELOPE = 40006;
-constexpr UINT IDS_FILTER_ALL_FILES = 110;
 // The address list's encodings and their names.
 constexpr std::pair<STRING_CODE, UINT> kEncodings[] = {{STRING_CODE_ANSI, 149},
                                                        {STRING_CODE_UTF16LE, 150},
@@ -89,7 +87,7 @@ std::u16string ChosenPath(const wxFileDialog& dialog) {
 
 // An existing file chosen with the filter of kind; false when cancelled.
 bool ChooseExistingFile(wxWindow* parent, int kind, std::u16string& path) {
-    wxFileDialog dialog(parent, langres::WxString(IDS_OPEN_TITLE), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
                         ImportFilter(kind), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = ChosenPath(dialog);
@@ -196,7 +194,7 @@ private:
             return ChooseExistingFile(&m_frame, filterKind, path);
         }
         bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
-            wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
+            wxFileDialog dialog(&m_frame, langres::WxString(ID_FILE_OPEN), wxEmptyString,
                                 wxEmptyString, langres::WxString(IDS_ADDRESS_FILTER),
                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             dialog.SetExtraControlCreator(

@@ -45,20 +45,15 @@ extern CMainFrame* g_pMainFrame;
 namespace shell {
 
 // Window and element ids of the frame.
-constexpr int ID_NAVIGATION_PANE = commands::ID_VIEW_NAVIGATION_PANE;
 constexpr int ID_ADDRESS_PANE = 40015;
 constexpr int ID_RIBBON = 307;
 constexpr int ID_STATUS_ENVELOPE = 32235;
 constexpr int ID_STATUS_ENCLOSURE = 32236;
 constexpr int ID_STATUS_DUPLEX = 32234;
-using commands::ID_ZOOM_TEXT;
-constexpr int ID_STATUS_ZOOM_TEXT = ID_ZOOM_TEXT;
-using commands::ID_ZOOM_SLIDER;
-constexpr int ID_PRINTER_BUTTON = 32807;
-constexpr int ID_MAIL_NUMBER = commands::ID_MAIL_NUMBER_EDIT;
-constexpr int ID_MAIL_COUNT = commands::ID_MAIL_COUNT_LABEL;
 using commands::ID_NEXT_MAIL;
 using commands::ID_PREVIOUS_MAIL;
+using commands::ID_ZOOM_SLIDER;
+using commands::ID_ZOOM_TEXT;
 
 // The main view as the zoom commands reach it.
 class IZoomTarget {

@@ -15,9 +15,6 @@ using H = CommandHandler;
 using R = CommandRule;
 using K = ReachKind;
 
-// The transparency button's drop-down.
-constexpr unsigned int kTransparencyMenu = 347;
-
 constexpr int Id(unsigned int id) {
     return static_cast<int>(id);
 }
@@ -96,19 +93,19 @@ constexpr CommandRow kTable[] = {
     {ID_ZOOM_FIT_WIDTH, "page width", H::Frame, R::Commands, K::Ribbon, CATEGORY_MAIL_NAVIGATION},
     {ID_ZOOM_FIT_PAGE, "whole page", H::Frame, R::Commands, K::Ribbon, CATEGORY_MAIL_NAVIGATION},
     {ID_ZOOM_MENU_FIRST, "zoom 200", H::Frame, R::Commands, K::RibbonMenu, CATEGORY_MAIL_NAVIGATION,
-     346},
+     IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_FIRST + 1, "zoom 175", H::Frame, R::Commands, K::RibbonMenu,
-     CATEGORY_MAIL_NAVIGATION, 346},
+     CATEGORY_MAIL_NAVIGATION, IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_FIRST + 2, "zoom 150", H::Frame, R::Commands, K::RibbonMenu,
-     CATEGORY_MAIL_NAVIGATION, 346},
+     CATEGORY_MAIL_NAVIGATION, IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_FIRST + 3, "zoom 125", H::Frame, R::Commands, K::RibbonMenu,
-     CATEGORY_MAIL_NAVIGATION, 346},
+     CATEGORY_MAIL_NAVIGATION, IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_FIRST + 4, "zoom 75", H::Frame, R::Commands, K::RibbonMenu,
-     CATEGORY_MAIL_NAVIGATION, 346},
+     CATEGORY_MAIL_NAVIGATION, IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_FIRST + 5, "zoom 50", H::Frame, R::Commands, K::RibbonMenu,
-     CATEGORY_MAIL_NAVIGATION, 346},
+     CATEGORY_MAIL_NAVIGATION, IDR_ZOOM_MENU},
     {ID_ZOOM_MENU_LAST, "zoom 25", H::Frame, R::Commands, K::RibbonMenu, CATEGORY_MAIL_NAVIGATION,
-     346},
+     IDR_ZOOM_MENU},
     {ID_ZOOM_NEVER, "zoom never", H::Frame, R::Never, K::Disabled},
 
     // The page list: its context menu and its keys.
@@ -121,7 +118,8 @@ constexpr CommandRow kTable[] = {
     {Id(ID_PAGE_TRAY_FIRST) + 3, "tray 3", H::PageList, R::Commands, K::ContextMenu, 0,
      IDR_PAGE_CONTEXT_MENU},
     // The tray-4 command is the start category's printer button as well.
-    {Id(ID_PAGE_TRAY_LAST), "tray 4", H::PageList, R::Commands, K::Ribbon, CATEGORY_START, 0, 486},
+    {Id(ID_PAGE_TRAY_LAST), "tray 4", H::PageList, R::Commands, K::Ribbon, CATEGORY_START, 0,
+     IDS_TRAY_4},
     {Id(ID_PAGE_MOVE), "move", H::PageList, R::Commands, K::ContextMenu, 0, IDR_PAGE_CONTEXT_MENU},
     {Id(ID_PAGE_DELETE), "delete", H::PageList, R::Commands, K::ContextMenu, 0,
      IDR_PAGE_CONTEXT_MENU},
@@ -174,33 +172,38 @@ constexpr CommandRow kTable[] = {
     {ID_CONTEXT_START_NUMBER, "start number", H::MainView, R::SerialNumber, K::Ribbon,
      CATEGORY_CONTEXT},
     {ID_TRANSPARENCY_FIRST, "transparency 0", H::MainView, R::TransparencyPreset, K::RibbonMenu,
-     CATEGORY_CONTEXT, kTransparencyMenu},
+     CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 1, "transparency 10", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 2, "transparency 20", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 3, "transparency 30", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 4, "transparency 40", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_DEFAULT, "transparency 50", H::MainView, R::TransparencyPreset, K::RibbonMenu,
-     CATEGORY_CONTEXT, kTransparencyMenu},
+     CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 6, "transparency 60", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 7, "transparency 70", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 8, "transparency 80", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_FIRST + 9, "transparency 90", H::MainView, R::TransparencyPreset,
-     K::RibbonMenu, CATEGORY_CONTEXT, kTransparencyMenu},
+     K::RibbonMenu, CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
     {ID_TRANSPARENCY_LAST, "transparency 100", H::MainView, R::TransparencyPreset, K::RibbonMenu,
-     CATEGORY_CONTEXT, kTransparencyMenu},
+     CATEGORY_CONTEXT, IDR_TRANSPARENCY_MENU},
 };
 
 }  // namespace
 
 std::span<const CommandRow> CommandTable() {
     return kTable;
+}
+
+unsigned int CommandLabel(int id) {
+    const CommandRow* row = FindCommand(id);
+    return row != nullptr && row->label != kOwnLabel ? row->label : static_cast<unsigned int>(id);
 }
 
 const CommandRow* FindCommand(int id) {
