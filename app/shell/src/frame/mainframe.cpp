@@ -113,11 +113,8 @@ bool CMainFrame::Create() {
     }
     m_wndRibbonBar->RecalcLayout();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
-         commands::ID_VIEW_NAVIGATION_PANE);
-    BindRibbonCommands();
-    BindContextCommands();
-    BindFileCommands();
+    BindCommands();
+    BindLengthTimer();
     return true;
 }
 
@@ -170,7 +167,7 @@ bool CMainFrame::IsPaneShown(wxWindow* pane) {
     return info.IsOk() && info.IsShown();
 }
 
-void CMainFrame::OnToggleNavigationPane(wxCommandEvent& /*event*/) {
+void CMainFrame::OnViewNavigationPane(wxCommandEvent& /*event*/) {
     ShowPane(m_wndNavigationPane, !IsPaneShown(m_wndNavigationPane));
 }
 
