@@ -38,7 +38,7 @@ std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRul
         case CommandRule::NavigationPane:
             return CommandState{true, s.navigationPaneShown};
         case CommandRule::ZoomIndicator:
-            return Enabled(s.editMode != 0);
+            return Enabled(s.editMode != EDITMODE_PAGE);
         case CommandRule::Never:
             return Enabled(false);
         case CommandRule::TransparencyPreset:
