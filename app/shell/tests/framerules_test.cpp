@@ -15,6 +15,7 @@ namespace {
 using shell::CommandState;
 using shell::FrameCommandState;
 using shell::FrameRuleState;
+using shell::PageCommandState;
 using shell::ZoomAction;
 
 TEST(FrameRules, ZoomCommandsAskForTheirZoom) {
@@ -152,7 +153,60 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
         EXPECT_EQ(result->checked, c.checked);
     }
     EXPECT_FALSE(FrameCommandState(57600, Ready()).has_value());
+    EXPECT_FALSE(shell::ReadsPageCommands(32878));
     EXPECT_FALSE(FrameCommandState(40041, Ready()).has_value());
+}
+
+TEST(FrameRules, PageCommandsFollowTheMailAndTheNavigationPane) {
+    const PageCommandState ready{3, 4, true, true, false, false};
+    struct Case {
+        const char* what;
+        int id;
+        PageCommandState state;
+        bool enabled;
+    };
+    PageCommandState onePage = ready;
+    onePage.firstMailPages = 1;
+    PageCommandState noPane = ready;
+    noPane.paneReady = false;
+    PageCommandState noSelection = ready;
+    noSelection.selection = false;
+    PageCommandState full = ready;
+    full.firstMailPages = 4;
+    PageCommandState noMails = ready;
+    noMails.firstMailPages = 0;
+    noMails.maxPages = 0;
+    PageCommandState emptyMail = ready;
+    emptyMail.firstMailPages = -1;  // a first mail without entries
+    PageCommandState split = ready;
+    split.mailsSplit = true;
+    split.extraPages = true;
+    const Case cases[] = {
+        {"delete", commands::ID_DELETE_PAGES, ready, true},
+        {"delete the only page", commands::ID_DELETE_PAGES, onePage, false},
+        {"delete without pane", commands::ID_DELETE_PAGES, noPane, false},
+        {"delete without selection", commands::ID_DELETE_PAGES, noSelection, false},
+        {"move", commands::ID_MOVE_PAGES, ready, true},
+        {"move without selection", commands::ID_MOVE_PAGES, noSelection, false},
+        {"add", commands::ID_ADD_PAGES, ready, true},
+        {"add to a full mail", commands::ID_ADD_PAGES, full, false},
+        {"add without mails", commands::ID_ADD_PAGES, noMails, false},
+        {"add to an empty mail", commands::ID_ADD_PAGES, emptyMail, false},
+        {"add without pane", commands::ID_ADD_PAGES, noPane, false},
+        {"add variable pages", commands::ID_ADD_VARIABLE_PAGES, ready, false},
+        {"add variable pages when split", commands::ID_ADD_VARIABLE_PAGES, split, true},
+        {"delete extra pages", commands::ID_DELETE_VARIABLE_PAGES, ready, false},
+        {"delete extra pages there", commands::ID_DELETE_VARIABLE_PAGES, split, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(shell::ReadsPageCommands(c.id));
+        FrameRuleState state = Ready();
+        state.pages = c.state;
+        const std::optional<CommandState> result = FrameCommandState(c.id, state);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->enabled, c.enabled);
+    }
 }
 
 }  // namespace
@@ -168,6 +222,18 @@ TEST(CommandTable, EachCommandOnceWithAPlaceToReachIt) {
         // Only a command the rule always disables may go without an element.
         if (row.reach == shell::ReachKind::Disabled) {
             EXPECT_EQ(row.rule, shell::CommandRule::Never) << row.id;
+        }
+        // A frame's element a person uses runs an operation; the affix boxes
+        // hand their typed text to the view themselves.
+        const bool frames = row.handler == shell::CommandHandler::Frame ||
+                            row.handler == shell::CommandHandler::MainView;
+        const bool used = row.reach == shell::ReachKind::Ribbon ||
+                          row.reach == shell::ReachKind::RibbonMenu ||
+                          row.reach == shell::ReachKind::StatusBar;
+        const bool affix =
+            row.id == commands::ID_CONTEXT_PREFIX || row.id == commands::ID_CONTEXT_SUFFIX;
+        if (frames && used && row.rule != shell::CommandRule::Never && !affix) {
+            EXPECT_NE(row.run, nullptr) << row.id;
         }
     }
     EXPECT_EQ(shell::FindCommand(1), nullptr);

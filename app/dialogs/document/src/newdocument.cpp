@@ -1,20 +1,13 @@
 #include "dialogs/newdocument.h"
 
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 
 namespace dialogs {
 
 namespace {
 
-// Texts of the paper, duplex and media entries.
-constexpr UINT IDS_ENVELOPE_233X296 = 40001;
-constexpr UINT IDS_ENVELOPE_233X391 = 128;
-constexpr UINT IDS_ENVELOPE_243X296 = 129;
-constexpr UINT IDS_PAPER_A4 = 390;
-constexpr UINT IDS_PAPER_B5 = 391;
-constexpr UINT IDS_PAPER_LETTER = 392;
-constexpr UINT IDS_PAPER_LEGAL = 393;
-constexpr UINT IDS_DUPLEX_FIRST = 387;
+// The duplex entries.
 constexpr int kDuplexCount = 3;
 
 // Previews of the envelope and the enclosure.

@@ -5,12 +5,11 @@
 #include "asyncbridge/invoker.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 
 namespace dialogs {
 
 namespace {
-
-constexpr UINT IDS_PDF_DRIVER_NAME = 117;
 
 bool CompositionIsOne(ITraySource& source, const std::u16string& printer, PrinterComposition kind) {
     int value = 0;
@@ -33,7 +32,7 @@ bool TraysCompete(int envelopeTray, const std::array<int, kEnclosureSheetRows>& 
 }  // namespace
 
 std::u16string DocumentTraySource::PdfDriverName() const {
-    return fennoc::LoadAppString(IDS_PDF_DRIVER_NAME);
+    return fennoc::LoadAppString(IDS_PDF_DRIVER);
 }
 
 bool DocumentTraySource::ReadComposition(const std::u16string& printer, PrinterComposition kind,

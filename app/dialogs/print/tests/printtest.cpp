@@ -9,7 +9,7 @@ namespace {
 
 std::u16string TestString(UINT id) {
     switch (id) {
-        case dialogs::IDS_PDF_DRIVER:
+        case IDS_PDF_DRIVER:
             return kPdfDriver;
         case dialogs::IDS_DETAIL_DRIVER_A:
             return u"Series A";

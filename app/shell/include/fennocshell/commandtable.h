@@ -1,12 +1,15 @@
 // The application's commands in one table: for each command id, who answers
-// it, the rule that enables and checks it, and how a person reaches it (a
-// ribbon element, an item of a ribbon element's menu, a context menu entry,
-// the status bar or a key). The update rules read the table; a test walks it
-// over the built window in each language.
+// it and with which operation, the rule that enables and checks it, and how a
+// person reaches it (a ribbon element, an item of a ribbon element's menu, a
+// context menu entry, the status bar or a key). The frame binds the commands
+// by it, the update rules read it, and a test walks it over the built window
+// in each language.
 #pragma once
 
 #include <cstddef>
 #include <span>
+
+#include "fennocshell/commandtarget.h"
 
 namespace shell {
 
@@ -20,26 +23,31 @@ enum class CommandHandler {
 
 // The update rule of a command (framerules.h applies them).
 enum class CommandRule {
-    None,                // the frame rules nothing: enabled
-    Commands,            // enabled while the frame's commands are
-    NavigationPane,      // checked while the navigation pane shows
-    ZoomIndicator,       // enabled in an edit mode other than 0
-    Never,               // always disabled
-    TransparencyPreset,  // checked when it is the preset the marks show
-    AddressTool,         // the area modes with the view set up
-    MarkStyle,           // marks selected, no page number among them
-    OneAddressMark,      // exactly one address mark selected
-    PageNumbers,         // page-number marks on a page from 3
-    MarginGallery,       // while the margin is on
-    SerialNumber,        // a serial-number mark on a page below 3
-    MarginToggle,        // checked while the margin is off
-    File,                // a document set up; print and trays in the mail navigation
-    Split,               // a variable mail without head or tail pages
-    MailsSplit,          // while the mails are split
-    Import,              // enabled while the frame's commands are
-    AddressArea,         // an address list loaded
-    EnvelopeImage,       // an address list and enclosures loaded
-    PageCommand,         // the frame's page commands (layoutcommands.h)
+    None,                 // the frame rules nothing: enabled
+    Commands,             // enabled while the frame's commands are
+    NavigationPane,       // checked while the navigation pane shows
+    ZoomIndicator,        // enabled in an edit mode other than 0
+    Never,                // always disabled
+    TransparencyPreset,   // checked when it is the preset the marks show
+    AddressTool,          // the area modes with the view set up
+    MarkStyle,            // marks selected, no page number among them
+    OneAddressMark,       // exactly one address mark selected
+    PageNumbers,          // page-number marks on a page from 3
+    MarginGallery,        // while the margin is on
+    SerialNumber,         // a serial-number mark on a page below 3
+    MarginToggle,         // checked while the margin is off
+    File,                 // a document set up
+    MailNavigationFile,   // a document set up, the mail navigation shown
+    Split,                // a variable mail without head or tail pages
+    MailsSplit,           // while the mails are split
+    Import,               // enabled while the frame's commands are
+    AddressArea,          // an address list loaded
+    EnvelopeImage,        // an address list and enclosures loaded
+    AddPages,             // room in the first mail, the page list ready
+    DeletePages,          // pages selected in the page list, not the only one
+    MovePages,            // pages selected in the page list
+    AddVariablePages,     // while the mails are split
+    DeleteVariablePages,  // while a variable mail has head or tail pages
 };
 
 // How a person reaches a command.
@@ -74,6 +82,10 @@ struct CommandRow {
     int id = 0;
     const char* name = "";
     CommandHandler handler = CommandHandler::Frame;
+    // The frame's operation the command's events are bound to; null for a
+    // command the frame does not bind (the application's, the page list's
+    // own menu and keys, one only updated, or one its element handles).
+    CommandFn run = nullptr;
     CommandRule rule = CommandRule::None;
     ReachKind reach = ReachKind::Ribbon;
     // Ribbon and RibbonMenu: the category; RibbonMenu: the element that
@@ -90,10 +102,16 @@ struct CommandRow {
 std::span<const CommandRow> CommandTable();
 // The row of a command; null for an id the table does not hold.
 const CommandRow* FindCommand(int id);
+// The string the element of a command shows: its row's label, else the
+// command's own string.
+unsigned int CommandLabel(int id);
 
 // Commands from here to there that the table does not hold follow the
 // frame's commands (CommandRule::Commands).
 inline constexpr int kRibbonRuleFirst = 32216;
 inline constexpr int kRibbonRuleLast = 32942;
+// The first page of a mail that shows page numbers; serial numbers stand on
+// the pages before it.
+inline constexpr int kFirstNumberedPage = 3;
 
 }  // namespace shell

@@ -13,9 +13,6 @@
 namespace shell {
 
 // String ids the frame's profile and status bar show.
-constexpr unsigned int IDS_PDF_DRIVER_NAME = 117;
-constexpr unsigned int IDS_PRINTER_BUTTON = 486;
-constexpr unsigned int IDS_PRINTER_BUTTON_FOURTH_FEEDER = 491;
 
 struct FrameProfile {
     APPPROFILEINFO profile;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "fennocshell/commands/commandids.h"
+
 namespace shell {
 
 // Zoom commands 32218 to 32229.
@@ -36,6 +38,19 @@ struct ViewRuleState {
     bool cacheClearing = false;  // an affected page-image cache is being cleared
 };
 
+// What the frame's page commands read: the first mail and the page list.
+struct PageCommandState {
+    // Entries of the first mail's page list less one, and the pages a mail
+    // may hold; both 0 without mails.
+    int firstMailPages = 0;
+    int maxPages = 0;
+    // The thumbnail view navigates and the navigation pane is shown.
+    bool paneReady = false;
+    bool selection = false;
+    bool mailsSplit = false;
+    bool extraPages = false;  // head or tail pages of a variable mail
+};
+
 // The frame's and the document's flags the rules read.
 struct FrameRuleState {
     bool commands = false;  // m_bCommandsEnabled
@@ -44,7 +59,7 @@ struct FrameRuleState {
     bool noEnclosure = true;
     bool noAddressList = true;
     bool marginOff = false;
-    int checkedPresetId = 32242;
+    int checkedPresetId = commands::ID_TRANSPARENCY_DEFAULT;
     bool documentSetUp = false;
     bool mailNavigationShown = false;  // ribbon category 4 is visible
     bool headExtra = false;
@@ -52,6 +67,7 @@ struct FrameRuleState {
     bool mailsSplit = false;  // the document's mail navigation flag
     int firstGroupPages = 0;  // pages the document's first mail group shows
     bool navigationPaneShown = false;
+    PageCommandState pages;
     ViewRuleState view;
 };
 
@@ -59,6 +75,9 @@ struct CommandState {
     bool enabled = true;
     std::optional<bool> checked;  // empty: the check mark is not touched
 };
+
+// Whether the rule of a command reads FrameRuleState::pages.
+[[nodiscard]] bool ReadsPageCommands(int id);
 
 // The state of a command the frame rules; empty for a command it does not.
 [[nodiscard]] std::optional<CommandState> FrameCommandState(int id, const FrameRuleState& state);

@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fennocshell/commands/commandids.h"
 #include "win32/folders.h"
-
-namespace {
-
-constexpr int ID_APP_ABOUT = 57664;
-
-}  // namespace
 
 bool CFennocApp::OnInit() {
     // This run's temporary folder, made now so that what ended runs left
@@ -29,7 +24,7 @@ bool CFennocApp::OnInit() {
     }
     Bind(
         wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxCommandEvent&) { m_session->ShowAbout(); },
-        ID_APP_ABOUT);
+        commands::ID_APP_ABOUT);
     CallAfter([this] { m_session->RunDueNewDocumentFlow(); });
     return true;
 }

@@ -25,25 +25,6 @@ int ReadNumber(const std::u16string& text) {
 
 }  // namespace
 
-bool IsPageCommandEnabled(int id, const PageCommandState& state) {
-    switch (id) {
-        case ID_DELETE_PAGES:
-            return state.firstMailPages != 1 && state.paneReady && state.selection;
-        case ID_MOVE_PAGES:
-            return state.paneReady && state.selection;
-        case ID_ADD_PAGES:
-            return static_cast<unsigned int>(state.firstMailPages) <
-                       static_cast<unsigned int>(state.maxPages) &&
-                   state.paneReady;
-        case ID_ADD_VARIABLE_PAGES:
-            return state.mailsSplit;
-        case ID_DELETE_VARIABLE_PAGES:
-            return state.extraPages;
-        default:
-            return false;
-    }
-}
-
 std::u16string MailCountLabel(int count) {
     int width = 10;
     for (long long limit = 9; count > limit && width > 5; limit = limit * 10 + 9) --width;

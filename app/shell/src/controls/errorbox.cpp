@@ -6,14 +6,13 @@
 
 #include "document/appresources.h"
 #include "document/errormessage.h"
+#include "document/resourceids.h"
 #include "langres/langres.h"
 #include "win32/msgbox.h"
 
 namespace {
 
 // The buttons' texts, as the dialogs of the language library show them.
-constexpr UINT IDS_BUTTON_OK = 35305;
-constexpr UINT IDS_BUTTON_CANCEL = 35302;
 constexpr UINT IDS_BUTTON_YES = 35311;
 constexpr UINT IDS_BUTTON_NO = 35312;
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "fennocshell/flow/newdocflow.h"
 #include "win32/files.h"
 
@@ -89,8 +90,7 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     m_frame.SetImportCancelled(false);
     const bool replace = Holds(PAGELIST_ENCLOSURE);
     if (replace && !m_frame.AskOkCancel(IDS_REPLACE_ENCLOSURES)) return true;
-    const std::optional<std::u16string> path =
-        m_frame.ChooseImportDocument(IDS_IMPORT_ENCLOSURE_TITLE);
+    const std::optional<std::u16string> path = m_frame.ChooseImportDocument(ID_FILE_OPEN);
     if (!path) {
         m_frame.SetImportCancelled(true);
         return false;

@@ -28,6 +28,7 @@
 #include "dialogs/vqdfiledialog.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
@@ -47,16 +48,13 @@ using shell::flow::FlowEntry;
 
 using namespace commands;
 
-constexpr UINT IDS_OPEN_TITLE = 57601;
 constexpr UINT IDS_ADDRESS_FILTER = 1207;
 constexpr UINT IDS_ENCODING_LABEL = 40014;
 // The file filters' entries by kind: description and pattern are the
 // string's fields 1 and 2 (newline-separated).
 constexpr UINT IDS_FILTER_VARIABLE_MAIL = 1125;
 constexpr UINT IDS_FILTER_FORM_IMAGE = 40002;
-constexpr UINT IDS_FILTER_DOCUMENT = 40004;
 constexpr UINT IDS_FILTER_ENVELOPE = 40006;
-constexpr UINT IDS_FILTER_ALL_FILES = 110;
 // The address list's encodings and their names.
 constexpr std::pair<STRING_CODE, UINT> kEncodings[] = {{STRING_CODE_ANSI, 149},
                                                        {STRING_CODE_UTF16LE, 150},
@@ -89,7 +87,7 @@ std::u16string ChosenPath(const wxFileDialog& dialog) {
 
 // An existing file chosen with the filter of kind; false when cancelled.
 bool ChooseExistingFile(wxWindow* parent, int kind, std::u16string& path) {
-    wxFileDialog dialog(parent, langres::WxString(IDS_OPEN_TITLE), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
                         ImportFilter(kind), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = ChosenPath(dialog);
@@ -196,7 +194,7 @@ private:
             return ChooseExistingFile(&m_frame, filterKind, path);
         }
         bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
-            wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
+            wxFileDialog dialog(&m_frame, langres::WxString(ID_FILE_OPEN), wxEmptyString,
                                 wxEmptyString, langres::WxString(IDS_ADDRESS_FILTER),
                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             dialog.SetExtraControlCreator(
@@ -540,12 +538,12 @@ void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
     if (FileCommands* commands = Commands()) commands->RunFlow(caller, entry);
 }
 
-void CMainFrame::OnFileNew() {
+void CMainFrame::OnFileNew(wxCommandEvent& /*event*/) {
     std::fill(std::begin(m_content.profile.flowValues), std::end(m_content.profile.flowValues), 0);
     RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
 }
 
-void CMainFrame::OnFileSave(bool saveAs) {
+void CMainFrame::SaveDocument(bool saveAs) {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;
     if (saveAs) {
@@ -555,81 +553,92 @@ void CMainFrame::OnFileSave(bool saveAs) {
     }
 }
 
-void CMainFrame::BindFileCommands() {
-    using commands::FrameCommands;
-    const auto bind = [this](int id, std::function<void()> handler) {
-        Bind(
-            wxEVT_RIBBONBUTTONBAR_CLICKED,
-            [handler = std::move(handler)](wxRibbonButtonBarEvent&) { handler(); }, id);
-    };
-    const auto command = [this, &bind](int id, void (FrameCommands::*handler)()) {
-        bind(id, [this, handler] {
-            if (FileCommands* commands = Commands()) {
-                commands->Run([handler](FrameCommands& run) { (run.*handler)(); });
-            }
-        });
-    };
-    bind(ID_FILE_NEW, [this] { OnFileNew(); });
-    bind(ID_FILE_SAVE, [this] { OnFileSave(false); });
-    bind(ID_FILE_SAVE_AS, [this] { OnFileSave(true); });
-    command(ID_FILE_OPEN, &FrameCommands::OnFileOpen);
-    command(ID_PRINTER_PROPERTIES, &FrameCommands::OnPrinterProperties);
-    command(ID_TRAY_SETTINGS, &FrameCommands::OnTraySettings);
-    command(ID_IMPORT_VARIABLE_MAIL, &FrameCommands::OnImportVariableMail);
-    command(ID_IMPORT_ENCLOSURE, &FrameCommands::OnImportEnclosure);
-    command(ID_IMPORT_ENVELOPE, &FrameCommands::OnImportEnvelope);
-    command(ID_IMPORT_ADDRESS_LIST, &FrameCommands::OnImportAddressList);
-    command(ID_CREATE_ENVELOPE_IMAGE, &FrameCommands::OnCreateEnvelopeImage);
-    command(ID_IMPORT_FORM_IMAGE, &FrameCommands::OnImportFormImage);
-    bind(ID_FILE_PRINT, [this] {
-        if (FileCommands* commands = Commands()) {
-            commands->Run([](FrameCommands& run) { run.OnFilePrint(); });
-        }
-    });
-    BindLengthCommands();
+void CMainFrame::OnFileSave(wxCommandEvent& /*event*/) {
+    SaveDocument(false);
 }
 
-void CMainFrame::BindLengthCommands() {
-    using shell::flow::LengthEdit;
-    const auto lengths = [this](auto&& run) {
-        if (FileCommands* commands = Commands()) run(commands->Lengths());
-    };
-    const auto edit = [this, lengths](UINT id, LengthEdit which) {
-        Bind(
-            wxEVT_MENU,
-            [lengths, which](wxCommandEvent& event) {
-                auto* box = dynamic_cast<shell::ribbon::CMFCRibbonNumEdit*>(event.GetEventObject());
-                if (box == nullptr) return;
-                const bool live = box->IsLive();
-                lengths([&](shell::flow::CLayoutLengthCommands& run) {
-                    run.OnLengthEdit(which, live ? box->LiveText() : box->Text(), live);
-                });
-            },
-            static_cast<int>(id));
-    };
-    edit(shell::flow::ID_SPINE_WIDTH_EDIT, LengthEdit::SpineWidth);
-    edit(shell::flow::ID_LAYOUT_LENGTH_EDIT, LengthEdit::LayoutLength);
+void CMainFrame::OnFileSaveAs(wxCommandEvent& /*event*/) {
+    SaveDocument(true);
+}
+
+void CMainFrame::RunFileCommand(void (commands::FrameCommands::*command)()) {
+    if (FileCommands* commands = Commands()) {
+        commands->Run([command](commands::FrameCommands& run) { (run.*command)(); });
+    }
+}
+
+void CMainFrame::OnFileOpen(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnFileOpen);
+}
+
+void CMainFrame::OnFilePrint(wxCommandEvent& /*event*/) {
+    if (FileCommands* commands = Commands()) {
+        commands->Run([](commands::FrameCommands& run) { run.OnFilePrint(); });
+    }
+}
+
+void CMainFrame::OnPrinterProperties(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnPrinterProperties);
+}
+
+void CMainFrame::OnTraySettings(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnTraySettings);
+}
+
+void CMainFrame::OnImportVariableMail(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnImportVariableMail);
+}
+
+void CMainFrame::OnImportEnclosure(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnImportEnclosure);
+}
+
+void CMainFrame::OnImportEnvelope(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnImportEnvelope);
+}
+
+void CMainFrame::OnImportAddressList(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnImportAddressList);
+}
+
+void CMainFrame::OnImportFormImage(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnImportFormImage);
+}
+
+void CMainFrame::OnCreateEnvelopeImage(wxCommandEvent& /*event*/) {
+    RunFileCommand(&commands::FrameCommands::OnCreateEnvelopeImage);
+}
+
+void CMainFrame::OnLengthCommand(wxCommandEvent& event) {
+    auto* box = dynamic_cast<shell::ribbon::CMFCRibbonNumEdit*>(event.GetEventObject());
+    FileCommands* commands = Commands();
+    if (box == nullptr || commands == nullptr) return;
+    const shell::flow::LengthEdit which = event.GetId() == shell::flow::ID_SPINE_WIDTH_EDIT
+                                              ? shell::flow::LengthEdit::SpineWidth
+                                              : shell::flow::LengthEdit::LayoutLength;
+    const bool live = box->IsLive();
+    commands->Lengths().OnLengthEdit(which, live ? box->LiveText() : box->Text(), live);
+}
+
+void CMainFrame::OnMarginToggle(wxCommandEvent& /*event*/) {
+    FileCommands* commands = Commands();
+    if (commands == nullptr) return;
     // The button's state is the frame's; the commands toggle a copy.
-    Bind(
-        wxEVT_RIBBONBUTTONBAR_CLICKED,
-        [this, lengths](wxRibbonButtonBarEvent&) {
-            lengths([this](shell::flow::CLayoutLengthCommands& run) {
-                run.m_bMarginOff = m_bMarginOff != FALSE;
-                run.OnMarginToggle();
-                m_bMarginOff = run.m_bMarginOff ? TRUE : FALSE;
-            });
-        },
-        static_cast<int>(shell::flow::ID_MARGIN_TOGGLE));
-    Bind(
-        wxEVT_MENU,
-        [lengths](wxCommandEvent&) {
-            lengths([](shell::flow::CLayoutLengthCommands& run) { run.OnMarginGallery(); });
-        },
-        static_cast<int>(shell::flow::ID_MARGIN_GALLERY));
+    shell::flow::CLayoutLengthCommands& run = commands->Lengths();
+    run.m_bMarginOff = m_bMarginOff != FALSE;
+    run.OnMarginToggle();
+    m_bMarginOff = run.m_bMarginOff ? TRUE : FALSE;
+}
+
+void CMainFrame::OnMarginGallery(wxCommandEvent& /*event*/) {
+    if (FileCommands* commands = Commands()) commands->Lengths().OnMarginGallery();
+}
+
+void CMainFrame::BindLengthTimer() {
     Bind(
         wxEVT_TIMER,
-        [lengths](wxTimerEvent&) {
-            lengths([](shell::flow::CLayoutLengthCommands& run) { run.OnLengthTimer(); });
+        [this](wxTimerEvent&) {
+            if (FileCommands* commands = Commands()) commands->Lengths().OnLengthTimer();
         },
         static_cast<int>(shell::flow::kLengthEditTimer));
 }

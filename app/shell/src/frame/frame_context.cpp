@@ -28,14 +28,6 @@ constexpr int kInvalidFontSize = 10017;
 // The pen widths of the width list, in points.
 constexpr std::array<double, 9> kPenWidths{0.25, 0.5, 0.75, 1.0, 1.5, 2.25, 3.0, 4.5, 6.0};
 
-constexpr int kContextCommands[] = {
-    ID_CONTEXT_FONT_FACE,     ID_CONTEXT_FONT_SIZE,    ID_CONTEXT_FILL_COLOUR,
-    ID_CONTEXT_LINE_COLOUR,   ID_CONTEXT_TEXT_COLOUR,  ID_CONTEXT_VERTICAL,
-    ID_CONTEXT_ALIGNMENT,     ID_CONTEXT_LINE_WIDTH,   ID_CONTEXT_LINE_STYLE,
-    ID_CONTEXT_HEIGHT,        ID_CONTEXT_WIDTH,        ID_CONTEXT_ROTATION,
-    ID_CONTEXT_SECOND_NUMBER, ID_CONTEXT_FIRST_NUMBER, ID_CONTEXT_START_NUMBER};
-constexpr int kStyleCommands[] = {ID_CONTEXT_BOLD, ID_CONTEXT_ITALIC, ID_CONTEXT_UNDERLINE};
-
 long Round(double value) {
     return std::lround(value);
 }
@@ -75,20 +67,8 @@ std::optional<double> FontSize(const wxString& text) {
 
 }  // namespace
 
-void CMainFrame::BindContextCommands() {
-    for (const int id : kContextCommands) {
-        Bind(wxEVT_MENU, &CMainFrame::OnContextCommand, this, id);
-    }
-    Bind(wxEVT_MENU, &CMainFrame::OnContextCommand, this, ID_TRANSPARENCY_FIRST,
-         ID_TRANSPARENCY_LAST);
-    for (const int id : kStyleCommands) {
-        Bind(
-            wxEVT_RIBBONBUTTONBAR_CLICKED,
-            [this](wxRibbonButtonBarEvent& event) {
-                ApplyMarkAttributes({{StyleAttribute(event.GetId()), event.IsChecked()}});
-            },
-            id);
-    }
+void CMainFrame::OnStyleCommand(wxCommandEvent& event) {
+    ApplyMarkAttributes({{StyleAttribute(event.GetId()), event.IsChecked()}});
 }
 
 MARKATTRIBUTE CMainFrame::StyleAttribute(int id) {

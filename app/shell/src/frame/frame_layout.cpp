@@ -39,34 +39,6 @@ using commands::ID_CONTEXT_BOLD;
 using commands::ID_CONTEXT_ITALIC;
 using commands::ID_CONTEXT_UNDERLINE;
 
-// The commands bound here.
-constexpr int kCommands[] = {
-    commands::ID_TOOL_FIRST,
-    commands::ID_TOOL_FIRST + 1,
-    commands::ID_TOOL_FIRST + 2,
-    commands::ID_TOOL_LAST,
-    commands::ID_TOOL_GALLERY,
-    commands::ID_TOOL_BUTTON,
-    commands::ID_SELECT_TOOL,
-    commands::ID_MAIL_NUMBER_EDIT,
-    commands::ID_PREVIOUS_MAIL,
-    commands::ID_NEXT_MAIL,
-    commands::ID_SPLIT_BY_PAGE_COUNT,
-    commands::ID_RESTART_KEYWORD_SPLIT,
-    commands::ID_ROTATE_RIGHT,
-    commands::ID_ROTATE_LEFT,
-    commands::ID_EDIT_FRONT,
-    commands::ID_EDIT_BACK,
-    commands::ID_EDIT_WHOLE_SHEET,
-    commands::ID_ADD_PAGES,
-    commands::ID_ADD_VARIABLE_PAGES,
-    commands::ID_DELETE_PAGES,
-    commands::ID_DELETE_VARIABLE_PAGES,
-    commands::ID_MOVE_PAGES,
-};
-constexpr int kPageCommands[] = {commands::ID_ADD_PAGES, commands::ID_ADD_VARIABLE_PAGES,
-                                 commands::ID_DELETE_PAGES, commands::ID_DELETE_VARIABLE_PAGES,
-                                 commands::ID_MOVE_PAGES};
 constexpr std::pair<int, int> kEditModeButtons[] = {
     {commands::ID_EDIT_FRONT, EDITMODE_FRONT},
     {commands::ID_EDIT_BACK, EDITMODE_BACK},
@@ -315,16 +287,9 @@ private:
 void CMainFrame::BindLayoutCommands() {
     m_layoutWindows = std::make_shared<LayoutWindows>(*this);
     for (const auto& [id, mode] : kEditModeButtons) MakeCheckable(*m_wndRibbonBar, id);
-    const auto command = [this](wxCommandEvent& event) { OnLayoutCommand(event.GetId()); };
-    for (const int id : kCommands) {
-        Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, command, id);
-        Bind(wxEVT_MENU, command, id);
-    }
     // The plain mail-number edit tells each change of its text.
-    Bind(wxEVT_SPINCTRL, command, commands::ID_MAIL_NUMBER_EDIT);
-    Bind(wxEVT_TEXT, command, commands::ID_MAIL_NUMBER_EDIT);
-    for (const int id : kPageCommands)
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePageCommand, this, id);
+    Bind(wxEVT_SPINCTRL, &CMainFrame::OnMailNumberEdit, this, commands::ID_MAIL_NUMBER_EDIT);
+    Bind(wxEVT_TEXT, &CMainFrame::OnMailNumberEdit, this, commands::ID_MAIL_NUMBER_EDIT);
     BindAffixBoxes();
     m_mailNumberTimer.SetOwner(this, kMailNumberTimer);
     Bind(wxEVT_TIMER, &CMainFrame::OnMailNumberTimer, this, kMailNumberTimer);
@@ -420,7 +385,7 @@ void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoa
 }
 
 void CMainFrame::SetEditModeFront() {
-    OnLayoutCommand(commands::ID_EDIT_FRONT);
+    SetEditModeByButton(commands::ID_EDIT_FRONT);
 }
 
 void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
@@ -453,79 +418,89 @@ void CMainFrame::UpdateContextCategory(std::span<const CDrawObj* const> marks,
     commands::UpdateContextCategory(*m_layoutWindows, marks, regions, CFennocDoc::GetDocument());
 }
 
-void CMainFrame::OnLayoutCommand(int id) {
+void CMainFrame::RunLayoutCommand(const std::function<void(commands::LayoutCommands&)>& run) {
     auto layout = FrameLayout();
     if (!layout) return;
-    switch (id) {
-        case commands::ID_TOOL_GALLERY:
-            layout->OnToolCommand(false);
-            for (auto* gallery : Elements<ribbon::CRibbonGallery>(this, id)) {
-                gallery->Select(commands::kNoItem);
-            }
-            break;
-        case commands::ID_TOOL_BUTTON:
-            layout->OnToolCommand(false);
-            break;
-        case commands::ID_SELECT_TOOL:
-            layout->OnSelectTool();
-            break;
-        case commands::ID_MAIL_NUMBER_EDIT:
-            layout->OnMailNumberEdit();
-            break;
-        case commands::ID_PREVIOUS_MAIL:
-            layout->OnPreviousMail();
-            break;
-        case commands::ID_NEXT_MAIL:
-            layout->OnNextMail();
-            break;
-        case commands::ID_SPLIT_BY_PAGE_COUNT:
-            layout->OnSplitByPageCount();
-            break;
-        case commands::ID_RESTART_KEYWORD_SPLIT:
-            layout->OnRestartKeywordSplit();
-            break;
-        case commands::ID_ROTATE_RIGHT:
-            layout->RotateRight();
-            break;
-        case commands::ID_ROTATE_LEFT:
-            layout->RotateLeft();
-            break;
-        case commands::ID_EDIT_FRONT:
-        case commands::ID_EDIT_BACK:
-        case commands::ID_EDIT_WHOLE_SHEET: {
-            const ScopedWaitCursor wait(this);
-            for (const auto& [button, mode] : kEditModeButtons) {
-                if (button == id) layout->SetEditMode(static_cast<EDITMODE>(mode));
-            }
-            break;
-        }
-        case commands::ID_ADD_PAGES:
-        case commands::ID_ADD_VARIABLE_PAGES:
-            layout->OnAddPages();
-            break;
-        case commands::ID_DELETE_PAGES:
-        case commands::ID_DELETE_VARIABLE_PAGES:
-            layout->OnDeletePages();
-            break;
-        case commands::ID_MOVE_PAGES:
-            layout->OnMovePages();
-            break;
-        default:
-            if (id >= commands::ID_TOOL_FIRST && id <= commands::ID_TOOL_LAST) {
-                layout->OnToolCommand(true);
-            }
-            break;
-    }
+    run(*layout);
     ShowEditMode();
+}
+
+void CMainFrame::SetEditModeByButton(int id) {
+    RunLayoutCommand([this, id](commands::LayoutCommands& layout) {
+        const ScopedWaitCursor wait(this);
+        for (const auto& [button, mode] : kEditModeButtons) {
+            if (button == id) layout.SetEditMode(static_cast<EDITMODE>(mode));
+        }
+    });
+}
+
+void CMainFrame::OnToolCommand(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnToolCommand(true); });
+}
+
+void CMainFrame::OnToolGallery(wxCommandEvent& event) {
+    RunLayoutCommand([this, id = event.GetId()](commands::LayoutCommands& layout) {
+        layout.OnToolCommand(false);
+        for (auto* gallery : Elements<ribbon::CRibbonGallery>(this, id)) {
+            gallery->Select(commands::kNoItem);
+        }
+    });
+}
+
+void CMainFrame::OnToolButton(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnToolCommand(false); });
+}
+
+void CMainFrame::OnSelectTool(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnSelectTool(); });
+}
+
+void CMainFrame::OnMailNumberEdit(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnMailNumberEdit(); });
+}
+
+void CMainFrame::OnPreviousMail(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnPreviousMail(); });
+}
+
+void CMainFrame::OnNextMail(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnNextMail(); });
+}
+
+void CMainFrame::OnSplitByPageCount(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnSplitByPageCount(); });
+}
+
+void CMainFrame::OnRestartKeywordSplit(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnRestartKeywordSplit(); });
+}
+
+void CMainFrame::OnRotateRight(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.RotateRight(); });
+}
+
+void CMainFrame::OnRotateLeft(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.RotateLeft(); });
+}
+
+void CMainFrame::OnEditModeCommand(wxCommandEvent& event) {
+    SetEditModeByButton(event.GetId());
+}
+
+void CMainFrame::OnAddPages(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnAddPages(); });
+}
+
+void CMainFrame::OnDeletePages(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnDeletePages(); });
+}
+
+void CMainFrame::OnMovePages(wxCommandEvent& /*event*/) {
+    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnMovePages(); });
 }
 
 void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {
     if (auto layout = FrameLayout()) layout->ApplyMailNumber();
-}
-
-void CMainFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
-    auto layout = FrameLayout();
-    event.Enable(layout && commands::IsPageCommandEnabled(event.GetId(), layout->PageCommands()));
 }
 
 void CMainFrame::ShowEditMode() {

@@ -15,6 +15,7 @@
 
 #include "app/appstrings.h"
 #include "document/geometry.h"
+#include "fennocshell/commandtable.h"
 #include "fennocshell/flow/layoutlength.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
@@ -30,9 +31,7 @@ using namespace shell::ribbon;
 namespace {
 
 constexpr char kRibbonResource[] = "307";
-constexpr UINT IDS_ZOOM_MENU_BUTTON = 480;
-constexpr UINT IDM_ZOOM_MENU = 346;
-using commands::ID_ZOOM_MENU_BUTTON;
+using namespace commands;
 
 // The layout panel of the start page.
 constexpr std::size_t kLayoutPanel = 3;
@@ -113,6 +112,11 @@ wxBitmap Bitmap(UINT id) {
     return resources != nullptr ? resources->LoadBitmap(id) : wxBitmap();
 }
 
+// The text of a command's element, as the command table gives it.
+wxString CommandText(int id) {
+    return shell::AppString(shell::CommandLabel(id));
+}
+
 // An element found by the frame's own lookup (shell::FindElement) by its id.
 template <typename T>
 T* Named(T* element) {
@@ -179,9 +183,7 @@ wxBitmap MarginPictures() {
     return strip;
 }
 
-// The transparency button: its id, menu and text.
-constexpr int kTransparencyButton = commands::ID_TRANSPARENCY_DEFAULT;
-constexpr UINT kTransparencyMenu = 347;
+// The transparency button's text; the button carries the default preset.
 constexpr UINT kTransparencyLabel = 30732;
 
 // A square fading from full to no colour.
@@ -210,14 +212,12 @@ wxBitmap StylePicture(int id) {
         dc.SetBackground(wxBrush(key));
         dc.Clear();
         wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_ROMAN));
-        if (id == commands::ID_CONTEXT_BOLD) font.MakeBold();
-        if (id == commands::ID_CONTEXT_ITALIC) font.MakeItalic();
-        if (id == commands::ID_CONTEXT_UNDERLINE) font.MakeUnderlined();
+        if (id == ID_CONTEXT_BOLD) font.MakeBold();
+        if (id == ID_CONTEXT_ITALIC) font.MakeItalic();
+        if (id == ID_CONTEXT_UNDERLINE) font.MakeUnderlined();
         dc.SetFont(font);
         dc.SetTextForeground(*wxBLACK);
-        const char* letter = id == commands::ID_CONTEXT_BOLD     ? "B"
-                             : id == commands::ID_CONTEXT_ITALIC ? "I"
-                                                                 : "U";
+        const char* letter = id == ID_CONTEXT_BOLD ? "B" : id == ID_CONTEXT_ITALIC ? "I" : "U";
         const wxSize extent = dc.GetTextExtent(letter);
         dc.DrawText(letter, (kSide - extent.x) / 2, (kSide - extent.y) / 2);
     }
@@ -265,8 +265,8 @@ void CMainFrame::CreateRibbon() {
 }
 
 void CMainFrame::DrawButtonPictures() {
-    for (const int id : {commands::ID_CREATE_ENVELOPE_IMAGE, commands::ID_IMPORT_FORM_IMAGE,
-                         commands::ID_TOOL_SELECT, commands::ID_TOOL_ADDRESS_BLOCK}) {
+    for (const int id :
+         {ID_CREATE_ENVELOPE_IMAGE, ID_IMPORT_FORM_IMAGE, ID_TOOL_SELECT, ID_TOOL_ADDRESS_BLOCK}) {
         if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {
             bar->SetButtonIcon(id, shell::RibbonPicture(id, shell::kRibbonPictureSide));
             bar->Realize();
@@ -276,7 +276,7 @@ void CMainFrame::DrawButtonPictures() {
 
 void CMainFrame::CompleteRecentFiles() {
     // The open button drops down the recent files.
-    constexpr int kOpen = commands::ID_FILE_OPEN;
+    constexpr int kOpen = ID_FILE_OPEN;
     wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(kOpen);
     if (bar == nullptr) return;
     std::size_t position = 0;
@@ -292,20 +292,19 @@ void CMainFrame::CompleteMailNavigation() {
     if (wxRibbonPanel* panel = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 0)) {
         AddToPanel(panel, SingleButton(panel, shell::ID_PREVIOUS_MAIL, wxART_GO_BACK));
         AddToPanel(panel, Label(panel, "  "));
-        auto* number =
-            Named(new CMFCRibbonMailNumEdit(panel, shell::ID_MAIL_NUMBER, 50, wxString()));
+        auto* number = Named(new CMFCRibbonMailNumEdit(panel, ID_MAIL_NUMBER_EDIT, 50, wxString()));
         number->EnableSpinButtons(1, 2);
         number->SetTextAll(u"1");
         AddToPanel(panel, number);
-        AddToPanel(panel, Label(panel, "/123456", shell::ID_MAIL_COUNT));
+        AddToPanel(panel, Label(panel, "/123456", ID_MAIL_COUNT_LABEL));
         AddToPanel(panel, Label(panel, "  "));
         AddToPanel(panel, SingleButton(panel, shell::ID_NEXT_MAIL, wxART_GO_FORWARD));
     }
     if (wxRibbonPanel* zoom = m_wndRibbonBar->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 1)) {
         InsertIntoPanel(zoom, 0,
                         Named(new CRibbonPopMenuButton(zoom, ID_ZOOM_MENU_BUTTON,
-                                                       shell::AppString(IDS_ZOOM_MENU_BUTTON),
-                                                       Art(wxART_FIND, 32), IDM_ZOOM_MENU)));
+                                                       CommandText(ID_ZOOM_MENU_BUTTON),
+                                                       Art(wxART_FIND, 32), IDR_ZOOM_MENU)));
     }
 }
 
@@ -316,22 +315,24 @@ void CMainFrame::CompleteContextCategory() {
     if (wxRibbonPanel* text = panel(0)) CompleteTextPanel(text);
     if (wxRibbonPanel* line = panel(1)) {
         auto* colour = Named(new ExtraMFCRibbonColorButton(
-            line, 32884, shell::AppString(482), ColourOptions(249, kAutomaticColour, false, true)));
+            line, ID_CONTEXT_LINE_COLOUR, CommandText(ID_CONTEXT_LINE_COLOUR),
+            ColourOptions(249, kAutomaticColour, false, true)));
         colour->SetColour(kBlack);
         colour->SetColour(kWhite);
         AddToPanel(line, colour);
         AddToPanel(line, Named(new CRibbonListButton(
-                             line, 32892, shell::AppString(286), Art(wxART_LIST_VIEW), Bitmap(292),
-                             96, std::vector<wxString>(8), PicturePlace::Left)));
-        AddToPanel(line,
-                   Named(new CRibbonListButton(
-                       line, 32890, shell::AppString(287), Art(wxART_REPORT_VIEW), Bitmap(291), 96,
-                       Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt",
-                               "4.5 pt", "6 pt"}),
-                       PicturePlace::Right)));
-        AddToPanel(line, Named(new CRibbonPopMenuButton(line, kTransparencyButton,
-                                                        shell::AppString(kTransparencyLabel),
-                                                        TransparencyPicture(), kTransparencyMenu)));
+                             line, ID_CONTEXT_LINE_STYLE, CommandText(ID_CONTEXT_LINE_STYLE),
+                             Art(wxART_LIST_VIEW), Bitmap(292), 96, std::vector<wxString>(8),
+                             PicturePlace::Left)));
+        AddToPanel(line, Named(new CRibbonListButton(
+                             line, ID_CONTEXT_LINE_WIDTH, CommandText(ID_CONTEXT_LINE_WIDTH),
+                             Art(wxART_REPORT_VIEW), Bitmap(291), 96,
+                             Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt",
+                                     "3 pt", "4.5 pt", "6 pt"}),
+                             PicturePlace::Right)));
+        AddToPanel(line, Named(new CRibbonPopMenuButton(
+                             line, ID_TRANSPARENCY_DEFAULT, shell::AppString(kTransparencyLabel),
+                             TransparencyPicture(), IDR_TRANSPARENCY_MENU)));
     }
     if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
     if (wxRibbonPanel* rotation = panel(3)) CompleteRotationPanel(rotation);
@@ -341,10 +342,12 @@ void CMainFrame::CompleteContextCategory() {
             return (prefix ? m_histories->prefix : m_histories->suffix).Entries();
         };
         PanelRows rows(affixes, 2);
-        rows.Add(0, Named(new CRibbonTextEditComboBox(affixes, 32938, 120, shell::AppString(115),
-                                                      history(true))));
-        rows.Add(1, Named(new CRibbonTextEditComboBox(affixes, 32939, 120, shell::AppString(120),
-                                                      history(false))));
+        rows.Add(0,
+                 Named(new CRibbonTextEditComboBox(affixes, ID_CONTEXT_PREFIX, 120,
+                                                   CommandText(ID_CONTEXT_PREFIX), history(true))));
+        rows.Add(
+            1, Named(new CRibbonTextEditComboBox(affixes, ID_CONTEXT_SUFFIX, 120,
+                                                 CommandText(ID_CONTEXT_SUFFIX), history(false))));
     }
 }
 
@@ -353,49 +356,51 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     PanelRows rows(panel, 2);
     const langres::LangResources* resources = langres::Current();
     const bool japanese = resources != nullptr && resources->IsJapanese();
-    rows.Add(0, Named(new CMFCRibbonFontComboBox(panel, 32878, 120,
+    rows.Add(0, Named(new CMFCRibbonFontComboBox(panel, ID_CONTEXT_FONT_FACE, 120,
                                                  japanese ? kLanguageJapanese : kLanguageEnglish)));
-    auto* size = Named(new CRibbonTextEditComboBox(panel, 32879, 60, wxString(), {}));
+    auto* size =
+        Named(new CRibbonTextEditComboBox(panel, ID_CONTEXT_FONT_SIZE, 60, wxString(), {}));
     wxArrayString sizes;
     for (const char* item : kFontSizes) sizes.Add(item);
     size->Combo()->Set(sizes);
     rows.Add(0, size);
     auto* styles = new wxRibbonButtonBar(panel);
-    for (const int id :
-         {commands::ID_CONTEXT_BOLD, commands::ID_CONTEXT_ITALIC, commands::ID_CONTEXT_UNDERLINE}) {
+    for (const int id : {ID_CONTEXT_BOLD, ID_CONTEXT_ITALIC, ID_CONTEXT_UNDERLINE}) {
         // The letter shows the style; the name is the button's tip.
-        styles->AddToggleButton(id, wxEmptyString, StylePicture(id),
-                                shell::AppString(static_cast<UINT>(id)));
+        styles->AddToggleButton(id, wxEmptyString, StylePicture(id), CommandText(id));
     }
     styles->Realize();
     rows.Add(1, styles);
     auto* textColour = Named(new ExtraMFCRibbonColorButton(
-        panel, 32883, shell::AppString(32883), ColourOptions(249, kAutomaticColour, false, false)));
+        panel, ID_CONTEXT_FILL_COLOUR, CommandText(ID_CONTEXT_FILL_COLOUR),
+        ColourOptions(249, kAutomaticColour, false, false)));
     textColour->SetColour(kWhite);
     rows.Add(1, textColour);
     auto* fillColour = Named(new ExtraMFCRibbonColorButton(
-        panel, 32885, shell::AppString(32885), ColourOptions(133, kBlack, true, false)));
+        panel, ID_CONTEXT_TEXT_COLOUR, CommandText(ID_CONTEXT_TEXT_COLOUR),
+        ColourOptions(133, kBlack, true, false)));
     fillColour->SetColour(kBlack);
     rows.Add(1, fillColour);
-    rows.Add(1, Named(new CRibbonListButton(panel, 32886, shell::AppString(290),
-                                            Art(wxART_LIST_VIEW), Bitmap(312), 32,
-                                            std::vector<wxString>(2), PicturePlace::Left)));
-    rows.Add(1, Named(new CRibbonGallery(panel, 32887, Bitmap(339), 32)));
+    rows.Add(
+        1, Named(new CRibbonListButton(panel, ID_CONTEXT_VERTICAL, CommandText(ID_CONTEXT_VERTICAL),
+                                       Art(wxART_LIST_VIEW), Bitmap(312), 32,
+                                       std::vector<wxString>(2), PicturePlace::Left)));
+    rows.Add(1, Named(new CRibbonGallery(panel, ID_CONTEXT_ALIGNMENT, Bitmap(339), 32)));
 }
 
 void CMainFrame::CompleteRotationPanel(wxRibbonPanel* panel) {
     // The angle above the serial number's start, the page numbers' first and
     // last below.
     PanelRows rows(panel, 2);
-    auto* angle = Named(new CMFCRibbonAngleEdit(panel, 32895, 70, shell::AppString(297)));
+    auto* angle = Named(
+        new CMFCRibbonAngleEdit(panel, ID_CONTEXT_ROTATION, 70, CommandText(ID_CONTEXT_ROTATION)));
     angle->EnableSpinButtons(0, 359);
     angle->SetTextAll(u"0");
     rows.Add(0, angle);
-    for (const auto& [id, row] : {std::pair{commands::ID_CONTEXT_START_NUMBER, 0},
-                                  std::pair{commands::ID_CONTEXT_FIRST_NUMBER, 1},
-                                  std::pair{commands::ID_CONTEXT_SECOND_NUMBER, 1}}) {
-        auto* edit =
-            Named(new CMFCRibbonNumEdit(panel, id, 40, shell::AppString(static_cast<UINT>(id))));
+    for (const auto& [id, row] :
+         {std::pair{ID_CONTEXT_START_NUMBER, 0}, std::pair{ID_CONTEXT_FIRST_NUMBER, 1},
+          std::pair{ID_CONTEXT_SECOND_NUMBER, 1}}) {
+        auto* edit = Named(new CMFCRibbonNumEdit(panel, id, 40, CommandText(id)));
         edit->EnableSpinButtons(1, 9999);
         edit->SetTextAll(u"1");
         rows.Add(static_cast<std::size_t>(row), edit);
@@ -406,15 +411,16 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
     // Width over height, then the position X over Y.
     auto* grid = new wxFlexGridSizer(2, 0, 2, 8);
     panel->SetSizer(grid);
-    const auto length = [&](int id, int width, UINT label) {
-        auto* edit = Named(new CMFCRibbonUnitNumEdit(panel, id, width, shell::AppString(label)));
+    const auto length = [&](int id, int width) {
+        auto* edit = Named(new CMFCRibbonUnitNumEdit(panel, id, width, CommandText(id)));
         grid->Add(edit, wxSizerFlags().Right().CenterVertical());
         return edit;
     };
-    for (const auto& [id, label] : {std::pair{32894, 298u}, std::pair{32900, 32943u},
-                                    std::pair{32893, 338u}, std::pair{32901, 32944u}}) {
-        CMFCRibbonUnitNumEdit* edit = length(id, id >= 32900 ? 70 : 90, label);
-        if (id >= 32900) {
+    for (const int id : {ID_CONTEXT_WIDTH, ID_CONTEXT_X, ID_CONTEXT_HEIGHT, ID_CONTEXT_Y}) {
+        // The position only shows where the marks are.
+        const bool position = id == ID_CONTEXT_X || id == ID_CONTEXT_Y;
+        CMFCRibbonUnitNumEdit* edit = length(id, position ? 70 : 90);
+        if (position) {
             edit->SetLimits(-1, -1);
             edit->SetReadOnly(true);
         } else {
@@ -423,7 +429,7 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
             edit->SetLimits(MMTOPIXEL96(1.0, true), MMTOPIXEL96(500.0, true));
         }
         edit->SetUnit(m_content.unit);
-        if (id < 32900) edit->SetTextAll(u"10.0");
+        if (!position) edit->SetTextAll(u"10.0");
         edit->UpdateRange();
     }
 }

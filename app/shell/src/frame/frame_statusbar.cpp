@@ -35,7 +35,7 @@ int FieldOfPane(int paneId) {
             return FIELD_ENCLOSURE;
         case shell::ID_STATUS_DUPLEX:
             return FIELD_DUPLEX;
-        case shell::ID_STATUS_ZOOM_TEXT:
+        case commands::ID_ZOOM_TEXT:
             return FIELD_ZOOM;
         default:
             return -1;

@@ -1,7 +1,9 @@
-// The frame's command rules, zoom commands, timers and recent files.
+// The frame's command binding and rules, zoom and tray commands, timers and
+// recent files.
 
 #include "document/fennocdoc.h"
 #include "document/updatehint.h"
+#include "fennocshell/commandtable.h"
 #include "fennocshell/pagenumber.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
@@ -12,8 +14,6 @@
 namespace {
 
 using commands::ID_FILE_OPEN;
-constexpr int ID_ZOOM_FIRST = commands::ID_ZOOM_SLIDER;
-constexpr int ID_ZOOM_LAST = commands::ID_ZOOM_MENU_LAST;
 
 // The menu item of recent file index.
 int RecentFileItem(std::size_t index) {
@@ -22,12 +22,18 @@ int RecentFileItem(std::size_t index) {
 
 }  // namespace
 
-void CMainFrame::BindRibbonCommands() {
+void CMainFrame::BindCommands() {
+    // Buttons tell a click, the other elements and menu items a menu
+    // command, the status bar's slider its move.
+    shell::ICommandTarget& target = *this;
+    for (const shell::CommandRow& row : shell::CommandTable()) {
+        if (row.run == nullptr) continue;
+        const auto run = [&target, fn = row.run](wxCommandEvent& event) { (target.*fn)(event); };
+        Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, run, row.id);
+        Bind(wxEVT_MENU, run, row.id);
+        if (row.reach == shell::ReachKind::StatusBar) Bind(wxEVT_SLIDER, run, row.id);
+    }
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
-    const auto zoom = [this](wxCommandEvent& event) { OnZoom(event.GetId()); };
-    Bind(wxEVT_MENU, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, zoom, ID_ZOOM_FIRST, ID_ZOOM_LAST);
-    Bind(wxEVT_SLIDER, zoom, shell::ID_ZOOM_SLIDER);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMainFrame::ShowRecentFiles, this, ID_FILE_OPEN);
     // Menu items carry window ids, which stop below 32767.
     Bind(
@@ -36,15 +42,17 @@ void CMainFrame::BindRibbonCommands() {
             OpenRecentFile(shell::ID_FILE_MRU_FIRST + event.GetId() - RecentFileItem(0));
         },
         RecentFileItem(0), RecentFileItem(shell::ID_FILE_MRU_LAST - shell::ID_FILE_MRU_FIRST));
+}
+
+void CMainFrame::OnTrayCommand(wxCommandEvent& event) {
     // The tray commands are the thumbnail view's while the frame has one.
-    Bind(
-        wxEVT_RIBBONBUTTONBAR_CLICKED,
-        [this](wxRibbonButtonBarEvent& event) {
-            if (views::CThumbnailView* view = GetThumbnailView()) {
-                view->GetCommands().OnCommand(static_cast<UINT>(event.GetId()));
-            }
-        },
-        static_cast<int>(ID_PAGE_TRAY_FIRST), static_cast<int>(ID_PAGE_TRAY_LAST));
+    if (views::CThumbnailView* view = GetThumbnailView()) {
+        view->GetCommands().OnCommand(static_cast<UINT>(event.GetId()));
+    }
+}
+
+void CMainFrame::OnZoomCommand(wxCommandEvent& event) {
+    OnZoom(event.GetId());
 }
 
 shell::FrameRuleState CMainFrame::RuleState() {
@@ -83,7 +91,12 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
         id = element->CommandId();
     }
     if (UpdateViewCommand(event, id)) return;
-    const std::optional<shell::CommandState> state = shell::FrameCommandState(id, RuleState());
+    shell::FrameRuleState rules = RuleState();
+    // Only the page commands ask the document and the page list.
+    if (shell::ReadsPageCommands(id)) {
+        if (auto layout = FrameLayout()) rules.pages = layout->PageCommands();
+    }
+    const std::optional<shell::CommandState> state = shell::FrameCommandState(id, rules);
     if (!state) {
         event.Skip();
         return;

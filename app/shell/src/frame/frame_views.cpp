@@ -11,6 +11,7 @@
 #include "dialogs/newdocumentdialogs.h"
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "fennocshell/commands/framecommands.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/pagenumberdlg.h"
@@ -25,12 +26,6 @@
 #include "win32/text.h"
 
 namespace {
-
-constexpr UINT IDS_OPEN_TITLE = 57601;
-// The add command's file filter: description and pattern are the string's
-// fields 1 and 2 (newline-separated).
-constexpr UINT IDS_FILTER_DOCUMENT = 40004;
-constexpr UINT IDS_FILTER_ALL_FILES = 110;
 
 DBLRECT Px(const DBLRECT& millimetres) {
     return {MMTOPIXEL96(millimetres.x, true), MMTOPIXEL96(millimetres.y, true),
@@ -112,8 +107,8 @@ public:
         return AskSide(dialog, choice);
     }
     bool ChooseImportFile(std::u16string& path) override {
-        wxFileDialog dialog(&m_frame, langres::WxString(IDS_OPEN_TITLE), wxEmptyString,
-                            wxEmptyString, PageFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(&m_frame, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
+                            PageFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = win32::FromLinuxPath(dialog.GetPath().utf8_string());
         return true;

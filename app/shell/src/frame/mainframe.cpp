@@ -14,6 +14,7 @@
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
+#include "document/resourceids.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "langres/langres.h"
 #include "win32/folders.h"
@@ -112,11 +113,8 @@ bool CMainFrame::Create() {
     }
     m_wndRibbonBar->RecalcLayout();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnToggleNavigationPane, this,
-         shell::ID_NAVIGATION_PANE);
-    BindRibbonCommands();
-    BindContextCommands();
-    BindFileCommands();
+    BindCommands();
+    BindLengthTimer();
     return true;
 }
 
@@ -152,7 +150,7 @@ void CMainFrame::CreatePanes() {
         return pane;
     };
     m_wndNavigationPane =
-        dockable(m_pNavigationView, shell::ID_NAVIGATION_PANE, IDS_NAVIGATION_PANE, 0);
+        dockable(m_pNavigationView, commands::ID_VIEW_NAVIGATION_PANE, IDS_NAVIGATION_PANE, 0);
     m_wndAddressPane = dockable(m_pAddressView, shell::ID_ADDRESS_PANE, IDS_ADDRESS_PANE, 1);
     m_aui.Update();
 }
@@ -169,7 +167,7 @@ bool CMainFrame::IsPaneShown(wxWindow* pane) {
     return info.IsOk() && info.IsShown();
 }
 
-void CMainFrame::OnToggleNavigationPane(wxCommandEvent& /*event*/) {
+void CMainFrame::OnViewNavigationPane(wxCommandEvent& /*event*/) {
     ShowPane(m_wndNavigationPane, !IsPaneShown(m_wndNavigationPane));
 }
 
@@ -185,7 +183,7 @@ void CMainFrame::ApplyAppProfile() {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;
     const APPPROFILEINFO profile = document->GetAppProfile();
-    const std::u16string pdfDriver = ToU16(shell::AppString(shell::IDS_PDF_DRIVER_NAME));
+    const std::u16string pdfDriver = ToU16(shell::AppString(IDS_PDF_DRIVER));
     shell::ApplyProfile(m_content, profile, pdfDriver, [&](int kind) -> std::optional<int> {
         int value = 0;
         if (!document->GetPrinterComposition(profile.printerName,
@@ -203,8 +201,9 @@ void CMainFrame::ApplyAppProfile() {
 
 void CMainFrame::UpdatePrinterButtonText() {
     if (m_wndRibbonBar == nullptr) return;
-    if (wxRibbonButtonBar* buttons = m_wndRibbonBar->FindButtonBar(shell::ID_PRINTER_BUTTON)) {
-        buttons->SetButtonText(shell::ID_PRINTER_BUTTON,
+    if (wxRibbonButtonBar* buttons =
+            m_wndRibbonBar->FindButtonBar(static_cast<int>(ID_PAGE_TRAY_LAST))) {
+        buttons->SetButtonText(static_cast<int>(ID_PAGE_TRAY_LAST),
                                shell::AppString(shell::PrinterButtonTextId(m_content)));
     }
     m_wndRibbonBar->RecalcLayout();
@@ -246,14 +245,14 @@ void CMainFrame::SetLengthEditText(int id, bool differs, double value, bool acti
 }
 
 void CMainFrame::SetPositionEditTexts(bool xDiffers, bool yDiffers, double x, double y) {
-    SetLengthEditText(32900, xDiffers, x, true);
-    SetLengthEditText(32901, yDiffers, y, true);
+    SetLengthEditText(commands::ID_CONTEXT_X, xDiffers, x, true);
+    SetLengthEditText(commands::ID_CONTEXT_Y, yDiffers, y, true);
 }
 
 void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double first,
                                   double second) {
-    SetLengthEditText(32894, firstDiffers, std::abs(first), false);
-    SetLengthEditText(32893, secondDiffers, std::abs(second), false);
+    SetLengthEditText(commands::ID_CONTEXT_WIDTH, firstDiffers, std::abs(first), false);
+    SetLengthEditText(commands::ID_CONTEXT_HEIGHT, secondDiffers, std::abs(second), false);
 }
 
 void CMainFrame::OnDocumentLoaded() {

@@ -21,6 +21,7 @@
 #include "fennocshell/commands/framecommands.h"
 #include "fennocshell/commands/layoutcommands.h"
 #include "fennocshell/commands/ribbonrefresh.h"
+#include "fennocshell/commandtarget.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/flow/layoutlength.h"
 #include "fennocshell/flow/newdocflow.h"
@@ -45,20 +46,15 @@ extern CMainFrame* g_pMainFrame;
 namespace shell {
 
 // Window and element ids of the frame.
-constexpr int ID_NAVIGATION_PANE = commands::ID_VIEW_NAVIGATION_PANE;
 constexpr int ID_ADDRESS_PANE = 40015;
 constexpr int ID_RIBBON = 307;
 constexpr int ID_STATUS_ENVELOPE = 32235;
 constexpr int ID_STATUS_ENCLOSURE = 32236;
 constexpr int ID_STATUS_DUPLEX = 32234;
-using commands::ID_ZOOM_TEXT;
-constexpr int ID_STATUS_ZOOM_TEXT = ID_ZOOM_TEXT;
-using commands::ID_ZOOM_SLIDER;
-constexpr int ID_PRINTER_BUTTON = 32807;
-constexpr int ID_MAIL_NUMBER = commands::ID_MAIL_NUMBER_EDIT;
-constexpr int ID_MAIL_COUNT = commands::ID_MAIL_COUNT_LABEL;
 using commands::ID_NEXT_MAIL;
 using commands::ID_PREVIOUS_MAIL;
+using commands::ID_ZOOM_SLIDER;
+using commands::ID_ZOOM_TEXT;
 
 // The main view as the zoom commands reach it.
 class IZoomTarget {
@@ -79,7 +75,11 @@ wxWindow* FindElement(wxWindow* parent, int id);
 
 }  // namespace shell
 
-class CMainFrame : public wxFrame, public IDocFrame, public IDocViews, public IWaitCursor {
+class CMainFrame : public wxFrame,
+                   public IDocFrame,
+                   public IDocViews,
+                   public IWaitCursor,
+                   private shell::ICommandTarget {
 public:
     // The frame's members; the window is made by Create, after the document.
     // The address-affix boxes list the application's histories when given.
@@ -177,7 +177,7 @@ public:
     BOOL m_bMarginOff = FALSE;
     // Set while an envelope import runs that makes the mails' zoom 50.
     BOOL m_bEnvelopeImporting = FALSE;
-    int m_nCheckedPresetId = 32242;
+    int m_nCheckedPresetId = commands::ID_TRANSPARENCY_DEFAULT;
 
     // Layout and edit-mode commands.
     // The ribbon layouts, the mail navigation and the envelope edit modes
@@ -208,9 +208,12 @@ private:
     std::u16string AffixBoxText(bool prefix);
     void SetAffixBoxText(bool prefix, const std::u16string& text);
     void RefreshAffixHistory(const std::u16string& text, bool prefix);
-    void OnLayoutCommand(int id);
+    // A layout command on the document, then the edit mode shown; nothing
+    // without a document.
+    void RunLayoutCommand(const std::function<void(commands::LayoutCommands&)>& run);
+    // The edit mode of an edit-mode button.
+    void SetEditModeByButton(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
-    void OnUpdatePageCommand(wxUpdateUIEvent& event);
     // The edit-mode buttons checked by the edit mode, and the main view
     // showing it.
     void ShowEditMode();
@@ -229,10 +232,9 @@ private:
     void CompleteRotationPanel(wxRibbonPanel* panel);
     void DrawButtonPictures();
     void CompleteLayoutPanel(wxRibbonPanel* panel);
-    void BindRibbonCommands();
-    // The context category's elements change the selected marks.
-    void BindContextCommands();
-    void OnContextCommand(wxCommandEvent& event);
+    // Every command the command table gives an operation, bound to it; the
+    // update rules, the open button's drop-down and the recent files.
+    void BindCommands();
     void ApplyNumberCommand(int id, const wxString& text);
     void ApplyMarkAttributes(const std::vector<MarkAttribute>& attributes);
     static MARKATTRIBUTE StyleAttribute(int id);
@@ -246,7 +248,45 @@ private:
     void LayoutStatusBar();
     void CreatePanes();
     void OnClose(wxCloseEvent& event);
-    void OnToggleNavigationPane(wxCommandEvent& event);
+
+    // shell::ICommandTarget: the operations of the command table.
+    void OnFileNew(wxCommandEvent& event) override;
+    void OnFileOpen(wxCommandEvent& event) override;
+    void OnFileSave(wxCommandEvent& event) override;
+    void OnFileSaveAs(wxCommandEvent& event) override;
+    void OnFilePrint(wxCommandEvent& event) override;
+    void OnPrinterProperties(wxCommandEvent& event) override;
+    void OnTraySettings(wxCommandEvent& event) override;
+    void OnImportVariableMail(wxCommandEvent& event) override;
+    void OnImportEnclosure(wxCommandEvent& event) override;
+    void OnImportEnvelope(wxCommandEvent& event) override;
+    void OnImportAddressList(wxCommandEvent& event) override;
+    void OnImportFormImage(wxCommandEvent& event) override;
+    void OnCreateEnvelopeImage(wxCommandEvent& event) override;
+    void OnViewNavigationPane(wxCommandEvent& event) override;
+    void OnZoomCommand(wxCommandEvent& event) override;
+    void OnTrayCommand(wxCommandEvent& event) override;
+    void OnLengthCommand(wxCommandEvent& event) override;
+    void OnMarginToggle(wxCommandEvent& event) override;
+    void OnMarginGallery(wxCommandEvent& event) override;
+    void OnToolCommand(wxCommandEvent& event) override;
+    void OnToolGallery(wxCommandEvent& event) override;
+    void OnToolButton(wxCommandEvent& event) override;
+    void OnSelectTool(wxCommandEvent& event) override;
+    void OnMailNumberEdit(wxCommandEvent& event) override;
+    void OnPreviousMail(wxCommandEvent& event) override;
+    void OnNextMail(wxCommandEvent& event) override;
+    void OnSplitByPageCount(wxCommandEvent& event) override;
+    void OnRestartKeywordSplit(wxCommandEvent& event) override;
+    void OnRotateRight(wxCommandEvent& event) override;
+    void OnRotateLeft(wxCommandEvent& event) override;
+    void OnEditModeCommand(wxCommandEvent& event) override;
+    void OnAddPages(wxCommandEvent& event) override;
+    void OnDeletePages(wxCommandEvent& event) override;
+    void OnMovePages(wxCommandEvent& event) override;
+    // The context category's elements change the selected marks.
+    void OnContextCommand(wxCommandEvent& event) override;
+    void OnStyleCommand(wxCommandEvent& event) override;
 
     const shell::TextHistories* m_histories;
     CFennocRibbonBar* m_wndRibbonBar = nullptr;
@@ -279,13 +319,13 @@ private:
     static void DeleteFileCommands(FileCommands* commands);
     // The commands on the frame's document; null without one.
     FileCommands* Commands();
-    void BindFileCommands();
-    void BindLengthCommands();
+    // The file commands run on the document's command objects.
+    void RunFileCommand(void (commands::FrameCommands::*command)());
+    void BindLengthTimer();
     // The frame's queued events dispatched at once, margin toggles dropped.
     void DispatchQueuedExceptMarginToggle();
     static bool IsMarginToggle(const wxEvent& event);
-    void OnFileNew();
-    void OnFileSave(bool saveAs);
+    void SaveDocument(bool saveAs);
     std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,
                                                                           &DeleteFileCommands};
     bool m_bPackageDialogUsed = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "document/editmode.h"
 #include "fennocshell/commands/commandids.h"
 #include "fennocshell/commandtable.h"
 
@@ -27,9 +28,9 @@ CommandRule RuleOf(int id) {
 
 std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRuleState& s) {
     const ViewRuleState& v = s.view;
+    const PageCommandState& p = s.pages;
     switch (rule) {
         case CommandRule::None:
-        case CommandRule::PageCommand:
             return std::nullopt;
         case CommandRule::Commands:
         case CommandRule::Import:
@@ -37,33 +38,33 @@ std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRul
         case CommandRule::NavigationPane:
             return CommandState{true, s.navigationPaneShown};
         case CommandRule::ZoomIndicator:
-            return Enabled(s.editMode != 0);
+            return Enabled(s.editMode != EDITMODE_PAGE);
         case CommandRule::Never:
             return Enabled(false);
         case CommandRule::TransparencyPreset:
             return CommandState{true, id == s.checkedPresetId};
         case CommandRule::AddressTool:
-            return Enabled(s.commands && v.exists && v.initialised && Between(s.editMode, 2, 4));
+            return Enabled(s.commands && v.exists && v.initialised &&
+                           Between(s.editMode, EDITMODE_FRONT, EDITMODE_WHOLE_SHEET));
         case CommandRule::MarkStyle:
             return Enabled(s.commands && v.exists && v.selected > 0 && !v.anyPageNumberMark);
         case CommandRule::OneAddressMark:
             return Enabled(s.commands && v.oneAddressMark);
         case CommandRule::PageNumbers:
-            return Enabled(s.commands && v.exists && s.firstGroupPages >= 1 && v.currentPage >= 3 &&
-                           v.selected > 0 && v.allPageNumberMarks);
+            return Enabled(s.commands && v.exists && s.firstGroupPages >= 1 &&
+                           v.currentPage >= kFirstNumberedPage && v.selected > 0 &&
+                           v.allPageNumberMarks);
         case CommandRule::MarginGallery:
             return Enabled(s.commands && !s.marginOff);
         case CommandRule::SerialNumber:
-            return Enabled(s.commands && v.exists && v.currentPage < 3 && v.anySerialNumberMark);
+            return Enabled(s.commands && v.exists && v.currentPage < kFirstNumberedPage &&
+                           v.anySerialNumberMark);
         case CommandRule::MarginToggle:
             return CommandState{s.commands && !v.cacheClearing, s.commands && s.marginOff};
         case CommandRule::File:
-            if (!s.commands || !s.documentSetUp) return Enabled(false);
-            // Print and the tray settings belong to the mail navigation.
-            if (id == commands::ID_FILE_PRINT || id == commands::ID_TRAY_SETTINGS) {
-                return Enabled(s.mailNavigationShown);
-            }
-            return Enabled(true);
+            return Enabled(s.commands && s.documentSetUp);
+        case CommandRule::MailNavigationFile:
+            return Enabled(s.commands && s.documentSetUp && s.mailNavigationShown);
         case CommandRule::Split:
             return Enabled(s.commands && !s.headExtra && !s.tailExtra && !s.noVariableMail);
         case CommandRule::MailsSplit:
@@ -72,6 +73,19 @@ std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRul
             return Enabled(s.commands && !s.noAddressList);
         case CommandRule::EnvelopeImage:
             return Enabled(s.commands && !s.noAddressList && !s.noEnclosure);
+        case CommandRule::AddPages:
+            // A first mail without entries counts as full.
+            return Enabled(static_cast<unsigned int>(p.firstMailPages) <
+                               static_cast<unsigned int>(p.maxPages) &&
+                           p.paneReady);
+        case CommandRule::DeletePages:
+            return Enabled(p.firstMailPages != 1 && p.paneReady && p.selection);
+        case CommandRule::MovePages:
+            return Enabled(p.paneReady && p.selection);
+        case CommandRule::AddVariablePages:
+            return Enabled(p.mailsSplit);
+        case CommandRule::DeleteVariablePages:
+            return Enabled(p.extraPages);
     }
     return std::nullopt;
 }
@@ -99,6 +113,19 @@ std::optional<ZoomCommand> ZoomForCommand(int id) {
         return ZoomCommand{ZoomAction::Percent, kFixed[step]};
     }
     return std::nullopt;
+}
+
+bool ReadsPageCommands(int id) {
+    switch (RuleOf(id)) {
+        case CommandRule::AddPages:
+        case CommandRule::DeletePages:
+        case CommandRule::MovePages:
+        case CommandRule::AddVariablePages:
+        case CommandRule::DeleteVariablePages:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::optional<CommandState> FrameCommandState(int id, const FrameRuleState& state) {

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "document/resourceids.h"
 #include "fennocshell/ribbon/element.h"
 #include "fennocshell/ribbon/ribbonbar.h"
 #include "langres/langres.h"
@@ -20,16 +21,14 @@ constexpr UINT kTitleString = 65100;
 constexpr UINT kChooseString = 65101;
 constexpr UINT kCommandsString = 65102;
 // The buttons' texts the other dialogs' templates share.
-constexpr UINT kOkString = 35305;
-constexpr UINT kCancelString = 35302;
 
 // OK and Cancel in the language library's words, at the right as in the
 // other dialogs.
 wxSizer* MakeButtons(wxWindow* dialog) {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(dialog, wxID_OK, langres::WxString(kOkString)));
-    buttons->Add(new wxButton(dialog, wxID_CANCEL, langres::WxString(kCancelString)),
+    buttons->Add(new wxButton(dialog, wxID_OK, langres::WxString(IDS_BUTTON_OK)));
+    buttons->Add(new wxButton(dialog, wxID_CANCEL, langres::WxString(IDS_BUTTON_CANCEL)),
                  wxSizerFlags().Border(wxLEFT, 8));
     return buttons;
 }

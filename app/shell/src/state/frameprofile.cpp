@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "document/resourceids.h"
+
 namespace shell {
 
 namespace {
@@ -16,11 +18,11 @@ constexpr unsigned int IDS_DUPLEX_LABEL = 108;
 unsigned int EnvelopeValueId(int code) {
     switch (code) {
         case 261:
-            return 40001;
+            return IDS_ENVELOPE_233X296;
         case 262:
-            return 128;
+            return IDS_ENVELOPE_233X391;
         case 263:
-            return 129;
+            return IDS_ENVELOPE_243X296;
         default:
             return 0;
     }
@@ -29,13 +31,13 @@ unsigned int EnvelopeValueId(int code) {
 unsigned int EnclosureValueId(int code) {
     switch (code) {
         case 1:
-            return 392;
+            return IDS_PAPER_LETTER;
         case 5:
-            return 393;
+            return IDS_PAPER_LEGAL;
         case 9:
-            return 390;
+            return IDS_PAPER_A4;
         case 13:
-            return 391;
+            return IDS_PAPER_B5;
         default:
             return 0;
     }
@@ -44,11 +46,11 @@ unsigned int EnclosureValueId(int code) {
 unsigned int DuplexValueId(int duplex) {
     switch (duplex) {
         case 0:
-            return 387;
+            return IDS_DUPLEX_FIRST;
         case 1:
-            return 388;
+            return IDS_DUPLEX_FIRST + 1;
         case 2:
-            return 389;
+            return IDS_DUPLEX_FIRST + 2;
         default:
             return 0;
     }
@@ -80,7 +82,7 @@ void ApplyProfile(FrameProfile& frame, const APPPROFILEINFO& profile,
 }
 
 unsigned int PrinterButtonTextId(const FrameProfile& frame) noexcept {
-    return frame.compositionFlag1 ? IDS_PRINTER_BUTTON_FOURTH_FEEDER : IDS_PRINTER_BUTTON;
+    return frame.compositionFlag1 ? IDS_TRAY_4_OPTION : IDS_TRAY_4;
 }
 
 StatusTexts MakeStatusTexts(const PAPERSIZE& envelope, const PAPERSIZE& enclosure, int duplex,

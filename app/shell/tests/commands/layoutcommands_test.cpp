@@ -205,55 +205,6 @@ TEST(LayoutRules, AffixTextsAreCutToTenUnitsWithoutSplittingAPair) {
     }
 }
 
-TEST(LayoutRules, PageCommandsFollowTheMailAndTheNavigationPane) {
-    using commands::PageCommandState;
-    const PageCommandState ready{3, 4, true, true, false, false};
-    struct Case {
-        const char* what;
-        int id;
-        PageCommandState state;
-        bool enabled;
-    };
-    PageCommandState onePage = ready;
-    onePage.firstMailPages = 1;
-    PageCommandState noPane = ready;
-    noPane.paneReady = false;
-    PageCommandState noSelection = ready;
-    noSelection.selection = false;
-    PageCommandState full = ready;
-    full.firstMailPages = 4;
-    PageCommandState noMails = ready;
-    noMails.firstMailPages = 0;
-    noMails.maxPages = 0;
-    PageCommandState emptyMail = ready;
-    emptyMail.firstMailPages = -1;  // a first mail without entries
-    PageCommandState split = ready;
-    split.mailsSplit = true;
-    split.extraPages = true;
-    const Case cases[] = {
-        {"delete", commands::ID_DELETE_PAGES, ready, true},
-        {"delete the only page", commands::ID_DELETE_PAGES, onePage, false},
-        {"delete without pane", commands::ID_DELETE_PAGES, noPane, false},
-        {"delete without selection", commands::ID_DELETE_PAGES, noSelection, false},
-        {"move", commands::ID_MOVE_PAGES, ready, true},
-        {"move without selection", commands::ID_MOVE_PAGES, noSelection, false},
-        {"add", commands::ID_ADD_PAGES, ready, true},
-        {"add to a full mail", commands::ID_ADD_PAGES, full, false},
-        {"add without mails", commands::ID_ADD_PAGES, noMails, false},
-        {"add to an empty mail", commands::ID_ADD_PAGES, emptyMail, false},
-        {"add without pane", commands::ID_ADD_PAGES, noPane, false},
-        {"add variable pages", commands::ID_ADD_VARIABLE_PAGES, ready, false},
-        {"add variable pages when split", commands::ID_ADD_VARIABLE_PAGES, split, true},
-        {"delete extra pages", commands::ID_DELETE_VARIABLE_PAGES, ready, false},
-        {"delete extra pages there", commands::ID_DELETE_VARIABLE_PAGES, split, true},
-        {"another command", commands::ID_ROTATE_LEFT, split, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(commands::IsPageCommandEnabled(c.id, c.state), c.enabled);
-    }
-}
-
 TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
     struct Case {
         int pattern;

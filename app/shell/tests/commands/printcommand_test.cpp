@@ -14,7 +14,7 @@ namespace commands_test {
 namespace {
 
 std::u16string PrintStrings(UINT id) {
-    return id == dialogs::IDS_PDF_DRIVER ? std::u16string(PDF_DRIVER_PRINTER_NAME) : u"";
+    return id == IDS_PDF_DRIVER ? std::u16string(PDF_DRIVER_PRINTER_NAME) : u"";
 }
 
 // Three mails of an address-list document with three address rows, to the

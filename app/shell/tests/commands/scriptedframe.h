@@ -44,7 +44,7 @@ public:
     void ShowError(int code) override { errors.push_back(code); }
     std::u16string LoadString(UINT id) override {
         if (id == commands::IDS_VARIABLE_MAIL_EXTENSION) return u"pdf";
-        return id == commands::IDS_PAPER_A4 ? u"A4" : u"";
+        return id == IDS_PAPER_A4 ? u"A4" : u"";
     }
     bool PromptPackageFileName(std::u16string& path, bool) override { return Choose(path); }
     bool ChooseImportFile(int, std::u16string& path) override { return Choose(path); }

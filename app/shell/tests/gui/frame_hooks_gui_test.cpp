@@ -67,7 +67,7 @@ protected:
 TEST_F(FrameHooks, ASelectedAddressBlockShowsTheContextTab) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Ribbon().GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
-    RibbonCommand(*m_frame, ID_ADDRESS_TOOL);
+    RibbonCommand(*m_frame, ID_TOOL_ADDRESS_BLOCK);
     views::CFennocView& view = *m_frame->GetMainView();
     DragOnPage(view, {MMTOPIXEL96(25.4, true), MMTOPIXEL96(20, true)},
                {MMTOPIXEL96(76.2, true), MMTOPIXEL96(40, true)});
@@ -91,7 +91,7 @@ TEST_F(FrameHooks, ASelectedAddressBlockShowsTheContextTab) {
 // rounded millimetres.
 TEST_F(FrameHooks, AUnitChangeShowsTheSelectionInTheNewUnit) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
-    RibbonCommand(*m_frame, ID_ADDRESS_TOOL);
+    RibbonCommand(*m_frame, ID_TOOL_ADDRESS_BLOCK);
     views::CFennocView& view = *m_frame->GetMainView();
     // 84 pixels: 22.225 mm shown as "22.2 mm", which reads back as 0.874 inch.
     DragOnPage(view, {84, 76}, {84 + 192, 152});
@@ -129,13 +129,13 @@ TEST_F(FrameHooks, TheGuidanceButtonShowsTheGuidance) {
 // user chose; the start's chain showed the mails at 50 %.
 TEST_F(FrameHooks, APackageOpenedWithThePackageDialogKeepsTheZoom) {
     ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
-    ASSERT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "50%");
+    ASSERT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "50%");
     ClickRibbonButton(*m_frame, ID_ZOOM_100);
-    ASSERT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
+    ASSERT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "100%");
     const fs::path package = m_dir.path() / "letters.vqd";
     ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
     ASSERT_EQ(Document().GetGroupCount(), 2u);
-    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
+    EXPECT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "100%");
     EXPECT_EQ(m_frame->GetMainView()->GetZoom(), 100);
 }
 
@@ -143,14 +143,14 @@ TEST_F(FrameHooks, APackageOpenedWithThePackageDialogKeepsTheZoom) {
 // and the variable-mail page shows.
 TEST_F(FrameHooks, HiddenMailNavigationTakesItsPanelsAlong) {
     ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
-    ASSERT_TRUE(ShownOnScreen(shell::ID_MAIL_NUMBER));
+    ASSERT_TRUE(ShownOnScreen(commands::ID_MAIL_NUMBER_EDIT));
     ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "memo.pdf", 4));
     const BoxCatcher boxes;
     ChooseFile(m_dir.path() / "memo.pdf");
     RibbonCommand(*m_frame, ID_IMPORT_VARIABLE_MAIL);
     Settle();
     ASSERT_FALSE(Ribbon().IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-    EXPECT_FALSE(ShownOnScreen(shell::ID_MAIL_NUMBER));
+    EXPECT_FALSE(ShownOnScreen(commands::ID_MAIL_NUMBER_EDIT));
     EXPECT_EQ(Ribbon().GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_TRUE(Ribbon().GetPage(static_cast<int>(shell::CATEGORY_VARIABLE_MAIL))->IsShown());
     windowtest::SaveScreenshot(*m_frame, "hooks_mailnav_hidden");

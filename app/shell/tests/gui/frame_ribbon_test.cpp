@@ -344,7 +344,7 @@ TEST_F(FrameRibbon, ZoomCommandsReachTheViewAndTheIndicator) {
         c.send();
         EXPECT_EQ(view.calls, c.calls);
         EXPECT_EQ(frame->m_nZoomPercent, c.shown);
-        EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT),
+        EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT),
                   wxString::Format("%d%%", c.shown));
         EXPECT_EQ(frame->GetZoomSlider()->GetValue(), c.shown);
     }
@@ -359,7 +359,7 @@ TEST_F(FrameRibbon, ZoomCommandsReachTheViewAndTheIndicator) {
 TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
     document->m_nMailCount = 12;
     frame->ShowMailNavigation();
-    auto* number = Element<CMFCRibbonMailNumEdit>(shell::ID_MAIL_NUMBER);
+    auto* number = Element<CMFCRibbonMailNumEdit>(commands::ID_MAIL_NUMBER_EDIT);
     struct Case {
         const char* typed;
         std::u16string shown;
@@ -368,7 +368,7 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
     for (const Case& c : {Case{"999", u"12", 12}, Case{"0", u"1", 1}, Case{"7", u"7", 7}}) {
         SCOPED_TRACE(c.typed);
         framedriver::TypeInto(*number, c.typed);
-        EXPECT_EQ(commands.back().id, shell::ID_MAIL_NUMBER);
+        EXPECT_EQ(commands.back().id, commands::ID_MAIL_NUMBER_EDIT);
         const wxLongLong start = wxGetLocalTimeMillis();
         while (document->m_nCurrentMail != c.mail && wxGetLocalTimeMillis() - start < 3000) {
             wxMilliSleep(20);
@@ -430,11 +430,12 @@ TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(width->IsEnabled());
     // The navigation pane's button is checked while the pane shows.
-    wxRibbonButtonBar* pane = frame->GetRibbonBar()->FindButtonBar(shell::ID_NAVIGATION_PANE);
+    wxRibbonButtonBar* pane =
+        frame->GetRibbonBar()->FindButtonBar(commands::ID_VIEW_NAVIGATION_PANE);
     frame->ShowPane(frame->GetNavigationPane(), true);
-    EXPECT_TRUE(state(pane, shell::ID_NAVIGATION_PANE).second);
+    EXPECT_TRUE(state(pane, commands::ID_VIEW_NAVIGATION_PANE).second);
     frame->ShowPane(frame->GetNavigationPane(), false);
-    EXPECT_FALSE(state(pane, shell::ID_NAVIGATION_PANE).second);
+    EXPECT_FALSE(state(pane, commands::ID_VIEW_NAVIGATION_PANE).second);
     frame->SetViewRuleProvider(nullptr);
 }
 
@@ -481,16 +482,16 @@ TEST_F(FrameRibbon, BarHasTheVisualManagerItsMenuAndThePrinterText) {
         EXPECT_EQ(menu->IsChecked(kMinimizeRibbonCommand), minimised);
     }
     bar->SetActivePage(static_cast<size_t>(shell::CATEGORY_START));
-    wxRibbonButtonBar* buttons = bar->FindButtonBar(shell::ID_PRINTER_BUTTON);
+    wxRibbonButtonBar* buttons = bar->FindButtonBar(static_cast<int>(ID_PAGE_TRAY_LAST));
     ASSERT_NE(buttons, nullptr);
-    const int plain = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    const int plain = buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width;
     frame->Profile().compositionFlag1 = true;
     frame->UpdatePrinterButtonText();
-    const int feeder = buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width;
+    const int feeder = buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width;
     EXPECT_GT(feeder, plain);  // string 491 is longer than 486
     frame->Profile().compositionFlag1 = false;
     frame->UpdatePrinterButtonText();
-    EXPECT_EQ(buttons->GetItemRect(shell::ID_PRINTER_BUTTON).width, plain);
+    EXPECT_EQ(buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width, plain);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     ASSERT_TRUE(drawn) << "the page picture shows in the main view";
     EXPECT_TRUE(IsWhite(ShownPixels(view),
                         {static_cast<LONG>(corner.x) + 200, static_cast<LONG>(corner.y) + 200}));
-    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "50%");
+    EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "50%");
 }
 
 TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {

@@ -1,20 +1,22 @@
-// The frame's command ids the frame tests give, as the ribbon carries them,
-// and the printer list of the printer properties.
+// The frame's command ids the frame tests give, and the printer list of the
+// printer properties.
 #pragma once
+
+#include "fennocshell/commands/commandids.h"
 
 namespace framedriver {
 
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_PRINTER_PROPERTIES = 32215;
-constexpr int ID_TRAY_SETTINGS = 32957;
-constexpr int ID_IMPORT_VARIABLE_MAIL = 359;
-constexpr int ID_IMPORT_ADDRESS_LIST = 32947;
-constexpr int ID_IMPORT_FORM_IMAGE = 32948;
-constexpr int ID_ADDRESS_TOOL = 32792;
-constexpr int ID_CREATE_ENVELOPE_IMAGE = 40017;
-constexpr int ID_ZOOM_100 = 32220;
+using commands::ID_CREATE_ENVELOPE_IMAGE;
+using commands::ID_FILE_OPEN;
+using commands::ID_FILE_PRINT;
+using commands::ID_FILE_SAVE_AS;
+using commands::ID_IMPORT_ADDRESS_LIST;
+using commands::ID_IMPORT_FORM_IMAGE;
+using commands::ID_IMPORT_VARIABLE_MAIL;
+using commands::ID_PRINTER_PROPERTIES;
+using commands::ID_TOOL_ADDRESS_BLOCK;
+using commands::ID_TRAY_SETTINGS;
+using commands::ID_ZOOM_100;
 
 constexpr int IDC_PRINTER_CHOICE = 1058;
 

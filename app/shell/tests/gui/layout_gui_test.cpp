@@ -152,7 +152,8 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     EXPECT_EQ(doc->GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);
     EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-    auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(m_frame, shell::ID_MAIL_COUNT));
+    auto* count =
+        dynamic_cast<wxStaticText*>(shell::FindElement(m_frame, commands::ID_MAIL_COUNT_LABEL));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetLabel(), "/         2");
     windowtest::SaveScreenshot(*m_frame, "layout_split");

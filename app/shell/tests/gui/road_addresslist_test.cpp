@@ -112,7 +112,7 @@ protected:
     // The address block of the first column drawn on the front panel with
     // the tool, and a date mark beside it.
     void PlaceMarks() {
-        ClickRibbonButton(*m_frame, ID_ADDRESS_TOOL);
+        ClickRibbonButton(*m_frame, ID_TOOL_ADDRESS_BLOCK);
         DragOnPage(*m_frame->GetMainView(), {MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)},
                    {MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
 

@@ -82,13 +82,13 @@ TEST_F(ShellStart, FrameComesUpWithRibbonStatusBarAndPanes) {
     EXPECT_EQ(ribbon->GetCategory(shell::CATEGORY_START)->GetLabel(), "Home");
     EXPECT_EQ(ribbon->GetCategory(shell::CATEGORY_CONTEXT)->GetLabel(),
               langres::WxString(shell::ID_CONTEXT_CATEGORY));
-    EXPECT_NE(ribbon->FindButtonBar(shell::ID_PRINTER_BUTTON), nullptr);
+    EXPECT_NE(ribbon->FindButtonBar(static_cast<int>(ID_PAGE_TRAY_LAST)), nullptr);
     EXPECT_FALSE(ribbon->IsMinimized());
 
     EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE), "Envelope: ");
     EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), "Enclosure:");
     EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), "Duplex:");
-    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "100%");
+    EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "100%");
     ASSERT_NE(frame->GetZoomSlider(), nullptr);
     EXPECT_EQ(frame->GetZoomSlider()->GetMin(), 25);
     EXPECT_EQ(frame->GetZoomSlider()->GetMax(), 200);
@@ -117,7 +117,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), "Enclosure: A4");
     EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), "Duplex: Duplex (long edge)");
     frame->SetZoomIndicator(125);
-    EXPECT_EQ(frame->GetStatusPaneText(shell::ID_STATUS_ZOOM_TEXT), "125%");
+    EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "125%");
     EXPECT_EQ(frame->GetZoomSlider()->GetValue(), 125);
     EXPECT_EQ(frame->m_nZoomPercent, 125);
 
@@ -151,8 +151,9 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     // right-aligned in a field that shrinks as the number grows, and shows
     // the page list in place of the address list.
     auto* number = dynamic_cast<shell::ribbon::CMFCRibbonMailNumEdit*>(
-        shell::FindElement(frame, shell::ID_MAIL_NUMBER));
-    auto* count = dynamic_cast<wxStaticText*>(shell::FindElement(frame, shell::ID_MAIL_COUNT));
+        shell::FindElement(frame, commands::ID_MAIL_NUMBER_EDIT));
+    auto* count =
+        dynamic_cast<wxStaticText*>(shell::FindElement(frame, commands::ID_MAIL_COUNT_LABEL));
     ASSERT_NE(number, nullptr);
     ASSERT_NE(count, nullptr);
     struct Mails {

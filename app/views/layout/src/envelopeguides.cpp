@@ -5,6 +5,7 @@
 
 #include "document/appresources.h"
 #include "document/geometry.h"
+#include "document/resourceids.h"
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "gdi/objects.h"
@@ -277,8 +278,8 @@ void CEnvelopeGuides::StrokeFoldLines(cairo_t* cr, bool landscape) const {
 }
 
 void CEnvelopeGuides::DrawPanelLabel(HDC dc, const DBLRECT& pageRect, int region) const {
-    const std::u16string text = fennoc::LoadAppString(
-        region == REGIONTYPE_FRONT ? IDS_FRONT_PANEL_LABEL : IDS_BACK_PANEL_LABEL);
+    const std::u16string text =
+        fennoc::LoadAppString(region == REGIONTYPE_FRONT ? IDS_FRONT_SIDE : IDS_BACK_SIDE);
     Gdiplus::Graphics graphics(dc);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "pagekinds.h"
 #include "views/navlist.h"
 
@@ -37,8 +38,8 @@ void NavigationList::SetViewport(int headerHeight, int scrollY) {
 std::vector<NavColumn> NavigationList::Columns() const {
     std::vector<NavColumn> columns{{Scale(kNavTrayColumnWidth), 0}};
     if (m_bDuplex) {
-        columns.push_back({Scale(kNavPageColumnWidth), IDS_NAV_FRONT_SIDE});
-        columns.push_back({Scale(kNavPageColumnWidth), IDS_NAV_BACK_SIDE});
+        columns.push_back({Scale(kNavPageColumnWidth), IDS_FRONT_SIDE});
+        columns.push_back({Scale(kNavPageColumnWidth), IDS_BACK_SIDE});
     } else {
         columns.push_back({Scale(kNavPageColumnWidth), 0});
     }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "pagekinds.h"
 #include "views/thumbnail.h"
 
@@ -136,7 +137,7 @@ TrayCommandState ThumbnailCommands::GetTrayCommandState(int tray, bool compositi
                                                         bool compositionFlag1) const {
     TrayCommandState state;
     state.checked = m_bTrayChecked.at(static_cast<std::size_t>(tray)) != 0;
-    if (tray == 4 && compositionFlag1) state.textId = IDS_TRAY4_OPTION;
+    if (tray == 4 && compositionFlag1) state.textId = IDS_TRAY_4_OPTION;
     if (m_doc != nullptr && compositionFlag0) {
         state.enabled = tray == 4 && m_nSelectionKind == kSelectionEnclosures;
     }

@@ -2,6 +2,7 @@
 // and drop, and document hints.
 #include <gtest/gtest.h>
 
+#include "document/resourceids.h"
 #include "document/toolview.h"
 #include "listfixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(NavListTest, ColumnsAndRowsFollowDuplex) {
     ASSERT_EQ(m_list.Columns().size(), 3u);
     EXPECT_EQ(m_list.Columns()[0].width, 40);
     EXPECT_EQ(m_list.Columns()[2].width, 105);
-    EXPECT_EQ(m_list.Columns()[2].titleId, IDS_NAV_BACK_SIDE);
+    EXPECT_EQ(m_list.Columns()[2].titleId, IDS_BACK_SIDE);
     EXPECT_EQ(m_list.PageCount(), 5);
     EXPECT_EQ(m_list.RowCount(), 3);
     NavigationList wide(m_parent, 144);

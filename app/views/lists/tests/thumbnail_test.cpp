@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "document/resourceids.h"
 #include "document/toolview.h"
 #include "listfixture.h"
 
@@ -142,7 +143,7 @@ TEST_F(ThumbnailTest, TrayCommandStates) {
     EXPECT_TRUE(m_view.GetTrayCommandState(1, false, false).enabled);
     Click(1);
     EXPECT_TRUE(m_view.GetTrayCommandState(4, true, false).enabled);
-    EXPECT_EQ(m_view.GetTrayCommandState(4, false, true).textId, IDS_TRAY4_OPTION);
+    EXPECT_EQ(m_view.GetTrayCommandState(4, false, true).textId, IDS_TRAY_4_OPTION);
     EXPECT_EQ(m_view.GetTrayCommandState(3, false, true).textId, 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "document/csvload.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "langres/langres.h"
 #include "views/addresslist.h"
 
@@ -12,7 +13,6 @@ namespace views {
 namespace {
 
 const wxColour kAddressBackground(141, 180, 227);
-constexpr UINT kAddressViewId = 59649;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ wxString AddressNaviCtrl::OnGetItemText(long item, long column) const {
 
 AddressView::AddressView(wxWindow* parent, CFennocDoc& doc, IDocFrame& frame, IDocViews& views,
                          std::function<void()> chooseSelectTool)
-    : wxWindow(parent, langres::WindowId(kAddressViewId), wxPoint(10, 10), wxSize(400, 300),
+    : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
       m_frame(frame),

@@ -3,17 +3,18 @@
 #include <wx/filedlg.h>
 #include <wx/radiobut.h>
 
+#include "document/resourceids.h"
 #include "langres/langres.h"
 
 namespace views {
 
 wxString ImportFileWildcard() {
-    constexpr UINT kFilters[] = {IDS_IMPORT_FILTER_DOCUMENTS, IDS_IMPORT_FILTER_ALL};
+    constexpr UINT kFilters[] = {IDS_FILTER_DOCUMENT, IDS_FILTER_ALL_FILES};
     return langres::FileFilter(kFilters);
 }
 
 bool ChooseImportFile(wxWindow* parent, std::u16string& path) {
-    wxFileDialog dialog(parent, langres::WxString(IDS_IMPORT_TITLE), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
                         ImportFileWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = langres::FromWx(dialog.GetPath());

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
 
@@ -26,7 +27,7 @@ constexpr std::array<UINT, 12> kViewCommands{
 
 CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
                                IProgressRunner& progress, IThumbnailUi& host)
-    : wxWindow(parent, langres::WindowId(kThumbnailViewId), wxPoint(10, 10), wxSize(400, 300),
+    : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
       m_host(host),

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "document/resourceids.h"
 #include "vqdlib/types.h"
 #include "win32/base.h"
 #include "win32/msgbox.h"
@@ -51,11 +52,9 @@ private:
 // Trays 0 (automatic) to 4 and the texts that name them.
 inline constexpr int kTrayCount = 5;
 inline constexpr UINT IDS_TRAY_AUTO = 485;
-inline constexpr UINT IDS_TRAY_4 = 486;
 inline constexpr UINT IDS_TRAY_1 = 487;
 inline constexpr UINT IDS_TRAY_2 = 488;
 inline constexpr UINT IDS_TRAY_3 = 489;
-inline constexpr UINT IDS_TRAY_4_OPTION = 491;
 // Media 0 to 5 are named by 492 to 497; the sixth only on printers that
 // offer it.
 inline constexpr UINT IDS_MEDIA_FIRST = 492;

@@ -14,6 +14,7 @@
 #include "dialogs/printdetail.h"
 #include "dialogs/printerstatus.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 
 class CsvLoad;
 
@@ -26,7 +27,6 @@ constexpr int ERR_PRINT_MODE = 10017;
 
 // String ids of the dialog.
 constexpr UINT IDS_NO_PRINTER = 252;
-constexpr UINT IDS_PDF_DRIVER = 117;
 // The print-mode combo's entries, put ahead of any the dialog template has;
 // the combo opens at position 0.
 constexpr UINT kPrintModeEntries[] = {30026, 30027, 30028};

@@ -11,6 +11,7 @@
 #include "dialogs/traysettings.h"
 #include "document/docservices.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 #include "fennocshell/framecontent.h"
 #include "piececore/addresscsv.h"
 #include "piececore/printers.h"
@@ -27,11 +28,6 @@ inline constexpr UINT ASK_KEEP_MARKS = 146;
 inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
 // The extension (without its dot) variable-mail and form-image files have.
 inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
-// The names of the enclosure papers 9, 13, 1 and 5.
-inline constexpr UINT IDS_PAPER_A4 = 390;
-inline constexpr UINT IDS_PAPER_B5 = 391;
-inline constexpr UINT IDS_PAPER_LETTER = 392;
-inline constexpr UINT IDS_PAPER_LEGAL = 393;
 // The driver names of the QR printer family begin so.
 inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
 // The file filters of the imports.

@@ -3,11 +3,13 @@
 // reaches it.
 #pragma once
 
+#include "document/resourceids.h"
+
 namespace commands {
 
 // File, print and help.
 inline constexpr int ID_FILE_NEW = 57600;
-inline constexpr int ID_FILE_OPEN = 57601;
+using ::ID_FILE_OPEN;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT = 57607;
@@ -38,10 +40,12 @@ inline constexpr int ID_ZOOM_FIT_PAGE = 32222;
 inline constexpr int ID_ZOOM_MENU_FIRST = 32223;  // 200 %
 inline constexpr int ID_ZOOM_MENU_LAST = 32229;   // 25 %
 inline constexpr int ID_ZOOM_NEVER = 32231;
+// The zoom menu button's menu.
+inline constexpr unsigned int IDR_ZOOM_MENU = 346;
 
 // Tools of the main view.
-inline constexpr int ID_TOOL_FIRST = 32791;
 inline constexpr int ID_TOOL_SELECT = 32791;
+inline constexpr int ID_TOOL_FIRST = ID_TOOL_SELECT;
 inline constexpr int ID_TOOL_ADDRESS_BLOCK = 32792;
 inline constexpr int ID_TOOL_LAST = 32794;
 inline constexpr int ID_TOOL_GALLERY = 32800;
@@ -106,6 +110,7 @@ inline constexpr int ID_CONTEXT_START_NUMBER = 32940;
 // Transparency 0 % to 100 % in steps of 10.
 inline constexpr int ID_TRANSPARENCY_FIRST = 32237;
 inline constexpr int ID_TRANSPARENCY_LAST = 32247;
-inline constexpr int ID_TRANSPARENCY_DEFAULT = 32242;
+inline constexpr int ID_TRANSPARENCY_DEFAULT = 32242;  // the button that drops the menu
+inline constexpr unsigned int IDR_TRANSPARENCY_MENU = 347;
 
 }  // namespace commands

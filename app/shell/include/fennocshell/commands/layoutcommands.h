@@ -14,6 +14,7 @@
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandframe.h"
 #include "fennocshell/commands/commandids.h"
+#include "fennocshell/framerules.h"
 
 namespace commands {
 
@@ -122,21 +123,8 @@ protected:
     ~ILayoutFrame() = default;
 };
 
-// What the page commands' update handler reads.
-struct PageCommandState {
-    // Entries of the first mail's page list less one, and the pages a mail
-    // may hold; both 0 without mails.
-    int firstMailPages = 0;
-    int maxPages = 0;
-    // The thumbnail view navigates and the navigation pane is shown.
-    bool paneReady = false;
-    bool selection = false;
-    bool mailsSplit = false;
-    bool extraPages = false;  // head or tail pages of a variable mail
-};
-
-// Whether page command id is enabled; false for any other id.
-bool IsPageCommandEnabled(int id, const PageCommandState& state);
+// What the page commands' update rules read (framerules.h).
+using shell::PageCommandState;
 
 // "/" and the mail count, right-aligned in a field that shrinks by one place
 // for each digit beyond the first, down to five places.

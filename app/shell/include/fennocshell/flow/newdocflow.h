@@ -35,7 +35,6 @@ enum FlowValue : int {
 
 // The strings of the enclosure import.
 inline constexpr UINT IDS_REPLACE_ENCLOSURES = 40003;
-inline constexpr UINT IDS_IMPORT_ENCLOSURE_TITLE = 57601;
 // Enclosure pages a new document's import takes at most.
 inline constexpr int kNewDocumentEnclosureLimit = 12;
 

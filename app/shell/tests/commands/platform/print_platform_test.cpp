@@ -31,7 +31,7 @@ constexpr int kLetterPages = 3;
 constexpr char16_t kTitle[] = u"Print command";
 
 std::u16string PrintStrings(UINT id) {
-    return id == dialogs::IDS_PDF_DRIVER ? std::u16string(PDF_DRIVER_PRINTER_NAME) : u"";
+    return id == IDS_PDF_DRIVER ? std::u16string(PDF_DRIVER_PRINTER_NAME) : u"";
 }
 
 class PrintOnPlatform : public testing::Test {

@@ -16,9 +16,6 @@
 
 constexpr int kOutlinePointCount = 10;
 constexpr int kBandCount = 4;
-// Language-library texts of an empty front panel and of any other.
-constexpr UINT IDS_FRONT_PANEL_LABEL = 125;
-constexpr UINT IDS_BACK_PANEL_LABEL = 126;
 
 // A band in whole zoomed pixels.
 struct GuideRect {

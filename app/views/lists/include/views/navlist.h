@@ -18,9 +18,6 @@ class CFennocDoc;
 constexpr int kNavTrayColumnWidth = 40;
 constexpr int kNavPageColumnWidth = 105;
 constexpr int kNavRowHeight = 150;
-// Titles of the page columns in duplex.
-constexpr UINT IDS_NAV_FRONT_SIDE = 125;
-constexpr UINT IDS_NAV_BACK_SIDE = 126;
 // Drag autoscroll: the edge band, the step and the timer's period.
 constexpr int kNavAutoscrollBand = 20;
 constexpr int kNavAutoscrollStep = 210;

@@ -17,7 +17,6 @@
 class CFennocDoc;
 
 // Texts and errors of the commands.
-constexpr UINT IDS_TRAY4_OPTION = 491;
 constexpr UINT IDS_REPLACE_VM_PAGES = 113;
 constexpr UINT IDS_DELETE_PAGES = 10501;
 constexpr int ERR_VM_PAGE_COUNTS = 112;

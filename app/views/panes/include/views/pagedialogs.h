@@ -16,9 +16,6 @@ constexpr unsigned int IDD_VM_DELETE = 9003;
 constexpr unsigned int IDC_VM_DELETE_HEAD = 9004;
 
 // The filter of the import file dialog: the documents, then all files.
-constexpr unsigned int IDS_IMPORT_FILTER_DOCUMENTS = 40004;
-constexpr unsigned int IDS_IMPORT_FILTER_ALL = 110;
-constexpr unsigned int IDS_IMPORT_TITLE = 57601;
 wxString ImportFileWildcard();
 // The file-open dialog of the add commands; false when cancelled.
 bool ChooseImportFile(wxWindow* parent, std::u16string& path);

@@ -21,8 +21,6 @@ class wxMenu;
 
 namespace views {
 
-constexpr UINT kThumbnailViewId = 59649;
-
 class CThumbnailView final : public wxWindow, private IThumbnailUi {
 public:
     // The list gets its page-image cache from the first HINT_RESET_PAGES,
