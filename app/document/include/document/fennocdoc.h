@@ -340,13 +340,14 @@ private:
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
-    // Rebuilds the document from the package just opened; 0, -1 (a pattern
-    // it does not know) or the error code to show.
-    int LoadFromPackage();
+    // Rebuilds the document from the package just opened, its mail pages
+    // read from pages; 0, -1 (a pattern it does not know) or the error code
+    // to show.
+    int LoadFromPackage(IPageSource& pages);
     // The page lists, mail groups and address list of the package before
     // emptied, so that an open starts from the new package alone.
     void ForgetPackageContent();
-    int LoadPagesOfPattern(int limit, BOOL& addressesLoaded);
+    int LoadPagesOfPattern(IPageSource& pages, int limit, BOOL& addressesLoaded);
     int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
