@@ -56,8 +56,8 @@ bool ReadPages::ZT7_GetPageAttributeM(void* object, UINT& id, int& value, MAILPA
     return true;
 }
 
-OpenJob::OpenJob(std::u16string path, IPageSource& package)
-    : m_path(std::move(path)), m_package(package) {}
+OpenJob::OpenJob(std::u16string path, IPageSource& package, int enclosureLimit)
+    : m_path(std::move(path)), m_package(package), m_enclosureLimit(enclosureLimit) {}
 
 OpenJob::~OpenJob() {
     Finish();
@@ -84,6 +84,7 @@ LRESULT OpenJob::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // they are in.
         m_reader = std::thread([this] {
             m_pages.Read(m_package);
+            Prepare();
             m_read = true;
             WORKER_CONTEXT dialog{m_dialog, this};
             CZT7Invoker::OnSendEndProcesMessage(dialog, ZT7_INVOKE_OPEN_PACKAGE, 1, nullptr);
@@ -94,6 +95,34 @@ LRESULT OpenJob::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return PostMessageW(m_dialog, message, wParam, lParam);
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void OpenJob::Prepare() {
+    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+    if (invoker.ZT7_GetDocPattern() != DOCPATTERNTYPE_VARIABLE_MAIL) return;
+    m_prepared.m_bDuplex = invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? TRUE : FALSE;
+    m_prepared.LoadMailPages(m_pages);
+    m_hasMailPages = true;
+    m_groupsLimit = m_enclosureLimit * (m_prepared.m_bDuplex == TRUE ? 2 : 1);
+    m_groupsPattern = invoker.ZT7_GetVariablePattern();
+    m_groupsBuilt = m_prepared.BuildMailGroups(m_groupsLimit, m_groupsPattern);
+}
+
+bool OpenJob::TakeMailPages(CPageSequence& document) {
+    if (!m_hasMailPages) return false;
+    document.GetPageList(PAGELIST_ALL).swap(m_prepared.GetPageList(PAGELIST_ALL));
+    m_hasMailPages = false;
+    return true;
+}
+
+bool OpenJob::TakeMailGroups(CPageSequence& document, int limit, VARIABLEPATTERNTYPE pattern) {
+    if (m_groupsBuilt != 1 || limit != m_groupsLimit || pattern != m_groupsPattern ||
+        document.m_bDuplex != m_prepared.m_bDuplex) {
+        return false;
+    }
+    document.SwapGroups(m_prepared);
+    m_groupsBuilt = 0;
+    return true;
 }
 
 void OpenAndReadTask(WORKER_CONTEXT context) {

@@ -1,8 +1,9 @@
 // The open of a package under its progress dialog: the invoker's open job,
 // then the read of every mail page on a thread of its own, so that the UI
-// thread keeps handling its messages while the package's pages are read. The
-// dialog closes when the pages are in (or when the open failed); the document
-// then builds its page lists from what was read.
+// thread keeps handling its messages while the package's pages are read; for
+// a variable-mail package the same thread builds its page list 5 and mail
+// groups. The dialog closes when the pages are in (or when the open failed);
+// the document then takes or builds its page lists from what was read.
 #pragma once
 
 #include <memory>
@@ -51,7 +52,9 @@ private:
 // the dialog has returned; Finish must be called then.
 class OpenJob final : public win32::WindowHandler {
 public:
-    OpenJob(std::u16string path, IPageSource& package);
+    // enclosureLimit: the profile's enclosure page limit, doubled in duplex
+    // for the mail groups as the document doubles it.
+    OpenJob(std::u16string path, IPageSource& package, int enclosureLimit);
     ~OpenJob() override;
     OpenJob(const OpenJob&) = delete;
     OpenJob& operator=(const OpenJob&) = delete;
@@ -62,16 +65,32 @@ public:
     // Where the document reads the pages from: the pages read, or the
     // package itself when they were not read here.
     IPageSource& PageSource() { return m_read ? static_cast<IPageSource&>(m_pages) : m_package; }
+    // Moves the page list 5 built beside the UI thread into the document;
+    // false (nothing moved) when none was built.
+    bool TakeMailPages(CPageSequence& document);
+    // Moves the mail groups built from that list with this limit and
+    // pattern in the document's duplex; false (nothing moved) when none were.
+    bool TakeMailGroups(CPageSequence& document, int limit, VARIABLEPATTERNTYPE pattern);
 
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     friend void OpenAndReadTask(WORKER_CONTEXT context);
     void Start(HWND dialog);
+    // On the reader thread, after the pages were read.
+    void Prepare();
 
     std::u16string m_path;
     IPageSource& m_package;
+    int m_enclosureLimit;
     ReadPages m_pages;
+    // List 5 and the mail groups of a variable-mail package, and what the
+    // groups were built with.
+    CPageSequence m_prepared;
+    bool m_hasMailPages = false;
+    int m_groupsBuilt = 0;  // BuildMailGroups' result; 0 none built
+    int m_groupsLimit = 0;
+    VARIABLEPATTERNTYPE m_groupsPattern{};
     HWND m_dialog = nullptr;
     HWND m_window = nullptr;
     std::thread m_reader;
