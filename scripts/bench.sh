@@ -8,7 +8,8 @@
 #   scripts/bench.sh [startup] [open] [addresses] [pdf]   (default: all)
 #
 # startup    the application's start to its first paint, opening packages
-#            of 1,000 and 100,000 mails beside an empty start
+#            of 1,000 and 100,000 mails beside an empty start, with the
+#            longest time the UI thread handled no event and the peak memory
 # open       package open beside a bare SQLite read of the same rows
 # addresses  the address list from area texts beside a bare vector
 # pdf        page drawing and area text beside poppler alone
@@ -38,7 +39,7 @@ sample() {
 }
 
 # The best start in ms of one run of the start-up benchmark (empty or a
-# package), and its peak memory in MB.
+# package), its peak memory in MB and the longest UI-thread block in ms.
 start_once() {
   local out
   if [[ -z ${DISPLAY:-} ]]; then
@@ -46,7 +47,7 @@ start_once() {
   else
     out=$("${pin[@]}" "$bin/fennoc_startup_bench" 1 "$@")
   fi
-  sed -E 's/.*min ([0-9]+) ms.*peak ([0-9]+) MB.*/\1 \2/' <<<"$out"
+  sed -E 's/.*min ([0-9]+) ms.*peak ([0-9]+) MB.*most min ([0-9]+) ms.*/\1 \2 \3/' <<<"$out"
 }
 
 if all startup; then
@@ -54,19 +55,23 @@ if all startup; then
   for mails in 1000 100000; do
     "$bin/vqdlib_bench" write "$mails" "$work/sample.pdf" "$work/m$mails.vqd"
   done
-  declare -A best=() peak=()
+  declare -A best=() peak=() block=()
   for ((run = 0; run < runs; ++run)); do
     for what in empty 1000 100000; do
-      if [[ $what == empty ]]; then read -r ms mb < <(start_once); else
-        read -r ms mb < <(start_once "$work/m$what.vqd"); fi
+      if [[ $what == empty ]]; then read -r ms mb blocked < <(start_once); else
+        read -r ms mb blocked < <(start_once "$work/m$what.vqd"); fi
       if [[ -z ${best[$what]:-} || $ms -lt ${best[$what]} ]]; then best[$what]=$ms; fi
+      if [[ -z ${block[$what]:-} || $blocked -lt ${block[$what]} ]]; then block[$what]=$blocked; fi
       peak[$what]=$mb
     done
   done
-  echo "start-up to first paint, best of $runs (ms; peak MB); ratio to the empty start"
+  echo "start-up to first paint, best of $runs (ms; peak MB; longest UI-thread block ms);" \
+    "ratios to the empty start"
   for what in empty 1000 100000; do
     awk -v w="$what" -v ms="${best[$what]}" -v mb="${peak[$what]}" -v base="${best[empty]}" \
-      'BEGIN { printf "%8s mails | %6d ms %6d MB | %5.2f\n", w, ms, mb, ms / base }'
+      -v bl="${block[$what]}" -v blbase="${block[empty]}" -v mbbase="${peak[empty]}" \
+      'BEGIN { printf "%8s mails | %6d ms %6d MB %6d ms | %5.2f %5.2f %5.2f\n", w, ms, mb, bl,
+               ms / base, mb / mbbase, bl / (blbase > 0 ? blbase : 1) }'
   done
 fi
 

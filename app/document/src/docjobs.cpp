@@ -52,10 +52,6 @@ std::vector<COMPOSEENVIMAGEATTRIBUTE> EnvelopePieces(const EnvelopeImageParam& p
 
 }  // namespace
 
-void OpenPackageTask(WORKER_CONTEXT context) {
-    CZT7Invoker::GetInstanse()->ZT7_OpenPackageAsync(Path(context).c_str(), context);
-}
-
 void SavePackageTask(WORKER_CONTEXT context) {
     CZT7Invoker::GetInstanse()->ZT7_SavePackageAsync(Path(context).c_str(), context);
 }

@@ -9,7 +9,6 @@
 namespace docjobs {
 
 // pParam: the package path (std::u16string).
-void OpenPackageTask(WORKER_CONTEXT context);
 void SavePackageTask(WORKER_CONTEXT context);
 // pParam: the PrintAttribute, set as the printing attribute first.
 void PrintTask(WORKER_CONTEXT context);

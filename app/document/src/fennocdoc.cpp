@@ -8,6 +8,7 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "document/csvload.h"
+#include "openjob.h"
 #include "piececore/errors.h"
 #include "variablepattern.h"
 #include "win32/files.h"
@@ -117,8 +118,11 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     SetModifiedFlag(FALSE);
     Hint(HINT_DESELECT_ALL);
 
-    std::u16string param = path;
-    if (!m_services.progress->Run(&docjobs::OpenPackageTask, &param, false, false, nullptr)) {
+    docjobs::OpenJob job(path, *this, m_services.frame->GetAppProfile().maxEnclosurePages);
+    const bool read =
+        m_services.progress->Run(&docjobs::OpenAndReadTask, &job, false, false, nullptr);
+    job.Finish();
+    if (!read) {
         unsigned int category = 0;
         unsigned int code = 0;
         GetLastZT7Error(&category, &code);
@@ -128,7 +132,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     }
     Hint(HINT_BEGIN_LAYOUT);
     m_services.frame->OnDocumentLoaded();
-    if (const int error = LoadFromPackage(); error != 0) {
+    if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);
         ResetDocument();
         return FALSE;
@@ -154,7 +158,7 @@ void CFennocDoc::ForgetPackageContent() {
     m_services.frame->GetAddressList().Clear();
 }
 
-int CFennocDoc::LoadFromPackage() {
+int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
     CZT7Invoker& invoker = Invoker();
     const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
     const DUPLEXTYPE duplex = invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
@@ -180,18 +184,19 @@ int CFennocDoc::LoadFromPackage() {
     m_bTailExtra = FALSE;
 
     BOOL addressesLoaded = FALSE;
-    if (const int error = LoadPagesOfPattern(limit, addressesLoaded); error != 0) return error;
+    if (const int error = LoadPagesOfPattern(job, limit, addressesLoaded); error != 0) return error;
     m_bSetUp = TRUE;
-    return BuildMailsIfSplit(limit, addressesLoaded);
+    return BuildMailsIfSplit(job, limit, addressesLoaded);
 }
 
-int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
+int CFennocDoc::LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addressesLoaded) {
+    IPageSource& pages = job.PageSource();
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
         m_bVariableMail = TRUE;
         m_bHeadExtra = HeadPages(pattern) > 0 ? TRUE : FALSE;
         m_bTailExtra = TailPages(pattern) > 0 ? TRUE : FALSE;
-        LoadMailPages(*this);
+        if (!job.TakeMailPages(*this)) LoadMailPages(pages);
         return 0;
     }
     if (m_nDocPattern != DOCPATTERNTYPE_ENVELOPE_PAGES &&
@@ -199,8 +204,8 @@ int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
         return -1;
     }
     m_bVariableMail = FALSE;
-    LoadEnclosurePages(*this);
-    LoadEnvelopePages(*this);
+    LoadEnclosurePages(pages);
+    LoadEnvelopePages(pages);
     if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES) {
         return BuildPagesForEnvelopes(limit) == -2 ? ERR_TOO_MANY_ENCLOSURES : 0;
     }
@@ -211,7 +216,7 @@ int CFennocDoc::LoadPagesOfPattern(int limit, BOOL& addressesLoaded) {
     return 0;
 }
 
-int CFennocDoc::BuildMailsIfSplit(int limit, BOOL addressesLoaded) {
+int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL addressesLoaded) {
     const bool hasEnclosures = !GetPageList(PAGELIST_ENCLOSURE).empty();
     const bool hasEnvelopes = !GetPageList(PAGELIST_ENVELOPE).empty();
     // Split: an envelope and an enclosure page both come before the first
@@ -224,7 +229,9 @@ int CFennocDoc::BuildMailsIfSplit(int limit, BOOL addressesLoaded) {
         enclosure = enclosure || page.type == MAILPAGETYPE_ENCLOSURE;
     }
     if (envelope && enclosure) {
-        const int built = BuildMailGroups(limit, Invoker().ZT7_GetVariablePattern());
+        const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+        const int built =
+            job.TakeMailGroups(*this, limit, pattern) ? 1 : BuildMailGroups(limit, pattern);
         if (built == -2) return ERR_TOO_MANY_ENCLOSURES;
         if (built != 1) return 0;
         m_nMailCount = static_cast<int>(GetGroupCount());

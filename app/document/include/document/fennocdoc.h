@@ -90,6 +90,10 @@ struct NEWDOCSETTINGS {
     DOCPATTERNTYPE docPattern;
 };
 
+namespace docjobs {
+class OpenJob;
+}
+
 class CFennocDoc : public CPageSequence, public IToolDocument, private IPageSource {
 public:
     // Initialises the invoker (which must then be usable) and has it create
@@ -340,14 +344,15 @@ private:
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
-    // Rebuilds the document from the package just opened; 0, -1 (a pattern
-    // it does not know) or the error code to show.
-    int LoadFromPackage();
+    // Rebuilds the document from the package just opened, with the mail
+    // pages the open read; 0, -1 (a pattern it does not know) or the error
+    // code to show.
+    int LoadFromPackage(docjobs::OpenJob& job);
     // The page lists, mail groups and address list of the package before
     // emptied, so that an open starts from the new package alone.
     void ForgetPackageContent();
-    int LoadPagesOfPattern(int limit, BOOL& addressesLoaded);
-    int BuildMailsIfSplit(int limit, BOOL addressesLoaded);
+    int LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addressesLoaded);
+    int BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
     void DeleteObjects();
     // A mark stored in the package as a new object; id 0 when it is not.

@@ -96,6 +96,8 @@ public:
 
     // Deletes every group; always TRUE (the group vector lives with the object).
     BOOL ClearGroups();
+    // Exchanges the mail groups with those of another sequence.
+    void SwapGroups(CPageSequence& other) noexcept { m_mailGroups.swap(other.m_mailGroups); }
     // A new empty group after the last.
     PageList& AddGroup() { return m_mailGroups.emplace_back(); }
     // List 5 for the patterns with common enclosures; -2 without touching

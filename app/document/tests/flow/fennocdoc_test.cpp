@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "docfixture.h"
 #include "document/appresources.h"
@@ -212,6 +215,59 @@ TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
         EXPECT_EQ(m_doc->m_bHeadExtra, row.head);
         EXPECT_EQ(m_doc->m_bTailExtra, row.tail);
     }
+}
+
+// The mail pages of an opened package are read beside the UI thread, which
+// keeps handling its messages meanwhile; the lists and mails built from them
+// are those of the package, to its last mail.
+TEST_F(DocumentTest, OpenReadsTheMailPagesWhileTheUiThreadHandlesMessages) {
+    constexpr int kMails = 2000;
+    const std::u16string path = PackageFile();
+    FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+        *pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+        return true;
+    });
+    FAKE_RESULT(GetMailCount, kMails);
+    FAKE_ON_CALL(GetMailPageCount, [](int mail) { return mail == kMails - 1 ? 4 : 3; });
+    FAKE_ON_CALL(CreatePageAttributeObj, [](PackageHandle, UINT number) {
+        return reinterpret_cast<PageAttributeObj*>(static_cast<std::uintptr_t>(number));
+    });
+    testsupport::FakeWindow window;
+    std::atomic<bool> asked{false};
+    std::atomic<bool> uiReads{false};
+    std::atomic<bool> answered{false};
+    const std::thread::id ui = std::this_thread::get_id();
+    FAKE_ON_CALL(GetPageAttributeM, [&](PageAttributeObj* object, UINT& id, int& value,
+                                        MAILPAGETYPE& kind, int& mail) {
+        if (std::this_thread::get_id() == ui) uiReads = true;
+        if (!asked.exchange(true)) {
+            // The UI thread answers while the pages are still being read.
+            PostMessageW(window.hwnd(), WM_APP, 0, 0);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (window.Messages(WM_APP).empty() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            answered = !window.Messages(WM_APP).empty();
+        }
+        const auto number = static_cast<int>(reinterpret_cast<std::uintptr_t>(object));
+        const int pages = mail == kMails - 1 ? 4 : 3;
+        id = static_cast<UINT>(mail * 10 + number);
+        value = 0;
+        kind = number == pages ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_ENCLOSURE;
+        return true;
+    });
+    ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
+    EXPECT_FALSE(uiReads);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), std::size_t{kMails * 3 + 1});
+    ASSERT_EQ(m_doc->GetGroupCount(), std::size_t{kMails});
+    EXPECT_EQ(m_doc->m_nMailCount, kMails);
+    const PageList& last = m_doc->GetGroup(kMails - 1);
+    ASSERT_EQ(last.size(), 4U);
+    EXPECT_EQ(last.back().id, static_cast<UINT>((kMails - 1) * 10 + 4));
+    EXPECT_EQ(last.back().type, MAILPAGETYPE_ENVELOPE);
+    EXPECT_EQ(last.back().mail, kMails - 1);
+    EXPECT_EQ(m_doc->GetGroup(0).front().id, 1U);
 }
 
 // A Save As that fails leaves the file the user chose to replace intact.

@@ -33,6 +33,7 @@ bool NavigationList::IsDocumentSetUp() const {
 void NavigationList::SetViewport(int headerHeight, int scrollY) {
     m_headerHeight = headerHeight;
     m_scrollY = scrollY;
+    m_lastEnclosure.reset();
 }
 
 std::vector<NavColumn> NavigationList::Columns() const {
@@ -74,10 +75,12 @@ int NavigationList::RowCount() const {
 
 void NavigationList::ResetList() {
     if (m_doc != nullptr) m_bDuplex = m_doc->m_bDuplex == TRUE;
+    m_lastEnclosure.reset();
 }
 
 NavUpdate NavigationList::OnDocumentUpdate(UPDATEHINT hint) {
     NavUpdate update;
+    m_lastEnclosure.reset();
     switch (hint) {
         case HINT_RESET_PAGES:
             update.newCache = m_doc != nullptr;
@@ -154,6 +157,7 @@ PAGEHITINFO NavigationList::HitTestPage(POINT client) const {
 }
 
 int NavigationList::LastEnclosurePage() const {
+    if (m_lastEnclosure) return *m_lastEnclosure;
     int last = 0;
     if (m_doc->m_bVariableMail == TRUE) {
         for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
@@ -164,6 +168,7 @@ int NavigationList::LastEnclosurePage() const {
         last = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size());
     }
     if (m_bDuplex && last % 2 == 0) --last;
+    m_lastEnclosure = last;
     return last;
 }
 

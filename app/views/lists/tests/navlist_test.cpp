@@ -131,6 +131,44 @@ TEST_F(NavListTest, CellsShowPagesTraysAndTheEmptyBackCell) {
     EXPECT_EQ(m_list.Cell(0, 1).kind, NavCellKind::White);
 }
 
+// 100,000 variable mails, the last with two pages more: the list shows the
+// last mail's rows, selects below the fold, and marks the last enclosure page
+// of the largest mail until a change of the mails is hinted.
+TEST_F(NavListTest, ManyMailsShowTheLastMailAndFollowItsChanges) {
+    constexpr int kMails = 100000;
+    Simplex({1, 2, 3, 4}, kMails);
+    m_doc->m_bVariableMail = TRUE;
+    m_doc->m_bTailExtra = TRUE;
+    PageList& last = m_doc->GetGroup(kMails - 1);
+    last.insert(std::prev(last.end()), {Page(5, MAILPAGETYPE_ENCLOSURE, kMails - 1),
+                                        Page(6, MAILPAGETYPE_ENCLOSURE, kMails - 1)});
+    m_doc->m_nCurrentMail = kMails;
+    m_list.OnDocumentUpdate(HINT_DOCUMENT_OPENED);
+    m_list.SetViewport(0, 4 * 150);
+    ASSERT_EQ(m_list.RowCount(), 7);
+    const NavCell envelope = m_list.Cell(6, 1);
+    EXPECT_EQ(envelope.kind, NavCellKind::Envelope);
+    EXPECT_EQ(envelope.pageId, kEnvelopeId + kMails - 1);
+    EXPECT_EQ(envelope.mail, kMails - 1);
+    EXPECT_TRUE(m_list.Cell(5, 0).marker);
+    EXPECT_FALSE(m_list.Cell(3, 0).marker);
+    // The first visible row is displayed page 5.
+    m_list.SelectAt({90, 75}, false, 0);
+    EXPECT_EQ(Selected(), (Pages{{4, 5, false}}));
+    m_list.SelectAt({90, 75 + 2 * 150}, false, kMouseShift);
+    EXPECT_EQ(Selected(), (Pages{{4, 5, false}, {5, 6, false}}));
+
+    m_doc->m_nCurrentMail = 1;  // no page of the first mail is the largest one's last
+    m_list.OnDocumentUpdate(HINT_MAILS_CHANGED);
+    EXPECT_FALSE(m_list.Cell(3, 0).marker);
+    last.erase(std::next(last.begin(), 4), std::prev(last.end()));
+    m_doc->m_nCurrentMail = kMails;
+    m_list.OnDocumentUpdate(HINT_MAILS_CHANGED);
+    EXPECT_EQ(m_list.RowCount(), 5);
+    EXPECT_TRUE(m_list.Cell(3, 0).marker);
+    EXPECT_EQ(m_list.Cell(4, 1).pageId, kEnvelopeId + kMails - 1);
+}
+
 TEST_F(NavListTest, ClicksWithCtrlShiftAndTheRightButton) {
     UseSimplex();
     EXPECT_FALSE(m_list.SelectAt({20, 75}, false, 0));  // no page: no notification

@@ -6,6 +6,7 @@
 // forwards the mouse and the document's hints here and paints what Cell says.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "document/pagesequence.h"
@@ -116,12 +117,16 @@ public:
     explicit NavigationList(INavigationParent& parent, int dpi = 96);
 
     // The document whose pages the list shows (null: none yet).
-    void SetDocument(CFennocDoc* doc) { m_doc = doc; }
+    void SetDocument(CFennocDoc* doc) {
+        m_doc = doc;
+        m_lastEnclosure.reset();
+    }
     CFennocDoc* GetDocument() const { return m_doc; }
     bool IsDocumentSetUp() const;
 
     // Layout. The window tells the list its header's height and how far it
-    // is scrolled before hit-testing.
+    // is scrolled before hit-testing and before painting; the list then
+    // reads the mails' page counts afresh for the cells it is asked for.
     void SetViewport(int headerHeight, int scrollY);
     bool IsDuplex() const { return m_bDuplex; }
     std::vector<NavColumn> Columns() const;
@@ -194,6 +199,9 @@ private:
     bool m_bDragArmed = false;
     bool m_bSelectedOnPress = false;
     POINT m_press{};
+    // LastEnclosurePage, read once for the cells of one paint; none until
+    // a cell asks after the viewport, the duplex flag or the document changed.
+    mutable std::optional<int> m_lastEnclosure;
     PAGEHITINFO m_hit;
     PAGEHITINFO m_previousHit;
     NAVSELINFO m_sel;
