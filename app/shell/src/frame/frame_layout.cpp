@@ -420,7 +420,15 @@ void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoa
 }
 
 void CMainFrame::SetEditModeFront() {
-    OnLayoutCommand(commands::ID_EDIT_FRONT);
+    SetEditMode(EDITMODE_FRONT);
+}
+
+void CMainFrame::SetEditMode(EDITMODE mode) {
+    auto layout = FrameLayout();
+    if (!layout) return;
+    const ScopedWaitCursor wait(this);
+    layout->SetEditMode(mode);
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
@@ -492,13 +500,11 @@ void CMainFrame::OnLayoutCommand(int id) {
             break;
         case commands::ID_EDIT_FRONT:
         case commands::ID_EDIT_BACK:
-        case commands::ID_EDIT_WHOLE_SHEET: {
-            const ScopedWaitCursor wait(this);
+        case commands::ID_EDIT_WHOLE_SHEET:
             for (const auto& [button, mode] : kEditModeButtons) {
-                if (button == id) layout->SetEditMode(static_cast<EDITMODE>(mode));
+                if (button == id) SetEditMode(static_cast<EDITMODE>(mode));
             }
-            break;
-        }
+            return;
         case commands::ID_ADD_PAGES:
         case commands::ID_ADD_VARIABLE_PAGES:
             layout->OnAddPages();

@@ -187,6 +187,9 @@ public:
     void ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded);
     void ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded, bool addressesLoaded);
     void SetEditModeFront();
+    // The envelope area's edit mode entered (2 to 4): what the edit-mode
+    // buttons and a form image given to an area do.
+    void SetEditMode(EDITMODE mode);
     // The context category after the main view's selection changed.
     void UpdateContextCategory(std::span<const CDrawObj* const> marks,
                                std::span<const CDrawObj* const> regions);
