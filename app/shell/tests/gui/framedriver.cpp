@@ -322,7 +322,7 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
 
 void SaveAs(CMainFrame& frame, const std::filesystem::path& package) {
     ChooseFile(package);
-    RibbonCommand(frame, ID_FILE_SAVE_AS);
+    ClickRibbonButton(frame, ID_FILE_SAVE_AS);
     Settle();
     ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
 }
@@ -330,7 +330,7 @@ void SaveAs(CMainFrame& frame, const std::filesystem::path& package) {
 void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package) {
     ASSERT_NO_FATAL_FAILURE(SaveAs(frame, package));
     ChooseFile(package);
-    RibbonCommand(frame, ID_FILE_OPEN);
+    ClickRibbonButton(frame, ID_FILE_OPEN);
     Settle();
 }
 
