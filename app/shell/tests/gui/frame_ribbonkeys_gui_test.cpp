@@ -1,8 +1,10 @@
 // The ribbon used from the keyboard with the display server's keys: F10
 // puts the keyboard on the active tab, Left and Right move along the tabs
-// and the buttons, Enter gives a button's command and Escape leaves.
+// and the buttons, Enter gives a button's command and Escape leaves. And the
+// quick access toolbar customized through its menu and the customize dialog.
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
@@ -12,6 +14,10 @@
 
 #include "app/appsession.h"
 #include "fennocshell/commands/commandids.h"
+#include "fennocshell/quickaccess.h"
+#include "fennocshell/ribbon/customize.h"
+#include "fennocshell/ribbon/quickaccessbar.h"
+#include "fennocshell/userprofile.h"
 #include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
@@ -43,6 +49,15 @@ protected:
         keys.Char(key);
         windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
         Settle();
+    }
+
+    // A click of the display server's pointer at a point of the window.
+    static void ClickAt(wxWindow& window, wxPoint at) {
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(window.ClientToScreen(at));
+        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+        pointer.MouseClick();
+        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
     }
 
     RibbonKeyStop Tab(std::size_t category) {
@@ -133,6 +148,77 @@ TEST_F(RibbonKeys, EnterOnAButtonGivesItsCommand) {
     EXPECT_TRUE(windowtest::PumpUntil([&] { return chooserOpened; }, std::chrono::seconds(10)))
         << "Enter on Open opens the package chooser";
     EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
+}
+
+// A person's road to the customize dialog: the quick access toolbar's
+// customize button, its menu's "More Commands...". The command added there
+// shows on the toolbar after OK, gives its command from there, and is still
+// there when the application starts again.
+class QuickAccess : public RibbonKeys {
+protected:
+    void TearDown() override {
+        // The next test's frame starts with the toolbar as it comes.
+        shell::RegistryProfile profile(shell::kCompanyKey, shell::kProductKey);
+        shell::WriteQuickAccessCommands(profile, shell::DefaultQuickAccessCommands());
+        RibbonKeys::TearDown();
+    }
+};
+
+TEST_F(QuickAccess, MoreCommandsAddsAButtonThatGivesItsCommandAndStays) {
+    using shell::ribbon::CFennocRibbonCustomizeDialog;
+    using shell::ribbon::CRibbonQuickAccessBar;
+    CRibbonQuickAccessBar* toolbar = m_frame->GetQuickAccessBar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->Commands(), shell::DefaultQuickAccessCommands());
+    constexpr int kPages = 185;
+    const bool paneShown = m_frame->IsPaneShown(m_frame->GetNavigationPane());
+
+    bool opened = false;
+    framedriver::WhenOpens<CFennocRibbonCustomizeDialog>([&](CFennocRibbonCustomizeDialog& dialog) {
+        opened = true;
+        wxListBox& commands = *dialog.Commands();
+        const int pages = commands.FindString("    " + langres::WxString(kPages));
+        ASSERT_NE(pages, wxNOT_FOUND);
+        commands.SetSelection(pages);
+        wxCommandEvent chosen(wxEVT_LISTBOX, commands.GetId());
+        chosen.SetEventObject(&commands);
+        chosen.SetInt(pages);
+        commands.HandleWindowEvent(chosen);
+        framedriver::ClickEnabled(dialog, CFennocRibbonCustomizeDialog::kAddButton);
+        EXPECT_EQ(dialog.QuickAccess()->GetString(dialog.QuickAccess()->GetCount() - 1),
+                  langres::WxString(kPages));
+        windowtest::SaveScreenshot(dialog, "ribbon-customize");
+        framedriver::ClickEnabled(dialog, wxID_OK);
+    });
+    // The menu the customize button drops: its one item chosen with the keys.
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator simulator;
+        simulator.Char(WXK_DOWN);
+        simulator.Char(WXK_RETURN);
+    });
+    keys.StartOnce(700);
+    const wxRect customize = toolbar->GetToolRect(CRibbonQuickAccessBar::kCustomizeButton);
+    ClickAt(*toolbar, customize.GetPosition() + customize.GetSize() / 2);
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return opened; }, std::chrono::seconds(10)))
+        << "More Commands... opens the customize dialog";
+    Settle();
+
+    std::vector<int> expected = shell::DefaultQuickAccessCommands();
+    expected.push_back(kPages);
+    EXPECT_EQ(toolbar->Commands(), expected);
+    windowtest::SaveScreenshot(*m_frame, "ribbon-quickaccess");
+    const wxRect pages = toolbar->GetToolRect(kPages);
+    ASSERT_FALSE(pages.IsEmpty());
+    ClickAt(*toolbar, pages.GetPosition() + pages.GetSize() / 2);
+    EXPECT_TRUE(windowtest::PumpUntil([&] {
+        return m_frame->IsPaneShown(m_frame->GetNavigationPane()) != paneShown;
+    })) << "the toolbar's button gives its command: the page list shown or hidden";
+
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NE(m_frame->GetQuickAccessBar(), nullptr);
+    EXPECT_EQ(m_frame->GetQuickAccessBar()->Commands(), expected);
 }
 
 }  // namespace
