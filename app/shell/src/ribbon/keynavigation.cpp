@@ -28,6 +28,17 @@ bool IsInside(const wxWindow* window, const wxWindow* root) {
     return false;
 }
 
+// What of an element takes the keyboard: its text, else the element.
+wxWindow* KeyboardPart(wxWindow* element) {
+    if (dynamic_cast<wxTextEntry*>(element) != nullptr) return element;
+    for (wxWindow* child : element->GetChildren()) {
+        if (wxWindow* text = KeyboardPart(child); dynamic_cast<wxTextEntry*>(text) != nullptr) {
+            return text;
+        }
+    }
+    return element;
+}
+
 using PlacedStop = std::pair<wxRect, RibbonKeyStop>;
 
 // The buttons and elements shown under window, with where they lie on the
@@ -115,10 +126,11 @@ void CFennocRibbonBar::EndKeyboardNavigation() {
 
 void CFennocRibbonBar::ReturnFocus() {
     if (!IsInside(wxWindow::FindFocus(), this)) return;
-    if (m_focusBefore) {
+    // With nowhere it came from, the bar itself keeps it, out of the edit.
+    if (m_focusBefore && !IsInside(m_focusBefore, this)) {
         m_focusBefore->SetFocus();
-    } else if (wxWindow* frame = wxGetTopLevelParent(this)) {
-        frame->SetFocus();
+    } else {
+        SetFocus();
     }
 }
 
@@ -158,7 +170,7 @@ void CFennocRibbonBar::MoveKeyFocus(const RibbonKeyStop& next) {
         SetActivePage(static_cast<wxRibbonPage*>(next.window));
     }
     if (next.kind == RibbonKeyStop::Kind::Window) {
-        next.window->SetFocus();
+        KeyboardPart(next.window)->SetFocus();
     } else if (left.kind == RibbonKeyStop::Kind::Window) {
         ReturnFocus();
     }

@@ -9,6 +9,7 @@
 #include <wx/ribbon/buttonbar.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -99,8 +100,9 @@ wxImage ButtonPicture(CMainFrame& frame, int id) {
 }
 
 bool SamePicture(const wxImage& a, const wxImage& b) {
-    return a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    const auto bytes = std::size_t{3} * static_cast<std::size_t>(a.GetWidth()) *
+                       static_cast<std::size_t>(a.GetHeight());
+    return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
 // A form image given to the whole sheet while the front panel is edited:

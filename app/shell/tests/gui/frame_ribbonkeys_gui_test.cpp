@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/textentry.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -148,6 +149,51 @@ TEST_F(RibbonKeys, EnterOnAButtonGivesItsCommand) {
     EXPECT_TRUE(windowtest::PumpUntil([&] { return chooserOpened; }, std::chrono::seconds(10)))
         << "Enter on Open opens the package chooser";
     EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
+}
+
+// An edit of the ribbon reached with the keys takes the keyboard; Right
+// and Left move its caret (the edit's own keys) until the caret stands at
+// the text's end or start, and then go on; Escape gives the keyboard back.
+TEST_F(RibbonKeys, AnEditReachedTakesTheKeyboardUntilItsTextEnds) {
+    Press(WXK_F10);
+    const std::vector<RibbonKeyStop> stops = m_ribbon->KeyStops();
+    const auto edit = std::find_if(stops.begin(), stops.end(), [](const RibbonKeyStop& stop) {
+        return stop.kind == RibbonKeyStop::Kind::Window;
+    });
+    ASSERT_NE(edit, stops.end()) << "the start category shows the layout's edits";
+    ASSERT_NE(edit + 1, stops.end());
+    while (m_ribbon->KeyFocus() != *edit) {
+        const RibbonKeyStop before = m_ribbon->KeyFocus();
+        Press(WXK_RIGHT);
+        ASSERT_NE(m_ribbon->KeyFocus(), before);
+    }
+    const auto inEdit = [&] {
+        for (wxWindow* at = wxWindow::FindFocus(); at != nullptr; at = at->GetParent()) {
+            if (at == edit->window) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(inEdit()) << "the edit has the keyboard";
+    auto* text = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+    ASSERT_NE(text, nullptr);
+    ASSERT_GT(text->GetLastPosition(), 1);
+    // The caret inside the text: Right is the edit's.
+    text->SetInsertionPoint(1);
+    Press(WXK_RIGHT);
+    EXPECT_EQ(m_ribbon->KeyFocus(), *edit);
+    text->SetInsertionPointEnd();
+    Press(WXK_RIGHT);
+    EXPECT_EQ(m_ribbon->KeyFocus(), *(edit + 1)) << "at the text's end Right goes on";
+    Press(WXK_LEFT);
+    ASSERT_EQ(m_ribbon->KeyFocus(), *edit);
+    text = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+    ASSERT_NE(text, nullptr);
+    text->SetInsertionPoint(0);
+    Press(WXK_LEFT);
+    EXPECT_EQ(m_ribbon->KeyFocus(), *(edit - 1)) << "at the text's start Left goes back";
+    Press(WXK_ESCAPE);
+    EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
+    EXPECT_FALSE(inEdit()) << "Escape gives the keyboard back";
 }
 
 // A person's road to the customize dialog: the quick access toolbar's

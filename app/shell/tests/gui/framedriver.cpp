@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -273,7 +274,8 @@ void ChoosePrinter(CMainFrame& frame, const wxString& printer,
         auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(IDC_PRINTER_CHOICE));
         ASSERT_NE(printers, nullptr);
         const int entry = printers->FindString(printer);
-        ASSERT_NE(entry, wxNOT_FOUND) << printer;
+        ASSERT_NE(entry, wxNOT_FOUND)
+            << printer << " is not among: " << wxJoin(printers->GetStrings(), ',');
         windowtest::Choose(dialog, IDC_PRINTER_CHOICE, entry);
         if (then) then(dialog);
     });
