@@ -278,7 +278,7 @@ private:
             preview.Attach(dialog);
             return dialog.ShowModal() == IDOK;
         }
-        void EnterEditMode(int mode) override { m_frame.m_content.editMode = mode; }
+        void EnterEditMode(int mode) override { m_frame.SetEditMode(static_cast<EDITMODE>(mode)); }
         void UpdateMainView() override { m_frame.UpdateAllViews(HINT_MAILS_CHANGED, nullptr); }
         void RemoveViewRegionObject(REGIONTYPE /*region*/) override {
             // The frame holds no editing view whose region objects it could

@@ -385,7 +385,15 @@ void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoa
 }
 
 void CMainFrame::SetEditModeFront() {
-    SetEditModeByButton(commands::ID_EDIT_FRONT);
+    SetEditMode(EDITMODE_FRONT);
+}
+
+void CMainFrame::SetEditMode(EDITMODE mode) {
+    auto layout = FrameLayout();
+    if (!layout) return;
+    const ScopedWaitCursor wait(this);
+    layout->SetEditMode(mode);
+    ShowEditMode();
 }
 
 void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
@@ -426,12 +434,9 @@ void CMainFrame::RunLayoutCommand(const std::function<void(commands::LayoutComma
 }
 
 void CMainFrame::SetEditModeByButton(int id) {
-    RunLayoutCommand([this, id](commands::LayoutCommands& layout) {
-        const ScopedWaitCursor wait(this);
-        for (const auto& [button, mode] : kEditModeButtons) {
-            if (button == id) layout.SetEditMode(static_cast<EDITMODE>(mode));
-        }
-    });
+    for (const auto& [button, mode] : kEditModeButtons) {
+        if (button == id) SetEditMode(static_cast<EDITMODE>(mode));
+    }
 }
 
 void CMainFrame::OnToolCommand(wxCommandEvent& /*event*/) {

@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "document/geometry.h"
 #include "fennocshell/commandtable.h"
 #include "fennocshell/flow/layoutlength.h"
+#include "fennocshell/quickaccess.h"
 #include "fennocshell/ribbon/colorbutton.h"
+#include "fennocshell/ribbon/customize.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
@@ -262,6 +265,71 @@ void CMainFrame::CreateRibbon() {
                                       .Resizable(false)
                                       .BestSize(m_wndRibbonBar->GetBestSize())
                                       .MinSize(m_wndRibbonBar->GetBestSize()));
+    CreateQuickAccessBar();
+}
+
+namespace {
+
+// The stock picture that the ribbon resource gives the object named name,
+// searched under node; empty when there is none.
+wxString StockPictureUnder(const wxXmlNode* node, const wxString& name) {
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetName() == "object" && child->GetAttribute("name") == name) {
+            for (const wxXmlNode* part = child->GetChildren(); part != nullptr;
+                 part = part->GetNext()) {
+                if (part->GetName() == "bitmap") return part->GetAttribute("stock_id");
+            }
+        }
+        if (wxString found = StockPictureUnder(child, name); !found.empty()) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+wxString CMainFrame::CommandLabel(int id) {
+    const shell::CommandRow* row = shell::FindCommand(id);
+    const bool own =
+        row == nullptr || row->label == shell::kOwnLabel || row->label == shell::kNoLabel;
+    return langres::WxString(own ? static_cast<UINT>(id) : row->label);
+}
+
+wxBitmap CMainFrame::QuickAccessPicture(int id) {
+    constexpr int kSide = 16;
+    if (wxBitmap drawn = shell::RibbonPicture(id, kSide); drawn.IsOk()) return drawn;
+    const wxXmlNode* ribbon = wxXmlResource::Get()->GetResourceNode(kRibbonResource);
+    const wxString stock =
+        ribbon != nullptr ? StockPictureUnder(ribbon, wxString::Format("%d", id)) : wxString();
+    return Art(stock.empty() ? wxART_EXECUTABLE_FILE : wxArtID(stock), kSide);
+}
+
+void CMainFrame::CreateQuickAccessBar() {
+    m_quickAccess = new shell::ribbon::CRibbonQuickAccessBar(this, &CMainFrame::QuickAccessPicture,
+                                                             &CMainFrame::CommandLabel);
+    m_quickAccess->SetCommands(shell::ReadQuickAccessCommands(m_recentProfile));
+    // Above the ribbon, at the frame's top edge.
+    m_aui.AddPane(m_quickAccess, wxAuiPaneInfo()
+                                     .Name("quickaccess")
+                                     .Top()
+                                     .Layer(1)
+                                     .CaptionVisible(false)
+                                     .PaneBorder(false)
+                                     .Floatable(false)
+                                     .Movable(false)
+                                     .Resizable(false)
+                                     .BestSize(m_quickAccess->GetBestSize()));
+    Bind(shell::ribbon::EVT_RIBBON_CUSTOMIZE, [this](wxCommandEvent&) { OnRibbonCustomize(); });
+}
+
+void CMainFrame::OnRibbonCustomize() {
+    if (m_wndRibbonBar == nullptr || m_quickAccess == nullptr) return;
+    shell::ribbon::CFennocRibbonCustomizeDialog dialog(
+        this, m_wndRibbonBar, m_quickAccess->Commands(), &CMainFrame::CommandLabel);
+    if (dialog.ShowModal() != wxID_OK) return;
+    m_quickAccess->SetCommands(dialog.QuickAccessCommands());
+    shell::WriteQuickAccessCommands(m_recentProfile, dialog.QuickAccessCommands());
+    m_aui.GetPane(m_quickAccess).BestSize(m_quickAccess->GetBestSize());
+    m_aui.Update();
 }
 
 void CMainFrame::DrawButtonPictures() {

@@ -29,6 +29,7 @@
 #include "fennocshell/framerules.h"
 #include "fennocshell/progressdlg.h"
 #include "fennocshell/recentfiles.h"
+#include "fennocshell/ribbon/quickaccessbar.h"
 #include "fennocshell/texthistory.h"
 #include "fennocshell/userprofile.h"
 #include "frame/fennocribbonbar.h"
@@ -134,6 +135,10 @@ public:
     void SetZoomIndicator(int percent);
 
     CFennocRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
+    shell::ribbon::CRibbonQuickAccessBar* GetQuickAccessBar() const { return m_quickAccess; }
+    // The customize dialog on the ribbon, run modally; its OK gives the
+    // quick access toolbar its commands and keeps them in the profile.
+    void OnRibbonCustomize();
     wxWindow* GetNavigationPane() const { return m_wndNavigationPane; }
     wxWindow* GetAddressPane() const { return m_wndAddressPane; }
     void ShowPane(wxWindow* pane, bool show);
@@ -187,6 +192,9 @@ public:
     void ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded);
     void ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded, bool addressesLoaded);
     void SetEditModeFront();
+    // The envelope area's edit mode entered (2 to 4): what the edit-mode
+    // buttons and a form image given to an area do.
+    void SetEditMode(EDITMODE mode);
     // The context category after the main view's selection changed.
     void UpdateContextCategory(std::span<const CDrawObj* const> marks,
                                std::span<const CDrawObj* const> regions);
@@ -224,6 +232,12 @@ private:
     class InvokerWindow;
 
     void CreateRibbon();
+    // The quick access toolbar above the ribbon, with the commands the
+    // profile keeps.
+    void CreateQuickAccessBar();
+    // A command's text and 16-pixel picture as its ribbon button shows them.
+    static wxString CommandLabel(int id);
+    static wxBitmap QuickAccessPicture(int id);
     void CompleteRecentFiles();
     void CompleteMailNavigation();
     void CompleteContextCategory();
@@ -290,6 +304,7 @@ private:
 
     const shell::TextHistories* m_histories;
     CFennocRibbonBar* m_wndRibbonBar = nullptr;
+    shell::ribbon::CRibbonQuickAccessBar* m_quickAccess = nullptr;
     wxSlider* m_wndZoomSlider = nullptr;
     wxWindow* m_wndNavigationPane = nullptr;
     wxWindow* m_wndAddressPane = nullptr;

@@ -38,6 +38,7 @@ bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
 void CFennocRibbonBar::InstallVisualManager() {
     SetArtProvider(new CMFCVisualManagerWin7Custom);
     Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
+    InstallKeyboardNavigation();
 }
 
 namespace {
@@ -309,9 +310,37 @@ void CMFCVisualManagerWin7Custom::OnUpdateSystemColors() {
     }
 }
 
+namespace {
+
+// The frame of the place the keyboard rests on.
+void DrawKeyFocus(wxDC& dc, wxRect rect) {
+    rect.Deflate(2);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+}
+
+}  // namespace
+
+void CMFCVisualManagerWin7Custom::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect,
+                                                      wxRibbonButtonKind kind, long state,
+                                                      const wxString& label,
+                                                      const wxBitmap& bitmap_large,
+                                                      const wxBitmap& bitmap_small) {
+    const CFennocRibbonBar* bar = FindRibbonBar(wnd);
+    const bool focused = bar != nullptr && bar->HasKeyFocus(wnd, rect);
+    if (focused && (state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) == 0) {
+        state |= wxRIBBON_BUTTONBAR_BUTTON_NORMAL_HOVERED;
+    }
+    wxRibbonMSWArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, bitmap_large,
+                                                bitmap_small);
+    if (focused) DrawKeyFocus(dc, rect);
+}
+
 void CMFCVisualManagerWin7Custom::DrawTab(wxDC& dc, wxWindow* wnd, const wxRibbonPageTabInfo& tab) {
     wxRibbonMSWArtProvider::DrawTab(dc, wnd, tab);
     auto* bar = dynamic_cast<CFennocRibbonBar*>(wnd);
+    if (bar != nullptr && bar->HasKeyFocus(tab.page)) DrawKeyFocus(dc, tab.rect);
     if (bar == nullptr || bar->ContextCaption() == nullptr || tab.page != bar->ContextPage()) {
         return;
     }

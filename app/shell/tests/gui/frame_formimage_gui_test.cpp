@@ -1,20 +1,30 @@
 // The envelope background image dialog as the form-image command opens it:
 // its preview shows the imported page, drawn by the dialog's page-image
-// cache once the page's picture arrives.
+// cache once the page's picture arrives; the area it gives the image to is
+// then edited as its edit-mode button edits it.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/ribbon/buttonbar.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 #include "app/appsession.h"
 #include "dialogs/envimagedialog.h"
+#include "fennocshell/commands/commandids.h"
+#include "frame/fennocribbonbar.h"
+#include "frame/mainframe.h"
 #include "framedriver.h"
 #include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
+#include "views/mainview.h"
 
 namespace {
 
@@ -71,6 +81,58 @@ TEST_F(FormImageDialog, ThePreviewShowsTheImportedPage) {
     Settle();
     EXPECT_TRUE(drawn) << "the preview shows no page";
     EXPECT_EQ(difference, "");
+}
+
+// The picture of a ribbon button as its bar draws it.
+wxImage ButtonPicture(CMainFrame& frame, int id) {
+    wxRibbonButtonBar* bar = frame.GetRibbonBar()->FindButtonBar(id);
+    if (bar == nullptr) return {};
+    bar->Refresh();
+    bar->Update();
+    Settle();
+    const wxRect rect = bar->GetItemRect(id);
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC target(bitmap);
+    wxClientDC source(bar);
+    target.Blit(0, 0, rect.width, rect.height, &source, rect.x, rect.y);
+    target.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    const auto bytes = std::size_t{3} * static_cast<std::size_t>(a.GetWidth()) *
+                       static_cast<std::size_t>(a.GetHeight());
+    return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+
+// A form image given to the whole sheet while the front panel is edited:
+// the sheet is then edited as its button edits it (zoom, address pane,
+// checked button, the main view), not only named the edit mode.
+TEST_F(FormImageDialog, AnImageForTheWholeSheetEntersItsEditMode) {
+    MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "addresses.csv");
+    ASSERT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    ASSERT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+    const wxImage frontChecked = ButtonPicture(*m_frame, commands::ID_EDIT_FRONT);
+    const wxImage sheetUnchecked = ButtonPicture(*m_frame, commands::ID_EDIT_WHOLE_SHEET);
+    ChooseFile(m_dir.path() / "form.pdf", [] {
+        ClickOk<dialogs::CSelectEnvBackGroundImageDlg>(
+            [](dialogs::CSelectEnvBackGroundImageDlg& dialog) {
+                windowtest::SelectRadio(dialog, langres::WindowId(dialogs::IDC_REGION_FRONT + 2));
+            });
+    });
+    ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
+    Settle();
+    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_WHOLE_SHEET);
+    EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_WHOLE_SHEET);
+    EXPECT_EQ(m_frame->GetMainView()->GetZoom(), 50);
+    EXPECT_EQ(m_frame->m_nZoomPercent, 50);
+    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+    EXPECT_FALSE(
+        SamePicture(ButtonPicture(*m_frame, commands::ID_EDIT_WHOLE_SHEET), sheetUnchecked))
+        << "the whole sheet's button is checked";
+    EXPECT_FALSE(SamePicture(ButtonPicture(*m_frame, commands::ID_EDIT_FRONT), frontChecked))
+        << "the front panel's button is no longer checked";
+    windowtest::SaveScreenshot(*m_frame, "formimage-whole-sheet");
 }
 
 }  // namespace

@@ -369,7 +369,8 @@ void PickFromList(CMainFrame& frame, int id, int row) {
 }  // namespace
 
 // Each element of the context category changes the selected address block:
-// the value reaches the mark, and the document is marked changed.
+// the value reaches the mark, and the document is marked changed; saved
+// through the ribbon and opened again, the package gives every value back.
 TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
     framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
     auto made = std::make_unique<CDrawAddressMark>();
@@ -382,7 +383,7 @@ TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
     struct Case {
         const char* what;
         std::function<void()> drive;
-        std::function<bool()> changed;
+        std::function<bool(const CDrawAddressMark&)> changed;
     };
     using namespace shell::ribbon;
     const auto colour = [this](int id, long value) {
@@ -391,35 +392,34 @@ TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
         wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, button);
         button->HandleWindowEvent(click);
     };
+    const int lastAlignment = static_cast<int>(
+        ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT)->GetCount() - 1);
+    ASSERT_GT(lastAlignment, 0);
     const Case cases[] = {
         {"fill colour", [&] { colour(commands::ID_CONTEXT_FILL_COLOUR, 0x00FF00); },
-         [&] {
-             const DRAWCOLOR fill = mark->GetFillColor();
-             return fill.alpha == 255 && fill.green == 255 && fill.red == 0 && fill.none == 0;
+         // Its alpha is the transparency's, which a later case changes.
+         [](const CDrawAddressMark& m) {
+             const DRAWCOLOR fill = m.GetFillColor();
+             return fill.green == 255 && fill.red == 0 && fill.blue == 0 && fill.none == 0;
          }},
         {"text colour", [&] { colour(commands::ID_CONTEXT_TEXT_COLOUR, 0x0000FF); },
-         [&] { return mark->GetFontBlock().color.red == 255; }},
+         [](const CDrawAddressMark& m) { return m.GetFontBlock().color.red == 255; }},
         {"line width", [&] { PickFromList(*frame, commands::ID_CONTEXT_LINE_WIDTH, 3); },
-         [&] { return std::abs(mark->GetPenWidth() - 96.0 / 72.0) < 1e-4; }},
+         [](const CDrawAddressMark& m) { return std::abs(m.GetPenWidth() - 96.0 / 72.0) < 1e-4; }},
         {"text direction", [&] { PickFromList(*frame, commands::ID_CONTEXT_VERTICAL, 1); },
-         [&] { return mark->IsVerticalText() != 0; }},
+         [](const CDrawAddressMark& m) { return m.IsVerticalText() != 0; }},
         {"alignment",
          [&] {
              auto* gallery = ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT);
              // The last picture: its row is the vertical, its column the
              // horizontal alignment.
-             gallery->Select(static_cast<int>(gallery->GetCount()) - 1);
+             gallery->Select(lastAlignment);
              wxRibbonGalleryEvent chosen(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId());
              chosen.SetEventObject(gallery);
              gallery->HandleWindowEvent(chosen);
          },
-         [&] {
-             const int last = static_cast<int>(
-                 ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT)
-                     ->GetCount() -
-                 1);
-             return last > 0 && mark->GetHorzAlign() == last % 3 &&
-                    mark->GetVertAlign() == last / 3;
+         [lastAlignment](const CDrawAddressMark& m) {
+             return m.GetHorzAlign() == lastAlignment % 3 && m.GetVertAlign() == lastAlignment / 3;
          }},
         {"font size",
          [&] {
@@ -432,7 +432,7 @@ TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
              chosen.SetString("12");
              combo->HandleWindowEvent(chosen);
          },
-         [&] { return std::abs(mark->GetFontBlock().size - 16.0) < 1e-9; }},
+         [](const CDrawAddressMark& m) { return std::abs(m.GetFontBlock().size - 16.0) < 1e-9; }},
         {"transparency 40 %",
          [&] {
              auto* button =
@@ -441,15 +441,17 @@ TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
              item.SetEventObject(button);
              button->HandleWindowEvent(item);
          },
-         [&] { return mark->GetTransparency() == 102; }},
+         [](const CDrawAddressMark& m) { return m.GetTransparency() == 102; }},
         {"width typed",
          [&] {
              framedriver::TypeInto(
                  *ContextElement<CRibbonNumEditBase>(*frame, commands::ID_CONTEXT_WIDTH), "25");
          },
-         [&] { return std::abs(mark->GetBoundRect().width - MMTOPIXEL96(25.0, true)) < 0.5; }},
+         [](const CDrawAddressMark& m) {
+             return std::abs(m.GetBoundRect().width - MMTOPIXEL96(25.0, true)) < 0.5;
+         }},
         {"bold clicked", [&] { framedriver::ClickRibbonButton(*frame, commands::ID_CONTEXT_BOLD); },
-         [&] { return mark->GetFontBlock().bold != 0; }},
+         [](const CDrawAddressMark& m) { return m.GetFontBlock().bold != 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -457,7 +459,20 @@ TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         c.drive();
         Settle();
-        EXPECT_TRUE(c.changed());
+        EXPECT_TRUE(c.changed(*mark));
         EXPECT_TRUE(document->IsModified());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(framedriver::SaveAsAndOpen(*frame, m_dir.path() / "marks.vqd"));
+    const CDrawAddressMark* reopened = nullptr;
+    for (const auto& object : document->GetMarks()) {
+        if (const auto* address = dynamic_cast<const CDrawAddressMark*>(object.get())) {
+            reopened = address;
+        }
+    }
+    ASSERT_NE(reopened, nullptr) << "the opened package holds no address block";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("opened again: ") + c.what);
+        EXPECT_TRUE(c.changed(*reopened));
     }
 }

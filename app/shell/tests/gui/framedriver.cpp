@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -273,7 +274,8 @@ void ChoosePrinter(CMainFrame& frame, const wxString& printer,
         auto* printers = dynamic_cast<wxChoice*>(dialog.FindWindow(IDC_PRINTER_CHOICE));
         ASSERT_NE(printers, nullptr);
         const int entry = printers->FindString(printer);
-        ASSERT_NE(entry, wxNOT_FOUND) << printer;
+        ASSERT_NE(entry, wxNOT_FOUND)
+            << printer << " is not among: " << wxJoin(printers->GetStrings(), ',');
         windowtest::Choose(dialog, IDC_PRINTER_CHOICE, entry);
         if (then) then(dialog);
     });
@@ -322,7 +324,7 @@ void ChooseFile(const std::filesystem::path& path, const std::function<void()>& 
 
 void SaveAs(CMainFrame& frame, const std::filesystem::path& package) {
     ChooseFile(package);
-    RibbonCommand(frame, ID_FILE_SAVE_AS);
+    ClickRibbonButton(frame, ID_FILE_SAVE_AS);
     Settle();
     ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
 }
@@ -330,7 +332,7 @@ void SaveAs(CMainFrame& frame, const std::filesystem::path& package) {
 void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package) {
     ASSERT_NO_FATAL_FAILURE(SaveAs(frame, package));
     ChooseFile(package);
-    RibbonCommand(frame, ID_FILE_OPEN);
+    ClickRibbonButton(frame, ID_FILE_OPEN);
     Settle();
 }
 

@@ -163,11 +163,12 @@ void CancelStartChain(shell::AppSession& session);
 // The next file chooser answers with path; then runs first (to arm the
 // scripts of what opens after the choice).
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then = {});
-// The document saved as the package through the package file dialog; a
-// fatal failure when no file is written.
+// The document saved as the package through the package file dialog that
+// the ribbon's Save As button opens; a fatal failure when no file is
+// written.
 void SaveAs(CMainFrame& frame, const std::filesystem::path& package);
 // The document saved as the package, then the package opened again through
-// the package file dialog.
+// the package file dialog of the ribbon's Open button.
 void SaveAsAndOpen(CMainFrame& frame, const std::filesystem::path& package);
 
 // The next message box closed with button, what it showed kept.

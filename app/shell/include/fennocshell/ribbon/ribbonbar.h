@@ -5,8 +5,9 @@
 // how panels and captions look.
 //
 // The toolkit's ribbon shows no key tips and has no auto-repeat timer or
-// Alt-key navigation mode, so nothing needs suppressing for them; its popup
-// menus are modal, so no double click reaches the bar while one is open.
+// keyboard navigation of its own, so nothing needs suppressing for them; its
+// popup menus are modal, so no double click reaches the bar while one is
+// open.
 #pragma once
 
 #include <wx/ribbon/art.h>
@@ -14,9 +15,11 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "fennocshell/ribbon/elementstate.h"
 #include "win32/base.h"
@@ -43,6 +46,17 @@ constexpr UINT kCutString = 57635;
 constexpr UINT kCopyString = 57634;
 constexpr UINT kPasteString = 57637;
 
+// Where the keyboard rests in the ribbon: the tab of a category (window is
+// its page), a button of a button bar (window is the bar, id the button's),
+// or an element's own window.
+struct RibbonKeyStop {
+    enum class Kind { None, Tab, Button, Window };
+    Kind kind = Kind::None;
+    wxWindow* window = nullptr;
+    int id = 0;
+    bool operator==(const RibbonKeyStop&) const = default;
+};
+
 // The caption drawn on the tab of the context category: its text and colour.
 struct CFennocRibbonContextCaption {
     wxString text;
@@ -55,8 +69,9 @@ public:
     // Creates the bar with the visual manager as its art provider.
     CFennocRibbonBar(wxWindow* parent, wxWindowID id);
     bool Create(wxWindow* parent, wxWindowID id);
-    // The visual manager and the context menu for a bar the toolkit's
-    // resource loader created (Create does this itself).
+    // The visual manager, the context menu and the keyboard's way in (F10
+    // in the frame) for a bar the toolkit's resource loader created (Create
+    // does this itself).
     void InstallVisualManager();
 
     // Installs the caption of the context category (the page whose id is
@@ -94,6 +109,27 @@ public:
     // Switches the tooltips of every button of the bar off (flag false).
     void EnableElementTooltipUpdate(bool enable);
 
+    // Keyboard navigation. F10 puts the keyboard on the active category's
+    // tab; Left and Right move along the shown tabs, then the active
+    // category's buttons and elements in the order they are shown (round at
+    // the ends); a tab reached makes its category active unless the ribbon
+    // is minimised; an element's window takes the keyboard (Left and Right
+    // go on past its text's ends); Enter or Space gives a button's command
+    // as its click does; Escape or F10 leaves.
+    void BeginKeyboardNavigation();
+    void EndKeyboardNavigation();
+    // Left or Right moved the keyboard on; false for any other key or when
+    // the ribbon does not have the keyboard.
+    bool NavigateRibbon(int key);
+    [[nodiscard]] bool IsKeyboardNavigating() const;
+    [[nodiscard]] const RibbonKeyStop& KeyFocus() const;
+    // The places the keyboard reaches now, in order.
+    [[nodiscard]] std::vector<RibbonKeyStop> KeyStops();
+    // Whether the keyboard rests on the page's tab, or on the button of the
+    // bar that lies at rect.
+    [[nodiscard]] bool HasKeyFocus(const wxRibbonPage* page) const;
+    [[nodiscard]] bool HasKeyFocus(const wxWindow* bar, const wxRect& rect) const;
+
     // The state the numeric edits of command id share.
     std::shared_ptr<NumEditShared> NumEditState(int commandId);
     // The numeric edit of command id that last took a change (the active
@@ -112,9 +148,21 @@ public:
 private:
     void OnContextMenu(wxContextMenuEvent& event);
     void ActivateShownNeighbour(std::size_t index);
+    void InstallKeyboardNavigation();
+    void OnFrameKey(wxKeyEvent& event);
+    void MoveKeyFocus(const RibbonKeyStop& next);
+    void ActivateKeyFocus();
+    void RefreshKeyStop(const RibbonKeyStop& stop);
+    // The keyboard back where it was before the ribbon took it.
+    void ReturnFocus();
+    // Left or Right moves the caret of the element's text instead.
+    [[nodiscard]] bool CaretMovesInside(int key) const;
 
     std::unique_ptr<CFennocRibbonContextCaption> m_caption;
     std::map<int, std::shared_ptr<NumEditShared>> m_numEdits;
+    bool m_keyNavigation = false;
+    RibbonKeyStop m_keyFocus;
+    wxWeakRef<wxWindow> m_focusBefore;
 };
 
 // The ribbon bar above window, or null.
@@ -127,6 +175,10 @@ public:
     CMFCVisualManagerWin7Custom();
     [[nodiscard]] wxRibbonArtProvider* Clone() const override;
     void DrawTab(wxDC& dc, wxWindow* wnd, const wxRibbonPageTabInfo& tab) override;
+    // The button the keyboard rests on drawn highlighted, with a focus frame.
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
+                             long state, const wxString& label, const wxBitmap& bitmap_large,
+                             const wxBitmap& bitmap_small) override;
 
     // Black panel text and captions without a background of their own.
     void OnUpdateSystemColors();

@@ -15,6 +15,7 @@
 
 #include "dialogs/printsetdialog.h"
 #include "views/areageometry.h"
+#include "views/smallcontrols.h"
 
 class CFennocDoc;
 class CPageDrawingManager;
@@ -171,6 +172,7 @@ public:
     bool m_bSuccess = false;  // the mails were split
     bool m_bLimit = false;    // the split failed with error 1202
     int m_nCallerKind;
+    CRegionTabCtrl m_regionTab;
 };
 
 // The print settings window's address-area window: shown over the disabled

@@ -143,6 +143,8 @@ CSpecifyKeywordFrame::CSpecifyKeywordFrame(wxWindow* owner, const AreaServices& 
                                            int callerKind)
     : CSpecifyAreaFrame(owner, kTitle), m_nCallerKind(callerKind) {
     AttachView(new CSpecifyKeywordView(*this, services));
+    // The region strip gets no window, so it is never seen.
+    m_regionTab.m_pTarget = this;
 }
 
 void CAddressAreaWindow::Open(dialogs::CPrintSetDialog& dialog) {

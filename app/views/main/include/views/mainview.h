@@ -14,6 +14,7 @@
 #include <string>
 
 #include "views/mainviewcore.h"
+#include "views/smallcontrols.h"
 #include "views/viewmessagewindow.h"
 
 class wxButton;
@@ -138,6 +139,8 @@ private:
     wxChoice* m_addressField = nullptr;
     wxTextCtrl* m_addressLabel = nullptr;
     wxButton* m_guidance = nullptr;
+    CPopupCtrl* m_popup = nullptr;
+    CRegionTabCtrl m_regionTab;
 };
 
 }  // namespace views

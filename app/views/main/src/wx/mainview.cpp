@@ -77,6 +77,12 @@ CFennocView::CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLi
     CreateChildControls();
     BindEvents();
     m_core->OnInitialUpdate();
+    // The text box, made at the first update and hidden at once; the region
+    // strip gets no window. Neither is seen.
+    m_popup = new CPopupCtrl;
+    if (m_popup->Create(this)) m_popup->Hide();
+    m_regionTab.m_pTarget = this;
+    Bind(EVT_REGIONTAB_SELECT, [](wxCommandEvent&) {});
 }
 
 CFennocView::~CFennocView() {
