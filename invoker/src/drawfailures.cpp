@@ -1,8 +1,8 @@
 #include "drawfailures.h"
 
-#include <compare>
 #include <new>
 #include <set>
+#include <tuple>
 
 #include "asyncbridge/invoker.h"
 #include "piececore/errors.h"
@@ -10,14 +10,8 @@
 namespace asyncbridge {
 namespace {
 
-struct Failure {
-    int kind;
-    int mail;
-    int page;
-    unsigned int category;
-    unsigned int code;
-    auto operator<=>(const Failure&) const = default;
-};
+// The page that failed and the error pair it failed with.
+using Failure = std::tuple<int, int, int, unsigned int, unsigned int>;
 
 // Read and written inside the run lock only.
 std::set<Failure>& Reported() {
