@@ -6,6 +6,7 @@
 
 #include "allocation.h"
 #include "asyncbridge/invoker.h"
+#include "drawfailures.h"
 #include "invokeraccess.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
@@ -44,8 +45,11 @@ bool PageToDraw(int mail, int page, CZT7ThreadControler* cancel) {
     return !IsCancelled(cancel) && count >= page;
 }
 
-void PostIfFailed(bool drawn) {
-    if (!drawn) ReportFailure(OnFailure::Post);
+// The kinds of drawing, for the failures already posted.
+enum DrawKind { kEnclosureDrawing, kEnvelopeDrawing, kFormImageDrawing, kFormLayoutDrawing };
+
+void PostIfFailed(bool drawn, const DrawnPage& page) {
+    if (!drawn) ReportDrawFailure(page);
 }
 
 template <class Kind>
@@ -85,7 +89,8 @@ struct EnclosureDraw {
     static bool Draw(const DrawJob<EnclosureDraw>& job, PackageHandle handle) {
         if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
         PostIfFailed(DrawEnclosure(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
-                                   job.args.rotation));
+                                   job.args.rotation),
+                     {kEnclosureDrawing, job.args.mail, job.page});
         return true;
     }
 };
@@ -100,7 +105,8 @@ struct EnvelopDraw {
     static bool Draw(const DrawJob<EnvelopDraw>& job, PackageHandle handle) {
         if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
         PostIfFailed(DrawEnvelop(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
-                                 job.args.plainTurn, job.args.rotation));
+                                 job.args.plainTurn, job.args.rotation),
+                     {kEnvelopeDrawing, job.args.mail, job.page});
         return true;
     }
 };
@@ -111,7 +117,8 @@ struct FormImageDraw {
     static bool Draw(const DrawJob<FormImageDraw>& job, PackageHandle handle) {
         if (IsCancelled(job.param.pCancel)) return false;
         PostIfFailed(DrawFormImage(handle, job.dc, job.zoom, job.page, job.rect, job.param.width,
-                                   job.param.height, job.param.region));
+                                   job.param.height, job.param.region),
+                     {kFormImageDrawing, job.param.region, job.page});
         return true;
     }
 };
@@ -131,7 +138,8 @@ struct FormLayoutDraw {
         PostIfFailed(DrawFormLayout(handle, job.dc, job.zoom, job.page, layout.paperSize,
                                     job.args.orientation, job.args.firstRegion, region,
                                     layout.perforation, layout.cutRect, layout.offset,
-                                    layout.pasteRect, layout.pastingType, job.rect));
+                                    layout.pasteRect, layout.pastingType, job.rect),
+                     {kFormLayoutDrawing, region, job.page});
     }
     // Any other region to draw draws nothing and counts as drawn.
     static bool Draw(const DrawJob<FormLayoutDraw>& job, PackageHandle handle) {

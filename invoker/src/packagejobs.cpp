@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "asyncbridge/invoker.h"
+#include "drawfailures.h"
 #include "jobs.h"
 #include "piececore/envimage.h"
 #include "piececore/package.h"
@@ -23,6 +24,7 @@ struct OpenPackageJob : JobKind {
         // lets go of the one held before, which it keeps after a failure.
         PackageHandle& handle = InvokerAccess::Package(*job.invoker);
         const PackageHandle before = handle;
+        ForgetDrawFailures();
         handle = OpenPackage(job.args.path.get(), &PercentProgress<OpenPackageJob>);
         if (handle == nullptr && before != nullptr) ClosePackage(before);
         return {handle != nullptr ? 1 : 0};

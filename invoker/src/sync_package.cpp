@@ -1,6 +1,7 @@
 // The synchronous calls of the package's life cycle, the ini file and the
 // package settings.
 #include "asyncbridge/invoker.h"
+#include "drawfailures.h"
 #include "piececore/lifecycle.h"
 #include "piececore/settings.h"
 #include "synccall.h"
@@ -8,8 +9,10 @@
 using namespace asyncbridge;
 
 void CZT7Invoker::ZT7_CreatePackage() {
-    Call(*this, kNullPosts<PackageContext>,
-         [](PackageHandle& handle) { return handle = CreatePackage(); });
+    Call(*this, kNullPosts<PackageContext>, [](PackageHandle& handle) {
+        ForgetDrawFailures();
+        return handle = CreatePackage();
+    });
 }
 
 bool CZT7Invoker::ZT7_ClosePackage() {
@@ -20,6 +23,7 @@ bool CZT7Invoker::ZT7_ClosePackage() {
         closed = ClosePackage(handle);
         if (closed) {
             handle = nullptr;
+            ForgetDrawFailures();
         } else {
             ReportFailure(OnFailure::Post);
         }

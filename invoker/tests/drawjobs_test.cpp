@@ -174,6 +174,29 @@ TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
 }
 
+// A page that cannot be drawn fails at every zoom and in every view; its
+// error is posted once until another package is made or opened.
+TEST_F(DrawJobTest, APageThatCannotBeDrawnPostsItsErrorOncePerPackage) {
+    FAKE_RESULT(GetMailPageCount, 3);
+    FAKE_RESULT(DrawEnclosure, false);
+    std::size_t queued = 0;
+    const auto failEnclosure = [&](int page, unsigned int code) {
+        fakeplatform::SetError(5, code);
+        QueueEnclosure(static_cast<int>(queued), page, &m_buffer);
+        ASSERT_TRUE(WaitForEnded(++queued));
+        EXPECT_EQ(fakeplatform::Error(), std::make_pair(0u, 0u)) << "the pair is read each time";
+    };
+    for (int redraw = 0; redraw < 4; ++redraw) failEnclosure(1, 12);
+    failEnclosure(2, 12);  // another page
+    failEnclosure(1, 13);  // the same page failing another way
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 12}, {5, 12}, {5, 13}}));
+
+    FAKE_RESULT(CreatePackage, kHandle);
+    m_invoker->ZT7_CreatePackage();
+    failEnclosure(1, 12);
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 12}}));
+}
+
 TEST_F(DrawJobTest, AJobThatOutlivedItsPackageDrawsAndReportsNothing) {
     FAKE_RESULT(ClosePackage, true);
     ASSERT_TRUE(m_invoker->ZT7_ClosePackage());

@@ -15,12 +15,15 @@
 #include "app/appsession.h"
 #include "dialogs/choicelist.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/newdocflow.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/unique_fd.h"
 
@@ -39,6 +42,8 @@ constexpr int kMaxEnclosurePages = 3;
 // to 4) and the duplex.
 constexpr UINT kEnclosureTrayList = 1008;
 constexpr UINT kDuplexList = 1102;
+// The start category's panel of the page tray button.
+constexpr UINT kPageTrayPanelLabel = 30731;
 
 // The error box's text: the message of the code, then the pair.
 wxString ErrorText(int code) {
@@ -145,6 +150,55 @@ TEST_F(FrameNewDocument, SettingsRefusalsShowOverTheDialog) {
               static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
               static_cast<std::size_t>(kEnvelopes));
+}
+
+// A new envelope document keeps its envelopes on the printer's tray, as the
+// settings offer. Its printer is chosen with the printer settings at once;
+// the button that feeds the chosen enclosure pages from the printer's tray
+// stands apart from the printer's buttons and refuses the envelopes' tray.
+TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTrayApart) {
+    StartEnclosureMail([&](dialogs::CSelMailFormType& form) {
+        ChooseFile(m_dir.path() / "envelopes.pdf", [&] {
+            ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog& dialog) {
+                Choose(dialog, langres::WindowId(kDuplexList), 1);
+            });
+        });
+        form.ClickCard(1);
+        Click(form, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    ASSERT_EQ(Document().m_nEnvelopeTray, INPUTTRAY_TRAY4);
+
+    ClickRibbonTab(*m_frame, shell::CATEGORY_START);
+    bool chooserShown = false;
+    {
+        const BoxCatcher boxes;
+        ClickOk<dialogs::CPropertiesDialog>(
+            [&chooserShown](dialogs::CPropertiesDialog&) { chooserShown = true; });
+        ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
+        Settle();
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    }
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(m_frame->Profile().profile.printerName, PDF_DRIVER_PRINTER_NAME);
+
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    const auto panelOf = [ribbon](int id) -> wxWindow* {
+        wxRibbonButtonBar* buttons = ribbon->FindButtonBar(id);
+        return buttons != nullptr ? buttons->GetParent() : nullptr;
+    };
+    wxWindow* pageTray = panelOf(shell::ID_PRINTER_BUTTON);
+    ASSERT_NE(pageTray, nullptr);
+    EXPECT_NE(pageTray, panelOf(ID_PRINTER_PROPERTIES));
+    EXPECT_EQ(pageTray->GetLabel(), langres::WxString(kPageTrayPanelLabel));
+
+    BoxSeen conflict;
+    CloseBox(conflict, wxID_OK);
+    ClickRibbonButton(*m_frame, shell::ID_PRINTER_BUTTON);
+    Settle();
+    EXPECT_EQ(conflict.text, ErrorText(dialogs::ERR_TRAY_CONFLICT));
 }
 
 // A variable-mail document whose split question is cancelled: the panes
