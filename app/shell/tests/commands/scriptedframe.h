@@ -188,7 +188,6 @@ public:
     int insertToolEnds = 0;
 
 private:
-
     template <typename T>
     static T Next(std::deque<T>& queue, T otherwise) {
         if (queue.empty()) return otherwise;
