@@ -25,20 +25,35 @@ function(tolvane_virtual_display out)
   set(${out} ${number} PARENT_SCOPE)
 endfunction()
 
-# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n])
-# A GoogleTest program whose main starts the toolkit with the English
-# language library as the resource source; it runs on a virtual display. The
-# toolkit keeps process-lifetime allocations the leak checker would report.
-function(tolvane_gui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE fennoc_gui_testmain ${ARG_LIBS})
+# The toolkit's own allocations kept for the life of the process (GTK, GLib,
+# fontconfig and the display connection), which the leak checker would
+# otherwise report in every window test.
+set(TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/toolkit-lsan.supp)
+
+# tolvane_display_test(<program> [TIMEOUT n] [ENVIRONMENT ...])
+# Registers a test program that needs a display: it runs on a virtual
+# display of its own (xvfb-run), labelled gui, with the leak checker on and
+# the toolkit's own allocations suppressed. The accessibility bridge, which
+# has no bus on the virtual display and never frees what its start-up takes,
+# is not loaded.
+function(tolvane_display_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
   tolvane_virtual_display(server)
-  add_dependencies(${name} langpack langpack_ja)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -n ${server} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
-    "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;${ARG_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS gui
+    ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARG_ENVIRONMENT}")
+endfunction()
+
+# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n])
+# A GoogleTest program whose main starts the toolkit with the English
+# language library as the resource source, registered as a display test.
+function(tolvane_gui_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE fennoc_gui_testmain ${ARG_LIBS})
+  add_dependencies(${name} langpack langpack_ja)
+  tolvane_display_test(${name} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()

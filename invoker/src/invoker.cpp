@@ -87,6 +87,13 @@ long CZT7Invoker::OnSendErrorMessage(int category, int code) {
                         static_cast<LPARAM>(code));
 }
 
+long CZT7Invoker::OnSendLastError() {
+    unsigned int category = 0;
+    unsigned int code = 0;
+    GetLastZT7Error(&category, &code);
+    return OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
+}
+
 long CZT7Invoker::OnSendProgressMessage(WORKER_CONTEXT& context, ZT7_INVOKE_TYPE type,
                                         double percentage, const WCHAR* message) {
     m_progressData.SetPersentage(percentage);
@@ -107,6 +114,10 @@ namespace asyncbridge {
 
 void ReportFailure(OnFailure onFailure) {
     if (onFailure == OnFailure::Keep) return;
+    if (onFailure == OnFailure::Post) {
+        CZT7Invoker::OnSendLastError();
+        return;
+    }
     unsigned int category = 0;
     unsigned int code = 0;
     GetLastZT7Error(&category, &code);

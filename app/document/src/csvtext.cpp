@@ -16,6 +16,7 @@
 #include "win32/folders.h"
 #include "win32/regular_file.h"
 #include "win32/text.h"
+#include "win32/write_all.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ std::optional<std::string> ReadHead(const WCHAR* path, std::size_t count) {
 
 bool WriteBytes(const std::string& path, std::string_view bytes) {
     const win32::UniqueFd fd = win32::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!fd) return false;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return fd && win32::WriteAll(fd.get(), bytes.data(), bytes.size());
 }
 
 // Little-endian pairs; a last odd byte is dropped.

@@ -64,14 +64,7 @@ void CFennocDoc::MailsChanged() {
 }
 
 void CFennocDoc::PostLastPlatformError() {
-    unsigned int category = 0;
-    unsigned int code = 0;
-    GetLastZT7Error(&category, &code);
-    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
-}
-
-void CFennocDoc::ShowError(int code) {
-    m_services.messages->ShowErrorMessage(0, code);
+    CZT7Invoker::OnSendLastError();
 }
 
 void CFennocDoc::DeleteObjects() {
@@ -109,7 +102,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     if (!m_services.frame->IsProfileApplied()) m_services.frame->ApplyAppProfile();
     // Nothing changes before the file is known to open.
     if (const int error = CheckPackageFile(path); error != 0) {
-        ShowError(error);
+        m_services.messages->ShowErrorMessage(0, error);
         return FALSE;
     }
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
@@ -133,7 +126,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     Hint(HINT_BEGIN_LAYOUT);
     m_services.frame->OnDocumentLoaded();
     if (const int error = LoadFromPackage(job); error != 0) {
-        if (error > 0) ShowError(error);
+        if (error > 0) m_services.messages->ShowErrorMessage(0, error);
         ResetDocument();
         return FALSE;
     }

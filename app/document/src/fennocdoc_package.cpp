@@ -54,14 +54,14 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     // the current one.
     const std::string folder = win32::LocationPath(win32::Location::Temp);
     if (folder.empty()) {
-        ShowError(ERR_EXCHANGE_FILE);
+        m_services.messages->ShowErrorMessage(0, ERR_EXCHANGE_FILE);
         return;
     }
     std::u16string path = win32::FromLinuxPath(folder + "/" + kExchangeFileName);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || DeleteFileW(path.c_str()) == FALSE)) {
-        ShowError(ERR_EXCHANGE_FILE);
+        m_services.messages->ShowErrorMessage(0, ERR_EXCHANGE_FILE);
         return;
     }
     WCHAR* target = path.data();
@@ -78,7 +78,7 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     }();
     DeleteFileW(path.c_str());
     if (result != CSVERROR_NONE) {
-        ShowError(CsvErrorMessage(result));
+        m_services.messages->ShowErrorMessage(0, CsvErrorMessage(result));
         return;
     }
     loaded = TRUE;

@@ -11,22 +11,12 @@
 #include "win32/registry.h"
 #include "win32/unique_fd.h"
 #include "win32/unique_key.h"
+#include "win32/write_all.h"
 
 namespace msi::detail {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool ValueExists(const std::u16string& key, const std::u16string& name) {
     win32::UniqueKey handle;
@@ -103,7 +93,7 @@ bool ChangeSet::WriteFile(const fs::path& path, const std::uint8_t* data, std::s
                           bool executable) {
     return PlaceFile(path, executable, [&](const std::string& temp) {
         win32::UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
-        return fd && WriteAll(fd.get(), data, size) && fd.Close();
+        return fd && win32::WriteAll(fd.get(), data, size) && fd.Close();
     });
 }
 

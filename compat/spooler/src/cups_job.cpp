@@ -23,6 +23,7 @@
 #include "paged_surface.h"
 #include "spool_file.h"
 #include "win32/text.h"
+#include "win32/write_all.h"
 
 namespace spooler {
 namespace {
@@ -53,7 +54,7 @@ public:
           m_spool(std::move(spool)),
           m_ps(&cairo_ps_surface_create_for_stream, &cairo_ps_surface_set_size,
                [this](const unsigned char* data, unsigned int length) {
-                   if (WriteAll(m_spool.get(), data, length)) return true;
+                   if (win32::WriteAll(m_spool.get(), data, length)) return true;
                    m_writeError = Win32ErrorFromErrno(errno);
                    return false;
                }) {}

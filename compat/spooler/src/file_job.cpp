@@ -15,6 +15,7 @@
 #include "spool_file.h"
 #include "win32/folders.h"
 #include "win32/text.h"
+#include "win32/write_all.h"
 
 namespace spooler {
 namespace {
@@ -44,7 +45,7 @@ public:
           m_files(destination.folder, JobFileName(document), destination.replace),
           m_pdf(&cairo_pdf_surface_create_for_stream, &cairo_pdf_surface_set_size,
                 [this](const unsigned char* data, unsigned int length) {
-                    if (WriteAll(m_pdfFd, data, length)) return true;
+                    if (win32::WriteAll(m_pdfFd, data, length)) return true;
                     m_writeError = errno;
                     return false;
                 }) {
@@ -87,7 +88,7 @@ public:
             const int fd = m_files.Open(".log");
             const std::string text = m_log->Text(m_printer, m_document);
             if (fd < 0) return false;
-            if (!WriteAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
+            if (!win32::WriteAll(fd, text.data(), text.size())) {
                 SetLastError(Win32ErrorFromErrno(errno));
                 return false;
             }

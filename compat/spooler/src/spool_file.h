@@ -11,7 +11,4 @@ namespace spooler {
 // descriptor is closed. Empty with errno set when it cannot be made.
 win32::UniqueFd OpenSpoolFile();
 
-// Writes every byte; false with errno set.
-bool WriteAll(int fd, const unsigned char* data, std::size_t length);
-
 }  // namespace spooler

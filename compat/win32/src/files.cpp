@@ -14,6 +14,7 @@
 #include "win32/guarded.h"
 #include "win32/regular_file.h"
 #include "win32/unique_fd.h"
+#include "win32/write_all.h"
 
 namespace {
 
@@ -133,20 +134,11 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read, void*) {
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD toWrite, DWORD* written, void*) {
     const int fd = FileTable::Instance().Find(handle);
     if (fd < 0) return FALSE;
-    const auto* bytes = static_cast<const char*>(buffer);
-    DWORD done = 0;
-    while (done < toWrite) {
-        const ssize_t n = ::write(fd, bytes + done, toWrite - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            SetLastError(n < 0 ? Win32ErrorFromErrno(errno) : ERROR_DISK_FULL);
-            if (written != nullptr) *written = done;
-            return FALSE;
-        }
-        done += static_cast<DWORD>(n);
-    }
-    if (written != nullptr) *written = done;
-    return TRUE;
+    std::size_t done = 0;
+    const bool complete = win32::WriteAll(fd, buffer, toWrite, &done);
+    if (written != nullptr) *written = static_cast<DWORD>(done);
+    if (!complete) SetLastError(Win32ErrorFromErrno(errno));
+    return complete ? TRUE : FALSE;
 }
 
 BOOL GetFileSizeEx(HANDLE handle, LONGLONG* size) {

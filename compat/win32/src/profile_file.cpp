@@ -1,6 +1,7 @@
 #include "profile_file.h"
 
 #include "win32/unique_fd.h"
+#include "win32/write_all.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,17 +41,6 @@ DWORD ReadAll(int fd, std::string& bytes) {
     return ERROR_SUCCESS;
 }
 
-DWORD WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return FromErrno(errno);
-        done += static_cast<std::size_t>(n);
-    }
-    return ERROR_SUCCESS;
-}
-
 // Loads the file; a missing file is an empty document. mode receives the
 // file's permissions (those of a new file when it is missing).
 DWORD LoadExisting(const std::string& path, IniDocument& document, mode_t& mode) {
@@ -71,7 +61,8 @@ DWORD Replace(const std::string& path, int folder, const std::string& bytes, mod
     std::string temp = FolderOf(path) + "/." + target.filename().string() + ".XXXXXX";
     Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
     if (file.get() < 0) return FromErrno(errno);
-    DWORD status = WriteAll(file.get(), bytes);
+    DWORD status =
+        win32::WriteAll(file.get(), bytes.data(), bytes.size()) ? ERROR_SUCCESS : FromErrno(errno);
     if (status == ERROR_SUCCESS && (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)) {
         status = FromErrno(errno);
     }

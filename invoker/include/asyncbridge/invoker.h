@@ -56,6 +56,8 @@ public:
     // the pair is (2, 0) (a job cancelled by the user), posts WM_ZT7_ERROR to
     // the error window; returns what the post returned (0 for (2, 0)).
     static long OnSendErrorMessage(int category, int code);
+    // Takes the platform's last error pair and posts it as above.
+    static long OnSendLastError();
     // Stores the percentage and a copy of the message (a null message keeps
     // the last one) in the progress data and posts WM_ZT7_PROGRESS.
     static long OnSendProgressMessage(WORKER_CONTEXT& context, ZT7_INVOKE_TYPE type,

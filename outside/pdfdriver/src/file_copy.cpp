@@ -11,20 +11,10 @@
 #include <filesystem>
 
 #include "win32/unique_fd.h"
+#include "win32/write_all.h"
 
 namespace PdfDrv::detail {
 namespace {
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool CopyBeside(const std::string& from, const std::string& to) {
     const std::filesystem::path target(to);
@@ -51,7 +41,7 @@ bool CopyInto(const std::string& from, int out, const ChunkSink& sink) {
         if (n == 0) return true;
         const auto size = static_cast<std::size_t>(n);
         if (sink) sink(buffer.data(), size);
-        if (!WriteAll(out, buffer.data(), size)) return false;
+        if (!win32::WriteAll(out, buffer.data(), size)) return false;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "win32/profile.h"
 #include "win32/regular_file.h"
 #include "win32/text.h"
+#include "win32/write_all.h"
 
 namespace setup {
 namespace {
@@ -47,18 +48,6 @@ int CutOff(const LocalTime& now) {
     const year_month_day today{year(now.year), month(static_cast<unsigned>(now.month)),
                                day(static_cast<unsigned>(now.day))};
     return DateNumber(year_month_day(sys_days(today) - days(kKeptDays)));
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 bool ReadsDebug(const std::string& settingsFile) {
@@ -123,7 +112,7 @@ bool CSetupLog::Open(const std::u16string& baseName, const std::string& folder,
         struct stat st {};
         static const unsigned char kBom[] = {0xFF, 0xFE};
         if (::fstat(m_file.get(), &st) == 0 && st.st_size == 0)
-            WriteAll(m_file.get(), kBom, sizeof kBom);
+            win32::WriteAll(m_file.get(), kBom, sizeof kBom);
     }
     if (!m_opened) {
         WriteLine(LogLevel::Info, u"-- log start --");
@@ -146,7 +135,7 @@ void CSetupLog::WriteLine(LogLevel level, std::u16string_view text) {
         line.resize(splitsPair ? room - 1 : room);
     }
     line += u"\r\n";
-    WriteAll(m_file.get(), line.data(), line.size() * sizeof(char16_t));
+    win32::WriteAll(m_file.get(), line.data(), line.size() * sizeof(char16_t));
 }
 
 void CSetupLog::Printf(LogLevel level, const WCHAR* format, ...) {

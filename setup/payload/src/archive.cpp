@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "win32/regular_file.h"
+#include "win32/write_all.h"
 
 namespace payload {
 namespace {
@@ -51,17 +52,6 @@ T Get(const std::uint8_t* bytes) {
     return value;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool ReadAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
     while (size > 0) {
         const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
@@ -81,7 +71,7 @@ bool Copy(int from, std::uint64_t offset, std::uint64_t size, int to, GChecksum*
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunk));
         if (!ReadAt(from, buffer.data(), part, offset)) return false;
         g_checksum_update(checksum, buffer.data(), static_cast<gssize>(part));
-        if (to >= 0 && !WriteAll(to, buffer.data(), part)) return false;
+        if (to >= 0 && !win32::WriteAll(to, buffer.data(), part)) return false;
         offset += part;
         size -= part;
     }
@@ -147,8 +137,8 @@ bool AppendArchive(const std::string& program,
     Put(trailer, at);
     Put(trailer, static_cast<std::uint32_t>(files.size()));
     Put(trailer, std::uint32_t{0});
-    return WriteAll(out.get(), index.data(), index.size()) &&
-           WriteAll(out.get(), trailer.data(), trailer.size()) && out.Close();
+    return win32::WriteAll(out.get(), index.data(), index.size()) &&
+           win32::WriteAll(out.get(), trailer.data(), trailer.size()) && out.Close();
 }
 
 std::optional<Archive> Archive::Open(const std::string& path) {

@@ -89,16 +89,16 @@ bool LocalPackageFiles::IsHeldElsewhere(const std::u16string& path) {
 
 bool CVqdFileCheck::Accepts(std::u16string& path) {
     if (path.empty()) {
-        m_prompts.ShowErrorBox(IDS_UNKNOWN_ERROR, false);
+        m_prompts.Messages().ShowErrorMessage(0, IDS_UNKNOWN_ERROR);
         return false;
     }
     if (!m_files.FolderExists(std::u16string(FolderPart(path)))) {
-        m_prompts.ShowErrorBox(IDS_UNKNOWN_ERROR, false);
+        m_prompts.Messages().ShowErrorMessage(0, IDS_UNKNOWN_ERROR);
         return false;
     }
     if (m_bOldStyle && !CheckName(FileNamePart(path))) return false;
     if (FileNamePart(path).empty()) {
-        m_prompts.ShowErrorBox(ERR_NO_FILE_NAME, false);
+        m_prompts.Messages().ShowErrorMessage(0, ERR_NO_FILE_NAME);
         return false;
     }
     if (!CheckExtension(path) || !CheckInUse(path)) return false;
@@ -119,12 +119,12 @@ bool CVqdFileCheck::CheckName(std::u16string_view name) {
 bool CVqdFileCheck::CheckExtension(std::u16string& path) {
     const bool named = Extension(FileNamePart(path)) == kPackageExtension;
     if (!named && !m_bSave) {
-        m_prompts.ShowErrorBox(ERR_UNSUPPORTED_FILE, false);
+        m_prompts.Messages().ShowErrorMessage(0, ERR_UNSUPPORTED_FILE);
         return false;
     }
     const std::size_t length = path.size() + (named ? 0 : kPackageExtension.size());
     if (length >= kFileNameBufferLength) {
-        m_prompts.ShowErrorBox(ERR_NO_FILE_NAME, false);
+        m_prompts.Messages().ShowErrorMessage(0, ERR_NO_FILE_NAME);
         return false;
     }
     if (!named) path += kPackageExtension;
@@ -137,11 +137,11 @@ bool CVqdFileCheck::CheckInUse(const std::u16string& path) {
     if (!m_files.IsHeldElsewhere(path)) return true;
     if (m_bHasDocument && path == m_strDocumentPath) return true;
     if (m_bSave) {
-        m_prompts.ShowErrorBox(ERR_SAVE_IN_USE, false);
+        m_prompts.Messages().ShowErrorMessage(0, ERR_SAVE_IN_USE);
         return false;
     }
     if (m_bHasDocument && path == m_strPreviousPath) return true;
-    m_prompts.ShowErrorBox(ERR_FILE_IN_USE, false);
+    m_prompts.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "docfakes.h"
 #include "document/errormessage.h"
 #include "document/fennocdoc.h"
 #include "testsupport/tempdir.h"
@@ -40,10 +41,7 @@ public:
         texts.push_back(text);
         shown.push_back(warning ? -2 : -1);
     }
-    void ShowErrorBox(int code, bool warning) override {
-        EXPECT_FALSE(warning);
-        shown.push_back(code);
-    }
+    IMessageBox& Messages() override { return m_errors; }
     bool AskYesNo(int code) override {
         shown.push_back(code);
         return answerYes;
@@ -52,6 +50,9 @@ public:
     std::vector<int> shown;
     std::vector<std::u16string> texts;
     bool answerYes = true;
+
+private:
+    doc_test::ErrorCodeLog m_errors{shown};
 };
 
 constexpr int kNameWarning = -2;

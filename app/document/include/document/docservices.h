@@ -45,12 +45,15 @@ protected:
     ~IProgressRunner() = default;
 };
 
-// The application's message boxes, owned by the main frame.
+// The application's message boxes, owned by the main frame: the one way
+// the application reports an error.
 class IMessageBox {
 public:
     // The error box of an error pair (MakeErrorBox with warning 0, in
     // errormessage.h); returns the box's result.
     virtual int ShowErrorMessage(int category, int code) = 0;
+    // The same box with the warning icon (warning 1).
+    virtual int ShowWarningMessage(int category, int code) = 0;
     enum class Answer { Yes, No, Cancel };
     // A question with Yes, No and Cancel.
     virtual Answer AskYesNoCancel(UINT textId) = 0;

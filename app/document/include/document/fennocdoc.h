@@ -341,7 +341,6 @@ private:
     // The platform's last error pair posted to the frame, which shows it
     // when the message arrives.
     static void PostLastPlatformError();
-    void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
     // Rebuilds the document from the package just opened, with the mail

@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "../flow/docfakes.h"
-#include "../flow/postederrors.h"
 #include "asyncbridge/messages.h"
+#include "docfakes.h"
 #include "document/drawtool.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
 #include "document/marks.h"
 #include "piececore/units.h"
+#include "postederrors.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
 #include "testsupport/fakewindow.h"

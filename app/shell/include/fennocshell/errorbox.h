@@ -30,6 +30,7 @@ public:
     void SetOwner(wxWindow* owner) { m_owner = owner; }
 
     int ShowErrorMessage(int category, int code) override;
+    int ShowWarningMessage(int category, int code) override;
     // With the question icon.
     Answer AskYesNoCancel(UINT textId) override;
 

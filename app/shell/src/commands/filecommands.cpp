@@ -21,7 +21,7 @@ void FrameCommands::OnFileOpen() {
     // held elsewhere is tested again on the next attempt.
     if (path != m_content.packagePath) {
         if (!m_frame.CanOpenExclusively(path, true)) {
-            m_frame.ShowError(ERR_FILE_IN_USE);
+            m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
             return;
         }
         m_content.packagePath = path;

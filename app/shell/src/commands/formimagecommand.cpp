@@ -156,11 +156,11 @@ void FrameCommands::OnImportFormImage() {
     if (!m_frame.ChooseImportFile(FILTER_FORM_IMAGE, path)) return;
     m_content.formImageImportPath = path;
     if (!m_frame.CanOpenExclusively(path, false)) {
-        m_frame.ShowError(ERR_FILE_IN_USE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return;
     }
     if (!HasExtension(path, m_frame.LoadString(IDS_VARIABLE_MAIL_EXTENSION))) {
-        m_frame.ShowError(ERR_UNSUPPORTED_FILE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_UNSUPPORTED_FILE);
         return;
     }
     DBLSIZE size{};
@@ -190,7 +190,7 @@ bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& siz
     const bool imported =
         m_progress.Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);
     if (!imported) {
-        ReportLastError();
+        CZT7Invoker::OnSendLastError();
         return false;
     }
     m_doc.LoadFormImages();

@@ -8,19 +8,12 @@
 
 namespace commands {
 
-void ReportLastError() {
-    unsigned int category = 0;
-    unsigned int code = 0;
-    GetLastZT7Error(&category, &code);
-    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
-}
-
 int FrameCommands::CountImportPages(const std::u16string& path) {
     const ImportRecord record(path);
     if (record.handle() == nullptr) return 0;  // reported already
     void* data = nullptr;
     if (!m_progress.Run(&docjobs::ImportPageCountTask, record.handle(), false, true, &data)) {
-        ReportLastError();
+        CZT7Invoker::OnSendLastError();
         return 0;
     }
     return data != nullptr ? *static_cast<const int*>(data) : 0;
@@ -43,7 +36,7 @@ void FrameCommands::OnImportEnvelope() {
     }
     m_content.envelopeImportPath = path;
     if (!m_frame.CanOpenExclusively(path, false)) {
-        m_frame.ShowError(ERR_FILE_IN_USE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return;
     }
     constexpr int kEnvelopeMailZoom = 50;
@@ -73,7 +66,7 @@ void FrameCommands::OnImportAddressList() {
     CsvLoad read;
     const CSVERROR result = read.Load(path.c_str(), encoding);
     if (result != CSVERROR_NONE) {
-        m_frame.ShowError(CsvErrorMessage(result));
+        m_frame.Messages().ShowErrorMessage(0, CsvErrorMessage(result));
         return;
     }
     if (!ImportAddressCsv(path, encoding)) return;
@@ -92,7 +85,7 @@ bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE enc
     if (record.handle() == nullptr) return false;  // reported already
     docjobs::AddressCsvParam param{record.handle(), encoding};
     if (!m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr)) {
-        ReportLastError();
+        CZT7Invoker::OnSendLastError();
         return false;
     }
     m_doc.SetModifiedFlag();
@@ -120,7 +113,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     // A failed job leaves the envelope pages as they are.
     if (!m_doc.PrintEnvelopeImage(m_doc.m_nEnvOrientation, folder,
                                   static_cast<PERFORATION>(m_doc.m_nPaperFinish))) {
-        ReportLastError();
+        CZT7Invoker::OnSendLastError();
         return;
     }
     if (!ReplaceEnvelopePages(file)) return;
@@ -157,11 +150,11 @@ bool FrameCommands::ImportVariableMailOnce() {
     }
     m_content.variableMailImportPath = path;
     if (!m_frame.CanOpenExclusively(path, false)) {
-        m_frame.ShowError(ERR_FILE_IN_USE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return true;
     }
     if (!HasExtension(path, m_frame.LoadString(IDS_VARIABLE_MAIL_EXTENSION))) {
-        m_frame.ShowError(ERR_UNSUPPORTED_FILE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_UNSUPPORTED_FILE);
         return true;
     }
     if (!ReplaceVariableMails(path, replacing)) return false;
@@ -204,12 +197,12 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
     const int pages = CountImportPages(path);
     if (pages <= 0) return false;
     if (pages > limit) {
-        m_frame.ShowError(ERR_TOO_MANY_ENCLOSURES);
+        m_frame.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
         return false;
     }
     m_content.importPath = path;
     if (!m_frame.CanOpenExclusively(path, false)) {
-        m_frame.ShowError(ERR_FILE_IN_USE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return false;
     }
     if (m_doc.ReplaceEnclosures(path, limit) == FALSE) return false;

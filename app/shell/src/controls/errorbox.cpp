@@ -115,6 +115,10 @@ int CMessageBoxes::ShowErrorMessage(int category, int code) {
     return ::ShowErrorMessage(m_owner, 0, category, code);
 }
 
+int CMessageBoxes::ShowWarningMessage(int category, int code) {
+    return ::ShowErrorMessage(m_owner, 1, category, code);
+}
+
 IMessageBox::Answer CMessageBoxes::AskYesNoCancel(UINT textId) {
     switch (ShowBox(m_owner, fennoc::LoadAppString(IDS_APP_TITLE), fennoc::LoadAppString(textId),
                     MB_YESNOCANCEL | MB_ICONQUESTION)) {

@@ -97,7 +97,7 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     }
     m_frame.SetImportPath(*path);
     if (win32::GetReadShare(*path) != win32::ReadShare::Readable) {
-        m_frame.ShowErrorMessage(0, ERR_FILE_IN_USE);
+        m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return false;
     }
     std::this_thread::sleep_for(kReleasePause);

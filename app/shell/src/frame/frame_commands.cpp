@@ -4,7 +4,6 @@
 // commands read and write the frame's record itself.
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/sizer.h>
@@ -36,6 +35,7 @@
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "views/mainview.h"
+#include "views/pagedialogs.h"
 #include "win32/files.h"
 #include "win32/folders.h"
 #include "win32/msgbox.h"
@@ -81,17 +81,9 @@ wxString ImportFilter(int kind) {
     return langres::FileFilter(FilterEntries(kind));
 }
 
-std::u16string ChosenPath(const wxFileDialog& dialog) {
-    return win32::FromLinuxPath(dialog.GetPath().utf8_string());
-}
-
 // An existing file chosen with the filter of kind; false when cancelled.
 bool ChooseExistingFile(wxWindow* parent, int kind, std::u16string& path) {
-    wxFileDialog dialog(parent, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
-                        ImportFilter(kind), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = ChosenPath(dialog);
-    return true;
+    return views::ChooseImportFile(parent, ImportFilter(kind), path);
 }
 
 // The encoding box under the address list's file chooser.
@@ -150,7 +142,6 @@ private:
     bool AskOkCancel(UINT textId) {
         return ShowMessageById(textId, &m_frame, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     }
-    void ShowError(int category, int code) { ::ShowErrorMessage(&m_frame, 0, category, code); }
     // The frame's one switch of the mail navigation: hidden, the address
     // pane shows only a loaded list.
     bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
@@ -184,7 +175,7 @@ private:
 
         bool AskOkCancel(UINT textId) override { return m_owner.AskOkCancel(textId); }
         void ShowMessage(UINT textId) override { ShowMessageById(textId, &m_frame, MB_OK); }
-        void ShowError(int code) override { m_owner.ShowError(0, code); }
+        IMessageBox& Messages() override { return m_frame.m_messages; }
         std::u16string LoadString(UINT id) override { return langres::String(id); }
 
         bool PromptPackageFileName(std::u16string& path, bool open) override {
@@ -194,17 +185,15 @@ private:
             return ChooseExistingFile(&m_frame, filterKind, path);
         }
         bool ChooseAddressFile(std::u16string& path, STRING_CODE& encoding) override {
-            wxFileDialog dialog(&m_frame, langres::WxString(ID_FILE_OPEN), wxEmptyString,
-                                wxEmptyString, langres::WxString(IDS_ADDRESS_FILTER),
-                                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-            dialog.SetExtraControlCreator(
-                [](wxWindow* parent) -> wxWindow* { return new EncodingChoice(parent); });
-            if (dialog.ShowModal() != wxID_OK) return false;
-            path = ChosenPath(dialog);
-            if (const auto* box = dynamic_cast<EncodingChoice*>(dialog.GetExtraControl())) {
-                encoding = box->Encoding();
-            }
-            return true;
+            const views::ImportFileExtra encodingBox{
+                [](wxWindow* parent) -> wxWindow* { return new EncodingChoice(parent); },
+                [&encoding](wxWindow& control) {
+                    if (const auto* box = dynamic_cast<EncodingChoice*>(&control)) {
+                        encoding = box->Encoding();
+                    }
+                }};
+            return views::ChooseImportFile(&m_frame, langres::WxString(IDS_ADDRESS_FILTER), path,
+                                           &encodingBox);
         }
         bool CanOpenExclusively(const std::u16string& path, bool /*denyReaders*/) override {
             // The document's own package is held by this program; another
@@ -377,9 +366,7 @@ private:
             }
             return path;
         }
-        void ShowErrorMessage(int category, int code) override {
-            m_owner.ShowError(category, code);
-        }
+        IMessageBox& Messages() override { return m_frame.m_messages; }
         bool SaveModified() override { return commands::SaveModified(m_owner.m_doc); }
 
         shell::FrameContent& Content() override { return m_frame.m_content; }

@@ -106,7 +106,7 @@ void CMainFrame::OnContextCommand(wxCommandEvent& event) {
             if (const std::optional<double> points = FontSize(text)) {
                 ApplyMarkAttributes({{MARKATTRIBUTE_FONT_SIZE, *points}});
             } else {
-                ::ShowErrorMessage(this, 0, 0, kInvalidFontSize);
+                m_messages.ShowErrorMessage(0, kInvalidFontSize);
                 UpdateContextCategoryFromView();
             }
             break;

@@ -2,7 +2,6 @@
 // and address panes, the area-marking windows, and the frame's side of what
 // the document asks of its views.
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 
 #include <algorithm>
 #include <utility>
@@ -52,19 +51,6 @@ DBLRECT PanelOnSheet(const EnvelopeSheet& sheet, REGIONTYPE panel, ORIENTATION o
     return {origin + along, sheet.leftMargin, depth, sheet.panelWidth};
 }
 
-// "description|pattern" of each entry.
-wxString PageFileFilter() {
-    wxString filter;
-    for (const UINT id : {IDS_FILTER_DOCUMENT, IDS_FILTER_ALL_FILES}) {
-        const wxArrayString fields = wxSplit(langres::WxString(id), '\n', '\0');
-        for (std::size_t field = 1; field <= 2; ++field) {
-            if (!filter.empty()) filter += '|';
-            if (field < fields.size()) filter += fields[field];
-        }
-    }
-    return filter;
-}
-
 bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
     return mark->GetKind() == kind;
 }
@@ -84,9 +70,7 @@ public:
     explicit ViewHost(CMainFrame& frame) : m_frame(frame) {}
 
     // IThumbnailUi.
-    void ShowError(int code, bool warning) override {
-        ::ShowErrorMessage(&m_frame, warning ? 1 : 0, 0, code);
-    }
+    IMessageBox& Messages() override { return m_frame.m_messages; }
     bool AskOkCancel(UINT textId, bool /*warning*/) override {
         return ShowMessageById(textId, &m_frame, MB_OKCANCEL) == IDOK;
     }
@@ -107,11 +91,7 @@ public:
         return AskSide(dialog, choice);
     }
     bool ChooseImportFile(std::u16string& path) override {
-        wxFileDialog dialog(&m_frame, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
-                            PageFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        path = win32::FromLinuxPath(dialog.GetPath().utf8_string());
-        return true;
+        return views::ChooseImportFile(&m_frame, path);
     }
     void ShowPage(bool envelopePage, int number) override {
         if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->ShowPage(number, envelopePage);

@@ -71,7 +71,7 @@ public:
 
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_ZT7_ERROR) {
-            ::ShowErrorMessage(&m_frame, 0, static_cast<int>(wParam), static_cast<int>(lParam));
+            m_frame.m_messages.ShowErrorMessage(static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);

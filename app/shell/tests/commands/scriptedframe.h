@@ -12,6 +12,7 @@
 
 #include "dialogs/printsettings.h"
 #include "fennocshell/commands/framecommands.h"
+#include "win32/msgbox.h"
 
 namespace commands_test {
 
@@ -34,14 +35,22 @@ inline PrintSettingsCallback PrintSettingsOf(CFennocDoc& doc, CsvLoad& addresses
     };
 }
 
-class ScriptedFrame final : public commands::ICommandFrame {
+class ScriptedFrame final : public commands::ICommandFrame, public IMessageBox {
 public:
     bool AskOkCancel(UINT textId) override {
         questions.push_back(textId);
         return Next(answers, false);
     }
     void ShowMessage(UINT textId) override { messages.push_back(textId); }
-    void ShowError(int code) override { errors.push_back(code); }
+    IMessageBox& Messages() override { return *this; }
+    int ShowErrorMessage(int /*category*/, int code) override {
+        errors.push_back(code);
+        return IDOK;
+    }
+    int ShowWarningMessage(int category, int code) override {
+        return ShowErrorMessage(category, code);
+    }
+    Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
     std::u16string LoadString(UINT id) override {
         if (id == commands::IDS_VARIABLE_MAIL_EXTENSION) return u"pdf";
         return id == IDS_PAPER_A4 ? u"A4" : u"";

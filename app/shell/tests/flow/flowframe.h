@@ -107,9 +107,7 @@ public:
         if (chosenFiles.size() > 1) chosenFiles.pop_front();
         return file;
     }
-    void ShowErrorMessage(int category, int code) override {
-        log.push_back("error " + std::to_string(category) + "," + std::to_string(code));
-    }
+    IMessageBox& Messages() override { return m_errors; }
     bool SaveModified() override {
         log.emplace_back("save?");
         return saveAnswer;
@@ -183,6 +181,27 @@ public:
     int editMode = -1;
 
 private:
+    // The error boxes, logged as "error category,code".
+    class ErrorLog final : public IMessageBox {
+    public:
+        explicit ErrorLog(std::vector<std::string>& log) : m_log(log) {}
+        int ShowErrorMessage(int category, int code) override {
+            m_log.push_back("error " + std::to_string(category) + "," + std::to_string(code));
+            return IDOK;
+        }
+        int ShowWarningMessage(int category, int code) override {
+            return ShowErrorMessage(category, code);
+        }
+        IMessageBox::Answer AskYesNoCancel(UINT /*textId*/) override {
+            return IMessageBox::Answer::Cancel;
+        }
+
+    private:
+        std::vector<std::string>& m_log;
+    };
+
+    ErrorLog m_errors{log};
+
     // The next answer; a dialog the script did not expect is cancelled.
     Answer Next(const std::string& dialog) {
         log.push_back(dialog);

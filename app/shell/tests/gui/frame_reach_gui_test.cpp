@@ -135,7 +135,8 @@ std::vector<std::string> ReachFaults(CMainFrame& frame,
             continue;
         }
         if (const std::string why = Find(frame, row); !why.empty()) {
-            faults.push_back(name + ": " + why);
+            faults.push_back(name + ": ");
+            faults.back() += why;
         }
         if (row.label != shell::kNoLabel && row.reach != ReachKind::Key &&
             row.reach != ReachKind::StatusBar) {

@@ -118,7 +118,7 @@ void ThumbnailCommands::OnTrayCommand(int tray) {
     // The envelope's own tray is refused before anything changes.
     if (enclosures && !selection.empty() && m_doc->m_nEnvelopeTray != 0 &&
         m_doc->m_nEnvelopeTray == tray) {
-        m_ui.ShowError(ERR_ENVELOPE_TRAY, false);
+        m_ui.Messages().ShowErrorMessage(0, ERR_ENVELOPE_TRAY);
         return;
     }
     m_bTrayChecked.fill(0);

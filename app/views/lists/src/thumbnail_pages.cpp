@@ -32,12 +32,7 @@ bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTA
     // A file the platform cannot take was reported already: no job runs.
     if (param.document == nullptr) return false;
     const bool imported = progress.Run(task, &param, false, true, resultData);
-    if (!imported) {
-        unsigned int category = 0;
-        unsigned int code = 0;
-        GetLastZT7Error(&category, &code);
-        CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
-    }
+    if (!imported) CZT7Invoker::OnSendLastError();
     Invoker().ZT7_DeteleImportDoc(param.document);
     return imported;
 }
@@ -47,7 +42,7 @@ bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTA
 ThumbnailCommands::FileChoice ThumbnailCommands::ChooseReadableFile(std::u16string& path) {
     if (!m_ui.ChooseImportFile(path)) return FileChoice::Cancelled;
     if (CanReadExclusively(path)) return FileChoice::Chosen;
-    m_ui.ShowError(ERR_FILE_IN_USE, false);
+    m_ui.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
     return FileChoice::Refused;
 }
 
@@ -67,7 +62,7 @@ void ThumbnailCommands::AddPagesFromFile() {
     const int limit = m_doc->GetMaxEnclosurePages();
     const int current = FirstMailEntries() - 1;
     if (current >= limit) {
-        m_ui.ShowError(ERR_TOO_MANY_ENCLOSURES, false);
+        m_ui.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
         return;
     }
     const int last = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size()) + 1;
@@ -102,7 +97,7 @@ void ThumbnailCommands::AddVariableMailPages() {
     const int pages = entries - 1;
     for (std::size_t g = 1; g < m_doc->GetGroupCount(); ++g) {
         if (static_cast<int>(m_doc->GetGroup(static_cast<int>(g)).size()) != entries) {
-            m_ui.ShowError(ERR_VM_PAGE_COUNTS, false);
+            m_ui.Messages().ShowErrorMessage(0, ERR_VM_PAGE_COUNTS);
             return;
         }
     }
@@ -115,7 +110,7 @@ void ThumbnailCommands::AddVariableMailPages() {
     if (!replace) {
         const int sides = duplex && pages % 2 == 1 ? entries : pages;
         if (sides >= m_doc->GetMaxEnclosurePages()) {
-            m_ui.ShowError(ERR_TOO_MANY_ENCLOSURES, false);
+            m_ui.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
             return;
         }
     }
@@ -159,12 +154,12 @@ void ThumbnailCommands::DeleteSelectedPages() {
     const bool firstIsEnvelope = first.info.type == MAILPAGETYPE_ENVELOPE;
     if (FirstMailEntries() == 2 && !firstIsEnvelope) return;
     if (selection.size() == 1 && (firstIsEnvelope || first.info.type == MAILPAGETYPE_BLANKSIDE)) {
-        m_ui.ShowError(ERR_DELETE_NOT_ENCLOSURE, false);
+        m_ui.Messages().ShowErrorMessage(0, ERR_DELETE_NOT_ENCLOSURE);
         return;
     }
     const std::vector<UINT> ids = SelectedPageIds(false);
     if (static_cast<int>(ids.size()) == FirstMailEntries() - 1) {
-        m_ui.ShowError(ERR_DELETE_ALL_PAGES, false);
+        m_ui.Messages().ShowErrorMessage(0, ERR_DELETE_ALL_PAGES);
         return;
     }
     if (!m_ui.AskOkCancel(IDS_DELETE_PAGES, true) || ids.empty()) return;
@@ -181,7 +176,7 @@ void ThumbnailCommands::DeleteVariableMailPages() {
     if (!m_ui.AskVmDelete(choice)) return;
     const bool head = choice == 0;
     if ((head ? m_doc->m_bHeadExtra : m_doc->m_bTailExtra) == FALSE) {
-        m_ui.ShowError(ERR_NO_VM_PAGES, true);
+        m_ui.Messages().ShowWarningMessage(0, ERR_NO_VM_PAGES);
         return;
     }
     const auto& selection = m_list.Selection().selection;

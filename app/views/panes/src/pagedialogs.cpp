@@ -13,12 +13,20 @@ wxString ImportFileWildcard() {
     return langres::FileFilter(kFilters);
 }
 
-bool ChooseImportFile(wxWindow* parent, std::u16string& path) {
+bool ChooseImportFile(wxWindow* parent, const wxString& wildcard, std::u16string& path,
+                      const ImportFileExtra* extra) {
     wxFileDialog dialog(parent, langres::WxString(ID_FILE_OPEN), wxEmptyString, wxEmptyString,
-                        ImportFileWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (extra != nullptr) dialog.SetExtraControlCreator(extra->create);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = langres::FromWx(dialog.GetPath());
+    if (extra != nullptr && dialog.GetExtraControl() != nullptr)
+        extra->take(*dialog.GetExtraControl());
     return true;
+}
+
+bool ChooseImportFile(wxWindow* parent, std::u16string& path) {
+    return ChooseImportFile(parent, ImportFileWildcard(), path);
 }
 
 CVmPageDialog::CVmPageDialog(wxWindow* parent, unsigned int templateId, unsigned int firstRadio)

@@ -2,8 +2,18 @@
 // page dialogs in both languages with their golden images, and the import
 // file dialog's filter.
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
+#include <wx/timer.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <utility>
 
 #include <memory>
 #include <optional>
@@ -12,7 +22,9 @@
 
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "testsupport/tempdir.h"
 #include "views/pagedialogs.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -108,6 +120,89 @@ TEST(PageDialogsTest, TheImportFilterOffersDocumentsThenAllFiles) {
         SCOPED_TRACE(description);
         EXPECT_FALSE(parts[static_cast<std::size_t>(description)].empty());
         EXPECT_FALSE(parts[static_cast<std::size_t>(description)].Contains("\n"));
+    }
+}
+
+// Hands the file chooser to the script once its modal loop runs; the
+// toolkit's chooser is not one of the top-level windows.
+class ChooserScript final : public wxModalDialogHook, private wxTimer {
+public:
+    explicit ChooserScript(std::function<void(wxFileDialog&)> script)
+        : m_script(std::move(script)) {
+        Register();
+    }
+    ~ChooserScript() override { Unregister(); }
+    ChooserScript(const ChooserScript&) = delete;
+    ChooserScript& operator=(const ChooserScript&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        m_chooser = dynamic_cast<wxFileDialog*>(dialog);
+        if (m_chooser != nullptr) Start(20);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {
+        Stop();
+        m_chooser = nullptr;
+    }
+
+private:
+    void Notify() override {
+        if (m_chooser == nullptr || !m_chooser->IsModal()) return;
+        Stop();
+        m_script(*m_chooser);
+    }
+
+    std::function<void(wxFileDialog&)> m_script;
+    wxFileDialog* m_chooser = nullptr;
+};
+
+// The one import chooser: the file chosen comes back with what its extra
+// control holds; a cancelled choice gives nothing and reads no control.
+TEST(PageDialogsTest, TheImportChooserReturnsTheFileAndItsExtraControl) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir / "addresses.csv";
+    testsupport::WriteFile(file, "name\r\n");
+    int taken = -1;
+    const views::ImportFileExtra extra{
+        [](wxWindow* parent) -> wxWindow* {
+            auto* choice = new wxChoice(parent, wxID_ANY);
+            choice->Append("first");
+            choice->Append("second");
+            choice->SetSelection(0);
+            return choice;
+        },
+        [&taken](wxWindow& control) {
+            if (const auto* choice = dynamic_cast<wxChoice*>(&control)) {
+                taken = choice->GetSelection();
+            }
+        }};
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen);
+        taken = -1;
+        bool hadExtra = false;
+        const ChooserScript script([&](wxFileDialog& chooser) {
+            auto* choice = dynamic_cast<wxChoice*>(chooser.GetExtraControl());
+            hadExtra = choice != nullptr;
+            if (!chosen || choice == nullptr) {
+                chooser.EndModal(wxID_CANCEL);
+                return;
+            }
+            choice->SetSelection(1);
+            chooser.SetPath(wxString::FromUTF8(file.string()));
+            // The chooser reads its folder before the file is chosen.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (chooser.GetPath().empty() && std::chrono::steady_clock::now() < until) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+            chooser.EndModal(wxID_OK);
+        });
+        std::u16string path;
+        EXPECT_EQ(views::ChooseImportFile(nullptr, "CSV|*.csv", path, &extra), chosen);
+        EXPECT_TRUE(hadExtra);
+        EXPECT_EQ(path, chosen ? win32::Utf8ToUtf16(file.string()) : u"");
+        EXPECT_EQ(taken, chosen ? 1 : -1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "store/tempfile.h"
 #include "win32/folders.h"
 #include "win32/regular_file.h"
+#include "win32/write_all.h"
 
 namespace vqd::store {
 namespace {
@@ -25,14 +26,8 @@ std::size_t ChunkOf(std::uint64_t left) {
     return static_cast<std::size_t>(std::min(left, kChunkBytes));
 }
 
-void WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) Throw(FromErrno(errno), u"The file cannot be written");
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
+void WriteChunk(int fd, const char* data, std::size_t size) {
+    if (!win32::WriteAll(fd, data, size)) Throw(FromErrno(errno), u"The file cannot be written");
 }
 
 // Reads size bytes of fd from its start; fewer only when the file ends.
@@ -183,7 +178,7 @@ std::shared_ptr<const CarriedFile> CopyIn(const std::string& path, std::uint64_t
     win32::UniqueFd copy = NamelessTempFile();
     // A file that shrank while it was read keeps what is there.
     const std::uint64_t copied = ReadFd(
-        in.get(), size, [&](const char* data, std::size_t n) { WriteAll(copy.get(), data, n); });
+        in.get(), size, [&](const char* data, std::size_t n) { WriteChunk(copy.get(), data, n); });
     return std::make_shared<const CarriedFile>(copied,
                                                std::make_shared<const CopyOrigin>(std::move(copy)));
 }
@@ -191,7 +186,7 @@ std::shared_ptr<const CarriedFile> CopyIn(const std::string& path, std::uint64_t
 void CopyOut(const CarriedFile& file, const std::string& path) {
     RemoveStaleTempFiles(path);
     TempFile temp(path);
-    file.Read([&](const char* data, std::size_t size) { WriteAll(temp.fd(), data, size); });
+    file.Read([&](const char* data, std::size_t size) { WriteChunk(temp.fd(), data, size); });
     if (::rename(temp.path().c_str(), path.c_str()) != 0) {
         Throw(FromErrno(errno), u"The file cannot be replaced");
     }

@@ -49,8 +49,8 @@ public:
 class IPackagePrompts {
 public:
     virtual void ShowMessageBox(const std::u16string& text, bool warning) = 0;
-    // The error box of (0, code).
-    virtual void ShowErrorBox(int code, bool warning) = 0;
+    // The error boxes.
+    virtual IMessageBox& Messages() = 0;
     // The text of (0, code) with Yes and No; true for Yes.
     virtual bool AskYesNo(int code) = 0;
 

@@ -26,7 +26,7 @@ public:
     WxPackagePrompts(IMessageBox& messages, wxWindow* owner)
         : m_messages(messages), m_owner(owner) {}
     void ShowMessageBox(const std::u16string& text, bool warning) override;
-    void ShowErrorBox(int code, bool warning) override;
+    IMessageBox& Messages() override { return m_messages; }
     bool AskYesNo(int code) override;
 
 private:

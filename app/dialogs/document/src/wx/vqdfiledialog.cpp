@@ -24,10 +24,6 @@ void WxPackagePrompts::ShowMessageBox(const std::u16string& text, bool warning) 
                  wxOK | (warning ? wxICON_WARNING : wxICON_ERROR), m_owner);
 }
 
-void WxPackagePrompts::ShowErrorBox(int code, bool /*warning*/) {
-    m_messages.ShowErrorMessage(0, code);
-}
-
 bool WxPackagePrompts::AskYesNo(int code) {
     const wxString text = langres::ToWx(fennoc::LoadAppString(GetErrorMessageId(0, code)));
     return wxMessageBox(text, langres::WxString(IDS_APP_TITLE), wxYES_NO | wxICON_QUESTION,

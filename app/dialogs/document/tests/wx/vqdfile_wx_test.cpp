@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/vqdfiledialog.h"
+#include "docfakes.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 
@@ -19,7 +20,7 @@ public:
     void ShowMessageBox(const std::u16string& /*text*/, bool warning) override {
         shown.push_back(warning ? -1 : -2);
     }
-    void ShowErrorBox(int code, bool /*warning*/) override { shown.push_back(code); }
+    IMessageBox& Messages() override { return m_errors; }
     bool AskYesNo(int code) override {
         shown.push_back(code);
         return replace;
@@ -27,6 +28,9 @@ public:
 
     std::vector<int> shown;
     bool replace = false;
+
+private:
+    doc_test::ErrorCodeLog m_errors{shown};
 };
 
 // The user's choices in turn; cancels when none is left.

@@ -543,6 +543,9 @@ TEST_F(MailWindows, TheSelectionsWorkRunsUnderTheBusyCursor) {
             busy.push_back(m_cursor.depth > 0);
             return 1;
         }
+        int ShowWarningMessage(int category, int code) override {
+            return ShowErrorMessage(category, code);
+        }
         Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
         std::vector<bool> busy;
 

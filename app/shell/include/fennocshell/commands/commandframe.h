@@ -39,10 +39,10 @@ inline constexpr int FILTER_FORM_IMAGE = 4;
 class ICommandFrame {
 public:
     // Message boxes: a question with OK and Cancel (true for OK), a message
-    // with OK, the error box of (0, code).
+    // with OK, the error boxes.
     virtual bool AskOkCancel(UINT textId) = 0;
     virtual void ShowMessage(UINT textId) = 0;
-    virtual void ShowError(int code) = 0;
+    virtual IMessageBox& Messages() = 0;
     virtual std::u16string LoadString(UINT id) = 0;
 
     // File choices; false when cancelled.

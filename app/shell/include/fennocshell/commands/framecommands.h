@@ -111,8 +111,6 @@ POINT_2D WholeSheetOffset(PAPERSIZETYPE paper, int paperFinish);
 // of a set-up, modified document; false when the user cancelled or the save
 // failed.
 bool SaveModified(CFennocDoc& document);
-// The platform's last error passed to the frame's error message.
-void ReportLastError();
 // Whether the extension of path (after the last dot of its file name)
 // equals extension, in any case.
 bool HasExtension(const std::u16string& path, std::u16string_view extension);

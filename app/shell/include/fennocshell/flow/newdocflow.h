@@ -67,7 +67,7 @@ public:
     virtual bool AskOkCancel(UINT textId) = 0;
     // The file-open dialog of the document imports; none when cancelled.
     virtual std::optional<std::u16string> ChooseImportDocument(UINT titleId) = 0;
-    virtual void ShowErrorMessage(int category, int code) = 0;
+    virtual IMessageBox& Messages() = 0;
     // The save prompt of the package open: false to stay.
     virtual bool SaveModified() = 0;
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "../../../../document/tests/flow/docfakes.h"
 #include "asyncbridge/invoker.h"
 #include "dialogs/maildialogs.h"
 #include "dialogs/printsetdialog.h"
+#include "docfakes.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "guitest/windowtest.h"

@@ -39,8 +39,8 @@ constexpr int kVmSelectionOther = 4;
 // The windows the commands use.
 class IThumbnailUi {
 public:
-    // ShowErrorMessage with category 0, owner the view.
-    virtual void ShowError(int code, bool warning) = 0;
+    // The error boxes.
+    virtual IMessageBox& Messages() = 0;
     // OK and Cancel; true for OK. Information icon, or the warning icon.
     virtual bool AskOkCancel(UINT textId, bool warning) = 0;
     // The page-number dialogs (upper limit given); true for OK.

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 namespace views {
@@ -17,7 +18,18 @@ constexpr unsigned int IDC_VM_DELETE_HEAD = 9004;
 
 // The filter of the import file dialog: the documents, then all files.
 wxString ImportFileWildcard();
-// The file-open dialog of the add commands; false when cancelled.
+
+// A control under the import chooser's file list: made by create, read by
+// take once a file is chosen.
+struct ImportFileExtra {
+    wxWindow* (*create)(wxWindow* parent);
+    std::function<void(wxWindow& control)> take;
+};
+// The file-open dialog of every import: an existing file, offered with the
+// filter given ("description|pattern|..."); false when cancelled.
+bool ChooseImportFile(wxWindow* parent, const wxString& wildcard, std::u16string& path,
+                      const ImportFileExtra* extra = nullptr);
+// The file-open dialog of the add commands.
 bool ChooseImportFile(wxWindow* parent, std::u16string& path);
 
 // The caller sets the choice before ShowModal and reads it after OK.

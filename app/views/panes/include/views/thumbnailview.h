@@ -52,7 +52,7 @@ private:
     void SetMenuStates(wxMenu& menu);
 
     // IThumbnailUi: the list's repaint here, the rest the host's.
-    void ShowError(int code, bool warning) override { m_host.ShowError(code, warning); }
+    IMessageBox& Messages() override { return m_host.Messages(); }
     bool AskOkCancel(UINT textId, bool warning) override {
         return m_host.AskOkCancel(textId, warning);
     }

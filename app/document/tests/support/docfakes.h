@@ -134,6 +134,9 @@ public:
         errors.emplace_back(category, code);
         return 1;
     }
+    int ShowWarningMessage(int category, int code) override {
+        return ShowErrorMessage(category, code);
+    }
     Answer AskYesNoCancel(UINT) override {
         ++questions;
         return answer;
@@ -142,6 +145,27 @@ public:
     std::vector<std::pair<int, int>> errors;
     Answer answer = Answer::Cancel;
     int questions = 0;
+};
+
+// The error boxes as their codes, in a list the owner keeps beside its
+// other prompts.
+class ErrorCodeLog final : public IMessageBox {
+public:
+    explicit ErrorCodeLog(std::vector<int>& codes) : m_codes(codes) {}
+    // Its owner's list goes with the owner.
+    ErrorCodeLog(const ErrorCodeLog&) = delete;
+    ErrorCodeLog& operator=(const ErrorCodeLog&) = delete;
+    int ShowErrorMessage(int /*category*/, int code) override {
+        m_codes.push_back(code);
+        return 1;
+    }
+    int ShowWarningMessage(int category, int code) override {
+        return ShowErrorMessage(category, code);
+    }
+    Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+
+private:
+    std::vector<int>& m_codes;
 };
 
 }  // namespace doc_test

@@ -25,6 +25,9 @@ namespace windowtest {
 class ScriptedMessages final : public IMessageBox {
 public:
     int ShowErrorMessage(int category, int code) override;
+    int ShowWarningMessage(int category, int code) override {
+        return ShowErrorMessage(category, code);
+    }
     Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
 
     struct Shown {

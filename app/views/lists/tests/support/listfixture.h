@@ -12,6 +12,7 @@
 #include "docfixture.h"
 #include "views/navlist.h"
 #include "views/thumbnail.h"
+#include "win32/msgbox.h"
 
 namespace doc_test {
 
@@ -82,7 +83,7 @@ public:
 // commands showed.
 class FakeThumbnailUi final : public IThumbnailUi {
 public:
-    void ShowError(int code, bool warning) override { errors.emplace_back(code, warning); }
+    IMessageBox& Messages() override { return m_messages; }
     bool AskOkCancel(UINT textId, bool) override {
         questions.push_back(textId);
         return answerOk;
@@ -114,6 +115,28 @@ public:
     int ribbonResets = 0;
 
 private:
+    // The error boxes: (code, warning icon) in order.
+    class ErrorBoxes final : public IMessageBox {
+    public:
+        explicit ErrorBoxes(std::vector<std::pair<int, bool>>& errors) : m_errors(errors) {}
+        int ShowErrorMessage(int /*category*/, int code) override {
+            m_errors.emplace_back(code, false);
+            return IDOK;
+        }
+        int ShowWarningMessage(int /*category*/, int code) override {
+            m_errors.emplace_back(code, true);
+            return IDOK;
+        }
+        IMessageBox::Answer AskYesNoCancel(UINT /*textId*/) override {
+            return IMessageBox::Answer::Cancel;
+        }
+
+    private:
+        std::vector<std::pair<int, bool>>& m_errors;
+    };
+
+    ErrorBoxes m_messages{errors};
+
     bool Answer(int limit, int& value) {
         limitAsked = limit;
         if (number) value = *number;
