@@ -27,6 +27,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     m_bDuplex = settings.enclosureDuplex != 0 ? TRUE : FALSE;
     m_enclosurePaper = settings.enclosurePaper;
     m_envelopePaper = settings.envelopePaper;
+    m_nDuplexType = settings.enclosureDuplex;
     m_nEnvOrientation = settings.orientation;
     // Taken at once, as an open of the saved package would read them.
     m_nEnvelopeTray = settings.envelopeTray;
@@ -39,8 +40,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     Hint(HINT_DESELECT_ALL);
     DeleteObjects();
     m_bMailsSplit = FALSE;
-    m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper,
-                                          settings.enclosureDuplex);
+    Hint(HINT_PAPER_CHANGED);
     SetModifiedFlag();
     m_nCurrentMail = 1;
     SetTitles(fennoc::LoadAppString(IDS_NEW_DOCUMENT_TITLE));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "asyncbridge/invoker.h"
+#include "document/csvload.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
@@ -114,13 +115,23 @@ public:
     // Saves to the document's file, asking for a name only when it has none.
     BOOL DoFileSave();
     void ResetDocument();
-    // The package's address CSV into the frame's address list.
+    // The package's address CSV into the address list.
     void LoadAddressesFromPackage(BOOL& loaded, int& rows);
-    // The frame's address list made of the text of an area of each mail's
-    // last page (line breaks removed, trimmed), one row per mail; 1.
+    // The address list made of the text of an area of each mail's last page
+    // (line breaks removed, trimmed), one row per mail; 1.
     int LoadAddressesFromArea(RECT area);
-    // The frame's address list emptied.
+    // An address CSV file read in the encoding given and taken into the
+    // package in place of its CSV, then into the address list; a file that
+    // cannot be read (its error shown) or a failed job (the platform's error
+    // posted) leaves the list, the package and the views as they were.
+    // TRUE when the list was replaced.
+    BOOL ImportAddressList(const std::u16string& path, STRING_CODE encoding);
+    // The address list emptied.
     void ClearAddressList();
+    // The one address list of the document.
+    const CsvLoad& GetAddressList() const noexcept { return m_addresses; }
+    // Tests fill the list in place.
+    CsvLoad& AddressListForTests() noexcept { return m_addresses; }
     // The text an address mark of that column prints for a row: the row's
     // cell of CSV column column + 1; empty for no such row or cell.
     std::u16string GetAddressCellText(int column, int row) const;
@@ -223,6 +234,11 @@ public:
     // as many as the first mail has), or count mails of every enclosure page.
     int BuildMailsFromEnvelopes(BOOL useEnclosures);
     int BuildMailsByCount(unsigned int count);
+    // The mails built again after the enclosure or envelope pages changed:
+    // one per address row when an address list is loaded, else one per
+    // envelope page with every enclosure page; 0, the mails unchanged, while
+    // there are no enclosure pages (or neither addresses nor envelopes).
+    int RebuildMails();
     // A kind of page emptied in the package and the page lists; FALSE, the
     // document unchanged, when the package refuses.
     BOOL DeleteAllMails();
@@ -287,6 +303,14 @@ public:
     const std::u16string& GetPathName() const noexcept { return m_strPathName; }
     const std::u16string& GetTitle() const noexcept { return m_strTitle; }
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
+    // The main window's title (HINT_TITLE_CHANGED).
+    const std::u16string& GetWindowText() const noexcept { return m_strWindowText; }
+    // The enclosures' duplex the status bar shows (HINT_PAPER_CHANGED).
+    DUPLEXTYPE GetDuplexType() const noexcept { return m_nDuplexType; }
+    // The package path whose in-use test passed last: an open of it is not
+    // tested again.
+    const std::u16string& GetRememberedPackagePath() const noexcept { return m_strRememberedPath; }
+    void RememberPackagePath(const std::u16string& path) { m_strRememberedPath = path; }
 
     BOOL m_bSetUp = FALSE;
     // The mails are split and the frame navigates them.
@@ -387,6 +411,7 @@ private:
     int PrintTrayCode(int tray) const;
 
     DocServices m_services;
+    CsvLoad m_addresses;
     MarkList m_marks;
     MarkList m_regionObjects;
     APPPROFILEINFO m_appProfile;
@@ -395,6 +420,9 @@ private:
     BOOL m_bHasPages = FALSE;
     std::u16string m_strPathName;
     std::u16string m_strTitle;
+    std::u16string m_strWindowText;
+    std::u16string m_strRememberedPath;
+    DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
     PrinterEnumerator m_printers;
     std::u16string m_strCompositionPrinter;
     std::unique_ptr<void, decltype(&std::free)> m_pComposition{nullptr, &std::free};

@@ -106,7 +106,7 @@ void AppSession::FinishStart() {
     if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
     bool noAddresses = false;
     if (!m_document->m_bMailsSplit) {
-        noAddresses = m_frame->GetAddressList().GetRowCount() == 0;
+        noAddresses = m_document->GetAddressList().GetRowCount() == 0;
         // An address-list package keeps the front panel and the address
         // pane its open showed.
         if (m_document->m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST || noAddresses) {

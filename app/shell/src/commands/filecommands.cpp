@@ -19,16 +19,16 @@ void FrameCommands::OnFileOpen() {
     if (!SaveModified(m_doc)) return;
     // A path is remembered only once it passed the test, so that a package
     // held elsewhere is tested again on the next attempt.
-    if (path != m_content.packagePath) {
+    if (path != m_doc.GetRememberedPackagePath()) {
         if (!m_frame.CanOpenExclusively(path, true)) {
             m_frame.ShowError(ERR_FILE_IN_USE);
             return;
         }
-        m_content.packagePath = path;
+        m_doc.RememberPackagePath(path);
     }
     m_content.openCommandActive = true;
     m_doc.SetModifiedFlag(FALSE);
-    const bool opened = m_frame.OpenDocumentFile(m_content.packagePath);
+    const bool opened = m_frame.OpenDocumentFile(m_doc.GetRememberedPackagePath());
     m_content.openCommandActive = false;
     if (!opened) ClearOpenedContent();
 }
@@ -36,7 +36,7 @@ void FrameCommands::OnFileOpen() {
 void FrameCommands::ClearOpenedContent() {
     m_doc.ClearGroups();
     m_content.noAddressList = true;
-    m_addresses.Clear();
+    m_doc.ClearAddressList();
     m_content.noFormImage = true;
     if (!m_content.noVariableMail) m_content.editMode = 0;
     m_content.noVariableMail = true;

@@ -49,8 +49,7 @@ void FrameCommands::OnImportEnvelope() {
     constexpr int kEnvelopeMailZoom = 50;
     m_frame.SetEnvelopeImporting(m_frame.ZoomPercent() != kEnvelopeMailZoom &&
                                  m_content.noEnvelope);
-    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure &&
-        m_doc.BuildMailsFromEnvelopes(TRUE) != 0) {
+    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure && m_doc.RebuildMails() != 0) {
         m_frame.ShowMailNavigation(false, true, false);
     }
     m_frame.SetEnvelopeImporting(false);
@@ -66,37 +65,11 @@ void FrameCommands::OnImportAddressList() {
         return;
     }
     m_content.addressEncoding = encoding;
-    const ScopedWaitCursor wait = m_doc.WaitCursor();
-    // The file is read on the side and the package takes it in place of its
-    // CSV: a file that cannot be read or a failed job leaves the list, the
-    // package's CSV and the views as they were.
-    CsvLoad read;
-    const CSVERROR result = read.Load(path.c_str(), encoding);
-    if (result != CSVERROR_NONE) {
-        m_frame.ShowError(CsvErrorMessage(result));
-        return;
-    }
-    if (!ImportAddressCsv(path, encoding)) return;
-    m_addresses.Swap(read);
+    if (m_doc.ImportAddressList(path, encoding) == FALSE) return;
     m_content.noAddressList = false;
-    m_doc.m_nCurrentAddress = 0;
-    m_frame.FillAddressFieldCombo();
-    KeepMarksOfColumns(m_addresses.GetSeparatorCount() + 1);
-    m_doc.UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    KeepMarksOfColumns(m_doc.GetAddressList().GetSeparatorCount() + 1);
     m_frame.ShowMailNavigation(false, false, false);
     if (m_content.editMode == 1) m_content.editMode = 0;
-}
-
-bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding) {
-    const ImportRecord record(path);
-    if (record.handle() == nullptr) return false;  // reported already
-    docjobs::AddressCsvParam param{record.handle(), encoding};
-    if (!m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr)) {
-        ReportLastError();
-        return false;
-    }
-    m_doc.SetModifiedFlag();
-    return true;
 }
 
 void FrameCommands::KeepMarksOfColumns(int columns) {
@@ -125,8 +98,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     }
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
-    if (!m_content.noEnclosure &&
-        m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount())) != 0) {
+    if (!m_content.noEnclosure && m_doc.RebuildMails() != 0) {
         m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
         m_frame.ShowMailNavigation(false, true, false);
     }
@@ -192,11 +164,7 @@ void FrameCommands::OnImportEnclosure() {
         return;
     }
     if (!ReplaceEnclosurePages(path) || m_content.noEnvelope) return;
-    const int built =
-        m_content.noAddressList
-            ? m_doc.BuildMailsFromEnvelopes(TRUE)
-            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount()));
-    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
 }
 
 bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {

@@ -108,11 +108,7 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     FrameContent& content = m_frame.Content();
     content.noEnclosure = false;
     if (!Holds(PAGELIST_ENVELOPE)) return true;
-    const int built =
-        content.noAddressList
-            ? m_doc.BuildMailsFromEnvelopes(FALSE)
-            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_frame.AddressRowCount()));
-    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
     return true;
 }
 

@@ -256,14 +256,6 @@ void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double 
     SetLengthEditText(32893, secondDiffers, std::abs(second), false);
 }
 
-void CMainFrame::OnDocumentLoaded() {
-    m_bDocumentLoaded = TRUE;
-}
-
-void CMainFrame::SetWindowText(const std::u16string& text) {
-    SetTitle(FromU16(text));
-}
-
 bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {
     return DoPromptFileName(name, false);
 }

@@ -83,13 +83,7 @@ void ThumbnailCommands::AddPagesFromFile() {
         if (RunImport(m_progress, path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
             m_doc->ReloadEnclosurePages();
         }
-        if (!m_doc->GetPageList(PAGELIST_ENCLOSURE).empty()) {
-            if (m_doc->m_nDocPattern == 1) {
-                m_doc->BuildMailsFromEnvelopes(TRUE);
-            } else {
-                m_doc->BuildMailsByCount(static_cast<unsigned int>(m_doc->m_nMailCount));
-            }
-        }
+        m_doc->RebuildMails();
     }
     m_doc->SetModifiedFlag();
     RefreshPageList(FALSE);

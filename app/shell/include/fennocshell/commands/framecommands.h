@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "document/csvload.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandframe.h"
 
@@ -15,12 +14,8 @@ namespace commands {
 class FrameCommands {
 public:
     FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame,
-                  IProgressRunner& progress, CsvLoad& addresses)
-        : m_doc(document),
-          m_content(content),
-          m_frame(frame),
-          m_progress(progress),
-          m_addresses(addresses) {}
+                  IProgressRunner& progress)
+        : m_doc(document), m_content(content), m_frame(frame), m_progress(progress) {}
 
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
@@ -69,9 +64,6 @@ private:
     // holds them.
     bool ReplaceEnclosurePages(const std::u16string& path);
     bool ReplaceVariableMails(const std::u16string& path, bool replacing);
-    // The package's address CSV replaced; false, the package's CSV kept,
-    // when the job failed.
-    bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding);
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
@@ -88,7 +80,6 @@ private:
     shell::FrameContent& m_content;
     ICommandFrame& m_frame;
     IProgressRunner& m_progress;
-    CsvLoad& m_addresses;
 };
 
 // The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
