@@ -106,7 +106,7 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     const ScopedWaitCursor wait = WaitCursor();
     m_services.views->AttachSideViews();
-    if (!m_services.frame->IsProfileApplied()) m_services.frame->ApplyAppProfile();
+    Hint(HINT_PROFILE_NEEDED);
     // Nothing changes before the file is known to open.
     if (const int error = CheckPackageFile(path); error != 0) {
         ShowError(error);

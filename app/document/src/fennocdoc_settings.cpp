@@ -33,6 +33,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     m_nEnvelopeTray = settings.envelopeTray;
     m_nEnclosureTray = settings.enclosureTray;
     m_nMediaType = settings.enclosureMedia;
+    m_nPaperFinish = settings.paperFinish;
     if (settings.perforation >= PERFORATION_0 && settings.perforation <= PERFORATION_2) {
         m_nPerforation = settings.perforation;
     }

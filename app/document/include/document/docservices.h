@@ -61,8 +61,6 @@ protected:
 // The main frame's services the document uses.
 class IDocFrame {
 public:
-    virtual bool IsProfileApplied() const = 0;
-    virtual void ApplyAppProfile() = 0;
     virtual APPPROFILEINFO GetAppProfile() const = 0;
     // The package file dialog: true when the user chose a name, which then
     // replaces name.

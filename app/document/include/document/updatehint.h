@@ -39,6 +39,9 @@ enum UPDATEHINT : int {
     HINT_TITLE_CHANGED = 28,
     HINT_PAPER_CHANGED = 29,
     HINT_CONTENT_LOADED = 30,
+    // A package is about to open: the frame takes the application profile
+    // in once.
+    HINT_PROFILE_NEEDED = 31,
 };
 
 // What an opened package holds: the ribbon of its pattern (a

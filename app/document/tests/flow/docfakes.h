@@ -17,8 +17,6 @@ namespace doc_test {
 
 class FakeFrame final : public IDocFrame {
 public:
-    bool IsProfileApplied() const override { return true; }
-    void ApplyAppProfile() override {}
     APPPROFILEINFO GetAppProfile() const override { return profile; }
     bool PromptPackageFileName(std::u16string& name, bool) override {
         proposedNames.push_back(name);

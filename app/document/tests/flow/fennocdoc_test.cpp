@@ -61,9 +61,9 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
     EXPECT_EQ(m_doc->IsModified(), FALSE);
     EXPECT_EQ(m_views.hints,
-              (std::vector<UPDATEHINT>{HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT, HINT_PAPER_CHANGED,
-                                       HINT_CONTENT_LOADED, HINT_DESELECT_ALL, HINT_DOCUMENT_OPENED,
-                                       HINT_TITLE_CHANGED}));
+              (std::vector<UPDATEHINT>{HINT_PROFILE_NEEDED, HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
+                                       HINT_PAPER_CHANGED, HINT_CONTENT_LOADED, HINT_DESELECT_ALL,
+                                       HINT_DOCUMENT_OPENED, HINT_TITLE_CHANGED}));
     EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));
     EXPECT_EQ(m_doc->m_bSetUp, TRUE);
     EXPECT_EQ(m_doc->GetPathName(), path);

@@ -2,12 +2,9 @@
 
 #include <wx/msgdlg.h>
 
-#include <cstdlib>
-
 #include "app/aboutdlg.h"
 #include "app/appstrings.h"
 #include "app/splashwnd.h"
-#include "asyncbridge/invoker.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/errorbox.h"
@@ -185,18 +182,10 @@ void AppSession::Shutdown() {
 void AppSession::AboutTexts(wxString& version, wxString& copyright) const {
     version.clear();
     copyright.clear();
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    if (invoker == nullptr) return;
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    int revision = 0;
-    invoker->ZT7_GetSystemVersion(major, minor, build, revision);
-    version = AboutVersionText(major, minor, build);
-    if (WCHAR* text = invoker->ZT7_GetCopyright(); text != nullptr) {
-        copyright = FromU16(text);
-        std::free(text);
-    }
+    PlatformVersion platform;
+    if (!CFennocDoc::ReadPlatformVersion(platform)) return;
+    version = AboutVersionText(platform.major, platform.minor, platform.build);
+    copyright = FromU16(platform.copyright);
 }
 
 void AppSession::ShowAbout() {

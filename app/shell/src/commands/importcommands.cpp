@@ -1,33 +1,12 @@
 // The envelope and address-list imports.
-#include "asyncbridge/invoker.h"
-#include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
-#include "importrecord.h"
 #include "piececore/errors.h"
 #include "win32/text.h"
 
 namespace commands {
 
-void ReportLastError() {
-    unsigned int category = 0;
-    unsigned int code = 0;
-    GetLastZT7Error(&category, &code);
-    CZT7Invoker::OnSendErrorMessage(static_cast<int>(category), static_cast<int>(code));
-}
-
-int FrameCommands::CountImportPages(const std::u16string& path) {
-    const ImportRecord record(path);
-    if (record.handle() == nullptr) return 0;  // reported already
-    void* data = nullptr;
-    if (!m_progress.Run(&docjobs::ImportPageCountTask, record.handle(), false, true, &data)) {
-        ReportLastError();
-        return 0;
-    }
-    return data != nullptr ? *static_cast<const int*>(data) : 0;
-}
-
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
-    if (CountImportPages(path) <= 0) return false;
+    if (m_doc.CountImportPages(path) <= 0) return false;
     if (m_doc.ReplaceEnvelopes(path) == FALSE) return false;
     m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
     return !m_content.noEnvelope;
@@ -93,7 +72,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     // A failed job leaves the envelope pages as they are.
     if (!m_doc.PrintEnvelopeImage(m_doc.m_nEnvOrientation, folder,
                                   static_cast<PERFORATION>(m_doc.m_nPaperFinish))) {
-        ReportLastError();
+        CFennocDoc::PostLastPlatformError();
         return;
     }
     if (!ReplaceEnvelopePages(file)) return;
@@ -146,7 +125,7 @@ bool FrameCommands::ImportVariableMailOnce() {
 
 // The old mails go only once the new ones are in.
 bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
-    if (CountImportPages(path) <= 0) return false;
+    if (m_doc.CountImportPages(path) <= 0) return false;
     if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
     if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
     m_content.editMode = 0;
@@ -169,7 +148,7 @@ void FrameCommands::OnImportEnclosure() {
 
 bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
     const int limit = m_doc.GetMaxEnclosurePages();
-    const int pages = CountImportPages(path);
+    const int pages = m_doc.CountImportPages(path);
     if (pages <= 0) return false;
     if (pages > limit) {
         m_frame.ShowError(ERR_TOO_MANY_ENCLOSURES);

@@ -130,7 +130,7 @@ public:
           m_commandSide(*this),
           m_flowSide(*this),
           m_lengthSide(*this),
-          m_commands(document, frame.m_content, m_commandSide, frame.m_progress),
+          m_commands(document, frame.m_content, m_commandSide),
           m_flow(m_flowSide, document),
           m_lengths(m_lengthSide) {}
 

@@ -297,6 +297,9 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
                                     document->GetDuplexType());
             }
             return true;
+        case HINT_PROFILE_NEEDED:
+            if (!IsProfileApplied()) ApplyAppProfile();
+            return true;
         case HINT_CONTENT_LOADED: {
             const auto* content = std::get_if<const ContentLoaded*>(&info->GetPayload());
             if (content == nullptr || *content == nullptr) return true;

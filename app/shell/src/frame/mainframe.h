@@ -96,8 +96,10 @@ public:
     DocServices Services();
 
     // IDocFrame.
-    bool IsProfileApplied() const override { return m_content.applied; }
-    void ApplyAppProfile() override;
+    // The application profile taken in from the document (once applied,
+    // the frame keeps its own changes).
+    bool IsProfileApplied() const { return m_content.applied; }
+    void ApplyAppProfile();
     APPPROFILEINFO GetAppProfile() const override { return m_content.profile; }
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
     int GetEditMode() const override { return m_content.editMode; }

@@ -13,9 +13,8 @@ namespace commands {
 
 class FrameCommands {
 public:
-    FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame,
-                  IProgressRunner& progress)
-        : m_doc(document), m_content(content), m_frame(frame), m_progress(progress) {}
+    FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame)
+        : m_doc(document), m_content(content), m_frame(frame) {}
 
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
@@ -49,9 +48,6 @@ public:
     static constexpr char16_t kEnvelopeImageName[] = u"tmpEnvImage.pdf";
 
 private:
-    // The pages of a file to import, counted by the platform; 0 when it has
-    // none or the count failed (reported).
-    int CountImportPages(const std::u16string& path);
     // The envelope pages replaced by those of path, the old ones deleted
     // only once the new ones are in. Whether the document then holds the
     // new pages.
@@ -67,9 +63,6 @@ private:
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
-    // The newly imported form image (region 5) and its page size in
-    // twips; false when the file was refused or the job failed.
-    bool ImportFormImageFile(const std::u16string& path, DBLSIZE& size);
     void AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice);
     void ClearFormImageArea(REGIONTYPE region);
     void ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste);
@@ -79,7 +72,6 @@ private:
     CFennocDoc& m_doc;
     shell::FrameContent& m_content;
     ICommandFrame& m_frame;
-    IProgressRunner& m_progress;
 };
 
 // The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
@@ -102,8 +94,6 @@ POINT_2D WholeSheetOffset(PAPERSIZETYPE paper, int paperFinish);
 // of a set-up, modified document; false when the user cancelled or the save
 // failed.
 bool SaveModified(CFennocDoc& document);
-// The platform's last error passed to the frame's error message.
-void ReportLastError();
 // Whether the extension of path (after the last dot of its file name)
 // equals extension, in any case.
 bool HasExtension(const std::u16string& path, std::u16string_view extension);

@@ -79,7 +79,7 @@ protected:
         std::error_code ec;
         fs::remove(Output(), ec);
         m_commandFrame.printSettings = commands_test::PrintSettingsOf(*m_doc, std::move(user));
-        return commands::FrameCommands(*m_doc, m_content, m_commandFrame, m_progress).OnFilePrint();
+        return commands::FrameCommands(*m_doc, m_content, m_commandFrame).OnFilePrint();
     }
 
     testsupport::TempDir m_dir;
