@@ -67,6 +67,10 @@ void CFennocDoc::PostLastPlatformError() {
     CZT7Invoker::OnSendLastError();
 }
 
+void CFennocDoc::ShowError(int code) {
+    m_services.messages->ShowErrorMessage(0, code);
+}
+
 void CFennocDoc::DeleteObjects() {
     m_marks.clear();
     m_regionObjects.clear();
@@ -74,7 +78,8 @@ void CFennocDoc::DeleteObjects() {
 
 void CFennocDoc::SetTitles(const std::u16string& title) {
     m_strTitle = title;
-    m_services.frame->SetWindowText(title + u" - " + fennoc::LoadAppString(IDS_APP_TITLE));
+    m_strWindowText = title + u" - " + fennoc::LoadAppString(IDS_APP_TITLE);
+    Hint(HINT_TITLE_CHANGED);
 }
 
 std::u16string CFennocDoc::GetFileTitle(const std::u16string& path) {
@@ -88,18 +93,18 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
     if (linuxPath.empty() || ::stat(linuxPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return ERR_FILE_NOT_FOUND;
     }
-    if (path == m_services.frame->GetRememberedPackagePath()) return 0;
+    if (path == m_strRememberedPath) return 0;
     // Remembered only once it passed, so that a package held elsewhere is
     // tested again on the next attempt.
     if (win32::GetReadShare(path) != win32::ReadShare::Readable) return ERR_FILE_IN_USE;
-    m_services.frame->SetRememberedPackagePath(path);
+    m_strRememberedPath = path;
     return 0;
 }
 
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     const ScopedWaitCursor wait = WaitCursor();
     m_services.views->AttachSideViews();
-    if (!m_services.frame->IsProfileApplied()) m_services.frame->ApplyAppProfile();
+    Hint(HINT_PROFILE_NEEDED);
     // Nothing changes before the file is known to open.
     if (const int error = CheckPackageFile(path); error != 0) {
         m_services.messages->ShowErrorMessage(0, error);
@@ -124,9 +129,8 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         return FALSE;
     }
     Hint(HINT_BEGIN_LAYOUT);
-    m_services.frame->OnDocumentLoaded();
     if (const int error = LoadFromPackage(job); error != 0) {
-        if (error > 0) m_services.messages->ShowErrorMessage(0, error);
+        if (error > 0) ShowError(error);
         ResetDocument();
         return FALSE;
     }
@@ -148,7 +152,7 @@ void CFennocDoc::ForgetPackageContent() {
     m_bHeadExtra = FALSE;
     m_bTailExtra = FALSE;
     m_bHasPages = FALSE;
-    m_services.frame->GetAddressList().Clear();
+    m_addresses.Clear();
 }
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
@@ -162,7 +166,8 @@ int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
     m_nEnvOrientation = invoker.ZT7_GetEnvOrientation();
     if (fennoc::IsJapaneseUI() && m_envelopePaper.code != kEnvelopePaper)
         return ERR_UNSUPPORTED_FILE;
-    m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper, duplex);
+    m_nDuplexType = duplex;
+    Hint(HINT_PAPER_CHANGED);
 
     m_nEnclosureTray = invoker.ZT7_GetMailInputTray(MAILPAGETYPE_ENCLOSURE);
     m_nEnvelopeTray = invoker.ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
@@ -228,13 +233,11 @@ int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL address
         if (built == -2) return ERR_TOO_MANY_ENCLOSURES;
         if (built != 1) return 0;
         m_nMailCount = static_cast<int>(GetGroupCount());
-        m_services.frame->ShowRibbonForPattern(m_nDocPattern, m_bHasPages == TRUE, hasEnclosures,
-                                               hasEnvelopes, addressesLoaded == TRUE);
-        m_services.frame->ShowMailNavigation();
-    } else {
-        m_services.frame->ShowRibbonForPattern(m_nDocPattern, m_bHasPages == TRUE, hasEnclosures,
-                                               hasEnvelopes, addressesLoaded == TRUE);
     }
+    const ContentLoaded content{m_nDocPattern, m_bHasPages == TRUE,     hasEnclosures,
+                                hasEnvelopes,  addressesLoaded == TRUE, envelope && enclosure};
+    const CUpdateInfo info(&content);
+    Hint(HINT_CONTENT_LOADED, &info);
     if (addressesLoaded == TRUE) Hint(HINT_ADDRESSES_LOADED);
     return 0;
 }
@@ -248,9 +251,9 @@ void CFennocDoc::ResetDocument() {
     DeleteObjects();
     m_dSpineWidth = 0;
     m_layoutBlock = {};
-    m_services.frame->SetDocumentLoaded(false);
     m_strTitle = fennoc::LoadAppString(IDS_APP_TITLE);
-    m_services.frame->SetWindowText(m_strTitle);
+    m_strWindowText = m_strTitle;
+    Hint(HINT_TITLE_CHANGED);
     Hint(HINT_DOCUMENT_CLOSED);
 }
 

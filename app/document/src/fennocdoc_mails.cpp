@@ -44,7 +44,7 @@ std::optional<std::u16string> CFennocDoc::ReadAreaText(unsigned int pdfPage, uns
 
 int CFennocDoc::LoadAddressesFromArea(RECT area) {
     const ScopedWaitCursor wait = WaitCursor();
-    CsvLoad& list = m_services.frame->GetAddressList();
+    CsvLoad& list = m_addresses;
     list.Clear();
     list.SetHeaderCell(1, win32::Format(fennoc::LoadAppString(IDS_AREA_ADDRESS_COLUMN).c_str(), 1));
     for (int mail = 0; mail < static_cast<int>(GetGroupCount()); ++mail) {
@@ -62,12 +62,12 @@ int CFennocDoc::LoadAddressesFromArea(RECT area) {
 }
 
 void CFennocDoc::ClearAddressList() {
-    m_services.frame->GetAddressList().Clear();
+    m_addresses.Clear();
 }
 
 std::u16string CFennocDoc::GetAddressCellText(int column, int row) const {
-    if (m_services.frame == nullptr || column < 0 || row < 0) return {};
-    const CsvLoad& list = m_services.frame->GetAddressList();
+    if (column < 0 || row < 0) return {};
+    const CsvLoad& list = m_addresses;
     if (static_cast<std::size_t>(row) >= list.GetRowCount()) return {};
     return std::u16string(list.GetCell(static_cast<std::size_t>(row), column + 1));
 }

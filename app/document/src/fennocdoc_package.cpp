@@ -71,7 +71,7 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     }
     STRING_CODE code = STRING_CODE_ANSI;
     Invoker().ZT7_GetCsvEncode(code);
-    CsvLoad& list = m_services.frame->GetAddressList();
+    CsvLoad& list = m_addresses;
     const CSVERROR result = [&] {
         const ScopedWaitCursor wait = WaitCursor();
         return list.Load(path.c_str(), code);
@@ -85,6 +85,32 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     rows = static_cast<int>(list.GetRowCount());
     m_nCurrentAddress = 0;
     m_services.views->FillAddressFieldCombo();
+}
+
+BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encoding) {
+    const ScopedWaitCursor wait = WaitCursor();
+    // The file is read on the side and the package takes it in place of its
+    // CSV before the list changes.
+    CsvLoad read;
+    if (const CSVERROR result = read.Load(path.c_str(), encoding); result != CSVERROR_NONE) {
+        ShowError(CsvErrorMessage(result));
+        return FALSE;
+    }
+    std::u16string name = path;
+    docjobs::AddressCsvParam param{Invoker().ZT7_CreateImportDoc(name.data()), encoding};
+    // A file the platform cannot take was reported already: no job runs.
+    if (param.document == nullptr) return FALSE;
+    const bool imported =
+        m_services.progress->Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr);
+    if (!imported) PostLastPlatformError();
+    Invoker().ZT7_DeteleImportDoc(param.document);
+    if (!imported) return FALSE;
+    SetModifiedFlag();
+    m_addresses.Swap(read);
+    m_nCurrentAddress = 0;
+    m_services.views->FillAddressFieldCombo();
+    Hint(HINT_ADDRESSES_LOADED);
+    return TRUE;
 }
 
 APPPROFILEINFO CFennocDoc::GetAppProfile() {

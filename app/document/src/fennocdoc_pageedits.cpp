@@ -61,6 +61,15 @@ int CFennocDoc::BuildMailsByCount(unsigned int count) {
     return 1;
 }
 
+int CFennocDoc::RebuildMails() {
+    if (GetPageList(PAGELIST_ENCLOSURE).empty()) return 0;
+    if (const std::size_t rows = m_addresses.GetRowCount(); rows > 0) {
+        return BuildMailsByCount(static_cast<unsigned int>(rows));
+    }
+    if (GetPageList(PAGELIST_ENVELOPE).empty()) return 0;
+    return BuildMailsFromEnvelopes(TRUE);
+}
+
 void CFennocDoc::ResetMails() {
     m_nMailCount = 0;
     m_nCurrentMail = 1;

@@ -63,7 +63,7 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
             PostLastPlatformError();
         }
     }
-    if (m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_services.frame->GetAddressList().Clear();
+    if (m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_addresses.Clear();
     ClearPrintMailList();
     CZT7Invoker::ZT7_DeletePrintingData();
     return result;
@@ -108,7 +108,7 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
         records.push_back(std::move(record));
     }
     attribute.markTexts.clear();
-    const CsvLoad& addresses = m_services.frame->GetAddressList();
+    const CsvLoad& addresses = m_addresses;
     for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
         std::map<int, const WCHAR*>& texts = attribute.markTexts.emplace_back();
         for (int column = 1; column <= addresses.GetRowCells(); ++column) {

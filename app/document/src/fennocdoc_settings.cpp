@@ -27,11 +27,13 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     m_bDuplex = settings.enclosureDuplex != 0 ? TRUE : FALSE;
     m_enclosurePaper = settings.enclosurePaper;
     m_envelopePaper = settings.envelopePaper;
+    m_nDuplexType = settings.enclosureDuplex;
     m_nEnvOrientation = settings.orientation;
     // Taken at once, as an open of the saved package would read them.
     m_nEnvelopeTray = settings.envelopeTray;
     m_nEnclosureTray = settings.enclosureTray;
     m_nMediaType = settings.enclosureMedia;
+    m_nPaperFinish = settings.paperFinish;
     if (settings.perforation >= PERFORATION_0 && settings.perforation <= PERFORATION_2) {
         m_nPerforation = settings.perforation;
     }
@@ -39,8 +41,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     Hint(HINT_DESELECT_ALL);
     DeleteObjects();
     m_bMailsSplit = FALSE;
-    m_services.frame->UpdateStatusBarInfo(m_envelopePaper, m_enclosurePaper,
-                                          settings.enclosureDuplex);
+    Hint(HINT_PAPER_CHANGED);
     SetModifiedFlag();
     m_nCurrentMail = 1;
     SetTitles(fennoc::LoadAppString(IDS_NEW_DOCUMENT_TITLE));

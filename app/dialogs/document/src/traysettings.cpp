@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "asyncbridge/invoker.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "document/resourceids.h"
@@ -42,11 +41,11 @@ bool DocumentTraySource::ReadComposition(const std::u16string& printer, PrinterC
 }
 
 int DocumentTraySource::EnvelopeTray() {
-    return CZT7Invoker::GetInstanse()->ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
+    return m_pDocument != nullptr ? m_pDocument->GetEnvelopeInputTray() : 0;
 }
 
 int DocumentTraySource::EnclosurePageTray(int page) {
-    return CZT7Invoker::GetInstanse()->ZT7_GetTrayValueEnclosurePage(page);
+    return m_pDocument != nullptr ? m_pDocument->GetEnclosurePageTray(page) : 0;
 }
 
 bool DocumentTraySource::EnclosuresTwoSided() const {

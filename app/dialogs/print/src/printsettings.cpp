@@ -91,11 +91,11 @@ bool DocumentPrintSet::GetPrintModeComposition(const std::u16string& printer, in
 }
 
 int DocumentPrintSet::GetAddressRowCount() const {
-    return static_cast<int>(m_addresses.GetRowCount());
+    return static_cast<int>(m_document.GetAddressList().GetRowCount());
 }
 
 void DocumentPrintSet::ClearAddressList() {
-    m_addresses.Clear();
+    m_document.ClearAddressList();
 }
 
 int AppendMailRange(std::u16string_view text, int mailCount, std::vector<int>& mails) {

@@ -13,7 +13,6 @@
 #include "win32/base.h"
 
 class CDrawObj;
-class CsvLoad;
 
 // A task of the progress dialog: starts one queued invoker job that reports
 // to the context's window.
@@ -65,24 +64,7 @@ protected:
 // The main frame's services the document uses.
 class IDocFrame {
 public:
-    virtual bool IsProfileApplied() const = 0;
-    virtual void ApplyAppProfile() = 0;
     virtual APPPROFILEINFO GetAppProfile() const = 0;
-    // The package path the frame's open command has already tested for
-    // being in use.
-    virtual std::u16string GetRememberedPackagePath() const = 0;
-    virtual void SetRememberedPackagePath(const std::u16string& path) = 0;
-    // After a successful open: the frame's initial update (unless its own
-    // open command runs) and its document-loaded flag.
-    virtual void OnDocumentLoaded() = 0;
-    virtual void SetDocumentLoaded(bool loaded) = 0;
-    virtual void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure,
-                                     DUPLEXTYPE duplex) = 0;
-    // The ribbon of a document pattern with the flags of what it holds.
-    virtual void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
-                                      bool hasEnvelopes, bool addressesLoaded) = 0;
-    virtual void ShowMailNavigation() = 0;
-    virtual void SetWindowText(const std::u16string& text) = 0;
     // The package file dialog: true when the user chose a name, which then
     // replaces name.
     virtual bool PromptPackageFileName(std::u16string& name, bool replace) = 0;
@@ -102,8 +84,6 @@ public:
         int fourthFeeder = 0;  // 1: tray 4 prints as tray code 5
     };
     virtual PrinterState GetPrinterState() const = 0;
-    // The one address list.
-    virtual CsvLoad& GetAddressList() = 0;
 
 protected:
     ~IDocFrame() = default;

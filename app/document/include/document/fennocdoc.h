@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "asyncbridge/invoker.h"
+#include "document/csvload.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
@@ -77,6 +78,26 @@ enum KEYWORDPOSITION : int {
     KEYWORDPOSITION_LAST_PAGE = 2,
 };
 
+// Where an imported form image goes: its area, the part of the page cut
+// out, the offset of pasting type 2 on the whole sheet and the rectangle it
+// is pasted into (display pixels).
+struct FormImagePlacement {
+    REGIONTYPE region;
+    DBLRECT cut;
+    POINT_2D offset;
+    PASTINGTYPE pasting;
+    DBLRECT paste;
+};
+
+// The platform's version and copyright, as the about box shows them.
+struct PlatformVersion {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    int revision = 0;
+    std::u16string copyright;
+};
+
 // The settings the new-document flow chose for a new package.
 struct NEWDOCSETTINGS {
     INPUTTRAY envelopeTray;
@@ -88,6 +109,7 @@ struct NEWDOCSETTINGS {
     MEDIATYPE enclosureMedia;
     DUPLEXTYPE enclosureDuplex;
     DOCPATTERNTYPE docPattern;
+    int paperFinish = 0;  // the finish button the user clicked
 };
 
 namespace docjobs {
@@ -118,13 +140,23 @@ public:
     // Saves to the document's file, asking for a name only when it has none.
     BOOL DoFileSave();
     void ResetDocument();
-    // The package's address CSV into the frame's address list.
+    // The package's address CSV into the address list.
     void LoadAddressesFromPackage(BOOL& loaded, int& rows);
-    // The frame's address list made of the text of an area of each mail's
-    // last page (line breaks removed, trimmed), one row per mail; 1.
+    // The address list made of the text of an area of each mail's last page
+    // (line breaks removed, trimmed), one row per mail; 1.
     int LoadAddressesFromArea(RECT area);
-    // The frame's address list emptied.
+    // An address CSV file read in the encoding given and taken into the
+    // package in place of its CSV, then into the address list; a file that
+    // cannot be read (its error shown) or a failed job (the platform's error
+    // posted) leaves the list, the package and the views as they were.
+    // TRUE when the list was replaced.
+    BOOL ImportAddressList(const std::u16string& path, STRING_CODE encoding);
+    // The address list emptied.
     void ClearAddressList();
+    // The one address list of the document.
+    const CsvLoad& GetAddressList() const noexcept { return m_addresses; }
+    // Tests fill the list in place.
+    CsvLoad& AddressListForTests() noexcept { return m_addresses; }
     // The text an address mark of that column prints for a row: the row's
     // cell of CSV column column + 1; empty for no such row or cell.
     std::u16string GetAddressCellText(int column, int row) const;
@@ -176,6 +208,38 @@ public:
     bool DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
                              REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param,
                              const void* owner = nullptr);
+    // An enclosure page (its position in the mail) and the first page of
+    // the form image not yet given to an area, drawn likewise; callback
+    // takes the drawn page, and the discarded job.
+    void DrawEnclosureAsync(HDC dc, double zoom, int page, ENCLOSURECALLBACK callback,
+                            ENCLOSURECALL_PARAM param, int mail, int rotation,
+                            const void* owner) const;
+    void DrawFormImageAsync(HDC dc, double zoom, FORMIMAGECALLBACK callback,
+                            FORMIMAGECALL_PARAM param, const void* owner) const;
+    // The jobs of owner discarded, their discard callbacks run here before
+    // the call returns; nothing once the invoker is gone.
+    static void DiscardDrawJobs(const void* owner);
+    // The form image of an area (front, back, whole sheet); 0 for none.
+    UINT GetFormImageId(REGIONTYPE region) const;
+    // An import task run under the progress dialog over an import record
+    // of path, which param's document member names; a failure's error pair
+    // posted. resultData gets the end message's data. False when the file
+    // was refused (reported already) or the job failed.
+    template <typename Param>
+    bool RunImportTask(const std::u16string& path, PROGRESSTASK task, Param param,
+                       void** resultData) {
+        return RunImportRecord(path, task, &param, param.document, resultData);
+    }
+    // The pages of a mail, as the package counts them.
+    int GetMailPageCount(int mail) const;
+    // The text of an area of a page (an enclosure page of the first mail,
+    // or pdfPage's page page) as the platform reads it; the length read,
+    // text malloc'ed for the caller.
+    long ReadPageText(unsigned int pdfPage, unsigned int page, RECT area, WCHAR** text) const;
+    // The package's variable pattern.
+    VARIABLEPATTERNTYPE GetVariablePattern() const;
+    // The tray of an enclosure page (of its sheet's first page).
+    void SetEnclosurePageTray(int page, INPUTTRAY tray);
     int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
 
     // A region frame made by the editing view joins the region list.
@@ -227,6 +291,11 @@ public:
     // as many as the first mail has), or count mails of every enclosure page.
     int BuildMailsFromEnvelopes(BOOL useEnclosures);
     int BuildMailsByCount(unsigned int count);
+    // The mails built again after the enclosure or envelope pages changed:
+    // one per address row when an address list is loaded, else one per
+    // envelope page with every enclosure page; 0, the mails unchanged, while
+    // there are no enclosure pages (or neither addresses nor envelopes).
+    int RebuildMails();
     // A kind of page emptied in the package and the page lists; FALSE, the
     // document unchanged, when the package refuses.
     BOOL DeleteAllMails();
@@ -286,11 +355,89 @@ public:
     // Enclosure sheets per mail.
     int GetEnclosureSheetCount();
 
+    // What the frame's commands and dialogs change, each into the package
+    // and the document, ending with its hint.
+    // The spine width (96-DPI pixels): HINT_SPINE_WIDTH_CHANGED.
+    void SetSpineWidth(double width);
+    // The margin: HINT_MARGIN_CHANGED.
+    void SetMargin(const MARGIN& margin);
+    // The envelope tray, the trays of the first enclosure sheets (the first
+    // page of each takes its sheet's tray) and the enclosure media; the
+    // package's envelope tray and media once set up (HINT_TRAYS_CHANGED),
+    // then HINT_PAGE_TRAY_CHANGED.
+    void ApplyTraySettings(INPUTTRAY envelopeTray, const std::vector<INPUTTRAY>& sheetTrays,
+                           MEDIATYPE media);
+    // The trays the package keeps.
+    INPUTTRAY GetEnvelopeInputTray() const;
+    INPUTTRAY GetEnclosureInputTray() const;
+    int GetEnclosurePageTray(int page) const;
+    // The pages of every mail together.
+    int GetAllPageCount() const;
+    // The package prints the enclosure pages on both sides.
+    bool PrintsEnclosuresTwoSided() const;
+    // What the views and the frame choose: the keyword of a split and where
+    // it stands, the area marked last, the address column and row shown,
+    // the mail shown (HINT_MAILS_CHANGED), whether the frame navigates split
+    // mails, and the package open when the new-document flow started over.
+    void SetKeyword(const std::u16string& keyword) { m_strKeyword = keyword; }
+    void SetKeywordPosition(KEYWORDPOSITION position) { m_nKeywordPosition = position; }
+    void SetSpecifyArea(RECT area) { m_rcSpecifyArea = area; }
+    void SetCurrentAddress(int column) { m_nCurrentAddress = column; }
+    void SetCurrentAddressRow(int row) { m_nCurrentAddressRow = row; }
+    void ShowMail(int number);
+    void SetMailsSplit(bool split) { m_bMailsSplit = split ? TRUE : FALSE; }
+    void SetStartOverPackage(const std::u16string& path) { m_strPackagePath = path; }
+    // The printers the platform prints to; count 0 when it lists none.
+    struct TargetPrinters {
+        std::unique_ptr<PRINTER_INFO_MINIMUM, decltype(&std::free)> list{nullptr, &std::free};
+        DWORD count = 0;
+    };
+    TargetPrinters EnumTargetPrinters() const;
+    // The pages of a file to import, counted by the platform under the
+    // progress dialog; 0 when it has none or the count failed (posted).
+    int CountImportPages(const std::u16string& path);
+    // A PDF page imported as the form image not yet given to an area; size
+    // receives the page's size in twips. FALSE when the file was refused or
+    // the job failed (posted).
+    BOOL ImportFormImage(const std::u16string& path, DBLSIZE& size);
+    // The id of the form image not yet given to an area; 0 for none.
+    UINT GetUnassignedFormImageId();
+    bool HasFormImages();
+    // The form image of an area out of the package.
+    void DropFormImage(REGIONTYPE region);
+    // An area's form image and region frames taken away; false when the
+    // area has no image.
+    bool ClearFormImageArea(REGIONTYPE region);
+    // The newest form image given to its area.
+    void PlaceFormImage(const FormImagePlacement& placement);
+    // The package's address CSV deleted.
+    void DeleteAddressCsv();
+    // An empty package in place of none, for a document not set up.
+    void CreateEmptyPackage();
+    // The enclosure page trays beyond the pages dropped.
+    void DropTraysBeyondLimit();
+    // The platform's version and copyright; false without an invoker.
+    static bool ReadPlatformVersion(PlatformVersion& version);
+    // The window the platform's error messages are posted to (null: none).
+    static void SetErrorWindow(HWND window);
+    static HWND GetErrorWindow();
+    // The platform's last error pair posted to the frame, which shows it
+    // when the message arrives.
+    static void PostLastPlatformError();
+
     void SetModifiedFlag(BOOL modified = TRUE) noexcept override { m_bModified = modified; }
     BOOL IsModified() const noexcept { return m_bModified; }
     const std::u16string& GetPathName() const noexcept { return m_strPathName; }
     const std::u16string& GetTitle() const noexcept { return m_strTitle; }
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
+    // The main window's title (HINT_TITLE_CHANGED).
+    const std::u16string& GetWindowText() const noexcept { return m_strWindowText; }
+    // The enclosures' duplex the status bar shows (HINT_PAPER_CHANGED).
+    DUPLEXTYPE GetDuplexType() const noexcept { return m_nDuplexType; }
+    // The package path whose in-use test passed last: an open of it is not
+    // tested again.
+    const std::u16string& GetRememberedPackagePath() const noexcept { return m_strRememberedPath; }
+    void RememberPackagePath(const std::u16string& path) { m_strRememberedPath = path; }
 
     BOOL m_bSetUp = FALSE;
     // The mails are split and the frame navigates them.
@@ -338,9 +485,8 @@ private:
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
     // HINT_MAILS_CHANGED with the margin block.
     void MailsChanged();
-    // The platform's last error pair posted to the frame, which shows it
-    // when the message arrives.
-    static void PostLastPlatformError();
+    // The error box of code, through the message boxes.
+    void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
     // Rebuilds the document from the package just opened, with the mail
@@ -365,6 +511,9 @@ private:
     // a successful import.
     BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
                 void (CFennocDoc::*reload)());
+    // RunImportTask: record is set to the new import record.
+    bool RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param, void*& record,
+                         void** resultData);
     void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
     void ReloadMailPages() { LoadMailPages(*this); }
     // Runs import, which adds pages to the package. Its success drops the
@@ -391,6 +540,7 @@ private:
     int PrintTrayCode(int tray) const;
 
     DocServices m_services;
+    CsvLoad m_addresses;
     MarkList m_marks;
     MarkList m_regionObjects;
     APPPROFILEINFO m_appProfile;
@@ -399,6 +549,9 @@ private:
     BOOL m_bHasPages = FALSE;
     std::u16string m_strPathName;
     std::u16string m_strTitle;
+    std::u16string m_strWindowText;
+    std::u16string m_strRememberedPath;
+    DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
     PrinterEnumerator m_printers;
     std::u16string m_strCompositionPrinter;
     std::unique_ptr<void, decltype(&std::free)> m_pComposition{nullptr, &std::free};

@@ -33,13 +33,36 @@ enum UPDATEHINT : int {
     HINT_SELECTION_CHANGED = 23,
     HINT_ADDRESSES_LOADED = 26,
     HINT_REGION_MOVED = 27,
+    // What the frame shows of the document: its title (28), the papers and
+    // duplex of the status bar (29), the ribbon of an opened package (30,
+    // with its ContentLoaded).
+    HINT_TITLE_CHANGED = 28,
+    HINT_PAPER_CHANGED = 29,
+    HINT_CONTENT_LOADED = 30,
+    // A package is about to open: the frame takes the application profile
+    // in once.
+    HINT_PROFILE_NEEDED = 31,
+};
+
+// What an opened package holds: the ribbon of its pattern (a
+// DOCPATTERNTYPE) shows what it holds, and the mail navigation when its
+// mails are split.
+struct ContentLoaded {
+    int pattern = 0;
+    bool hasPages = false;
+    bool hasEnclosures = false;
+    bool hasEnvelopes = false;
+    bool addressesLoaded = false;
+    bool mailsSplit = false;
 };
 
 // The payload of a hint: a drawing object (15), a pointer into the document
-// (17, read by nobody), an int (7, 8), a bool (13), or nothing.
+// (17, read by nobody), an int (7, 8), a bool (13), what a package holds
+// (30), or nothing.
 class CUpdateInfo {
 public:
-    using Payload = std::variant<std::monostate, CDrawObj*, const void*, int*, bool*>;
+    using Payload =
+        std::variant<std::monostate, CDrawObj*, const void*, int*, bool*, const ContentLoaded*>;
 
     CUpdateInfo() = default;
     explicit CUpdateInfo(Payload payload) : m_payload(payload) {}

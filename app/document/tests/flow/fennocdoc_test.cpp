@@ -63,14 +63,19 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     m_doc->SetModifiedFlag();
     ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
     EXPECT_EQ(m_doc->IsModified(), FALSE);
-    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
-                                                      HINT_DESELECT_ALL, HINT_DOCUMENT_OPENED}));
+    EXPECT_EQ(m_views.hints,
+              (std::vector<UPDATEHINT>{HINT_PROFILE_NEEDED, HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
+                                       HINT_PAPER_CHANGED, HINT_CONTENT_LOADED, HINT_DESELECT_ALL,
+                                       HINT_DOCUMENT_OPENED, HINT_TITLE_CHANGED}));
     EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));
     EXPECT_EQ(m_doc->m_bSetUp, TRUE);
     EXPECT_EQ(m_doc->GetPathName(), path);
     EXPECT_EQ(m_doc->GetTitle(), u"a.vqd");
-    EXPECT_EQ(m_frame.remembered, path);
-    EXPECT_EQ(m_frame.ribbons, std::vector<DOCPATTERNTYPE>{DOCPATTERNTYPE_ENVELOPE_PAGES});
+    EXPECT_EQ(m_doc->GetRememberedPackagePath(), path);
+    ASSERT_EQ(m_views.contents.size(), 1u);
+    EXPECT_EQ(m_views.contents[0].pattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_FALSE(m_views.contents[0].mailsSplit);
+    EXPECT_EQ(m_doc->GetWindowText().rfind(u"a.vqd - ", 0), 0u);
     EXPECT_TRUE(m_messages.errors.empty());
 }
 
@@ -81,14 +86,14 @@ TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
     m_doc->m_nMailCount = 3;
     m_doc->m_nCurrentMail = 2;
     m_doc->GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
-    m_frame.addresses.SetHeaderCell(1, u"Name");
-    m_frame.addresses.AppendRow();
+    m_doc->AddressListForTests().SetHeaderCell(1, u"Name");
+    m_doc->AddressListForTests().AppendRow();
     ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
     EXPECT_EQ(m_doc->GetGroupCount(), 0u);
     EXPECT_EQ(m_doc->m_nMailCount, 0);
     EXPECT_EQ(m_doc->m_nCurrentMail, 1);
     EXPECT_TRUE(m_doc->GetPageList(PAGELIST_FORMIMAGE).empty());
-    EXPECT_EQ(m_frame.addresses.GetRowCount(), 0u);
+    EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), 0u);
 }
 
 // The views learn of the close with the package gone: the document is no
@@ -169,7 +174,7 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         EXPECT_TRUE(m_doc->GetPathName().empty());
         ASSERT_FALSE(m_views.hints.empty());
         EXPECT_EQ(m_views.hints.back(), HINT_DOCUMENT_CLOSED);
-        m_frame.remembered.clear();
+        m_doc->RememberPackagePath(u"");
     }
 }
 

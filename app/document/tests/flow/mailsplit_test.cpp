@@ -283,10 +283,10 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
         m_doc->ClearGroups();
         for (const std::size_t size : {3u, 4u, 2u}) m_doc->AddGroup().resize(size);
         m_doc->m_nDocPattern = row.pattern;
-        m_frame.addresses.SetHeaderCell(2, u"left over");
+        m_doc->AddressListForTests().SetHeaderCell(2, u"left over");
         EXPECT_EQ(m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4}), 1);
         EXPECT_EQ(read, row.read);
-        const CsvLoad& list = m_frame.addresses;
+        const CsvLoad& list = m_doc->AddressListForTests();
         EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
         ASSERT_EQ(list.GetRowCount(), 3u);
         const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
@@ -294,8 +294,8 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
     }
     m_doc->ClearAddressList();
-    EXPECT_TRUE(m_frame.addresses.GetRowCount() == 0);
-    EXPECT_TRUE(m_frame.addresses.GetHeader().empty());
+    EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
 }
 
 }  // namespace

@@ -35,6 +35,52 @@ TEST_F(DocumentTest, AddingAPartGivesThePatternOfTheTable) {
     }
 }
 
+// After the enclosures or envelopes changed, the mails are built again one
+// way whoever asks: one per address row when a list is loaded, else one per
+// envelope page, each with every enclosure page.
+TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
+    const struct {
+        const char* name;
+        int enclosures;
+        int envelopes;
+        int rows;
+        int result;
+        std::size_t mails;
+        std::size_t entriesPerMail;
+    } cases[] = {
+        {"no enclosures", 0, 2, 3, 0, 1, 1},
+        {"address rows", 2, 1, 3, 1, 3, 3},
+        {"address rows, no envelope", 2, 0, 3, 1, 3, 2},
+        {"envelopes", 2, 2, 0, 1, 2, 3},
+        {"neither rows nor envelopes", 2, 0, 0, 0, 1, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_doc->ClearGroups();
+        m_doc->AddGroup().push_back(PAGEINFO{99, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+        PageList& enclosures = m_doc->GetPageList(PAGELIST_ENCLOSURE);
+        enclosures.clear();
+        for (int p = 0; p < row.enclosures; ++p) {
+            enclosures.push_back(
+                PAGEINFO{static_cast<UINT>(1 + p), 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+        }
+        PageList& envelopes = m_doc->GetPageList(PAGELIST_ENVELOPE);
+        envelopes.clear();
+        for (int e = 0; e < row.envelopes; ++e) {
+            envelopes.push_back(
+                PAGEINFO{static_cast<UINT>(10 + e), 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
+        }
+        CsvLoad& addresses = m_doc->AddressListForTests();
+        addresses.Clear();
+        for (int r = 0; r < row.rows; ++r) addresses.AppendRow();
+        EXPECT_EQ(m_doc->RebuildMails(), row.result);
+        ASSERT_EQ(m_doc->GetGroupCount(), row.mails);
+        for (std::size_t g = 0; g < row.mails; ++g) {
+            EXPECT_EQ(m_doc->GetGroup(static_cast<int>(g)).size(), row.entriesPerMail);
+        }
+    }
+}
+
 TEST_F(DocumentTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
     m_doc->GetPageList(PAGELIST_ENCLOSURE)
         .assign({PAGEINFO{1, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},

@@ -32,8 +32,9 @@ TEST_F(DocumentTest, NewDocumentSettingsGoToThePackageInOrder) {
               (std::vector<std::string>{"SetMailInputTray", "SetEnvOrientation", "SetPerforation",
                                         "SetPageSize", "SetPageSize", "SetMailInputTray",
                                         "SetMediaType", "SetDuplex", "SetDocPattern"}));
-    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_BEGIN_LAYOUT, HINT_DESELECT_ALL,
-                                                      HINT_DOCUMENT_CREATED}));
+    EXPECT_EQ(m_views.hints,
+              (std::vector<UPDATEHINT>{HINT_BEGIN_LAYOUT, HINT_DESELECT_ALL, HINT_PAPER_CHANGED,
+                                       HINT_TITLE_CHANGED, HINT_DOCUMENT_CREATED}));
     EXPECT_EQ(m_doc->m_bSetUp, TRUE);
     EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
     EXPECT_EQ(m_doc->m_bDuplex, TRUE);

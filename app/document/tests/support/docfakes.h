@@ -17,19 +17,7 @@ namespace doc_test {
 
 class FakeFrame final : public IDocFrame {
 public:
-    bool IsProfileApplied() const override { return true; }
-    void ApplyAppProfile() override {}
     APPPROFILEINFO GetAppProfile() const override { return profile; }
-    std::u16string GetRememberedPackagePath() const override { return remembered; }
-    void SetRememberedPackagePath(const std::u16string& path) override { remembered = path; }
-    void OnDocumentLoaded() override { loaded = true; }
-    void SetDocumentLoaded(bool value) override { loaded = value; }
-    void UpdateStatusBarInfo(PAPERSIZE, PAPERSIZE, DUPLEXTYPE) override {}
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool, bool, bool, bool) override {
-        ribbons.push_back(pattern);
-    }
-    void ShowMailNavigation() override { ++mailNavigations; }
-    void SetWindowText(const std::u16string& text) override { windowText = text; }
     bool PromptPackageFileName(std::u16string& name, bool) override {
         proposedNames.push_back(name);
         if (promptAnswer.empty()) return false;
@@ -44,19 +32,12 @@ public:
         if (panel == REGIONTYPE_FRONT) return frontOnSheet;
         return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
     }
-    CsvLoad& GetAddressList() override { return addresses; }
     PrinterState GetPrinterState() const override { return printerState; }
 
     APPPROFILEINFO profile;
-    std::u16string remembered;
-    bool loaded = false;
-    std::vector<DOCPATTERNTYPE> ribbons;
-    int mailNavigations = 0;
-    std::u16string windowText;
     std::u16string promptAnswer;  // empty: the dialog is cancelled
     std::vector<std::u16string> proposedNames;
     int editMode = 2;
-    CsvLoad addresses;
     PrinterState printerState;
     DBLRECT area{};  // every envelope area
     DBLRECT frontOnSheet{};
@@ -67,8 +48,12 @@ public:
 
 class FakeViews final : public IDocViews {
 public:
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo*) override {
+    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override {
         hints.push_back(hint);
+        if (hint == HINT_CONTENT_LOADED) {
+            const auto* loaded = std::get_if<const ContentLoaded*>(&info->GetPayload());
+            if (loaded != nullptr && *loaded != nullptr) contents.push_back(**loaded);
+        }
         if (onHint) onHint(hint);
     }
     void AttachSideViews() override {}
@@ -77,7 +62,7 @@ public:
     void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
         regions.emplace_back(region, rect);
     }
-    void FillAddressFieldCombo() override {}
+    void FillAddressFieldCombo() override { ++addressComboFills; }
     ENVELOPCALLBACK EnvelopeCallback() const override { return envelopeCallback; }
     FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
 
@@ -85,6 +70,8 @@ public:
     std::function<void(UPDATEHINT)> onHint;  // what the views read as a hint arrives
     std::vector<CDrawObj*> deselected;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
+    int addressComboFills = 0;
+    std::vector<ContentLoaded> contents;  // of each HINT_CONTENT_LOADED
     ENVELOPCALLBACK envelopeCallback = nullptr;
     FORMLAYOUTCALLBACK formLayoutCallback = nullptr;
 };

@@ -22,8 +22,6 @@ struct FrameContent : FrameProfile {
     int editMode = 0;
     // An input method is composing text in a box of the frame.
     bool imeComposing = false;
-    // The package path that passed the in-use test last.
-    std::u16string packagePath;
     bool openCommandActive = false;
     std::u16string variableMailImportPath;
     std::u16string importPath;  // of the enclosure import

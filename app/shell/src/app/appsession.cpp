@@ -2,12 +2,9 @@
 
 #include <wx/msgdlg.h>
 
-#include <cstdlib>
-
 #include "app/aboutdlg.h"
 #include "app/appstrings.h"
 #include "app/splashwnd.h"
-#include "asyncbridge/invoker.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/errorbox.h"
@@ -106,7 +103,7 @@ void AppSession::FinishStart() {
     if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
     bool noAddresses = false;
     if (!m_document->m_bMailsSplit) {
-        noAddresses = m_frame->GetAddressList().GetRowCount() == 0;
+        noAddresses = m_document->GetAddressList().GetRowCount() == 0;
         // An address-list package keeps the front panel and the address
         // pane its open showed.
         if (m_document->m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST || noAddresses) {
@@ -185,18 +182,10 @@ void AppSession::Shutdown() {
 void AppSession::AboutTexts(wxString& version, wxString& copyright) const {
     version.clear();
     copyright.clear();
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    if (invoker == nullptr) return;
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    int revision = 0;
-    invoker->ZT7_GetSystemVersion(major, minor, build, revision);
-    version = AboutVersionText(major, minor, build);
-    if (WCHAR* text = invoker->ZT7_GetCopyright(); text != nullptr) {
-        copyright = FromU16(text);
-        std::free(text);
-    }
+    PlatformVersion platform;
+    if (!CFennocDoc::ReadPlatformVersion(platform)) return;
+    version = AboutVersionText(platform.major, platform.minor, platform.build);
+    copyright = FromU16(platform.copyright);
 }
 
 void AppSession::ShowAbout() {

@@ -1,9 +1,7 @@
 // The package and printer commands.
-#include <cstdlib>
-#include <memory>
 #include <string_view>
+#include <vector>
 
-#include "asyncbridge/invoker.h"
 #include "fennocshell/commands/framecommands.h"
 
 namespace commands {
@@ -19,16 +17,16 @@ void FrameCommands::OnFileOpen() {
     if (!SaveModified(m_doc)) return;
     // A path is remembered only once it passed the test, so that a package
     // held elsewhere is tested again on the next attempt.
-    if (path != m_content.packagePath) {
+    if (path != m_doc.GetRememberedPackagePath()) {
         if (!m_frame.CanOpenExclusively(path, true)) {
             m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
             return;
         }
-        m_content.packagePath = path;
+        m_doc.RememberPackagePath(path);
     }
     m_content.openCommandActive = true;
     m_doc.SetModifiedFlag(FALSE);
-    const bool opened = m_frame.OpenDocumentFile(m_content.packagePath);
+    const bool opened = m_frame.OpenDocumentFile(m_doc.GetRememberedPackagePath());
     m_content.openCommandActive = false;
     if (!opened) ClearOpenedContent();
 }
@@ -36,7 +34,7 @@ void FrameCommands::OnFileOpen() {
 void FrameCommands::ClearOpenedContent() {
     m_doc.ClearGroups();
     m_content.noAddressList = true;
-    m_addresses.Clear();
+    m_doc.ClearAddressList();
     m_content.noFormImage = true;
     if (!m_content.noVariableMail) m_content.editMode = 0;
     m_content.noVariableMail = true;
@@ -47,21 +45,17 @@ void FrameCommands::ClearOpenedContent() {
 
 void FrameCommands::OnPrinterProperties() {
     for (;;) {
-        PRINTER_INFO_MINIMUM* list = nullptr;
-        DWORD count = 0;
-        CZT7Invoker::GetInstanse()->ZT7_EnumTargetPrinters(&list, &count);
-        const std::unique_ptr<PRINTER_INFO_MINIMUM, decltype(&std::free)> printers(list,
-                                                                                   &std::free);
-        if (printers == nullptr) count = 0;
+        const CFennocDoc::TargetPrinters printers = m_doc.EnumTargetPrinters();
+        const DWORD count = printers.count;
         const APPPROFILEINFO& profile = m_content.profile;
         dialogs::PrinterChoiceModel::Choice choice{profile.printerName, profile.driverName,
                                                    profile.lengthUnit, profile.maxEnclosurePages};
         int index = -1;
-        if (!m_frame.RunPrinterChoice(printers.get(), count, choice, m_doc.GetEnclosureSheetCount(),
-                                      index)) {
+        if (!m_frame.RunPrinterChoice(printers.list.get(), count, choice,
+                                      m_doc.GetEnclosureSheetCount(), index)) {
             return;
         }
-        if (CommitPrinterChoice(printers.get(), count, choice, index)) return;
+        if (CommitPrinterChoice(printers.list.get(), count, choice, index)) return;
     }
 }
 
@@ -114,26 +108,12 @@ void FrameCommands::OnTraySettings() {
     model.m_nMediaType = m_doc.m_nMediaType;
     model.m_strPaperText = EnclosurePaperText();
     if (!m_frame.RunTraySettings(model)) return;
-    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-    // The first page of each sheet takes the sheet's tray.
-    const int pagesPerSheet = m_doc.m_bDuplex == TRUE ? 2 : 1;
+    std::vector<INPUTTRAY> sheetTrays;
     for (int sheet = 0; sheet < dialogs::kEnclosureSheetRows; ++sheet) {
-        invoker.ZT7_SetEnclosurePageTray(1 + sheet * pagesPerSheet,
-                                         static_cast<INPUTTRAY>(model.m_nSheetTray.at(sheet)));
-        m_doc.SetModifiedFlag();
+        sheetTrays.push_back(static_cast<INPUTTRAY>(model.m_nSheetTray.at(sheet)));
     }
-    m_doc.m_nEnvelopeTray = static_cast<INPUTTRAY>(model.m_nEnvelopeTray);
-    if (m_doc.m_bSetUp == TRUE) {
-        invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENVELOPE, m_doc.m_nEnvelopeTray);
-        m_doc.UpdateAllViews(HINT_TRAYS_CHANGED, nullptr);
-        m_doc.SetModifiedFlag();
-    }
-    m_doc.m_nMediaType = static_cast<MEDIATYPE>(model.m_nMediaType);
-    if (m_doc.m_bSetUp == TRUE) {
-        invoker.ZT7_SetMediaType(MAILPAGETYPE_ENCLOSURE, m_doc.m_nMediaType);
-        m_doc.SetModifiedFlag();
-    }
-    m_doc.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
+    m_doc.ApplyTraySettings(static_cast<INPUTTRAY>(model.m_nEnvelopeTray), sheetTrays,
+                            static_cast<MEDIATYPE>(model.m_nMediaType));
 }
 
 }  // namespace commands

@@ -2,20 +2,13 @@
 // envelope area, with the rectangles it is cut and pasted by.
 #include <utility>
 
-#include "asyncbridge/invoker.h"
-#include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
-#include "importrecord.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
 #include "views/envelopesheet.h"
 
 namespace commands {
 namespace {
-
-CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
 
 double Px(double mm) {
     return MMTOPIXEL96(mm, true);
@@ -57,17 +50,6 @@ DBLRECT FitInto(double width, double height, double areaWidth, double areaHeight
 // and the area's when the cut is as long or longer.
 std::pair<double, double> CentreSide(double length, double area) {
     return length >= area ? std::pair{0.0, area} : std::pair{(area - length) / 2, length};
-}
-
-// The area's image out of the package: its page, then its list entry (an
-// entry left behind would still be found as the area's image).
-void DeleteAreaImage(REGIONTYPE region) {
-    Invoker().ZT7_DeleteFormImagePDF(region);
-    Invoker().ZT7_DeleteImage_2(region);
-}
-
-DBLRECT Scaled(const DBLRECT& rect, double factor) {
-    return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
 }
 
 }  // namespace
@@ -164,43 +146,23 @@ void FrameCommands::OnImportFormImage() {
         return;
     }
     DBLSIZE size{};
-    if (!ImportFormImageFile(path, size)) return;
+    if (m_doc.ImportFormImage(path, size) == FALSE) return;
     dialogs::CSelectEnvBackGroundImageModel choice;
     choice.m_nEnvelopePaper = m_doc.m_envelopePaper.code;
     choice.m_nEnvelopeOrientation = m_doc.m_nEnvOrientation;
-    UINT id = 0;
-    if (Invoker().ZT7_GetFormImageCount() > 0 &&
-        !Invoker().ZT7_GetFormImageId(REGIONTYPE_OTHER, id)) {
-        id = 0;
-    }
-    choice.m_nImageId = id;
+    choice.m_nImageId = m_doc.GetUnassignedFormImageId();
     choice.m_pageSize = {TWIPTOPIXEL96(size.width, true), TWIPTOPIXEL96(size.height, true)};
     // Without OK the new image goes and the areas keep theirs.
     if (!m_frame.RunEnvelopeImage(choice)) {
-        DeleteAreaImage(REGIONTYPE_OTHER);
+        m_doc.DropFormImage(REGIONTYPE_OTHER);
         return;
     }
     AssignFormImage(choice);
 }
 
-bool FrameCommands::ImportFormImageFile(const std::u16string& path, DBLSIZE& size) {
-    const ImportRecord record(path);
-    if (record.handle() == nullptr) return false;  // reported already
-    docjobs::FormImageParam param{record.handle(), REGIONTYPE_OTHER, &size, true};
-    const bool imported =
-        m_progress.Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);
-    if (!imported) {
-        CZT7Invoker::OnSendLastError();
-        return false;
-    }
-    m_doc.LoadFormImages();
-    m_doc.SetModifiedFlag();
-    return true;
-}
-
 void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice) {
     // Nothing to give: the areas keep their images.
-    if (Invoker().ZT7_GetFormImageCount() < 1) return;
+    if (!m_doc.HasFormImages()) return;
     const auto region = static_cast<REGIONTYPE>(choice.m_nRegion);
     const auto pasting = static_cast<PASTINGTYPE>(choice.m_nPastingType);
     const PAPERSIZETYPE paper = m_doc.m_envelopePaper.code;
@@ -217,26 +179,12 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
     } else {
         ClearFormImageArea(REGIONTYPE_WHOLE_SHEET);
     }
-    // The package keeps 96-DPI pixels.
-    const double to96 = 96.0 / GetDisplayDpi();
-    CZT7Invoker& invoker = Invoker();
-    // Clearing took the replaced images out of the list: the new one is
-    // last in what is left.
-    invoker.ZT7_SetTargetRegion(region, invoker.ZT7_GetFormImageCount() - 1);
-    invoker.ZT7_SetCutRect(region, Scaled(cut, to96));
-    invoker.ZT7_SetOffset(region, {offset.x * to96, offset.y * to96});
-    invoker.ZT7_SetPastingType(region, pasting);
-    invoker.ZT7_SetPasteRect(region, Scaled(paste, to96));
-    m_doc.SetModifiedFlag();
+    m_doc.PlaceFormImage({region, cut, offset, pasting, paste});
     ShowFormImageRegion(region, paste);
 }
 
 void FrameCommands::ClearFormImageArea(REGIONTYPE region) {
-    int references = 0;
-    if (!Invoker().ZT7_GetFormImageReferenceCount(region, references) || references <= 0) return;
-    DeleteAreaImage(region);
-    m_frame.RemoveViewRegionObject(region);
-    m_doc.RemoveRegionObjects(region);
+    if (m_doc.ClearFormImageArea(region)) m_frame.RemoveViewRegionObject(region);
 }
 
 void FrameCommands::ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste) {

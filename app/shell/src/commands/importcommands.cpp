@@ -1,26 +1,12 @@
 // The envelope and address-list imports.
-#include "asyncbridge/invoker.h"
-#include "document/importtasks.h"
 #include "fennocshell/commands/framecommands.h"
-#include "importrecord.h"
 #include "piececore/errors.h"
 #include "win32/text.h"
 
 namespace commands {
 
-int FrameCommands::CountImportPages(const std::u16string& path) {
-    const ImportRecord record(path);
-    if (record.handle() == nullptr) return 0;  // reported already
-    void* data = nullptr;
-    if (!m_progress.Run(&docjobs::ImportPageCountTask, record.handle(), false, true, &data)) {
-        CZT7Invoker::OnSendLastError();
-        return 0;
-    }
-    return data != nullptr ? *static_cast<const int*>(data) : 0;
-}
-
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
-    if (CountImportPages(path) <= 0) return false;
+    if (m_doc.CountImportPages(path) <= 0) return false;
     if (m_doc.ReplaceEnvelopes(path) == FALSE) return false;
     m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
     return !m_content.noEnvelope;
@@ -42,8 +28,7 @@ void FrameCommands::OnImportEnvelope() {
     constexpr int kEnvelopeMailZoom = 50;
     m_frame.SetEnvelopeImporting(m_frame.ZoomPercent() != kEnvelopeMailZoom &&
                                  m_content.noEnvelope);
-    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure &&
-        m_doc.BuildMailsFromEnvelopes(TRUE) != 0) {
+    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure && m_doc.RebuildMails() != 0) {
         m_frame.ShowMailNavigation(false, true, false);
     }
     m_frame.SetEnvelopeImporting(false);
@@ -59,37 +44,11 @@ void FrameCommands::OnImportAddressList() {
         return;
     }
     m_content.addressEncoding = encoding;
-    const ScopedWaitCursor wait = m_doc.WaitCursor();
-    // The file is read on the side and the package takes it in place of its
-    // CSV: a file that cannot be read or a failed job leaves the list, the
-    // package's CSV and the views as they were.
-    CsvLoad read;
-    const CSVERROR result = read.Load(path.c_str(), encoding);
-    if (result != CSVERROR_NONE) {
-        m_frame.Messages().ShowErrorMessage(0, CsvErrorMessage(result));
-        return;
-    }
-    if (!ImportAddressCsv(path, encoding)) return;
-    m_addresses.Swap(read);
+    if (m_doc.ImportAddressList(path, encoding) == FALSE) return;
     m_content.noAddressList = false;
-    m_doc.m_nCurrentAddress = 0;
-    m_frame.FillAddressFieldCombo();
-    KeepMarksOfColumns(m_addresses.GetSeparatorCount() + 1);
-    m_doc.UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    KeepMarksOfColumns(m_doc.GetAddressList().GetSeparatorCount() + 1);
     m_frame.ShowMailNavigation(false, false, false);
     if (m_content.editMode == 1) m_content.editMode = 0;
-}
-
-bool FrameCommands::ImportAddressCsv(const std::u16string& path, STRING_CODE encoding) {
-    const ImportRecord record(path);
-    if (record.handle() == nullptr) return false;  // reported already
-    docjobs::AddressCsvParam param{record.handle(), encoding};
-    if (!m_progress.Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr)) {
-        CZT7Invoker::OnSendLastError();
-        return false;
-    }
-    m_doc.SetModifiedFlag();
-    return true;
 }
 
 void FrameCommands::KeepMarksOfColumns(int columns) {
@@ -113,13 +72,12 @@ void FrameCommands::OnCreateEnvelopeImage() {
     // A failed job leaves the envelope pages as they are.
     if (!m_doc.PrintEnvelopeImage(m_doc.m_nEnvOrientation, folder,
                                   static_cast<PERFORATION>(m_doc.m_nPaperFinish))) {
-        CZT7Invoker::OnSendLastError();
+        CFennocDoc::PostLastPlatformError();
         return;
     }
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
-    if (!m_content.noEnclosure &&
-        m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount())) != 0) {
+    if (!m_content.noEnclosure && m_doc.RebuildMails() != 0) {
         m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
         m_frame.ShowMailNavigation(false, true, false);
     }
@@ -167,7 +125,7 @@ bool FrameCommands::ImportVariableMailOnce() {
 
 // The old mails go only once the new ones are in.
 bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
-    if (CountImportPages(path) <= 0) return false;
+    if (m_doc.CountImportPages(path) <= 0) return false;
     if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
     if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
     m_content.editMode = 0;
@@ -185,16 +143,12 @@ void FrameCommands::OnImportEnclosure() {
         return;
     }
     if (!ReplaceEnclosurePages(path) || m_content.noEnvelope) return;
-    const int built =
-        m_content.noAddressList
-            ? m_doc.BuildMailsFromEnvelopes(TRUE)
-            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_addresses.GetRowCount()));
-    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
 }
 
 bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
     const int limit = m_doc.GetMaxEnclosurePages();
-    const int pages = CountImportPages(path);
+    const int pages = m_doc.CountImportPages(path);
     if (pages <= 0) return false;
     if (pages > limit) {
         m_frame.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);

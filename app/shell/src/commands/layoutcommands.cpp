@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "asyncbridge/invoker.h"
 #include "win32/text.h"
 
 namespace commands {
@@ -62,7 +61,7 @@ void LayoutCommands::SwitchRibbon(Change&& change) {
 
 bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     if (show) {
-        m_doc.m_bMailsSplit = TRUE;
+        m_doc.SetMailsSplit(true);
         SwitchRibbon([this] {
             m_frame.ShowCategory(kCategoryMailNavigation, true);
             m_frame.SetMailNumberRange(m_doc.m_nMailCount);
@@ -99,7 +98,7 @@ void LayoutCommands::ShowPatternCategory(int category) {
     m_content.noEnclosure = true;
     m_content.noEnvelope = true;
     m_content.noAddressList = true;
-    m_doc.m_bMailsSplit = FALSE;
+    m_doc.SetMailsSplit(false);
     SwitchRibbon([this, category] {
         for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
             m_frame.ShowCategory(pattern, pattern == category);
@@ -213,15 +212,13 @@ void LayoutCommands::OnNextMail() {
 void LayoutCommands::ApplyMailNumber() {
     const int number = ClampMailNumber(m_frame.MailNumberText(), m_doc.m_nMailCount);
     m_frame.SetMailNumberText(win32::Format(u"%d", number));
-    m_doc.m_nCurrentMail = number;
-    const CUpdateInfo info(static_cast<const void*>(&m_doc.m_margin));
-    m_doc.UpdateAllViews(HINT_MAILS_CHANGED, &info);
+    m_doc.ShowMail(number);
 }
 
 void LayoutCommands::OnSplitByPageCount() {
     if (!ShowMailNavigation(true, false, false)) return;
     const int proposed = m_doc.GetMaxEnclosurePages();
-    const int total = CZT7Invoker::GetInstanse()->ZT7_GetMailsAllPageCount();
+    const int total = m_doc.GetAllPageCount();
     int count = 0;
     if (!m_frame.AskPageCount(proposed, total, count) || count < 1) return;
     m_doc.LoadMailPages();

@@ -139,12 +139,7 @@ void CLayoutLengthCommands::ApplyLayoutLength(LengthEdit edit, bool notify, doub
         if (doc != nullptr) doc->UpdateAllViews(HINT_LAYOUT_LENGTH_CHANGED, nullptr);
     } else {
         m_dSpineWidth = value;
-        if (doc != nullptr) {
-            CZT7Invoker::GetInstanse()->ZT7_SetSpineWidth(value);
-            doc->m_dSpineWidth = value;
-            doc->SetModifiedFlag();
-            doc->UpdateAllViews(HINT_SPINE_WIDTH_CHANGED, nullptr);
-        }
+        if (doc != nullptr) doc->SetSpineWidth(value);
     }
     std::u16string text;
     FormatLength(Millimetres() ? TRUE : FALSE, text, value);
@@ -169,10 +164,7 @@ void CLayoutLengthCommands::ApplyMargin(MARGIN margin) {
     const bool sameOn = (static_cast<unsigned>(margin.on) & kByte) ==
                         (static_cast<unsigned>(doc->m_margin.on) & kByte);
     if (sameOn && margin.galleryIndex == doc->m_margin.galleryIndex) return;
-    doc->m_margin = margin;
-    CZT7Invoker::GetInstanse()->ZT7_SetMargin(margin);
-    doc->UpdateAllViews(HINT_MARGIN_CHANGED, nullptr);
-    doc->SetModifiedFlag();
+    doc->SetMargin(margin);
 }
 
 }  // namespace shell::flow

@@ -132,10 +132,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::EnvelopesChosen() {
     m_pattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     m_frame.ImportEnvelopes();
     if (m_frame.ImportCancelled() || !Holds(PAGELIST_ENVELOPE)) return Step::Form;
-    if (!m_frame.Content().noAddressList) {
-        CZT7Invoker::GetInstanse()->ZT7_DeleteAddressCsv();
-        m_doc.SetModifiedFlag();
-    }
+    if (!m_frame.Content().noAddressList) m_doc.DeleteAddressCsv();
     return Step::Settings;
 }
 
@@ -154,11 +151,9 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
 
 CNewDocumentFlow::Step CNewDocumentFlow::SplitByPageCount() {
     if (!m_frame.ShowMailNavigation(true, false, false)) return Step::End;
-    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
     int proposed = m_frame.Profile().maxEnclosurePages;
-    if (invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0) proposed *= 2;
-    const std::optional<int> count =
-        m_frame.RunPageCountDialog(proposed, invoker.ZT7_GetMailsAllPageCount());
+    if (m_doc.PrintsEnclosuresTwoSided()) proposed *= 2;
+    const std::optional<int> count = m_frame.RunPageCountDialog(proposed, m_doc.GetAllPageCount());
     if (count) {
         if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
             m_frame.ShowMailNavigation(false, true, false);
@@ -175,9 +170,9 @@ CNewDocumentFlow::Step CNewDocumentFlow::KeywordStep() {
         return m_caller != FlowCaller::NewDocument ? Step::End : Step::Split;
     }
     Remembered(kSpecifyKeyword) = m_pageSpecify.m_nClicked;
-    m_doc.m_nKeywordPosition = m_pageSpecify.m_nChoice == kKeywordOnLastPage
-                                   ? KEYWORDPOSITION_LAST_PAGE
-                                   : KEYWORDPOSITION_FIRST_PAGE;
+    m_doc.SetKeywordPosition(m_pageSpecify.m_nChoice == kKeywordOnLastPage
+                                 ? KEYWORDPOSITION_LAST_PAGE
+                                 : KEYWORDPOSITION_FIRST_PAGE);
     return Step::Window;
 }
 

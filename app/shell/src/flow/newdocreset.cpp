@@ -20,13 +20,12 @@ constexpr std::chrono::milliseconds kReleasePause{100};
 }  // namespace
 
 bool CNewDocumentFlow::StartOver() {
-    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
     if (m_doc.m_bSetUp == 0) {
-        invoker.ZT7_CreatePackage();
+        m_doc.CreateEmptyPackage();
     } else {
-        m_doc.m_strPackagePath = m_frame.PackagePath();
+        m_doc.SetStartOverPackage(m_frame.PackagePath());
         m_doc.ClearGroups();
-        invoker.ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
+        m_doc.DropTraysBeyondLimit();
         m_doc.SetModifiedFlag();
         if (!m_frame.SaveModified()) return false;
         DeleteDocumentContent();
@@ -48,14 +47,7 @@ void CNewDocumentFlow::DeleteDocumentContent() {
     if (m_doc.m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
         m_doc.ClearAddressList();
         content.noAddressList = true;
-        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-        for (const REGIONTYPE region : kFormImageRegions) {
-            int references = 0;
-            if (invoker.ZT7_GetFormImageReferenceCount(region, references) && references > 0) {
-                invoker.ZT7_DeleteFormImagePDF(region);
-                invoker.ZT7_DeleteImage_2(region);
-            }
-        }
+        for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);
         m_doc.RemoveAllDrawObjects();
     }
     m_doc.DeleteAllMails();
@@ -108,11 +100,7 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     FrameContent& content = m_frame.Content();
     content.noEnclosure = false;
     if (!Holds(PAGELIST_ENVELOPE)) return true;
-    const int built =
-        content.noAddressList
-            ? m_doc.BuildMailsFromEnvelopes(FALSE)
-            : m_doc.BuildMailsByCount(static_cast<unsigned int>(m_frame.AddressRowCount()));
-    if (built != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
     return true;
 }
 

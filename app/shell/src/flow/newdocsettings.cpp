@@ -31,8 +31,7 @@ void CNewDocumentFlow::PrefillSettings() {
     m_settings.m_bTray4Option = m_frame.Tray4Option();
     m_settings.m_bMediaOption = m_frame.MediaOption();
     if (m_bSettingsChosen) {
-        m_settings.m_enclosureTray =
-            CZT7Invoker::GetInstanse()->ZT7_GetMailInputTray(MAILPAGETYPE_ENCLOSURE);
+        m_settings.m_enclosureTray = m_doc.GetEnclosureInputTray();
         m_settings.m_envelopeTray = m_doc.m_nEnvelopeTray;
         m_settings.m_media = m_doc.m_nMediaType;
     } else {
@@ -60,10 +59,6 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsCancelled() {
 
 CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
     Remembered(kPaperFinish) = m_settings.m_nClickedFinish;
-    m_doc.m_nEnvelopeTray = static_cast<INPUTTRAY>(m_settings.m_envelopeTray);
-    m_doc.m_nEnclosureTray = static_cast<INPUTTRAY>(m_settings.m_enclosureTray);
-    m_doc.m_nMediaType = static_cast<MEDIATYPE>(m_settings.m_media);
-    m_doc.m_nPaperFinish = m_settings.m_nClickedFinish;
     m_bSettingsChosen = true;
     m_doc.ApplyNewDocumentSettings({
         static_cast<INPUTTRAY>(m_settings.m_envelopeTray),
@@ -75,6 +70,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
         static_cast<MEDIATYPE>(m_settings.m_media),
         static_cast<DUPLEXTYPE>(m_settings.m_duplex),
         m_pattern,
+        m_settings.m_nClickedFinish,
     });
     switch (m_pattern) {
         case DOCPATTERNTYPE_VARIABLE_MAIL:

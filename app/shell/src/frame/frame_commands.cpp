@@ -120,8 +120,7 @@ public:
           m_commandSide(*this),
           m_flowSide(*this),
           m_lengthSide(*this),
-          m_commands(document, frame.m_content, m_commandSide, frame.m_progress,
-                     *frame.m_pAddressList),
+          m_commands(document, frame.m_content, m_commandSide),
           m_flow(m_flowSide, document),
           m_lengths(m_lengthSide) {}
 
@@ -249,10 +248,10 @@ private:
             return [&frame, &document](PRINTERINFO* printer, const PRINTSETTINGSINFO& info,
                                        PrintAttribute* attribute, int* docPattern,
                                        int* variablePattern, BOOL blankSide) -> BOOL {
-                dialogs::DocumentPrintSet source(document, *frame.m_pAddressList);
+                dialogs::DocumentPrintSet source(document);
                 dialogs::PrintSetServices services;
                 services.document = &source;
-                services.addresses = frame.m_pAddressList.get();
+                services.addresses = &document.GetAddressList();
                 services.messages = &frame.m_messages;
                 services.waitCursor = &frame;
                 services.addressArea = frame.GetAddressAreaWindow();
@@ -290,7 +289,6 @@ private:
         }
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
         void HideMailNavigation() override { m_owner.ShowMailNavigation(false, false, false); }
-        void FillAddressFieldCombo() override { m_frame.FillAddressFieldCombo(); }
         void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }
 
     private:
@@ -371,14 +369,16 @@ private:
 
         shell::FrameContent& Content() override { return m_frame.m_content; }
         APPPROFILEINFO& Profile() override { return m_frame.m_content.profile; }
-        const std::u16string& PackagePath() const override { return m_frame.m_content.packagePath; }
+        const std::u16string& PackagePath() const override {
+            return m_owner.m_doc.GetRememberedPackagePath();
+        }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
         void SetEditMode(int mode) override {
             m_frame.m_content.editMode = mode;
             m_frame.ShowEditMode();
         }
         int AddressRowCount() const override {
-            return static_cast<int>(m_frame.m_pAddressList->GetRowCount());
+            return static_cast<int>(m_owner.m_doc.GetAddressList().GetRowCount());
         }
         bool Tray4Option() const override { return m_frame.m_content.compositionFlag1; }
         bool MediaOption() const override { return m_frame.m_content.compositionFlag2; }

@@ -188,7 +188,7 @@ void CMainFrame::CreateViews() {
     m_viewHost.reset(new ViewHost(*this));
     views::MainViewFrameLink link;
     link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
-    link.addressList = [this]() -> const CsvLoad* { return m_pAddressList.get(); };
+    link.addressList = [document]() -> const CsvLoad* { return &document->GetAddressList(); };
     link.affixBoxText = [this](bool prefix) { return AffixBoxText(prefix); };
     link.setAffixBoxText = [this](bool prefix, const std::u16string& text) {
         SetAffixBoxText(prefix, text);
@@ -259,7 +259,38 @@ void CMainFrame::OpenKeywordWindow(int callerKind, std::function<void(int, int)>
                              *m_viewHost);
 }
 
+bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    switch (hint) {
+        case HINT_TITLE_CHANGED:
+            if (document != nullptr)
+                SetTitle(wxString::FromUTF8(win32::Utf16ToUtf8(document->GetWindowText())));
+            return true;
+        case HINT_PAPER_CHANGED:
+            if (document != nullptr) {
+                UpdateStatusBarInfo(document->m_envelopePaper, document->m_enclosurePaper,
+                                    document->GetDuplexType());
+            }
+            return true;
+        case HINT_PROFILE_NEEDED:
+            if (!IsProfileApplied()) ApplyAppProfile();
+            return true;
+        case HINT_CONTENT_LOADED: {
+            const auto* content = std::get_if<const ContentLoaded*>(&info->GetPayload());
+            if (content == nullptr || *content == nullptr) return true;
+            const ContentLoaded& loaded = **content;
+            ShowRibbonForPattern(static_cast<DOCPATTERNTYPE>(loaded.pattern), loaded.hasPages,
+                                 loaded.hasEnclosures, loaded.hasEnvelopes, loaded.addressesLoaded);
+            if (loaded.mailsSplit) ShowMailNavigation(false, true, false);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    if (UpdateFrame(hint, info)) return;
     if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
     if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);
@@ -269,8 +300,9 @@ void CMainFrame::AttachSideViews() {
     if (m_bSideViewsAttached) return;
     m_bSideViewsAttached = true;
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(HINT_RESET_PAGES, nullptr);
-    if (m_pAddressView != nullptr) {
-        m_pAddressView->GetView().GetList().FillFromAddressList(m_pAddressList.get());
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    if (m_pAddressView != nullptr && document != nullptr) {
+        m_pAddressView->GetView().GetList().FillFromAddressList(&document->GetAddressList());
     }
 }
 
@@ -315,9 +347,10 @@ void CMainFrame::FillAddressFieldCombo() {
     if (m_pMainView == nullptr) return;
     auto* combo = dynamic_cast<wxChoice*>(
         m_pMainView->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
-    if (combo == nullptr) return;
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    if (combo == nullptr || document == nullptr) return;
     combo->Clear();
-    for (const auto& [column, name] : m_pAddressList->GetHeader()) {
+    for (const auto& [column, name] : document->GetAddressList().GetHeader()) {
         combo->Append(wxString::FromUTF8(win32::Utf16ToUtf8(name)));
     }
     if (combo->GetCount() > 0) combo->SetSelection(0);

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "app/appstrings.h"
-#include "asyncbridge/invoker.h"
 #include "asyncbridge/messages.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
@@ -60,10 +59,10 @@ public:
         const std::u16string className = ToU16(shell::AppString(IDS_WINDOW_CLASS));
         const std::u16string title = ToU16(shell::AppString(IDS_APP_TITLE));
         m_hwnd = win32::CreateMessageWindow(className.c_str(), title.c_str(), nullptr, this);
-        CZT7Invoker::m_errorHandleUi = m_hwnd;
+        CFennocDoc::SetErrorWindow(m_hwnd);
     }
     ~InvokerWindow() override {
-        if (CZT7Invoker::m_errorHandleUi == m_hwnd) CZT7Invoker::m_errorHandleUi = nullptr;
+        if (CFennocDoc::GetErrorWindow() == m_hwnd) CFennocDoc::SetErrorWindow(nullptr);
         if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
     }
     InvokerWindow(const InvokerWindow&) = delete;
@@ -253,14 +252,6 @@ void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double 
                                   double second) {
     SetLengthEditText(commands::ID_CONTEXT_WIDTH, firstDiffers, std::abs(first), false);
     SetLengthEditText(commands::ID_CONTEXT_HEIGHT, secondDiffers, std::abs(second), false);
-}
-
-void CMainFrame::OnDocumentLoaded() {
-    m_bDocumentLoaded = TRUE;
-}
-
-void CMainFrame::SetWindowText(const std::u16string& text) {
-    SetTitle(FromU16(text));
 }
 
 bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {

@@ -97,27 +97,17 @@ public:
     DocServices Services();
 
     // IDocFrame.
-    bool IsProfileApplied() const override { return m_content.applied; }
-    void ApplyAppProfile() override;
+    // The application profile taken in from the document (once applied,
+    // the frame keeps its own changes).
+    bool IsProfileApplied() const { return m_content.applied; }
+    void ApplyAppProfile();
     APPPROFILEINFO GetAppProfile() const override { return m_content.profile; }
-    std::u16string GetRememberedPackagePath() const override { return m_content.packagePath; }
-    void SetRememberedPackagePath(const std::u16string& path) override {
-        m_content.packagePath = path;
-    }
-    void OnDocumentLoaded() override;
-    void SetDocumentLoaded(bool loaded) override { m_bDocumentLoaded = loaded; }
-    void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex) override;
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
-                              bool hasEnvelopes, bool addressesLoaded) override;
-    void ShowMailNavigation() override;
-    void SetWindowText(const std::u16string& text) override;
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
     int GetEditMode() const override { return m_content.editMode; }
     DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
     DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
                                 PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
-    CsvLoad& GetAddressList() override { return *m_pAddressList; }
 
     // IWaitCursor: the toolkit's busy cursor.
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
@@ -132,6 +122,12 @@ public:
 
     void UpdatePrinterButtonText();
     void ApplyUnitToRibbon();
+    void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex);
+    // The ribbon of a document pattern with the flags of what it holds.
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
+                              bool hasEnvelopes, bool addressesLoaded);
+    // The mail navigation shown.
+    void ShowMailNavigation();
     void SetZoomIndicator(int percent);
 
     CFennocRibbonBar* GetRibbonBar() const { return m_wndRibbonBar; }
@@ -177,7 +173,6 @@ public:
     bool OpenRecentFile(int id);
 
     BOOL m_bCommandsEnabled = FALSE;
-    BOOL m_bDocumentLoaded = FALSE;
     int m_nZoomPercent = 100;
     BOOL m_bMarginOff = FALSE;
     // Set while an envelope import runs that makes the mails' zoom 50.
@@ -309,7 +304,6 @@ private:
     wxWindow* m_wndNavigationPane = nullptr;
     wxWindow* m_wndAddressPane = nullptr;
     wxAuiManager m_aui;
-    std::unique_ptr<CsvLoad> m_pAddressList = std::make_unique<CsvLoad>();
     CMessageBoxes m_messages{this};
     CProgressRunner m_progress{this};
     std::unique_ptr<InvokerWindow> m_invokerWindow;
@@ -347,7 +341,8 @@ private:
 
     // Views.
 public:
-    // IDocViews: the main view in the centre and the views of the two panes.
+    // IDocViews: the main view in the centre and the views of the two panes;
+    // the frame's own hints (title, status bar, ribbon) the frame takes.
     void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
     void AttachSideViews() override;
     void Deselect(CDrawObj* object) override;
@@ -379,6 +374,8 @@ public:
 private:
     class ViewHost;
     static void DeleteViewHost(ViewHost* host);
+    // The frame's part of a hint; true for a hint of the frame alone.
+    bool UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info);
     // The views in the centre and in the panes; plain panels without a
     // document.
     void CreateViews();

@@ -15,9 +15,7 @@ namespace commands_test {
 
 class CommandTest : public doc_test::DocumentTest {
 protected:
-    commands::FrameCommands Commands() {
-        return {*m_doc, m_content, m_commandFrame, m_progress, m_frame.addresses};
-    }
+    commands::FrameCommands Commands() { return {*m_doc, m_content, m_commandFrame}; }
 
     // From now on each progress run notes whether the busy cursor is on.
     void WatchBusyRuns() {

@@ -30,6 +30,7 @@ TEST_F(OpenTest, APackageIsOpenedOnlyAfterItPassedTheInUseTest) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         m_content = {};
+        m_doc->RememberPackagePath(u"");
         m_commandFrame = {};
         m_commandFrame.choices = {path, path};
         if (row.held) m_commandFrame.held.insert(path);
@@ -39,7 +40,7 @@ TEST_F(OpenTest, APackageIsOpenedOnlyAfterItPassedTheInUseTest) {
         EXPECT_EQ(m_commandFrame.tested, row.tested);
         EXPECT_EQ(m_commandFrame.opened, row.opened);
         EXPECT_EQ(m_commandFrame.errors, row.errors);
-        EXPECT_EQ(m_content.packagePath, row.remembered);
+        EXPECT_EQ(m_doc->GetRememberedPackagePath(), row.remembered);
         EXPECT_FALSE(m_content.openCommandActive);
     }
 }
@@ -49,14 +50,14 @@ TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
     m_content.noEnclosure = false;
     m_content.noAddressList = false;
     m_content.editMode = 3;
-    m_frame.addresses.AppendRow();
+    m_doc->AddressListForTests().AppendRow();
     m_commandFrame.choices = {u"/p/b.vqd"};
     m_commandFrame.openResult = false;
     Commands().OnFileOpen();
     EXPECT_TRUE(m_content.noVariableMail && m_content.noEnclosure && m_content.noEnvelope &&
                 m_content.noAddressList && m_content.noFormImage);
     EXPECT_EQ(m_content.editMode, 0);
-    EXPECT_TRUE(m_frame.addresses.GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
     EXPECT_EQ(m_commandFrame.emptyStarts, 1);
 }
 

@@ -178,9 +178,9 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         {"first envelopes, no enclosures", false, false, kDone, 1, {ENV}, {}, 0},
         {"first envelopes fail late", false, false, kDone, -1, {}, {{3, 15}}, 0},
     };
-    m_frame.addresses.AppendRow();
-    m_frame.addresses.AppendRow();
-    m_frame.addresses.AppendRow();
+    m_doc->AddressListForTests().AppendRow();
+    m_doc->AddressListForTests().AppendRow();
+    m_doc->AddressListForTests().AppendRow();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(row.enclosures, row.envelopes);
@@ -362,8 +362,8 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         m_doc->m_nMailCount = 0;
         FileOf(row.filePages);
         m_content.noAddressList = !row.addresses;
-        m_frame.addresses.Clear();
-        for (int i = 1; row.addresses && i <= 3; ++i) m_frame.addresses.AppendRow();
+        m_doc->AddressListForTests().Clear();
+        for (int i = 1; row.addresses && i <= 3; ++i) m_doc->AddressListForTests().AppendRow();
         m_commandFrame.choices = {file};
         m_commandFrame.answers = {true};
         if (row.held) m_commandFrame.held.insert(file);
@@ -395,8 +395,8 @@ protected:
             if (!m_jobOk) fakeplatform::SetError(3, 14);
             return m_jobOk;
         });
-        ASSERT_EQ(m_frame.addresses.Load(Csv("old", "name,zip\r\nA,1\r\nB,2\r\n").c_str(),
-                                         STRING_CODE_UTF8),
+        ASSERT_EQ(m_doc->AddressListForTests().Load(
+                      Csv("old", "name,zip\r\nA,1\r\nB,2\r\n").c_str(), STRING_CODE_UTF8),
                   CSVERROR_NONE);
         m_content = {};
         m_commandFrame = {};
@@ -437,7 +437,7 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         TearDown();
         SetUp();
         if (!row.replacing) {
-            m_frame.addresses.Clear();
+            m_doc->AddressListForTests().Clear();
             m_content.noAddressList = true;
         }
         m_jobOk = row.jobOk;
@@ -445,20 +445,25 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         m_commandFrame.answers = {true};
         m_doc->SetModifiedFlag(FALSE);
         m_views.hints.clear();
+        m_messages.errors.clear();
         WatchBusyRuns();
         Commands().OnImportAddressList();
         ExpectBusyWhileRunning();
-        EXPECT_EQ(m_commandFrame.errors, row.errors);
+        // The document shows what it could not read.
+        std::vector<int> shown;
+        for (const auto& [category, code] : m_messages.errors) shown.push_back(code);
+        EXPECT_EQ(shown, row.errors);
+        EXPECT_TRUE(m_commandFrame.errors.empty());
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
-        EXPECT_EQ(m_frame.addresses.GetRowCount(), row.rows);
+        EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), row.rows);
         EXPECT_EQ(m_content.noAddressList, row.noAddressList);
         EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
         EXPECT_EQ(m_content.editMode, row.editMode);
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
         const bool loaded = row.errors.empty() && row.posted.empty();
         EXPECT_EQ(m_doc->IsModified() != FALSE, loaded);
-        EXPECT_EQ(m_commandFrame.addressComboFills, loaded ? 1 : 0);
+        EXPECT_EQ(m_views.addressComboFills, loaded ? 1 : 0);
         EXPECT_EQ(m_views.hints.empty(), !loaded);
         EXPECT_FALSE(m_progress.hung);
     }
@@ -470,7 +475,7 @@ TEST_F(AddressListTest, ADeclinedQuestionOrCancelledDialogKeepsTheList) {
     m_commandFrame.answers = {true};
     Commands().OnImportAddressList();
     EXPECT_TRUE(m_content.importCancelled);
-    EXPECT_EQ(m_frame.addresses.GetRowCount(), 2u);
+    EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), 2u);
     EXPECT_TRUE(fakeplatform::CallsOf("ImportAddressCsv").empty());
     EXPECT_EQ(m_wait.begins, 0);
 }

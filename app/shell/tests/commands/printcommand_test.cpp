@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(m_doc->BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
         m_doc->m_nMailCount = 3;
         m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
-        for (int row = 1; row <= 3; ++row) m_frame.addresses.AppendRow();
+        for (int row = 1; row <= 3; ++row) m_doc->AddressListForTests().AppendRow();
         m_frame.profile.printerName = PDF_DRIVER_PRINTER_NAME;
         m_frame.profile.driverName = PDF_DRIVER_PRINTER_NAME;
         // The package's settings read before the dialog.
@@ -54,7 +54,7 @@ protected:
     }
 
     void SetUser(PrintUser user) {
-        m_commandFrame.printSettings = PrintSettingsOf(*m_doc, m_frame.addresses, std::move(user));
+        m_commandFrame.printSettings = PrintSettingsOf(*m_doc, std::move(user));
     }
     std::size_t Prints() const { return fakeplatform::CallsOf("PrintPackage").size(); }
 

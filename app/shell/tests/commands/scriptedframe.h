@@ -22,11 +22,11 @@ using PrintUser = std::function<bool(dialogs::PrintSetModel&)>;
 
 // The print settings as the frame's callback runs them, the dialog worked by
 // user on its model over the document and the address list.
-inline PrintSettingsCallback PrintSettingsOf(CFennocDoc& doc, CsvLoad& addresses, PrintUser user) {
-    return [&doc, &addresses, user = std::move(user)](
-               PRINTERINFO* printer, const PRINTSETTINGSINFO&, PrintAttribute* attribute,
-               int* docPattern, int* variablePattern, BOOL blankSide) {
-        dialogs::DocumentPrintSet document(doc, addresses);
+inline PrintSettingsCallback PrintSettingsOf(CFennocDoc& doc, PrintUser user) {
+    return [&doc, user = std::move(user)](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
+                                          PrintAttribute* attribute, int* docPattern,
+                                          int* variablePattern, BOOL blankSide) {
+        dialogs::DocumentPrintSet document(doc);
         dialogs::PrintSetModel model(document, *printer,
                                      [](const std::u16string&) { return DWORD{0}; });
         const bool confirmed = user(model);
@@ -116,7 +116,6 @@ public:
     }
     void HideAddressPane() override { ++addressPaneHidden; }
     void HideMailNavigation() override { ++mailNavigationHidden; }
-    void FillAddressFieldCombo() override { ++addressComboFills; }
     void DeleteViewSelection() override { ++selectionDeletes; }
     void EnterEditMode(int mode) override { viewSteps.push_back("mode " + std::to_string(mode)); }
     void UpdateMainView() override { viewSteps.emplace_back("update"); }
@@ -183,7 +182,6 @@ public:
     int unitUpdates = 0;
     int addressPaneHidden = 0;
     int mailNavigationHidden = 0;
-    int addressComboFills = 0;
     int selectionDeletes = 0;
     int insertToolEnds = 0;
 

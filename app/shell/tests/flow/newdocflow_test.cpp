@@ -468,7 +468,7 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     m_ui->content.noEnvelope = false;
     m_ui->content.noAddressList = false;
     m_ui->content.noFormImage = false;
-    m_frame.addresses.SetHeaderCell(1, u"name");
+    m_doc->AddressListForTests().SetHeaderCell(1, u"name");
     FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
         count = region == REGIONTYPE_BACK ? 0 : 1;
         return true;
@@ -482,7 +482,7 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     EXPECT_EQ(fakeplatform::CallsOf("DeleteImage_2").size(), 2u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 1u);
-    EXPECT_TRUE(m_frame.addresses.GetHeader().empty());
+    EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
     EXPECT_TRUE(m_ui->content.noAddressList);
     EXPECT_TRUE(m_ui->content.noVariableMail);
     EXPECT_EQ(m_ui->editMode, 0);
@@ -582,6 +582,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         m_failsLate = c.file == FailsLate;
         m_ui->content.noAddressList = c.addressRows == 0;
         m_ui->addressRows = c.addressRows;
+        for (int row = 0; row < c.addressRows; ++row) m_doc->AddressListForTests().AppendRow();
         EXPECT_EQ(m_flow->ImportEnclosureForNewDocument(), c.taken);
         EXPECT_EQ(m_ui->log, c.log);
         EXPECT_EQ(m_ui->importCancelled, c.cancelled);

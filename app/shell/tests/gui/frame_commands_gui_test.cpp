@@ -192,7 +192,7 @@ TEST_F(HeldPackageOpen, IsRefusedWithTheError) {
 // The package the open command chose last (since saved under another name)
 // is no package of this document: held elsewhere, it is refused too.
 TEST_F(HeldPackageOpen, IsRefusedAlsoWhenTheOpenCommandChoseItLast) {
-    m_frame->SetRememberedPackagePath(win32::FromLinuxPath(m_held.string()));
+    CFennocDoc::GetDocument()->RememberPackagePath(win32::FromLinuxPath(m_held.string()));
     OpenHeldAndGiveUp();
 }
 
@@ -230,7 +230,7 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     SendCommandWithoutElement(*m_frame, ID_IMPORT_ADDRESS_LIST);
     Settle();
     EXPECT_TRUE(m_frame->m_content.noAddressList);
-    EXPECT_TRUE(m_frame->GetAddressList().GetRowCount() == 0);
+    EXPECT_TRUE(CFennocDoc::GetDocument()->GetAddressList().GetRowCount() == 0);
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 
@@ -263,7 +263,7 @@ TEST_F(AddressListPackageStart, ShowsTheFrontPanelAndTheAddressPane) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(StartWith(package));
     EXPECT_FALSE(m_session->NewDocumentFlowDue());
-    EXPECT_EQ(m_frame->GetAddressList().GetRowCount(), 2u);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), 2u);
     EXPECT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
     EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);

@@ -113,7 +113,7 @@ TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
     ASSERT_NO_FATAL_FAILURE(MakeMails());
     const fs::path csv = m_dir.path() / "addresses.csv";
     testsupport::WriteFile(csv, "Name,City\nAda,London\nCarl,Brunswick\nEmmy,Erlangen\n");
-    ASSERT_EQ(frame->GetAddressList().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
+    ASSERT_EQ(document->AddressListForTests().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
               static_cast<CSVERROR>(0));
     frame->FillAddressFieldCombo();
     auto* field = dynamic_cast<wxChoice*>(

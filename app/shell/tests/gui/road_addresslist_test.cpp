@@ -206,7 +206,7 @@ protected:
 TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
-    ASSERT_EQ(m_frame->GetAddressList().GetRowCount(), std::size_t{kPeopleCount});
+    ASSERT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), std::size_t{kPeopleCount});
     // The chain ends editing the front panel, in the main view too, with
     // the addresses listed beside it.
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);

@@ -95,7 +95,7 @@ void CPageDrawingManager::DoCacheOperation(CACHEOPERATIONTYPE type, bool request
 void CPageDrawingManager::DiscardOwnJobs() {
     // The discard callbacks run here, on this thread, before the call
     // returns; the call waits for a running job of this cache.
-    if (CZT7Invoker* invoker = CZT7Invoker::GetInstanse()) invoker->ClearOwnedThreadTask(this);
+    CFennocDoc::DiscardDrawJobs(this);
     DeleteEndedAside();
 }
 

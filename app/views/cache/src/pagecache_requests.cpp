@@ -152,13 +152,11 @@ CSyncPageBufferDC* CPageDrawingManager::RequestPageBuffer(Kind kind, HDC referen
 bool CPageDrawingManager::QueueEnclosure(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
                                          PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool,
                                          int rotation) {
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    if (invoker == nullptr) return false;
+    if (manager.m_pDocument == nullptr) return false;
     const int page = manager.m_pDocument->GetPagePosition(mail, key).first;
-    invoker->ZT7_DrawEnclosureAsync(buffer.GetSafeHdc(), manager.m_dZoom, page, nullptr,
-                                    &OnEnclosureDrawn,
-                                    ENCLOSURECALL_PARAM{static_cast<int>(key), &buffer, context},
-                                    &OnEnclosureDrawn, mail, rotation, &manager);
+    manager.m_pDocument->DrawEnclosureAsync(
+        buffer.GetSafeHdc(), manager.m_dZoom, page, &OnEnclosureDrawn,
+        ENCLOSURECALL_PARAM{static_cast<int>(key), &buffer, context}, mail, rotation, &manager);
     return true;
 }
 
@@ -186,28 +184,23 @@ CSyncPageBufferDC* CPageDrawingManager::RequestFormImageBuffer(HDC reference, un
                                                                DBLSIZE size) {
     DeleteEndedAside();
     if (CSyncPageBufferDC* found = FindSettled(FormImage, key)) return found;
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    CSyncPageBufferDC* buffer = invoker != nullptr
+    CSyncPageBufferDC* buffer = m_pDocument != nullptr
                                     ? NewBuffer(FormImage, reference, key, size.width, size.height)
                                     : nullptr;
     if (buffer == nullptr) return nullptr;
     const FORMIMAGECALL_PARAM param{
         static_cast<int>(key), REGIONTYPE_OTHER, size.width,
         size.height,           buffer,           NewContext(*buffer).release()};
-    invoker->ZT7_DrawFormImageAsync(buffer->GetSafeHdc(), m_dZoom, 1, nullptr, &OnFormImageDrawn,
-                                    param, &OnFormImageDrawn, this);
+    m_pDocument->DrawFormImageAsync(buffer->GetSafeHdc(), m_dZoom, &OnFormImageDrawn, param, this);
     return buffer;
 }
 
 int CPageDrawingManager::FormLayoutMode(REGIONTYPE second) {
     if (second == REGIONTYPE_WHOLE_SHEET) return REGIONTYPE_WHOLE_SHEET;
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    unsigned int front = 0;
-    unsigned int back = 0;
-    if (invoker != nullptr && invoker->ZT7_GetFormImageCount() >= 1) {
-        invoker->ZT7_GetFormImageId(REGIONTYPE_FRONT, front);
-        invoker->ZT7_GetFormImageId(REGIONTYPE_BACK, back);
-    }
+    const unsigned int front =
+        m_pDocument != nullptr ? m_pDocument->GetFormImageId(REGIONTYPE_FRONT) : 0;
+    const unsigned int back =
+        m_pDocument != nullptr ? m_pDocument->GetFormImageId(REGIONTYPE_BACK) : 0;
     if ((front != 0) == (back != 0)) return REGIONTYPE_OTHER;
     return front != 0 ? REGIONTYPE_FRONT : REGIONTYPE_BACK;
 }

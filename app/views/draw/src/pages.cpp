@@ -3,7 +3,6 @@
 // modes: composed over the window background at the view's page origin.
 #include <utility>
 
-#include "asyncbridge/invoker.h"
 #include "document/fennocdoc.h"
 #include "drawsupport.h"
 #include "views/pagecache.h"
@@ -30,14 +29,9 @@ DBLSIZE Turned(DBLSIZE size, bool sideways) {
 }
 
 // The form image ids of the panels and the sheet that the package holds.
-RegionImages PackageImages() {
-    RegionImages images;
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    if (invoker == nullptr || invoker->ZT7_GetFormImageCount() < 1) return images;
-    invoker->ZT7_GetFormImageId(REGIONTYPE_FRONT, images.front);
-    invoker->ZT7_GetFormImageId(REGIONTYPE_BACK, images.back);
-    invoker->ZT7_GetFormImageId(REGIONTYPE_WHOLE_SHEET, images.sheet);
-    return images;
+RegionImages PackageImages(const CFennocDoc& document) {
+    return {document.GetFormImageId(REGIONTYPE_FRONT), document.GetFormImageId(REGIONTYPE_BACK),
+            document.GetFormImageId(REGIONTYPE_WHOLE_SHEET)};
 }
 
 }  // namespace
@@ -109,7 +103,7 @@ BOOL CPageDrawingManager::DrawEnvelopeRegion(HDC target, const RECT& client, POI
     HDC dc = memory.GetSafeHdc();
     const DBLSIZE size = Turned(GetPageSizePx(region), orientation == ORIENTATION_LANDSCAPE);
     const DBLRECT page{0, 0, size.width, size.height};
-    const RegionLayout layout = ChooseRegionLayout(region, PackageImages());
+    const RegionLayout layout = ChooseRegionLayout(region, PackageImages(*m_pDocument));
     UnmapIdleBuffers(layout.key);
     const CEnvelopeGuides guides = views::draw::GuidesOf(*m_pDocument, m_dZoom, m_envelopeSize);
     const CMarkPainter marks(MarkSceneOf(*m_pDocument, m_addressText), m_dZoom);

@@ -25,7 +25,7 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) 
 }
 
 bool SelectAddressRow(CFennocDoc& doc, IDocViews& views, int item, int editMode) {
-    doc.m_nCurrentAddressRow = item;
+    doc.SetCurrentAddressRow(item);
     const bool selectTool = editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
     views.UpdateAllViews(HINT_OBJECT_CHANGED, nullptr);
     return selectTool;

@@ -6,7 +6,6 @@
 #include "pagekinds.h"
 #include "views/navlist.h"
 
-using views_lists::Invoker;
 using views_lists::IsBlankSide;
 
 bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b) {
@@ -16,7 +15,7 @@ bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b) {
 }
 
 int EnclosurePageTray(const CFennocDoc& doc, int n) {
-    int tray = Invoker().ZT7_GetTrayValueEnclosurePage(n);
+    int tray = doc.GetEnclosurePageTray(n);
     // The package keeps any default it is given: one below the trays is
     // automatic, one above them the last.
     if (tray < 0) tray = std::max(static_cast<int>(doc.m_nEnclosureTray), 0);

@@ -24,8 +24,4 @@ inline bool HasTwoTailPages(VARIABLEPATTERNTYPE pattern) {
            pattern == VARIABLEPATTERNTYPE_HEAD2_TAIL2;
 }
 
-inline CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
-
 }  // namespace views_lists

@@ -8,7 +8,6 @@
 #include "views/thumbnail.h"
 
 using views_lists::HasTwoTailPages;
-using views_lists::Invoker;
 using views_lists::IsBlankSide;
 using views_lists::IsEnvelopePage;
 
@@ -127,8 +126,7 @@ void ThumbnailCommands::OnTrayCommand(int tray) {
     std::set<int> sheets;
     for (const SELPAGEINFO& entry : selection) {
         if (!sheets.insert(SheetOf(entry)).second) continue;
-        Invoker().ZT7_SetEnclosurePageTray(SheetOf(entry), static_cast<INPUTTRAY>(tray));
-        m_doc->SetModifiedFlag();
+        m_doc->SetEnclosurePageTray(SheetOf(entry), static_cast<INPUTTRAY>(tray));
     }
     m_views.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
 }
@@ -149,7 +147,7 @@ int ThumbnailCommands::GetVmPageSelection() const {
     if (m_doc == nullptr || m_nSelectionKind != kSelectionEnclosures || selection.empty()) {
         return 0;
     }
-    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    const VARIABLEPATTERNTYPE pattern = m_doc->GetVariablePattern();
     int tail = FirstMailEntries() - 1;
     if (HasTwoTailPages(pattern)) --tail;
     int heads = 0;

@@ -14,27 +14,10 @@
 namespace {
 
 using views_lists::HasTwoTailPages;
-using views_lists::Invoker;
 
 // Whether the file can be read while others are kept from writing it.
 bool CanReadExclusively(const std::u16string& path) {
     return win32::GetReadShare(path) == win32::ReadShare::Readable;
-}
-
-// Runs an import of the file under the progress dialog: the import record
-// made, the task run with param over it, a failure's error pair reported,
-// the record deleted. resultData gets the end message's data.
-template <typename Param>
-bool RunImport(IProgressRunner& progress, const std::u16string& path, PROGRESSTASK task,
-               Param param, void** resultData) {
-    std::u16string name = path;
-    param.document = Invoker().ZT7_CreateImportDoc(name.data());
-    // A file the platform cannot take was reported already: no job runs.
-    if (param.document == nullptr) return false;
-    const bool imported = progress.Run(task, &param, false, true, resultData);
-    if (!imported) CZT7Invoker::OnSendLastError();
-    Invoker().ZT7_DeteleImportDoc(param.document);
-    return imported;
 }
 
 }  // namespace
@@ -75,16 +58,10 @@ void ThumbnailCommands::AddPagesFromFile() {
     if (file == FileChoice::Chosen) {
         const docjobs::AddEnclosureParam param{nullptr, true, std::min(position, last), current,
                                                limit};
-        if (RunImport(m_progress, path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
+        if (m_doc->RunImportTask(path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
             m_doc->ReloadEnclosurePages();
         }
-        if (!m_doc->GetPageList(PAGELIST_ENCLOSURE).empty()) {
-            if (m_doc->m_nDocPattern == 1) {
-                m_doc->BuildMailsFromEnvelopes(TRUE);
-            } else {
-                m_doc->BuildMailsByCount(static_cast<unsigned int>(m_doc->m_nMailCount));
-            }
-        }
+        m_doc->RebuildMails();
     }
     m_doc->SetModifiedFlag();
     RefreshPageList(FALSE);
@@ -92,7 +69,7 @@ void ThumbnailCommands::AddPagesFromFile() {
 
 void ThumbnailCommands::AddVariableMailPages() {
     if (m_doc == nullptr || m_doc->m_bVariableMail == FALSE) return;
-    const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
+    const VARIABLEPATTERNTYPE pattern = m_doc->GetVariablePattern();
     const int entries = FirstMailEntries();
     const int pages = entries - 1;
     for (std::size_t g = 1; g < m_doc->GetGroupCount(); ++g) {
@@ -123,11 +100,11 @@ void ThumbnailCommands::AddVariableMailPages() {
         m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
         if (!head) position -= 1 + (blankBeforeTail ? 1 : 0) + (HasTwoTailPages(pattern) ? 1 : 0);
     }
-    const VARIABLEPATTERNTYPE now = Invoker().ZT7_GetVariablePattern();
+    const VARIABLEPATTERNTYPE now = m_doc->GetVariablePattern();
     if (duplex && (now == 1 || now == 3 || now == 7)) --position;
     void* result = nullptr;
     const docjobs::VmAddEnclosureParam param{nullptr, true, position};
-    if (RunImport(m_progress, path, &docjobs::ImportVmAddEnclosureTask, param, &result)) {
+    if (m_doc->RunImportTask(path, &docjobs::ImportVmAddEnclosureTask, param, &result)) {
         m_doc->ReloadVariableMailPages(head ? TRUE : FALSE,
                                        result != nullptr ? *static_cast<int*>(result) : 0);
     }

@@ -156,10 +156,7 @@ void CMainViewCore::DeleteShownRegionObjects() {
                  [shown](const CDrawObj* frame) { return frame->GetRegion() == shown; });
     for (CDrawObj* frame : frames) {
         const auto region = static_cast<REGIONTYPE>(frame->GetRegion());
-        if (CZT7Invoker* invoker = CZT7Invoker::GetInstanse()) {
-            invoker->ZT7_DeleteFormImagePDF(region);
-            invoker->ZT7_DeleteImage_2(region);
-        }
+        m_doc.DropFormImage(region);
         DropRegionObject(*frame);
         OnUpdate(HINT_MAILS_CHANGED, nullptr);
     }
@@ -199,7 +196,7 @@ void CMainViewCore::RemoveRegionObject(REGIONTYPE region) {
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {
-    m_doc.m_nCurrentAddress = column;
+    m_doc.SetCurrentAddress(column);
     m_pendingAddressMark = false;
     const int shown = m_geometry.GetShownPageKind();
     const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;

@@ -349,8 +349,8 @@ protected:
         const std::string path = m_temp.path().string() + "/addresses.csv";
         WriteAll(path,
                  "\xEF\xBB\xBFName,Street,Town\nAnna,Elm 1,Oslo\nBo,Oak 2,Umea\nCy,Ash 3,Riga\n");
-        m_frame.addresses.Load(win32::FromLinuxPath(path).c_str(), STRING_CODE_UTF8);
-        ASSERT_EQ(m_frame.addresses.GetRowCount(), 3u);
+        m_doc->AddressListForTests().Load(win32::FromLinuxPath(path).c_str(), STRING_CODE_UTF8);
+        ASSERT_EQ(m_doc->AddressListForTests().GetRowCount(), 3u);
         m_pane = new views::AddressNaviPane(m_window, *m_doc, m_frame, m_views,
                                             [this] { ++m_selectTools; });
         m_pane->SetSize(602, 302);

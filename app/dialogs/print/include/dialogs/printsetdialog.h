@@ -39,7 +39,7 @@ protected:
 // What the print windows work on; owned by the caller.
 struct PrintSetServices {
     PrintSetDocument* document = nullptr;
-    const CsvLoad* addresses = nullptr;  // the frame's address list
+    const CsvLoad* addresses = nullptr;  // the document's address list
     IMessageBox* messages = nullptr;
     IWaitCursor* waitCursor = nullptr;          // null: no busy cursor
     IAddressAreaWindow* addressArea = nullptr;  // null: the selection button opens nothing

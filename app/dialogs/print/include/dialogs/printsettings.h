@@ -47,11 +47,10 @@ protected:
     ~PrintSetDocument() = default;
 };
 
-// The application's document and the frame's address list.
+// The application's document and its address list.
 class DocumentPrintSet final : public PrintSetDocument {
 public:
-    DocumentPrintSet(CFennocDoc& document, CsvLoad& addresses)
-        : m_document(document), m_addresses(addresses) {}
+    explicit DocumentPrintSet(CFennocDoc& document) : m_document(document) {}
     DOCPATTERNTYPE GetDocPattern() const override;
     int GetMailCount() const override;
     std::vector<int>& PrintMails() override;
@@ -61,7 +60,6 @@ public:
 
 private:
     CFennocDoc& m_document;
-    CsvLoad& m_addresses;
 };
 
 // The range text's numbers appended to mails in rising order: 0, or the

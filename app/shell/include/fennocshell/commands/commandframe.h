@@ -92,7 +92,6 @@ public:
     // The navigation pane hidden and the ribbon back to the categories of a
     // document without mails.
     virtual void HideMailNavigation() = 0;
-    virtual void FillAddressFieldCombo() = 0;
     virtual void DeleteViewSelection() = 0;
     // The main view after a form image went to a region: the edit mode of
     // a panel or the sheet (2 to 4) entered, or the view alone updated with

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "document/csvload.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandframe.h"
 
@@ -14,13 +13,8 @@ namespace commands {
 
 class FrameCommands {
 public:
-    FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame,
-                  IProgressRunner& progress, CsvLoad& addresses)
-        : m_doc(document),
-          m_content(content),
-          m_frame(frame),
-          m_progress(progress),
-          m_addresses(addresses) {}
+    FrameCommands(CFennocDoc& document, shell::FrameContent& content, ICommandFrame& frame)
+        : m_doc(document), m_content(content), m_frame(frame) {}
 
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
@@ -54,9 +48,6 @@ public:
     static constexpr char16_t kEnvelopeImageName[] = u"tmpEnvImage.pdf";
 
 private:
-    // The pages of a file to import, counted by the platform; 0 when it has
-    // none or the count failed (reported).
-    int CountImportPages(const std::u16string& path);
     // The envelope pages replaced by those of path, the old ones deleted
     // only once the new ones are in. Whether the document then holds the
     // new pages.
@@ -69,15 +60,9 @@ private:
     // holds them.
     bool ReplaceEnclosurePages(const std::u16string& path);
     bool ReplaceVariableMails(const std::u16string& path, bool replacing);
-    // The package's address CSV replaced; false, the package's CSV kept,
-    // when the job failed.
-    bool ImportAddressCsv(const std::u16string& path, STRING_CODE encoding);
     void KeepMarksOfColumns(int columns);
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
-    // The newly imported form image (region 5) and its page size in
-    // twips; false when the file was refused or the job failed.
-    bool ImportFormImageFile(const std::u16string& path, DBLSIZE& size);
     void AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice);
     void ClearFormImageArea(REGIONTYPE region);
     void ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste);
@@ -87,8 +72,6 @@ private:
     CFennocDoc& m_doc;
     shell::FrameContent& m_content;
     ICommandFrame& m_frame;
-    IProgressRunner& m_progress;
-    CsvLoad& m_addresses;
 };
 
 // The size of an envelope area (front panel 2, back panel 3, whole sheet 4)

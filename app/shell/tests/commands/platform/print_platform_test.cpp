@@ -78,11 +78,8 @@ protected:
     BOOL Print(commands_test::PrintUser user) {
         std::error_code ec;
         fs::remove(Output(), ec);
-        m_commandFrame.printSettings =
-            commands_test::PrintSettingsOf(*m_doc, m_frame.addresses, std::move(user));
-        return commands::FrameCommands(*m_doc, m_content, m_commandFrame, m_progress,
-                                       m_frame.addresses)
-            .OnFilePrint();
+        m_commandFrame.printSettings = commands_test::PrintSettingsOf(*m_doc, std::move(user));
+        return commands::FrameCommands(*m_doc, m_content, m_commandFrame).OnFilePrint();
     }
 
     testsupport::TempDir m_dir;

@@ -25,10 +25,6 @@ constexpr int kFlowCallerKeywordWindow = 3;
 constexpr int kFlowEntrySettings = 4;
 constexpr int kFlowEntryKeywordPosition = 6;
 
-CZT7Invoker& Invoker() {
-    return *CZT7Invoker::GetInstanse();
-}
-
 // The confirmation string of a window with the text.
 std::u16string Confirmation(UINT id, const std::u16string& text) {
     return win32::Format(langres::String(id).c_str(), text.c_str());
@@ -50,9 +46,8 @@ private:
     }
 
     long ReadAreaText(RECT area, WCHAR** text) override {
-        const auto lastPage = static_cast<unsigned int>(Invoker().ZT7_GetMailPageCount(0));
-        return Invoker().ZT7_GetPDFTextSpecifyArea(0, lastPage, area, text,
-                                                   Document().m_enclosurePaper.code, 0);
+        const auto lastPage = static_cast<unsigned int>(Document().GetMailPageCount(0));
+        return Document().ReadPageText(0, lastPage, area, text);
     }
 
     void TakeText(const std::u16string& text, RECT area) override {
@@ -98,16 +93,15 @@ private:
 
     long ReadAreaText(RECT area, WCHAR** text) override {
         const auto page = static_cast<unsigned int>(m_nPageNumber);
-        return Invoker().ZT7_GetPDFTextSpecifyArea(page, page, area, text,
-                                                   Document().m_enclosurePaper.code, 0);
+        return Document().ReadPageText(page, page, area, text);
     }
 
     bool ReadsText() const override { return Document().m_strKeyword.empty(); }
-    void OnPress() override { Document().m_strKeyword.clear(); }
+    void OnPress() override { Document().SetKeyword({}); }
 
     void TakeText(const std::u16string& text, RECT area) override {
         CFennocDoc& document = Document();
-        document.m_strKeyword = text;
+        document.SetKeyword(text);
         if (!Messages().Confirm(this, Confirmation(IDS_KEYWORD_CONFIRM, text))) return;
         const int result = Split(area);
         m_frame.m_bSuccess = result == 1;

@@ -172,7 +172,7 @@ void CSpecifyAreaView::OnLeftUp(wxMouseEvent& event) {
     if (!m_marking.IsDragging()) return;
     if (HasCapture()) ReleaseMouse();
     const bool finished = m_marking.Release(m_geometry, ClientPoint(event));
-    Document().m_rcSpecifyArea = m_marking.DraggedArea();
+    Document().SetSpecifyArea(m_marking.DraggedArea());
     if (finished) Repaint();
 }
 
@@ -180,7 +180,7 @@ void CSpecifyAreaView::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
     // The drag ends where the mouse was last seen.
     const wxPoint point = ScreenToClient(wxGetMousePosition());
     m_marking.Release(m_geometry, {point.x, point.y});
-    Document().m_rcSpecifyArea = m_marking.DraggedArea();
+    Document().SetSpecifyArea(m_marking.DraggedArea());
     Repaint();
 }
 

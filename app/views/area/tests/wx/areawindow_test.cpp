@@ -208,7 +208,7 @@ protected:
 
     std::vector<std::u16string> AddressColumn() const {
         std::vector<std::u16string> column;
-        const CsvLoad& addresses = m_frame.addresses;
+        const CsvLoad& addresses = m_document->AddressListForTests();
         for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
             column.emplace_back(addresses.GetCell(row, 1));
         }
@@ -232,13 +232,13 @@ TEST_F(AreaWindows, AddressAreaMarkedFromThePrintSettingsBecomesTheAddressList) 
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "from the bottom-right corner" : "from the top-left corner");
         m_messages = AreaMessages{};
-        m_frame.addresses.Clear();
+        m_document->AddressListForTests().Clear();
         windowtest::ScriptedMessages printMessages;
         views::CAddressAreaWindow area(Services());
-        dialogs::DocumentPrintSet printDocument(*m_document, m_frame.addresses);
+        dialogs::DocumentPrintSet printDocument(*m_document);
         dialogs::PrintSetServices services;
         services.document = &printDocument;
-        services.addresses = &m_frame.addresses;
+        services.addresses = &m_document->AddressListForTests();
         services.messages = &printMessages;
         services.addressArea = &area;
         services.statusQuery = [](const std::u16string&) { return DWORD{0}; };
@@ -387,10 +387,10 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
     m_messages.answers = {true, false};  // the instruction; the text not taken
     windowtest::ScriptedMessages printMessages;
     views::CAddressAreaWindow area(Services());
-    dialogs::DocumentPrintSet printDocument(*m_document, m_frame.addresses);
+    dialogs::DocumentPrintSet printDocument(*m_document);
     dialogs::PrintSetServices services;
     services.document = &printDocument;
-    services.addresses = &m_frame.addresses;
+    services.addresses = &m_document->AddressListForTests();
     services.messages = &printMessages;
     services.addressArea = &area;
     services.statusQuery = [](const std::u16string&) { return DWORD{0}; };

@@ -208,11 +208,11 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
 
 TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     FAKE_RESULT(AddGraphicsObject, true);
-    m_frame.addresses.SetHeaderCell(1, u"Name");
-    m_frame.addresses.AppendRow();
-    m_frame.addresses.SetFirstCell(1, u"Anna Berg");
-    m_frame.addresses.AppendRow();
-    m_frame.addresses.SetFirstCell(2, u"山田 太郎");
+    m_doc->AddressListForTests().SetHeaderCell(1, u"Name");
+    m_doc->AddressListForTests().AppendRow();
+    m_doc->AddressListForTests().SetFirstCell(1, u"Anna Berg");
+    m_doc->AddressListForTests().AppendRow();
+    m_doc->AddressListForTests().SetFirstCell(2, u"山田 太郎");
     ShowMode(EDITMODE_FRONT);
     auto block = std::make_unique<CDrawAddressMark>();
     block->InitDefaults();

@@ -1,0 +1,248 @@
+// What the frame's commands and dialogs change in the document and read of
+// its package: trays, spine width, margin, form images, the target printers
+// and the platform's version. Each change goes into the package and the
+// document together and ends with its hint.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docjobs.h"
+#include "document/fennocdoc.h"
+#include "piececore/units.h"
+
+namespace {
+
+DBLRECT Scaled(const DBLRECT& rect, double factor) {
+    return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
+}
+
+}  // namespace
+
+void CFennocDoc::DrawEnclosureAsync(HDC dc, double zoom, int page, ENCLOSURECALLBACK callback,
+                                    ENCLOSURECALL_PARAM param, int mail, int rotation,
+                                    const void* owner) const {
+    Invoker().ZT7_DrawEnclosureAsync(dc, zoom, page, nullptr, callback, param, callback, mail,
+                                     rotation, owner);
+}
+
+void CFennocDoc::DrawFormImageAsync(HDC dc, double zoom, FORMIMAGECALLBACK callback,
+                                    FORMIMAGECALL_PARAM param, const void* owner) const {
+    Invoker().ZT7_DrawFormImageAsync(dc, zoom, 1, nullptr, callback, param, callback, owner);
+}
+
+void CFennocDoc::DiscardDrawJobs(const void* owner) {
+    if (CZT7Invoker* invoker = CZT7Invoker::GetInstanse()) invoker->ClearOwnedThreadTask(owner);
+}
+
+UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {
+    UINT id = 0;
+    if (Invoker().ZT7_GetFormImageCount() >= 1) Invoker().ZT7_GetFormImageId(region, id);
+    return id;
+}
+
+void CFennocDoc::ShowMail(int number) {
+    m_nCurrentMail = number;
+    MailsChanged();
+}
+
+void CFennocDoc::SetSpineWidth(double width) {
+    Invoker().ZT7_SetSpineWidth(width);
+    m_dSpineWidth = width;
+    SetModifiedFlag();
+    Hint(HINT_SPINE_WIDTH_CHANGED);
+}
+
+void CFennocDoc::SetMargin(const MARGIN& margin) {
+    m_margin = margin;
+    Invoker().ZT7_SetMargin(m_margin);
+    SetModifiedFlag();
+    Hint(HINT_MARGIN_CHANGED);
+}
+
+void CFennocDoc::ApplyTraySettings(INPUTTRAY envelopeTray, const std::vector<INPUTTRAY>& sheetTrays,
+                                   MEDIATYPE media) {
+    CZT7Invoker& invoker = Invoker();
+    // The first page of each sheet takes the sheet's tray.
+    const int pagesPerSheet = m_bDuplex == TRUE ? 2 : 1;
+    for (std::size_t sheet = 0; sheet < sheetTrays.size(); ++sheet) {
+        invoker.ZT7_SetEnclosurePageTray(1 + static_cast<int>(sheet) * pagesPerSheet,
+                                         sheetTrays[sheet]);
+        SetModifiedFlag();
+    }
+    m_nEnvelopeTray = envelopeTray;
+    m_nMediaType = media;
+    if (m_bSetUp == TRUE) {
+        invoker.ZT7_SetMailInputTray(MAILPAGETYPE_ENVELOPE, m_nEnvelopeTray);
+        invoker.ZT7_SetMediaType(MAILPAGETYPE_ENCLOSURE, m_nMediaType);
+        SetModifiedFlag();
+        Hint(HINT_TRAYS_CHANGED);
+    }
+    Hint(HINT_PAGE_TRAY_CHANGED);
+}
+
+INPUTTRAY CFennocDoc::GetEnvelopeInputTray() const {
+    return Invoker().ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
+}
+
+INPUTTRAY CFennocDoc::GetEnclosureInputTray() const {
+    return Invoker().ZT7_GetMailInputTray(MAILPAGETYPE_ENCLOSURE);
+}
+
+int CFennocDoc::GetEnclosurePageTray(int page) const {
+    return Invoker().ZT7_GetTrayValueEnclosurePage(page);
+}
+
+int CFennocDoc::GetAllPageCount() const {
+    return Invoker().ZT7_GetMailsAllPageCount();
+}
+
+bool CFennocDoc::PrintsEnclosuresTwoSided() const {
+    return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0;
+}
+
+CFennocDoc::TargetPrinters CFennocDoc::EnumTargetPrinters() const {
+    PRINTER_INFO_MINIMUM* list = nullptr;
+    DWORD count = 0;
+    Invoker().ZT7_EnumTargetPrinters(&list, &count);
+    TargetPrinters printers;
+    printers.list.reset(list);
+    printers.count = list != nullptr ? count : 0;
+    return printers;
+}
+
+int CFennocDoc::CountImportPages(const std::u16string& path) {
+    std::u16string name = path;
+    void* record = Invoker().ZT7_CreateImportDoc(name.data());
+    // A file the platform cannot take was reported already.
+    if (record == nullptr) return 0;
+    void* data = nullptr;
+    const bool counted =
+        m_services.progress->Run(&docjobs::ImportPageCountTask, record, false, true, &data);
+    if (!counted) PostLastPlatformError();
+    Invoker().ZT7_DeteleImportDoc(record);
+    if (!counted) return 0;
+    return data != nullptr ? *static_cast<const int*>(data) : 0;
+}
+
+BOOL CFennocDoc::ImportFormImage(const std::u16string& path, DBLSIZE& size) {
+    std::u16string name = path;
+    docjobs::FormImageParam param{Invoker().ZT7_CreateImportDoc(name.data()), REGIONTYPE_OTHER,
+                                  &size, true};
+    if (param.document == nullptr) return FALSE;
+    const bool imported =
+        m_services.progress->Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);
+    if (!imported) PostLastPlatformError();
+    Invoker().ZT7_DeteleImportDoc(param.document);
+    if (!imported) return FALSE;
+    LoadFormImages();
+    SetModifiedFlag();
+    return TRUE;
+}
+
+UINT CFennocDoc::GetUnassignedFormImageId() {
+    UINT id = 0;
+    if (Invoker().ZT7_GetFormImageCount() > 0 &&
+        !Invoker().ZT7_GetFormImageId(REGIONTYPE_OTHER, id)) {
+        id = 0;
+    }
+    return id;
+}
+
+bool CFennocDoc::HasFormImages() {
+    return Invoker().ZT7_GetFormImageCount() > 0;
+}
+
+void CFennocDoc::DropFormImage(REGIONTYPE region) {
+    // Its page, then its list entry (an entry left behind would still be
+    // found as the area's image).
+    Invoker().ZT7_DeleteFormImagePDF(region);
+    Invoker().ZT7_DeleteImage_2(region);
+}
+
+bool CFennocDoc::ClearFormImageArea(REGIONTYPE region) {
+    int references = 0;
+    if (!Invoker().ZT7_GetFormImageReferenceCount(region, references) || references <= 0) {
+        return false;
+    }
+    DropFormImage(region);
+    RemoveRegionObjects(region);
+    return true;
+}
+
+void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
+    // The package keeps 96-DPI pixels.
+    const double to96 = 96.0 / GetDisplayDpi();
+    CZT7Invoker& invoker = Invoker();
+    const REGIONTYPE region = placement.region;
+    // Clearing took the replaced images out of the list: the new one is
+    // last in what is left.
+    invoker.ZT7_SetTargetRegion(region, invoker.ZT7_GetFormImageCount() - 1);
+    invoker.ZT7_SetCutRect(region, Scaled(placement.cut, to96));
+    invoker.ZT7_SetOffset(region, {placement.offset.x * to96, placement.offset.y * to96});
+    invoker.ZT7_SetPastingType(region, placement.pasting);
+    invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
+    SetModifiedFlag();
+}
+
+void CFennocDoc::DeleteAddressCsv() {
+    Invoker().ZT7_DeleteAddressCsv();
+    SetModifiedFlag();
+}
+
+void CFennocDoc::CreateEmptyPackage() {
+    Invoker().ZT7_CreatePackage();
+}
+
+void CFennocDoc::DropTraysBeyondLimit() {
+    Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
+}
+
+bool CFennocDoc::ReadPlatformVersion(PlatformVersion& version) {
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    if (invoker == nullptr) return false;
+    invoker->ZT7_GetSystemVersion(version.major, version.minor, version.build, version.revision);
+    if (WCHAR* text = invoker->ZT7_GetCopyright(); text != nullptr) {
+        version.copyright = text;
+        std::free(text);
+    }
+    return true;
+}
+
+void CFennocDoc::SetErrorWindow(HWND window) {
+    CZT7Invoker::m_errorHandleUi = window;
+}
+
+HWND CFennocDoc::GetErrorWindow() {
+    return CZT7Invoker::m_errorHandleUi;
+}
+
+bool CFennocDoc::RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param,
+                                 void*& record, void** resultData) {
+    std::u16string name = path;
+    record = Invoker().ZT7_CreateImportDoc(name.data());
+    // A file the platform cannot take was reported already: no job runs.
+    if (record == nullptr) return false;
+    const bool imported = m_services.progress->Run(task, param, false, true, resultData);
+    if (!imported) PostLastPlatformError();
+    Invoker().ZT7_DeteleImportDoc(record);
+    return imported;
+}
+
+int CFennocDoc::GetMailPageCount(int mail) const {
+    return Invoker().ZT7_GetMailPageCount(mail);
+}
+
+long CFennocDoc::ReadPageText(unsigned int pdfPage, unsigned int page, RECT area,
+                              WCHAR** text) const {
+    return Invoker().ZT7_GetPDFTextSpecifyArea(pdfPage, page, area, text, m_enclosurePaper.code, 0);
+}
+
+VARIABLEPATTERNTYPE CFennocDoc::GetVariablePattern() const {
+    return Invoker().ZT7_GetVariablePattern();
+}
+
+void CFennocDoc::SetEnclosurePageTray(int page, INPUTTRAY tray) {
+    Invoker().ZT7_SetEnclosurePageTray(page, tray);
+    SetModifiedFlag();
+}
