@@ -24,6 +24,7 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "spooler/printer.h"
+#include "views/pagecommandids.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/unique_fd.h"
 
@@ -189,14 +190,14 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
         wxRibbonButtonBar* buttons = ribbon->FindButtonBar(id);
         return buttons != nullptr ? buttons->GetParent() : nullptr;
     };
-    wxWindow* pageTray = panelOf(shell::ID_PRINTER_BUTTON);
+    wxWindow* pageTray = panelOf(static_cast<int>(ID_PAGE_TRAY_LAST));
     ASSERT_NE(pageTray, nullptr);
     EXPECT_NE(pageTray, panelOf(ID_PRINTER_PROPERTIES));
     EXPECT_EQ(pageTray->GetLabel(), langres::WxString(kPageTrayPanelLabel));
 
     BoxSeen conflict;
     CloseBox(conflict, wxID_OK);
-    ClickRibbonButton(*m_frame, shell::ID_PRINTER_BUTTON);
+    ClickRibbonButton(*m_frame, static_cast<int>(ID_PAGE_TRAY_LAST));
     Settle();
     EXPECT_EQ(conflict.text, ErrorText(dialogs::ERR_TRAY_CONFLICT));
 }
