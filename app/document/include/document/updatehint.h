@@ -33,6 +33,8 @@ enum UPDATEHINT : int {
     HINT_SELECTION_CHANGED = 23,
     HINT_ADDRESSES_LOADED = 26,
     HINT_REGION_MOVED = 27,
+    // The package was written under the document's path.
+    HINT_DOCUMENT_SAVED = 28,
 };
 
 // The payload of a hint: a drawing object (15), a pointer into the document

@@ -27,10 +27,15 @@ void FrameCommands::OnFileOpen() {
         m_content.packagePath = path;
     }
     m_content.openCommandActive = true;
-    m_doc.SetModifiedFlag(FALSE);
-    const bool opened = m_frame.OpenDocumentFile(m_content.packagePath);
+    OpenPackageFile(m_content.packagePath);
     m_content.openCommandActive = false;
-    if (!opened) ClearOpenedContent();
+}
+
+bool FrameCommands::OpenPackageFile(const std::u16string& path) {
+    m_doc.SetModifiedFlag(FALSE);
+    if (m_frame.OpenDocumentFile(path)) return true;
+    ClearOpenedContent();
+    return false;
 }
 
 void FrameCommands::ClearOpenedContent() {

@@ -154,11 +154,9 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
 
 CNewDocumentFlow::Step CNewDocumentFlow::SplitByPageCount() {
     if (!m_frame.ShowMailNavigation(true, false, false)) return Step::End;
-    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-    int proposed = m_frame.Profile().maxEnclosurePages;
-    if (invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0) proposed *= 2;
-    const std::optional<int> count =
-        m_frame.RunPageCountDialog(proposed, invoker.ZT7_GetMailsAllPageCount());
+    // The same limit as the split command's.
+    const std::optional<int> count = m_frame.RunPageCountDialog(
+        m_doc.GetMaxEnclosurePages(), CZT7Invoker::GetInstanse()->ZT7_GetMailsAllPageCount());
     if (count) {
         if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
             m_frame.ShowMailNavigation(false, true, false);

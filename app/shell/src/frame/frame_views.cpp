@@ -285,6 +285,12 @@ void CMainFrame::OpenKeywordWindow(int callerKind, std::function<void(int, int)>
 }
 
 void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    // Every package opened or saved joins the recent files.
+    if (hint == HINT_DOCUMENT_OPENED || hint == HINT_DOCUMENT_SAVED) {
+        if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
+            m_recentFiles.Add(document->GetPathName());
+        }
+    }
     if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
     if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);

@@ -25,6 +25,9 @@ public:
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
     void OnFileOpen();
+    // The document's open of a package the user chose, its changes already
+    // saved or given up; a failed open leaves the empty start state.
+    bool OpenPackageFile(const std::u16string& path);
     // The printer choice; the choice is committed once the user has
     // accepted it (also the QR driver question).
     void OnPrinterProperties();
