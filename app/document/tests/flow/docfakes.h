@@ -37,13 +37,6 @@ public:
         return true;
     }
     int GetEditMode() const override { return editMode; }
-    DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
-    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                PERFORATION perforation) const override {
-        sheetLayouts.emplace_back(orientation, perforation);
-        if (panel == REGIONTYPE_FRONT) return frontOnSheet;
-        return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
-    }
     CsvLoad& GetAddressList() override { return addresses; }
     PrinterState GetPrinterState() const override { return printerState; }
 
@@ -58,11 +51,6 @@ public:
     int editMode = 2;
     CsvLoad addresses;
     PrinterState printerState;
-    DBLRECT area{};  // every envelope area
-    DBLRECT frontOnSheet{};
-    DBLRECT backOnSheet{};
-    // The orientation and perforation each panel rectangle was asked for.
-    mutable std::vector<std::pair<ORIENTATION, PERFORATION>> sheetLayouts;
 };
 
 class FakeViews final : public IDocViews {

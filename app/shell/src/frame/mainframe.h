@@ -112,9 +112,6 @@ public:
     void SetWindowText(const std::u16string& text) override;
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
     int GetEditMode() const override { return m_content.editMode; }
-    DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
-    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
     CsvLoad& GetAddressList() override { return *m_pAddressList; }
 

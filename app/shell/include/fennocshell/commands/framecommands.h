@@ -94,10 +94,6 @@ private:
     CsvLoad& m_addresses;
 };
 
-// The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
-// of the envelope paper at {0, 0}, in display pixels; empty for another
-// area or paper.
-DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation);
 // The part of the page cut out: with pasting type 1 held to the area's size
 // about the selection's middle.
 DBLRECT ComputeCutRect(const dialogs::SelectionRect& selection, REGIONTYPE region,
