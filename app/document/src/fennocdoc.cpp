@@ -135,10 +135,11 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         return FALSE;
     }
     LoadGraphicsObjects();
+    // The views learn of the package with its path.
+    m_strPathName = path;
     const CUpdateInfo opened;
     Hint(HINT_DOCUMENT_OPENED, &opened);
     SetTitles(GetFileTitle(path));
-    m_strPathName = path;
     return TRUE;
 }
 
@@ -279,14 +280,19 @@ BOOL CFennocDoc::DoSave(const std::u16string& path, BOOL replace) {
     // The package library writes atomically: a failed save leaves whatever
     // file had the name as it was, so nothing is removed here.
     if (OnSaveDocument(name) == FALSE) return FALSE;
-    if (replace == TRUE) m_strPathName = name;
+    if (replace == TRUE) {
+        m_strPathName = name;
+        Hint(HINT_DOCUMENT_SAVED);
+    }
     return TRUE;
 }
 
 BOOL CFennocDoc::DoFileSave() {
     if (m_strPathName.empty()) return DoSave(m_strPathName, TRUE);
     const ScopedWaitCursor wait = WaitCursor();
-    return OnSaveDocument(m_strPathName);
+    if (OnSaveDocument(m_strPathName) == FALSE) return FALSE;
+    Hint(HINT_DOCUMENT_SAVED);
+    return TRUE;
 }
 
 BOOL CFennocDoc::SaveModified() {

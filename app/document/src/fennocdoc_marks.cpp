@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/fennocdoc.h"
+#include "document/geometry.h"
 #include "document/marks.h"
 #include "piececore/units.h"
 
@@ -147,7 +148,7 @@ void CFennocDoc::OnRegionObjectMoved(CDrawObj* frame) {
         frame->GetRegion() == mode) {
         const auto region = static_cast<REGIONTYPE>(mode);
         const DBLRECT bound = frame->GetBoundRect();
-        const DBLRECT area = m_services.frame->GetEnvelopeAreaRect(region, m_nEnvOrientation);
+        const DBLRECT area = EnvelopeAreaRect(m_envelopePaper.code, region, m_nEnvOrientation);
         const double toPixel96 = 96.0 / GetDisplayDpi();
         // The frame's centre from the centre of its envelope area.
         const POINT_2D offset{(bound.x + bound.width / 2 - area.width / 2) * toPixel96,
@@ -264,7 +265,7 @@ bool CFennocDoc::FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPo
     const PERFORATION perforation = Invoker().ZT7_GetPerforation();
     for (const REGIONTYPE panel : {REGIONTYPE_BACK, REGIONTYPE_FRONT}) {
         const DBLRECT rect =
-            m_services.frame->GetPanelRectOnSheet(panel, m_nEnvOrientation, perforation);
+            PanelRectOnSheet(m_envelopePaper.code, panel, m_nEnvOrientation, perforation);
         if (sheetPoint.x < rect.x || sheetPoint.x >= rect.x + rect.width || sheetPoint.y < rect.y ||
             sheetPoint.y >= rect.y + rect.height) {
             continue;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "gdiplus/matrix.h"
+#include "piececore/envelopesheet.h"
 #include "piececore/units.h"
 #include "win32/text.h"
 
@@ -161,4 +163,30 @@ void SplitString(const std::u16string& delimiter, std::vector<std::u16string>& p
         if (end > start) pieces.emplace_back(whole.substr(start, end - start));
         start = end + 1;
     }
+}
+
+namespace {
+
+DBLRECT ToDisplayPixels(const std::optional<DBLRECT>& mm) {
+    if (!mm) return {};
+    return {MMTOPIXEL96(mm->x, true), MMTOPIXEL96(mm->y, true), MMTOPIXEL96(mm->width, true),
+            MMTOPIXEL96(mm->height, true)};
+}
+
+}  // namespace
+
+DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation) {
+    const piececore::EnvelopeSheet& sheet = piececore::EnvelopeSheetOf(paper);
+    if (sheet.code == 0) return {};
+    std::optional<DBLRECT> area =
+        piececore::RegionAreaMm(sheet, region, orientation != ORIENTATION_PORTRAIT);
+    if (area) area->x = area->y = 0;
+    return ToDisplayPixels(area);
+}
+
+DBLRECT PanelRectOnSheet(PAPERSIZETYPE paper, REGIONTYPE panel, ORIENTATION orientation,
+                         PERFORATION perforation) {
+    const piececore::EnvelopeSheet& sheet = piececore::EnvelopeSheetOf(paper);
+    if (sheet.code == 0) return {};
+    return ToDisplayPixels(piececore::PanelOnSheetMm(sheet, panel, orientation, perforation));
 }

@@ -12,6 +12,14 @@ double Mm(double millimetres) {
     return MMTOPIXEL96(millimetres, true);
 }
 
+// A rectangle in display pixels equal to one in millimetres.
+void ExpectMm(const DBLRECT& pixels, const DBLRECT& mm) {
+    EXPECT_NEAR(pixels.x, Mm(mm.x), 1e-9);
+    EXPECT_NEAR(pixels.y, Mm(mm.y), 1e-9);
+    EXPECT_NEAR(pixels.width, Mm(mm.width), 1e-9);
+    EXPECT_NEAR(pixels.height, Mm(mm.height), 1e-9);
+}
+
 double Inches(double inches) {
     return inches * GetDisplayDpi();
 }
@@ -160,6 +168,76 @@ TEST(Geometry, StringHelpers) {
     EXPECT_TRUE(pieces.empty());
     SplitString(u",", pieces, nullptr);
     EXPECT_TRUE(pieces.empty());
+}
+
+// The envelope areas and the panels on the whole sheet by paper, region,
+// orientation and perforation, from the one sheet table.
+TEST(Geometry, EnvelopeAreasAndPanelsOnTheSheetComeFromTheSheetTable) {
+    struct Case {
+        PAPERSIZETYPE paper;
+        REGIONTYPE region;
+        ORIENTATION orientation;
+        PERFORATION perforation;
+        DBLRECT area;     // millimetres
+        DBLRECT onSheet;  // millimetres
+    };
+    const auto envelope = [](int code) { return static_cast<PAPERSIZETYPE>(code); };
+    const Case cases[] = {
+        {envelope(261),
+         REGIONTYPE_BACK,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 212, 98.25},
+         {10.5, 3, 212, 98.25}},
+        {envelope(261),
+         REGIONTYPE_FRONT,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_1,
+         {0, 0, 212, 110},
+         {10.5, 101.25, 212, 110}},
+        {envelope(262),
+         REGIONTYPE_BACK,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_0,
+         {0, 0, 97, 212},
+         {86, 10.5, 97, 212}},
+        {envelope(262),
+         REGIONTYPE_FRONT,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_2,
+         {0, 0, 158, 212},
+         {100, 10.5, 158, 212}},
+        {envelope(263),
+         REGIONTYPE_FRONT,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_1,
+         {0, 0, 110, 222},
+         {85, 10.5, 110, 222}},
+        {envelope(263),
+         REGIONTYPE_BACK,
+         ORIENTATION_LANDSCAPE,
+         PERFORATION_1,
+         {0, 0, 98.25, 222},
+         {195, 10.5, 98.25, 222}},
+        {envelope(261),
+         REGIONTYPE_WHOLE_SHEET,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 233, 296},
+         {0, 0, 0, 0}},
+        {PAPERSIZETYPE_A4,
+         REGIONTYPE_FRONT,
+         ORIENTATION_PORTRAIT,
+         PERFORATION_0,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paper << " region " << c.region << " orientation "
+                                        << c.orientation << " perforation " << c.perforation);
+        ExpectMm(EnvelopeAreaRect(c.paper, c.region, c.orientation), c.area);
+        ExpectMm(PanelRectOnSheet(c.paper, c.region, c.orientation, c.perforation), c.onSheet);
+    }
 }
 
 }  // namespace

@@ -8,60 +8,12 @@ namespace piececore {
 
 namespace {
 
-constexpr EnvelopeSheet kSheets[] = {
-    {PAPERSIZETYPE_ENVELOPE_233X296, 233, 296, 212, 110, 98.25, 10.5, 3, 217},
-    {PAPERSIZETYPE_ENVELOPE_233X391, 233, 391, 212, 158, 97, 10.5, 3, 311},
-    {PAPERSIZETYPE_ENVELOPE_243X296, 243, 296, 222, 110, 98.25, 10.5, 3, 217},
-};
-constexpr EnvelopeSheet kNoSheet{};
-
 bool IsLandscape(ORIENTATION orientation) {
     return orientation == ORIENTATION_LANDSCAPE;
 }
 
-// Millimetres from here on.
-std::optional<DBLRECT> PanelAreaMm(const EnvelopeSheet& s, REGIONTYPE region, bool landscape) {
-    const double p = s.panelWidth;
-    const double b = s.backHeight;
-    const double f = s.frontHeight;
-    switch (region) {
-        case REGIONTYPE_BACK:
-            return landscape ? DBLRECT{0, 0, b, p} : DBLRECT{0, 0, p, b};
-        case REGIONTYPE_FRONT:
-            return landscape ? DBLRECT{b, 0, f, p} : DBLRECT{0, b, p, f};
-        case REGIONTYPE_WHOLE_SHEET:
-            return landscape ? DBLRECT{0, 0, s.length, s.width} : DBLRECT{0, 0, s.width, s.length};
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<DBLRECT> SwappedPanelAreaMm(const EnvelopeSheet& s, REGIONTYPE region) {
-    const double p = s.panelWidth;
-    switch (region) {
-        case REGIONTYPE_FRONT:
-            return DBLRECT{0, 0, s.frontHeight, p};
-        case REGIONTYPE_BACK:
-            return DBLRECT{s.frontHeight, 0, s.backHeight, p};
-        default:
-            return std::nullopt;
-    }
-}
-
-// The panel area's corner inside the sheet's margins.
-POINT_2D MarginOriginMm(const EnvelopeSheet& s, bool landscape) {
-    return landscape ? POINT_2D{s.topMargin, s.sideMargin} : POINT_2D{s.sideMargin, s.topMargin};
-}
-
-POINT_2D PanelOriginMm(const EnvelopeSheet& s, ORIENTATION orientation, PERFORATION perforation) {
-    if (!IsLandscape(orientation) || perforation == PERFORATION_2) {
-        return MarginOriginMm(s, IsLandscape(orientation));
-    }
-    return {s.length - s.printableLength + 2 * s.topMargin, s.sideMargin};
-}
-
 std::optional<DBLRECT> SheetRegionMm(const EnvelopeSheet& s, REGIONTYPE region, bool landscape) {
-    std::optional<DBLRECT> rect = PanelAreaMm(s, region, landscape);
+    std::optional<DBLRECT> rect = RegionAreaMm(s, region, landscape);
     if (rect && region != REGIONTYPE_WHOLE_SHEET) {
         const POINT_2D origin = MarginOriginMm(s, landscape);
         rect->x += origin.x;
@@ -86,17 +38,10 @@ bool Convert(const std::optional<DBLRECT>& mm, double (*convert)(double), DBLREC
 
 }  // namespace
 
-const EnvelopeSheet& EnvelopeSheetOf(PAPERSIZETYPE paper) {
-    for (const EnvelopeSheet& sheet : kSheets) {
-        if (sheet.code == paper) return sheet;
-    }
-    return kNoSheet;
-}
-
 bool GetPanelAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
                       DBLRECT& rect) {
-    return Convert(PanelAreaMm(EnvelopeSheetOf(paper), region, IsLandscape(orientation)), ToDisplay,
-                   rect);
+    return Convert(RegionAreaMm(EnvelopeSheetOf(paper), region, IsLandscape(orientation)),
+                   ToDisplay, rect);
 }
 
 bool GetSheetRegionRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation,
@@ -114,10 +59,6 @@ bool GetSheetRegionRect96(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION or
 POINT_2D GetPanelOrigin(PAPERSIZETYPE paper, ORIENTATION orientation, PERFORATION perforation) {
     const POINT_2D mm = PanelOriginMm(EnvelopeSheetOf(paper), orientation, perforation);
     return {ToDisplay(mm.x), ToDisplay(mm.y)};
-}
-
-bool PanelsSwapOnSheet(ORIENTATION orientation, PERFORATION perforation) {
-    return IsLandscape(orientation) && perforation == PERFORATION_1;
 }
 
 bool PieceUpsideDownOnSheet(REGIONTYPE region, ORIENTATION orientation) {

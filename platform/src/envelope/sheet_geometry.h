@@ -1,30 +1,11 @@
-// The envelope sheet (paper codes 261 to 263) and its regions: the back
-// panel (region 3) and the front panel (region 2) one after the other along
-// the sheet's length, and the whole sheet (region 4). Coordinates run from
-// the sheet's top-left corner; portrait stands the sheet upright, landscape
-// lays its length along x. Every value of an unknown paper code is 0.
+// The envelope sheet's regions (piececore/envelopesheet.h) in display pixels
+// and PIXEL96, and the rules by which the whole sheet lays out its pieces.
 #pragma once
 
+#include "piececore/envelopesheet.h"
 #include "vqdlib/types.h"
 
 namespace piececore {
-
-// One envelope sheet, in millimetres (all 0 for an unknown paper code).
-// Panel heights run along the sheet's length, panelWidth across it;
-// printableLength is the length that the overlay marks of printed pages use
-// too.
-struct EnvelopeSheet {
-    PAPERSIZETYPE code;
-    double width;
-    double length;
-    double panelWidth;
-    double frontHeight;
-    double backHeight;
-    double sideMargin;
-    double topMargin;
-    double printableLength;
-};
-const EnvelopeSheet& EnvelopeSheetOf(PAPERSIZETYPE paper);
 
 // A region's rectangle, measured from the panel area's corner (the back
 // panel's outer corner; the whole sheet from the sheet's corner), in display
@@ -45,7 +26,6 @@ POINT_2D GetPanelOrigin(PAPERSIZETYPE paper, ORIENTATION orientation, PERFORATIO
 // Whole-sheet rules. A landscape sheet with perforation 1 shows the front
 // panel first along its length and the back panel after it; a portrait
 // sheet shows the back panel's piece turned by 180 degrees.
-bool PanelsSwapOnSheet(ORIENTATION orientation, PERFORATION perforation);
 bool PieceUpsideDownOnSheet(REGIONTYPE region, ORIENTATION orientation);
 // The region whose place a region's piece takes when the whole sheet is
 // shown: the other panel where the panels swap, else the region itself.

@@ -70,12 +70,6 @@ public:
     virtual bool PromptPackageFileName(std::u16string& name, bool replace) = 0;
     // The frame's edit mode (2, 3 and 4: the envelope region being edited).
     virtual int GetEditMode() const = 0;
-    // The envelope area of a region in display pixels (0, 0, width, height).
-    virtual DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const = 0;
-    // Where a panel (region 2 or 3) lies in the whole-sheet view, in display
-    // pixels at zoom 1; empty for any other region.
-    virtual DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                        PERFORATION perforation) const = 0;
     // The printer in use: its status, port and option flags.
     struct PrinterState {
         int status = 0;

@@ -31,6 +31,15 @@ void SnapSizeToUnitStep(DBLRECT& rect, BOOL millimetres);
 // The page size of a paper code in display pixels; 0 x 0 for a code not known.
 DBLSIZE GetPaperSizePixel96(PAPERSIZETYPE code);
 
+// The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
+// of the envelope paper at {0, 0}, in display pixels; empty for another
+// area or paper.
+DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation);
+// Where a panel (region 2 or 3) lies in the whole sheet's form layout, in
+// display pixels at zoom 1; empty for another region or paper.
+DBLRECT PanelRectOnSheet(PAPERSIZETYPE paper, REGIONTYPE panel, ORIENTATION orientation,
+                         PERFORATION perforation);
+
 // A length in display pixels as the unit shows it: "%.1f" millimetres or
 // "%.2f" inches, a value that rounds to 0 never shown as "-0".
 void FormatLength(BOOL millimetres, std::u16string& text, double length);

@@ -42,6 +42,8 @@ enum UPDATEHINT : int {
     // A package is about to open: the frame takes the application profile
     // in once.
     HINT_PROFILE_NEEDED = 31,
+    // The package was written under the document's path.
+    HINT_DOCUMENT_SAVED = 32,
 };
 
 // What an opened package holds: the ribbon of its pattern (a

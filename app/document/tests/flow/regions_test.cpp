@@ -22,7 +22,12 @@ std::unique_ptr<CDrawObj> Frame(int region, const DBLRECT& rect) {
 }
 
 TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
-    m_frame.area = {0, 0, 400, 200};
+    FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
+    // The upright back panel of paper 261: 212 x 98.25 mm.
+    m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+    m_doc->m_nEnvOrientation = ORIENTATION_PORTRAIT;
+    const double width = 212 * 96 / 25.4;
+    const double height = 98.25 * 96 / 25.4;
     CDrawObj* frame = m_doc->AddRegionObject(Frame(REGIONTYPE_BACK, {150, 50, 100, 100}));
     m_frame.editMode = REGIONTYPE_FRONT;
     m_doc->OnRegionObjectMoved(frame);
@@ -32,10 +37,10 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     m_views.hints.clear();
     m_frame.editMode = REGIONTYPE_BACK;
     m_doc->OnRegionObjectMoved(frame);
-    // Its centre is the area's: no offset.
+    // The offset of its centre from the panel's.
     ASSERT_EQ(fakeplatform::CallsOf("SetOffset").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("SetOffset")[0].args.at(1),
-              fakeplatform::Value(std::vector<double>{0, 0}));
+              fakeplatform::Value(std::vector<double>{200 - width / 2, 100 - height / 2}));
     EXPECT_EQ(fakeplatform::CallsOf("SetPasteRect")[0].args.at(1),
               fakeplatform::Value(std::vector<double>{150, 50, 100, 100}));
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_REGION_MOVED, HINT_OBJECT_CHANGED}));

@@ -129,8 +129,7 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
 // panel under the click, at its place in that panel.
 TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) {
     m_frame.editMode = EDITMODE_WHOLE_SHEET;
-    m_frame.backOnSheet = {40, 12, 800, 370};
-    m_frame.frontOnSheet = {40, 382, 800, 415};
+    m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
     m_doc->m_nCurrentAddress = 1;
     m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     // The package's perforation, which the whole sheet shows.
@@ -138,13 +137,16 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
         *perforation = static_cast<PERFORATION>(1);
         return true;
     });
+    const auto px = [](double mm) { return mm * 96 / 25.4; };
+    // Landscape with perforation 1, paper 261: the front panel from 85 mm
+    // along the sheet, the back panel after it from 195 mm, both 10.5 mm in.
     const struct {
         POINT_2D sheet;
         REGIONTYPE region;  // REGIONTYPE_OTHER: nothing placed
         POINT_2D panel;
-    } rows[] = {{{140, 62}, REGIONTYPE_BACK, {100, 50}},
-                {{140, 482}, REGIONTYPE_FRONT, {100, 100}},
-                {{20, 500}, REGIONTYPE_OTHER, {}}};
+    } rows[] = {{{775, 77}, REGIONTYPE_BACK, {775 - px(195), 77 - px(10.5)}},
+                {{397, 153}, REGIONTYPE_FRONT, {397 - px(85), 153 - px(10.5)}},
+                {{76, 378}, REGIONTYPE_OTHER, {}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.region);
         const std::size_t before = m_package.size();
@@ -159,11 +161,6 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
         EXPECT_EQ(stored.region, row.region);
         EXPECT_NEAR(stored.rect.x, row.panel.x, 1e-6);
         EXPECT_NEAR(stored.rect.y, row.panel.y, 1e-6);
-    }
-    ASSERT_FALSE(m_frame.sheetLayouts.empty());
-    for (const auto& [orientation, perforation] : m_frame.sheetLayouts) {
-        EXPECT_EQ(orientation, ORIENTATION_LANDSCAPE);
-        EXPECT_EQ(perforation, 1);
     }
     ReadBack();
     std::vector<int> regions;

@@ -25,13 +25,6 @@ public:
         return true;
     }
     int GetEditMode() const override { return editMode; }
-    DBLRECT GetEnvelopeAreaRect(REGIONTYPE, ORIENTATION) const override { return area; }
-    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                PERFORATION perforation) const override {
-        sheetLayouts.emplace_back(orientation, perforation);
-        if (panel == REGIONTYPE_FRONT) return frontOnSheet;
-        return panel == REGIONTYPE_BACK ? backOnSheet : DBLRECT{};
-    }
     PrinterState GetPrinterState() const override { return printerState; }
 
     APPPROFILEINFO profile;
@@ -39,11 +32,6 @@ public:
     std::vector<std::u16string> proposedNames;
     int editMode = 2;
     PrinterState printerState;
-    DBLRECT area{};  // every envelope area
-    DBLRECT frontOnSheet{};
-    DBLRECT backOnSheet{};
-    // The orientation and perforation each panel rectangle was asked for.
-    mutable std::vector<std::pair<ORIENTATION, PERFORATION>> sheetLayouts;
 };
 
 class FakeViews final : public IDocViews {

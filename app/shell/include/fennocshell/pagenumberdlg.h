@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 
+#include <optional>
 #include <string_view>
 
 #include "fennocshell/pagenumber.h"
@@ -68,3 +69,7 @@ public:
 private:
     [[nodiscard]] shell::OkResult CheckOk(std::u16string_view text) const override;
 };
+
+// The split's question for enclosure pages per mail, 1 to limit, over
+// parent: the count entered, none when cancelled.
+std::optional<int> AskPagesPerMail(wxWindow* parent, int limit, int totalPages);

@@ -25,10 +25,15 @@ void FrameCommands::OnFileOpen() {
         m_doc.RememberPackagePath(path);
     }
     m_content.openCommandActive = true;
-    m_doc.SetModifiedFlag(FALSE);
-    const bool opened = m_frame.OpenDocumentFile(m_doc.GetRememberedPackagePath());
+    OpenPackageFile(m_doc.GetRememberedPackagePath());
     m_content.openCommandActive = false;
-    if (!opened) ClearOpenedContent();
+}
+
+bool FrameCommands::OpenPackageFile(const std::u16string& path) {
+    m_doc.SetModifiedFlag(FALSE);
+    if (m_frame.OpenDocumentFile(path)) return true;
+    ClearOpenedContent();
+    return false;
 }
 
 void FrameCommands::ClearOpenedContent() {

@@ -2,10 +2,11 @@
 // envelope area, with the rectangles it is cut and pasted by.
 #include <utility>
 
+#include "document/geometry.h"
 #include "fennocshell/commands/framecommands.h"
+#include "piececore/envelopesheet.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
-#include "views/envelopesheet.h"
 
 namespace commands {
 namespace {
@@ -25,9 +26,9 @@ struct WholeSheetBox {
 };
 
 WholeSheetBox WholeSheetBoxOf(PAPERSIZETYPE paper) {
-    if (!IsEnvelopeSheetCode(paper)) return {};
-    const EnvelopeSheet sheet = GetEnvelopeSheet(paper);
-    return {sheet.panelWidth, sheet.panelLength, sheet.length, sheet.topMargin, sheet.leftMargin};
+    const piececore::EnvelopeSheet& sheet = piececore::EnvelopeSheetOf(paper);
+    return {sheet.panelWidth, sheet.printableLength, sheet.length, sheet.topMargin,
+            sheet.sideMargin};
 }
 
 // The cut scaled by one factor into areaWidth x areaHeight and centred on
@@ -53,27 +54,6 @@ std::pair<double, double> CentreSide(double length, double area) {
 }
 
 }  // namespace
-
-DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation) {
-    if (!IsEnvelopeSheetCode(paper)) return {};
-    const EnvelopeSheet sheet = GetEnvelopeSheet(paper);
-    DBLSIZE size{};
-    switch (region) {
-        case REGIONTYPE_FRONT:
-            size = {sheet.panelWidth, sheet.frontHeight};
-            break;
-        case REGIONTYPE_BACK:
-            size = {sheet.panelWidth, sheet.backHeight};
-            break;
-        case REGIONTYPE_WHOLE_SHEET:
-            size = {sheet.width, sheet.length};
-            break;
-        default:
-            return {};
-    }
-    if (orientation != 0) std::swap(size.width, size.height);
-    return {0, 0, Px(size.width), Px(size.height)};
-}
 
 DBLRECT ComputeCutRect(const dialogs::SelectionRect& selection, REGIONTYPE region,
                        PASTINGTYPE pasting, ORIENTATION orientation, PAPERSIZETYPE paper) {

@@ -94,3 +94,11 @@ CPageSpecifyDialog::CPageSpecifyDialog(wxWindow* parent)
 shell::OkResult CPageSpecifyDialog::CheckOk(std::u16string_view text) const {
     return shell::PageSpecifyOk(text, m_nLimit, m_nTotalPages);
 }
+
+std::optional<int> AskPagesPerMail(wxWindow* parent, int limit, int totalPages) {
+    CPageSpecifyDialog dialog(parent);
+    dialog.m_nLimit = limit;
+    dialog.m_nTotalPages = totalPages;
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.m_nValue;
+}

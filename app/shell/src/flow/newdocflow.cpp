@@ -151,9 +151,9 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
 
 CNewDocumentFlow::Step CNewDocumentFlow::SplitByPageCount() {
     if (!m_frame.ShowMailNavigation(true, false, false)) return Step::End;
-    int proposed = m_frame.Profile().maxEnclosurePages;
-    if (m_doc.PrintsEnclosuresTwoSided()) proposed *= 2;
-    const std::optional<int> count = m_frame.RunPageCountDialog(proposed, m_doc.GetAllPageCount());
+    // The same limit as the split command's.
+    const std::optional<int> count =
+        m_frame.RunPageCountDialog(m_doc.GetMaxEnclosurePages(), m_doc.GetAllPageCount());
     if (count) {
         if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
             m_frame.ShowMailNavigation(false, true, false);

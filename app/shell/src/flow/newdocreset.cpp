@@ -1,8 +1,5 @@
 // The new-document flow's start over, its abandon path and its enclosure
 // import.
-#include <chrono>
-#include <thread>
-
 #include "document/fennocdoc.h"
 #include "document/resourceids.h"
 #include "fennocshell/flow/newdocflow.h"
@@ -14,8 +11,6 @@ namespace {
 
 constexpr REGIONTYPE kFormImageRegions[] = {REGIONTYPE_FRONT, REGIONTYPE_BACK,
                                             REGIONTYPE_WHOLE_SHEET};
-// The file just tested is let go before the import opens it again.
-constexpr std::chrono::milliseconds kReleasePause{100};
 
 }  // namespace
 
@@ -23,11 +18,17 @@ bool CNewDocumentFlow::StartOver() {
     if (m_doc.m_bSetUp == 0) {
         m_doc.CreateEmptyPackage();
     } else {
+        // A set-up document is always offered for saving as it is; Cancel
+        // leaves it as it was.
+        const BOOL modified = m_doc.IsModified();
+        m_doc.SetModifiedFlag();
+        if (!m_frame.SaveModified()) {
+            m_doc.SetModifiedFlag(modified);
+            return false;
+        }
         m_doc.SetStartOverPackage(m_frame.PackagePath());
         m_doc.ClearGroups();
         m_doc.DropTraysBeyondLimit();
-        m_doc.SetModifiedFlag();
-        if (!m_frame.SaveModified()) return false;
         DeleteDocumentContent();
     }
     m_frame.HideDocumentView();
@@ -88,11 +89,11 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
         return false;
     }
     m_frame.SetImportPath(*path);
+    // The test's descriptor, and its shared lock, are gone when it returns.
     if (win32::GetReadShare(*path) != win32::ReadShare::Readable) {
         m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return false;
     }
-    std::this_thread::sleep_for(kReleasePause);
     // The old pages go only once the new ones are in; a failed job leaves
     // none of its pages.
     if (m_doc.ReplaceEnclosures(*path, kNewDocumentEnclosureLimit) == FALSE) return false;

@@ -332,13 +332,8 @@ private:
             return RunDialog(dialog);
         }
         void RunMailFormGuidance() override { CMainFrame::ShowMailFormGuidance(&m_frame); }
-        std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
-            CPageSpecifyDialog dialog(&m_frame);
-            dialog.m_nValue = proposed;
-            dialog.m_nLimit = totalPages;
-            dialog.m_nTotalPages = totalPages;
-            if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-            return dialog.m_nValue;
+        std::optional<int> RunPageCountDialog(int limit, int totalPages) override {
+            return AskPagesPerMail(&m_frame, limit, totalPages);
         }
 
         void OpenPackage() override { RunCommand(&commands::FrameCommands::OnFileOpen); }
@@ -528,6 +523,20 @@ void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
 void CMainFrame::OnFileNew(wxCommandEvent& /*event*/) {
     std::fill(std::begin(m_content.profile.flowValues), std::end(m_content.profile.flowValues), 0);
     RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
+}
+
+bool CMainFrame::OpenRecentFile(int id) {
+    const std::u16string path = m_recentFiles.ForCommand(id);
+    FileCommands* commands = Commands();
+    if (path.empty() || commands == nullptr) return false;
+    CFennocDoc& document = commands->Document();
+    if (document.IsModified() && document.SaveModified() == FALSE) return false;
+    bool opened = false;
+    commands->Run([&](FrameCommands& run) { opened = run.OpenPackageFile(path); });
+    // A file that no longer opens leaves the list; one that opens joined
+    // its front.
+    if (!opened) m_recentFiles.Remove(static_cast<std::size_t>(id - shell::ID_FILE_MRU_FIRST));
+    return opened;
 }
 
 void CMainFrame::SaveDocument(bool saveAs) {

@@ -208,11 +208,9 @@ public:
         m_frame.m_mailNumberTimer.StartOnce(kMailNumberDelay);
     }
     bool AskPageCount(int proposed, int totalPages, int& count) override {
-        CPageSpecifyDialog dialog(&m_frame);
-        dialog.m_nLimit = proposed;
-        dialog.m_nTotalPages = totalPages;
-        if (dialog.ShowModal() != wxID_OK) return false;
-        count = dialog.m_nValue;
+        const std::optional<int> entered = AskPagesPerMail(&m_frame, proposed, totalPages);
+        if (!entered) return false;
+        count = *entered;
         return true;
     }
     void RestartKeywordSplit() override {

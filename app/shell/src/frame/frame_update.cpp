@@ -153,18 +153,3 @@ void CMainFrame::ShowRecentFiles(wxRibbonButtonBarEvent& event) {
     const std::unique_ptr<wxMenu> menu = RecentFilesMenu();
     if (menu->GetMenuItemCount() > 0) event.PopupMenu(menu.get());
 }
-
-bool CMainFrame::OpenRecentFile(int id) {
-    const std::u16string path = m_recentFiles.ForCommand(id);
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (path.empty() || document == nullptr) return false;
-    if (document->IsModified() && document->SaveModified() == FALSE) return false;
-    document->SetModifiedFlag(FALSE);
-    if (document->OnOpenDocument(path) == FALSE) {
-        // A file that no longer opens leaves the list.
-        m_recentFiles.Remove(static_cast<std::size_t>(id - shell::ID_FILE_MRU_FIRST));
-        return false;
-    }
-    m_recentFiles.Add(path);
-    return true;
-}

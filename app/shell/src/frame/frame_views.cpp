@@ -16,8 +16,6 @@
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
-#include "piececore/units.h"
-#include "views/envelopesheet.h"
 #include "views/pagecache.h"
 #include "views/pagedialogs.h"
 #include "win32/folders.h"
@@ -25,31 +23,6 @@
 #include "win32/text.h"
 
 namespace {
-
-DBLRECT Px(const DBLRECT& millimetres) {
-    return {MMTOPIXEL96(millimetres.x, true), MMTOPIXEL96(millimetres.y, true),
-            MMTOPIXEL96(millimetres.width, true), MMTOPIXEL96(millimetres.height, true)};
-}
-
-// Where a panel lies in the whole sheet's form layout, in millimetres: the
-// back panel first along the sheet's length, then the front panel, from the
-// panel origin; a landscape sheet of perforation 1 shows the front first.
-DBLRECT PanelOnSheet(const EnvelopeSheet& sheet, REGIONTYPE panel, ORIENTATION orientation,
-                     PERFORATION perforation) {
-    const bool front = panel == REGIONTYPE_FRONT;
-    const double depth = front ? sheet.frontHeight : sheet.backHeight;
-    if (orientation == ORIENTATION_PORTRAIT) {
-        const double along = front ? sheet.backHeight : 0;
-        return {sheet.leftMargin, sheet.topMargin + along, sheet.panelWidth, depth};
-    }
-    const double origin = perforation == PERFORATION_2
-                              ? sheet.topMargin
-                              : sheet.length - sheet.panelLength + 2 * sheet.topMargin;
-    const bool frontFirst = perforation == PERFORATION_1;
-    const double firstDepth = frontFirst ? sheet.frontHeight : sheet.backHeight;
-    const double along = front == frontFirst ? 0 : firstDepth;
-    return {origin + along, sheet.leftMargin, depth, sheet.panelWidth};
-}
 
 bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
     return mark->GetKind() == kind;
@@ -290,6 +263,12 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
 }
 
 void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+    // Every package opened or saved joins the recent files.
+    if (hint == HINT_DOCUMENT_OPENED || hint == HINT_DOCUMENT_SAVED) {
+        if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
+            m_recentFiles.Add(document->GetPathName());
+        }
+    }
     if (UpdateFrame(hint, info)) return;
     if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
@@ -362,23 +341,6 @@ ENVELOPCALLBACK CMainFrame::EnvelopeCallback() const {
 
 FORMLAYOUTCALLBACK CMainFrame::FormLayoutCallback() const {
     return &CPageDrawingManager::OnFormLayoutDrawn;
-}
-
-DBLRECT CMainFrame::GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const {
-    const CFennocDoc* document = CFennocDoc::GetDocument();
-    if (document == nullptr) return {};
-    return commands::EnvelopeAreaRect(document->m_envelopePaper.code, region, orientation);
-}
-
-DBLRECT CMainFrame::GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                        PERFORATION perforation) const {
-    const CFennocDoc* document = CFennocDoc::GetDocument();
-    if (document == nullptr || !IsEnvelopeSheetCode(document->m_envelopePaper.code) ||
-        (panel != REGIONTYPE_FRONT && panel != REGIONTYPE_BACK)) {
-        return {};
-    }
-    return Px(PanelOnSheet(GetEnvelopeSheet(document->m_envelopePaper.code), panel, orientation,
-                           perforation));
 }
 
 shell::ViewRuleState CMainFrame::ViewRules() const {

@@ -104,9 +104,6 @@ public:
     APPPROFILEINFO GetAppProfile() const override { return m_content.profile; }
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
     int GetEditMode() const override { return m_content.editMode; }
-    DBLRECT GetEnvelopeAreaRect(REGIONTYPE region, ORIENTATION orientation) const override;
-    DBLRECT GetPanelRectOnSheet(REGIONTYPE panel, ORIENTATION orientation,
-                                PERFORATION perforation) const override;
     PrinterState GetPrinterState() const override;
 
     // IWaitCursor: the toolkit's busy cursor.

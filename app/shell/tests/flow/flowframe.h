@@ -66,8 +66,8 @@ public:
         return answer.result;
     }
     void RunMailFormGuidance() override { log.emplace_back("Guidance"); }
-    std::optional<int> RunPageCountDialog(int proposed, int totalPages) override {
-        shown.proposedCount = proposed;
+    std::optional<int> RunPageCountDialog(int limit, int totalPages) override {
+        shown.pageLimit = limit;
         shown.totalPages = totalPages;
         const Answer answer = Next("PageCount");
         if (answer.result != IDOK) return std::nullopt;
@@ -156,7 +156,7 @@ public:
         int pageSpecify = -1;
         bool pageSpecifyFramed = false;
         std::optional<dialogs::CNewDialogModel> settings;
-        int proposedCount = -1;
+        int pageLimit = -1;
         int totalPages = -1;
     } shown;
 

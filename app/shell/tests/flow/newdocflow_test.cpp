@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ using shell::flow::FlowEntry;
 using Log = std::vector<std::string>;
 
 void* const kImport = reinterpret_cast<void*>(0x1D0C);
+
+// Whether another program could take the file for itself now.
+bool FileIsFree(const std::u16string& path) {
+    const win32::UniqueFd file(::open(win32::ToLinuxPath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+}
 
 // The package holds one mail whose pages the test lists by kind; an
 // enclosure import adds the file's pages, a delete takes its kind out. A
@@ -51,6 +58,7 @@ protected:
             return true;
         });
         FAKE_ON_CALL(ImportToEnclosure, [this](void*, bool, int limit, ProgressCallback) {
+            m_freeAtImport = FileIsFree(m_pdf);
             if (m_failsLate) m_kinds.push_back(MAILPAGETYPE_ENCLOSURE);
             if (m_failsLate || m_filePages > limit) return false;
             m_kinds.insert(m_kinds.end(), static_cast<std::size_t>(m_filePages),
@@ -79,6 +87,7 @@ protected:
     std::vector<MAILPAGETYPE> m_kinds;
     int m_filePages = 3;
     bool m_failsLate = false;
+    std::optional<bool> m_freeAtImport;  // none: no import ran
     std::u16string m_pdf;
     std::unique_ptr<ScriptedFrame> m_ui;
     std::unique_ptr<CNewDocumentFlow> m_flow;
@@ -329,8 +338,8 @@ TEST_F(FlowTest, EnvelopeDocumentRemovesTheAddressListLoadedBefore) {
     EXPECT_EQ(m_doc->m_nEnvOrientation, 0);
 }
 
-TEST_F(FlowTest, VariableMailSplitByPageCountProposesTheSheetsOfAMail) {
-    m_ui->profile.maxEnclosurePages = 3;
+TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
+    m_frame.profile.maxEnclosurePages = 3;
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
         *duplex = static_cast<DUPLEXTYPE>(1);
         return true;
@@ -349,7 +358,7 @@ TEST_F(FlowTest, VariableMailSplitByPageCountProposesTheSheetsOfAMail) {
                               "MailSpecify", "nav 100", "PageCount", "nav 010"}));
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_TRUE(m_ui->shown.settings->m_bNoPageLimit);
-    EXPECT_EQ(m_ui->shown.proposedCount, 6);
+    EXPECT_EQ(m_ui->shown.pageLimit, 6);
     EXPECT_EQ(m_ui->shown.totalPages, 12);
     // Four pages split after three: one mail.
     EXPECT_EQ(m_doc->m_nMailCount, 1);
@@ -446,18 +455,39 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
     EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 
+// The open package is offered for saving as it is, changed or not; Cancel
+// leaves it exactly as it was, an answer that goes on empties it.
 TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
-    m_doc->m_bSetUp = TRUE;
-    m_ui->packagePath = u"C:\\mail\\old.vqd";
-    m_ui->saveAnswer = false;
-    const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
-    m_flow->Run(FlowCaller::NewDocument, FlowEntry::StartOver);
-    EXPECT_EQ(m_ui->log, (Log{"save?"}));
-    EXPECT_EQ(m_doc->m_strPackagePath, u"C:\\mail\\old.vqd");
-    EXPECT_EQ(m_doc->IsModified(), TRUE);
-    const auto trims = fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage");
-    ASSERT_EQ(trims.size(), 1u);
-    EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
+    for (const bool saved : {false, true}) {
+        for (const BOOL modified : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "saved " << saved << ", modified " << modified);
+            TearDown();
+            SetUp();
+            m_doc->m_bSetUp = TRUE;
+            m_doc->SetModifiedFlag(modified);
+            m_doc->m_strPackagePath = u"C:\\mail\\before.vqd";
+            m_doc->AddGroup().push_back(PAGEINFO{101, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+            m_ui->packagePath = u"C:\\mail\\old.vqd";
+            m_ui->saveAnswer = saved;
+            const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
+            Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+                saved ? std::vector<Answer>{Result("MailType", IDCANCEL)} : std::vector<Answer>{});
+            EXPECT_EQ(m_ui->log.front(), "save?");
+            EXPECT_EQ(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").size(),
+                      saved ? 1u : 0u);
+            EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
+            if (saved) {
+                EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+                EXPECT_EQ(m_doc->m_bSetUp, FALSE);
+                continue;
+            }
+            EXPECT_EQ(m_ui->log, (Log{"save?"}));
+            EXPECT_EQ(m_doc->IsModified(), modified);
+            EXPECT_EQ(m_doc->m_strPackagePath, u"C:\\mail\\before.vqd");
+            EXPECT_EQ(m_doc->GetGroupCount(), 1u);
+            EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+        }
+    }
 }
 
 TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
@@ -592,6 +622,8 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
                   c.enclosures);
         EXPECT_EQ(m_ui->content.noEnclosure, c.enclosures == 0);
         EXPECT_EQ(m_doc->m_nMailCount, c.mails);
+        // The in-use test has let the file go when the import reads it.
+        EXPECT_NE(m_freeAtImport, std::optional<bool>(false));
     }
 }
 

@@ -2,16 +2,20 @@
 // fresh start of the application on a virtual display, with the package
 // library as built.
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appsession.h"
 #include "dialogs/traysettingdialog.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/commands/commandids.h"
 #include "fennocshell/frameprofile.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
@@ -66,37 +70,98 @@ TEST_F(OpenedPackage, AsksToSaveAChangeMadeAfterTheOpen) {
     EXPECT_EQ(m_session->Document(), nullptr);
 }
 
-// A file the package library cannot open: the document reports it and the
-// frame goes back to the empty start, with only the start category, no
-// pane, no content and the status bar's labels alone.
-TEST_F(OpenedPackage, AFailedOpenLeavesTheEmptyStart) {
-    const fs::path broken = m_dir.path() / "broken.vqd";
-    std::ofstream(broken) << "no package";
-    const BoxCatcher boxes;
-    ChooseFile(broken);
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
-    Settle();
-    EXPECT_FALSE(boxes.texts.empty()) << "no error shown";
-    EXPECT_TRUE(Document().GetPathName().empty());
-    const shell::FrameContent& content = m_frame->m_content;
+// The empty start: only the start category, no pane, no content and the
+// status bar's labels alone.
+void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
+    EXPECT_TRUE(document.GetPathName().empty());
+    EXPECT_EQ(document.GetGroupCount(), 0u);
+    const shell::FrameContent& content = frame.m_content;
     EXPECT_TRUE(content.noVariableMail && content.noEnclosure && content.noEnvelope &&
                 content.noAddressList && content.noFormImage);
     EXPECT_EQ(content.editMode, 0);
-    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    CFennocRibbonBar* ribbon = frame.GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;
          category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
         EXPECT_FALSE(ribbon->IsCategoryVisible(category)) << category;
     }
-    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetNavigationPane()));
-    EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+    EXPECT_FALSE(frame.IsPaneShown(frame.GetNavigationPane()));
+    EXPECT_FALSE(frame.IsPaneShown(frame.GetAddressPane()));
     const shell::StatusTexts labels = shell::MakeStatusTexts(
         PAPERSIZE{}, PAPERSIZE{}, 0, [](unsigned int id) { return langres::String(id); });
-    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ENVELOPE),
-              langres::ToWx(labels.envelope));
-    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE),
-              langres::ToWx(labels.enclosure));
-    EXPECT_EQ(m_frame->GetStatusPaneText(shell::ID_STATUS_DUPLEX), langres::ToWx(labels.duplex));
+    EXPECT_EQ(frame.GetStatusPaneText(shell::ID_STATUS_ENVELOPE), langres::ToWx(labels.envelope));
+    EXPECT_EQ(frame.GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), langres::ToWx(labels.enclosure));
+    EXPECT_EQ(frame.GetStatusPaneText(shell::ID_STATUS_DUPLEX), langres::ToWx(labels.duplex));
+}
+
+// A file the package library cannot open, chosen with the open command or
+// from the open button's recent files: the document reports it and the
+// frame goes back to the empty start; the recent file leaves the list.
+class FailedOpen : public OpenedPackage, public testing::WithParamInterface<bool> {};
+
+TEST_P(FailedOpen, LeavesTheEmptyStart) {
+    const fs::path broken = m_dir.path() / "broken.vqd";
+    std::ofstream(broken) << "no package";
+    const std::u16string brokenPath = win32::FromLinuxPath(broken.string());
+    const BoxCatcher boxes;
+    if (GetParam()) {
+        m_frame->AddRecentFile(brokenPath);
+        // The first entry of the open button's drop-down.
+        const std::unique_ptr<wxMenu> menu = m_frame->RecentFilesMenu();
+        wxCommandEvent chosen(wxEVT_MENU, menu->FindItemByPosition(0)->GetId());
+        chosen.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(chosen);
+    } else {
+        ChooseFile(broken);
+        ClickRibbonButton(*m_frame, ID_FILE_OPEN);
+    }
+    Settle();
+    EXPECT_FALSE(boxes.texts.empty()) << "no error shown";
+    ExpectEmptyStart(*m_frame, Document());
+    const std::vector<std::u16string>& files = m_frame->RecentFileList().Entries();
+    EXPECT_EQ(std::find(files.begin(), files.end(), brokenPath), files.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenCommandAndRecentFile, FailedOpen, testing::Bool());
+
+// New on an opened package asks to save it first; Cancel leaves the
+// document, its mails and the window exactly as they were.
+TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    const bool mailNavigation = ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
+    const bool pane = m_frame->IsPaneShown(m_frame->GetNavigationPane());
+    windowtest::BoxSeen question;
+    CloseBox(question, wxID_CANCEL);
+    ClickRibbonButton(*m_frame, commands::ID_FILE_NEW);
+    Settle();
+    EXPECT_EQ(question.text, langres::WxString(IDS_SAVE_CHANGES));
+    EXPECT_EQ(Document().IsModified(), FALSE);
+    EXPECT_EQ(Document().m_bSetUp, TRUE);
+    EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
+    EXPECT_EQ(Document().GetGroupCount(), 2u);
+    EXPECT_EQ(Document().m_nMailCount, 2);
+    EXPECT_FALSE(Document().GetPageList(PAGELIST_ALL).empty());
+    EXPECT_EQ(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION), mailNavigation);
+    EXPECT_EQ(m_frame->IsPaneShown(m_frame->GetNavigationPane()), pane);
+}
+
+// The open button's recent files: the package opened, then each one saved,
+// under a new name or its own, comes first.
+TEST_F(OpenedPackage, EveryOpenAndSaveJoinsTheRecentFiles) {
+    const std::vector<std::u16string>& files = m_frame->RecentFileList().Entries();
+    const std::u16string opened = win32::FromLinuxPath(m_package.string());
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front(), opened);
+    const fs::path copy = m_dir.path() / "copy.vqd";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, copy));
+    const std::u16string copied = win32::FromLinuxPath(copy.string());
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files.at(0), copied);
+    EXPECT_EQ(files.at(1), opened);
+    while (!files.empty()) m_frame->RecentFileList().Remove(0);
+    ClickRibbonButton(*m_frame, commands::ID_FILE_SAVE);
+    Settle();
+    EXPECT_EQ(files, std::vector<std::u16string>{copied});
 }
 
 }  // namespace

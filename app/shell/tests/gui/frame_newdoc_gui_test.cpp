@@ -18,6 +18,8 @@
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/newdocflow.h"
+#include "fennocshell/numberedit.h"
+#include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "frameids.h"
@@ -231,6 +233,41 @@ TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     EXPECT_FALSE(ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_TRUE(Document().GetPageList(PAGELIST_ALL).empty());
+}
+
+// The chain's split by page count holds a mail to the enclosure sheets the
+// split command allows: more is cut to the limit, which does not divide the
+// letters into mails, so the count is refused until one within it is given.
+TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
+    int limit = 0;
+    BoxSeen refused;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
+            ChooseFile(m_dir.path() / "letters.pdf", [&] {
+                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
+                    ClickOk<dialogs::CSelMailSpecifyDialog>(
+                        [&](dialogs::CSelMailSpecifyDialog& split) {
+                            split.ClickCard(1);
+                            ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& count) {
+                                limit = count.m_nLimit;
+                                CloseBox(refused, wxID_OK);
+                                count.GetEdit()->ChangeValue("5");
+                                ClickEnabled(count, wxID_OK);
+                                count.GetEdit()->ChangeValue("2");
+                            });
+                        });
+                });
+            });
+        });
+        type.ClickCard(1);
+        Click(type, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_EQ(limit, kMaxEnclosurePages);
+    EXPECT_EQ(refused.text, ErrorText(1204));
+    // Six letter pages: two mails of two letter pages and an envelope page.
+    EXPECT_EQ(Document().m_nMailCount, 2);
 }
 
 }  // namespace

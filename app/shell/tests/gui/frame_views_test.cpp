@@ -21,7 +21,6 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
-#include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "views/pagecache.h"
@@ -39,11 +38,6 @@ using windowtest::ShownPixels;
 bool IsWhite(const wxImage& image, POINT point) {
     return image.GetRed(point.x, point.y) > 245 && image.GetGreen(point.x, point.y) > 245 &&
            image.GetBlue(point.x, point.y) > 245;
-}
-
-DBLRECT Mm(double x, double y, double width, double height) {
-    return {MMTOPIXEL96(x, true), MMTOPIXEL96(y, true), MMTOPIXEL96(width, true),
-            MMTOPIXEL96(height, true)};
 }
 
 void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
@@ -159,77 +153,6 @@ TEST_F(FrameViews, ZoomCommandsChangeTheMainViewsZoom) {
     EXPECT_NE(view.GetZoom(), 100);
     EXPECT_EQ(frame->m_nZoomPercent, view.GetZoom());
     EXPECT_EQ(frame->GetZoomSlider()->GetValue(), view.GetZoom());
-}
-
-TEST_F(FrameViews, EnvelopeAreasAndPanelsOnTheSheetComeFromTheSheetTable) {
-    struct Case {
-        PAPERSIZETYPE paper;
-        REGIONTYPE region;
-        ORIENTATION orientation;
-        PERFORATION perforation;
-        DBLRECT area;     // millimetres
-        DBLRECT onSheet;  // millimetres
-    };
-    const auto envelope = [](int code) { return static_cast<PAPERSIZETYPE>(code); };
-    const Case cases[] = {
-        {envelope(261),
-         REGIONTYPE_BACK,
-         ORIENTATION_PORTRAIT,
-         PERFORATION_0,
-         {0, 0, 212, 98.25},
-         {10.5, 3, 212, 98.25}},
-        {envelope(261),
-         REGIONTYPE_FRONT,
-         ORIENTATION_PORTRAIT,
-         PERFORATION_1,
-         {0, 0, 212, 110},
-         {10.5, 101.25, 212, 110}},
-        {envelope(262),
-         REGIONTYPE_BACK,
-         ORIENTATION_LANDSCAPE,
-         PERFORATION_0,
-         {0, 0, 97, 212},
-         {86, 10.5, 97, 212}},
-        {envelope(262),
-         REGIONTYPE_FRONT,
-         ORIENTATION_LANDSCAPE,
-         PERFORATION_2,
-         {0, 0, 158, 212},
-         {100, 10.5, 158, 212}},
-        {envelope(263),
-         REGIONTYPE_FRONT,
-         ORIENTATION_LANDSCAPE,
-         PERFORATION_1,
-         {0, 0, 110, 222},
-         {85, 10.5, 110, 222}},
-        {envelope(263),
-         REGIONTYPE_BACK,
-         ORIENTATION_LANDSCAPE,
-         PERFORATION_1,
-         {0, 0, 98.25, 222},
-         {195, 10.5, 98.25, 222}},
-        {envelope(261),
-         REGIONTYPE_WHOLE_SHEET,
-         ORIENTATION_PORTRAIT,
-         PERFORATION_0,
-         {0, 0, 233, 296},
-         {0, 0, 0, 0}},
-        {PAPERSIZETYPE_A4,
-         REGIONTYPE_FRONT,
-         ORIENTATION_PORTRAIT,
-         PERFORATION_0,
-         {0, 0, 0, 0},
-         {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.paper << " region " << c.region << " orientation "
-                                        << c.orientation << " perforation " << c.perforation);
-        document->m_envelopePaper.code = c.paper;
-        ExpectRect(frame->GetEnvelopeAreaRect(c.region, c.orientation),
-                   Mm(c.area.x, c.area.y, c.area.width, c.area.height));
-        ExpectRect(frame->GetPanelRectOnSheet(c.region, c.orientation, c.perforation),
-                   Mm(c.onSheet.x, c.onSheet.y, c.onSheet.width, c.onSheet.height));
-    }
 }
 
 TEST_F(FrameViews, RegionFramesJoinTheDocumentUnselected) {

@@ -5,6 +5,7 @@
 #include "document/fennocdoc.h"
 #include "gdi/blit.h"
 #include "gdi/objects.h"
+#include "piececore/envelopesheet.h"
 #include "piececore/units.h"
 #include "views/pagecache.h"
 
@@ -30,28 +31,18 @@ void FillWhite(HDC dc, const RECT& rect) {
     DeleteObject(white);
 }
 
-// Sheet sizes of the window-envelope papers in millimetres: the whole sheet
-// and both panels, portrait.
-struct SheetSize {
-    PAPERSIZETYPE code;
-    DBLSIZE wholeSheet;
-    DBLSIZE panels;
-};
-constexpr SheetSize kSheetSizes[] = {
-    {PAPERSIZETYPE_ENVELOPE_233X296, {233, 296}, {212, 208.25}},
-    {PAPERSIZETYPE_ENVELOPE_233X391, {233, 391}, {212, 255}},
-    {PAPERSIZETYPE_ENVELOPE_243X296, {243, 296}, {222, 208.25}},
-};
-
+// The form layout's size: the whole sheet, or both panels one after the
+// other, turned with the sheet.
 DBLSIZE FormLayoutSize(const CFennocDoc* document, ORIENTATION orientation, REGIONTYPE region) {
     if (document == nullptr || document->m_bSetUp == FALSE) return {};
-    for (const SheetSize& row : kSheetSizes) {
-        if (row.code != document->m_envelopePaper.code) continue;
-        DBLSIZE mm = region == REGIONTYPE_WHOLE_SHEET ? row.wholeSheet : row.panels;
-        if (orientation != ORIENTATION_PORTRAIT) std::swap(mm.width, mm.height);
-        return {MMTOPIXEL96(mm.width, true), MMTOPIXEL96(mm.height, true)};
-    }
-    return {};
+    const piececore::EnvelopeSheet& sheet =
+        piececore::EnvelopeSheetOf(document->m_envelopePaper.code);
+    if (sheet.code == 0) return {};
+    DBLSIZE mm = region == REGIONTYPE_WHOLE_SHEET
+                     ? DBLSIZE{sheet.width, sheet.length}
+                     : DBLSIZE{sheet.panelWidth, sheet.backHeight + sheet.frontHeight};
+    if (orientation != ORIENTATION_PORTRAIT) std::swap(mm.width, mm.height);
+    return {MMTOPIXEL96(mm.width, true), MMTOPIXEL96(mm.height, true)};
 }
 
 }  // namespace

@@ -1,34 +1,42 @@
 #include "views/envelopesheet.h"
 
+#include "piececore/envelopesheet.h"
+
 namespace {
 
-// S, N, J, f, g, W, L, F, B, u, t, m.
-constexpr EnvelopeSheet kSheet261{233, 296, 246, 206, 225.5, 212, 217, 110, 98.25, 76, 10.5, 3};
-constexpr EnvelopeSheet kSheet262{233, 391, 341, 206, 225.5, 212, 311, 158, 97, 77, 10.5, 3};
-constexpr EnvelopeSheet kSheet263{243, 296, 246, 216, 235.5, 222, 217, 110, 98.25, 76, 10.5, 3};
+// The flap is the sheet's last 50 mm; it narrows by 7.5 mm on each side,
+// then tapers to its edge 27 mm in from each side.
+constexpr double kFlapLength = 50;
+constexpr double kFlapShoulder = 7.5;
+constexpr double kFlapEdgeInset = 27;
+
+EnvelopeSheet FromTable(const piececore::EnvelopeSheet& s) {
+    return {s.width,
+            s.length,
+            s.length - kFlapLength,
+            s.width - kFlapEdgeInset,
+            s.width - kFlapShoulder,
+            s.panelWidth,
+            s.printableLength,
+            s.frontHeight,
+            s.backHeight,
+            s.length - s.printableLength - s.topMargin,
+            s.sideMargin,
+            s.topMargin};
+}
 
 }  // namespace
 
 bool IsEnvelopeSheetCode(PAPERSIZETYPE code) {
-    return code == PAPERSIZETYPE_ENVELOPE_233X296 || code == PAPERSIZETYPE_ENVELOPE_233X391 ||
-           code == PAPERSIZETYPE_ENVELOPE_243X296;
+    return piececore::EnvelopeSheetOf(code).code != 0;
 }
 
 EnvelopeSheet GetEnvelopeSheet(PAPERSIZETYPE code) {
-    switch (code) {
-        case PAPERSIZETYPE_ENVELOPE_233X296:
-            return kSheet261;
-        case PAPERSIZETYPE_ENVELOPE_233X391:
-            return kSheet262;
-        case PAPERSIZETYPE_ENVELOPE_243X296:
-            return kSheet263;
-        default: {
-            EnvelopeSheet sheet = kSheet261;
-            sheet.frontHeight = 0;
-            sheet.backHeight = 0;
-            return sheet;
-        }
-    }
+    if (IsEnvelopeSheetCode(code)) return FromTable(piececore::EnvelopeSheetOf(code));
+    EnvelopeSheet sheet = FromTable(piececore::EnvelopeSheetOf(PAPERSIZETYPE_ENVELOPE_233X296));
+    sheet.frontHeight = 0;
+    sheet.backHeight = 0;
+    return sheet;
 }
 
 PAPERSIZETYPE EnvelopeSheetCode(BOOL setUp, const PAPERSIZE& paper) {

@@ -19,6 +19,9 @@ public:
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
     void OnFileOpen();
+    // The document's open of a package the user chose, its changes already
+    // saved or given up; a failed open leaves the empty start state.
+    bool OpenPackageFile(const std::u16string& path);
     // The printer choice; the choice is committed once the user has
     // accepted it (also the QR driver question).
     void OnPrinterProperties();
@@ -74,10 +77,6 @@ private:
     ICommandFrame& m_frame;
 };
 
-// The size of an envelope area (front panel 2, back panel 3, whole sheet 4)
-// of the envelope paper at {0, 0}, in display pixels; empty for another
-// area or paper.
-DBLRECT EnvelopeAreaRect(PAPERSIZETYPE paper, REGIONTYPE region, ORIENTATION orientation);
 // The part of the page cut out: with pasting type 1 held to the area's size
 // about the selection's middle.
 DBLRECT ComputeCutRect(const dialogs::SelectionRect& selection, REGIONTYPE region,

@@ -51,8 +51,9 @@ public:
     virtual int RunPageSpecifyDialog(dialogs::CCardChoiceModel& dialog) = 0;
     virtual int RunNewDialog(dialogs::CNewDialogModel& dialog) = 0;
     virtual void RunMailFormGuidance() = 0;
-    // The page-count dialog: the count entered, none when cancelled.
-    virtual std::optional<int> RunPageCountDialog(int proposed, int totalPages) = 0;
+    // The page-count dialog, 1 to limit enclosure pages per mail: the count
+    // entered, none when cancelled.
+    virtual std::optional<int> RunPageCountDialog(int limit, int totalPages) = 0;
 
     // The frame's commands and imports; an import that the user cancelled
     // sets the import-cancelled flag.
