@@ -15,10 +15,10 @@
 #include "app/appsession.h"
 #include "dialogs/choicelist.h"
 #include "dialogs/newdocumentdialogs.h"
+#include "dialogs/numberedit.h"
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/newdocflow.h"
-#include "fennocshell/numberedit.h"
 #include "fennocshell/pagenumberdlg.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
@@ -26,8 +26,8 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "spooler/printer.h"
-#include "views/pagecommandids.h"
 #include "testsupport/pdf_facts.h"
+#include "views/pagecommandids.h"
 #include "win32/unique_fd.h"
 
 namespace {
