@@ -150,24 +150,35 @@ int CloseMessageBoxes(x11test::Screen& screen, pid_t pid, unsigned long window,
     return closed;
 }
 
-// A click on the ribbon's first tab: the first label of the topmost row of
-// text in the window; false when the window shows no text.
+// A click on the ribbon's first tab: the first label of the second band of
+// dark rows in the window, below the quick access toolbar's buttons; false
+// when the window shows no such band.
 bool ClickFirstTab(x11test::Screen& screen, unsigned long window) {
     const x11test::Picture picture = screen.Capture(window);
-    std::optional<int> top;
-    for (int y = 0; y < picture.height && !top; ++y) {
-        for (int x = 0; x < picture.width && !top; ++x) {
-            if (IsDark(picture.At(x, y))) top = y;
+    const auto darkRow = [&picture](int y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (IsDark(picture.At(x, y))) return true;
         }
+        return false;
+    };
+    // The bands are apart by more rows than a picture of a button holds
+    // without a dark one.
+    constexpr int kGap = 6;
+    int y = 0;
+    while (y < picture.height && !darkRow(y)) ++y;  // the toolbar's buttons
+    for (int light = 0; y < picture.height && light < kGap; ++y) {
+        light = darkRow(y) ? 0 : light + 1;
     }
-    if (!top) return false;
+    while (y < picture.height && !darkRow(y)) ++y;  // the tabs' labels
+    if (y >= picture.height) return false;
+    const int top = y;
     std::optional<int> left;
     for (int x = 0; x < picture.width && !left; ++x) {
-        for (int y = *top; y < std::min(*top + 8, picture.height) && !left; ++y) {
-            if (IsDark(picture.At(x, y))) left = x;
+        for (int row = top; row < std::min(top + 8, picture.height) && !left; ++row) {
+            if (IsDark(picture.At(x, row))) left = x;
         }
     }
-    screen.Click(window, *left + 8, *top + 4);
+    screen.Click(window, *left + 8, top + 4);
     return true;
 }
 
