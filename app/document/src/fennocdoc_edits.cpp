@@ -126,15 +126,8 @@ int CFennocDoc::CountImportPages(const std::u16string& path) {
 }
 
 BOOL CFennocDoc::ImportFormImage(const std::u16string& path, DBLSIZE& size) {
-    std::u16string name = path;
-    docjobs::FormImageParam param{Invoker().ZT7_CreateImportDoc(name.data()), REGIONTYPE_OTHER,
-                                  &size, true};
-    if (param.document == nullptr) return FALSE;
-    const bool imported =
-        m_services.progress->Run(&docjobs::ImportFormImageTask, &param, false, true, nullptr);
-    if (!imported) PostLastPlatformError();
-    Invoker().ZT7_DeteleImportDoc(param.document);
-    if (!imported) return FALSE;
+    const docjobs::FormImageParam param{nullptr, REGIONTYPE_OTHER, &size, true};
+    if (!RunImportTask(path, &docjobs::ImportFormImageTask, param, nullptr)) return FALSE;
     LoadFormImages();
     SetModifiedFlag();
     return TRUE;

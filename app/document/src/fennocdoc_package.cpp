@@ -96,15 +96,8 @@ BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encod
         ShowError(CsvErrorMessage(result));
         return FALSE;
     }
-    std::u16string name = path;
-    docjobs::AddressCsvParam param{Invoker().ZT7_CreateImportDoc(name.data()), encoding};
-    // A file the platform cannot take was reported already: no job runs.
-    if (param.document == nullptr) return FALSE;
-    const bool imported =
-        m_services.progress->Run(&docjobs::ImportAddressCsvTask, &param, false, true, nullptr);
-    if (!imported) PostLastPlatformError();
-    Invoker().ZT7_DeteleImportDoc(param.document);
-    if (!imported) return FALSE;
+    const docjobs::AddressCsvParam param{nullptr, encoding};
+    if (!RunImportTask(path, &docjobs::ImportAddressCsvTask, param, nullptr)) return FALSE;
     SetModifiedFlag();
     m_addresses.Swap(read);
     m_nCurrentAddress = 0;
