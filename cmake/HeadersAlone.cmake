@@ -32,6 +32,8 @@ function(_tolvane_headers_alone_dir dir)
         list(APPEND units ${unit})
       endforeach()
       add_library(headers_alone_${name} OBJECT ${units})
+      # Each header is its own unit: batching them would hide a missing include.
+      set_target_properties(headers_alone_${name} PROPERTIES UNITY_BUILD OFF)
       target_link_libraries(headers_alone_${name} PRIVATE ${libraries})
       add_dependencies(headers_alone headers_alone_${name})
     endif()
