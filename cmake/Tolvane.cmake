@@ -40,6 +40,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # g++ 12 reports false -Wrestrict overlaps inside std::basic_string at -O2/-O3.
   add_compile_options(-Wno-restrict)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a batched unit every source but the first counts as included, so a
+  # test fixture in an unnamed namespace would be reported as a header's.
+  add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>")
+endif()
 if(TOLVANE_WERROR)
   add_compile_options(-Werror)
 endif()
