@@ -112,16 +112,11 @@ CFennocDoc::TargetPrinters CFennocDoc::EnumTargetPrinters() const {
 }
 
 int CFennocDoc::CountImportPages(const std::u16string& path) {
-    std::u16string name = path;
-    void* record = Invoker().ZT7_CreateImportDoc(name.data());
-    // A file the platform cannot take was reported already.
-    if (record == nullptr) return 0;
     void* data = nullptr;
-    const bool counted =
-        m_services.progress->Run(&docjobs::ImportPageCountTask, record, false, true, &data);
-    if (!counted) PostLastPlatformError();
-    Invoker().ZT7_DeteleImportDoc(record);
-    if (!counted) return 0;
+    if (!RunImportTask(path, &docjobs::ImportPageCountTask, docjobs::PageCountParam{nullptr},
+                       &data)) {
+        return 0;
+    }
     return data != nullptr ? *static_cast<const int*>(data) : 0;
 }
 

@@ -18,7 +18,7 @@ CZT7Invoker& Invoker() {
 }  // namespace
 
 void ImportPageCountTask(WORKER_CONTEXT context) {
-    Invoker().ZT7_GetImportPageCountAsync(context.pParam, context);
+    Invoker().ZT7_GetImportPageCountAsync(ParamOf<PageCountParam>(context).document, context);
 }
 
 void ImportVariableMailTask(WORKER_CONTEXT context) {

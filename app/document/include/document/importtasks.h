@@ -47,8 +47,13 @@ struct AddressCsvParam {
     STRING_CODE code;
 };
 
-// pParam: the import record itself. The end message's data is the page
-// count (an int).
+// The pages of an import record counted.
+struct PageCountParam {
+    void* document;
+};
+
+// pParam: a PageCountParam. The end message's data is the page count (an
+// int).
 void ImportPageCountTask(WORKER_CONTEXT context);
 // pParam: an ImportParam.
 void ImportVariableMailTask(WORKER_CONTEXT context);

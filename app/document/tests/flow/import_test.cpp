@@ -65,8 +65,9 @@ TEST_F(ImportTest, AFileThePlatformCannotTakeIsReportedOnceAndNotImported) {
     });
     EXPECT_EQ(m_doc->ImportEnclosure(u"/no/such.pdf", 8), FALSE);
     EXPECT_EQ(m_doc->ImportEnvelope(u"/no/such.pdf"), FALSE);
+    EXPECT_EQ(m_doc->CountImportPages(u"/no/such.pdf"), 0);
     EXPECT_EQ(m_progress.runs, 0);
-    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{6, 2}, {6, 2}}));
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{6, 2}, {6, 2}, {6, 2}}));
     EXPECT_EQ(Ids(PAGELIST_ENCLOSURE), (std::vector<UINT>{101, 102}));
 }
 
@@ -108,6 +109,32 @@ TEST_F(ImportTest, EachImportReloadsItsOwnPageListOrKeepsItWhenRefused) {
         EXPECT_EQ(m_doc->IsModified(), TRUE);
         EXPECT_TRUE(m_messages.errors.empty());
         EXPECT_FALSE(m_progress.hung);
+    }
+}
+
+// A count runs over an import record of the file, which it lets go; a file
+// without pages is reported and counts none.
+TEST_F(ImportTest, PagesAreCountedOverAnImportRecordThatIsLetGo) {
+    const struct {
+        const char* name;
+        int pages;
+        std::vector<std::pair<int, int>> posted;
+    } rows[] = {{"seven pages", 7, {}}, {"no page", 0, {{3, 12}}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Arrange();
+        FAKE_ON_CALL(GetImportPageCount, [pages = row.pages](void*) {
+            if (pages == 0) fakeplatform::SetError(3, 12);
+            return pages;
+        });
+        const int runs = m_progress.runs;
+        EXPECT_EQ(m_doc->CountImportPages(u"/in/letters.fodt"), row.pages);
+        EXPECT_EQ(m_progress.runs, runs + 1);
+        EXPECT_EQ(PostedErrors(), row.posted);
+        const fakeplatform::Value record = static_cast<const void*>(kImport);
+        EXPECT_EQ(fakeplatform::CallsOf("GetImportPageCount").at(0).args.at(0), record);
+        ASSERT_EQ(fakeplatform::CallsOf("DeteleImportDoc").size(), 1u);
+        EXPECT_EQ(fakeplatform::CallsOf("DeteleImportDoc").at(0).args.at(0), record);
     }
 }
 

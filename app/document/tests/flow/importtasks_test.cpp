@@ -72,7 +72,8 @@ TEST_F(ImportTaskTest, EachTaskPassesItsRecordInOrder) {
 TEST_F(ImportTaskTest, PageCountAndFormImageSizeComeBackToTheCaller) {
     FAKE_RESULT(GetImportPageCount, 7);
     void* data = nullptr;
-    ASSERT_TRUE(m_progress.Run(&docjobs::ImportPageCountTask, kImport, false, true, &data));
+    docjobs::PageCountParam count{kImport};
+    ASSERT_TRUE(m_progress.Run(&docjobs::ImportPageCountTask, &count, false, true, &data));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(*static_cast<int*>(data), 7);
     EXPECT_EQ(fakeplatform::CallsOf("GetImportPageCount")[0].args.at(0),

@@ -20,7 +20,6 @@
 #include "docfakes.h"
 #include "document/drawtool.h"
 #include "document/fennocdoc.h"
-#include "document/importtasks.h"
 #include "document/marks.h"
 #include "piececore/units.h"
 #include "postederrors.h"
@@ -580,16 +579,8 @@ TEST_F(DocumentOnPlatform, OfficeLetterImportedSavedAndBackInAFreshProcess) {
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
 
-        std::u16string letter = Path("letter.fodt");
-        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-        void* const counted = invoker.ZT7_CreateImportDoc(letter.data());
-        ASSERT_NE(counted, nullptr);
-        void* count = nullptr;
-        const bool countRan =
-            m_progress.Run(&docjobs::ImportPageCountTask, counted, false, true, &count);
-        const int pages = countRan && count != nullptr ? *static_cast<int*>(count) : -1;
-        invoker.ZT7_DeteleImportDoc(counted);
-        ASSERT_EQ(pages, kOfficePages) << "hung: " << m_progress.hung;
+        const std::u16string letter = Path("letter.fodt");
+        ASSERT_EQ(doc->CountImportPages(letter), kOfficePages) << "hung: " << m_progress.hung;
 
         ASSERT_EQ(doc->ImportEnclosure(letter, kOfficePages), TRUE) << "hung: " << m_progress.hung;
         ASSERT_NO_FATAL_FAILURE(ExpectOfficeLetterPages(*doc));

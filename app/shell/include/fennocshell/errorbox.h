@@ -4,6 +4,8 @@
 // frame.
 #pragma once
 
+#include <wx/string.h>
+
 #include <string>
 
 #include "document/docservices.h"
@@ -16,8 +18,6 @@ class wxWindow;
 // and null when it goes.
 void SetMessageOwnerFrame(wxWindow* frame);
 
-// The error box of the pair; warning 1 shows the warning icon.
-int ShowErrorMessage(wxWindow* owner, int warning, int category, int code);
 // An information box with the text of the string, plus the buttons given.
 int ShowMessageById(UINT textId, wxWindow* owner, UINT flags);
 int ShowMessageText(const std::u16string& text, wxWindow* owner, UINT flags);
@@ -33,6 +33,9 @@ public:
     int ShowWarningMessage(int category, int code) override;
     // With the question icon.
     Answer AskYesNoCancel(UINT textId) override;
+    // An information box with OK whose caption and text are shown as they
+    // stand: what is said while no language library is loaded.
+    void ShowFixedText(const wxString& caption, const wxString& text);
 
 private:
     wxWindow* m_owner;

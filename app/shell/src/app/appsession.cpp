@@ -133,10 +133,11 @@ void AppSession::RunDueNewDocumentFlow() {
 void AppSession::ShowStartFailure(const StartResult& result) {
     switch (result.outcome) {
         case StartResult::Outcome::NoLanguageLibrary:
-            wxMessageBox(kNoLanguageLibraryText, wxMessageBoxCaptionStr, wxOK);
+            // Its texts are the program's own: no library is loaded to say them.
+            CMessageBoxes(nullptr).ShowFixedText(wxMessageBoxCaptionStr, kNoLanguageLibraryText);
             break;
         case StartResult::Outcome::Error:
-            ::ShowErrorMessage(m_splash, 0, result.category, result.code);
+            CMessageBoxes(m_splash).ShowErrorMessage(result.category, result.code);
             break;
         case StartResult::Outcome::Started:
         case StartResult::Outcome::Silent:

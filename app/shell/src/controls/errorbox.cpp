@@ -77,28 +77,36 @@ wxString BoxText(const std::u16string& text) {
     return shown;
 }
 
-int ShowBox(wxWindow* owner, const std::u16string& caption, const std::u16string& text,
-            UINT style) {
+int ShowBox(wxWindow* owner, const wxString& caption, const wxString& text, UINT style) {
     // The generic box is a toolkit dialog like the others, so that it is
     // modal to its owner and drawn by the toolkit on every platform.
-    wxGenericMessageDialog box(ChooseOwner(owner), BoxText(text), langres::ToWx(caption),
-                               ToolkitStyle(style));
-    const wxString cancel = langres::WxString(IDS_BUTTON_CANCEL);
-    box.SetOKCancelLabels(langres::WxString(IDS_BUTTON_OK), cancel);
-    box.SetYesNoCancelLabels(langres::WxString(IDS_BUTTON_YES), langres::WxString(IDS_BUTTON_NO),
-                             cancel);
+    wxGenericMessageDialog box(ChooseOwner(owner), text, caption, ToolkitStyle(style));
+    // The buttons speak the language library's language; the toolkit's own
+    // while none is loaded.
+    if (langres::Current() != nullptr) {
+        const wxString cancel = langres::WxString(IDS_BUTTON_CANCEL);
+        box.SetOKCancelLabels(langres::WxString(IDS_BUTTON_OK), cancel);
+        box.SetYesNoCancelLabels(langres::WxString(IDS_BUTTON_YES),
+                                 langres::WxString(IDS_BUTTON_NO), cancel);
+    }
     return BoxResult(box.ShowModal());
+}
+
+int ShowBox(wxWindow* owner, const std::u16string& caption, const std::u16string& text,
+            UINT style) {
+    return ShowBox(owner, langres::ToWx(caption), BoxText(text), style);
+}
+
+// The error box of the pair; warning 1 shows the warning icon.
+int ShowErrorMessage(wxWindow* owner, int warning, int category, int code) {
+    const ErrorBox box = MakeErrorBox(warning, category, code);
+    return ShowBox(owner, box.caption, box.text, box.style);
 }
 
 }  // namespace
 
 void SetMessageOwnerFrame(wxWindow* frame) {
     OwnerFrame() = frame;
-}
-
-int ShowErrorMessage(wxWindow* owner, int warning, int category, int code) {
-    const ErrorBox box = MakeErrorBox(warning, category, code);
-    return ShowBox(owner, box.caption, box.text, box.style);
 }
 
 int ShowMessageById(UINT textId, wxWindow* owner, UINT flags) {
@@ -117,6 +125,10 @@ int CMessageBoxes::ShowErrorMessage(int category, int code) {
 
 int CMessageBoxes::ShowWarningMessage(int category, int code) {
     return ::ShowErrorMessage(m_owner, 1, category, code);
+}
+
+void CMessageBoxes::ShowFixedText(const wxString& caption, const wxString& text) {
+    ShowBox(m_owner, caption, text, MB_OK | MB_ICONINFORMATION);
 }
 
 IMessageBox::Answer CMessageBoxes::AskYesNoCancel(UINT textId) {

@@ -64,7 +64,9 @@ void CPageNumberDialog::OnOK(wxCommandEvent&) {
             m_edit->ChangeValue(wxString());
             break;
         case shell::OkOutcome::StayRefused:
-            ShowErrorMessage(nullptr, 0, 0, kSplitRefused);
+            // Owned by the first top-level window, as the application's
+            // boxes without an owner.
+            CMessageBoxes(nullptr).ShowErrorMessage(0, kSplitRefused);
             break;
     }
 }

@@ -90,7 +90,10 @@ public:
     }
 
     // IAreaMessages.
-    void ShowError(wxWindow* owner, int code) override { ::ShowErrorMessage(owner, 0, 0, code); }
+    IMessageBox& Over(wxWindow* owner) override {
+        m_areaBoxes.SetOwner(owner);
+        return m_areaBoxes;
+    }
     bool Confirm(wxWindow* owner, const std::u16string& text) override {
         return ShowMessageText(text, owner, MB_OKCANCEL) == IDOK;
     }
@@ -149,6 +152,8 @@ private:
 
     CMainFrame& m_frame;
     std::function<void(int, int)> m_runFlow;
+    // The area windows' boxes, owned by the window that shows them.
+    CMessageBoxes m_areaBoxes{nullptr};
 };
 
 void CMainFrame::DeleteViewHost(ViewHost* host) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
@@ -44,11 +45,12 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
     };
     wxFrame frame(nullptr, wxID_ANY, "owner");
     frame.Show();
+    CMessageBoxes boxes(&frame);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pair);
         BoxSeen seen;
         CloseNextBox(seen, wxID_OK);
-        EXPECT_EQ(ShowErrorMessage(&frame, 0, c.category, c.code), IDOK);
+        EXPECT_EQ(boxes.ShowErrorMessage(c.category, c.code), IDOK);
         const wxString text = Text(static_cast<UINT>(c.textId));
         EXPECT_FALSE(text.empty()) << "string " << c.textId;
         EXPECT_EQ(seen.text, text + "\n" + c.pair);
@@ -59,10 +61,10 @@ TEST(ErrorBox, ShowsThePairsTextThePairAndTheTitle) {
     }
 }
 
-TEST(ErrorBox, WarningFlagShowsTheWarningIcon) {
+TEST(ErrorBox, WarningShowsTheWarningIcon) {
     BoxSeen seen;
     CloseNextBox(seen, wxID_OK);
-    ShowErrorMessage(nullptr, 0x101, 0, 1204);  // only the low byte counts
+    CMessageBoxes(nullptr).ShowWarningMessage(0, 1204);
     EXPECT_TRUE(seen.style & wxICON_WARNING);
     EXPECT_FALSE(seen.style & wxICON_ERROR);
 }
@@ -74,7 +76,7 @@ TEST(ErrorBox, WithoutOwnerTheFirstTopLevelWindowElseTheMainFrameOwnsIt) {
         first.Show();
         wxFrame second(nullptr, wxID_ANY, "second");
         CloseNextBox(seen, wxID_OK);
-        ShowErrorMessage(nullptr, 0, 0, 1204);
+        CMessageBoxes(nullptr).ShowErrorMessage(0, 1204);
         EXPECT_EQ(seen.owner, &first);
     }
     wxTheApp->ProcessIdle();  // the frames' deletion
@@ -132,6 +134,28 @@ TEST(ErrorBox, AnOkCancelQuestionAnswersWithTheButtonPressed) {
     CloseNextBox(seen, wxID_OK);
     EXPECT_EQ(ShowMessageById(IDS_APP_TITLE, nullptr, MB_OK), IDOK);
     EXPECT_TRUE(seen.style & wxICON_INFORMATION);
+}
+
+// What is said while no language library is loaded: the caption and text
+// as they stand, and the toolkit's own button text.
+TEST(ErrorBox, AFixedTextShowsWithoutALanguageLibrary) {
+    langres::LangResources* const loaded = langres::Current();
+    langres::SetCurrent(nullptr);
+    BoxSeen seen;
+    wxString button;
+    windowtest::OnNextModal<wxGenericMessageDialog>([&](wxGenericMessageDialog& box) {
+        seen = {box.GetTitle(), box.GetMessage(), box.GetMessageDialogStyle(), box.GetParent()};
+        const wxWindow* ok = box.FindWindow(wxID_OK);
+        button = ok != nullptr ? wxControl::RemoveMnemonics(ok->GetLabel()) : wxString();
+        box.EndModal(wxID_OK);
+    });
+    CMessageBoxes(nullptr).ShowFixedText("Message", "Can not find resource dll!");
+    langres::SetCurrent(loaded);
+    EXPECT_EQ(seen.caption, "Message");
+    EXPECT_EQ(seen.text, "Can not find resource dll!");
+    EXPECT_TRUE(seen.style & wxICON_INFORMATION);
+    EXPECT_FALSE(seen.style & wxCANCEL);
+    EXPECT_EQ(button, "OK");
 }
 
 // The error box and the document's question in both languages: the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/gauge.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -252,8 +253,14 @@ TEST_F(ShellStart, RefusedStartsShowNoSplashOrFrame) {
     {
         SCOPED_TRACE("no language library");
         AppSession& session = Session(u"/nonexistent/liblangpack.so");
-        EXPECT_EQ(session.Start({"Fennoc"}).outcome, Outcome::NoLanguageLibrary);
+        const shell::StartResult result = session.Start({"Fennoc"});
+        EXPECT_EQ(result.outcome, Outcome::NoLanguageLibrary);
         EXPECT_EQ(session.Frame(), nullptr);
+        windowtest::BoxSeen seen;
+        windowtest::CloseNextBox(seen, wxID_OK);
+        session.ShowStartFailure(result);
+        EXPECT_EQ(seen.text, shell::kNoLanguageLibraryText);
+        EXPECT_EQ(seen.caption, wxMessageBoxCaptionStr);
     }
 }
 
@@ -274,6 +281,11 @@ TEST_F(ShellStart, PackageInUseIsReportedOverTheSplash) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), langres::WxString(IDS_APP_TITLE) + " is starting. Please wait...");
     EXPECT_NE(dynamic_cast<wxGauge*>(session.Splash()->FindWindow(368)), nullptr);
+    windowtest::BoxSeen seen;
+    windowtest::CloseNextBox(seen, wxID_OK);
+    session.ShowStartFailure(result);
+    EXPECT_EQ(seen.owner, session.Splash());
+    EXPECT_TRUE(seen.text.EndsWith("(0, 10009)")) << seen.text;
     session.Shutdown();
     EXPECT_EQ(session.Splash(), nullptr);
 }

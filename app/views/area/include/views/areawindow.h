@@ -19,6 +19,7 @@
 
 class CFennocDoc;
 class CPageDrawingManager;
+class IMessageBox;
 class wxSlider;
 class wxStaticText;
 
@@ -29,8 +30,8 @@ class CViewMessageWindow;
 // The boxes the windows show; the application's message boxes.
 class IAreaMessages {
 public:
-    // The error box of code (category 0) over the window.
-    virtual void ShowError(wxWindow* owner, int code) = 0;
+    // The application's message boxes, shown over owner.
+    virtual IMessageBox& Over(wxWindow* owner) = 0;
     // An information box with OK and Cancel; true for OK.
     virtual bool Confirm(wxWindow* owner, const std::u16string& text) = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "document/docservices.h"
 #include "document/fennocdoc.h"
 #include "piececore/units.h"
 #include "views/areawindow.h"
@@ -221,7 +222,7 @@ void CSpecifyAreaView::ReadMarkedText() {
     const long result = ReadAreaText(area, &text);
     const std::unique_ptr<WCHAR, decltype(&std::free)> owned(text, &std::free);
     if (result < 0 || text == nullptr) {
-        Messages().ShowError(this, ERR_NO_AREA_TEXT);
+        Messages().Over(this).ShowErrorMessage(0, ERR_NO_AREA_TEXT);
         return;
     }
     TakeText(text, area);

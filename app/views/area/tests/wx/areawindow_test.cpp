@@ -79,11 +79,23 @@ void WriteMailing(const fs::path& path) {
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
 }
 
-// The boxes the windows show: the answers the test scripted (OK unless
-// told), and what the document held at each confirmation.
-class AreaMessages final : public views::IAreaMessages {
+// The boxes the windows show: the error codes and their boxes' owners, the
+// answers the test scripted (OK unless told), and what the document held at
+// each confirmation.
+class AreaMessages final : public views::IAreaMessages, public IMessageBox {
 public:
-    void ShowError(wxWindow* /*owner*/, int code) override { errors.push_back(code); }
+    IMessageBox& Over(wxWindow* owner) override {
+        owners.push_back(owner);
+        return *this;
+    }
+    int ShowErrorMessage(int /*category*/, int code) override {
+        errors.push_back(code);
+        return 1;
+    }
+    int ShowWarningMessage(int category, int code) override {
+        return ShowErrorMessage(category, code);
+    }
+    Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
     bool Confirm(wxWindow* /*owner*/, const std::u16string& text) override {
         confirmations.push_back(text);
         if (onConfirm) onConfirm();
@@ -94,6 +106,7 @@ public:
     }
 
     std::vector<int> errors;
+    std::vector<wxWindow*> owners;  // of the error boxes
     std::vector<std::u16string> confirmations;
     std::deque<bool> answers;
     std::function<void()> onConfirm;
@@ -329,6 +342,7 @@ TEST_F(AreaWindows, AreaWithoutTextOrNotConfirmedKeepsTheWindowOpen) {
         DragOver(view, RECT{300, 500, 500, 700}, false);
         EXPECT_TRUE(PumpUntil([&] { return !m_messages.errors.empty(); }));
         EXPECT_EQ(m_messages.errors, std::vector<int>{1209});
+        EXPECT_EQ(m_messages.owners, std::vector<wxWindow*>{&view});
         DragOver(view, kKeywordArea, false);
         EXPECT_TRUE(PumpUntil([&] { return !m_messages.confirmations.empty(); }));
         Pump();
