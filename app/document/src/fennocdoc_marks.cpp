@@ -164,6 +164,10 @@ void CFennocDoc::OnRegionObjectMoved(CDrawObj* frame) {
 }
 
 void CFennocDoc::RemoveRegionObjects(REGIONTYPE region) {
+    // The views' selections let go of the objects before they go.
+    for (const std::unique_ptr<CDrawObj>& frame : m_regionObjects) {
+        if (frame->GetRegion() == region) m_services.views->Deselect(frame.get());
+    }
     const auto removed = std::erase_if(m_regionObjects, [&](const std::unique_ptr<CDrawObj>& o) {
         return o->GetRegion() == region;
     });

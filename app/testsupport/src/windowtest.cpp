@@ -87,6 +87,20 @@ SurfacePtr DrawWindow(wxWindow& window) {
     return surface;
 }
 
+// The width of the area where a one-line box shows its text, as the toolkit
+// lays it out; -1 when the toolkit does not tell.
+int TextAreaWidth(wxTextCtrl& box) {
+    struct Area {
+        int x, y, width, height;
+    };
+    using GetTextArea = void (*)(void* entry, Area* area);
+    const auto get = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    if (get == nullptr || box.GetHandle() == nullptr) return -1;
+    Area area{};
+    get(box.GetHandle(), &area);
+    return area.width;
+}
+
 // Room a button leaves on either side of its text.
 constexpr int kButtonTextMargin = 6;
 
@@ -102,6 +116,13 @@ int NeededWidth(wxWindow& control) {
     }
     if (auto* text = dynamic_cast<wxStaticText*>(&control)) {
         return text->GetSize().y >= 2 * text->GetCharHeight() ? 0 : text->GetBestSize().x;
+    }
+    // A one-line text box shows its text in the area the toolkit's frame
+    // leaves.
+    if (auto* text = dynamic_cast<wxTextCtrl*>(&control)) {
+        const int area = text->IsMultiLine() ? -1 : TextAreaWidth(*text);
+        if (area < 0) return 0;
+        return text->GetSize().x - area + text->GetTextExtent(text->GetValue()).x;
     }
     // A list shows its chosen entry in the toolkit's frame; the frame is
     // what the best size adds to the widest entry.

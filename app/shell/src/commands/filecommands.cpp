@@ -32,6 +32,9 @@ void FrameCommands::OnFileOpen() {
 bool FrameCommands::OpenPackageFile(const std::u16string& path) {
     m_doc.SetModifiedFlag(FALSE);
     if (m_frame.OpenDocumentFile(path)) return true;
+    // The package library still holds the package open before (or the one
+    // that failed to load): an empty package lets go of its file.
+    m_doc.CreateEmptyPackage();
     ClearOpenedContent();
     return false;
 }

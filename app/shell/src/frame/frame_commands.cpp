@@ -268,9 +268,8 @@ private:
         }
         void EnterEditMode(int mode) override { m_frame.SetEditMode(static_cast<EDITMODE>(mode)); }
         void UpdateMainView() override { m_frame.UpdateAllViews(HINT_MAILS_CHANGED, nullptr); }
-        void RemoveViewRegionObject(REGIONTYPE /*region*/) override {
-            // The frame holds no editing view whose region objects it could
-            // remove; the document keeps its own.
+        void RemoveViewRegionObject(REGIONTYPE region) override {
+            m_frame.RemoveSelectedRegionObject(region);
         }
         void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
             m_frame.AddRegionObject(region, rect);

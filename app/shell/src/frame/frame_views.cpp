@@ -316,6 +316,10 @@ void CMainFrame::ClearMarkSelection() {
     if (m_pMainView != nullptr) m_pMainView->Core().ClearSelection();
 }
 
+void CMainFrame::RemoveSelectedRegionObject(REGIONTYPE region) {
+    if (m_pMainView != nullptr) m_pMainView->Core().RemoveRegionObject(region);
+}
+
 void CMainFrame::AddRegionObject(REGIONTYPE region, const DBLRECT& rect) {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;

@@ -345,6 +345,9 @@ public:
     void Deselect(CDrawObj* object) override;
     void ClearMarkSelection() override;
     void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override;
+    // The main view's selected region object of the region goes, from the
+    // selection and the document.
+    void RemoveSelectedRegionObject(REGIONTYPE region);
     void FillAddressFieldCombo() override;
     ENVELOPCALLBACK EnvelopeCallback() const override;
     FORMLAYOUTCALLBACK FormLayoutCallback() const override;

@@ -290,7 +290,20 @@ bool CMFCRibbonUnitNumEdit::OnSpin(int position, int delta) {
 
 CMFCRibbonMailNumEdit::CMFCRibbonMailNumEdit(wxWindow* parent, int commandId, int width,
                                              const wxString& label)
-    : CRibbonNumEditBase(parent, commandId, width, label, NumEditKind::MailNumber, true) {}
+    : CRibbonNumEditBase(parent, commandId, width, label, NumEditKind::MailNumber, true),
+      m_width(width) {
+    FitLargestNumber();
+}
+
+void CMFCRibbonMailNumEdit::FitLargestNumber() {
+    // The toolkit's frame as it measures it before the box is on screen (one
+    // side's margin, doubled) leaves out the room for the caret: a digit
+    // more holds it.
+    CRibbonNumEditCtrl* edit = EditCtrl();
+    const int digits = edit->GetTextExtent(wxString('9', kMailNumberDigits + 1)).x;
+    edit->SetMinSize({std::max(m_width, edit->GetSizeFromTextSize(digits).x), -1});
+    GetSizer()->SetSizeHints(this);
+}
 
 void CMFCRibbonMailNumEdit::CommitText(const std::u16string& text) {
     MakeActiveCopy();

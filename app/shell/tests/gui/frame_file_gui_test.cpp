@@ -96,7 +96,8 @@ void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
 
 // A file the package library cannot open, chosen with the open command or
 // from the open button's recent files: the document reports it and the
-// frame goes back to the empty start; the recent file leaves the list.
+// frame goes back to the empty start; the recent file leaves the list, and
+// the package open before can be opened again.
 class FailedOpen : public OpenedPackage, public testing::WithParamInterface<bool> {};
 
 TEST_P(FailedOpen, LeavesTheEmptyStart) {
@@ -120,6 +121,14 @@ TEST_P(FailedOpen, LeavesTheEmptyStart) {
     ExpectEmptyStart(*m_frame, Document());
     const std::vector<std::u16string>& files = m_frame->RecentFileList().Entries();
     EXPECT_EQ(std::find(files.begin(), files.end(), brokenPath), files.end());
+    // The package opened before is free again: it opens as the first time.
+    const BoxCatcher reopening;
+    ChooseFile(m_package);
+    ClickRibbonButton(*m_frame, ID_FILE_OPEN);
+    Settle();
+    EXPECT_EQ(reopening.texts, std::vector<std::string>{});
+    EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
+    EXPECT_EQ(Document().GetGroupCount(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenCommandAndRecentFile, FailedOpen, testing::Bool());

@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/appsession.h"
 #include "dialogs/envimagedialog.h"
+#include "document/fennocdoc.h"
 #include "fennocshell/commands/commandids.h"
 #include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
@@ -25,6 +27,7 @@
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "views/mainview.h"
+#include "views/mainviewcore.h"
 
 namespace {
 
@@ -133,6 +136,38 @@ TEST_F(FormImageDialog, AnImageForTheWholeSheetEntersItsEditMode) {
     EXPECT_FALSE(SamePicture(ButtonPicture(*m_frame, commands::ID_EDIT_FRONT), frontChecked))
         << "the front panel's button is no longer checked";
     windowtest::SaveScreenshot(*m_frame, "formimage-whole-sheet");
+}
+
+// The front panel's image selected with the select tool and replaced by a
+// new one: the selection lets go of the old image's region before it goes,
+// and the new image's region is the panel's only one.
+TEST_F(FormImageDialog, ANewImageReplacesTheSelectedRegionOfItsArea) {
+    ASSERT_TRUE(testsupport::WriteBoxPdf(m_dir.path() / "box.pdf", {50, 50, 495, 742}));
+    MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "addresses.csv");
+    const auto importBox = [this] {
+        ChooseFile(m_dir.path() / "box.pdf",
+                   [] { ClickOk<dialogs::CSelectEnvBackGroundImageDlg>(); });
+        ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
+        Settle();
+    };
+    importBox();
+    ASSERT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    ASSERT_EQ(Document().GetRegionObjects().size(), 1u);
+    CDrawObj* first = Document().GetRegionObjects().front().get();
+    const DBLRECT box = first->GetBoundRect();
+    const POINT_2D middle{box.x + box.width / 2, box.y + box.height / 2};
+    ClickRibbonButton(*m_frame, commands::ID_TOOL_SELECT);
+    DragOnPage(*m_frame->GetMainView(), middle, middle);
+    const CMainViewCore& view = m_frame->GetMainView()->Core();
+    ASSERT_EQ(view.GetRegionSelection(), std::vector<CDrawObj*>{first});
+
+    importBox();
+    ASSERT_EQ(Document().GetRegionObjects().size(), 1u);
+    for (const CDrawObj* selected : view.GetRegionSelection()) {
+        EXPECT_EQ(selected, Document().GetRegionObjects().front().get());
+    }
+    EXPECT_EQ(Document().GetRegionObjects().front()->GetRegion(), REGIONTYPE_FRONT);
+    windowtest::SaveScreenshot(*m_frame, "formimage-replaced");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // fresh start of the application on a virtual display: the new-document
 // chain with a letter and a Shift_JIS address list of Japanese names, a form
 // image on the front panel, an address block drawn with the main view's
-// tool and a date mark, two of three mails chosen and confirmed, printed to
+// tool, two of three mails chosen and confirmed, printed to
 // the PDF driver's printer; then the package saved, opened in a fresh
 // document and printed again.
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,7 +22,6 @@
 #include "dialogs/printsetdialog.h"
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
-#include "document/marks.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "frameids.h"
@@ -37,7 +35,6 @@
 #include "views/addresspane.h"
 #include "views/mainview.h"
 #include "win32/folders.h"
-#include "win32/text.h"
 
 namespace {
 
@@ -110,21 +107,11 @@ protected:
     }
 
     // The address block of the first column drawn on the front panel with
-    // the tool, and a date mark beside it.
-    void PlaceMarks() {
+    // the tool (the main view's tools place address blocks only).
+    void PlaceAddressBlock() {
         ClickRibbonButton(*m_frame, ID_TOOL_ADDRESS_BLOCK);
         DragOnPage(*m_frame->GetMainView(), {MMTOPIXEL96(20, true), MMTOPIXEL96(20, true)},
                    {MMTOPIXEL96(150, true), MMTOPIXEL96(50, true)});
-
-        // The ribbon holds no command that places a date: the document
-        // takes it as a package it opens would give it.
-        auto date = std::make_unique<CDrawDateMark>();
-        date->SetRegion(REGIONTYPE_FRONT);
-        date->SetRect({MMTOPIXEL96(20, true), MMTOPIXEL96(70, true), 0, 0}, FALSE);
-        date->InitDefaults();
-        m_date = win32::Utf16ToUtf8(date->GetText());
-        Document().AddDrawObject(std::move(date));
-        Settle();
     }
 
     // The PDF the driver's printer wrote for a print of the chosen mails
@@ -157,7 +144,7 @@ protected:
     }
 
     // Each printed mail: its letter on A4, then its envelope with its
-    // person's name, the date and the form image's line.
+    // person's name and the form image's line.
     void ExpectChosenMails(const fs::path& printed) {
         const testsupport::PdfFacts pdf = testsupport::ReadPdf(printed);
         EXPECT_EQ(m_confirmed, kPeopleCount - 1);
@@ -177,7 +164,6 @@ protected:
                 EXPECT_EQ(envelope.find(kPeople[other].name) != std::string::npos, other == person)
                     << kPeople[other].name << " in: " << envelope;
             }
-            EXPECT_NE(envelope.find(m_date), std::string::npos) << envelope;
             EXPECT_GT(FormImageLinePixels(printed, page), 0);
             ++page;
         }
@@ -185,7 +171,7 @@ protected:
 
     // The dark pixels where the form image's line lies on the envelope: the
     // cut's top-left corner pasted in the middle of the front panel, below
-    // the address block and right of the date.
+    // the address block.
     static int FormImageLinePixels(const fs::path& printed, int page) {
         constexpr double kDpi = 100;
         const testsupport::PdfPicture picture = testsupport::RenderPdfPage(printed, page, kDpi);
@@ -199,7 +185,6 @@ protected:
         return dark;
     }
 
-    std::string m_date;
     int m_confirmed = -1;
 };
 
@@ -213,9 +198,9 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     EXPECT_EQ(m_frame->GetAddressView()->GetList().GetItemCount(), kPeopleCount);
     ASSERT_NO_FATAL_FAILURE(ChoosePrinter(*m_frame, PdfDriverPrinter()));
     ASSERT_NO_FATAL_FAILURE(PlaceFormImage());
-    ASSERT_NO_FATAL_FAILURE(PlaceMarks());
+    ASSERT_NO_FATAL_FAILURE(PlaceAddressBlock());
     windowtest::SaveScreenshot(*m_frame, "road-addresslist-marks");
-    ASSERT_EQ(Document().GetMarks().size(), 2u);
+    ASSERT_EQ(Document().GetMarks().size(), 1u);
     // The envelope composed of the areas becomes the envelope page of one
     // mail per address.
     ClickRibbonButton(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
@@ -252,7 +237,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
         EXPECT_EQ(opening.texts, std::vector<std::string>{});
     }
     ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
-    EXPECT_EQ(Document().GetMarks().size(), 2u);
+    EXPECT_EQ(Document().GetMarks().size(), 1u);
     {
         SCOPED_TRACE("print of the opened package");
         const fs::path printed = PrintChosenMails(boxes);

@@ -53,6 +53,24 @@ void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
     dialog.Hide();
 }
 
+// The mail navigation of the largest mail count shows its number and count
+// whole; the frame is left with one mail.
+void ExpectLargestMailNumberShown(CMainFrame& frame, CFennocDoc& document) {
+    document.m_nMailCount = 999999;
+    frame.ShowMailNavigation();
+    auto* number = dynamic_cast<shell::ribbon::CMFCRibbonMailNumEdit*>(
+        shell::FindElement(&frame, commands::ID_MAIL_NUMBER_EDIT));
+    ASSERT_NE(number, nullptr);
+    number->SetTextAll(u"999999");
+    Settle();
+    wxWindow* panel = frame.GetRibbonBar()->GetPanel(shell::CATEGORY_MAIL_NAVIGATION, 0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(windowtest::LayoutFaults(*panel), std::vector<std::string>());
+    windowtest::SaveScreenshot(*panel, "mailnumber-largest");
+    document.m_nMailCount = 1;
+    frame.ShowMailNavigation();
+}
+
 class ShellStart : public framedriver::StartedApp {
 protected:
     AppSession& Session(std::u16string library = u"langpack.dll") {
@@ -179,6 +197,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_EQ(number->Text(), u"1");
         EXPECT_EQ(count->GetLabel(), m.label);
     }
+    ExpectLargestMailNumberShown(*frame, *session.Document());
     frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL, true, false, true, false);
     EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
     session.Document()->m_nMailCount = 0;
@@ -312,6 +331,7 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
     frame->ShowMailNavigation();
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_ja"), "");
+    ExpectLargestMailNumberShown(*frame, *session.Document());
     frame->GetRibbonBar()->ShowContextCategory(true);
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_context_ja"), "");

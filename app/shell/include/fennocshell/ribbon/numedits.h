@@ -159,8 +159,17 @@ protected:
 
 class CMFCRibbonMailNumEdit : public CRibbonNumEditBase {
 public:
+    // The digits of the largest mail number.
+    static constexpr int kMailNumberDigits = 6;
+
     CMFCRibbonMailNumEdit(wxWindow* parent, int commandId, int width, const wxString& label);
     void CommitText(const std::u16string& text) override;
+
+private:
+    // Widens the box for the largest mail number in the font it shows.
+    void FitLargestNumber();
+
+    int m_width;
 };
 
 }  // namespace shell::ribbon
