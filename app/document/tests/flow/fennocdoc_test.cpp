@@ -489,6 +489,32 @@ TEST_F(DocumentMarksTest, TheAddOperationStoresAMarkInItsPanelOnly) {
     }
 }
 
+// A mark a view changed reaches the package, and leaves the document
+// modified, only when it is one of the document's marks; the views are
+// told either way, once.
+TEST_F(DocumentMarksTest, AChangedMarkIsStoredOnlyWhenTheDocumentHasIt) {
+    StoreMarks();
+    CDrawObj* stored = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawAddressMark loose;
+    loose.SetObjectId(stored->GetObjectId());
+    const struct {
+        const char* name;
+        CDrawObj* mark;
+        std::size_t stores;
+        BOOL modified;
+    } rows[] = {{"the document's mark", stored, 1, TRUE}, {"a mark of no list", &loose, 0, FALSE}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakeplatform::Reset();
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
+        m_doc->MarkAttributesChanged(row.mark);
+        EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), row.stores);
+        EXPECT_EQ(m_doc->IsModified(), row.modified);
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
+    }
+}
+
 TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
     StoreMarks();
     CDrawObj* mark = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <variant>
@@ -180,6 +181,41 @@ TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
     EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
     EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
               (std::vector<fakeplatform::Value>{1LL, 4LL}));
+}
+
+// Each page edit of the thumbnail list leaves the document modified by the
+// time its one hint reaches the views.
+TEST_F(PageEditTest, APageEditIsModifiedWhenItsHintArrives) {
+    const UINT one[] = {1};
+    const struct {
+        const char* name;
+        std::function<void(CFennocDoc&)> edit;
+    } rows[] = {
+        {"delete", [&](CFennocDoc& doc) { doc.DeletePages(one, 1); }},
+        {"move", [&](CFennocDoc& doc) { doc.MovePages(one, 1, -1); }},
+        {"move to", [&](CFennocDoc& doc) { doc.MovePagesTo(one, 1, 3); }},
+        {"head part removed", [](CFennocDoc& doc) { doc.DeleteVmPages(1, -1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FAKE_RESULT(DeletePage, true);
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
+        std::vector<BOOL> modifiedAtHint;
+        m_views.onHint = [&](UPDATEHINT) { modifiedAtHint.push_back(m_doc->IsModified()); };
+        row.edit(*m_doc);
+        m_views.onHint = nullptr;
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_MAILS_CHANGED});
+        EXPECT_EQ(modifiedAtHint, std::vector<BOOL>{TRUE});
+    }
+}
+
+// The mail groups emptied tell the views to lay their pages out again.
+TEST_F(PageEditTest, ClearedMailGroupsResetTheViews) {
+    m_views.hints.clear();
+    m_doc->ClearMailGroups();
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_RESET_PAGES});
 }
 
 // The package's DeleteVmPage calls as (page number, source deleted) pairs.
