@@ -293,3 +293,8 @@ BOOL CFennocDoc::MergeAllMails(BOOL undo) {
     m_bMailsSplit = FALSE;
     return TRUE;
 }
+
+void CFennocDoc::ClearMailGroups() {
+    ClearGroups();
+    Hint(HINT_RESET_PAGES);
+}

@@ -280,3 +280,19 @@ bool CFennocDoc::FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPo
     }
     return false;
 }
+
+void CFennocDoc::MarkAttributesChanged(CDrawObj* mark) {
+    const bool listed = std::any_of(m_marks.begin(), m_marks.end(),
+                                    [mark](const auto& listed) { return listed.get() == mark; });
+    if (listed) {
+        UpdateGraphicsObject(mark, kOperationSet);
+        SetModifiedFlag();
+    }
+    const CUpdateInfo info(mark);
+    Hint(HINT_OBJECT_CHANGED, &info);
+}
+
+void CFennocDoc::ShowAddressRow(int row) {
+    m_nCurrentAddressRow = row;
+    Hint(HINT_OBJECT_CHANGED);
+}

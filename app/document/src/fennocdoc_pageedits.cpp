@@ -161,6 +161,7 @@ BOOL CFennocDoc::ReplaceEnvelopes(const std::u16string& path) {
 
 void CFennocDoc::EndPageEdit() {
     LoadEnclosurePages(*this);
+    SetModifiedFlag();
     MailsChanged();
 }
 
@@ -200,7 +201,6 @@ void CFennocDoc::MovePages(const UINT* ids, int count, int target) {
         MoveInGroups(ids[i], target);
     }
     EndPageEdit();
-    SetModifiedFlag();
 }
 
 void CFennocDoc::MovePagesTo(const UINT* ids, int count, int position) {
@@ -217,5 +217,14 @@ void CFennocDoc::MovePagesTo(const UINT* ids, int count, int position) {
         MoveInGroups(ids[i], target);
     }
     EndPageEdit();
+}
+
+BOOL CFennocDoc::AddEnclosurePages(const std::u16string& path, int position, int current,
+                                   int limit) {
+    const docjobs::AddEnclosureParam param{nullptr, true, position, current, limit};
+    const bool added = RunImportTask(path, &docjobs::ImportAddEnclosureTask, param, nullptr);
+    if (added) ReloadEnclosurePages();
     SetModifiedFlag();
+    RebuildMails();
+    return added ? TRUE : FALSE;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 #include "docjobs.h"
 #include "document/appresources.h"
@@ -187,4 +188,8 @@ void CFennocDoc::GetPrintMailList(std::vector<int>& mails) const {
 void CFennocDoc::ClearPrintMailList() {
     m_printMails.clear();
     m_printMails.shrink_to_fit();
+}
+
+void CFennocDoc::SetPrintMailList(std::vector<int> mails) {
+    m_printMails = std::move(mails);
 }

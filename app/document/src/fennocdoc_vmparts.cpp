@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "document/fennocdoc.h"
+#include "document/importtasks.h"
 #include "variablepattern.h"
 
 namespace {
@@ -68,6 +69,7 @@ void CFennocDoc::DeleteVmPages(int head, int tail) {
     Invoker().ZT7_SetVariablePattern(
         ComposedPattern(m_bHeadExtra == TRUE ? HeadPages(pattern) : 0,
                         m_bTailExtra == TRUE ? TailPages(pattern) : 0));
+    SetModifiedFlag();
     MailsChanged();
 }
 
@@ -110,4 +112,14 @@ void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {
             Invoker().ZT7_DeletePageAttributeObj(object);
         }
     }
+}
+
+BOOL CFennocDoc::AddVariableMailPages(const std::u16string& path, BOOL head, int position) {
+    void* result = nullptr;
+    const docjobs::VmAddEnclosureParam param{nullptr, true, position};
+    const bool added = RunImportTask(path, &docjobs::ImportVmAddEnclosureTask, param, &result);
+    if (added) ReloadVariableMailPages(head, result != nullptr ? *static_cast<int*>(result) : 0);
+    SetModifiedFlag();
+    MailsChanged();
+    return added ? TRUE : FALSE;
 }

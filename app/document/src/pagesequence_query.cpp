@@ -6,6 +6,7 @@
 // entries are not displayed.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "document/pagesequence.h"
 #include "variablepattern.h"
@@ -100,30 +101,50 @@ int CPageSequence::GetPageCount(int g) const {
     return 1 + (sides + 1) / 2 * 2;  // the envelope counts even when absent
 }
 
-PAGEINFO CPageSequence::GetPageInfoAt(int g, int n, POSITION& position) {
-    PageList& group = g >= 0 && g < static_cast<int>(m_mailGroups.size())
-                          ? m_mailGroups[static_cast<std::size_t>(g)]
-                          : m_none;
-    if (m_bDuplex && n < 1) n = 1;
-    if (n < 1 || n > static_cast<int>(group.size())) {
-        position = group.end();
-        return {};
-    }
-    position = std::next(group.begin(), n - 1);
-    return *position;
+template <typename Self>
+auto CPageSequence::PlaceAt(Self& self, int g, int n) {
+    auto& group = g >= 0 && g < static_cast<int>(self.m_mailGroups.size())
+                      ? self.m_mailGroups[static_cast<std::size_t>(g)]
+                      : self.m_none;
+    if (self.m_bDuplex && n < 1) n = 1;
+    if (n < 1 || n > static_cast<int>(group.size())) return std::pair{group.end(), false};
+    return std::pair{std::next(group.begin(), n - 1), true};
 }
 
-PAGEINFO CPageSequence::FindPageInfo(int g, UINT id, POSITION& position) {
-    PageList& list = m_mailGroups.empty() ? m_pageLists[PAGELIST_ALL]
-                     : g >= 0 && g < static_cast<int>(m_mailGroups.size())
-                         ? m_mailGroups[static_cast<std::size_t>(g)]
-                         : m_none;
-    if (list.empty()) return {};
+template <typename Self>
+auto CPageSequence::PlaceOf(Self& self, int g, UINT id) {
+    auto& list = self.m_mailGroups.empty() ? self.m_pageLists[PAGELIST_ALL]
+                 : g >= 0 && g < static_cast<int>(self.m_mailGroups.size())
+                     ? self.m_mailGroups[static_cast<std::size_t>(g)]
+                     : self.m_none;
+    if (list.empty()) return std::pair{list.end(), false};
     auto it =
         std::find_if(list.begin(), list.end(), [id](const PAGEINFO& e) { return e.id == id; });
     if (it == list.end()) it = std::prev(list.end());
-    position = it;
-    return *it;
+    return std::pair{it, true};
+}
+
+PAGEINFO CPageSequence::GetPageInfoAt(int g, int n, POSITION& position) {
+    const auto [at, found] = PlaceAt(*this, g, n);
+    position = at;
+    return found ? *at : PAGEINFO{};
+}
+
+PAGEINFO CPageSequence::GetPageInfoAt(int g, int n) const {
+    const auto [at, found] = PlaceAt(*this, g, n);
+    return found ? *at : PAGEINFO{};
+}
+
+PAGEINFO CPageSequence::FindPageInfo(int g, UINT id, POSITION& position) {
+    const auto [at, found] = PlaceOf(*this, g, id);
+    if (!found) return {};
+    position = at;
+    return *at;
+}
+
+PAGEINFO CPageSequence::FindPageInfo(int g, UINT id) const {
+    const auto [at, found] = PlaceOf(*this, g, id);
+    return found ? *at : PAGEINFO{};
 }
 
 int CPageSequence::GetPageIdAt(int g, int n) const {

@@ -49,11 +49,11 @@ int DocumentTraySource::EnclosurePageTray(int page) {
 }
 
 bool DocumentTraySource::EnclosuresTwoSided() const {
-    return m_pDocument != nullptr && m_pDocument->m_bDuplex != FALSE;
+    return m_pDocument != nullptr && m_pDocument->Pages().m_bDuplex != FALSE;
 }
 
 int DocumentTraySource::DocumentEnclosureTray() const {
-    return m_pDocument != nullptr ? m_pDocument->m_nEnclosureTray : 0;
+    return m_pDocument != nullptr ? m_pDocument->State().m_nEnclosureTray : 0;
 }
 
 void CTraySettingModel::Initialise(ITraySource& source) {

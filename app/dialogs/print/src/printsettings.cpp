@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "document/appresources.h"
 #include "document/csvload.h"
@@ -75,15 +76,19 @@ void WriteSettings(const PrintSetModel& model, PrintAttribute& attribute) {
 }  // namespace
 
 DOCPATTERNTYPE DocumentPrintSet::GetDocPattern() const {
-    return m_document.m_nDocPattern;
+    return m_document.State().m_nDocPattern;
 }
 
 int DocumentPrintSet::GetMailCount() const {
-    return m_document.m_nMailCount;
+    return m_document.State().m_nMailCount;
 }
 
-std::vector<int>& DocumentPrintSet::PrintMails() {
-    return m_document.m_printMails;
+const std::vector<int>& DocumentPrintSet::PrintMails() const {
+    return m_document.State().m_printMails;
+}
+
+void DocumentPrintSet::SetPrintMails(std::vector<int> mails) {
+    m_document.SetPrintMailList(std::move(mails));
 }
 
 bool DocumentPrintSet::GetPrintModeComposition(const std::u16string& printer, int& value) {
@@ -189,7 +194,7 @@ const std::u16string& PrintSetModel::SetMailRangeText(std::u16string_view text) 
 }
 
 PrintSetModel::MailSelectionStep PrintSetModel::StartMailSelection() {
-    m_document.PrintMails().clear();
+    m_document.SetPrintMails({});
     if (m_document.GetDocPattern() == DOCPATTERNTYPE_ADDRESS_LIST) {
         return MailSelectionStep::RunSelection;
     }
@@ -213,18 +218,19 @@ void PrintSetModel::TakeDetails(const PrintDetailModel& detail) {
 
 PrintSetModel::OkResult PrintSetModel::Ok(const std::function<bool()>& confirmMails) {
     ClampCopies();
-    std::vector<int>& mails = m_document.PrintMails();
     const bool confirms =
         m_bSelectMails && (m_document.GetDocPattern() == DOCPATTERNTYPE_ADDRESS_LIST ||
                            m_document.GetAddressRowCount() > 0);
     if (confirms) {
         if (!confirmMails()) return {OkStep::Stay, 0};
     } else {
-        mails.clear();
+        m_document.SetPrintMails({});
     }
     if (m_bMailRange) {
+        std::vector<int> mails = m_document.PrintMails();
         const int error = AppendMailRange(m_strMailRange, m_document.GetMailCount(), mails);
         if (error != 0) return {OkStep::Refuse, error};
+        m_document.SetPrintMails(std::move(mails));
     }
     if (IsPdfDriver()) return {OkStep::Close, 0};
     const int error = CheckPrintMode();
@@ -242,7 +248,7 @@ int PrintSetModel::CheckPrintMode() {
 }
 
 void PrintSetModel::Cancel() {
-    m_document.PrintMails().clear();
+    m_document.SetPrintMails({});
 }
 
 BOOL FinishPrintSettings(PrintSetModel& model, bool confirmed, PrintAttribute& attribute,

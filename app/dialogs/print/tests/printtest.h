@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/printsettings.h"
@@ -27,7 +28,8 @@ class FakeDocument final : public dialogs::PrintSetDocument {
 public:
     DOCPATTERNTYPE GetDocPattern() const override { return pattern; }
     int GetMailCount() const override { return mailCount; }
-    std::vector<int>& PrintMails() override { return mails; }
+    const std::vector<int>& PrintMails() const override { return mails; }
+    void SetPrintMails(std::vector<int> chosen) override { mails = std::move(chosen); }
     bool GetPrintModeComposition(const std::u16string& printer, int& value) override {
         ++compositionQueries;
         askedPrinter = printer;

@@ -116,7 +116,56 @@ namespace docjobs {
 class OpenJob;
 }
 
-class CFennocDoc : public CPageSequence, public IToolDocument, private IPageSource {
+// What the document keeps of the package besides its lists and marks, as
+// the views and the frame read it (CFennocDoc::State).
+struct DocumentState {
+    int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
+    // The mail numbers (from 1) the print dialogs chose; empty: every mail.
+    std::vector<int> m_printMails;
+    std::u16string m_strKeyword;
+    KEYWORDPOSITION m_nKeywordPosition{};
+    // The page rectangle last marked in an area window (press point, then
+    // release point).
+    RECT m_rcSpecifyArea{};
+    MARGIN m_margin{};
+    // Kept for the frame and the views; zeroed by the reset.
+    double m_dSpineWidth = 0;
+    struct LayoutBlock {
+        double referenceLengths[2];
+        double length;
+        int paperCode;
+    };
+    LayoutBlock m_layoutBlock{};
+    BOOL m_bSetUp = FALSE;
+    // The mails are split and the frame navigates them.
+    BOOL m_bMailsSplit = FALSE;
+    BOOL m_bVariableMail = FALSE;
+    BOOL m_bHeadExtra = FALSE;
+    BOOL m_bTailExtra = FALSE;
+    int m_nMailCount = 0;
+    int m_nCurrentMail = 1;
+    // The address column chosen in the view's column box (0 once an address
+    // list is loaded) and the address row shown; -1 for none.
+    int m_nCurrentAddress = -1;
+    int m_nCurrentAddressRow = -1;
+    DOCPATTERNTYPE m_nDocPattern{};
+    PAPERSIZE m_envelopePaper{};
+    PAPERSIZE m_enclosurePaper{};
+    ORIENTATION m_nEnvOrientation{};
+    PERFORATION m_nPerforation{};
+    INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
+    INPUTTRAY m_nEnclosureTray{};
+    MEDIATYPE m_nMediaType{};
+    int m_nPaperFinish = 0;  // as the new-document flow chose it
+    // The package that was open when the new-document flow started over,
+    // which the package file dialog may open although it is in use.
+    std::u16string m_strPackagePath;
+};
+
+class CFennocDoc : private CPageSequence,
+                   private DocumentState,
+                   public IToolDocument,
+                   private IPageSource {
 public:
     // Initialises the invoker (which must then be usable) and has it create
     // an empty package.
@@ -240,7 +289,6 @@ public:
     VARIABLEPATTERNTYPE GetVariablePattern() const;
     // The tray of an enclosure page (of its sheet's first page).
     void SetEnclosurePageTray(int page, INPUTTRAY tray);
-    int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
 
     // A region frame made by the editing view joins the region list.
     CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
@@ -267,8 +315,6 @@ public:
     BOOL PrintDocument(const PrintSettingsCallback& callback);
     // The mails of each print set, their page counts and the paper.
     void FillPrintSets(PrintAttribute* attribute);
-    // The mail numbers (from 1) the print dialogs chose; empty: every mail.
-    std::vector<int> m_printMails;
     // The caller's list replaced by a copy of the mails chosen, in order.
     void GetPrintMailList(std::vector<int>& mails) const;
     // The choice emptied and its storage released.
@@ -327,20 +373,6 @@ public:
     // The pages an import added as the head or tail part of every mail (1
     // or 2) read into the mail groups; the pattern updated.
     void ReloadVariableMailPages(BOOL head, int count);
-    std::u16string m_strKeyword;
-    KEYWORDPOSITION m_nKeywordPosition{};
-    // The page rectangle last marked in an area window (press point, then
-    // release point).
-    RECT m_rcSpecifyArea{};
-    MARGIN m_margin{};
-    // Kept for the frame and the views; zeroed by the reset.
-    double m_dSpineWidth = 0;
-    struct LayoutBlock {
-        double referenceLengths[2];
-        double length;
-        int paperCode;
-    };
-    LayoutBlock m_layoutBlock{};
 
     // The profile, read from the ini file once.
     APPPROFILEINFO GetAppProfile();
@@ -439,35 +471,38 @@ public:
     const std::u16string& GetRememberedPackagePath() const noexcept { return m_strRememberedPath; }
     void RememberPackagePath(const std::u16string& path) { m_strRememberedPath = path; }
 
-    BOOL m_bSetUp = FALSE;
-    // The mails are split and the frame navigates them.
-    BOOL m_bMailsSplit = FALSE;
-    BOOL m_bVariableMail = FALSE;
-    BOOL m_bHeadExtra = FALSE;
-    BOOL m_bTailExtra = FALSE;
-    int m_nMailCount = 0;
-    int m_nCurrentMail = 1;
-    // The address column chosen in the view's column box (0 once an address
-    // list is loaded) and the address row shown; -1 for none.
-    int m_nCurrentAddress = -1;
-    int m_nCurrentAddressRow = -1;
-    DOCPATTERNTYPE m_nDocPattern{};
-    PAPERSIZE m_envelopePaper{};
-    PAPERSIZE m_enclosurePaper{};
-    ORIENTATION m_nEnvOrientation{};
-    PERFORATION m_nPerforation{};
-    INPUTTRAY m_nEnvelopeTray = static_cast<INPUTTRAY>(4);
-    INPUTTRAY m_nEnclosureTray{};
-    MEDIATYPE m_nMediaType{};
-    int m_nPaperFinish = 0;  // as the new-document flow chose it
-    // The package that was open when the new-document flow started over,
-    // which the package file dialog may open although it is in use.
-    std::u16string m_strPackagePath;
-
     // The busy cursor while the returned object lives.
     [[nodiscard]] ScopedWaitCursor WaitCursor() const {
         return ScopedWaitCursor(m_services.waitCursor);
     }
+
+    // What the views, the dialogs and the frame read of the document: its
+    // settings and its page lists, which they change only through methods.
+    const DocumentState& State() const noexcept { return *this; }
+    const CPageSequence& Pages() const noexcept { return *this; }
+    // Tests set the document up in place.
+    DocumentState& StateForTests() noexcept { return *this; }
+    CPageSequence& PagesForTests() noexcept { return *this; }
+    // The mails the print dialogs chose (numbers from 1; empty: every mail).
+    void SetPrintMailList(std::vector<int> mails);
+    // The mail groups emptied, the mails merged back or forgotten:
+    // HINT_RESET_PAGES.
+    void ClearMailGroups();
+    // A mark whose attributes a view changed: into the package when it is
+    // one of the document's marks (the document modified), then
+    // HINT_OBJECT_CHANGED.
+    void MarkAttributesChanged(CDrawObj* mark);
+    // The pages of a file added as enclosure pages at position (from 1) of
+    // the first mail, which holds current of at most limit, the mails built
+    // again; the document modified whether or not they were added. TRUE
+    // when they were.
+    BOOL AddEnclosurePages(const std::u16string& path, int position, int current, int limit);
+    // The pages of a file added as the head part (head) or the tail part of
+    // every mail, at position of each; the document modified whether or not
+    // they were added, then HINT_MAILS_CHANGED. TRUE when they were.
+    BOOL AddVariableMailPages(const std::u16string& path, BOOL head, int position);
+    // The address row the marks show: HINT_OBJECT_CHANGED.
+    void ShowAddressRow(int row);
 
 private:
     // IPageSource: the invoker's calls of the same names.

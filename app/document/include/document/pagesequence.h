@@ -115,6 +115,9 @@ public:
     // The entry with the id (of list 5 when there are no groups); when none
     // has it, the last entry, so the caller compares ids.
     PAGEINFO FindPageInfo(int g, UINT id, POSITION& position);
+    // The same entries, for a reader that takes no place in the list.
+    PAGEINFO GetPageInfoAt(int g, int n) const;
+    PAGEINFO FindPageInfo(int g, UINT id) const;
     int GetPageIdAt(int g, int n) const;
     int GetPageNumberOfId(int g, UINT id) const;
     // (position from 1 or -1, position reached).
@@ -137,6 +140,11 @@ public:
 private:
     void LoadPages(IPageSource& source, PageList& list, int mailCount, int keptType);
     const PageList& GroupOrAll(int g) const;
+    // The place of a query's entry in self's list; false when it has none.
+    template <typename Self>
+    static auto PlaceAt(Self& self, int g, int n);
+    template <typename Self>
+    static auto PlaceOf(Self& self, int g, UINT id);
 
     std::array<PageList, 6> m_pageLists;
     std::vector<PageList> m_mailGroups;

@@ -42,7 +42,7 @@ TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
                  {present, ERR_FILE_IN_USE}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.path);
-        m_doc->GetPageList(PAGELIST_ALL).assign(2, PAGEINFO{});
+        m_doc->PagesForTests().GetPageList(PAGELIST_ALL).assign(2, PAGEINFO{});
         m_doc->SetModifiedFlag(FALSE);
         m_messages.errors.clear();
         fakeplatform::Reset();
@@ -50,7 +50,7 @@ TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
         EXPECT_EQ(m_doc->OnOpenDocument(win32::FromLinuxPath(row.path)), FALSE);
         EXPECT_EQ(m_messages.errors,
                   (std::vector<std::pair<int, int>>{{0, row.error}, {0, row.error}}));
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), 2u);
+        EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 2u);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").empty());
         EXPECT_EQ(m_progress.runs, 0);
@@ -68,7 +68,7 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
                                        HINT_PAPER_CHANGED, HINT_CONTENT_LOADED, HINT_DESELECT_ALL,
                                        HINT_DOCUMENT_OPENED, HINT_TITLE_CHANGED}));
     EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));
-    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+    EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
     EXPECT_EQ(m_doc->GetPathName(), path);
     EXPECT_EQ(m_doc->GetTitle(), u"a.vqd");
     EXPECT_EQ(m_doc->GetRememberedPackagePath(), path);
@@ -82,17 +82,17 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
 // An open starts from the new package alone: nothing of the package before
 // (its mail groups, pages, address list) stays.
 TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
-    for (int g = 0; g < 3; ++g) m_doc->AddGroup().push_back(PAGEINFO{});
-    m_doc->m_nMailCount = 3;
-    m_doc->m_nCurrentMail = 2;
-    m_doc->GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
+    for (int g = 0; g < 3; ++g) m_doc->PagesForTests().AddGroup().push_back(PAGEINFO{});
+    m_doc->StateForTests().m_nMailCount = 3;
+    m_doc->StateForTests().m_nCurrentMail = 2;
+    m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
     m_doc->AddressListForTests().SetHeaderCell(1, u"Name");
     m_doc->AddressListForTests().AppendRow();
     ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
-    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
-    EXPECT_EQ(m_doc->m_nMailCount, 0);
-    EXPECT_EQ(m_doc->m_nCurrentMail, 1);
-    EXPECT_TRUE(m_doc->GetPageList(PAGELIST_FORMIMAGE).empty());
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
+    EXPECT_EQ(m_doc->State().m_nCurrentMail, 1);
+    EXPECT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).empty());
     EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), 0u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
     std::vector<BOOL> setUpAtClose;
     m_views.onHint = [this, &setUpAtClose](UPDATEHINT hint) {
         if (hint != HINT_DOCUMENT_CLOSED) return;
-        setUpAtClose.push_back(m_doc->m_bSetUp);
+        setUpAtClose.push_back(m_doc->State().m_bSetUp);
         EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
     };
     m_doc->OnCloseDocument();
@@ -163,13 +163,13 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         row.arrange();
         m_messages.errors.clear();
         m_views.hints.clear();
-        m_doc->m_dSpineWidth = 3.5;
-        m_doc->m_layoutBlock.paperCode = 9;
+        m_doc->StateForTests().m_dSpineWidth = 3.5;
+        m_doc->StateForTests().m_layoutBlock.paperCode = 9;
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
         EXPECT_EQ(m_messages.errors, row.shown);
-        EXPECT_EQ(m_doc->m_dSpineWidth, 0);
-        EXPECT_EQ(m_doc->m_layoutBlock.paperCode, 0);
-        EXPECT_EQ(m_doc->m_bSetUp, FALSE);
+        EXPECT_EQ(m_doc->State().m_dSpineWidth, 0);
+        EXPECT_EQ(m_doc->State().m_layoutBlock.paperCode, 0);
+        EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_TRUE(m_doc->GetPathName().empty());
         ASSERT_FALSE(m_views.hints.empty());
@@ -191,7 +191,7 @@ TEST_F(DocumentTest, AnyEnvelopePaperOpensUnderAnInterfaceThatIsNotJapanese) {
     EXPECT_EQ(m_doc->OnOpenDocument(path), TRUE);
     fennoc::SetJapaneseUI(true);
     EXPECT_TRUE(m_messages.errors.empty());
-    EXPECT_EQ(m_doc->m_envelopePaper.code, static_cast<PAPERSIZETYPE>(262));
+    EXPECT_EQ(m_doc->State().m_envelopePaper.code, static_cast<PAPERSIZETYPE>(262));
 }
 
 TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
@@ -216,9 +216,9 @@ TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
             return true;
         });
         ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
-        EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
-        EXPECT_EQ(m_doc->m_bHeadExtra, row.head);
-        EXPECT_EQ(m_doc->m_bTailExtra, row.tail);
+        EXPECT_EQ(m_doc->State().m_bVariableMail, TRUE);
+        EXPECT_EQ(m_doc->State().m_bHeadExtra, row.head);
+        EXPECT_EQ(m_doc->State().m_bTailExtra, row.tail);
     }
 }
 
@@ -264,15 +264,15 @@ TEST_F(DocumentTest, OpenReadsTheMailPagesWhileTheUiThreadHandlesMessages) {
     ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
     EXPECT_FALSE(uiReads);
     EXPECT_TRUE(answered);
-    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), std::size_t{kMails * 3 + 1});
-    ASSERT_EQ(m_doc->GetGroupCount(), std::size_t{kMails});
-    EXPECT_EQ(m_doc->m_nMailCount, kMails);
-    const PageList& last = m_doc->GetGroup(kMails - 1);
+    EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), std::size_t{kMails * 3 + 1});
+    ASSERT_EQ(m_doc->Pages().GetGroupCount(), std::size_t{kMails});
+    EXPECT_EQ(m_doc->State().m_nMailCount, kMails);
+    const PageList& last = m_doc->PagesForTests().GetGroup(kMails - 1);
     ASSERT_EQ(last.size(), 4U);
     EXPECT_EQ(last.back().id, static_cast<UINT>((kMails - 1) * 10 + 4));
     EXPECT_EQ(last.back().type, MAILPAGETYPE_ENVELOPE);
     EXPECT_EQ(last.back().mail, kMails - 1);
-    EXPECT_EQ(m_doc->GetGroup(0).front().id, 1U);
+    EXPECT_EQ(m_doc->PagesForTests().GetGroup(0).front().id, 1U);
 }
 
 // A Save As that fails leaves the file the user chose to replace intact.
@@ -486,6 +486,32 @@ TEST_F(DocumentMarksTest, TheAddOperationStoresAMarkInItsPanelOnly) {
         if (row.id != 0) {
             EXPECT_EQ(adds[0].args.at(0), fakeplatform::Value(row.region));
         }
+    }
+}
+
+// A mark a view changed reaches the package, and leaves the document
+// modified, only when it is one of the document's marks; the views are
+// told either way, once.
+TEST_F(DocumentMarksTest, AChangedMarkIsStoredOnlyWhenTheDocumentHasIt) {
+    StoreMarks();
+    CDrawObj* stored = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawAddressMark loose;
+    loose.SetObjectId(stored->GetObjectId());
+    const struct {
+        const char* name;
+        CDrawObj* mark;
+        std::size_t stores;
+        BOOL modified;
+    } rows[] = {{"the document's mark", stored, 1, TRUE}, {"a mark of no list", &loose, 0, FALSE}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakeplatform::Reset();
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
+        m_doc->MarkAttributesChanged(row.mark);
+        EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), row.stores);
+        EXPECT_EQ(m_doc->IsModified(), row.modified);
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
     }
 }
 

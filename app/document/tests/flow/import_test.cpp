@@ -32,9 +32,12 @@ protected:
         // What the document holds before the import: two enclosure pages
         // and an envelope page.
         m_kinds = {MAILPAGETYPE_ENCLOSURE, MAILPAGETYPE_ENCLOSURE, MAILPAGETYPE_ENVELOPE};
-        m_doc->GetPageList(PAGELIST_ENCLOSURE)
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ENCLOSURE)
             .assign({Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENCLOSURE)});
-        m_doc->GetPageList(PAGELIST_ENVELOPE).assign({Page(103, MAILPAGETYPE_ENVELOPE)});
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ENVELOPE)
+            .assign({Page(103, MAILPAGETYPE_ENVELOPE)});
     }
 
     bool Add(MAILPAGETYPE kind, int limit) {
@@ -48,7 +51,8 @@ protected:
     static PAGEINFO Page(UINT id, int kind) { return PAGEINFO{id, 0, {0}, {kind}, 0}; }
     std::vector<UINT> Ids(PAGELIST list) {
         std::vector<UINT> ids;
-        for (const PAGEINFO& entry : m_doc->GetPageList(list)) ids.push_back(entry.id);
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetPageList(list))
+            ids.push_back(entry.id);
         return ids;
     }
 

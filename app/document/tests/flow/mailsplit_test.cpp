@@ -20,12 +20,12 @@ protected:
     // keyword, anything else a page holding another text.
     void MakePages(const std::string& pages) {
         m_pages = pages;
-        PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+        PageList& all = m_doc->PagesForTests().GetPageList(PAGELIST_ALL);
         all.clear();
         for (std::size_t i = 0; i < pages.size(); ++i) {
             all.push_back({static_cast<UINT>(100 + i), 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0});
         }
-        m_doc->m_strKeyword = u" Mail\n start ";
+        m_doc->StateForTests().m_strKeyword = u" Mail\n start ";
         m_frame.profile.maxEnclosurePages = 4;
         FAKE_ON_CALL(GetPDFTextSpecifyArea,
                      [this](PackageHandle, UINT pdfPage, UINT, RECT, WCHAR** text, PAPERSIZETYPE,
@@ -41,9 +41,9 @@ protected:
     // The groups as sizes, each with 'E' where its envelope entry stands.
     std::vector<std::string> Groups() const {
         std::vector<std::string> groups;
-        for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
+        for (std::size_t g = 0; g < m_doc->Pages().GetGroupCount(); ++g) {
             std::string& kinds = groups.emplace_back();
-            for (const PAGEINFO& entry : m_doc->GetGroup(static_cast<int>(g))) {
+            for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(static_cast<int>(g))) {
                 kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
             }
         }
@@ -125,7 +125,7 @@ TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
     }
     // The entries of the pages moved back carry their new ids: four were
     // moved out (500 to 503) before the split failed.
-    const PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+    const PageList& all = m_doc->PagesForTests().GetPageList(PAGELIST_ALL);
     EXPECT_EQ(std::next(all.begin(), 3)->id, 504u);
     EXPECT_EQ(all.begin()->id, 100u);
 }
@@ -134,7 +134,7 @@ TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
     MakePages("1234567");
     EXPECT_EQ(m_doc->SplitMailsByPageCount(2), 1);
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
-    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
     EXPECT_EQ(fakeplatform::CallsOf("AddMail").size(), 2u);
     EXPECT_EQ(fakeplatform::CallsOf("MovePageToOtherMail").size(), 4u);
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
@@ -199,7 +199,7 @@ TEST_F(MailSplitTest, KeywordSplits) {
                                            : m_doc->SplitMailsAtKeywordLastPage(area);
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(Groups(), row.groups);
-        EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
         if (row.result == 1) {
             EXPECT_TRUE(m_messages.errors.empty());
             continue;
@@ -208,7 +208,7 @@ TEST_F(MailSplitTest, KeywordSplits) {
         // Undone: every mail made was deleted again.
         EXPECT_EQ(fakeplatform::CallsOf("DeleteMail").size(),
                   fakeplatform::CallsOf("AddMail").size());
-        for (const PAGEINFO& entry : m_doc->GetPageList(PAGELIST_ALL)) {
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetPageList(PAGELIST_ALL)) {
             EXPECT_EQ(entry.type, MAILPAGETYPE_UNASSIGNED);
         }
     }
@@ -224,7 +224,7 @@ TEST_F(MailSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
         SCOPED_TRACE(mode);
         fakeplatform::Reset();
         MakePages("xxx");
-        m_doc->m_strKeyword.clear();
+        m_doc->StateForTests().m_strKeyword.clear();
         FAKE_ON_CALL(
             GetPDFTextSpecifyArea,
             [](PackageHandle, UINT, UINT, RECT, WCHAR**, PAPERSIZETYPE, int) -> long { return 0; });
@@ -241,19 +241,19 @@ TEST_F(MailSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
 // those pages at the keyword.
 TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
     MakePages("xxKxK");
-    m_doc->GetPageList(PAGELIST_ALL).clear();  // nothing before the import
-    m_doc->m_nDocPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
-    m_doc->m_bVariableMail = TRUE;
+    m_doc->PagesForTests().GetPageList(PAGELIST_ALL).clear();  // nothing before the import
+    m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
+    m_doc->StateForTests().m_bVariableMail = TRUE;
     KeepMails();
     for (auto& page : m_mails[0]) page.second = MAILPAGETYPE_ENCLOSURE;
     ReadableMails();
     FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0x1D0C));
     FAKE_RESULT(ImportToEnclosure, true);
     ASSERT_EQ(m_doc->ImportEnclosure(u"/letters.pdf", 12), TRUE);
-    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
+    EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
     ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{1, 2, 3, 4}), 1);
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "pE"}));
-    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
 }
 
 // One address per mail from the text of an area of its last page; a page
@@ -280,9 +280,9 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pattern);
         read.clear();
-        m_doc->ClearGroups();
-        for (const std::size_t size : {3u, 4u, 2u}) m_doc->AddGroup().resize(size);
-        m_doc->m_nDocPattern = row.pattern;
+        m_doc->PagesForTests().ClearGroups();
+        for (const std::size_t size : {3u, 4u, 2u}) m_doc->PagesForTests().AddGroup().resize(size);
+        m_doc->StateForTests().m_nDocPattern = row.pattern;
         m_doc->AddressListForTests().SetHeaderCell(2, u"left over");
         EXPECT_EQ(m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4}), 1);
         EXPECT_EQ(read, row.read);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <variant>
@@ -56,15 +57,16 @@ TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        m_doc->ClearGroups();
-        m_doc->AddGroup().push_back(PAGEINFO{99, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
-        PageList& enclosures = m_doc->GetPageList(PAGELIST_ENCLOSURE);
+        m_doc->PagesForTests().ClearGroups();
+        m_doc->PagesForTests().AddGroup().push_back(
+            PAGEINFO{99, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+        PageList& enclosures = m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE);
         enclosures.clear();
         for (int p = 0; p < row.enclosures; ++p) {
             enclosures.push_back(
                 PAGEINFO{static_cast<UINT>(1 + p), 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
-        PageList& envelopes = m_doc->GetPageList(PAGELIST_ENVELOPE);
+        PageList& envelopes = m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE);
         envelopes.clear();
         for (int e = 0; e < row.envelopes; ++e) {
             envelopes.push_back(
@@ -74,49 +76,53 @@ TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
         addresses.Clear();
         for (int r = 0; r < row.rows; ++r) addresses.AppendRow();
         EXPECT_EQ(m_doc->RebuildMails(), row.result);
-        ASSERT_EQ(m_doc->GetGroupCount(), row.mails);
+        ASSERT_EQ(m_doc->Pages().GetGroupCount(), row.mails);
         for (std::size_t g = 0; g < row.mails; ++g) {
-            EXPECT_EQ(m_doc->GetGroup(static_cast<int>(g)).size(), row.entriesPerMail);
+            EXPECT_EQ(m_doc->PagesForTests().GetGroup(static_cast<int>(g)).size(),
+                      row.entriesPerMail);
         }
     }
 }
 
 TEST_F(DocumentTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
-    m_doc->GetPageList(PAGELIST_ENCLOSURE)
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ENCLOSURE)
         .assign({PAGEINFO{1, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
                  PAGEINFO{2, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0}});
-    m_doc->GetPageList(PAGELIST_ENVELOPE)
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ENVELOPE)
         .assign({PAGEINFO{10, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0},
                  PAGEINFO{11, 0, {1}, {MAILPAGETYPE_ENVELOPE}, 0},
                  PAGEINFO{12, 0, {2}, {MAILPAGETYPE_ENVELOPE}, 0}});
     EXPECT_EQ(m_doc->BuildMailsFromEnvelopes(FALSE), 1);
-    EXPECT_EQ(m_doc->m_nMailCount, 3);
-    ASSERT_EQ(m_doc->GetGroupCount(), 3u);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 3);
+    ASSERT_EQ(m_doc->Pages().GetGroupCount(), 3u);
     for (int g = 0; g < 3; ++g) {
         std::vector<UINT> ids;
-        for (const PAGEINFO& entry : m_doc->GetGroup(g)) {
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(g)) {
             ids.push_back(entry.id);
             EXPECT_EQ(entry.mail, g);
         }
         EXPECT_EQ(ids, (std::vector<UINT>{1, 2, static_cast<UINT>(10 + g)}));
     }
     std::vector<UINT> all;
-    for (const PAGEINFO& entry : m_doc->GetPageList(PAGELIST_ALL)) all.push_back(entry.id);
+    for (const PAGEINFO& entry : m_doc->PagesForTests().GetPageList(PAGELIST_ALL))
+        all.push_back(entry.id);
     EXPECT_EQ(all, (std::vector<UINT>{1, 2, 10, 11, 12}));
     EXPECT_TRUE(fakeplatform::CallsOf("AddMail").empty());
 }
 
 TEST_F(DocumentTest, ARefusedDeleteLeavesTheDocument) {
-    m_doc->GetPageList(PAGELIST_ENVELOPE).assign(2, PAGEINFO{});
-    m_doc->m_nMailCount = 2;
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).assign(2, PAGEINFO{});
+    m_doc->StateForTests().m_nMailCount = 2;
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, false);
     EXPECT_EQ(m_doc->DeleteAllEnvelopes(), FALSE);
-    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENVELOPE).size(), 2u);
-    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, true);
     EXPECT_EQ(m_doc->DeleteAllEnvelopes(), TRUE);
-    EXPECT_TRUE(m_doc->GetPageList(PAGELIST_ENVELOPE).empty());
-    EXPECT_EQ(m_doc->m_nMailCount, 0);
+    EXPECT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).empty());
+    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
 }
 
 class PageEditTest : public DocumentTest {
@@ -125,18 +131,18 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         for (int mail = 0; mail < 2; ++mail) {
-            PageList& group = m_doc->AddGroup();
+            PageList& group = m_doc->PagesForTests().AddGroup();
             for (UINT id : {1u, 2u, 3u}) {
                 group.push_back({id, 0, {mail}, {MAILPAGETYPE_ENCLOSURE}, 0});
             }
             group.push_back({static_cast<UINT>(20 + mail), 0, {mail}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
-        m_doc->m_nMailCount = 2;
+        m_doc->StateForTests().m_nMailCount = 2;
     }
 
     std::vector<UINT> Ids(int g) const {
         std::vector<UINT> ids;
-        for (const PAGEINFO& entry : m_doc->GetGroup(g)) ids.push_back(entry.id);
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(g)) ids.push_back(entry.id);
         return ids;
     }
 };
@@ -177,6 +183,41 @@ TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
               (std::vector<fakeplatform::Value>{1LL, 4LL}));
 }
 
+// Each page edit of the thumbnail list leaves the document modified by the
+// time its one hint reaches the views.
+TEST_F(PageEditTest, APageEditIsModifiedWhenItsHintArrives) {
+    const UINT one[] = {1};
+    const struct {
+        const char* name;
+        std::function<void(CFennocDoc&)> edit;
+    } rows[] = {
+        {"delete", [&](CFennocDoc& doc) { doc.DeletePages(one, 1); }},
+        {"move", [&](CFennocDoc& doc) { doc.MovePages(one, 1, -1); }},
+        {"move to", [&](CFennocDoc& doc) { doc.MovePagesTo(one, 1, 3); }},
+        {"head part removed", [](CFennocDoc& doc) { doc.DeleteVmPages(1, -1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FAKE_RESULT(DeletePage, true);
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
+        std::vector<BOOL> modifiedAtHint;
+        m_views.onHint = [&](UPDATEHINT) { modifiedAtHint.push_back(m_doc->IsModified()); };
+        row.edit(*m_doc);
+        m_views.onHint = nullptr;
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_MAILS_CHANGED});
+        EXPECT_EQ(modifiedAtHint, std::vector<BOOL>{TRUE});
+    }
+}
+
+// The mail groups emptied tell the views to lay their pages out again.
+TEST_F(PageEditTest, ClearedMailGroupsResetTheViews) {
+    m_views.hints.clear();
+    m_doc->ClearMailGroups();
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_RESET_PAGES});
+}
+
 // The package's DeleteVmPage calls as (page number, source deleted) pairs.
 std::vector<std::vector<fakeplatform::Value>> DeletedVmPages() {
     std::vector<std::vector<fakeplatform::Value>> calls;
@@ -198,27 +239,27 @@ void FakePattern(VARIABLEPATTERNTYPE value) {
 
 TEST_F(PageEditTest, RemovedTwoPageHeadLeavesEveryMailAndNoPattern) {
     FakePattern(VARIABLEPATTERNTYPE_HEAD2);
-    m_doc->m_bHeadExtra = TRUE;
+    m_doc->StateForTests().m_bHeadExtra = TRUE;
     m_doc->DeleteVmPages(1, -1);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{3, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{3, 21}));
     EXPECT_EQ(DeletedVmPages(),
               (std::vector<std::vector<fakeplatform::Value>>{{1LL, 0LL}, {1LL, 1LL}}));
     EXPECT_EQ(StoredPattern(), 0);
-    EXPECT_EQ(m_doc->m_bHeadExtra, FALSE);
+    EXPECT_EQ(m_doc->State().m_bHeadExtra, FALSE);
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
 }
 
 TEST_F(PageEditTest, RemovedTailKeepsTheHeadPattern) {
     FakePattern(VARIABLEPATTERNTYPE_HEAD2_TAIL1);
-    m_doc->m_bHeadExtra = TRUE;
-    m_doc->m_bTailExtra = TRUE;
+    m_doc->StateForTests().m_bHeadExtra = TRUE;
+    m_doc->StateForTests().m_bTailExtra = TRUE;
     m_doc->DeleteVmPages(-1, 3);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 2, 21}));
     EXPECT_EQ(DeletedVmPages(), (std::vector<std::vector<fakeplatform::Value>>{{3LL, 1LL}}));
     EXPECT_EQ(StoredPattern(), 4);
-    EXPECT_EQ(m_doc->m_bTailExtra, FALSE);
+    EXPECT_EQ(m_doc->State().m_bTailExtra, FALSE);
 }
 
 // Two-sided mails: the blank sides are in the groups but not in the package.
@@ -260,15 +301,16 @@ TEST_F(DocumentTest, RemovedTailOfTwoSidedMailsSkipsTheBlankSides) {
         SCOPED_TRACE(testing::Message() << "pattern " << row.pattern);
         fakeplatform::Reset();
         FakePattern(row.pattern);
-        m_doc->ClearGroups();
-        m_doc->AddGroup().assign(row.group.begin(), row.group.end());
-        m_doc->m_bDuplex = TRUE;
-        m_doc->m_bHeadExtra = row.pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ? TRUE : FALSE;
-        m_doc->m_bTailExtra = TRUE;
+        m_doc->PagesForTests().ClearGroups();
+        m_doc->PagesForTests().AddGroup().assign(row.group.begin(), row.group.end());
+        m_doc->PagesForTests().m_bDuplex = TRUE;
+        m_doc->StateForTests().m_bHeadExtra =
+            row.pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ? TRUE : FALSE;
+        m_doc->StateForTests().m_bTailExtra = TRUE;
         m_doc->DeleteVmPages(-1, row.tail);
         EXPECT_EQ(DeletedVmPages(), row.deleted);
         std::vector<UINT> left;
-        for (const PAGEINFO& entry : m_doc->GetGroup(0)) left.push_back(entry.id);
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(0)) left.push_back(entry.id);
         EXPECT_EQ(left, row.left);
         EXPECT_EQ(StoredPattern(), row.stored);
     }
@@ -295,9 +337,9 @@ TEST_F(PageEditTest, ReloadedHeadPagesStandFirstInPackageOrder) {
     m_doc->ReloadVariableMailPages(TRUE, 2);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 1, 2, 3, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{101, 102, 1, 2, 3, 21}));
-    EXPECT_EQ(m_doc->GetGroup(1).front().mail, 1);
+    EXPECT_EQ(m_doc->PagesForTests().GetGroup(1).front().mail, 1);
     EXPECT_EQ(StoredPattern(), 4);
-    EXPECT_EQ(m_doc->m_bHeadExtra, TRUE);
+    EXPECT_EQ(m_doc->State().m_bHeadExtra, TRUE);
     EXPECT_EQ(fakeplatform::CallsOf("DeletePageAttributeObj").size(), 4u);
     EXPECT_TRUE(m_views.hints.empty() || m_views.hints.back() != HINT_MAILS_CHANGED);
 }
@@ -312,11 +354,11 @@ TEST_F(PageEditTest, ReloadedTailPagesTakeTheEnvelopesPlace) {
 }
 
 TEST_F(PageEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
-    m_doc->m_bDuplex = TRUE;
+    m_doc->PagesForTests().m_bDuplex = TRUE;
     FakeImportedPages(1);
     m_doc->ReloadVariableMailPages(TRUE, 1);
     ASSERT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 20}));
-    EXPECT_EQ(std::next(m_doc->GetGroup(0).begin())->type, MAILPAGETYPE_BLANKSIDE);
+    EXPECT_EQ(std::next(m_doc->PagesForTests().GetGroup(0).begin())->type, MAILPAGETYPE_BLANKSIDE);
     // Six entries (even): a blank side goes in front of the tail; the
     // package has five pages before the tail (the blank side is not one).
     fakeplatform::Reset();
@@ -324,7 +366,8 @@ TEST_F(PageEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
     FakePattern(VARIABLEPATTERNTYPE_HEAD1);
     m_doc->ReloadVariableMailPages(FALSE, 1);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 3, 5, 20}));
-    EXPECT_EQ(std::next(m_doc->GetGroup(0).begin(), 5)->type, MAILPAGETYPE_BLANKSIDE);
+    EXPECT_EQ(std::next(m_doc->PagesForTests().GetGroup(0).begin(), 5)->type,
+              MAILPAGETYPE_BLANKSIDE);
     EXPECT_EQ(StoredPattern(), 3);
 }
 

@@ -12,7 +12,7 @@ class PrintTest : public DocumentTest {
 protected:
     // Mail groups of the given entry counts.
     void MakeMails(const std::vector<int>& counts) {
-        PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+        PageList& all = m_doc->PagesForTests().GetPageList(PAGELIST_ALL);
         all.clear();
         for (std::size_t mail = 0; mail < counts.size(); ++mail) {
             for (int i = 1; i < counts[mail]; ++i) {
@@ -20,7 +20,7 @@ protected:
             }
             all.push_back({0, 0, {static_cast<int>(mail)}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
-        ASSERT_EQ(m_doc->BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
+        ASSERT_EQ(m_doc->PagesForTests().BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
     }
 
     // Prints with a dialog that answers OK with the set count given; the
@@ -51,7 +51,7 @@ TEST_F(PrintTest, MailsAreDealtToTheSetsInOrder) {
     EXPECT_EQ(attribute.jobPageTotals[1], 9);
     EXPECT_EQ(attribute.mailSelection, 0);
 
-    m_doc->m_printMails = {2, 5};
+    m_doc->StateForTests().m_printMails = {2, 5};
     PrintAttribute chosen{};
     chosen.jobCount = 1;
     m_doc->FillPrintSets(&chosen);
@@ -61,10 +61,10 @@ TEST_F(PrintTest, MailsAreDealtToTheSetsInOrder) {
 }
 
 TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
-    m_doc->m_bSetUp = TRUE;
-    m_doc->m_bDuplex = TRUE;
-    m_doc->m_nEnclosureTray = static_cast<INPUTTRAY>(2);
-    m_doc->GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
+    m_doc->StateForTests().m_bSetUp = TRUE;
+    m_doc->PagesForTests().m_bDuplex = TRUE;
+    m_doc->StateForTests().m_nEnclosureTray = static_cast<INPUTTRAY>(2);
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
     FAKE_ON_CALL(GetTrayValueEnclosurePage, [](int page) { return page == 3 ? 4 : -1; });
     m_frame.printerState.fourthFeeder = 1;
     ASSERT_EQ(Print(1), TRUE);
@@ -75,17 +75,17 @@ TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
 }
 
 TEST_F(PrintTest, CancelledSettingsPrintNothingAndClearTheSelection) {
-    m_doc->m_printMails = {1};
+    m_doc->StateForTests().m_printMails = {1};
     EXPECT_EQ(m_doc->PrintDocument([](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute*, int*,
                                       int*, BOOL) { return FALSE; }),
               FALSE);
     EXPECT_EQ(m_progress.runs, 0);
-    EXPECT_TRUE(m_doc->m_printMails.empty());
+    EXPECT_TRUE(m_doc->State().m_printMails.empty());
     EXPECT_EQ(fakeplatform::CallsOf("DeletePrintingData").size(), 1u);
 }
 
 TEST_F(PrintTest, PrintMailListIsCopiedOverTheCallersAndCleared) {
-    m_doc->m_printMails = {4, 2, 9};
+    m_doc->StateForTests().m_printMails = {4, 2, 9};
     std::vector<int> mails{7, 7, 7, 7};
     m_doc->GetPrintMailList(mails);
     EXPECT_EQ(mails, (std::vector<int>{4, 2, 9}));
@@ -96,8 +96,8 @@ TEST_F(PrintTest, PrintMailListIsCopiedOverTheCallersAndCleared) {
 
 // Pattern 2 without marks: an empty overlay; no whole-sheet form image: 4.
 TEST_F(PrintTest, AddressPatternOverlay) {
-    m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
-    m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
+    m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+    m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
     m_doc->PrintDocument([&](PRINTERINFO* printer, const PRINTSETTINGSINFO&,

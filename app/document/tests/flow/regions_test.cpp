@@ -24,8 +24,8 @@ std::unique_ptr<CDrawObj> Frame(int region, const DBLRECT& rect) {
 TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
     // The upright back panel of paper 261: 212 x 98.25 mm.
-    m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-    m_doc->m_nEnvOrientation = ORIENTATION_PORTRAIT;
+    m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+    m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_PORTRAIT;
     const double width = 212 * 96 / 25.4;
     const double height = 98.25 * 96 / 25.4;
     CDrawObj* frame = m_doc->AddRegionObject(Frame(REGIONTYPE_BACK, {150, 50, 100, 100}));
@@ -49,8 +49,8 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
 
 TEST_F(DocumentTest, TheMarginIsTakenOffTheCornerOfPageObjectsOnly) {
     FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
-    m_doc->m_margin.on = TRUE;
-    m_doc->m_nMarginSide = 2;
+    m_doc->StateForTests().m_margin.on = TRUE;
+    m_doc->StateForTests().m_nMarginSide = 2;
     const std::unique_ptr<CDrawObj> page = Frame(0, {100, 200, 10, 10});
     const std::unique_ptr<CDrawObj> envelope = Frame(REGIONTYPE_FRONT, {100, 200, 10, 10});
     EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(page.get()).y, 200 - 5 * 96 / 25.4);
@@ -76,7 +76,8 @@ bool WaitForDrawing(int count) {
 
 TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
     m_views.envelopeCallback = &Drawn;
-    m_doc->GetPageList(PAGELIST_ALL)
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ALL)
         .assign({PAGEINFO{7, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
                  PAGEINFO{8, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0}});
     const struct {
@@ -95,8 +96,8 @@ TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
         FAKE_RESULT(DrawEnvelop, true);
         FAKE_RESULT(GetMailPageCount, 5);  // every mail has the page
         g_drawn = 0;
-        m_doc->m_nDocPattern = row.pattern;
-        m_doc->m_bVariableMail = row.variable;
+        m_doc->StateForTests().m_nDocPattern = row.pattern;
+        m_doc->StateForTests().m_bVariableMail = row.variable;
         const bool queued =
             m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, ENVELOPCALL_PARAM{}, row.mail, false, 0);
         EXPECT_EQ(queued, row.page != 0);

@@ -35,9 +35,9 @@ TEST_F(DocumentTest, NewDocumentSettingsGoToThePackageInOrder) {
     EXPECT_EQ(m_views.hints,
               (std::vector<UPDATEHINT>{HINT_BEGIN_LAYOUT, HINT_DESELECT_ALL, HINT_PAPER_CHANGED,
                                        HINT_TITLE_CHANGED, HINT_DOCUMENT_CREATED}));
-    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
-    EXPECT_EQ(m_doc->m_bVariableMail, TRUE);
-    EXPECT_EQ(m_doc->m_bDuplex, TRUE);
+    EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
+    EXPECT_EQ(m_doc->State().m_bVariableMail, TRUE);
+    EXPECT_EQ(m_doc->Pages().m_bDuplex, TRUE);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     EXPECT_TRUE(m_doc->GetPathName().empty());
 }
@@ -54,11 +54,11 @@ TEST_F(DocumentTest, NewDocumentSettingsTakeEffectInTheDocument) {
     settings.enclosureMedia = static_cast<MEDIATYPE>(2);
     settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     ASSERT_EQ(m_doc->ApplyNewDocumentSettings(settings), TRUE);
-    EXPECT_EQ(m_doc->m_nPerforation, PERFORATION_1);
-    EXPECT_EQ(m_doc->m_nEnvOrientation, ORIENTATION_LANDSCAPE);
-    EXPECT_EQ(m_doc->m_nEnvelopeTray, 2);
-    EXPECT_EQ(m_doc->m_nEnclosureTray, 3);
-    EXPECT_EQ(m_doc->m_nMediaType, 2);
+    EXPECT_EQ(m_doc->State().m_nPerforation, PERFORATION_1);
+    EXPECT_EQ(m_doc->State().m_nEnvOrientation, ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(m_doc->State().m_nEnvelopeTray, 2);
+    EXPECT_EQ(m_doc->State().m_nEnclosureTray, 3);
+    EXPECT_EQ(m_doc->State().m_nMediaType, 2);
 }
 
 TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
@@ -127,8 +127,8 @@ TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
     m_frame.profile.maxEnclosurePages = 4;
     EXPECT_EQ(m_doc->GetMaxEnclosurePages(), 8);
     EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 0);  // not set up
-    m_doc->m_bSetUp = TRUE;
-    m_doc->GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
+    m_doc->StateForTests().m_bSetUp = TRUE;
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
     EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 3);
 }
 

@@ -102,7 +102,7 @@ void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
 
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     m_frame.editMode = EDITMODE_FRONT;
-    m_doc->m_nCurrentAddress = 1;
+    m_doc->StateForTests().m_nCurrentAddress = 1;
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
@@ -129,9 +129,9 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
 // panel under the click, at its place in that panel.
 TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) {
     m_frame.editMode = EDITMODE_WHOLE_SHEET;
-    m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-    m_doc->m_nCurrentAddress = 1;
-    m_doc->m_nEnvOrientation = ORIENTATION_LANDSCAPE;
+    m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+    m_doc->StateForTests().m_nCurrentAddress = 1;
+    m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     // The package's perforation, which the whole sheet shows.
     FAKE_ON_CALL(GetPerforation, [](PackageHandle, PERFORATION* perforation) {
         *perforation = static_cast<PERFORATION>(1);

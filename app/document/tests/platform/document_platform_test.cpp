@@ -100,11 +100,11 @@ constexpr char kReopenVariable[] = "DOCUMENT_TEST_PACKAGE";
 // envelope page, in the groups and in the package.
 void ExpectLetters(const CFennocDoc& doc) {
     CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-    ASSERT_EQ(doc.GetGroupCount(), kLetters.size());
+    ASSERT_EQ(doc.Pages().GetGroupCount(), kLetters.size());
     EXPECT_EQ(invoker.ZT7_GetMailCount(), static_cast<int>(kLetters.size()));
     for (std::size_t g = 0; g < kLetters.size(); ++g) {
         SCOPED_TRACE(kLetters[g].addressee);
-        const PageList& group = doc.GetGroup(static_cast<int>(g));
+        const PageList& group = doc.Pages().GetGroup(static_cast<int>(g));
         ASSERT_EQ(group.size(), static_cast<std::size_t>(kLetters[g].pages));
         EXPECT_EQ(invoker.ZT7_GetMailPageCount(static_cast<int>(g)), kLetters[g].pages);
         std::size_t page = 0;
@@ -166,8 +166,8 @@ protected:
             ADD_FAILURE() << testing::PrintToString(m_messages.errors);
             return nullptr;
         }
-        EXPECT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 9u);
-        doc->m_strKeyword = u"MAIL START";
+        EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 9u);
+        doc->StateForTests().m_strKeyword = u"MAIL START";
         if (doc->SplitMailsAtKeywordFirstPage(kKeywordArea) != 1) {
             ADD_FAILURE() << testing::PrintToString(m_messages.errors);
             return nullptr;
@@ -209,8 +209,8 @@ void CheckReopened(const char* variable, const std::function<void(CFennocDoc&)>&
 // mark back.
 void ReopenedMailingHoldsItsMailsAndMark() {
     CheckReopened(kReopenVariable, [](CFennocDoc& doc) {
-        EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
-        EXPECT_EQ(doc.GetPageList(PAGELIST_ALL).size(), 9u);
+        EXPECT_EQ(doc.State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
+        EXPECT_EQ(doc.PagesForTests().GetPageList(PAGELIST_ALL).size(), 9u);
         ExpectLetters(doc);
         ASSERT_EQ(doc.GetMarks().size(), 1u);
         const auto* address = dynamic_cast<const CDrawAddressMark*>(doc.GetMarks()[0].get());
@@ -226,7 +226,8 @@ constexpr int kOfficePages = 3;
 constexpr char kOfficeVariable[] = "DOCUMENT_TEST_OFFICE_PACKAGE";
 
 void ExpectOfficeLetterPages(const CFennocDoc& doc) {
-    ASSERT_EQ(doc.GetPageList(PAGELIST_ENCLOSURE).size(), static_cast<std::size_t>(kOfficePages));
+    ASSERT_EQ(doc.Pages().GetPageList(PAGELIST_ENCLOSURE).size(),
+              static_cast<std::size_t>(kOfficePages));
     const double scale = GetDisplayDpi() / 96.0;
     const RECT sheet{0, 0, static_cast<LONG>(794 * scale), static_cast<LONG>(1123 * scale)};
     for (int page = 1; page <= kOfficePages; ++page) {
@@ -245,7 +246,7 @@ void ExpectOfficeLetterPages(const CFennocDoc& doc) {
 // their text.
 void ReopenedOfficeLetterHoldsItsPages() {
     CheckReopened(kOfficeVariable, [](CFennocDoc& doc) {
-        EXPECT_EQ(doc.m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+        EXPECT_EQ(doc.State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
         ExpectOfficeLetterPages(doc);
     });
 }
@@ -343,8 +344,8 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
         ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
         ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
-        EXPECT_EQ(doc->GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
-        EXPECT_EQ(doc->GetPageList(PAGELIST_ENVELOPE).size(), 2u);
+        EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
+        EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
 
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(u"To the resident");
@@ -362,9 +363,9 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
 
     const std::unique_ptr<CFennocDoc> doc = MakeDocument();
     ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
-    EXPECT_EQ(doc->m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
-    EXPECT_EQ(doc->GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
-    EXPECT_EQ(doc->GetPageList(PAGELIST_ENVELOPE).size(), 2u);
+    EXPECT_EQ(doc->State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
+    EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
     ASSERT_EQ(doc->GetMarks().size(), 1u);
     const auto* address = dynamic_cast<const CDrawAddressMark*>(doc->GetMarks()[0].get());
     ASSERT_NE(address, nullptr);
@@ -394,20 +395,22 @@ TEST_F(DocumentOnPlatform, ReplacedPagesStandWhereAFirstImportPutsThem) {
         ASSERT_TRUE(invoker.ZT7_AddMail());
         ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
         ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
-        const std::vector<UINT> envelopes = IdsOf(doc->GetPageList(PAGELIST_ENVELOPE));
+        const std::vector<UINT> envelopes =
+            IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE));
         doc->SetModifiedFlag(FALSE);
         PostedErrors();
 
         EXPECT_EQ(doc->ReplaceEnvelopes(Path("missing.pdf")), FALSE);
         EXPECT_FALSE(PostedErrors().empty());
         EXPECT_EQ(doc->IsModified(), FALSE);
-        EXPECT_EQ(IdsOf(doc->GetPageList(PAGELIST_ENVELOPE)), envelopes);
+        EXPECT_EQ(IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE)), envelopes);
         EXPECT_EQ(invoker.ZT7_GetMailCount(), 2);
 
         ASSERT_EQ(doc->ReplaceEnvelopes(Path("more envelopes.pdf")), TRUE);
         ASSERT_EQ(doc->ReplaceEnclosures(Path("reply.pdf"), 8), TRUE);
         EXPECT_TRUE(PostedErrors().empty());
-        const std::vector<UINT> replaced = IdsOf(doc->GetPageList(PAGELIST_ENVELOPE));
+        const std::vector<UINT> replaced =
+            IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE));
         ASSERT_EQ(replaced.size(), 3u);
         EXPECT_TRUE(std::none_of(replaced.begin(), replaced.end(), [&](UINT id) {
             return std::find(envelopes.begin(), envelopes.end(), id) != envelopes.end();
@@ -425,8 +428,8 @@ TEST_F(DocumentOnPlatform, ReplacedPagesStandWhereAFirstImportPutsThem) {
     }
     const std::unique_ptr<CFennocDoc> doc = MakeDocument();
     ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
-    EXPECT_EQ(doc->GetPageList(PAGELIST_ENCLOSURE).size(), 2u);
-    EXPECT_EQ(doc->GetPageList(PAGELIST_ENVELOPE).size(), 3u);
+    EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 2u);
+    EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 3u);
     EXPECT_EQ(CZT7Invoker::GetInstanse()->ZT7_GetMailCount(), 3);
     doc->OnCloseDocument();
 }
@@ -442,10 +445,10 @@ TEST_F(DocumentOnPlatform, ReplacedMailsAreOneRunOfTheNewPages) {
     CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
     EXPECT_EQ(invoker.ZT7_GetMailCount(), 1);
     EXPECT_EQ(invoker.ZT7_GetMailPageCount(0), 3);
-    EXPECT_EQ(doc->GetPageList(PAGELIST_ALL).size(), 3u);
-    EXPECT_EQ(doc->GetGroupCount(), 0u);
-    EXPECT_EQ(doc->m_nMailCount, 0);
-    for (const PAGEINFO& page : doc->GetPageList(PAGELIST_ALL)) {
+    EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 3u);
+    EXPECT_EQ(doc->Pages().GetGroupCount(), 0u);
+    EXPECT_EQ(doc->State().m_nMailCount, 0);
+    for (const PAGEINFO& page : doc->PagesForTests().GetPageList(PAGELIST_ALL)) {
         EXPECT_EQ(page.type, MAILPAGETYPE_UNASSIGNED);
     }
     EXPECT_TRUE(PostedErrors().empty());

@@ -7,7 +7,7 @@
 namespace commands {
 
 bool SaveModified(CFennocDoc& document) {
-    if (document.m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
+    if (document.State().m_bSetUp == FALSE || document.IsModified() == FALSE) return true;
     return document.SaveModified() != FALSE;
 }
 
@@ -40,7 +40,7 @@ bool FrameCommands::OpenPackageFile(const std::u16string& path) {
 }
 
 void FrameCommands::ClearOpenedContent() {
-    m_doc.ClearGroups();
+    m_doc.ClearMailGroups();
     m_content.noAddressList = true;
     m_doc.ClearAddressList();
     m_content.noFormImage = true;
@@ -93,7 +93,7 @@ bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DW
 }
 
 std::u16string FrameCommands::EnclosurePaperText() {
-    switch (static_cast<int>(m_doc.m_enclosurePaper.code)) {
+    switch (static_cast<int>(m_doc.State().m_enclosurePaper.code)) {
         case 9:
             return m_frame.LoadString(IDS_PAPER_A4);
         case 13:
@@ -113,7 +113,7 @@ void FrameCommands::OnTraySettings() {
     model.m_strDriverName = m_content.profile.driverName;
     model.m_bSingleEnclosureTray = m_content.qrSeriesDriver;
     model.m_nEnclosureSheetLimit = m_content.profile.maxEnclosurePages;
-    model.m_nMediaType = m_doc.m_nMediaType;
+    model.m_nMediaType = m_doc.State().m_nMediaType;
     model.m_strPaperText = EnclosurePaperText();
     if (!m_frame.RunTraySettings(model)) return;
     std::vector<INPUTTRAY> sheetTrays;

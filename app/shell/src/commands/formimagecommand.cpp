@@ -128,8 +128,8 @@ void FrameCommands::OnImportFormImage() {
     DBLSIZE size{};
     if (m_doc.ImportFormImage(path, size) == FALSE) return;
     dialogs::CSelectEnvBackGroundImageModel choice;
-    choice.m_nEnvelopePaper = m_doc.m_envelopePaper.code;
-    choice.m_nEnvelopeOrientation = m_doc.m_nEnvOrientation;
+    choice.m_nEnvelopePaper = m_doc.State().m_envelopePaper.code;
+    choice.m_nEnvelopeOrientation = m_doc.State().m_nEnvOrientation;
     choice.m_nImageId = m_doc.GetUnassignedFormImageId();
     choice.m_pageSize = {TWIPTOPIXEL96(size.width, true), TWIPTOPIXEL96(size.height, true)};
     // Without OK the new image goes and the areas keep theirs.
@@ -145,17 +145,19 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
     if (!m_doc.HasFormImages()) return;
     const auto region = static_cast<REGIONTYPE>(choice.m_nRegion);
     const auto pasting = static_cast<PASTINGTYPE>(choice.m_nPastingType);
-    const PAPERSIZETYPE paper = m_doc.m_envelopePaper.code;
-    const ORIENTATION orientation = m_doc.m_nEnvOrientation;
+    const PAPERSIZETYPE paper = m_doc.State().m_envelopePaper.code;
+    const ORIENTATION orientation = m_doc.State().m_nEnvOrientation;
     const DBLRECT cut = ComputeCutRect(choice.m_selection, region, pasting, orientation, paper);
-    const DBLRECT paste = ComputePasteRect(cut, region, pasting, orientation,
-                                           static_cast<PERFORATION>(m_doc.m_nPaperFinish), paper);
+    const DBLRECT paste =
+        ComputePasteRect(cut, region, pasting, orientation,
+                         static_cast<PERFORATION>(m_doc.State().m_nPaperFinish), paper);
     POINT_2D offset{0, 0};
     ClearFormImageArea(region);
     if (region == REGIONTYPE_WHOLE_SHEET) {
         ClearFormImageArea(REGIONTYPE_FRONT);
         ClearFormImageArea(REGIONTYPE_BACK);
-        if (pasting == PASTINGTYPE_2) offset = WholeSheetOffset(paper, m_doc.m_nPaperFinish);
+        if (pasting == PASTINGTYPE_2)
+            offset = WholeSheetOffset(paper, m_doc.State().m_nPaperFinish);
     } else {
         ClearFormImageArea(REGIONTYPE_WHOLE_SHEET);
     }

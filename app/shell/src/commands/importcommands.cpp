@@ -8,7 +8,7 @@ namespace commands {
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
     if (m_doc.CountImportPages(path) <= 0) return false;
     if (m_doc.ReplaceEnvelopes(path) == FALSE) return false;
-    m_content.noEnvelope = m_doc.GetPageList(PAGELIST_ENVELOPE).empty();
+    m_content.noEnvelope = m_doc.Pages().GetPageList(PAGELIST_ENVELOPE).empty();
     return !m_content.noEnvelope;
 }
 
@@ -70,8 +70,8 @@ void FrameCommands::OnCreateEnvelopeImage() {
     const std::u16string file = folder + kEnvelopeImageName;
     if (m_frame.FileExists(file)) m_frame.DeleteFile(file);
     // A failed job leaves the envelope pages as they are.
-    if (!m_doc.PrintEnvelopeImage(m_doc.m_nEnvOrientation, folder,
-                                  static_cast<PERFORATION>(m_doc.m_nPaperFinish))) {
+    if (!m_doc.PrintEnvelopeImage(m_doc.State().m_nEnvOrientation, folder,
+                                  static_cast<PERFORATION>(m_doc.State().m_nPaperFinish))) {
         CFennocDoc::PostLastPlatformError();
         return;
     }
@@ -116,7 +116,7 @@ bool FrameCommands::ImportVariableMailOnce() {
         return true;
     }
     if (!ReplaceVariableMails(path, replacing)) return false;
-    if (!m_doc.GetPageList(PAGELIST_ALL).empty()) {
+    if (!m_doc.Pages().GetPageList(PAGELIST_ALL).empty()) {
         m_content.noVariableMail = false;
         if (replacing) m_frame.ShowMessage(MSG_VARIABLE_MAIL_REPLACED);
     }
@@ -160,7 +160,7 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
         return false;
     }
     if (m_doc.ReplaceEnclosures(path, limit) == FALSE) return false;
-    m_content.noEnclosure = m_doc.GetPageList(PAGELIST_ENCLOSURE).empty();
+    m_content.noEnclosure = m_doc.Pages().GetPageList(PAGELIST_ENCLOSURE).empty();
     return !m_content.noEnclosure;
 }
 

@@ -64,32 +64,31 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         m_doc.SetMailsSplit(true);
         SwitchRibbon([this] {
             m_frame.ShowCategory(kCategoryMailNavigation, true);
-            m_frame.SetMailNumberRange(m_doc.m_nMailCount);
+            m_frame.SetMailNumberRange(m_doc.State().m_nMailCount);
             m_frame.SetMailNumberText(u"1");
-            m_frame.SetMailCountLabel(MailCountLabel(m_doc.m_nMailCount));
+            m_frame.SetMailCountLabel(MailCountLabel(m_doc.State().m_nMailCount));
             m_frame.ShowNavigationPane(true);
             m_content.editMode = EDITMODE_MAIL_NAVIGATION;
             m_frame.ActivateCategory(kCategoryMailNavigation);
         });
         m_frame.ShowAddressPane(false);
         if (IPageCommands* pages = m_frame.PageView()) {
-            pages->SetNavigation(m_doc.m_bVariableMail ? PageNavigation::VariableMails
-                                                       : PageNavigation::Mails);
+            pages->SetNavigation(m_doc.State().m_bVariableMail ? PageNavigation::VariableMails
+                                                               : PageNavigation::Mails);
         }
         return true;
     }
-    const bool merging = m_doc.m_bMailsSplit && askToMerge;
+    const bool merging = m_doc.State().m_bMailsSplit && askToMerge;
     if (merging && (!m_frame.AskOkCancel(ASK_MERGE_MAILS) || !m_doc.MergeAllMails(FALSE))) {
         return false;
     }
     SwitchRibbon([&] {
         m_frame.ShowNavigationPane(false);
-        if (merging) m_doc.ClearGroups();
         if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) m_content.editMode = EDITMODE_PAGE;
         m_frame.ShowCategory(kCategoryMailNavigation, false);
         if (!merging) m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
     });
-    if (merging) m_doc.UpdateAllViews(HINT_RESET_PAGES, nullptr);
+    if (merging) m_doc.ClearMailGroups();
     return true;
 }
 
@@ -161,7 +160,7 @@ void LayoutCommands::ShowAreaInView(EDITMODE mode) {
     } else {
         view->ZoomTo(zoom);
     }
-    if (panel && m_doc.m_bSetUp) view->LayoutChildControls();
+    if (panel && m_doc.State().m_bSetUp) view->LayoutChildControls();
 }
 
 void LayoutCommands::Rotate(int degrees) {
@@ -196,7 +195,7 @@ bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {
 
 void LayoutCommands::StepMailNumber(int step) {
     const int number = ReadNumber(m_frame.MailNumberText()) + step;
-    if (number < 1 || number > m_doc.m_nMailCount) return;
+    if (number < 1 || number > m_doc.State().m_nMailCount) return;
     m_frame.SetMailNumberText(win32::Format(u"%d", number));
     m_frame.RestartMailNumberTimer();
 }
@@ -210,7 +209,7 @@ void LayoutCommands::OnNextMail() {
 }
 
 void LayoutCommands::ApplyMailNumber() {
-    const int number = ClampMailNumber(m_frame.MailNumberText(), m_doc.m_nMailCount);
+    const int number = ClampMailNumber(m_frame.MailNumberText(), m_doc.State().m_nMailCount);
     m_frame.SetMailNumberText(win32::Format(u"%d", number));
     m_doc.ShowMail(number);
 }
@@ -234,7 +233,7 @@ void LayoutCommands::OnRestartKeywordSplit() {
 
 void LayoutCommands::OnAddPages() {
     if (IPageCommands* pages = m_frame.PageView()) {
-        if (m_doc.m_bVariableMail) {
+        if (m_doc.State().m_bVariableMail) {
             pages->AddVariableMailPages();
         } else {
             pages->AddPagesFromFile();
@@ -244,7 +243,7 @@ void LayoutCommands::OnAddPages() {
 
 void LayoutCommands::OnDeletePages() {
     if (IPageCommands* pages = m_frame.PageView()) {
-        if (m_doc.m_bVariableMail) {
+        if (m_doc.State().m_bVariableMail) {
             pages->DeleteVariableMailPages();
         } else {
             pages->DeleteSelectedPages();
@@ -258,16 +257,16 @@ void LayoutCommands::OnMovePages() {
 
 PageCommandState LayoutCommands::PageCommands() {
     PageCommandState state;
-    if (m_doc.GetGroupCount() > 0) {
-        state.firstMailPages = static_cast<int>(m_doc.GetGroup(0).size()) - 1;
+    if (m_doc.Pages().GetGroupCount() > 0) {
+        state.firstMailPages = static_cast<int>(m_doc.Pages().GetGroup(0).size()) - 1;
         state.maxPages = m_doc.GetMaxEnclosurePages();
     }
     const IPageCommands* pages = m_frame.PageView();
     state.paneReady = pages != nullptr && pages->Navigation() != PageNavigation::None &&
                       m_frame.IsNavigationPaneShown();
     state.selection = pages == nullptr || pages->HasPageSelection();
-    state.mailsSplit = m_doc.m_bMailsSplit != FALSE;
-    state.extraPages = m_doc.m_bHeadExtra != FALSE || m_doc.m_bTailExtra != FALSE;
+    state.mailsSplit = m_doc.State().m_bMailsSplit != FALSE;
+    state.extraPages = m_doc.State().m_bHeadExtra != FALSE || m_doc.State().m_bTailExtra != FALSE;
     return state;
 }
 

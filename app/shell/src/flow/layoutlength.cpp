@@ -91,11 +91,12 @@ void CLayoutLengthCommands::OnLengthEdit(LengthEdit edit, const std::u16string& 
     const CFennocDoc* doc = m_frame.Document();
     bool valid = false;
     if (edit == LengthEdit::LayoutLength) {
-        valid =
-            ValidateLayoutLengths(edit, !live, doc != nullptr ? doc->m_dSpineWidth : 0.0, value);
+        valid = ValidateLayoutLengths(edit, !live,
+                                      doc != nullptr ? doc->State().m_dSpineWidth : 0.0, value);
     } else {
-        const int reference = doc != nullptr && doc->m_nMarginSide == 2 ? 1 : 0;
-        const double layout = doc != nullptr ? doc->m_layoutBlock.referenceLengths[reference] : 0.0;
+        const int reference = doc != nullptr && doc->State().m_nMarginSide == 2 ? 1 : 0;
+        const double layout =
+            doc != nullptr ? doc->State().m_layoutBlock.referenceLengths[reference] : 0.0;
         valid = ValidateLayoutLengths(edit, !live, value, layout);
     }
     if (live) m_frame.SetValidState(edit, valid);
@@ -114,7 +115,7 @@ bool CLayoutLengthCommands::ValidateLayoutLengths(LengthEdit edit, bool apply, d
     const bool layoutEdit = edit == LengthEdit::LayoutLength;
     const CFennocDoc* doc = m_frame.Document();
     const double limit =
-        MaxLayoutLength(doc != nullptr ? doc->m_layoutBlock.paperCode : 0, millimetres);
+        MaxLayoutLength(doc != nullptr ? doc->State().m_layoutBlock.paperCode : 0, millimetres);
     const long long maxSteps =
         static_cast<long long>(RoundHalfAway(limit * (millimetres ? 10 : 100)));
     const long long layoutSteps = Steps(layoutLength);
@@ -162,8 +163,8 @@ void CLayoutLengthCommands::ApplyMargin(MARGIN margin) {
     if (doc == nullptr) return;
     constexpr unsigned kByte = 0xFF;
     const bool sameOn = (static_cast<unsigned>(margin.on) & kByte) ==
-                        (static_cast<unsigned>(doc->m_margin.on) & kByte);
-    if (sameOn && margin.galleryIndex == doc->m_margin.galleryIndex) return;
+                        (static_cast<unsigned>(doc->State().m_margin.on) & kByte);
+    if (sameOn && margin.galleryIndex == doc->State().m_margin.galleryIndex) return;
     doc->SetMargin(margin);
 }
 

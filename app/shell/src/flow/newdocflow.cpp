@@ -22,7 +22,7 @@ int& CNewDocumentFlow::Remembered(FlowValue value) {
 }
 
 bool CNewDocumentFlow::Holds(PAGELIST list) const {
-    return !m_doc.GetPageList(list).empty();
+    return !m_doc.Pages().GetPageList(list).empty();
 }
 
 void CNewDocumentFlow::Run(FlowCaller caller, FlowEntry entry) {
@@ -142,7 +142,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
     if (result == dialogs::IDC_MAIL_SPECIFY_BACK) return Step::Settings;
     if (result != IDOK) {
         // The panes show their labels alone.
-        m_frame.UpdateStatusBarInfo({m_doc.m_envelopePaper.code, 0.0, 0.0}, {}, 0);
+        m_frame.UpdateStatusBarInfo({m_doc.State().m_envelopePaper.code, 0.0, 0.0}, {}, 0);
         return Abandon();
     }
     Remembered(kMailDivide) = m_mailSpecify.m_nClicked;

@@ -15,7 +15,7 @@ constexpr REGIONTYPE kFormImageRegions[] = {REGIONTYPE_FRONT, REGIONTYPE_BACK,
 }  // namespace
 
 bool CNewDocumentFlow::StartOver() {
-    if (m_doc.m_bSetUp == 0) {
+    if (m_doc.State().m_bSetUp == 0) {
         m_doc.CreateEmptyPackage();
     } else {
         // A set-up document is always offered for saving as it is; Cancel
@@ -27,7 +27,7 @@ bool CNewDocumentFlow::StartOver() {
             return false;
         }
         m_doc.SetStartOverPackage(m_frame.PackagePath());
-        m_doc.ClearGroups();
+        m_doc.ClearMailGroups();
         m_doc.DropTraysBeyondLimit();
         DeleteDocumentContent();
     }
@@ -39,13 +39,13 @@ bool CNewDocumentFlow::StartOver() {
 
 void CNewDocumentFlow::DeleteDocumentContent() {
     FrameContent& content = m_frame.Content();
-    if (m_doc.m_nDocPattern != DOCPATTERNTYPE_VARIABLE_MAIL) {
+    if (m_doc.State().m_nDocPattern != DOCPATTERNTYPE_VARIABLE_MAIL) {
         if (!content.noEnclosure) m_doc.DeleteAllEnclosures();
         content.noEnclosure = true;
         m_doc.DeleteAllEnvelopes();
         content.noEnvelope = true;
     }
-    if (m_doc.m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
+    if (m_doc.State().m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
         m_doc.ClearAddressList();
         content.noAddressList = true;
         for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);

@@ -32,8 +32,8 @@ void CNewDocumentFlow::PrefillSettings() {
     m_settings.m_bMediaOption = m_frame.MediaOption();
     if (m_bSettingsChosen) {
         m_settings.m_enclosureTray = m_doc.GetEnclosureInputTray();
-        m_settings.m_envelopeTray = m_doc.m_nEnvelopeTray;
-        m_settings.m_media = m_doc.m_nMediaType;
+        m_settings.m_envelopeTray = m_doc.State().m_nEnvelopeTray;
+        m_settings.m_media = m_doc.State().m_nMediaType;
     } else {
         m_settings.m_enclosureTray = INPUTTRAY_AUTO;
         m_settings.m_envelopeTray = INPUTTRAY_TRAY4;
@@ -44,7 +44,7 @@ void CNewDocumentFlow::PrefillSettings() {
     if (!m_settings.m_bNoPageLimit) {
         m_settings.m_nMaxEnclosurePages = m_frame.Profile().maxEnclosurePages;
         m_settings.m_nEnclosurePages =
-            static_cast<int>(m_doc.GetPageList(PAGELIST_ENCLOSURE).size());
+            static_cast<int>(m_doc.Pages().GetPageList(PAGELIST_ENCLOSURE).size());
     }
 }
 
@@ -75,7 +75,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
     switch (m_pattern) {
         case DOCPATTERNTYPE_VARIABLE_MAIL:
             m_frame.ShowRibbonForPattern0(true);
-            m_doc.ClearGroups();
+            m_doc.ClearMailGroups();
             return m_caller == FlowCaller::KeywordWindow ? Step::Window : Step::Split;
         case DOCPATTERNTYPE_ENVELOPE_PAGES:
             m_frame.ShowRibbonForPattern1(true, true);

@@ -499,7 +499,7 @@ bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
     if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         dialog.Check().m_bHasDocument = true;
         dialog.Check().m_strDocumentPath = document->GetPathName();
-        dialog.Check().m_strPreviousPath = document->m_strPackagePath;
+        dialog.Check().m_strPreviousPath = document->State().m_strPackagePath;
     }
     const bool chosen = dialog.DoModal(path) == IDOK;
     m_bPackageDialogUsed = true;

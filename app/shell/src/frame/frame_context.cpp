@@ -175,7 +175,7 @@ void CMainFrame::ApplyNumberCommand(int id, const wxString& text) {
             break;
         case ID_CONTEXT_SECOND_NUMBER: {
             const CFennocDoc* document = CFennocDoc::GetDocument();
-            const long pages = document != nullptr ? document->GetPageCount(0) : 1;
+            const long pages = document != nullptr ? document->Pages().GetPageCount(0) : 1;
             core.SetPageNumberSettings(
                 -1, static_cast<int>(std::clamp(number, 1L, std::max(pages, 1L))));
             break;

@@ -68,11 +68,11 @@ shell::FrameRuleState CMainFrame::RuleState() {
                                 m_wndRibbonBar->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
     state.navigationPaneShown = m_wndNavigationPane != nullptr && IsPaneShown(m_wndNavigationPane);
     if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
-        state.documentSetUp = document->m_bSetUp != FALSE;
-        state.headExtra = document->m_bHeadExtra != FALSE;
-        state.tailExtra = document->m_bTailExtra != FALSE;
-        state.mailsSplit = document->m_bMailsSplit != FALSE;
-        state.firstGroupPages = document->GetPageCount(0);
+        state.documentSetUp = document->State().m_bSetUp != FALSE;
+        state.headExtra = document->State().m_bHeadExtra != FALSE;
+        state.tailExtra = document->State().m_bTailExtra != FALSE;
+        state.mailsSplit = document->State().m_bMailsSplit != FALSE;
+        state.firstGroupPages = document->Pages().GetPageCount(0);
     }
     if (m_viewRules) state.view = m_viewRules();
     return state;

@@ -246,8 +246,8 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
             return true;
         case HINT_PAPER_CHANGED:
             if (document != nullptr) {
-                UpdateStatusBarInfo(document->m_envelopePaper, document->m_enclosurePaper,
-                                    document->GetDuplexType());
+                UpdateStatusBarInfo(document->State().m_envelopePaper,
+                                    document->State().m_enclosurePaper, document->GetDuplexType());
             }
             return true;
         case HINT_PROFILE_NEEDED:

@@ -63,7 +63,7 @@ TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
 
 TEST_F(OpenTest, ACancelledDialogOrSaveQuestionOpensNothing) {
     Commands().OnFileOpen();
-    m_doc->m_bSetUp = TRUE;
+    m_doc->StateForTests().m_bSetUp = TRUE;
     m_doc->SetModifiedFlag();
     m_messages.answer = IMessageBox::Answer::Cancel;
     m_commandFrame.choices = {u"/p/c.vqd"};
@@ -230,9 +230,9 @@ TEST_F(TrayTest, TheTraysReachThePackageByTheSheetsFirstPages) {
         m_views.hints.clear();
         m_commandFrame = {};
         m_commandFrame.trayAnswer = answer;
-        m_doc->m_bDuplex = row.duplex ? TRUE : FALSE;
-        m_doc->m_bSetUp = row.setUp ? TRUE : FALSE;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);
+        m_doc->PagesForTests().m_bDuplex = row.duplex ? TRUE : FALSE;
+        m_doc->StateForTests().m_bSetUp = row.setUp ? TRUE : FALSE;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);
         m_doc->SetModifiedFlag(FALSE);
         Commands().OnTraySettings();
         ASSERT_EQ(m_commandFrame.trayDialogs.size(), 1u);
@@ -247,19 +247,19 @@ TEST_F(TrayTest, TheTraysReachThePackageByTheSheetsFirstPages) {
         EXPECT_EQ(trays, (std::vector<long long>{1, 2, 3, 1, 2, 3}));
         EXPECT_EQ(fakeplatform::CallsOf("SetMailInputTray").size(), row.setUp ? 1u : 0u);
         EXPECT_EQ(fakeplatform::CallsOf("SetMediaType").size(), row.setUp ? 1u : 0u);
-        EXPECT_EQ(m_doc->m_nEnvelopeTray, 2);
-        EXPECT_EQ(m_doc->m_nMediaType, 4);
+        EXPECT_EQ(m_doc->State().m_nEnvelopeTray, 2);
+        EXPECT_EQ(m_doc->State().m_nMediaType, 4);
         EXPECT_EQ(m_views.hints, row.hints);
         EXPECT_TRUE(m_doc->IsModified());
     }
 }
 
 TEST_F(TrayTest, CancelChangesNothing) {
-    m_doc->m_bSetUp = TRUE;
+    m_doc->StateForTests().m_bSetUp = TRUE;
     Commands().OnTraySettings();
     EXPECT_TRUE(fakeplatform::CallsOf("SetEnclosurePageTray").empty());
     EXPECT_TRUE(m_views.hints.empty());
-    EXPECT_EQ(m_doc->m_nEnvelopeTray, 4);
+    EXPECT_EQ(m_doc->State().m_nEnvelopeTray, 4);
     EXPECT_FALSE(m_doc->IsModified());
 }
 

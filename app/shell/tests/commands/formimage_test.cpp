@@ -104,8 +104,8 @@ class FormImageCommandTest : public FormImageTest {
 protected:
     void SetUp() override {
         FormImageTest::SetUp();
-        m_doc->m_envelopePaper.code = kPaper261;
-        m_doc->m_nEnvOrientation = ORIENTATION_PORTRAIT;
+        m_doc->StateForTests().m_envelopePaper.code = kPaper261;
+        m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_PORTRAIT;
         m_content.editMode = REGIONTYPE_FRONT;
         FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0xF0));
         FAKE_ON_CALL(ImportToFormImage,

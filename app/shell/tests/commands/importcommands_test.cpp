@@ -115,9 +115,10 @@ protected:
         if (enclosures) m_pages.push_back({m_nextId++, MAILPAGETYPE_ENCLOSURE});
         if (envelopes) m_pages.push_back({m_nextId++, MAILPAGETYPE_ENVELOPE});
         m_doc->LoadEnclosurePages();
-        m_doc->GetPageList(PAGELIST_ENVELOPE).clear();
+        m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).clear();
         if (envelopes) {
-            m_doc->GetPageList(PAGELIST_ENVELOPE)
+            m_doc->PagesForTests()
+                .GetPageList(PAGELIST_ENVELOPE)
                 .push_back({m_pages.back().id, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
         m_doc->SetModifiedFlag(FALSE);
@@ -140,7 +141,9 @@ protected:
             return std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end();
         });
     }
-    std::size_t EnvelopePages() { return m_doc->GetPageList(PAGELIST_ENVELOPE).size(); }
+    std::size_t EnvelopePages() {
+        return m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size();
+    }
 
     static constexpr char16_t kImage[] = u"/tmp/env/tmpEnvImage.pdf";
     Pages m_pages;
@@ -188,7 +191,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         m_leavesFile = row.job == kDone;
         FileOf(row.filePages);
         if (!m_leavesFile) m_missing.insert(kImage);
-        m_doc->m_nMailCount = 0;
+        m_doc->StateForTests().m_nMailCount = 0;
         m_commandFrame.files.insert(kImage);  // left by an earlier run
         const Pages before = m_pages;
         m_wait = {};
@@ -204,7 +207,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         EXPECT_EQ(m_content.noEnvelope, EnvelopePages() == 0);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
-        EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.insertToolEnds, 1);
         EXPECT_EQ(m_doc->IsModified() != FALSE, imported);
         // The earlier file is gone; a new one stays only when it was not
@@ -322,7 +325,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         EXPECT_EQ(m_commandFrame.questions, row.questions);
         EXPECT_EQ(PackageKinds(), row.kinds);
         EXPECT_EQ(Holds(before), !replaced);
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), row.kinds.size());
+        EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), row.kinds.size());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_commandFrame.messages, row.messages);
         EXPECT_EQ(m_content.importCancelled, row.questions.size() == 2);
@@ -359,7 +362,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(true, true);
-        m_doc->m_nMailCount = 0;
+        m_doc->StateForTests().m_nMailCount = 0;
         FileOf(row.filePages);
         m_content.noAddressList = !row.addresses;
         m_doc->AddressListForTests().Clear();
@@ -368,17 +371,19 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         m_commandFrame.answers = {true};
         if (row.held) m_commandFrame.held.insert(file);
         const Pages before = m_pages;
-        const UINT oldEnclosure = m_doc->GetPageList(PAGELIST_ENCLOSURE).front().id;
+        const UINT oldEnclosure = m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).front().id;
         Commands().OnImportEnclosure();
         const bool replaced = row.mails != 0;
         EXPECT_EQ(PackageKinds(), row.kinds);
         EXPECT_EQ(Holds(before), !replaced);
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).size(), row.kinds.size() - 1);
-        EXPECT_EQ(m_doc->GetPageList(PAGELIST_ENCLOSURE).front().id == oldEnclosure, !replaced);
+        EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(),
+                  row.kinds.size() - 1);
+        EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).front().id == oldEnclosure,
+                  !replaced);
         EXPECT_FALSE(m_content.noEnclosure);
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
-        EXPECT_EQ(m_doc->m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(replaced ? 1 : 0, true));
         EXPECT_EQ(m_doc->IsModified() != FALSE, replaced);
     }

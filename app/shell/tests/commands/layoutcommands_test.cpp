@@ -227,7 +227,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
                      << "pattern " << c.pattern << " " << c.first << c.second << c.third);
         m_content = {};
         m_content.editMode = 1;
-        m_doc->m_bMailsSplit = TRUE;
+        m_doc->StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
         if (c.pattern == 0) Layout().ShowRibbonForPattern0(c.first);
         if (c.pattern == 1) Layout().ShowRibbonForPattern1(c.first, c.second);
@@ -246,7 +246,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
         EXPECT_EQ(m_content.editMode, c.editMode);
-        EXPECT_EQ(m_doc->m_bMailsSplit, FALSE);
+        EXPECT_EQ(m_doc->State().m_bMailsSplit, FALSE);
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
         {"hide navigation", [this] { Layout().ShowMailNavigation(false, false, false); }},
         {"merge",
          [this] {
-             m_doc->m_bMailsSplit = TRUE;
+             m_doc->StateForTests().m_bMailsSplit = TRUE;
              Layout().ShowMailNavigation(true, false, false);
          }},
         {"edit mode", [this] { Layout().SetEditMode(EDITMODE_BACK); }},
@@ -283,8 +283,8 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
 TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst) {
     for (const bool variable : {false, true}) {
         SCOPED_TRACE(variable);
-        m_doc->m_nMailCount = 7;
-        m_doc->m_bVariableMail = variable ? TRUE : FALSE;
+        m_doc->StateForTests().m_nMailCount = 7;
+        m_doc->StateForTests().m_bVariableMail = variable ? TRUE : FALSE;
         m_layoutFrame.mailNumber = u"5";
         EXPECT_TRUE(Layout().ShowMailNavigation(false, true, false));
         EXPECT_TRUE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
@@ -295,21 +295,21 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.navigationPane, true);
         EXPECT_EQ(m_layoutFrame.addressPane, false);
         EXPECT_EQ(m_content.editMode, 1);
-        EXPECT_EQ(m_doc->m_bMailsSplit, TRUE);
+        EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
         EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
     }
 }
 
 TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDeclined) {
-    m_doc->m_nMailCount = 2;
+    m_doc->StateForTests().m_nMailCount = 2;
     ASSERT_TRUE(Layout().ShowMailNavigation(false, true, false));
     const int switches = m_layoutFrame.switches;
     m_layoutFrame.answer = false;
     EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
     EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
     EXPECT_EQ(m_content.editMode, 1);
-    EXPECT_EQ(m_doc->m_bMailsSplit, TRUE);
+    EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
     EXPECT_EQ(m_layoutFrame.navigationPane, true);
     EXPECT_EQ(m_layoutFrame.switches, switches);
     EXPECT_TRUE(m_views.hints.empty());
@@ -319,7 +319,7 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
     EXPECT_EQ(m_content.editMode, 0);
     EXPECT_FALSE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
     EXPECT_EQ(m_layoutFrame.navigationPane, false);
-    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_RESET_PAGES}));
 }
 
@@ -369,7 +369,7 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         m_tools = Tools(false, false);
         m_content.editMode = 1;
         m_content.noAddressList = false;
-        m_doc->m_bSetUp = TRUE;
+        m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
         Layout().SetEditMode(c.mode);
         EXPECT_EQ(m_content.editMode, c.mode);
@@ -467,7 +467,7 @@ TEST_F(LayoutCommandsTest, AffixKeysDoNothingWhileAnInputMethodComposes) {
 }
 
 TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
-    m_doc->m_nMailCount = 3;
+    m_doc->StateForTests().m_nMailCount = 3;
     struct Case {
         const char* start;
         bool next;
@@ -493,21 +493,21 @@ TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
 }
 
 TEST_F(LayoutCommandsTest, TheMailNumberTimerShowsTheClampedMail) {
-    m_doc->m_nMailCount = 12;
+    m_doc->StateForTests().m_nMailCount = 12;
     m_layoutFrame.mailNumber = u"-3";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"1");
-    EXPECT_EQ(m_doc->m_nCurrentMail, 1);
+    EXPECT_EQ(m_doc->State().m_nCurrentMail, 1);
     m_layoutFrame.mailNumber = u"999";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"12");
-    EXPECT_EQ(m_doc->m_nCurrentMail, 12);
+    EXPECT_EQ(m_doc->State().m_nCurrentMail, 12);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
 }
 
 TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
     for (const bool variable : {true, false}) {
-        m_doc->m_bVariableMail = variable ? TRUE : FALSE;
+        m_doc->StateForTests().m_bVariableMail = variable ? TRUE : FALSE;
         Layout().OnAddPages();
         Layout().OnDeletePages();
         Layout().OnMovePages();
@@ -521,7 +521,7 @@ TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
 }
 
 TEST_F(LayoutCommandsTest, PageCommandStateReadsTheNavigationAndTheSelection) {
-    m_doc->m_bHeadExtra = TRUE;
+    m_doc->StateForTests().m_bHeadExtra = TRUE;
     commands::PageCommandState state = Layout().PageCommands();
     EXPECT_EQ(state.firstMailPages, 0);
     EXPECT_EQ(state.maxPages, 0);
@@ -555,9 +555,9 @@ protected:
 
     std::vector<std::string> Groups() const {
         std::vector<std::string> groups;
-        for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
+        for (std::size_t g = 0; g < m_doc->Pages().GetGroupCount(); ++g) {
             std::string& kinds = groups.emplace_back();
-            for (const PAGEINFO& entry : m_doc->GetGroup(static_cast<int>(g))) {
+            for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(static_cast<int>(g))) {
                 kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
             }
         }
@@ -572,7 +572,7 @@ TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
-    EXPECT_EQ(m_doc->m_nMailCount, 2);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
     EXPECT_EQ(m_content.editMode, 1);
     EXPECT_EQ(m_layoutFrame.mailRange, 2);
     EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
@@ -585,27 +585,27 @@ TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
     });
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{6, 7}}));
-    EXPECT_EQ(m_doc->GetGroupCount(), 0u);
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
     EXPECT_EQ(m_content.editMode, 0);
 }
 
 TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
-    m_doc->m_bMailsSplit = TRUE;
+    m_doc->StateForTests().m_bMailsSplit = TRUE;
     m_content.editMode = 1;
     m_layoutFrame.answer = false;
     m_layoutFrame.pageCount = 2;
     Layout().OnSplitByPageCount();
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
     EXPECT_EQ(m_content.editMode, 1);
-    EXPECT_EQ(m_doc->m_nMailCount, 0);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
 }
 
 // Command 361: the run's pages read again, then the flow from its keyword
 // choice.
 TEST_F(SplitByCountTest, RestartingTheKeywordSplitReadsTheMailPagesForTheFlow) {
-    ASSERT_TRUE(m_doc->GetPageList(PAGELIST_ALL).empty());
+    ASSERT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).empty());
     Layout().OnRestartKeywordSplit();
-    EXPECT_EQ(m_doc->GetPageList(PAGELIST_ALL).size(), m_kinds.size());
+    EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), m_kinds.size());
     EXPECT_EQ(m_layoutFrame.keywordRestarts, 1);
 }
 

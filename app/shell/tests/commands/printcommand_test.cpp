@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         fennoc::SetStringLoader(&PrintStrings);
-        PageList& all = m_doc->GetPageList(PAGELIST_ALL);
+        PageList& all = m_doc->PagesForTests().GetPageList(PAGELIST_ALL);
         for (int mail = 0; mail < 3; ++mail) {
             all.push_back({0, 0, {mail}, {MAILPAGETYPE_ENCLOSURE}, 0});
             all.push_back({0, 0, {mail}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
-        ASSERT_EQ(m_doc->BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
-        m_doc->m_nMailCount = 3;
-        m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+        ASSERT_EQ(m_doc->PagesForTests().BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
+        m_doc->StateForTests().m_nMailCount = 3;
+        m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
         for (int row = 1; row <= 3; ++row) m_doc->AddressListForTests().AppendRow();
         m_frame.profile.printerName = PDF_DRIVER_PRINTER_NAME;
         m_frame.profile.driverName = PDF_DRIVER_PRINTER_NAME;
@@ -63,8 +63,8 @@ protected:
 };
 
 // Confirmation and selection mark mail 2 before the user turns back.
-bool MarkMailTwo(dialogs::PrintSetModel&, std::vector<int>& mails) {
-    mails = {2};
+bool MarkMailTwo(CFennocDoc& document) {
+    document.SetPrintMailList({2});
     return false;
 }
 
@@ -77,7 +77,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
         {"confirmation cancelled, then the settings",
          [this](dialogs::PrintSetModel& model) {
              model.SetSelectMails(true);
-             const auto result = model.Ok([&] { return MarkMailTwo(model, m_doc->m_printMails); });
+             const auto result = model.Ok([&] { return MarkMailTwo(*m_doc); });
              EXPECT_EQ(result.step, dialogs::PrintSetModel::OkStep::Stay);
              return false;
          }},
@@ -86,7 +86,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
              model.SetSelectMails(true);
              EXPECT_EQ(model.StartMailSelection(),
                        dialogs::PrintSetModel::MailSelectionStep::RunSelection);
-             MarkMailTwo(model, m_doc->m_printMails);
+             MarkMailTwo(*m_doc);
              EXPECT_FALSE(model.ReopensAddressArea(false));
              return false;
          }},
@@ -96,7 +96,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
          [this](dialogs::PrintSetModel& model) {
              model.SetSelectMails(true);
              const auto result = model.Ok([&] {
-                 m_doc->m_printMails = {2};
+                 m_doc->SetPrintMailList({2});
                  return true;
              });
              EXPECT_EQ(result.error, dialogs::ERR_PRINT_MODE);
@@ -112,7 +112,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
         EXPECT_EQ(Commands().OnFilePrint(), FALSE);
         EXPECT_EQ(Prints(), 0u);
         EXPECT_EQ(m_progress.runs, 0);
-        EXPECT_TRUE(m_doc->m_printMails.empty());
+        EXPECT_TRUE(m_doc->State().m_printMails.empty());
         EXPECT_TRUE(PostedErrors().empty());
     }
     // The next run, confirmed, prints every mail.
@@ -130,7 +130,7 @@ TEST_F(PrintCommandTest, ConfirmedSettingsReachThePrintJobAndAFailedJobIsReporte
         model.SetSelectMails(true);
         return model.Ok([] { return true; }).step == dialogs::PrintSetModel::OkStep::Close;
     });
-    m_doc->m_printMails = {3, 1};
+    m_doc->SetPrintMailList({3, 1});
     EXPECT_EQ(Commands().OnFilePrint(), TRUE);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_EQ(std::u16string(m_seen[0].printerName), PDF_DRIVER_PRINTER_NAME);
@@ -144,7 +144,7 @@ TEST_F(PrintCommandTest, ConfirmedSettingsReachThePrintJobAndAFailedJobIsReporte
     EXPECT_EQ(Commands().OnFilePrint(), FALSE);
     EXPECT_EQ(Prints(), 2u);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{3, 40}}));
-    EXPECT_TRUE(m_doc->m_printMails.empty());
+    EXPECT_TRUE(m_doc->State().m_printMails.empty());
     EXPECT_FALSE(m_progress.hung);
 }
 

@@ -232,7 +232,8 @@ private:
         const int kind =
             list == PAGELIST_ENVELOPE ? MAILPAGETYPE_ENVELOPE : MAILPAGETYPE_UNASSIGNED;
         for (int page = 0; page < count; ++page) {
-            m_doc.GetPageList(list).push_back(PAGEINFO{m_nextId++, 0, {0}, {kind}, 0});
+            m_doc.PagesForTests().GetPageList(list).push_back(
+                PAGEINFO{m_nextId++, 0, {0}, {kind}, 0});
         }
     }
 

@@ -150,7 +150,7 @@ TEST_F(LayoutLengthTest, LengthsAreCheckedAgainstEachOtherAndThePaper) {
         SCOPED_TRACE(c.name);
         m_frame.unit = c.unit;
         m_frame.shown.clear();
-        m_doc->m_layoutBlock.paperCode = c.paperCode;
+        m_doc->StateForTests().m_layoutBlock.paperCode = c.paperCode;
         EXPECT_EQ(m_commands.ValidateLayoutLengths(c.edit, false, c.spine, c.layout), c.valid);
         if (std::u16string(c.shown).empty()) {
             EXPECT_TRUE(m_frame.shown.empty());
@@ -165,8 +165,8 @@ TEST_F(LayoutLengthTest, LengthsAreCheckedAgainstEachOtherAndThePaper) {
 // Typed numbers beyond any length count as the largest one: the limit or
 // the other length shows, never a length taken from an overflowed count.
 TEST_F(LayoutLengthTest, TypedNumbersBeyondAnyLengthAreBounded) {
-    m_doc->m_dSpineWidth = Mm(10);
-    m_doc->m_layoutBlock.referenceLengths[0] = Mm(300);
+    m_doc->StateForTests().m_dSpineWidth = Mm(10);
+    m_doc->StateForTests().m_layoutBlock.referenceLengths[0] = Mm(300);
     const struct {
         LengthEdit edit;
         const char16_t* typed;
@@ -190,13 +190,13 @@ TEST_F(LayoutLengthTest, TypedNumbersBeyondAnyLengthAreBounded) {
 }
 
 TEST_F(LayoutLengthTest, CommittedSpineWidthReachesTheDocument) {
-    m_doc->m_layoutBlock.referenceLengths[0] = Mm(200);
+    m_doc->StateForTests().m_layoutBlock.referenceLengths[0] = Mm(200);
     m_commands.OnLengthEdit(LengthEdit::SpineWidth, u"4.5", true);
-    EXPECT_EQ(m_doc->m_dSpineWidth, 0.0);
+    EXPECT_EQ(m_doc->State().m_dSpineWidth, 0.0);
     EXPECT_EQ(m_frame.verdicts,
               (std::vector<std::pair<LengthEdit, bool>>{{LengthEdit::SpineWidth, true}}));
     m_commands.OnLengthEdit(LengthEdit::SpineWidth, u"4.5", false);
-    EXPECT_DOUBLE_EQ(m_doc->m_dSpineWidth, Mm(4.5));
+    EXPECT_DOUBLE_EQ(m_doc->State().m_dSpineWidth, Mm(4.5));
     EXPECT_DOUBLE_EQ(m_commands.m_dSpineWidth, Mm(4.5));
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     EXPECT_EQ(m_views.hints.back().first, HINT_SPINE_WIDTH_CHANGED);
@@ -205,12 +205,12 @@ TEST_F(LayoutLengthTest, CommittedSpineWidthReachesTheDocument) {
 }
 
 TEST_F(LayoutLengthTest, SideOfTheMarginChoosesTheReferenceLength) {
-    m_doc->m_layoutBlock.referenceLengths[0] = 0;
-    m_doc->m_layoutBlock.referenceLengths[1] = Mm(100);
-    m_doc->m_nMarginSide = 2;
+    m_doc->StateForTests().m_layoutBlock.referenceLengths[0] = 0;
+    m_doc->StateForTests().m_layoutBlock.referenceLengths[1] = Mm(100);
+    m_doc->StateForTests().m_nMarginSide = 2;
     m_commands.OnLengthEdit(LengthEdit::SpineWidth, u"5", true);
     EXPECT_EQ(m_frame.verdicts.back().second, true);
-    m_doc->m_nMarginSide = 0;
+    m_doc->StateForTests().m_nMarginSide = 0;
     m_commands.OnLengthEdit(LengthEdit::SpineWidth, u"5", true);
     EXPECT_EQ(m_frame.verdicts.back().second, false);
 }
@@ -219,7 +219,7 @@ TEST_F(LayoutLengthTest, SideOfTheMarginChoosesTheReferenceLength) {
 // last edit; the layout edit is not entered again by its own write-back.
 TEST_F(LayoutLengthTest, ChangeBeginsOnceAndEndsWithTheTimer) {
     m_frame.commands = &m_commands;
-    m_doc->m_dSpineWidth = Mm(10);
+    m_doc->StateForTests().m_dSpineWidth = Mm(10);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"500", true);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"300", true);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"300", false);
@@ -243,12 +243,12 @@ TEST_F(LayoutLengthTest, MarginCommandsChangeTheDocumentOnlyWhenTheRecordDiffers
     m_frame.galleryItem = 1;
     m_commands.OnMarginToggle();  // checked: no margin
     EXPECT_TRUE(m_commands.m_bMarginOff);
-    EXPECT_EQ(m_doc->m_margin.on, FALSE);
-    EXPECT_EQ(m_doc->m_margin.galleryIndex, 1);
+    EXPECT_EQ(m_doc->State().m_margin.on, FALSE);
+    EXPECT_EQ(m_doc->State().m_margin.galleryIndex, 1);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     m_commands.OnMarginToggle();  // unchecked again: the margin is on
     EXPECT_FALSE(m_commands.m_bMarginOff);
-    EXPECT_EQ(m_doc->m_margin.on, TRUE);
+    EXPECT_EQ(m_doc->State().m_margin.on, TRUE);
     EXPECT_EQ(m_frame.dispatches, 2);
     EXPECT_EQ(m_views.hints, (std::vector<std::pair<UPDATEHINT, int>>{{HINT_MARGIN_CHANGED, -1},
                                                                       {HINT_MARGIN_CHANGED, -1}}));
@@ -259,7 +259,7 @@ TEST_F(LayoutLengthTest, MarginCommandsChangeTheDocumentOnlyWhenTheRecordDiffers
     EXPECT_EQ(m_views.hints.size(), 2u);
     m_frame.galleryItem = 2;
     m_commands.OnMarginGallery();
-    EXPECT_EQ(m_doc->m_margin.galleryIndex, 2);
+    EXPECT_EQ(m_doc->State().m_margin.galleryIndex, 2);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     EXPECT_EQ(m_frame.dispatches, 2);
     EXPECT_FALSE(m_commands.m_bMarginOff);

@@ -82,7 +82,7 @@ protected:
         m_flow->Run(caller, entry);
         EXPECT_TRUE(m_ui->script.empty()) << m_ui->script.size() << " answers left";
     }
-    std::size_t Pages(PAGELIST list) { return m_doc->GetPageList(list).size(); }
+    std::size_t Pages(PAGELIST list) { return m_doc->PagesForTests().GetPageList(list).size(); }
 
     std::vector<MAILPAGETYPE> m_kinds;
     int m_filePages = 3;
@@ -312,15 +312,15 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     EXPECT_EQ(m_ui->shown.settings->m_nEnclosurePages, 3);
     EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages, m_ui->profile.maxEnclosurePages);
     // Finish 2: turned and perforated; papers in 96-DPI pixels.
-    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
-    EXPECT_EQ(m_doc->m_nEnvOrientation, 1);
+    EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+    EXPECT_EQ(m_doc->State().m_nEnvOrientation, 1);
     const auto perforation = fakeplatform::CallsOf("SetPerforation");
     ASSERT_EQ(perforation.size(), 1u);
     EXPECT_EQ(std::get<long long>(perforation[0].args.back()), 2);
-    EXPECT_EQ(m_doc->m_nPaperFinish, 2);
+    EXPECT_EQ(m_doc->State().m_nPaperFinish, 2);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 2);
-    EXPECT_DOUBLE_EQ(m_doc->m_envelopePaper.width, 233.0 / 25.4 * 96);
-    EXPECT_DOUBLE_EQ(m_doc->m_enclosurePaper.height, 297.0 / 25.4 * 96);
+    EXPECT_DOUBLE_EQ(m_doc->State().m_envelopePaper.width, 233.0 / 25.4 * 96);
+    EXPECT_DOUBLE_EQ(m_doc->State().m_enclosurePaper.height, 297.0 / 25.4 * 96);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 0u);
 }
 
@@ -333,9 +333,9 @@ TEST_F(FlowTest, EnvelopeDocumentRemovesTheAddressListLoadedBefore) {
                               "Settings", "ribbon 1", "nav 010"}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 1u);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
-    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kFormData], 1);
-    EXPECT_EQ(m_doc->m_nEnvOrientation, 0);
+    EXPECT_EQ(m_doc->State().m_nEnvOrientation, 0);
 }
 
 TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
@@ -361,8 +361,8 @@ TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
     EXPECT_EQ(m_ui->shown.pageLimit, 6);
     EXPECT_EQ(m_ui->shown.totalPages, 12);
     // Four pages split after three: one mail.
-    EXPECT_EQ(m_doc->m_nMailCount, 1);
-    EXPECT_EQ(m_doc->m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
+    EXPECT_EQ(m_doc->State().m_nMailCount, 1);
+    EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailKind], 1);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailDivide], 1);
 }
@@ -377,7 +377,7 @@ TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
     // remembered for the next run.
     EXPECT_EQ(m_ui->shown.pageSpecify, 1);
     EXPECT_TRUE(m_ui->shown.pageSpecifyFramed);
-    EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
 }
 
@@ -387,7 +387,7 @@ TEST_F(FlowTest, DeclinedMergeEndsTheFlowWithTheDocumentAsItIs) {
         {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify", 0),
          Ok("PageSpecify")});
     EXPECT_EQ(m_ui->log.back(), "nav 100");
-    EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+    EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
 }
 
 // The remembered choices pre-select the dialogs; the settings dialog starts
@@ -417,8 +417,8 @@ TEST_F(FlowTest, RememberedChoicesPreselectTheDialogs) {
 
     m_ui->log.clear();
     m_ui->profile.flowValues[shell::flow::kPaperFinish] = 1;
-    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY1;
-    m_doc->m_nMediaType = static_cast<MEDIATYPE>(3);
+    m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY1;
+    m_doc->StateForTests().m_nMediaType = static_cast<MEDIATYPE>(3);
     FAKE_ON_CALL(GetMailInputTray, [](PackageHandle, MAILPAGETYPE, INPUTTRAY* tray) {
         *tray = INPUTTRAY_TRAY2;
         return true;
@@ -442,7 +442,7 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
          {"Settings", IDOK, 1},
          Ok("MailSpecify", 0),
          Ok("PageSpecify", 1)});
-    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY1;
+    m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY1;
     for (int& value : m_ui->profile.flowValues) value = 0;
     m_ui->log.clear();
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
@@ -452,7 +452,7 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
     EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
     EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
-    EXPECT_EQ(m_doc->m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
+    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 
 // The open package is offered for saving as it is, changed or not; Cancel
@@ -463,10 +463,11 @@ TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
             SCOPED_TRACE(testing::Message() << "saved " << saved << ", modified " << modified);
             TearDown();
             SetUp();
-            m_doc->m_bSetUp = TRUE;
+            m_doc->StateForTests().m_bSetUp = TRUE;
             m_doc->SetModifiedFlag(modified);
-            m_doc->m_strPackagePath = u"C:\\mail\\before.vqd";
-            m_doc->AddGroup().push_back(PAGEINFO{101, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+            m_doc->StateForTests().m_strPackagePath = u"C:\\mail\\before.vqd";
+            m_doc->PagesForTests().AddGroup().push_back(
+                PAGEINFO{101, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
             m_ui->packagePath = u"C:\\mail\\old.vqd";
             m_ui->saveAnswer = saved;
             const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
@@ -477,22 +478,22 @@ TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
                       saved ? 1u : 0u);
             EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
             if (saved) {
-                EXPECT_EQ(m_doc->GetGroupCount(), 0u);
-                EXPECT_EQ(m_doc->m_bSetUp, FALSE);
+                EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+                EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
                 continue;
             }
             EXPECT_EQ(m_ui->log, (Log{"save?"}));
             EXPECT_EQ(m_doc->IsModified(), modified);
-            EXPECT_EQ(m_doc->m_strPackagePath, u"C:\\mail\\before.vqd");
-            EXPECT_EQ(m_doc->GetGroupCount(), 1u);
-            EXPECT_EQ(m_doc->m_bSetUp, TRUE);
+            EXPECT_EQ(m_doc->State().m_strPackagePath, u"C:\\mail\\before.vqd");
+            EXPECT_EQ(m_doc->Pages().GetGroupCount(), 1u);
+            EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
         }
     }
 }
 
 TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
-    m_doc->m_bSetUp = TRUE;
-    m_doc->m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+    m_doc->StateForTests().m_bSetUp = TRUE;
+    m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
     m_ui->content.noVariableMail = false;
     m_ui->content.noEnclosure = false;
     m_ui->content.noEnvelope = false;
@@ -597,14 +598,16 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         TearDown();
         SetUp();
         m_kinds = {MAILPAGETYPE_ENVELOPE, MAILPAGETYPE_ENVELOPE};
-        m_doc->GetPageList(PAGELIST_ENVELOPE)
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ENVELOPE)
             .assign(2, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         if (c.held) {
             m_kinds.push_back(MAILPAGETYPE_ENCLOSURE);
-            m_doc->GetPageList(PAGELIST_ENCLOSURE)
+            m_doc->PagesForTests()
+                .GetPageList(PAGELIST_ENCLOSURE)
                 .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
-        m_doc->m_nMailCount = 1;
+        m_doc->StateForTests().m_nMailCount = 1;
         m_ui->content.noEnclosure = !c.held;
         m_ui->replaceAnswer = c.replace;
         if (c.file == NotChosen) m_ui->chosenFiles.clear();
@@ -621,7 +624,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
                       std::count(m_kinds.begin(), m_kinds.end(), MAILPAGETYPE_ENCLOSURE)),
                   c.enclosures);
         EXPECT_EQ(m_ui->content.noEnclosure, c.enclosures == 0);
-        EXPECT_EQ(m_doc->m_nMailCount, c.mails);
+        EXPECT_EQ(m_doc->State().m_nMailCount, c.mails);
         // The in-use test has let the file go when the import reads it.
         EXPECT_NE(m_freeAtImport, std::optional<bool>(false));
     }

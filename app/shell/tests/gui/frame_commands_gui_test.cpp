@@ -56,8 +56,9 @@ protected:
 TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
     EXPECT_FALSE(m_session->NewDocumentFlowDue());
-    EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), static_cast<std::size_t>(kLetterPages));
-    EXPECT_EQ(Document().GetGroupCount(), 2u);
+    EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(),
+              static_cast<std::size_t>(kLetterPages));
+    EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
     EXPECT_FALSE(m_frame->m_content.noVariableMail);
     EXPECT_TRUE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
 
@@ -71,8 +72,9 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     RibbonCommand(*m_frame, ID_FILE_OPEN);
     Settle();
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
-    EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), static_cast<std::size_t>(kLetterPages));
-    EXPECT_EQ(Document().GetGroupCount(), 2u);
+    EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(),
+              static_cast<std::size_t>(kLetterPages));
+    EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
 }
 
 // A new user's print: the printer chosen with the ribbon's printer button
@@ -110,7 +112,7 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
 // closed without a split, the choice comes back and Cancel ends there.
 TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordWindow) {
     ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
-    ASSERT_EQ(Document().GetGroupCount(), 2u);
+    ASSERT_EQ(Document().Pages().GetGroupCount(), 2u);
     windowtest::BoxSeen merge;
     bool windowShown = false;
     bool choiceAgain = false;
@@ -119,7 +121,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
         WhenOpens<views::CSpecifyKeywordFrame>([&](views::CSpecifyKeywordFrame& window) {
             windowShown = true;
             EXPECT_EQ(window.m_nCallerKind, 1);
-            EXPECT_EQ(Document().GetGroupCount(), 0u);
+            EXPECT_EQ(Document().Pages().GetGroupCount(), 0u);
             WhenOpens<dialogs::CSelPageSpecifyDialog>([&](dialogs::CSelPageSpecifyDialog& again) {
                 choiceAgain = true;
                 Click(again, wxID_CANCEL);
@@ -134,8 +136,8 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
     Settle();
     EXPECT_TRUE(windowShown);
     EXPECT_EQ(merge.text, langres::WxString(commands::ASK_MERGE_MAILS));
-    EXPECT_EQ(Document().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
-    EXPECT_EQ(Document().m_bMailsSplit, FALSE);
+    EXPECT_EQ(Document().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(Document().State().m_bMailsSplit, FALSE);
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
 }
@@ -148,7 +150,7 @@ TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
          category <= shell::CATEGORY_MAIL_NAVIGATION; ++category) {
         EXPECT_FALSE(ribbon->IsCategoryVisible(category)) << category;
     }
-    EXPECT_TRUE(Document().GetPageList(PAGELIST_ALL).empty());
+    EXPECT_TRUE(Document().PagesForTests().GetPageList(PAGELIST_ALL).empty());
     EXPECT_TRUE(m_frame->m_content.noVariableMail);
 }
 
@@ -207,7 +209,7 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     Settle();
     EXPECT_EQ(question.text, langres::WxString(commands::ASK_REPLACE_VARIABLE_MAIL));
     EXPECT_EQ(replaced.text, langres::WxString(commands::MSG_VARIABLE_MAIL_REPLACED));
-    EXPECT_EQ(Document().GetPageList(PAGELIST_ALL).size(), 4u);
+    EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(), 4u);
     EXPECT_FALSE(m_frame->m_content.noVariableMail);
     // The split mails went with the old pages.
     EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
@@ -242,7 +244,7 @@ protected:
         std::ofstream(m_dir.path() / "names.csv") << "name,zip\r\nA,1\r\nB,2\r\n";
         EXPECT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
         MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "names.csv");
-        EXPECT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+        EXPECT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
         fs::path package = m_dir.path() / "addresses.vqd";
         SaveAs(*m_frame, package);
         Close();

@@ -40,7 +40,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
         ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, m_package));
         ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
-        ASSERT_EQ(Document().GetGroupCount(), 2u);
+        ASSERT_EQ(Document().Pages().GetGroupCount(), 2u);
     }
 
     const fs::path m_package = m_dir.path() / "letters.vqd";
@@ -74,7 +74,7 @@ TEST_F(OpenedPackage, AsksToSaveAChangeMadeAfterTheOpen) {
 // status bar's labels alone.
 void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
     EXPECT_TRUE(document.GetPathName().empty());
-    EXPECT_EQ(document.GetGroupCount(), 0u);
+    EXPECT_EQ(document.Pages().GetGroupCount(), 0u);
     const shell::FrameContent& content = frame.m_content;
     EXPECT_TRUE(content.noVariableMail && content.noEnclosure && content.noEnvelope &&
                 content.noAddressList && content.noFormImage);
@@ -145,11 +145,11 @@ TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
     Settle();
     EXPECT_EQ(question.text, langres::WxString(IDS_SAVE_CHANGES));
     EXPECT_EQ(Document().IsModified(), FALSE);
-    EXPECT_EQ(Document().m_bSetUp, TRUE);
+    EXPECT_EQ(Document().State().m_bSetUp, TRUE);
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
-    EXPECT_EQ(Document().GetGroupCount(), 2u);
-    EXPECT_EQ(Document().m_nMailCount, 2);
-    EXPECT_FALSE(Document().GetPageList(PAGELIST_ALL).empty());
+    EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
+    EXPECT_EQ(Document().State().m_nMailCount, 2);
+    EXPECT_FALSE(Document().PagesForTests().GetPageList(PAGELIST_ALL).empty());
     EXPECT_EQ(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION), mailNavigation);
     EXPECT_EQ(m_frame->IsPaneShown(m_frame->GetNavigationPane()), pane);
 }

@@ -134,7 +134,7 @@ TEST_F(FrameHooks, APackageOpenedWithThePackageDialogKeepsTheZoom) {
     ASSERT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "100%");
     const fs::path package = m_dir.path() / "letters.vqd";
     ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
-    ASSERT_EQ(Document().GetGroupCount(), 2u);
+    ASSERT_EQ(Document().Pages().GetGroupCount(), 2u);
     EXPECT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "100%");
     EXPECT_EQ(m_frame->GetMainView()->GetZoom(), 100);
 }

@@ -115,7 +115,7 @@ protected:
 
     std::vector<UINT> FirstMailPageIds() const {
         std::vector<UINT> ids;
-        for (const PAGEINFO& page : document->GetGroup(0)) ids.push_back(page.id);
+        for (const PAGEINFO& page : document->PagesForTests().GetGroup(0)) ids.push_back(page.id);
         return ids;
     }
 
@@ -186,7 +186,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_FALSE(core.IsAddressMarkPending());
     EXPECT_EQ(view.GetZoom(), 100);
     EXPECT_EQ(frame->m_nZoomPercent, 100);
-    EXPECT_TRUE(document->GetPageList(PAGELIST_ENVELOPE).empty());
+    EXPECT_TRUE(document->PagesForTests().GetPageList(PAGELIST_ENVELOPE).empty());
     EXPECT_TRUE(frame->m_content.noEnvelope);
     // The front panel fills the scroll range: 212 mm across at 100 %.
     EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);

@@ -51,8 +51,8 @@ protected:
         Settle();
     }
     void ExpectMargin(BOOL on, int index) {
-        EXPECT_EQ(Document().m_margin.on, on);
-        EXPECT_EQ(Document().m_margin.galleryIndex, index);
+        EXPECT_EQ(Document().State().m_margin.on, on);
+        EXPECT_EQ(Document().State().m_margin.galleryIndex, index);
     }
 };
 
@@ -117,16 +117,16 @@ TEST_F(FrameLengths, TypedLengthsAreCorrectedAndTheSpineWidthReachesTheDocument)
     EXPECT_EQ(length.Text(), u"200.0 mm");
     EXPECT_EQ(length.ValidState(), 1);
 
-    Document().m_layoutBlock.referenceLengths[0] = MMTOPIXEL96(100.0, TRUE);
+    Document().StateForTests().m_layoutBlock.referenceLengths[0] = MMTOPIXEL96(100.0, TRUE);
     TypeInto(spine, "3.5");
     Settle();
-    EXPECT_NEAR(Document().m_dSpineWidth, MMTOPIXEL96(3.5, TRUE), 1e-6);
+    EXPECT_NEAR(Document().State().m_dSpineWidth, MMTOPIXEL96(3.5, TRUE), 1e-6);
     EXPECT_TRUE(Document().IsModified());
     // Wider than the reference length: the spine takes that length.
     TypeInto(spine, "150");
     Settle();
     EXPECT_EQ(spine.Text(), u"100.0 mm");
-    EXPECT_NEAR(Document().m_dSpineWidth, MMTOPIXEL96(100.0, TRUE), 1e-6);
+    EXPECT_NEAR(Document().State().m_dSpineWidth, MMTOPIXEL96(100.0, TRUE), 1e-6);
 }
 
 // The mails rebuilt while the flag is set get the zoom 50.

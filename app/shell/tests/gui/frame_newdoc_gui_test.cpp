@@ -114,7 +114,7 @@ TEST_F(FrameNewDocument, AHeldEnclosureFileIsRefusedAndTheEnclosureStepComesAgai
     EXPECT_EQ(inUse.text, ErrorText(ERR_FILE_IN_USE));
     EXPECT_EQ(inUse.owner, m_frame);
     EXPECT_TRUE(askedAgain);
-    EXPECT_TRUE(Document().GetPageList(PAGELIST_ENCLOSURE).empty());
+    EXPECT_TRUE(Document().PagesForTests().GetPageList(PAGELIST_ENCLOSURE).empty());
     EXPECT_TRUE(m_frame->m_content.noEnclosure);
 }
 
@@ -148,10 +148,10 @@ TEST_F(FrameNewDocument, SettingsRefusalsShowOverTheDialog) {
     EXPECT_EQ(tooMany.text, ErrorText(ERR_TOO_MANY_ENCLOSURES));
     EXPECT_EQ(conflict.owner, settings);
     EXPECT_EQ(tooMany.owner, settings);
-    EXPECT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
-    EXPECT_EQ(Document().GetPageList(PAGELIST_ENCLOSURE).size(),
+    EXPECT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(),
               static_cast<std::size_t>(kLetterPages));
-    EXPECT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
+    EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(),
               static_cast<std::size_t>(kEnvelopes));
 }
 
@@ -171,8 +171,8 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
-    ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
-    ASSERT_EQ(Document().m_nEnvelopeTray, INPUTTRAY_TRAY4);
+    ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    ASSERT_EQ(Document().State().m_nEnvelopeTray, INPUTTRAY_TRAY4);
 
     ClickRibbonTab(*m_frame, shell::CATEGORY_START);
     bool chooserShown = false;
@@ -232,7 +232,7 @@ TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     EXPECT_FALSE(ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
-    EXPECT_TRUE(Document().GetPageList(PAGELIST_ALL).empty());
+    EXPECT_TRUE(Document().PagesForTests().GetPageList(PAGELIST_ALL).empty());
 }
 
 // The chain's split by page count holds a mail to the enclosure sheets the
@@ -267,7 +267,7 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
     EXPECT_EQ(limit, kMaxEnclosurePages);
     EXPECT_EQ(refused.text, ErrorText(1204));
     // Six letter pages: two mails of two letter pages and an envelope page.
-    EXPECT_EQ(Document().m_nMailCount, 2);
+    EXPECT_EQ(Document().State().m_nMailCount, 2);
 }
 
 }  // namespace

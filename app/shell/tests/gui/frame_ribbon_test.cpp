@@ -357,7 +357,7 @@ TEST_F(FrameRibbon, ZoomCommandsReachTheViewAndTheIndicator) {
 }
 
 TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
-    document->m_nMailCount = 12;
+    document->StateForTests().m_nMailCount = 12;
     frame->ShowMailNavigation();
     auto* number = Element<CMFCRibbonMailNumEdit>(commands::ID_MAIL_NUMBER_EDIT);
     struct Case {
@@ -370,12 +370,13 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
         framedriver::TypeInto(*number, c.typed);
         EXPECT_EQ(commands.back().id, commands::ID_MAIL_NUMBER_EDIT);
         const wxLongLong start = wxGetLocalTimeMillis();
-        while (document->m_nCurrentMail != c.mail && wxGetLocalTimeMillis() - start < 3000) {
+        while (document->State().m_nCurrentMail != c.mail &&
+               wxGetLocalTimeMillis() - start < 3000) {
             wxMilliSleep(20);
             Settle();
         }
         EXPECT_EQ(number->Text(), c.shown);
-        EXPECT_EQ(document->m_nCurrentMail, c.mail);
+        EXPECT_EQ(document->State().m_nCurrentMail, c.mail);
     }
 }
 
@@ -403,7 +404,7 @@ TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
         {"before a document", [] {}, false, false, false},
         {"commands on, nothing set up", [&] { frame->m_bCommandsEnabled = TRUE; }, false, false,
          false},
-        {"document set up", [&] { document->m_bSetUp = TRUE; }, true, false, false},
+        {"document set up", [&] { document->StateForTests().m_bSetUp = TRUE; }, true, false, false},
         {"an address mark selected",
          [&] {
              view.exists = true;

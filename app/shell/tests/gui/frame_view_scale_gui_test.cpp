@@ -46,7 +46,7 @@ protected:
         const fs::path package = m_dir.path() / "box.vqd";
         ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
         ASSERT_EQ(boxes.texts, std::vector<std::string>{});
-        ASSERT_EQ(Document().GetGroupCount(), 1u);
+        ASSERT_EQ(Document().Pages().GetGroupCount(), 1u);
         m_frame->ShowRibbonForPattern1(true, true);
         m_frame->ShowMailNavigation();
         Settle();

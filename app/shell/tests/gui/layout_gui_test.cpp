@@ -110,7 +110,7 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     windowtest::SaveScreenshot(*m_frame, "layout_back_mode");
 
     // The mail navigation takes the edit mode away: no button stays checked.
-    m_session->Document()->m_nMailCount = 3;
+    m_session->Document()->StateForTests().m_nMailCount = 3;
     m_frame->ShowMailNavigation(false, true, false);
     EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
@@ -146,10 +146,10 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     Settle();
     EXPECT_EQ(limit, doc->GetMaxEnclosurePages());
     EXPECT_EQ(total, 6);
-    EXPECT_EQ(doc->m_nMailCount, 2);
-    ASSERT_EQ(doc->GetGroupCount(), 2u);
-    EXPECT_EQ(doc->GetGroup(0).size(), 3u);
-    EXPECT_EQ(doc->GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);
+    EXPECT_EQ(doc->State().m_nMailCount, 2);
+    ASSERT_EQ(doc->Pages().GetGroupCount(), 2u);
+    EXPECT_EQ(doc->PagesForTests().GetGroup(0).size(), 3u);
+    EXPECT_EQ(doc->PagesForTests().GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);
     EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
     auto* count =

@@ -190,7 +190,7 @@ protected:
 
 TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
-    ASSERT_EQ(Document().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
+    ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
     ASSERT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), std::size_t{kPeopleCount});
     // The chain ends editing the front panel, in the main view too, with
     // the addresses listed beside it.
@@ -205,7 +205,7 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     // mail per address.
     ClickRibbonButton(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
     Settle();
-    ASSERT_EQ(Document().GetGroupCount(), std::size_t{kPeopleCount});
+    ASSERT_EQ(Document().Pages().GetGroupCount(), std::size_t{kPeopleCount});
 
     std::vector<std::string> boxes;
     {

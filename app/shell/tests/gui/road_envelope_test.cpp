@@ -228,11 +228,11 @@ TEST_F(RoadEnvelope, OfficeLettersAndEnvelopesPrintedWithTheirTraysBeforeAndAfte
     if (!testsupport::HasOfficeConverter()) GTEST_SKIP() << "soffice is not on PATH";
     const BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(MakeEnvelopeDocument());
-    ASSERT_EQ(Document().GetPageList(PAGELIST_ENCLOSURE).size(),
+    ASSERT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(),
               static_cast<std::size_t>(kLetterPages));
-    ASSERT_EQ(Document().GetPageList(PAGELIST_ENVELOPE).size(),
+    ASSERT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(),
               static_cast<std::size_t>(kEnvelopes));
-    EXPECT_EQ(Document().GetGroupCount(), static_cast<std::size_t>(kEnvelopes));
+    EXPECT_EQ(Document().Pages().GetGroupCount(), static_cast<std::size_t>(kEnvelopes));
     // The main view shows the first mail's pages.
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     windowtest::SaveScreenshot(*m_frame, "road_envelope_document");
@@ -248,7 +248,7 @@ TEST_F(RoadEnvelope, OfficeLettersAndEnvelopesPrintedWithTheirTraysBeforeAndAfte
 
     ASSERT_NO_FATAL_FAILURE(StartFresh());
     ASSERT_NO_FATAL_FAILURE(OpenPackageAtStart(package));
-    ASSERT_EQ(Document().GetGroupCount(), static_cast<std::size_t>(kEnvelopes));
+    ASSERT_EQ(Document().Pages().GetGroupCount(), static_cast<std::size_t>(kEnvelopes));
     const PrintedJob again = Print();
     EXPECT_EQ(PageLines(again.log), PageLines(first.log));
     EXPECT_EQ(again.pages.texts, first.pages.texts);

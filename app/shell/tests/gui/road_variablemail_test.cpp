@@ -98,7 +98,7 @@ protected:
             Click(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();
-        windowtest::PumpUntil([this] { return Document().GetGroupCount() > 1; });
+        windowtest::PumpUntil([this] { return Document().Pages().GetGroupCount() > 1; });
         Settle();
     }
 
@@ -162,7 +162,7 @@ void Picture(wxWindow& window, const std::string& name) {
 TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPackage) {
     BoxCatcher boxes;
     ASSERT_NO_FATAL_FAILURE(MakeDocumentSplitByKeyword());
-    ASSERT_EQ(Document().GetGroupCount(), kLetters.size());
+    ASSERT_EQ(Document().Pages().GetGroupCount(), kLetters.size());
     ASSERT_EQ(boxes.texts.size(), 1u) << testing::PrintToString(boxes.texts);
     EXPECT_NE(boxes.texts[0].find(kKeyword), std::string::npos) << boxes.texts[0];
     boxes.texts.clear();
@@ -189,7 +189,7 @@ TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPa
     m_session->RunDueNewDocumentFlow();
     Settle();
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
-    EXPECT_EQ(Document().GetGroupCount(), kLetters.size());
+    EXPECT_EQ(Document().Pages().GetGroupCount(), kLetters.size());
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
 
     const testsupport::PdfFacts again = Print();

@@ -163,7 +163,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_EQ(frame->m_content.noEnclosure, true);
         EXPECT_EQ(frame->m_content.noEnvelope, false);
         EXPECT_EQ(frame->m_content.noAddressList, true);
-        EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
+        EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
     }
     // The mail navigation marks the document split (the start-up keeps it
     // shown then), spins over the mails from the first, shows the count
@@ -182,7 +182,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     for (const Mails m : {Mails{0, "/         0"}, Mails{12, "/       12"}, Mails{999, "/     999"},
                           Mails{123456, "/123456"}}) {
         SCOPED_TRACE(m.count);
-        session.Document()->m_nMailCount = m.count;
+        session.Document()->StateForTests().m_nMailCount = m.count;
         number->SetTextAll(u"2");
         frame->ShowPane(frame->GetNavigationPane(), false);
         frame->ShowPane(frame->GetAddressPane(), true);
@@ -191,7 +191,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
         EXPECT_EQ(frame->GetEditMode(), 1);
-        EXPECT_EQ(session.Document()->m_bMailsSplit, TRUE);
+        EXPECT_EQ(session.Document()->State().m_bMailsSplit, TRUE);
         EXPECT_EQ(number->Range().minimum, 1);
         EXPECT_EQ(number->Range().maximum, std::max(m.count, 1));
         EXPECT_EQ(number->Text(), u"1");
@@ -199,8 +199,8 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     }
     ExpectLargestMailNumberShown(*frame, *session.Document());
     frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL, true, false, true, false);
-    EXPECT_EQ(session.Document()->m_bMailsSplit, FALSE);
-    session.Document()->m_nMailCount = 0;
+    EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
+    session.Document()->StateForTests().m_nMailCount = 0;
     frame->ShowMailNavigation();
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_en"), "");
@@ -327,7 +327,7 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
     // The pages the frame completes, in Japanese.
-    session.Document()->m_nMailCount = 12;
+    session.Document()->StateForTests().m_nMailCount = 12;
     frame->ShowMailNavigation();
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_ja"), "");

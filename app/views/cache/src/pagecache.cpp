@@ -78,9 +78,9 @@ CPageDrawingManager::~CPageDrawingManager() {
 }
 
 void CPageDrawingManager::RefreshPageSizes() {
-    if (m_pDocument == nullptr || m_pDocument->m_bSetUp == FALSE) return;
-    m_enclosureSize = GetPaperSizePixel96(m_pDocument->m_enclosurePaper.code);
-    m_envelopeSize = GetPaperSizePixel96(m_pDocument->m_envelopePaper.code);
+    if (m_pDocument == nullptr || m_pDocument->State().m_bSetUp == FALSE) return;
+    m_enclosureSize = GetPaperSizePixel96(m_pDocument->State().m_enclosurePaper.code);
+    m_envelopeSize = GetPaperSizePixel96(m_pDocument->State().m_envelopePaper.code);
 }
 
 void CPageDrawingManager::DoCacheOperation(CACHEOPERATIONTYPE type, bool requestDraw,

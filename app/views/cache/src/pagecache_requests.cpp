@@ -34,9 +34,9 @@ void FillWhite(HDC dc, const RECT& rect) {
 // The form layout's size: the whole sheet, or both panels one after the
 // other, turned with the sheet.
 DBLSIZE FormLayoutSize(const CFennocDoc* document, ORIENTATION orientation, REGIONTYPE region) {
-    if (document == nullptr || document->m_bSetUp == FALSE) return {};
+    if (document == nullptr || document->State().m_bSetUp == FALSE) return {};
     const piececore::EnvelopeSheet& sheet =
-        piececore::EnvelopeSheetOf(document->m_envelopePaper.code);
+        piececore::EnvelopeSheetOf(document->State().m_envelopePaper.code);
     if (sheet.code == 0) return {};
     DBLSIZE mm = region == REGIONTYPE_WHOLE_SHEET
                      ? DBLSIZE{sheet.width, sheet.length}
@@ -48,7 +48,7 @@ DBLSIZE FormLayoutSize(const CFennocDoc* document, ORIENTATION orientation, REGI
 }  // namespace
 
 std::unique_ptr<PAGEDRAWCONTEXT> CPageDrawingManager::NewContext(CSyncPageBufferDC& buffer) {
-    const MARGIN margin = m_pDocument != nullptr ? m_pDocument->m_margin : MARGIN{};
+    const MARGIN margin = m_pDocument != nullptr ? m_pDocument->State().m_margin : MARGIN{};
     return std::make_unique<PAGEDRAWCONTEXT>(
         PAGEDRAWCONTEXT{m_pOwnerWnd, &buffer, this, margin, {}});
 }
@@ -75,15 +75,15 @@ CSyncPageBufferDC* CPageDrawingManager::CreatePageBuffer(HDC reference, unsigned
 RECT CPageDrawingManager::CreateCutRegion(double zoom, const RECT* page, unsigned int key) const {
     if (page == nullptr) return {};
     RECT cut = *page;
-    if (m_pDocument == nullptr || m_pDocument->m_margin.on == FALSE ||
-        m_pDocument->m_margin.galleryIndex != 1) {
+    if (m_pDocument == nullptr || m_pDocument->State().m_margin.on == FALSE ||
+        m_pDocument->State().m_margin.galleryIndex != 1) {
         return cut;
     }
     bool front = true;
-    if (m_pDocument->m_bDuplex != FALSE) {
-        const PageList& pages = m_pDocument->GetGroupCount() > 0
-                                    ? m_pDocument->GetGroup(0)
-                                    : m_pDocument->GetPageList(PAGELIST_ALL);
+    if (m_pDocument->Pages().m_bDuplex != FALSE) {
+        const PageList& pages = m_pDocument->Pages().GetGroupCount() > 0
+                                    ? m_pDocument->Pages().GetGroup(0)
+                                    : m_pDocument->Pages().GetPageList(PAGELIST_ALL);
         front = false;
         for (const PAGEINFO& entry : pages) {
             if (entry.type != MAILPAGETYPE_ENCLOSURE) {
@@ -111,9 +111,8 @@ CSyncPageBufferDC* CPageDrawingManager::RequestPageBuffer(Kind kind, HDC referen
         if (found->m_nDrawnRotation == rotation) return found;
         DropCurrent(kind, key);  // drawn at another rotation
     }
-    POSITION position{};
     if (m_pDocument == nullptr || key == 0 ||
-        m_pDocument->FindPageInfo(mail, key, position).id != key) {
+        m_pDocument->Pages().FindPageInfo(mail, key).id != key) {
         return nullptr;
     }
     const DBLSIZE page = kind == Envelope ? m_envelopeSize : m_enclosureSize;
@@ -144,7 +143,7 @@ bool CPageDrawingManager::QueueEnclosure(CPageDrawingManager& manager, CSyncPage
                                          PAGEDRAWCONTEXT* context, unsigned int key, int mail, bool,
                                          int rotation) {
     if (manager.m_pDocument == nullptr) return false;
-    const int page = manager.m_pDocument->GetPagePosition(mail, key).first;
+    const int page = manager.m_pDocument->Pages().GetPagePosition(mail, key).first;
     manager.m_pDocument->DrawEnclosureAsync(
         buffer.GetSafeHdc(), manager.m_dZoom, page, &OnEnclosureDrawn,
         ENCLOSURECALL_PARAM{static_cast<int>(key), &buffer, context}, mail, rotation, &manager);

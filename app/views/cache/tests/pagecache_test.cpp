@@ -43,10 +43,12 @@ protected:
         FAKE_RESULT(DrawFormLayout, true);
         m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
         m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
-        m_doc->m_bSetUp = TRUE;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
-        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-        m_doc->GetPageList(PAGELIST_ALL).assign({Enclosure(5), Enclosure(65541), Enclosure(7)});
+        m_doc->StateForTests().m_bSetUp = TRUE;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ALL)
+            .assign({Enclosure(5), Enclosure(65541), Enclosure(7)});
         m_cache = NewCache(m_window);
     }
     void TearDown() override {
@@ -227,8 +229,9 @@ TEST_F(PageCacheTest, ACacheDiscardsOnlyItsOwnJobs) {
 }
 
 TEST_F(PageCacheTest, ARequestThatQueuesNothingLeavesNoBuffer) {
-    m_doc->m_nDocPattern = static_cast<DOCPATTERNTYPE>(7);  // no envelope drawing for it
-    m_doc->m_nMailCount = 2;
+    m_doc->StateForTests().m_nDocPattern =
+        static_cast<DOCPATTERNTYPE>(7);  // no envelope drawing for it
+    m_doc->StateForTests().m_nMailCount = 2;
     EXPECT_EQ(m_cache->GetEnvelopeBuffer(nullptr, 7, 1, false, 0), nullptr);
     EXPECT_EQ(Count(CPageDrawingManager::Envelope), 0u);
     EXPECT_EQ(m_cache->GetEnvelopeBuffer(nullptr, 99, 0, false, 0), nullptr) << "no such page";
@@ -259,8 +262,8 @@ TEST_F(PageCacheTest, TheMarginPaintsTheBindingStripOfEachSideWhite) {
         PatBlt(dc, 0, 0, 10000, 10000, BLACKNESS);
         return true;
     });
-    m_doc->m_margin = MARGIN{TRUE, 1};
-    m_doc->m_bDuplex = TRUE;
+    m_doc->StateForTests().m_margin = MARGIN{TRUE, 1};
+    m_doc->PagesForTests().m_bDuplex = TRUE;
     m_cache->m_dZoom = 1.0;
     const LONG strip = Pixels(1, 5);
     struct Side {
@@ -299,7 +302,7 @@ TEST(FormLayoutKey, NamesEachPairOfRegions) {
 }
 
 TEST_F(PageCacheTest, AFormLayoutBufferHasTheSheetSizeOfItsPaper) {
-    m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X391;
+    m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X391;
     CSyncPageBufferDC* sheet = m_cache->RequestFormLayoutBuffer(
         nullptr, 12, ORIENTATION_LANDSCAPE, REGIONTYPE_WHOLE_SHEET, REGIONTYPE_OTHER);
     ASSERT_TRUE(Ended(sheet));

@@ -86,7 +86,8 @@ bool Begin(CMemoryDc& memory, HDC target, SIZE size, COLORREF colour) {
 }
 
 CEnvelopeGuides GuidesOf(const CFennocDoc& document, double zoom, DBLSIZE envelopePage) {
-    return {EnvelopeSheetCode(document.m_bSetUp, document.m_envelopePaper), zoom, envelopePage};
+    return {EnvelopeSheetCode(document.State().m_bSetUp, document.State().m_envelopePaper), zoom,
+            envelopePage};
 }
 
 }  // namespace views::draw

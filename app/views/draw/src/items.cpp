@@ -105,15 +105,15 @@ BOOL CPageDrawingManager::DrawEnvelopeItem(HDC target, const RECT& item, bool se
     const RECT page = FitItemPage(item, true);
     const POINT corner{page.left, page.top};
     memory.SetOrigin(&corner);
-    const bool halfTurn = m_pDocument->m_nPerforation == PERFORATION_1 &&
-                          m_pDocument->m_nEnvOrientation == ORIENTATION_LANDSCAPE;
+    const bool halfTurn = m_pDocument->State().m_nPerforation == PERFORATION_1 &&
+                          m_pDocument->State().m_nEnvOrientation == ORIENTATION_LANDSCAPE;
     DrawEnvelopeBuffer(dc, {0, 0}, key, halfTurn ? 180 : 0, mail);
     const CEnvelopeGuides guides = views::draw::GuidesOf(*m_pDocument, m_dZoom, m_envelopeSize);
     // In place of a clip: what lies beside the sheet gets the item's colour.
     guides.MaskOutsideOutline(dc, 0, selected ? views::draw::kSelection : views::draw::kPage);
     guides.DrawEnvelopeOutline(dc, 0);
     CMarkPainter(MarkSceneOf(*m_pDocument, m_addressText), m_dZoom)
-        .DrawEnvelopeMarks(dc, 0, m_pDocument->m_nPerforation, m_dZoom);
+        .DrawEnvelopeMarks(dc, 0, m_pDocument->State().m_nPerforation, m_dZoom);
     guides.DrawEnvelopeMarkers(dc, 0);
     memory.CopyToReference(&item);
     return TRUE;

@@ -31,8 +31,9 @@ DBLSIZE CPageDrawingManager::GetPageSizePx(int kind) const {
         case REGIONTYPE_FRONT:
         case REGIONTYPE_BACK: {
             // The paper code counts even before the document is set up.
-            const PAPERSIZETYPE code =
-                m_pDocument != nullptr ? m_pDocument->m_envelopePaper.code : PAPERSIZETYPE{};
+            const PAPERSIZETYPE code = m_pDocument != nullptr
+                                           ? m_pDocument->State().m_envelopePaper.code
+                                           : PAPERSIZETYPE{};
             if (!IsEnvelopeSheetCode(code)) return {0, 0};
             return PanelSize(GetEnvelopeSheet(code), kind);
         }

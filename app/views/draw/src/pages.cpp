@@ -65,7 +65,7 @@ BOOL CPageDrawingManager::DrawEnvelopePage(HDC target, const RECT& client, POINT
     guides.DrawEnvelopeOutline(dc, rotation);
     guides.DrawEnvelopeMarkers(dc, rotation);
     CMarkPainter(MarkSceneOf(*m_pDocument, m_addressText), m_dZoom)
-        .DrawEnvelopeMarks(dc, rotation, m_pDocument->m_nPerforation, m_dZoom);
+        .DrawEnvelopeMarks(dc, rotation, m_pDocument->State().m_nPerforation, m_dZoom);
     memory.CopyToReference(&client);
     return TRUE;
 }
@@ -115,7 +115,7 @@ BOOL CPageDrawingManager::DrawEnvelopeRegion(HDC target, const RECT& client, POI
         guides.DrawEnvelopeOutline(dc, rotation);
         guides.DrawEnvelopeMarkers(dc, rotation);
         marks.DrawRegionMarks(dc, layout.mode, m_dZoom);
-        marks.DrawEnvelopeMarks(dc, rotation, m_pDocument->m_nPerforation, m_dZoom);
+        marks.DrawEnvelopeMarks(dc, rotation, m_pDocument->State().m_nPerforation, m_dZoom);
     } else {
         const int regionMarks = marks.DrawRegionMarks(dc, region, m_dZoom);
         const int addressMarks = marks.DrawPanelAddressMarks(dc, region, m_dZoom);

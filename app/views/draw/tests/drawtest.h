@@ -77,10 +77,11 @@ protected:
                              PASTINGTYPE, RECT*) { return paint(dc); });
         m_views.envelopeCallback = &DrawTest::OnEnvelopeDrawn;
         m_views.formLayoutCallback = &DrawTest::OnFormLayoutDrawn;
-        m_doc->m_bSetUp = TRUE;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
-        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-        m_doc->GetPageList(PAGELIST_ALL)
+        m_doc->StateForTests().m_bSetUp = TRUE;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ALL)
             .assign({PAGEINFO{5, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
                      PAGEINFO{6, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0}});
         m_cache = std::make_unique<CPageDrawingManager>(m_doc.get(), 1.0);

@@ -233,8 +233,8 @@ TEST_F(ItemTest, AnEnvelopeItemIsTurnedByHalfForPerforationOneInLandscape) {
                          Case{PERFORATION_1, ORIENTATION_PORTRAIT, false},
                          Case{PERFORATION_0, ORIENTATION_LANDSCAPE, false}}) {
         SCOPED_TRACE(testing::Message() << c.perforation << "/" << c.orientation);
-        m_doc->m_nPerforation = c.perforation;
-        m_doc->m_nEnvOrientation = c.orientation;
+        m_doc->StateForTests().m_nPerforation = c.perforation;
+        m_doc->StateForTests().m_nEnvOrientation = c.orientation;
         Target target(140, 200);
         ASSERT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kItem, false, 6, 0));
         ASSERT_TRUE(Ended(m_cache->GetCurrent(CPageDrawingManager::Envelope).Find(6)));
@@ -258,7 +258,7 @@ TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
     constexpr RECT kLarge{0, 0, 600, 780};
     // The dark pixels of the item for each mail, and the item's pixels.
     const auto draw = [&](int mail, bool selected, std::vector<COLORREF>& pixels) {
-        m_doc->m_nCurrentMail = mail;
+        m_doc->StateForTests().m_nCurrentMail = mail;
         Target target(600, 780);
         EXPECT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kLarge, selected, 6, mail));
         pixels.clear();

@@ -96,12 +96,13 @@ MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     MarkScene scene;
     scene.marks = &document.GetMarks();
     scene.regionObjects = &document.GetRegionObjects();
-    scene.envelopeCode = EnvelopeSheetCode(document.m_bSetUp, document.m_envelopePaper);
-    scene.orientation = document.m_nEnvOrientation;
-    scene.marginOn = document.m_margin.on != FALSE;
-    scene.duplex = document.m_bDuplex != FALSE;
-    scene.currentMail = document.m_nCurrentMail;
-    scene.currentAddressRow = document.m_nCurrentAddressRow;
+    scene.envelopeCode =
+        EnvelopeSheetCode(document.State().m_bSetUp, document.State().m_envelopePaper);
+    scene.orientation = document.State().m_nEnvOrientation;
+    scene.marginOn = document.State().m_margin.on != FALSE;
+    scene.duplex = document.Pages().m_bDuplex != FALSE;
+    scene.currentMail = document.State().m_nCurrentMail;
+    scene.currentAddressRow = document.State().m_nCurrentAddressRow;
     scene.addressText = std::move(addressText);
     return scene;
 }

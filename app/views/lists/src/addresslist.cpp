@@ -24,9 +24,7 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) 
     return std::u16string(addresses.GetCell(static_cast<std::size_t>(item), subItem + 1));
 }
 
-bool SelectAddressRow(CFennocDoc& doc, IDocViews& views, int item, int editMode) {
-    doc.SetCurrentAddressRow(item);
-    const bool selectTool = editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
-    views.UpdateAllViews(HINT_OBJECT_CHANGED, nullptr);
-    return selectTool;
+bool SelectAddressRow(CFennocDoc& doc, int item, int editMode) {
+    doc.ShowAddressRow(item);
+    return editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
 }

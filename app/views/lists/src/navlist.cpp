@@ -18,7 +18,7 @@ int EnclosurePageTray(const CFennocDoc& doc, int n) {
     int tray = doc.GetEnclosurePageTray(n);
     // The package keeps any default it is given: one below the trays is
     // automatic, one above them the last.
-    if (tray < 0) tray = std::max(static_cast<int>(doc.m_nEnclosureTray), 0);
+    if (tray < 0) tray = std::max(static_cast<int>(doc.State().m_nEnclosureTray), 0);
     return std::min(tray, 4);
 }
 
@@ -26,7 +26,7 @@ NavigationList::NavigationList(INavigationParent& parent, int dpi)
     : m_parent(parent), m_dpi(dpi > 0 ? dpi : 96) {}
 
 bool NavigationList::IsDocumentSetUp() const {
-    return m_doc != nullptr && m_doc->m_bSetUp == TRUE;
+    return m_doc != nullptr && m_doc->State().m_bSetUp == TRUE;
 }
 
 void NavigationList::SetViewport(int headerHeight, int scrollY) {
@@ -60,11 +60,11 @@ int NavigationList::ColumnLeft(int column) const {
 }
 
 int NavigationList::MailGroup() const {
-    return m_doc != nullptr ? m_doc->m_nCurrentMail - 1 : -1;
+    return m_doc != nullptr ? m_doc->State().m_nCurrentMail - 1 : -1;
 }
 
 int NavigationList::PageCount() const {
-    return m_doc != nullptr ? m_doc->GetPageCount(MailGroup()) : 0;
+    return m_doc != nullptr ? m_doc->Pages().GetPageCount(MailGroup()) : 0;
 }
 
 int NavigationList::RowCount() const {
@@ -73,7 +73,7 @@ int NavigationList::RowCount() const {
 }
 
 void NavigationList::ResetList() {
-    if (m_doc != nullptr) m_bDuplex = m_doc->m_bDuplex == TRUE;
+    if (m_doc != nullptr) m_bDuplex = m_doc->Pages().m_bDuplex == TRUE;
     m_lastEnclosure.reset();
 }
 
@@ -143,7 +143,7 @@ PAGEHITINFO NavigationList::HitTestPage(POINT client) const {
     if (column >= static_cast<int>(columns.size()) || row >= RowCount()) return hit;
     const int index = CellIndex(row, column);
     if (index < 0) return hit;
-    const SELPAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), index + 1);
+    const SELPAGEINFO page = m_doc->Pages().GetSelPageInfo(MailGroup(), index + 1);
     const int top = m_headerHeight + row * RowHeight() - m_scrollY;
     const RECT cell{ColumnLeft(column), top, ColumnLeft(column + 1), top + RowHeight()};
     hit.index = index;
@@ -158,13 +158,13 @@ PAGEHITINFO NavigationList::HitTestPage(POINT client) const {
 int NavigationList::LastEnclosurePage() const {
     if (m_lastEnclosure) return *m_lastEnclosure;
     int last = 0;
-    if (m_doc->m_bVariableMail == TRUE) {
-        for (std::size_t g = 0; g < m_doc->GetGroupCount(); ++g) {
-            last =
-                std::max(last, static_cast<int>(m_doc->GetGroup(static_cast<int>(g)).size()) - 1);
+    if (m_doc->State().m_bVariableMail == TRUE) {
+        for (std::size_t g = 0; g < m_doc->Pages().GetGroupCount(); ++g) {
+            last = std::max(
+                last, static_cast<int>(m_doc->Pages().GetGroup(static_cast<int>(g)).size()) - 1);
         }
     } else {
-        last = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size());
+        last = static_cast<int>(m_doc->Pages().GetPageList(PAGELIST_ENCLOSURE).size());
     }
     if (m_bDuplex && last % 2 == 0) --last;
     m_lastEnclosure = last;
@@ -174,20 +174,20 @@ int NavigationList::LastEnclosurePage() const {
 NavCell NavigationList::TrayCell(int n) const {
     NavCell cell;
     cell.kind = NavCellKind::Tray;
-    const PAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), n).info;
+    const PAGEINFO page = m_doc->Pages().GetSelPageInfo(MailGroup(), n).info;
     if (page.type == MAILPAGETYPE_ENCLOSURE) {
         cell.tray = EnclosurePageTray(*m_doc, n);
-        cell.marker = (n == 1 && m_doc->m_bHeadExtra == TRUE) ||
-                      (n == LastEnclosurePage() && m_doc->m_bTailExtra == TRUE);
+        cell.marker = (n == 1 && m_doc->State().m_bHeadExtra == TRUE) ||
+                      (n == LastEnclosurePage() && m_doc->State().m_bTailExtra == TRUE);
     } else if (page.type == MAILPAGETYPE_ENVELOPE) {
-        cell.tray = m_doc->m_nEnvelopeTray;
+        cell.tray = m_doc->State().m_nEnvelopeTray;
     }
     return cell;
 }
 
 NavCell NavigationList::Cell(int row, int column) const {
     NavCell cell;
-    if (!IsDocumentSetUp() || m_doc->m_bMailsSplit == FALSE) return cell;
+    if (!IsDocumentSetUp() || m_doc->State().m_bMailsSplit == FALSE) return cell;
     const int n = m_bDuplex ? row * 2 + 1 : row + 1;
     if (column == 0) return TrayCell(n);
     const int number = column == 2 ? n + 1 : n;
@@ -195,7 +195,7 @@ NavCell NavigationList::Cell(int row, int column) const {
         cell.kind = NavCellKind::Empty;
         return cell;
     }
-    const PAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), number).info;
+    const PAGEINFO page = m_doc->Pages().GetSelPageInfo(MailGroup(), number).info;
     cell.selected = FindSelected(page.id, IsBlankSide(page)) >= 0;
     cell.pageId = page.id;
     cell.index = number - 1;
@@ -204,7 +204,7 @@ NavCell NavigationList::Cell(int row, int column) const {
     } else if (page.type == MAILPAGETYPE_ENCLOSURE) {
         cell.kind = NavCellKind::Enclosure;
         cell.dropPosition = m_hit.pageId == page.id ? m_hit.dropPosition : NAVDROP_NONE;
-        cell.mail = m_doc->m_bVariableMail == TRUE ? MailGroup() : 0;
+        cell.mail = m_doc->State().m_bVariableMail == TRUE ? MailGroup() : 0;
     } else if (page.type == MAILPAGETYPE_ENVELOPE) {
         cell.kind = NavCellKind::Envelope;
         cell.mail = MailGroup();

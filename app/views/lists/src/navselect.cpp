@@ -78,7 +78,7 @@ void NavigationList::SelectRange(int hitIndex) {
     const int low = std::min(m_sel.anchorIndex, hitIndex);
     const int high = std::max(m_sel.anchorIndex, hitIndex);
     m_sel.selection.clear();
-    for (const SELPAGEINFO& page : m_doc->GetPageRange(MailGroup(), low + 1, high + 1)) {
+    for (const SELPAGEINFO& page : m_doc->Pages().GetPageRange(MailGroup(), low + 1, high + 1)) {
         if (page.info.type == MAILPAGETYPE_ENCLOSURE || IsBlankSide(page.info)) {
             m_sel.selection.push_back(page);
         }
@@ -123,7 +123,7 @@ void NavigationList::SelectPageNumber(int number, bool envelopePage) {
     if (!IsDocumentSetUp()) return;
     ClearSelection();
     const int g = MailGroup();
-    const auto kindAt = [&](int n) { return m_doc->GetSelPageInfo(g, n).info.type; };
+    const auto kindAt = [&](int n) { return m_doc->Pages().GetSelPageInfo(g, n).info.type; };
     int last = PageCount();
     if (envelopePage) {
         if (kindAt(last) != MAILPAGETYPE_ENVELOPE) --last;
@@ -132,16 +132,15 @@ void NavigationList::SelectPageNumber(int number, bool envelopePage) {
         if (kindAt(last) != MAILPAGETYPE_ENCLOSURE) --last;
         last = std::min(number, last);
     }
-    POSITION position;
-    const PAGEINFO page = m_doc->GetPageInfoAt(g, last, position);
+    const PAGEINFO page = m_doc->Pages().GetPageInfoAt(g, last);
     if (page.id == 0) return;
     m_sel.anchorId = static_cast<int>(page.id);
-    m_sel.anchorIndex = m_doc->GetPageNumberOfId(g, page.id) - 1;
+    m_sel.anchorIndex = m_doc->Pages().GetPageNumberOfId(g, page.id) - 1;
     m_sel.selection.assign(1, EntryAt(m_sel.anchorIndex, page));
 }
 
 void NavigationList::SelectAll() {
-    const auto& range = m_doc->GetPageRange(MailGroup(), 1, PageCount());
+    const auto& range = m_doc->Pages().GetPageRange(MailGroup(), 1, PageCount());
     m_sel.selection.assign(range.begin(), range.end());
     m_sel.rightClick = 0;
     if (range.empty()) return;
@@ -154,7 +153,7 @@ void NavigationList::OnPress(POINT client, UINT keys) {
     const PAGEHITINFO hit = HitTestPage(client);
     m_bSelectedOnPress = hit.selected == 0;
     if (m_bSelectedOnPress) SelectAt(client, false, keys);
-    m_bDragArmed = m_doc->m_bVariableMail == FALSE && hit.index >= 0 &&
+    m_bDragArmed = m_doc->State().m_bVariableMail == FALSE && hit.index >= 0 &&
                    hit.info.type == MAILPAGETYPE_ENCLOSURE;
     m_press = client;
 }
@@ -216,7 +215,7 @@ int NavigationList::DropTarget() const {
         return static_cast<int>(m_hit.pageId);
     }
     for (int n = m_hit.index + 2; n <= PageCount(); ++n) {
-        const PAGEINFO page = m_doc->GetSelPageInfo(MailGroup(), n).info;
+        const PAGEINFO page = m_doc->Pages().GetSelPageInfo(MailGroup(), n).info;
         if (!IsBlankSide(page) && page.type != MAILPAGETYPE_ENVELOPE &&
             FindSelected(page.id, false) < 0) {
             return static_cast<int>(page.id);

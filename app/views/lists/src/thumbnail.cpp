@@ -22,11 +22,12 @@ void ThumbnailCommands::SetDocument(CFennocDoc* doc) {
 
 int ThumbnailCommands::SheetOf(const SELPAGEINFO& entry) const {
     const int number = entry.head.position + 1;
-    return m_doc->m_bDuplex == TRUE && number % 2 == 0 ? number - 1 : number;
+    return m_doc->Pages().m_bDuplex == TRUE && number % 2 == 0 ? number - 1 : number;
 }
 
 int ThumbnailCommands::FirstMailEntries() const {
-    return m_doc->GetGroupCount() > 0 ? static_cast<int>(m_doc->GetGroup(0).size()) : 0;
+    return m_doc->Pages().GetGroupCount() > 0 ? static_cast<int>(m_doc->Pages().GetGroup(0).size())
+                                              : 0;
 }
 
 std::vector<UINT> ThumbnailCommands::SelectedPageIds(bool withEnvelope) const {
@@ -60,7 +61,6 @@ void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
         if (!IsBlankSide(entry)) ids.push_back(entry.info.id);
     }
     m_doc->MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
-    m_doc->SetModifiedFlag();
     RefreshPageList(FALSE);
 }
 
@@ -97,7 +97,7 @@ void ThumbnailCommands::RefreshPageList(BOOL reset) {
                      [](const SELPAGEINFO& e) { return e.info.type == MAILPAGETYPE_ENCLOSURE; });
     const SELPAGEINFO& shown = enclosure != sel.selection.end() ? *enclosure : sel.selection.back();
     m_ui.ShowPage(m_nSelectionKind == kSelectionEnvelope,
-                  m_doc->GetPageNumberOfId(m_list.MailGroup(), shown.info.id));
+                  m_doc->Pages().GetPageNumberOfId(m_list.MailGroup(), shown.info.id));
 }
 
 void ThumbnailCommands::RefreshTrayChecks() {
@@ -115,8 +115,8 @@ void ThumbnailCommands::OnTrayCommand(int tray) {
     const auto& selection = m_list.Selection().selection;
     const bool enclosures = m_nSelectionKind == kSelectionEnclosures && m_doc != nullptr;
     // The envelope's own tray is refused before anything changes.
-    if (enclosures && !selection.empty() && m_doc->m_nEnvelopeTray != 0 &&
-        m_doc->m_nEnvelopeTray == tray) {
+    if (enclosures && !selection.empty() && m_doc->State().m_nEnvelopeTray != 0 &&
+        m_doc->State().m_nEnvelopeTray == tray) {
         m_ui.Messages().ShowErrorMessage(0, ERR_ENVELOPE_TRAY);
         return;
     }
@@ -169,7 +169,7 @@ int ThumbnailCommands::GetVmPageSelection() const {
 
 bool ThumbnailCommands::IsCommandEnabled(UINT id) {
     if (id == ID_EDIT_CLEAR || id == ID_EDIT_SELECT_ALL) return true;
-    if (m_doc == nullptr || m_doc->m_nMailCount <= 0) return false;
+    if (m_doc == nullptr || m_doc->State().m_nMailCount <= 0) return false;
     const bool enclosures = m_nSelectionKind == kSelectionEnclosures;
     const bool pages = m_list.IsSelectionEmpty() == FALSE;
     switch (id) {
@@ -182,8 +182,8 @@ bool ThumbnailCommands::IsCommandEnabled(UINT id) {
         case ID_VM_PAGE_DELETE:
         case ID_VM_PAGE_ADD: {
             const int vm = GetVmPageSelection();
-            return enclosures && ((vm == kVmSelectionTail && m_doc->m_bTailExtra == TRUE) ||
-                                  (vm == kVmSelectionHead && m_doc->m_bHeadExtra == TRUE));
+            return enclosures && ((vm == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE) ||
+                                  (vm == kVmSelectionHead && m_doc->State().m_bHeadExtra == TRUE));
         }
         default:
             return false;
@@ -219,19 +219,19 @@ bool ThumbnailCommands::OnCommand(UINT id) {
 
 void ThumbnailCommands::OnDeleteKey() {
     if (m_doc == nullptr) return;
-    if (m_doc->m_bVariableMail == TRUE) {
+    if (m_doc->State().m_bVariableMail == TRUE) {
         const int vm = GetVmPageSelection();
-        const bool tail =
-            (vm == kVmSelectionTail || vm == kVmSelectionBoth) && m_doc->m_bTailExtra == TRUE;
-        const bool head =
-            (vm == kVmSelectionHead || vm == kVmSelectionBoth) && m_doc->m_bHeadExtra == TRUE;
+        const bool tail = (vm == kVmSelectionTail || vm == kVmSelectionBoth) &&
+                          m_doc->State().m_bTailExtra == TRUE;
+        const bool head = (vm == kVmSelectionHead || vm == kVmSelectionBoth) &&
+                          m_doc->State().m_bHeadExtra == TRUE;
         if (!tail && !head) return;
     }
     DeletePages();
 }
 
 void ThumbnailCommands::DeletePages() {
-    if (m_doc->m_bVariableMail == TRUE) {
+    if (m_doc->State().m_bVariableMail == TRUE) {
         DeleteVariableMailPages();
     } else {
         DeleteSelectedPages();
@@ -239,7 +239,7 @@ void ThumbnailCommands::DeletePages() {
 }
 
 void ThumbnailCommands::AddPages() {
-    if (m_doc->m_bVariableMail == TRUE) {
+    if (m_doc->State().m_bVariableMail == TRUE) {
         AddVariableMailPages();
     } else {
         AddPagesFromFile();

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "document/fennocdoc.h"
-#include "document/importtasks.h"
 #include "pagekinds.h"
 #include "piececore/errors.h"
 #include "views/thumbnail.h"
@@ -30,25 +29,24 @@ ThumbnailCommands::FileChoice ThumbnailCommands::ChooseReadableFile(std::u16stri
 }
 
 void ThumbnailCommands::MoveSelectedPages() {
-    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE) return;
-    const auto limit = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size());
+    if (m_doc == nullptr || m_doc->State().m_bVariableMail == TRUE) return;
+    const auto limit = static_cast<int>(m_doc->Pages().GetPageList(PAGELIST_ENCLOSURE).size());
     int number = 1;
     if (!m_ui.AskMoveTo(limit, number)) return;
     const std::vector<UINT> ids = SelectedPageIds(true);
     m_doc->MovePagesTo(ids.data(), static_cast<int>(ids.size()), std::min(number, limit));
-    m_doc->SetModifiedFlag();
     RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::AddPagesFromFile() {
-    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE) return;
+    if (m_doc == nullptr || m_doc->State().m_bVariableMail == TRUE) return;
     const int limit = m_doc->GetMaxEnclosurePages();
     const int current = FirstMailEntries() - 1;
     if (current >= limit) {
         m_ui.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
         return;
     }
-    const int last = static_cast<int>(m_doc->GetPageList(PAGELIST_ENCLOSURE).size()) + 1;
+    const int last = static_cast<int>(m_doc->Pages().GetPageList(PAGELIST_ENCLOSURE).size()) + 1;
     int position = last;
     if (!m_ui.AskAddTo(last, position)) return;
     std::u16string path;
@@ -56,34 +54,31 @@ void ThumbnailCommands::AddPagesFromFile() {
     if (file == FileChoice::Refused) return;
     // A cancelled file dialog still leaves the document modified.
     if (file == FileChoice::Chosen) {
-        const docjobs::AddEnclosureParam param{nullptr, true, std::min(position, last), current,
-                                               limit};
-        if (m_doc->RunImportTask(path, &docjobs::ImportAddEnclosureTask, param, nullptr)) {
-            m_doc->ReloadEnclosurePages();
-        }
-        m_doc->RebuildMails();
+        m_doc->AddEnclosurePages(path, std::min(position, last), current, limit);
+    } else {
+        m_doc->SetModifiedFlag();
     }
-    m_doc->SetModifiedFlag();
     RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::AddVariableMailPages() {
-    if (m_doc == nullptr || m_doc->m_bVariableMail == FALSE) return;
+    if (m_doc == nullptr || m_doc->State().m_bVariableMail == FALSE) return;
     const VARIABLEPATTERNTYPE pattern = m_doc->GetVariablePattern();
     const int entries = FirstMailEntries();
     const int pages = entries - 1;
-    for (std::size_t g = 1; g < m_doc->GetGroupCount(); ++g) {
-        if (static_cast<int>(m_doc->GetGroup(static_cast<int>(g)).size()) != entries) {
+    for (std::size_t g = 1; g < m_doc->Pages().GetGroupCount(); ++g) {
+        if (static_cast<int>(m_doc->Pages().GetGroup(static_cast<int>(g)).size()) != entries) {
             m_ui.Messages().ShowErrorMessage(0, ERR_VM_PAGE_COUNTS);
             return;
         }
     }
-    int choice = GetVmPageSelection() == kVmSelectionTail && m_doc->m_bTailExtra == TRUE ? 1 : 0;
+    int choice =
+        GetVmPageSelection() == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE ? 1 : 0;
     if (!m_ui.AskVmAdd(choice)) return;
     const bool head = choice == 0;
-    const bool replace = (head ? m_doc->m_bHeadExtra : m_doc->m_bTailExtra) == TRUE;
+    const bool replace = (head ? m_doc->State().m_bHeadExtra : m_doc->State().m_bTailExtra) == TRUE;
     if (replace && !m_ui.AskOkCancel(IDS_REPLACE_VM_PAGES, false)) return;
-    const bool duplex = m_doc->m_bDuplex == TRUE;
+    const bool duplex = m_doc->Pages().m_bDuplex == TRUE;
     if (!replace) {
         const int sides = duplex && pages % 2 == 1 ? entries : pages;
         if (sides >= m_doc->GetMaxEnclosurePages()) {
@@ -96,28 +91,20 @@ void ThumbnailCommands::AddVariableMailPages() {
     int position = head ? 1 : entries;
     if (replace) {
         // The old tail's pages and the blank side before them leave the mail.
-        const bool blankBeforeTail = m_doc->HasBlankPageForPattern(pattern) == TRUE;
+        const bool blankBeforeTail = m_doc->Pages().HasBlankPageForPattern(pattern) == TRUE;
         m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
         if (!head) position -= 1 + (blankBeforeTail ? 1 : 0) + (HasTwoTailPages(pattern) ? 1 : 0);
     }
     const VARIABLEPATTERNTYPE now = m_doc->GetVariablePattern();
     if (duplex && (now == 1 || now == 3 || now == 7)) --position;
-    void* result = nullptr;
-    const docjobs::VmAddEnclosureParam param{nullptr, true, position};
-    if (m_doc->RunImportTask(path, &docjobs::ImportVmAddEnclosureTask, param, &result)) {
-        m_doc->ReloadVariableMailPages(head ? TRUE : FALSE,
-                                       result != nullptr ? *static_cast<int*>(result) : 0);
-    }
-    m_doc->SetModifiedFlag();
-    m_views.UpdateAllViews(HINT_MAILS_CHANGED, nullptr);
+    m_doc->AddVariableMailPages(path, head ? TRUE : FALSE, position);
     RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::SelectAfterDelete(int group, int position) {
-    m_doc->SetModifiedFlag();
     m_list.ClearSelection();
-    const UINT id = m_doc->GetEnclosureSelPageInfo(group, position).info.id;
-    m_list.SelectPageNumber(m_doc->GetPageNumberOfId(group, id), false);
+    const UINT id = m_doc->Pages().GetEnclosureSelPageInfo(group, position).info.id;
+    m_list.SelectPageNumber(m_doc->Pages().GetPageNumberOfId(group, id), false);
     m_nSelectionKind = kSelectionEnclosures;
     RefreshPageList(FALSE);
     m_ui.RepaintList(false);
@@ -126,7 +113,7 @@ void ThumbnailCommands::SelectAfterDelete(int group, int position) {
 
 void ThumbnailCommands::DeleteSelectedPages() {
     const auto& selection = m_list.Selection().selection;
-    if (m_doc == nullptr || m_doc->m_bVariableMail == TRUE || selection.empty()) return;
+    if (m_doc == nullptr || m_doc->State().m_bVariableMail == TRUE || selection.empty()) return;
     const SELPAGEINFO first = selection.front();
     const bool firstIsEnvelope = first.info.type == MAILPAGETYPE_ENVELOPE;
     if (FirstMailEntries() == 2 && !firstIsEnvelope) return;
@@ -142,22 +129,23 @@ void ThumbnailCommands::DeleteSelectedPages() {
     if (!m_ui.AskOkCancel(IDS_DELETE_PAGES, true) || ids.empty()) return;
     const int f = first.head.position;
     const bool blankAtF =
-        f + 1 > 1 && m_doc->GetSelPageInfo(0, f).info.type == MAILPAGETYPE_BLANKSIDE;
+        f + 1 > 1 && m_doc->Pages().GetSelPageInfo(0, f).info.type == MAILPAGETYPE_BLANKSIDE;
     m_doc->DeletePages(ids.data(), static_cast<int>(ids.size()));
     SelectAfterDelete(0, blankAtF ? f : f + 1);
 }
 
 void ThumbnailCommands::DeleteVariableMailPages() {
-    if (m_doc == nullptr || m_doc->m_bVariableMail == FALSE) return;
-    int choice = GetVmPageSelection() == kVmSelectionTail && m_doc->m_bTailExtra == TRUE ? 1 : 0;
+    if (m_doc == nullptr || m_doc->State().m_bVariableMail == FALSE) return;
+    int choice =
+        GetVmPageSelection() == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE ? 1 : 0;
     if (!m_ui.AskVmDelete(choice)) return;
     const bool head = choice == 0;
-    if ((head ? m_doc->m_bHeadExtra : m_doc->m_bTailExtra) == FALSE) {
+    if ((head ? m_doc->State().m_bHeadExtra : m_doc->State().m_bTailExtra) == FALSE) {
         m_ui.Messages().ShowWarningMessage(0, ERR_NO_VM_PAGES);
         return;
     }
     const auto& selection = m_list.Selection().selection;
     const int n = selection.empty() ? 1 : selection.front().head.position + 1;
     m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : FirstMailEntries() - 1);
-    SelectAfterDelete(m_doc->m_nMailCount - 1, n);
+    SelectAfterDelete(m_doc->State().m_nMailCount - 1, n);
 }

@@ -27,7 +27,7 @@ protected:
     void Click(int n, UINT keys = 0) { m_view.List().SelectAt(At(n), false, keys); }
     std::vector<UINT> Ids(int g) const {
         std::vector<UINT> ids;
-        for (const PAGEINFO& entry : m_doc->GetGroup(g)) ids.push_back(entry.id);
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(g)) ids.push_back(entry.id);
         return ids;
     }
     static std::vector<std::vector<Value>> ArgsOf(const char* name) {
@@ -66,7 +66,7 @@ TEST_F(ThumbnailTest, TheSelectionKindAndThePageShownFollowTheList) {
 
 TEST_F(ThumbnailTest, TrayChecksShowTheTrayAllSelectedPagesShare) {
     FAKE_ON_CALL(GetTrayValueEnclosurePage, [](int n) { return n == 1 ? 2 : n == 2 ? -1 : 9; });
-    m_doc->m_nEnclosureTray = INPUTTRAY_TRAY2;
+    m_doc->StateForTests().m_nEnclosureTray = INPUTTRAY_TRAY2;
     const struct {
         std::vector<int> pages;
         std::array<int, 5> checked;
@@ -92,7 +92,7 @@ TEST_F(ThumbnailTest, ADefaultTrayOutsideTheTraysShowsTheNearest) {
     } rows[] = {{9, 4}, {-3, 0}, {3, 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored);
-        m_doc->m_nEnclosureTray = static_cast<INPUTTRAY>(row.stored);
+        m_doc->StateForTests().m_nEnclosureTray = static_cast<INPUTTRAY>(row.stored);
         EXPECT_EQ(EnclosurePageTray(*m_doc, 1), row.shown);
         EXPECT_EQ(m_view.List().Cell(0, 0).tray, row.shown);
         Click(1);
@@ -122,7 +122,7 @@ TEST_F(ThumbnailTest, ATrayIsSetOncePerDuplexSheet) {
 // the views never show a tray that was not set.
 TEST_F(ThumbnailTest, TheEnvelopesTrayIsRefusedBeforeAnythingChanges) {
     FAKE_RESULT(GetTrayValueEnclosurePage, 1);
-    m_doc->m_nEnvelopeTray = INPUTTRAY_TRAY4;
+    m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY4;
     Click(1);
     Click(2, kMouseControl);
     ASSERT_EQ(m_view.m_bTrayChecked, (std::array<int, 5>{0, 1, 0, 0, 0}));
@@ -131,7 +131,7 @@ TEST_F(ThumbnailTest, TheEnvelopesTrayIsRefusedBeforeAnythingChanges) {
     EXPECT_TRUE(fakeplatform::CallsOf("SetEnclosurePageTray").empty());
     EXPECT_TRUE(m_views.hints.empty());
     EXPECT_EQ(m_view.m_bTrayChecked, (std::array<int, 5>{0, 1, 0, 0, 0}));
-    m_doc->m_nEnvelopeTray = INPUTTRAY_AUTO;  // automatic: any tray goes
+    m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_AUTO;  // automatic: any tray goes
     m_view.OnTrayCommand(0);
     EXPECT_EQ(fakeplatform::CallsOf("SetEnclosurePageTray").size(), 2u);
 }
@@ -193,7 +193,7 @@ TEST_F(ThumbnailTest, CommandStates) {
     Simplex({1});
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_PAGE_DELETE));  // the only page
     EXPECT_TRUE(m_view.IsCommandEnabled(ID_PAGE_ADD));
-    m_doc->m_nMailCount = 0;
+    m_doc->StateForTests().m_nMailCount = 0;
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_PAGE_ADD));
     // A tail page of a variable-mail document with tail pages.
     FAKE_ON_CALL(GetVariablePattern, [](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
@@ -201,10 +201,10 @@ TEST_F(ThumbnailTest, CommandStates) {
         return true;
     });
     Simplex({1, 2, 30});
-    m_doc->m_bTailExtra = TRUE;
+    m_doc->StateForTests().m_bTailExtra = TRUE;
     Click(3);
     EXPECT_TRUE(m_view.IsCommandEnabled(ID_VM_PAGE_DELETE));
-    m_doc->m_bTailExtra = FALSE;
+    m_doc->StateForTests().m_bTailExtra = FALSE;
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_VM_PAGE_DELETE));
 }
 
@@ -319,7 +319,7 @@ class VariableMailTest : public ThumbnailTest {
 protected:
     void SetUp() override {
         ThumbnailTest::SetUp();
-        m_doc->m_bVariableMail = TRUE;
+        m_doc->StateForTests().m_bVariableMail = TRUE;
         FAKE_ON_CALL(GetVariablePattern, [this](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
             *pattern = m_pattern;
             return true;
@@ -330,7 +330,7 @@ protected:
 
 TEST_F(VariableMailTest, MailsOfDifferentPageCountsStopTheAdd) {
     Simplex({1, 2}, 2);
-    m_doc->GetGroup(1).pop_front();
+    m_doc->PagesForTests().GetGroup(1).pop_front();
     m_ui.choice = 0;
     m_view.OnCommand(ID_PAGE_ADD);
     EXPECT_EQ(m_ui.errors, (std::vector<std::pair<int, bool>>{{ERR_VM_PAGE_COUNTS, false}}));
@@ -351,7 +351,7 @@ TEST_F(VariableMailTest, ACancelledFileDialogChangesNothing) {
 
 TEST_F(VariableMailTest, AHeadBeyondThePageLimitIsRefused) {
     Simplex({1, 2, 3});  // two-sided: 3 pages and a blank side with the head
-    m_doc->m_bDuplex = TRUE;
+    m_doc->PagesForTests().m_bDuplex = TRUE;
     m_frame.profile.maxEnclosurePages = 2;
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
         *duplex = DUPLEXTYPE_1;
@@ -368,7 +368,7 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
     // pages 1 and 2, tail 30, envelope
     Simplex({1, 2, 30}, 2);
     m_pattern = VARIABLEPATTERNTYPE_TAIL1;
-    m_doc->m_bTailExtra = TRUE;
+    m_doc->StateForTests().m_bTailExtra = TRUE;
     Click(3);
     m_ui.choice = 1;
     m_ui.answerOk = false;
@@ -386,7 +386,7 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].at(2), Value(3LL));  // where the old tail page stood
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
-    EXPECT_EQ(m_doc->m_bTailExtra, TRUE);
+    EXPECT_EQ(m_doc->State().m_bTailExtra, TRUE);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
 
@@ -394,13 +394,13 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
 // tail goes where the blank side stood.
 TEST_F(VariableMailTest, ATwoSidedTailIsReplacedWhereItsBlankSideStood) {
     Simplex({1, 2, 3, 30});
-    m_doc->m_bDuplex = TRUE;
-    PageList& group = m_doc->GetGroup(0);
+    m_doc->PagesForTests().m_bDuplex = TRUE;
+    PageList& group = m_doc->PagesForTests().GetGroup(0);
     group.insert(std::prev(group.end(), 2), Page(3, MAILPAGETYPE_BLANKSIDE));
     m_view.List().ResetList();
     m_view.List().SetViewport(kDuplexHeader, 0);
     m_pattern = VARIABLEPATTERNTYPE_TAIL1;
-    m_doc->m_bTailExtra = TRUE;
+    m_doc->StateForTests().m_bTailExtra = TRUE;
     Click(5);
     m_ui.choice = 1;
     m_ui.file = ImportFile();
@@ -420,7 +420,7 @@ TEST_F(VariableMailTest, DeletingHeadOrTailPages) {
     m_ui.choice = 1;
     m_view.OnCommand(ID_VM_PAGE_DELETE);
     EXPECT_EQ(m_ui.errors, (std::vector<std::pair<int, bool>>{{ERR_NO_VM_PAGES, true}}));
-    m_doc->m_bHeadExtra = TRUE;
+    m_doc->StateForTests().m_bHeadExtra = TRUE;
     m_ui.choice = 0;
     m_view.OnCommand(ID_VM_PAGE_DELETE);
     EXPECT_EQ(ArgsOf("DeleteVmPage"), (std::vector<std::vector<Value>>{{1LL, 1LL}}));
@@ -432,7 +432,7 @@ TEST_F(VariableMailTest, DeletingHeadOrTailPages) {
 TEST_F(VariableMailTest, TheDeleteKeyActsOnlyOnHeadOrTailPages) {
     Simplex({10, 1, 2}, 1);
     m_pattern = VARIABLEPATTERNTYPE_HEAD1;
-    m_doc->m_bHeadExtra = TRUE;
+    m_doc->StateForTests().m_bHeadExtra = TRUE;
     m_ui.choice = 0;
     Click(2);
     m_view.OnDeleteKey();

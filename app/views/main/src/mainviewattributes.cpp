@@ -104,12 +104,6 @@ EditValue CommonLength(const std::vector<CDrawObj*>& objects, BOOL millimetres, 
     return common;
 }
 
-bool InMarkList(const CFennocDoc& document, const CDrawObj& mark) {
-    const MarkList& marks = document.GetMarks();
-    return std::any_of(marks.begin(), marks.end(),
-                       [&mark](const auto& listed) { return listed.get() == &mark; });
-}
-
 }  // namespace
 
 void CMainViewCore::NotifyChanged(CDrawObj& mark) {
@@ -222,12 +216,7 @@ void CMainViewCore::ApplyAttributes(const std::vector<MarkAttribute>& attributes
             ApplyAttribute(*mark, attribute);
             NotifyChanged(*mark);
         }
-        if (InMarkList(m_doc, *mark)) {
-            m_doc.UpdateGraphicsObject(mark, kGraphicsObjectSet);
-            m_doc.SetModifiedFlag(TRUE);
-        }
-        const CUpdateInfo info(mark);
-        m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+        m_doc.MarkAttributesChanged(mark);
     }
 }
 
@@ -246,12 +235,7 @@ void CMainViewCore::SetPageNumberSettings(int first, int second) {
     if (!firstChanged && !secondChanged) return;
     if (firstChanged) number->SetFirstNumber(first);
     if (secondChanged) number->SetSecondNumber(second);
-    if (InMarkList(m_doc, *mark)) {
-        m_doc.UpdateGraphicsObject(mark, kGraphicsObjectSet);
-        m_doc.SetModifiedFlag(TRUE);
-    }
-    const CUpdateInfo info(mark);
-    m_doc.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
+    m_doc.MarkAttributesChanged(mark);
 }
 
 void CMainViewCore::SetPendingAffixText(const std::u16string& text, bool prefix) {

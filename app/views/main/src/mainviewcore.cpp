@@ -24,9 +24,10 @@ ZoomCache CacheOfMode(EDITMODE mode) noexcept {
 
 bool DocumentHasPages(const CFennocDoc& document) {
     // An address-list document holds its enclosure pages before any mail.
-    return document.GetGroupCount() > 0 || !document.GetPageList(PAGELIST_ALL).empty() ||
-           !document.GetPageList(PAGELIST_ENCLOSURE).empty() ||
-           !document.GetPageList(PAGELIST_ENVELOPE).empty();
+    return document.Pages().GetGroupCount() > 0 ||
+           !document.Pages().GetPageList(PAGELIST_ALL).empty() ||
+           !document.Pages().GetPageList(PAGELIST_ENCLOSURE).empty() ||
+           !document.Pages().GetPageList(PAGELIST_ENVELOPE).empty();
 }
 
 CMainViewCore::CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND owner,
@@ -53,8 +54,8 @@ bool CMainViewCore::TakeEditMode() {
 void CMainViewCore::SyncDocument() {
     TakeEditMode();
     const bool hasPages = DocumentHasPages(m_doc);
-    m_geometry.SetDocument(hasPages, hasPages ? m_doc.m_envelopePaper.code : kNoSheetCode,
-                           m_doc.m_nEnvOrientation);
+    m_geometry.SetDocument(hasPages, hasPages ? m_doc.State().m_envelopePaper.code : kNoSheetCode,
+                           m_doc.State().m_nEnvOrientation);
     m_geometry.SetPageSizes(m_mailCache->m_enclosureSize, m_mailCache->m_envelopeSize);
 }
 
@@ -240,10 +241,11 @@ PaintPlan CMainViewCore::PreparePaint() {
 PaintPlan CMainViewCore::PlanMailPage(PaintPlan plan) {
     ResetToSelectTool();
     m_window.ShowChildControls(false);
-    const int group = m_doc.m_nCurrentMail - 1;
-    if (group < 0 || group >= static_cast<int>(m_doc.GetGroupCount())) return plan;
-    const PageList& pages = m_doc.GetGroup(group);
-    const int index = MailPageIndex(m_pageNumber, static_cast<int>(pages.size()), m_doc.m_bDuplex);
+    const int group = m_doc.State().m_nCurrentMail - 1;
+    if (group < 0 || group >= static_cast<int>(m_doc.Pages().GetGroupCount())) return plan;
+    const PageList& pages = m_doc.Pages().GetGroup(group);
+    const int index =
+        MailPageIndex(m_pageNumber, static_cast<int>(pages.size()), m_doc.Pages().m_bDuplex);
     if (index < 0) return plan;
     const PAGEINFO& page = *std::next(pages.begin(), index);
     const bool envelope = page.type == MAILPAGETYPE_ENVELOPE;
@@ -254,7 +256,7 @@ PaintPlan CMainViewCore::PlanMailPage(PaintPlan plan) {
     plan.cache = m_mailCache.get();
     plan.key = page.id;
     plan.rotation = m_geometry.GetRotation();
-    const bool variableMail = m_doc.m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL;
+    const bool variableMail = m_doc.State().m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL;
     plan.mail = variableMail || envelope ? group : 0;
     return plan;
 }
@@ -266,9 +268,9 @@ PaintPlan CMainViewCore::PlanRegion(PaintPlan plan) {
     m_window.ShowChildControls(panel);
     plan.draw = PaintPlan::Draw::EnvelopeRegion;
     plan.cache = m_areaCache.get();
-    plan.orientation = m_doc.m_nEnvOrientation;
+    plan.orientation = m_doc.State().m_nEnvOrientation;
     plan.region = panel ? static_cast<REGIONTYPE>(mode) : REGIONTYPE_WHOLE_SHEET;
-    plan.perforation = m_doc.m_nPerforation;
+    plan.perforation = m_doc.State().m_nPerforation;
     return plan;
 }
 
@@ -329,11 +331,11 @@ void CMainViewCore::OnTimer(int id) {
         m_geometry.SetZoomSettled();
         Repaint();
     } else if (id == kRotationTimer) {
-        const int group = m_doc.m_nCurrentMail - 1;
-        if (group >= 0 && group < static_cast<int>(m_doc.GetGroupCount())) {
-            const PageList& pages = m_doc.GetGroup(group);
-            const int index =
-                MailPageIndex(m_pageNumber, static_cast<int>(pages.size()), m_doc.m_bDuplex);
+        const int group = m_doc.State().m_nCurrentMail - 1;
+        if (group >= 0 && group < static_cast<int>(m_doc.Pages().GetGroupCount())) {
+            const PageList& pages = m_doc.Pages().GetGroup(group);
+            const int index = MailPageIndex(m_pageNumber, static_cast<int>(pages.size()),
+                                            m_doc.Pages().m_bDuplex);
             if (index >= 0) {
                 const PAGEINFO& page = *std::next(pages.begin(), index);
                 m_mailCache->DropPageBuffer(page.id, page.type == MAILPAGETYPE_ENVELOPE ? 1 : 0);

@@ -111,12 +111,12 @@ protected:
         FAKE_RESULT(DrawEnvelop, true);
         m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
         m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
-        m_doc->m_bSetUp = TRUE;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
-        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-        m_doc->AddGroup().assign({Page(101, MAILPAGETYPE_ENCLOSURE),
-                                  Page(102, MAILPAGETYPE_ENCLOSURE),
-                                  Page(103, MAILPAGETYPE_ENVELOPE)});
+        m_doc->StateForTests().m_bSetUp = TRUE;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->PagesForTests().AddGroup().assign({Page(101, MAILPAGETYPE_ENCLOSURE),
+                                                  Page(102, MAILPAGETYPE_ENCLOSURE),
+                                                  Page(103, MAILPAGETYPE_ENVELOPE)});
         m_view = std::make_unique<CMainViewCore>(*m_doc, m_window, m_owner.hwnd(), m_tools);
         m_view->OnSize({1000, 800}, {16, 16});
         m_view->OnInitialUpdate();
@@ -190,7 +190,7 @@ TEST_F(MainViewCoreTest, EachModePaintsItsPageFromItsCache) {
         EXPECT_EQ(m_window.controlsShown, row.controls);
     }
 
-    m_doc->ClearGroups();
+    m_doc->PagesForTests().ClearGroups();
     ShowMode(EDITMODE_FRONT);
     EXPECT_EQ(m_view->PreparePaint().draw, PaintPlan::Draw::Background);
     EXPECT_EQ(m_view->Geometry().GetShownPageKind(), kShownNothing);
@@ -413,11 +413,13 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     for (const bool mails : {true, false}) {
         SCOPED_TRACE(mails ? "mails" : "letter pages only");
         if (!mails) {
-            m_doc->ClearGroups();
-            m_doc->GetPageList(PAGELIST_ENCLOSURE).push_back(Page(101, MAILPAGETYPE_ENCLOSURE));
+            m_doc->PagesForTests().ClearGroups();
+            m_doc->PagesForTests()
+                .GetPageList(PAGELIST_ENCLOSURE)
+                .push_back(Page(101, MAILPAGETYPE_ENCLOSURE));
         }
         ShowMode(EDITMODE_FRONT);
-        m_doc->m_nCurrentAddress = 0;
+        m_doc->StateForTests().m_nCurrentAddress = 0;
         Paint();
         const POINT outside{10, 10};
         m_view->OnMouseMove(0, outside);
@@ -567,7 +569,7 @@ TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlaceme
     m_view->OnAddressFieldChosen(1);
     EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
     EXPECT_FALSE(m_view->IsAddressMarkPending());
-    EXPECT_EQ(m_doc->m_nCurrentAddress, 1);
+    EXPECT_EQ(m_doc->State().m_nCurrentAddress, 1);
 
     m_views.hints.clear();
     m_view->OnAddressFieldChosen(2);

@@ -85,8 +85,7 @@ void AddressView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
 }
 
 void AddressView::OnItemSelected(wxListEvent& event) {
-    if (SelectAddressRow(m_doc, m_views, static_cast<int>(event.GetIndex()),
-                         m_frame.GetEditMode()) &&
+    if (SelectAddressRow(m_doc, static_cast<int>(event.GetIndex()), m_frame.GetEditMode()) &&
         m_chooseSelectTool) {
         m_chooseSelectTool();
     }

@@ -70,8 +70,8 @@ protected:
         FAKE_RESULT(GetMailPageCount, 9);
         m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
         m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
-        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
         Simplex();
         m_window = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(320, 640));
     }
@@ -96,7 +96,7 @@ protected:
     }
     std::vector<UINT> Ids() const {
         std::vector<UINT> ids;
-        for (const PAGEINFO& entry : m_doc->GetGroup(0)) ids.push_back(entry.id);
+        for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(0)) ids.push_back(entry.id);
         return ids;
     }
     // A click of the left button at a point of the list, Ctrl held or not.
@@ -372,7 +372,7 @@ TEST_F(AddressPaneTest, LoadedAddressesShowAndTheFirstRowIsChosen) {
     EXPECT_EQ(title.GetText(), "Town");
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(1, 1), "Oak 2");
-    EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
+    EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
     Settle();
     windowtest::SaveScreenshot(*m_window, "address_pane");
 }
@@ -397,7 +397,7 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
             list.SetItemState(item, 0, wxLIST_STATE_SELECTED);
         }
         list.SetItemState(row.row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        EXPECT_EQ(m_doc->m_nCurrentAddressRow, row.row);
+        EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, row.row);
         // Every address mark shows the chosen row.
         EXPECT_EQ(MarkSceneOf(*m_doc, {}).currentAddressRow, row.row);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
@@ -406,9 +406,9 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
     // Loading addresses again makes the first row current once more.
     list.SetItemState(0, 0, wxLIST_STATE_SELECTED);
     list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    ASSERT_EQ(m_doc->m_nCurrentAddressRow, 2);
+    ASSERT_EQ(m_doc->State().m_nCurrentAddressRow, 2);
     m_pane->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
-    EXPECT_EQ(m_doc->m_nCurrentAddressRow, 0);
+    EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
     EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     EXPECT_EQ(list.GetSelectedItemCount(), 1);
 }

@@ -37,7 +37,8 @@ public:
     virtual DOCPATTERNTYPE GetDocPattern() const = 0;
     virtual int GetMailCount() const = 0;
     // The print-mail list: mail numbers from 1, empty for every mail.
-    virtual std::vector<int>& PrintMails() = 0;
+    virtual const std::vector<int>& PrintMails() const = 0;
+    virtual void SetPrintMails(std::vector<int> mails) = 0;
     // The printer's composition value of kind 3; false when unreadable.
     virtual bool GetPrintModeComposition(const std::u16string& printer, int& value) = 0;
     virtual int GetAddressRowCount() const = 0;
@@ -53,7 +54,8 @@ public:
     explicit DocumentPrintSet(CFennocDoc& document) : m_document(document) {}
     DOCPATTERNTYPE GetDocPattern() const override;
     int GetMailCount() const override;
-    std::vector<int>& PrintMails() override;
+    const std::vector<int>& PrintMails() const override;
+    void SetPrintMails(std::vector<int> mails) override;
     bool GetPrintModeComposition(const std::u16string& printer, int& value) override;
     int GetAddressRowCount() const override;
     void ClearAddressList() override;

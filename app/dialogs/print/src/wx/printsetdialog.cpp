@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "controls.h"
 #include "dialogs/maildialogs.h"
@@ -223,9 +225,11 @@ void CPrintSetDialog::OnSelectMails() {
 }
 
 void CPrintSetDialog::RunSelectPrintMailDialog() {
-    SelectPrintMailDialog selection(this, *m_services.addresses, m_services.document->PrintMails(),
-                                    *m_services.messages, m_services.waitCursor);
+    std::vector<int> mails = m_services.document->PrintMails();
+    SelectPrintMailDialog selection(this, *m_services.addresses, mails, *m_services.messages,
+                                    m_services.waitCursor);
     const bool confirmed = selection.ShowModal() == wxID_OK;
+    if (confirmed) m_services.document->SetPrintMails(std::move(mails));
     if (m_model.ReopensAddressArea(confirmed)) OpenAddressAreaWindow();
 }
 

@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(m_doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
         ASSERT_EQ(m_doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
         ASSERT_NE(m_doc->BuildMailsFromEnvelopes(TRUE), 0);
-        ASSERT_EQ(m_doc->GetGroupCount(), 2u);
+        ASSERT_EQ(m_doc->Pages().GetGroupCount(), 2u);
         m_doc->SetTitle(kTitle);
         m_content.noEnclosure = false;
         m_content.noEnvelope = false;

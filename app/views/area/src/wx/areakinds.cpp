@@ -39,8 +39,8 @@ public:
 private:
     void DrawPage(HDC target, const RECT& client, POINT origin) override {
         const CFennocDoc& document = Document();
-        if (document.GetGroupCount() == 0 || document.GetGroup(0).empty()) return;
-        const PAGEINFO& page = document.GetGroup(0).back();
+        if (document.Pages().GetGroupCount() == 0 || document.Pages().GetGroup(0).empty()) return;
+        const PAGEINFO& page = document.Pages().GetGroup(0).back();
         if (page.type == MAILPAGETYPE_ENVELOPE)
             DrawingManager()->DrawAreaPage(target, client, origin, page.id);
     }
@@ -76,16 +76,16 @@ class CSpecifyKeywordView final : public CSpecifyAreaView {
 public:
     CSpecifyKeywordView(CSpecifyKeywordFrame& frame, const AreaServices& services)
         : CSpecifyAreaView(frame, services), m_frame(frame) {
-        if (Document().m_nKeywordPosition == KEYWORDPOSITION_LAST_PAGE)
-            m_nPageNumber = static_cast<int>(Document().GetPageList(PAGELIST_ALL).size());
+        if (Document().State().m_nKeywordPosition == KEYWORDPOSITION_LAST_PAGE)
+            m_nPageNumber = static_cast<int>(Document().Pages().GetPageList(PAGELIST_ALL).size());
     }
-    ~CSpecifyKeywordView() override { Document().m_strKeyword.clear(); }
+    ~CSpecifyKeywordView() override { Document().SetKeyword({}); }
     CSpecifyKeywordView(const CSpecifyKeywordView&) = delete;
     CSpecifyKeywordView& operator=(const CSpecifyKeywordView&) = delete;
 
 private:
     void DrawPage(HDC target, const RECT& client, POINT origin) override {
-        const PageList& pages = Document().GetPageList(PAGELIST_ALL);
+        const PageList& pages = Document().Pages().GetPageList(PAGELIST_ALL);
         if (m_nPageNumber < 1 || m_nPageNumber > static_cast<int>(pages.size())) return;
         const PAGEINFO& page = *std::next(pages.begin(), m_nPageNumber - 1);
         DrawingManager()->DrawEnclosurePage(target, client, origin, page.id, 0, page.mail);
@@ -96,7 +96,7 @@ private:
         return Document().ReadPageText(page, page, area, text);
     }
 
-    bool ReadsText() const override { return Document().m_strKeyword.empty(); }
+    bool ReadsText() const override { return Document().State().m_strKeyword.empty(); }
     void OnPress() override { Document().SetKeyword({}); }
 
     void TakeText(const std::u16string& text, RECT area) override {
@@ -111,7 +111,7 @@ private:
 
     int Split(RECT area) {
         CFennocDoc& document = Document();
-        switch (document.m_nKeywordPosition) {
+        switch (document.State().m_nKeywordPosition) {
             case KEYWORDPOSITION_LAST_PAGE:
                 return document.SplitMailsAtKeywordLastPage(area);
             case KEYWORDPOSITION_NEXT_PAGE:

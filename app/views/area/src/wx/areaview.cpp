@@ -86,7 +86,7 @@ void CSpecifyAreaView::UpdateScrollLayout(const POINT_2D* anchor) {
     Refresh(false);
     const wxSize client = GetClientSize();
     m_geometry.SetClientSize({client.x, client.y});
-    m_geometry.SetDocumentSetUp(Document().m_bSetUp != FALSE);
+    m_geometry.SetDocumentSetUp(Document().State().m_bSetUp != FALSE);
     if (m_manager) m_geometry.SetPageSize(m_manager->m_enclosureSize);
     m_geometry.UpdateScrollLayout(anchor);
     const AreaScrollBar horizontal = m_geometry.Horizontal();

@@ -193,12 +193,12 @@ protected:
         settings.enclosurePaper = PAPERSIZE{PAPERSIZETYPE_A4, 793.7, 1122.5};
         settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
         m_document->ApplyNewDocumentSettings(settings);
-        m_document->m_bSetUp = TRUE;
+        m_document->StateForTests().m_bSetUp = TRUE;
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
         ASSERT_EQ(m_document->ImportEnclosure(
                       win32::FromLinuxPath((m_dir.path() / "mailing.pdf").string()), 100),
                   TRUE);
-        ASSERT_EQ(m_document->GetPageList(PAGELIST_ALL).size(), 7u);
+        ASSERT_EQ(m_document->PagesForTests().GetPageList(PAGELIST_ALL).size(), 7u);
     }
 
     void TearDown() override {
@@ -212,11 +212,11 @@ protected:
 
     // The letters as mails, the last page of each its envelope.
     void SplitIntoLetters() {
-        m_document->m_strKeyword = u"MAIL START";
+        m_document->StateForTests().m_strKeyword = u"MAIL START";
         ASSERT_EQ(m_document->SplitMailsAtKeywordFirstPage(kKeywordArea), 1)
             << testing::PrintToString(m_docMessages.errors);
-        m_document->m_strKeyword.clear();
-        ASSERT_EQ(m_document->GetGroupCount(), kLetters.size());
+        m_document->StateForTests().m_strKeyword.clear();
+        ASSERT_EQ(m_document->Pages().GetGroupCount(), kLetters.size());
     }
 
     std::vector<std::u16string> AddressColumn() const {
@@ -282,7 +282,7 @@ TEST_F(AreaWindows, AddressAreaMarkedFromThePrintSettingsBecomesTheAddressList) 
                                                                 u"To Emmy Noether"}));
         EXPECT_TRUE(selectionShown);
         // The document keeps the corners as dragged.
-        const RECT dragged = m_document->m_rcSpecifyArea;
+        const RECT dragged = m_document->State().m_rcSpecifyArea;
         EXPECT_EQ(dragged.left < dragged.right, !backwards);
     }
 }
@@ -295,9 +295,9 @@ TEST_F(AreaWindows, KeywordAreaSplitsTheDocumentIntoMails) {
         SCOPED_TRACE(backwards ? "from the bottom-right corner" : "from the top-left corner");
         m_messages = AreaMessages{};
         ASSERT_EQ(m_document->MergeAllMails(FALSE), TRUE);
-        m_document->m_nKeywordPosition = KEYWORDPOSITION_FIRST_PAGE;
+        m_document->StateForTests().m_nKeywordPosition = KEYWORDPOSITION_FIRST_PAGE;
         std::u16string keywordAtConfirmation;
-        m_messages.onConfirm = [&] { keywordAtConfirmation = m_document->m_strKeyword; };
+        m_messages.onConfirm = [&] { keywordAtConfirmation = m_document->State().m_strKeyword; };
         KeywordHost host;
         WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
             ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
@@ -309,7 +309,7 @@ TEST_F(AreaWindows, KeywordAreaSplitsTheDocumentIntoMails) {
         EXPECT_TRUE(m_messages.errors.empty()) << testing::PrintToString(m_messages.errors);
         ASSERT_EQ(m_messages.confirmations.size(), 1u);
         EXPECT_EQ(keywordAtConfirmation, u"MAIL START");
-        EXPECT_EQ(m_document->GetGroupCount(), kLetters.size());
+        EXPECT_EQ(m_document->Pages().GetGroupCount(), kLetters.size());
         EXPECT_TRUE(host.flows.empty());
     }
 }
@@ -334,7 +334,7 @@ TEST_F(AreaWindows, ClosingAWindowKeepsTheDocumentModified) {
 // drag; cancelling the confirmation leaves the rectangle drawn.
 TEST_F(AreaWindows, AreaWithoutTextOrNotConfirmedKeepsTheWindowOpen) {
     m_messages.answers = {false};
-    const std::size_t groups = m_document->GetGroupCount();
+    const std::size_t groups = m_document->Pages().GetGroupCount();
     KeywordHost host;
     WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
         CSpecifyAreaView& view = frame.View();
@@ -348,7 +348,7 @@ TEST_F(AreaWindows, AreaWithoutTextOrNotConfirmedKeepsTheWindowOpen) {
         Pump();
         EXPECT_TRUE(frame.IsModal());
         EXPECT_TRUE(view.Marking().IsDrawn());
-        EXPECT_EQ(m_document->GetGroupCount(), groups);
+        EXPECT_EQ(m_document->Pages().GetGroupCount(), groups);
     });
     views::OpenKeywordWindow(nullptr, Services(), 0, host);
     EXPECT_TRUE(PumpUntil([&] { return !host.flows.empty(); }));

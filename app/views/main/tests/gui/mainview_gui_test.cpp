@@ -73,10 +73,10 @@ protected:
         FAKE_RESULT(DrawFormLayout, true);
         m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
         m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
-        m_doc->m_bSetUp = TRUE;
-        m_doc->m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
-        m_doc->m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-        m_doc->AddGroup().assign(
+        m_doc->StateForTests().m_bSetUp = TRUE;
+        m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
+        m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
+        m_doc->PagesForTests().AddGroup().assign(
             {Page(101, MAILPAGETYPE_ENCLOSURE), Page(102, MAILPAGETYPE_ENVELOPE)});
 
         m_window = new wxFrame(nullptr, wxID_ANY, "main view", wxDefaultPosition, wxSize(700, 600));
@@ -178,7 +178,7 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
         package[record->id] = {record->x, record->y, record->width, record->height};
         return true;
     });
-    m_doc->m_nCurrentAddress = 0;
+    m_doc->StateForTests().m_nCurrentAddress = 0;
     ShowMode(EDITMODE_FRONT);
 
     Mouse(wxEVT_MOTION, Client(100, 100));
@@ -223,7 +223,7 @@ TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     const POINT to = Client(138 * kPx, 43 * kPx);
     const wxRect inside(from.x, from.y, to.x - from.x, to.y - from.y);
     const auto shown = [&](int row) {
-        m_doc->m_nCurrentAddressRow = row;
+        m_doc->StateForTests().m_nCurrentAddressRow = row;
         m_view->Refresh();
         windowtest::ShowAndSettle(*m_window);
         return windowtest::ShownPixels(*m_view).GetSubImage(inside);
