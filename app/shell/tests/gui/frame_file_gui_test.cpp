@@ -128,7 +128,7 @@ TEST_P(FailedOpen, LeavesTheEmptyStart) {
     Settle();
     EXPECT_EQ(reopening.texts, std::vector<std::string>{});
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
-    EXPECT_EQ(Document().GetGroupCount(), 2u);
+    EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenCommandAndRecentFile, FailedOpen, testing::Bool());

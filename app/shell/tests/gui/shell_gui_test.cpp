@@ -56,7 +56,7 @@ void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
 // The mail navigation of the largest mail count shows its number and count
 // whole; the frame is left with one mail.
 void ExpectLargestMailNumberShown(CMainFrame& frame, CFennocDoc& document) {
-    document.m_nMailCount = 999999;
+    document.StateForTests().m_nMailCount = 999999;
     frame.ShowMailNavigation();
     auto* number = dynamic_cast<shell::ribbon::CMFCRibbonMailNumEdit*>(
         shell::FindElement(&frame, commands::ID_MAIL_NUMBER_EDIT));
@@ -67,7 +67,7 @@ void ExpectLargestMailNumberShown(CMainFrame& frame, CFennocDoc& document) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(windowtest::LayoutFaults(*panel), std::vector<std::string>());
     windowtest::SaveScreenshot(*panel, "mailnumber-largest");
-    document.m_nMailCount = 1;
+    document.StateForTests().m_nMailCount = 1;
     frame.ShowMailNavigation();
 }
 
