@@ -52,7 +52,9 @@ if(TOLVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
-if(TOLVANE_FUZZ)
+# The fuzz targets: fuzzed in the fuzzing build, replayed in the sanitizer build.
+if(TOLVANE_FUZZ OR TOLVANE_SANITIZE)
+  set(TOLVANE_FUZZ_TARGETS ON)
   include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 endif()
 # Release builds leave out test-only seams.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every
 # test and gate: the sanitizer build (with every public header compiled
-# alone) and its tests, clang-tidy, the release build of what ships (target
-# deliverables), and the fuzz targets over their seed corpora. The debug preset's tests are the sanitizer build's
+# alone) and its tests (the fuzz targets over their seed corpora among them),
+# clang-tidy, and the release build of what ships (target deliverables). The debug preset's tests are the sanitizer build's
 # without the sanitizers: `cmake --preset debug` and `ctest --preset debug`
 # run them where a debugger is wanted.
 set -euo pipefail
@@ -51,4 +51,3 @@ step format scripts/format.sh --check
 step asan build_and_test asan
 step tidy scripts/tidy.sh --preset asan --changed
 step release build release --target deliverables
-step fuzz scripts/fuzz-replay.sh

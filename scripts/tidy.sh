@@ -7,7 +7,9 @@
 #       nothing changed (a clone of main), those of the last commit (for a merge,
 #       its whole branch); every source when there is neither main nor a parent,
 #       or when .clang-tidy changed
-# P is the configure preset whose build is used (debug unless given).
+# P is the configure preset whose build is used (debug unless given). Each
+# source is checked alone, also when the build batches sources into unity
+# units, so a source that does not compile alone fails here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
@@ -17,19 +19,30 @@ if [[ ${1:-} == --preset ]]; then
   shift 2
 fi
 build=build/$preset
+# The compile commands clang-tidy reads: the build's own, or, when the build
+# batches sources into unity units, those of a configure-only twin that
+# compiles each source alone.
+db=$build
+
+compile_commands() {
+  [[ -f $build/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
+  if grep -qE '^CMAKE_UNITY_BUILD:[A-Z]+=(ON|TRUE|YES|1)$' "$build/CMakeCache.txt"; then
+    db=$build-tidy
+    cmake --preset "$preset" -B "$db" -DCMAKE_UNITY_BUILD=OFF -DTOLVANE_HEADERS_ALONE=OFF >/dev/null
+  fi
+}
 
 # clang-tidy over the units read from stdin (NUL-separated); the counts of
 # warnings it suppressed are left out of the output.
 tidy() {
-  xargs -0 -r -n 8 -P "$(nproc)" clang-tidy -p "$build" --quiet 2>&1 |
+  xargs -0 -r -n 8 -P "$(nproc)" clang-tidy -p "$db" --quiet 2>&1 |
     { grep -v -E '^[0-9]+ warnings? generated\.$' || true; }
 }
 
-# The tree's sources in the build's compile commands (under the given folders,
-# if any), relative to the root.
+# The tree's sources in the compile commands (under the given folders, if
+# any), relative to the root.
 sources() {
-  [[ -f $build/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
-  sed -n "s|^  \"file\": \"$root/\(.*\)\",*$|\1|p" "$build/compile_commands.json" |
+  sed -n "s|^  \"file\": \"$root/\(.*\)\",*$|\1|p" "$db/compile_commands.json" |
     grep -v '^build/' | sort -u | {
     if (($#)); then grep -E "^($(IFS='|'; echo "$*"))/" || true; else cat; fi
   } | tr '\n' '\0'
@@ -52,22 +65,64 @@ changed_files() {
 
 # The built units whose source or included headers are among the files listed
 # in $1, from the build's recorded dependencies (paths relative to the build
-# folder or absolute); each unit's first dependency is its source.
+# folder or absolute); each unit's first dependency is its source. Of a unity
+# unit that uses a changed file, its sources that use one themselves.
 units_using() {
-  ninja -C "$build" -t deps | awk -v root="$root/" -v build="$build/" '
+  local batched
+  batched=$(mktemp)
+  ninja -C "$build" -t deps | awk -v root="$root/" -v build="$build/" -v batched="$batched" '
     function from_root(path) {
       if (index(path, root) == 1) return substr(path, length(root) + 1)
       if (sub(/^\.\.\/\.\.\//, "", path)) return path
       return build path
     }
+    function close_unit() {
+      if (!hit) return
+      if (!unity) used[source] = 1
+      else for (s in parts) if (s in changed) used[s] = 1; else print s > batched
+    }
     FNR == NR { changed[$0] = 1; next }
-    /^[^ ]/ { source = ""; next }
+    /^[^ ]/ { close_unit(); source = ""; hit = 0; unity = 0; delete parts; next }
     /^    / {
       dep = from_root(substr($0, 5))
-      if (source == "") source = dep
-      if (dep in changed) used[source] = 1
+      if (source == "") { source = dep; unity = dep ~ /\/unity_[0-9]+_cxx\.cxx$/ }
+      if (unity && dep ~ /\.(c|cc|cpp)$/ && dep !~ /^build\//) parts[dep] = 1
+      if (dep in changed) hit = 1
     }
-    END { for (s in used) printf "%s%c", s, 0 }' "$1" -
+    END { close_unit(); for (s in used) printf "%s%c", s, 0 }' "$1" -
+  sources_using "$1" "$batched"
+  rm -f "$batched"
+}
+
+# Of the sources listed in $2, those that include a file listed in $1, by the
+# dependencies clang-scan-deps finds with the compile commands.
+sources_using() {
+  local part
+  part=$(mktemp)
+  python3 - "$db/compile_commands.json" "$root" "$2" >"$part" <<'PY'
+import json, sys
+wanted = {line.strip() for line in open(sys.argv[3]) if line.strip()}
+entries = json.load(open(sys.argv[1]))
+root = sys.argv[2] + "/"
+json.dump([e for e in entries if e["file"].removeprefix(root) in wanted], sys.stdout)
+PY
+  if [[ $(head -c 2 "$part") != "[]" ]]; then
+    clang-scan-deps-14 -compilation-database="$part" -format=make -j "$(nproc)" 2>/dev/null |
+      awk -v root="$root/" '
+        FNR == NR { changed[$0] = 1; next }
+        {
+          for (i = 1; i <= NF; i++) {
+            field = $i
+            if (field == "\\") continue
+            if (field ~ /:$/) { source = ""; first = 1; continue }
+            if (index(field, root) == 1) field = substr(field, length(root) + 1)
+            if (first) { source = field; first = 0 }
+            if (source != "" && field in changed) used[source] = 1
+          }
+        }
+        END { for (s in used) printf "%s%c", s, 0 }' "$1" -
+  fi
+  rm -f "$part"
 }
 
 if [[ ${1:-} == --changed ]]; then
@@ -78,10 +133,12 @@ if [[ ${1:-} == --changed ]]; then
     echo "tidy: the units that use $(wc -l <"$list") changed files"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
+    compile_commands
     units_using "$list" | tidy
     exit
   fi
   echo "tidy: every source (no change to compare, or the checks changed)"
   shift
 fi
+compile_commands
 sources "$@" | tidy
