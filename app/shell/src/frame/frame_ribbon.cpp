@@ -431,6 +431,7 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     wxArrayString sizes;
     for (const char* item : kFontSizes) sizes.Add(item);
     size->Combo()->Set(sizes);
+    size->FitEntries();
     rows.Add(0, size);
     auto* styles = new wxRibbonButtonBar(panel);
     for (const int id : {ID_CONTEXT_BOLD, ID_CONTEXT_ITALIC, ID_CONTEXT_UNDERLINE}) {

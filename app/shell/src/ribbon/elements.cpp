@@ -252,6 +252,13 @@ void CRibbonPopMenuButton::ShowPopup() {
 
 // ---- text combo box ------------------------------------------------------
 
+void CRibbonTextEditComboBox::FitEntries() {
+    const int width = m_combo->GetBestSize().x;
+    if (width <= m_combo->GetMinSize().x) return;
+    m_combo->SetMinSize({width, -1});
+    GetSizer()->SetSizeHints(this);
+}
+
 CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width,
                                                  const wxString& label,
                                                  const std::vector<std::u16string>& history)

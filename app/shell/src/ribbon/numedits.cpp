@@ -158,6 +158,16 @@ void CRibbonNumEditBase::EnableSpinButtons(int minimum, int maximum) {
     GetSizer()->SetSizeHints(this);
 }
 
+void CRibbonNumEditBase::FitText(const wxString& widest) {
+    // The toolkit's frame as it measures it before the box is on screen
+    // leaves out the caret's room: a character more holds it.
+    const int text = m_edit->GetTextExtent(widest).x + m_edit->GetCharWidth();
+    const int width = m_edit->GetSizeFromTextSize(text).x;
+    if (width <= m_edit->GetMinSize().x) return;
+    m_edit->SetMinSize({width, -1});
+    GetSizer()->SetSizeHints(this);
+}
+
 void CRibbonNumEditBase::ShowText(const std::u16string& text) {
     m_edit->ChangeValue(Wx(text));
     if (m_spin != nullptr && !text.empty()) {
@@ -290,19 +300,8 @@ bool CMFCRibbonUnitNumEdit::OnSpin(int position, int delta) {
 
 CMFCRibbonMailNumEdit::CMFCRibbonMailNumEdit(wxWindow* parent, int commandId, int width,
                                              const wxString& label)
-    : CRibbonNumEditBase(parent, commandId, width, label, NumEditKind::MailNumber, true),
-      m_width(width) {
-    FitLargestNumber();
-}
-
-void CMFCRibbonMailNumEdit::FitLargestNumber() {
-    // The toolkit's frame as it measures it before the box is on screen (one
-    // side's margin, doubled) leaves out the room for the caret: a digit
-    // more holds it.
-    CRibbonNumEditCtrl* edit = EditCtrl();
-    const int digits = edit->GetTextExtent(wxString('9', kMailNumberDigits + 1)).x;
-    edit->SetMinSize({std::max(m_width, edit->GetSizeFromTextSize(digits).x), -1});
-    GetSizer()->SetSizeHints(this);
+    : CRibbonNumEditBase(parent, commandId, width, label, NumEditKind::MailNumber, true) {
+    FitText(wxString('9', kMailNumberDigits));
 }
 
 void CMFCRibbonMailNumEdit::CommitText(const std::u16string& text) {

@@ -193,6 +193,9 @@ TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
     EXPECT_EQ(prefix->GetValue(), "Attn. ");
     EXPECT_EQ(width(), "25.4 mm");
     windowtest::SaveScreenshot(*m_frame, "layout_context");
+    // The size box shows its size whole.
+    EXPECT_EQ(windowtest::LayoutFaults(*shell::FindElement(m_frame, 32879)),
+              std::vector<std::string>());
 
     // Marks that differ leave their prefix blank and their place unshown.
     m_frame->UpdateContextCategory(two, none);

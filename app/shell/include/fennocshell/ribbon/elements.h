@@ -104,6 +104,8 @@ public:
     wxWindow* Window() override { return this; }
     [[nodiscard]] wxString Label() const override { return m_label; }
     [[nodiscard]] wxComboBox* Combo() const { return m_combo; }
+    // Widens the box, when needed, to show its widest entry whole.
+    void FitEntries();
     [[nodiscard]] std::u16string Text() const;
     // Sets the text without sending the command.
     void SetEditText(const std::u16string& text);

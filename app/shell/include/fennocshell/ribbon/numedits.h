@@ -76,6 +76,8 @@ public:
     void SetTextAll(const std::u16string& text);
     void SetReadOnly(bool readOnly);
     [[nodiscard]] bool IsActiveCopy() const;
+    // Widens the box, when needed, to show the text whole.
+    void FitText(const wxString& widest);
 
     // The text clamped to the element's range and rewritten; returns the value.
     virtual double NormalizeText(std::u16string& text);
@@ -164,12 +166,6 @@ public:
 
     CMFCRibbonMailNumEdit(wxWindow* parent, int commandId, int width, const wxString& label);
     void CommitText(const std::u16string& text) override;
-
-private:
-    // Widens the box for the largest mail number in the font it shows.
-    void FitLargestNumber();
-
-    int m_width;
 };
 
 }  // namespace shell::ribbon
