@@ -81,7 +81,7 @@ inline void FakeProfilePrinter(const std::u16string& printer, const std::u16stri
 }
 
 // The ini file holds value under key and nothing else.
-inline void FakeProfileValue(APPPROFILE key, std::u16string value) {
+inline void FakeProfileValue(APPPROFILE key, const std::u16string& value) {
     FAKE_ON_CALL(Get_AppProfileString, [key, value](APPPROFILE asked) -> WCHAR* {
         return asked == key ? HeapText(value.c_str()) : nullptr;
     });
