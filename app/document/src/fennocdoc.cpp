@@ -104,7 +104,6 @@ int CFennocDoc::CheckPackageFile(const std::u16string& path) {
 BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     const ScopedWaitCursor wait = WaitCursor();
     m_services.views->AttachSideViews();
-    Hint(HINT_PROFILE_NEEDED);
     // Nothing changes before the file is known to open.
     if (const int error = CheckPackageFile(path); error != 0) {
         m_services.messages->ShowErrorMessage(0, error);
@@ -116,7 +115,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     SetModifiedFlag(FALSE);
     Hint(HINT_DESELECT_ALL);
 
-    docjobs::OpenJob job(path, *this, m_services.frame->GetAppProfile().maxEnclosurePages);
+    docjobs::OpenJob job(path, *this, GetAppProfile().maxEnclosurePages);
     const bool read =
         m_services.progress->Run(&docjobs::OpenAndReadTask, &job, false, false, nullptr);
     job.Finish();
@@ -158,7 +157,7 @@ void CFennocDoc::ForgetPackageContent() {
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
     CZT7Invoker& invoker = Invoker();
-    const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
+    const APPPROFILEINFO& profile = GetAppProfile();
     const DUPLEXTYPE duplex = invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
     m_bDuplex = duplex != 0 ? TRUE : FALSE;
     m_enclosurePaper = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENCLOSURE);
@@ -309,7 +308,7 @@ BOOL CFennocDoc::SaveModified() {
 }
 
 void CFennocDoc::OnCloseDocument() {
-    const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
+    const APPPROFILEINFO profile = GetAppProfile();
     const int numbers[] = {profile.lengthUnit, profile.envelopeTray, profile.enclosureTray,
                            profile.enclosureMedia};
     CZT7Invoker& invoker = Invoker();

@@ -24,7 +24,7 @@ CDrawObj* CFennocDoc::AddDrawObject(std::unique_ptr<CDrawObj> object) {
     // could not keep is not placed at all. On the whole sheet a mark goes to
     // the panel it was placed in (the tools give it that panel's region).
     if (object == nullptr) return nullptr;
-    const int mode = m_services.frame->GetEditMode();
+    const int mode = m_nEditMode;
     const int region = mode == REGIONTYPE_WHOLE_SHEET && KeepsMarks(object->GetRegion())
                            ? object->GetRegion()
                            : mode;
@@ -143,7 +143,7 @@ CDrawObj* CFennocDoc::AddRegionObject(std::unique_ptr<CDrawObj> frame) {
 void CFennocDoc::OnRegionObjectMoved(CDrawObj* frame) {
     const bool listed = std::any_of(m_regionObjects.begin(), m_regionObjects.end(),
                                     [&](const auto& object) { return object.get() == frame; });
-    const int mode = m_services.frame->GetEditMode();
+    const int mode = m_nEditMode;
     if (listed && mode >= REGIONTYPE_FRONT && mode <= REGIONTYPE_WHOLE_SHEET &&
         frame->GetRegion() == mode) {
         const auto region = static_cast<REGIONTYPE>(mode);
@@ -252,7 +252,7 @@ bool CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientatio
 }
 
 int CFennocDoc::GetEditMode() const {
-    return m_services.frame->GetEditMode();
+    return m_nEditMode;
 }
 
 bool CFennocDoc::IsLandscape() const {

@@ -106,7 +106,7 @@ BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encod
     return TRUE;
 }
 
-APPPROFILEINFO CFennocDoc::GetAppProfile() {
+const APPPROFILEINFO& CFennocDoc::GetAppProfile() {
     if (m_bAppProfileLoaded == TRUE) return m_appProfile;
     APPPROFILEINFO profile;
     int* const numbers[] = {&profile.lengthUnit,
@@ -128,6 +128,7 @@ APPPROFILEINFO CFennocDoc::GetAppProfile() {
     }
     m_appProfile = profile;
     m_bAppProfileLoaded = TRUE;
+    ReadPrinterState();
     return m_appProfile;
 }
 

@@ -40,9 +40,10 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
     const std::size_t title = std::min<std::size_t>(m_strTitle.size(), 259);
     std::copy_n(m_strTitle.begin(), title, attribute->documentName);
 
+    // The profile and the printer as read on first use.
+    const bool optionFlag = GetPrinterState().optionFlag;
     PRINTERINFO printer;
     FillPrinterInfo(printer, targets, count);
-    const IDocFrame::PrinterState state = m_services.frame->GetPrinterState();
     int docPattern = m_nDocPattern;
     int variablePattern = Invoker().ZT7_GetVariablePattern();
     const BOOL blankSide =
@@ -51,7 +52,8 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
     if (m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) FillOverlay(*attribute, records);
     attribute->perforation = m_nPerforation;
 
-    const PRINTSETTINGSINFO info{static_cast<int>(count), state.optionFlag, 0, EnvelopeTrayName()};
+    const PRINTSETTINGSINFO info{static_cast<int>(count), optionFlag ? 1 : 0, 0,
+                                 EnvelopeTrayName()};
     BOOL result = FALSE;
     if (callback(&printer, info, attribute.get(), &docPattern, &variablePattern, blankSide) ==
         TRUE) {
@@ -72,9 +74,8 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
 
 void CFennocDoc::FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
                                  DWORD count) const {
-    const APPPROFILEINFO profile = m_services.frame->GetAppProfile();
-    const IDocFrame::PrinterState state = m_services.frame->GetPrinterState();
-    printer = {profile.printerName, state.status, state.port, profile.driverName};
+    const APPPROFILEINFO& profile = m_appProfile;
+    printer = {profile.printerName, m_printer.status, m_printer.port, profile.driverName};
     for (DWORD i = 0; i < count; ++i) {
         if (profile.printerName == targets[i].printerName) {
             printer.status = static_cast<int>(targets[i].status);
@@ -88,8 +89,8 @@ std::u16string CFennocDoc::EnvelopeTrayName() {
     const INPUTTRAY tray = Invoker().ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
     if (tray >= 0 && tray < 4) return fennoc::LoadAppString(kTrayNames[tray]);
     if (tray != 4) return {};
-    return fennoc::LoadAppString(
-        m_services.frame->GetPrinterState().fourthFeeder == 1 ? kFourthFeederName : kTrayFourName);
+    return fennoc::LoadAppString(GetPrinterState().fourthFeeder ? kFourthFeederName
+                                                                : kTrayFourName);
 }
 
 void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records) {
@@ -126,7 +127,7 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
 }
 
 int CFennocDoc::PrintTrayCode(int tray) const {
-    if (tray == 4 && m_services.frame->GetPrinterState().fourthFeeder == 1) return 5;
+    if (tray == 4 && m_printer.fourthFeeder) return 5;
     return tray;
 }
 

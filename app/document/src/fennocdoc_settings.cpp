@@ -1,11 +1,14 @@
 // The document's settings from outside the package file: a new package's
-// settings, the printer-composition cache and the counts derived from them.
+// settings, the printer in use and its composition cache, the edit mode and
+// the counts derived from them.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "document/resourceids.h"
 
 BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     m_services.views->AttachSideViews();
@@ -72,8 +75,48 @@ BOOL CFennocDoc::GetPrinterComposition(const std::u16string& printer, PrinterCom
                : FALSE;
 }
 
+const PrinterState& CFennocDoc::GetPrinterState() {
+    GetAppProfile();
+    return m_printer;
+}
+
+void CFennocDoc::ReadPrinterState() {
+    const APPPROFILEINFO& profile = m_appProfile;
+    ReadPrinterOptions(
+        m_printer, profile, fennoc::LoadAppString(IDS_PDF_DRIVER),
+        [&](int kind) -> std::optional<int> {
+            int value = 0;
+            if (!GetPrinterComposition(profile.printerName, static_cast<PrinterComposition>(kind),
+                                       value)) {
+                return std::nullopt;
+            }
+            return value;
+        });
+}
+
+void CFennocDoc::ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MINIMUM* entry) {
+    GetAppProfile();
+    m_appProfile.lengthUnit = choice.lengthUnit;
+    m_appProfile.printerName = choice.printerName;
+    m_appProfile.maxEnclosurePages = choice.maxEnclosurePages;
+    if (!choice.printerName.empty() && entry != nullptr) {
+        m_printer.status = static_cast<int>(entry->status);
+        m_printer.port = entry->portName;
+        m_appProfile.driverName = entry->driverName;
+    }
+    ReadPrinterState();
+    m_printer.qrSeriesDriver = choice.driverName.starts_with(kQrDriverPrefix);
+    Hint(HINT_PROFILE_CHANGED);
+}
+
+void CFennocDoc::SetEditMode(int mode) {
+    if (mode == m_nEditMode) return;
+    m_nEditMode = mode;
+    Hint(HINT_EDIT_MODE_CHANGED);
+}
+
 int CFennocDoc::GetMaxEnclosurePages() {
-    const int pages = m_services.frame->GetAppProfile().maxEnclosurePages;
+    const int pages = GetAppProfile().maxEnclosurePages;
     return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? pages * 2 : pages;
 }
 

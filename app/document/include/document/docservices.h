@@ -18,8 +18,7 @@ class CDrawObj;
 // to the context's window.
 using PROGRESSTASK = void (*)(WORKER_CONTEXT context);
 
-// The application profile: keys 0 to 6 of the application ini file and the
-// values the frame's new-document flow keeps beside them.
+// The application profile: keys 0 to 6 of the application ini file.
 struct APPPROFILEINFO {
     int lengthUnit = 0;  // 0 millimetres, any other value inches
     int envelopeTray = 4;
@@ -28,7 +27,6 @@ struct APPPROFILEINFO {
     std::u16string printerName;
     std::u16string driverName;
     int maxEnclosurePages = 4;
-    int flowValues[5] = {0, 0, 0, 0, 1};
 };
 
 // Runs one job under a modal progress dialog: calls the task with a context
@@ -64,20 +62,9 @@ protected:
 // The main frame's services the document uses.
 class IDocFrame {
 public:
-    virtual APPPROFILEINFO GetAppProfile() const = 0;
     // The package file dialog: true when the user chose a name, which then
     // replaces name.
     virtual bool PromptPackageFileName(std::u16string& name, bool replace) = 0;
-    // The frame's edit mode (2, 3 and 4: the envelope region being edited).
-    virtual int GetEditMode() const = 0;
-    // The printer in use: its status, port and option flags.
-    struct PrinterState {
-        int status = 0;
-        std::u16string port;
-        int optionFlag = 0;
-        int fourthFeeder = 0;  // 1: tray 4 prints as tray code 5
-    };
-    virtual PrinterState GetPrinterState() const = 0;
 
 protected:
     ~IDocFrame() = default;

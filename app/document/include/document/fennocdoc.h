@@ -17,6 +17,7 @@
 #include "document/docservices.h"
 #include "document/drawobj.h"
 #include "document/pagesequence.h"
+#include "document/printerstate.h"
 #include "document/toolview.h"
 #include "piececore/printattribute.h"
 #include "piececore/printers.h"
@@ -374,14 +375,32 @@ public:
     // or 2) read into the mail groups; the pattern updated.
     void ReloadVariableMailPages(BOOL head, int count);
 
-    // The profile, read from the ini file once.
-    APPPROFILEINFO GetAppProfile();
+    // The application profile and the printer in use, owned by the
+    // document: read from the ini file on first use, written back by the
+    // close. A printer chosen ends with HINT_PROFILE_CHANGED.
+    const APPPROFILEINFO& GetAppProfile();
+    const PrinterState& GetPrinterState();
+    // The printer properties the user accepted: the printer (empty: none)
+    // and its driver with its entry of the target printers (null: not
+    // listed, the driver kept), the length unit and the enclosure sheets per
+    // mail; the printer's options read again.
+    struct PrinterChoice {
+        std::u16string printerName;
+        std::u16string driverName;
+        int lengthUnit = 0;
+        int maxEnclosurePages = 0;
+    };
+    void ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MINIMUM* entry);
+    // The edit mode (an EDITMODE): what the frame edits, where a mark goes
+    // and which region frame the package keeps. HINT_EDIT_MODE_CHANGED when
+    // it changed.
+    void SetEditMode(int mode);
     // A new package's settings into the package and the document; TRUE.
     BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
     // One value of a printer's option composition; the composition of the
     // last printer asked about successfully is kept.
     BOOL GetPrinterComposition(const std::u16string& printer, PrinterComposition kind, int& value);
-    // Enclosure pages allowed per mail: the frame's profile value, doubled
+    // Enclosure pages allowed per mail: the profile's value, doubled
     // for two-sided enclosures.
     int GetMaxEnclosurePages();
     // Enclosure sheets per mail.
@@ -580,6 +599,10 @@ private:
     MarkList m_regionObjects;
     APPPROFILEINFO m_appProfile;
     BOOL m_bAppProfileLoaded = FALSE;
+    PrinterState m_printer;
+    // The profile's printer options read again.
+    void ReadPrinterState();
+    int m_nEditMode = 0;
     BOOL m_bModified = FALSE;
     BOOL m_bHasPages = FALSE;
     std::u16string m_strPathName;

@@ -39,11 +39,13 @@ enum UPDATEHINT : int {
     HINT_TITLE_CHANGED = 28,
     HINT_PAPER_CHANGED = 29,
     HINT_CONTENT_LOADED = 30,
-    // A package is about to open: the frame takes the application profile
-    // in once.
-    HINT_PROFILE_NEEDED = 31,
+    // A printer was chosen: the frame shows the profile's unit and the
+    // printer's options.
+    HINT_PROFILE_CHANGED = 31,
     // The package was written under the document's path.
     HINT_DOCUMENT_SAVED = 32,
+    // The edit mode changed: the frame's edit-mode buttons show it.
+    HINT_EDIT_MODE_CHANGED = 33,
 };
 
 // What an opened package holds: the ribbon of its pattern (a

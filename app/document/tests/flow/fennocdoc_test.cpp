@@ -64,9 +64,9 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
     EXPECT_EQ(m_doc->IsModified(), FALSE);
     EXPECT_EQ(m_views.hints,
-              (std::vector<UPDATEHINT>{HINT_PROFILE_NEEDED, HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT,
-                                       HINT_PAPER_CHANGED, HINT_CONTENT_LOADED, HINT_DESELECT_ALL,
-                                       HINT_DOCUMENT_OPENED, HINT_TITLE_CHANGED}));
+              (std::vector<UPDATEHINT>{HINT_DESELECT_ALL, HINT_BEGIN_LAYOUT, HINT_PAPER_CHANGED,
+                                       HINT_CONTENT_LOADED, HINT_DESELECT_ALL, HINT_DOCUMENT_OPENED,
+                                       HINT_TITLE_CHANGED}));
     EXPECT_EQ(fakeplatform::CallsOf("OpenPackage").at(0).args.at(0), fakeplatform::Value(path));
     EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
     EXPECT_EQ(m_doc->GetPathName(), path);
@@ -157,6 +157,8 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
          },
          {}},
     };
+    // The profile is read before a row stages the platform's error.
+    m_doc->GetAppProfile();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::u16string path = PackageFile();
@@ -422,7 +424,7 @@ TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
         SCOPED_TRACE(testing::Message() << row.mode << " " << row.markRegion);
         fakeplatform::Reset();
         StoreMarks();
-        m_frame.editMode = row.mode;
+        m_doc->SetEditMode(row.mode);
         auto block = std::make_unique<CDrawAddressMark>();
         block->SetRegion(row.markRegion);
         CDrawObj* mark = m_doc->AddDrawObject(std::move(block));

@@ -26,7 +26,6 @@ protected:
             all.push_back({static_cast<UINT>(100 + i), 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0});
         }
         m_doc->StateForTests().m_strKeyword = u" Mail\n start ";
-        m_frame.profile.maxEnclosurePages = 4;
         FAKE_ON_CALL(GetPDFTextSpecifyArea,
                      [this](PackageHandle, UINT pdfPage, UINT, RECT, WCHAR** text, PAPERSIZETYPE,
                             int) -> long {

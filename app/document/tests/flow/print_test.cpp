@@ -1,6 +1,8 @@
 // The document's print routine: the printing attribute it builds and the job.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <utility>
 
 #include "docfixture.h"
@@ -66,7 +68,10 @@ TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
     m_doc->StateForTests().m_nEnclosureTray = static_cast<INPUTTRAY>(2);
     m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
     FAKE_ON_CALL(GetTrayValueEnclosurePage, [](int page) { return page == 3 ? 4 : -1; });
-    m_frame.printerState.fourthFeeder = 1;
+    const std::u16string printer = u"Printer";
+    const std::u16string driver = u"Driver";
+    const std::map<int, int> fourthFeeder{{1, 1}};
+    FakeProfilePrinter(printer, driver, fourthFeeder);
     ASSERT_EQ(Print(1), TRUE);
     const std::map<int, int> trays{{1, 2}, {2, 2}, {3, 5}, {4, 5}, {5, 2}};
     EXPECT_EQ(fakeplatform::CallsOf("PrintPackage").size(), 1u);
@@ -106,7 +111,7 @@ TEST_F(PrintTest, AddressPatternOverlay) {
         EXPECT_TRUE(attribute->marks.empty());
         EXPECT_EQ(attribute->envelopeLandscape, 1);
         EXPECT_EQ(attribute->carried1704, 4);
-        EXPECT_EQ(printer->printerName, m_frame.profile.printerName);
+        EXPECT_EQ(printer->printerName, m_doc->GetAppProfile().printerName);
         checked = true;
         return FALSE;
     });

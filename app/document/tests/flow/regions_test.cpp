@@ -29,13 +29,13 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     const double width = 212 * 96 / 25.4;
     const double height = 98.25 * 96 / 25.4;
     CDrawObj* frame = m_doc->AddRegionObject(Frame(REGIONTYPE_BACK, {150, 50, 100, 100}));
-    m_frame.editMode = REGIONTYPE_FRONT;
+    m_doc->SetEditMode(REGIONTYPE_FRONT);
     m_doc->OnRegionObjectMoved(frame);
     EXPECT_TRUE(fakeplatform::CallsOf("SetOffset").empty());
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
 
+    m_doc->SetEditMode(REGIONTYPE_BACK);
     m_views.hints.clear();
-    m_frame.editMode = REGIONTYPE_BACK;
     m_doc->OnRegionObjectMoved(frame);
     // The offset of its centre from the panel's.
     ASSERT_EQ(fakeplatform::CallsOf("SetOffset").size(), 1u);

@@ -3,18 +3,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "docfixture.h"
 
 namespace doc_test {
 namespace {
-
-WCHAR* HeapText(const char16_t* text) {
-    const std::size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(WCHAR);
-    auto* copy = static_cast<WCHAR*>(std::malloc(bytes));
-    std::memcpy(copy, text, bytes);
-    return copy;
-}
 
 TEST_F(DocumentTest, NewDocumentSettingsGoToThePackageInOrder) {
     NEWDOCSETTINGS settings{};
@@ -119,12 +115,38 @@ TEST_F(DocumentTest, CompositionIsCachedForTheLastPrinterReadSuccessfully) {
     EXPECT_EQ(m_doc->GetPrinterComposition(u"", kind, value), FALSE);
 }
 
+// A chosen printer brings its own options, read again from its composition.
+// The frame learns of the choice.
+TEST_F(DocumentTest, AChosenPrinterBringsItsOwnOptions) {
+    const std::u16string printer = u"plain";
+    const std::u16string driver = u"plain driver";
+    std::map<int, int> answers{{0, 1}, {1, 0}, {2, 0}};
+    FakeProfilePrinter(printer, driver, answers);
+    ASSERT_FALSE(m_doc->GetPrinterState().fourthFeeder);
+    ASSERT_FALSE(m_doc->GetPrinterState().optionFlag);
+
+    answers = {{0, 0}, {1, 1}, {2, 1}};
+    const PRINTER_INFO_MINIMUM feeder = TargetPrinter(u"feeder", u"feeder driver", u"usb1", 5);
+    m_doc->ChoosePrinter({u"feeder", u"feeder driver", 1, 3}, &feeder);
+    const PrinterState& state = m_doc->GetPrinterState();
+    EXPECT_TRUE(state.fourthFeeder);
+    EXPECT_TRUE(state.optionFlag);
+    EXPECT_TRUE(state.mediaOption);
+    EXPECT_EQ(state.status, 5);
+    EXPECT_EQ(state.port, u"usb1");
+    const APPPROFILEINFO& profile = m_doc->GetAppProfile();
+    EXPECT_EQ(profile.printerName, u"feeder");
+    EXPECT_EQ(profile.driverName, u"feeder driver");
+    EXPECT_EQ(profile.lengthUnit, 1);
+    EXPECT_EQ(profile.maxEnclosurePages, 3);
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_PROFILE_CHANGED});
+}
+
 TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
         *duplex = static_cast<DUPLEXTYPE>(1);
         return true;
     });
-    m_frame.profile.maxEnclosurePages = 4;
     EXPECT_EQ(m_doc->GetMaxEnclosurePages(), 8);
     EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 0);  // not set up
     m_doc->StateForTests().m_bSetUp = TRUE;

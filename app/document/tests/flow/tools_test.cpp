@@ -101,7 +101,7 @@ void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
 }
 
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
-    m_frame.editMode = EDITMODE_FRONT;
+    m_doc->SetEditMode(EDITMODE_FRONT);
     m_doc->StateForTests().m_nCurrentAddress = 1;
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
@@ -128,7 +128,7 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
 // The whole sheet keeps no marks: a block placed on it is stored in the
 // panel under the click, at its place in that panel.
 TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) {
-    m_frame.editMode = EDITMODE_WHOLE_SHEET;
+    m_doc->SetEditMode(EDITMODE_WHOLE_SHEET);
     m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
     m_doc->StateForTests().m_nCurrentAddress = 1;
     m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_LANDSCAPE;

@@ -129,8 +129,11 @@ protected:
     // A new document, whose invoker posts its errors to m_errors.
     std::unique_ptr<CFennocDoc> MakeDocument() {
         CZT7Invoker::InitializeInvoker(m_errors.hwnd());
-        return std::make_unique<CFennocDoc>(
-            DocServices{&m_frame, &m_views, &m_progress, &m_messages});
+        auto document =
+            std::make_unique<CFennocDoc>(DocServices{&m_frame, &m_views, &m_progress, &m_messages});
+        // The front panel is edited unless a test says otherwise.
+        document->SetEditMode(EDITMODE_FRONT);
+        return document;
     }
     std::u16string Path(const std::string& name) const {
         return win32::FromLinuxPath((m_dir.path() / name).string());
@@ -349,7 +352,7 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
 
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(u"To the resident");
-        m_frame.editMode = REGIONTYPE_FRONT;
+        doc->SetEditMode(REGIONTYPE_FRONT);
         const CDrawObj* placed = doc->AddDrawObject(std::move(mark));
         ASSERT_NE(placed, nullptr);
         EXPECT_NE(placed->GetObjectId(), 0u);
@@ -463,7 +466,7 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
-        m_frame.editMode = REGIONTYPE_FRONT;
+        doc->SetEditMode(REGIONTYPE_FRONT);
         drawtest::FakeToolView view(*doc);
         view.frontPage = {800, 415};
         CDrawTools tools;
@@ -516,7 +519,7 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
         ASSERT_NE(doc, nullptr);
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(std::u16string(kMarkText));
-        m_frame.editMode = REGIONTYPE_FRONT;
+        doc->SetEditMode(REGIONTYPE_FRONT);
         ASSERT_NE(doc->AddDrawObject(std::move(mark)), nullptr);
         ASSERT_EQ(doc->DoSave(package, TRUE), TRUE) << testing::PrintToString(m_messages.errors);
         doc->OnCloseDocument();

@@ -6,32 +6,50 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "document/csvload.h"
 #include "document/docservices.h"
+#include "document/fennocdoc.h"
 #include "win32/window.h"
 
 namespace doc_test {
 
+// An entry of the platform's target printers.
+inline PRINTER_INFO_MINIMUM TargetPrinter(std::u16string_view name, std::u16string_view driver,
+                                          std::u16string_view port = {}, DWORD status = 0) {
+    PRINTER_INFO_MINIMUM entry{};
+    name.copy(entry.printerName, name.size());
+    driver.copy(entry.driverName, driver.size());
+    port.copy(entry.portName, port.size());
+    entry.status = status;
+    return entry;
+}
+
+// The document prints to printer, of driver, as when the user chose it from
+// the target printers; the profile's unit and enclosure limit stay.
+inline void UsePrinter(CFennocDoc& document, std::u16string_view printer,
+                       std::u16string_view driver) {
+    const PRINTER_INFO_MINIMUM entry = TargetPrinter(printer, driver);
+    const APPPROFILEINFO& profile = document.GetAppProfile();
+    document.ChoosePrinter({std::u16string(printer), std::u16string(driver), profile.lengthUnit,
+                            profile.maxEnclosurePages},
+                           &entry);
+}
+
 class FakeFrame final : public IDocFrame {
 public:
-    APPPROFILEINFO GetAppProfile() const override { return profile; }
     bool PromptPackageFileName(std::u16string& name, bool) override {
         proposedNames.push_back(name);
         if (promptAnswer.empty()) return false;
         name = promptAnswer;
         return true;
     }
-    int GetEditMode() const override { return editMode; }
-    PrinterState GetPrinterState() const override { return printerState; }
 
-    APPPROFILEINFO profile;
     std::u16string promptAnswer;  // empty: the dialog is cancelled
     std::vector<std::u16string> proposedNames;
-    int editMode = 2;
-    PrinterState printerState;
 };
 
 class FakeViews final : public IDocViews {

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "docfakes.h"
+#include "document/editmode.h"
 #include "document/fennocdoc.h"
 #include "fakeplatform.h"
 #include "postederrors.h"
@@ -44,6 +48,45 @@ inline void FakeMailOfKinds(const std::vector<MAILPAGETYPE>& kinds) {
     });
 }
 
+// A copy of text in memory of malloc, as the platform hands texts out.
+inline WCHAR* HeapText(const char16_t* text) {
+    const std::size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(WCHAR);
+    auto* copy = static_cast<WCHAR*>(std::malloc(bytes));
+    std::memcpy(copy, text, bytes);
+    return copy;
+}
+
+// The ini file names printer and driver; the printer's composition answers
+// by kind, a kind not in answers cannot be read. The texts and answers are
+// the caller's and may change under the fakes.
+inline void FakeProfilePrinter(const std::u16string& printer, const std::u16string& driver,
+                               const std::map<int, int>& answers) {
+    FAKE_ON_CALL(Get_AppProfileString, [&printer, &driver](APPPROFILE key) -> WCHAR* {
+        if (key == APPPROFILE_PRINTERNAME) return HeapText(printer.c_str());
+        if (key == APPPROFILE_DRIVERNAME) return HeapText(driver.c_str());
+        return nullptr;
+    });
+    FAKE_ON_CALL(GetPrinterComposition, [](const WCHAR*, void** buffer, UINT* size) {
+        *buffer = std::malloc(8);
+        *size = 8;
+        return true;
+    });
+    FAKE_ON_CALL(GetPrinterCompositionDetail,
+                 [&answers](const void*, UINT, PrinterComposition kind, int& value) {
+                     const auto found = answers.find(static_cast<int>(kind));
+                     if (found == answers.end()) return false;
+                     value = found->second;
+                     return true;
+                 });
+}
+
+// The ini file holds value under key and nothing else.
+inline void FakeProfileValue(APPPROFILE key, const std::u16string& value) {
+    FAKE_ON_CALL(Get_AppProfileString, [key, value](APPPROFILE asked) -> WCHAR* {
+        return asked == key ? HeapText(value.c_str()) : nullptr;
+    });
+}
+
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -59,10 +102,15 @@ protected:
         fakeplatform::Reset();
         FAKE_RESULT(GetDisplayDpi, 96u);
         FAKE_RESULT(CreatePackage, kPackage);
+        // A fresh ini file: each key reads as empty.
+        FAKE_ON_CALL(Get_AppProfileString, [](APPPROFILE) { return HeapText(u""); });
         CZT7Invoker::InitializeInvoker(m_errors.hwnd());
         m_wait = {};
         m_doc = std::make_unique<CFennocDoc>(
             DocServices{&m_frame, &m_views, &m_progress, &m_messages, &m_wait});
+        // The front panel is edited unless a test says otherwise.
+        m_doc->SetEditMode(EDITMODE_FRONT);
+        m_views.hints.clear();
     }
     void TearDown() override {
         m_doc.reset();

@@ -1,6 +1,6 @@
-// What the main frame keeps of its document, its profile, its printer and
-// its commands' work: the one record that the frame's commands, its layouts
-// and the new-document flow read and write.
+// What the main frame keeps of its document and its commands' work: the one
+// record that the frame's commands, its layouts and the new-document flow
+// read and write.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace shell {
 
-struct FrameContent : FrameProfile {
+struct FrameContent {
     // Set while the document holds no content of that kind.
     bool noVariableMail = true;
     bool noEnclosure = true;
@@ -19,7 +19,6 @@ struct FrameContent : FrameProfile {
     bool noAddressList = true;
     bool noFormImage = true;
     bool importCancelled = false;
-    int editMode = 0;
     // An input method is composing text in a box of the frame.
     bool imeComposing = false;
     bool openCommandActive = false;
@@ -28,9 +27,8 @@ struct FrameContent : FrameProfile {
     std::u16string envelopeImportPath;
     std::u16string formImageImportPath;
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
-    // The chosen printer's spooler status and port.
-    DWORD printerStatus = 0;
-    std::u16string printerPort;
+    // The new-document flow's remembered choices (FlowValue).
+    int flowValues[5] = {0, 0, 0, 0, 1};
 };
 
 }  // namespace shell

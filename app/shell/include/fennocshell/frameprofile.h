@@ -1,10 +1,9 @@
-// The main frame's copy of the application profile and what the frame
-// derives from it: the length unit, the printer's composition flags and the
-// driver family. The status bar's texts.
+// What the main frame shows of the document's application profile and
+// printer: the length unit's name, the printer button's text. The status
+// bar's texts.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "document/docservices.h"
@@ -12,30 +11,14 @@
 
 namespace shell {
 
-// String ids the frame's profile and status bar show.
+// String ids the printer button and the status bar show.
 
-struct FrameProfile {
-    APPPROFILEINFO profile;
-    std::u16string unit = u"mm";
-    bool compositionFlag0 = false;
-    bool compositionFlag1 = false;
-    bool compositionFlag2 = false;
-    bool qrSeriesDriver = false;
-    bool applied = false;
-};
+// The unit's name of a profile's length unit: "mm" for 0, else "inch".
+std::u16string UnitName(int lengthUnit);
 
-// One composition answer of the printer (kinds 0 to 2); nothing when it
-// cannot be read.
-using CompositionQuery = std::function<std::optional<int>(int kind)>;
-
-// Takes the document's profile into the frame's copy: the unit, the
-// composition flags (cleared for the PDF output driver, kept with no
-// printer), the driver family; marks the copy applied.
-void ApplyProfile(FrameProfile& frame, const APPPROFILEINFO& profile,
-                  std::u16string_view pdfDriverName, const CompositionQuery& query);
-
-// The printer button's text id.
-unsigned int PrinterButtonTextId(const FrameProfile& frame) noexcept;
+// The printer button's text id: tray 4 under its option name when the
+// printer has the fourth feeder.
+unsigned int PrinterButtonTextId(bool fourthFeeder) noexcept;
 
 // The three information panes of the status bar, left to right.
 struct StatusTexts {

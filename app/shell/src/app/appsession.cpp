@@ -96,7 +96,7 @@ StartResult AppSession::CreateDocumentAndFrame(const std::vector<std::string>& a
 }
 
 void AppSession::FinishStart() {
-    if (!m_frame->IsProfileApplied()) m_frame->ApplyAppProfile();
+    m_frame->ShowAppProfile();
     m_frame->Show();
     m_frame->Update();
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
@@ -108,7 +108,7 @@ void AppSession::FinishStart() {
         // pane its open showed.
         if (m_document->State().m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST || noAddresses) {
             m_frame->ShowPane(m_frame->GetAddressPane(), false);
-            m_frame->m_content.editMode = 0;
+            m_document->SetEditMode(EDITMODE_PAGE);
         }
         ribbon->ShowCategory(CATEGORY_MAIL_NAVIGATION, false);
         ribbon->RecalcLayout();
@@ -118,8 +118,8 @@ void AppSession::FinishStart() {
     if (StartsWithNewDocument(m_document->State().m_bMailsSplit != FALSE, noAddresses ? 0 : 1)) {
         // The new-document flow starts from cleared choices, once the
         // application's loop runs.
-        std::fill(std::begin(m_frame->Profile().profile.flowValues),
-                  std::end(m_frame->Profile().profile.flowValues), 0);
+        std::fill(std::begin(m_frame->m_content.flowValues),
+                  std::end(m_frame->m_content.flowValues), 0);
         m_newDocumentFlowDue = true;
     }
 }

@@ -44,7 +44,7 @@ void FrameCommands::ClearOpenedContent() {
     m_content.noAddressList = true;
     m_doc.ClearAddressList();
     m_content.noFormImage = true;
-    if (!m_content.noVariableMail) m_content.editMode = 0;
+    if (!m_content.noVariableMail) m_doc.SetEditMode(EDITMODE_PAGE);
     m_content.noVariableMail = true;
     m_content.noEnclosure = true;
     m_content.noEnvelope = true;
@@ -55,7 +55,7 @@ void FrameCommands::OnPrinterProperties() {
     for (;;) {
         const CFennocDoc::TargetPrinters printers = m_doc.EnumTargetPrinters();
         const DWORD count = printers.count;
-        const APPPROFILEINFO& profile = m_content.profile;
+        const APPPROFILEINFO& profile = m_doc.GetAppProfile();
         dialogs::PrinterChoiceModel::Choice choice{profile.printerName, profile.driverName,
                                                    profile.lengthUnit, profile.maxEnclosurePages};
         int index = -1;
@@ -73,22 +73,10 @@ bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DW
     const bool qrDriver = std::u16string_view(choice.driverName).starts_with(kQrDriverPrefix);
     // Cancelling the question chooses again before anything is kept.
     if (qrDriver && !m_frame.AskOkCancel(ASK_QR_DRIVER)) return false;
-    APPPROFILEINFO& profile = m_content.profile;
-    profile.lengthUnit = choice.unit;
-    profile.printerName = choice.printerName;
-    profile.maxEnclosurePages = choice.maxEnclosureSheets;
-    if (!profile.printerName.empty()) {
-        if (index >= 0 && static_cast<DWORD>(index) < count) {
-            const PRINTER_INFO_MINIMUM& entry = printers[index];
-            m_content.printerStatus = entry.status;
-            m_content.printerPort = entry.portName;
-            profile.driverName = entry.driverName;
-        }
-        m_frame.UpdatePrinterButtonText();
-    }
-    m_content.qrSeriesDriver = qrDriver;
-    m_content.unit = profile.lengthUnit != 0 ? u"inch" : u"mm";
-    m_frame.ApplyUnit();
+    const bool listed = index >= 0 && static_cast<DWORD>(index) < count;
+    m_doc.ChoosePrinter(
+        {choice.printerName, choice.driverName, choice.unit, choice.maxEnclosureSheets},
+        listed ? &printers[index] : nullptr);
     return true;
 }
 
@@ -109,10 +97,11 @@ std::u16string FrameCommands::EnclosurePaperText() {
 
 void FrameCommands::OnTraySettings() {
     dialogs::CTraySettingModel model;
-    model.m_strPrinterName = m_content.profile.printerName;
-    model.m_strDriverName = m_content.profile.driverName;
-    model.m_bSingleEnclosureTray = m_content.qrSeriesDriver;
-    model.m_nEnclosureSheetLimit = m_content.profile.maxEnclosurePages;
+    const APPPROFILEINFO& profile = m_doc.GetAppProfile();
+    model.m_strPrinterName = profile.printerName;
+    model.m_strDriverName = profile.driverName;
+    model.m_bSingleEnclosureTray = m_doc.GetPrinterState().qrSeriesDriver;
+    model.m_nEnclosureSheetLimit = profile.maxEnclosurePages;
     model.m_nMediaType = m_doc.State().m_nMediaType;
     model.m_strPaperText = EnclosurePaperText();
     if (!m_frame.RunTraySettings(model)) return;

@@ -48,7 +48,7 @@ void FrameCommands::OnImportAddressList() {
     m_content.noAddressList = false;
     KeepMarksOfColumns(m_doc.GetAddressList().GetSeparatorCount() + 1);
     m_frame.ShowMailNavigation(false, false, false);
-    if (m_content.editMode == 1) m_content.editMode = 0;
+    if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
 }
 
 void FrameCommands::KeepMarksOfColumns(int columns) {
@@ -128,7 +128,7 @@ bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replac
     if (m_doc.CountImportPages(path) <= 0) return false;
     if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
     if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
-    m_content.editMode = 0;
+    m_doc.SetEditMode(EDITMODE_PAGE);
     m_content.noVariableMail = true;
     m_frame.HideMailNavigation();
     return true;

@@ -68,7 +68,7 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
             m_frame.SetMailNumberText(u"1");
             m_frame.SetMailCountLabel(MailCountLabel(m_doc.State().m_nMailCount));
             m_frame.ShowNavigationPane(true);
-            m_content.editMode = EDITMODE_MAIL_NAVIGATION;
+            m_doc.SetEditMode(EDITMODE_MAIL_NAVIGATION);
             m_frame.ActivateCategory(kCategoryMailNavigation);
         });
         m_frame.ShowAddressPane(false);
@@ -84,7 +84,7 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
     }
     SwitchRibbon([&] {
         m_frame.ShowNavigationPane(false);
-        if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) m_content.editMode = EDITMODE_PAGE;
+        if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
         m_frame.ShowCategory(kCategoryMailNavigation, false);
         if (!merging) m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
     });
@@ -104,7 +104,7 @@ void LayoutCommands::ShowPatternCategory(int category) {
         }
         m_frame.ActivateCategory(category);
         m_frame.ShowNavigationPane(false);
-        m_content.editMode = EDITMODE_PAGE;
+        m_doc.SetEditMode(EDITMODE_PAGE);
         m_frame.ShowCategory(kCategoryMailNavigation, false);
     });
 }
@@ -134,7 +134,7 @@ void LayoutCommands::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImage
 
 void LayoutCommands::SetEditMode(EDITMODE mode) {
     const bool wholeSheet = mode == EDITMODE_WHOLE_SHEET;
-    m_content.editMode = mode;
+    m_doc.SetEditMode(mode);
     ShowMailNavigation(false, false, wholeSheet);
     m_tools.currentTool = wholeSheet ? kSelectToolId : kRectToolId;
     // The envelope pages make way for the envelope composed of the areas;

@@ -18,7 +18,7 @@ int CardOf(int remembered) {
 }  // namespace
 
 int& CNewDocumentFlow::Remembered(FlowValue value) {
-    return m_frame.Profile().flowValues[value];
+    return m_frame.Content().flowValues[value];
 }
 
 bool CNewDocumentFlow::Holds(PAGELIST list) const {

@@ -73,7 +73,7 @@ void CNewDocumentFlow::AbandonNewDocument() {
     content.noEnvelope = true;
     m_frame.SetPackageDialogUsed(false);
     m_frame.HideDocumentView();
-    for (int& value : m_frame.Profile().flowValues) value = 0;
+    for (int& value : m_frame.Content().flowValues) value = 0;
     m_frame.ShowStartCategory();
     m_doc.ResetDocument();
     if (ribbonWasMinimised) m_frame.MinimiseRibbon();

@@ -28,8 +28,10 @@ void CNewDocumentFlow::PrefillSettings() {
     const int finish = Remembered(kPaperFinish);
     m_settings.m_nFinish = finish == 0 ? 0 : finish == 1 ? kLandscapeFinish : kPerforatedFinish;
     m_settings.m_bLandscape = finish != 0;
-    m_settings.m_bTray4Option = m_frame.Tray4Option();
-    m_settings.m_bMediaOption = m_frame.MediaOption();
+    // The printer's options: tray 4 under its option name, the sixth media.
+    const PrinterState& printer = m_doc.GetPrinterState();
+    m_settings.m_bTray4Option = printer.fourthFeeder;
+    m_settings.m_bMediaOption = printer.mediaOption;
     if (m_bSettingsChosen) {
         m_settings.m_enclosureTray = m_doc.GetEnclosureInputTray();
         m_settings.m_envelopeTray = m_doc.State().m_nEnvelopeTray;
@@ -42,7 +44,7 @@ void CNewDocumentFlow::PrefillSettings() {
     m_settings.m_enclosurePaper = {PAPERSIZETYPE_A4, 210.0, 297.0};
     m_settings.m_bNoPageLimit = m_pattern == DOCPATTERNTYPE_VARIABLE_MAIL;
     if (!m_settings.m_bNoPageLimit) {
-        m_settings.m_nMaxEnclosurePages = m_frame.Profile().maxEnclosurePages;
+        m_settings.m_nMaxEnclosurePages = m_doc.GetAppProfile().maxEnclosurePages;
         m_settings.m_nEnclosurePages =
             static_cast<int>(m_doc.Pages().GetPageList(PAGELIST_ENCLOSURE).size());
     }

@@ -230,18 +230,12 @@ private:
             printerIndex = dialog.Model().GetPrinterIndex();
             return true;
         }
-        void UpdatePrinterButtonText() override { m_frame.UpdatePrinterButtonText(); }
         bool RunTraySettings(dialogs::CTraySettingModel& model) override {
             dialogs::DocumentTraySource source(&m_owner.m_doc);
             dialogs::CTraySettingDialog dialog(model, source, m_frame.m_messages);
             if (!dialog.Create(&m_frame)) return false;
             return dialog.ShowModal() == IDOK;
         }
-        void ApplyUnit() override {
-            m_frame.ApplyUnitToRibbon();
-            m_frame.RefreshGeometryEdits();
-        }
-
         PrintSettingsCallback PrintSettings() override {
             CMainFrame& frame = m_frame;
             CFennocDoc& document = m_owner.m_doc;
@@ -362,20 +356,17 @@ private:
         bool SaveModified() override { return commands::SaveModified(m_owner.m_doc); }
 
         shell::FrameContent& Content() override { return m_frame.m_content; }
-        APPPROFILEINFO& Profile() override { return m_frame.m_content.profile; }
         const std::u16string& PackagePath() const override {
             return m_owner.m_doc.GetRememberedPackagePath();
         }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
         void SetEditMode(int mode) override {
-            m_frame.m_content.editMode = mode;
+            m_owner.m_doc.SetEditMode(mode);
             m_frame.ShowEditMode();
         }
         int AddressRowCount() const override {
             return static_cast<int>(m_owner.m_doc.GetAddressList().GetRowCount());
         }
-        bool Tray4Option() const override { return m_frame.m_content.compositionFlag1; }
-        bool MediaOption() const override { return m_frame.m_content.compositionFlag2; }
 
         void HideDocumentView() override { m_owner.HideDocumentView(); }
         void ShowStartCategory() override {
@@ -445,7 +436,7 @@ private:
             m_timer.Start(static_cast<int>(shell::flow::kLengthEditQuietMs), wxTIMER_ONE_SHOT);
         }
         void KillLengthTimer() override { m_timer.Stop(); }
-        std::u16string Unit() const override { return m_frame.m_content.unit; }
+        std::u16string Unit() const override { return m_frame.Unit(); }
         void ShowLength(shell::flow::LengthEdit edit, const std::u16string& unit,
                         const std::u16string& text) override {
             if (auto* box = Edit(edit)) {
@@ -520,7 +511,7 @@ void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
 }
 
 void CMainFrame::OnFileNew(wxCommandEvent& /*event*/) {
-    std::fill(std::begin(m_content.profile.flowValues), std::end(m_content.profile.flowValues), 0);
+    std::fill(std::begin(m_content.flowValues), std::end(m_content.flowValues), 0);
     RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
 }
 

@@ -508,10 +508,15 @@ void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {
 
 void CMainFrame::ShowEditMode() {
     if (m_pMainView != nullptr) m_pMainView->Core().FollowEditMode();
-    if (m_wndRibbonBar == nullptr) return;
+    ShowEditModeButtons();
+}
+
+void CMainFrame::ShowEditModeButtons() {
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    if (m_wndRibbonBar == nullptr || document == nullptr) return;
     for (const auto& [id, mode] : kEditModeButtons) {
         if (wxRibbonButtonBar* bar = m_wndRibbonBar->FindButtonBar(id)) {
-            bar->ToggleButton(id, m_content.editMode == mode);
+            bar->ToggleButton(id, document->GetEditMode() == mode);
         }
     }
 }

@@ -33,6 +33,10 @@ using namespace shell::ribbon;
 
 namespace {
 
+// The length edits are made in millimetres; the profile's unit comes with
+// ShowAppProfile.
+constexpr char16_t kBuiltUnit[] = u"mm";
+
 constexpr char kRibbonResource[] = "307";
 using namespace commands;
 
@@ -497,7 +501,7 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
                                     static_cast<int>(10 * MMTOPIXEL96(500.0, true)));
             edit->SetLimits(MMTOPIXEL96(1.0, true), MMTOPIXEL96(500.0, true));
         }
-        edit->SetUnit(m_content.unit);
+        edit->SetUnit(kBuiltUnit);
         if (!position) edit->SetTextAll(u"10.0");
         edit->UpdateRange();
     }
@@ -506,17 +510,16 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
 void CMainFrame::CompleteLayoutPanel(wxRibbonPanel* panel) {
     // The two lengths above each other, the margin button and gallery beside.
     auto* lengths = new wxFlexGridSizer(1, 0, 2);
-    const bool millimetres = m_content.unit == u"mm";
     for (const auto& [id, pixels] : {std::pair{shell::flow::ID_SPINE_WIDTH_EDIT, 10.0},
                                      std::pair{shell::flow::ID_LAYOUT_LENGTH_EDIT, 300.0}}) {
         auto* edit =
             Named(new CMFCRibbonUnitNumEdit(panel, static_cast<int>(id), 80, shell::AppString(id)));
         edit->EnableSpinButtons(0, static_cast<int>(10 * MMTOPIXEL96(500.0, true)));
         edit->SetLimits(0, MMTOPIXEL96(500.0, true));
-        edit->SetUnit(m_content.unit);
+        edit->SetUnit(kBuiltUnit);
         edit->UpdateRange();
         std::u16string text;
-        FormatLength(millimetres ? TRUE : FALSE, text, pixels);
+        FormatLength(TRUE, text, pixels);
         edit->SetTextAll(text);
         lengths->Add(edit, wxSizerFlags().Right().CenterVertical());
     }

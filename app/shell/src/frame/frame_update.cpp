@@ -58,7 +58,6 @@ void CMainFrame::OnZoomCommand(wxCommandEvent& event) {
 shell::FrameRuleState CMainFrame::RuleState() {
     shell::FrameRuleState state;
     state.commands = m_bCommandsEnabled != FALSE;
-    state.editMode = m_content.editMode;
     state.noVariableMail = m_content.noVariableMail;
     state.noEnclosure = m_content.noEnclosure;
     state.noAddressList = m_content.noAddressList;
@@ -68,6 +67,7 @@ shell::FrameRuleState CMainFrame::RuleState() {
                                 m_wndRibbonBar->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
     state.navigationPaneShown = m_wndNavigationPane != nullptr && IsPaneShown(m_wndNavigationPane);
     if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
+        state.editMode = document->GetEditMode();
         state.documentSetUp = document->State().m_bSetUp != FALSE;
         state.headExtra = document->State().m_bHeadExtra != FALSE;
         state.tailExtra = document->State().m_bTailExtra != FALSE;

@@ -188,7 +188,7 @@ void CMainFrame::CreateViews() {
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
-    m_pAddressView = new views::AddressNaviPane(this, *document, *this, *this, [] {
+    m_pAddressView = new views::AddressNaviPane(this, *document, *this, [] {
         views::ProcessDrawTools().State().currentTool = kSelectToolId;
     });
     m_addressArea = std::make_unique<views::CAddressAreaWindow>(
@@ -250,8 +250,11 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
                                     document->State().m_enclosurePaper, document->GetDuplexType());
             }
             return true;
-        case HINT_PROFILE_NEEDED:
-            if (!IsProfileApplied()) ApplyAppProfile();
+        case HINT_PROFILE_CHANGED:
+            ShowAppProfile();
+            return true;
+        case HINT_EDIT_MODE_CHANGED:
+            ShowEditModeButtons();
             return true;
         case HINT_CONTENT_LOADED: {
             const auto* content = std::get_if<const ContentLoaded*>(&info->GetPayload());
@@ -375,9 +378,11 @@ shell::ViewRuleState CMainFrame::ViewRules() const {
     state.anySerialNumberMark = std::any_of(marks.begin(), marks.end(), [](const CDrawObj* mark) {
         return HasKind(mark, GRAPHICSOBJECTTYPE_SERIALNUMBER);
     });
-    if (m_content.editMode == EDITMODE_MAIL_NAVIGATION) {
+    const CFennocDoc* document = CFennocDoc::GetDocument();
+    const int mode = document != nullptr ? document->GetEditMode() : EDITMODE_PAGE;
+    if (mode == EDITMODE_MAIL_NAVIGATION) {
         state.cacheClearing = state.cacheClearing || core.MailCache().IsClearing();
-    } else if (m_content.editMode >= EDITMODE_FRONT && m_content.editMode <= EDITMODE_WHOLE_SHEET) {
+    } else if (mode >= EDITMODE_FRONT && mode <= EDITMODE_WHOLE_SHEET) {
         state.cacheClearing = state.cacheClearing || core.AreaCache().IsClearing();
     }
     return state;

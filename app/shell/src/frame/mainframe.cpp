@@ -178,47 +178,40 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     Destroy();
 }
 
-void CMainFrame::ApplyAppProfile() {
+void CMainFrame::ShowAppProfile() {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;
-    const APPPROFILEINFO profile = document->GetAppProfile();
-    const std::u16string pdfDriver = ToU16(shell::AppString(IDS_PDF_DRIVER));
-    shell::ApplyProfile(m_content, profile, pdfDriver, [&](int kind) -> std::optional<int> {
-        int value = 0;
-        if (!document->GetPrinterComposition(profile.printerName,
-                                             static_cast<PrinterComposition>(kind), value)) {
-            return std::nullopt;
-        }
-        return value;
-    });
+    const PrinterState& printer = document->GetPrinterState();
     if (views::CThumbnailView* view = GetThumbnailView()) {
-        view->SetCompositionFlags(m_content.compositionFlag0, m_content.compositionFlag1);
+        view->SetCompositionFlags(printer.optionFlag, printer.fourthFeeder);
     }
     ApplyUnitToRibbon();
-    UpdatePrinterButtonText();
+    RefreshGeometryEdits();
+    ShowPrinterButtonText(printer.fourthFeeder);
 }
 
-void CMainFrame::UpdatePrinterButtonText() {
+void CMainFrame::ShowPrinterButtonText(bool fourthFeeder) {
     if (m_wndRibbonBar == nullptr) return;
     if (wxRibbonButtonBar* buttons =
             m_wndRibbonBar->FindButtonBar(static_cast<int>(ID_PAGE_TRAY_LAST))) {
         buttons->SetButtonText(static_cast<int>(ID_PAGE_TRAY_LAST),
-                               shell::AppString(shell::PrinterButtonTextId(m_content)));
+                               shell::AppString(shell::PrinterButtonTextId(fourthFeeder)));
     }
     m_wndRibbonBar->RecalcLayout();
 }
 
-wxString CMainFrame::GetUnit() const {
-    return FromU16(m_content.unit);
+std::u16string CMainFrame::Unit() const {
+    CFennocDoc* document = CFennocDoc::GetDocument();
+    return shell::UnitName(document != nullptr ? document->GetAppProfile().lengthUnit : 0);
 }
 
-void CMainFrame::SetUnit(const wxString& unit) {
-    m_content.unit = ToU16(unit);
+wxString CMainFrame::GetUnit() const {
+    return FromU16(Unit());
 }
 
 void CMainFrame::ApplyUnitToRibbon() {
     if (m_wndRibbonBar == nullptr) return;
-    const std::u16string& unit = m_content.unit;
+    const std::u16string unit = Unit();
     for (auto* edit :
          shell::ribbon::ElementsOf<shell::ribbon::CMFCRibbonUnitNumEdit>(m_wndRibbonBar)) {
         edit->SetUnit(unit);
@@ -239,7 +232,7 @@ void CMainFrame::SetLengthEditText(int id, bool differs, double value, bool acti
     }
     if (edit == nullptr) return;
     std::u16string text;
-    if (!differs) FormatLength(m_content.unit == u"mm" ? TRUE : FALSE, text, value);
+    if (!differs) FormatLength(Unit() == u"mm" ? TRUE : FALSE, text, value);
     edit->SetTextAll(text);
 }
 
@@ -256,13 +249,4 @@ void CMainFrame::SetSizeEditTexts(bool firstDiffers, bool secondDiffers, double 
 
 bool CMainFrame::PromptPackageFileName(std::u16string& name, bool /*replace*/) {
     return DoPromptFileName(name, false);
-}
-
-IDocFrame::PrinterState CMainFrame::GetPrinterState() const {
-    PrinterState state;
-    state.status = static_cast<int>(m_content.printerStatus);
-    state.port = m_content.printerPort;
-    state.optionFlag = m_content.compositionFlag0 ? 1 : 0;
-    state.fourthFeeder = m_content.compositionFlag1 ? 1 : 0;
-    return state;
 }

@@ -1,6 +1,6 @@
 // The main frame: the ribbon, the status bar with its information panes and
-// zoom slider, the navigation and address panes, the frame's copy of the
-// application profile, and the frame's side of the document's services.
+// zoom slider, the navigation and address panes, and the frame's side of the
+// document's services.
 #pragma once
 
 #include <wx/aui/framemanager.h>
@@ -97,14 +97,11 @@ public:
     DocServices Services();
 
     // IDocFrame.
-    // The application profile taken in from the document (once applied,
-    // the frame keeps its own changes).
-    bool IsProfileApplied() const { return m_content.applied; }
-    void ApplyAppProfile();
-    APPPROFILEINFO GetAppProfile() const override { return m_content.profile; }
     bool PromptPackageFileName(std::u16string& name, bool replace) override;
-    int GetEditMode() const override { return m_content.editMode; }
-    PrinterState GetPrinterState() const override;
+    // The document's profile and printer shown: the unit in the ribbon's
+    // and the view's edits, the printer button's text, the page list's tray
+    // commands (at the start and on HINT_PROFILE_CHANGED).
+    void ShowAppProfile();
 
     // IWaitCursor: the toolkit's busy cursor.
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
@@ -117,7 +114,9 @@ public:
         m_closeHandler = std::move(handler);
     }
 
-    void UpdatePrinterButtonText();
+    // The printer button's text: tray 4 under its option name with the
+    // fourth feeder.
+    void ShowPrinterButtonText(bool fourthFeeder);
     void ApplyUnitToRibbon();
     void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex);
     // The ribbon of a document pattern with the flags of what it holds.
@@ -141,11 +140,9 @@ public:
     wxSlider* GetZoomSlider() const { return m_wndZoomSlider; }
     // The views and their page caches, gone before the package closes.
     void DestroyViews();
-    const shell::FrameProfile& Profile() const { return m_content; }
-    shell::FrameProfile& Profile() { return m_content; }
+    // "mm" or "inch", of the document's profile ("mm" without a document).
     wxString GetUnit() const;
-    // "mm" or "inch"; ApplyUnitToRibbon shows it.
-    void SetUnit(const wxString& unit);
+    std::u16string Unit() const;
 
     // Ribbon elements, timers, zoom, update rules and recent files.
     // The zoom commands reach the main view through the target (null: none).
@@ -192,8 +189,8 @@ public:
                                std::span<const CDrawObj* const> regions);
     // The views the layout commands drive; null for none.
     void SetLayoutViews(commands::ILayoutView* mainView, commands::IPageCommands* pageView);
-    // The frame's one record of its content, profile and printer, which the
-    // commands read and write in place.
+    // The frame's one record of its content, which the commands read and
+    // write in place.
     shell::FrameContent m_content;
 
 private:
@@ -214,9 +211,10 @@ private:
     // The edit mode of an edit-mode button.
     void SetEditModeByButton(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
-    // The edit-mode buttons checked by the edit mode, and the main view
-    // showing it.
+    // The edit-mode buttons checked by the document's edit mode, and the
+    // main view showing it.
     void ShowEditMode();
+    void ShowEditModeButtons();
     std::shared_ptr<LayoutWindows> m_layoutWindows;
     wxTimer m_mailNumberTimer;
 

@@ -8,8 +8,6 @@ namespace shell {
 
 namespace {
 
-constexpr char16_t kQrSeriesPrefix[] = u"ORVEX VELTRIM QR";
-
 constexpr unsigned int IDS_ENVELOPE_LABEL = 106;
 constexpr unsigned int IDS_ENCLOSURE_LABEL = 107;
 constexpr unsigned int IDS_DUPLEX_LABEL = 108;
@@ -63,26 +61,12 @@ std::u16string Joined(const std::u16string& label, unsigned int valueId,
 
 }  // namespace
 
-void ApplyProfile(FrameProfile& frame, const APPPROFILEINFO& profile,
-                  std::u16string_view pdfDriverName, const CompositionQuery& query) {
-    frame.profile = profile;
-    frame.unit = profile.lengthUnit != 0 ? u"inch" : u"mm";
-    if (profile.driverName == pdfDriverName) {
-        frame.compositionFlag0 = frame.compositionFlag1 = frame.compositionFlag2 = false;
-    } else if (!profile.printerName.empty()) {
-        const std::optional<int> kind1 = query(1);
-        frame.compositionFlag1 = kind1 == 1;
-        const std::optional<int> kind0 = query(0);
-        frame.compositionFlag0 = kind0.has_value() && *kind0 != 1;
-        const std::optional<int> kind2 = query(2);
-        frame.compositionFlag2 = kind2 == 1;
-    }
-    frame.qrSeriesDriver = profile.driverName.starts_with(kQrSeriesPrefix);
-    frame.applied = true;
+std::u16string UnitName(int lengthUnit) {
+    return lengthUnit != 0 ? u"inch" : u"mm";
 }
 
-unsigned int PrinterButtonTextId(const FrameProfile& frame) noexcept {
-    return frame.compositionFlag1 ? IDS_TRAY_4_OPTION : IDS_TRAY_4;
+unsigned int PrinterButtonTextId(bool fourthFeeder) noexcept {
+    return fourthFeeder ? IDS_TRAY_4_OPTION : IDS_TRAY_4;
 }
 
 StatusTexts MakeStatusTexts(const PAPERSIZE& envelope, const PAPERSIZE& enclosure, int duplex,

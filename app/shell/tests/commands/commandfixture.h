@@ -15,6 +15,12 @@ namespace commands_test {
 
 class CommandTest : public doc_test::DocumentTest {
 protected:
+    // The frame starts in the page mode.
+    void SetUp() override {
+        DocumentTest::SetUp();
+        m_doc->SetEditMode(EDITMODE_PAGE);
+        m_views.hints.clear();
+    }
     commands::FrameCommands Commands() { return {*m_doc, m_content, m_commandFrame}; }
 
     // From now on each progress run notes whether the busy cursor is on.

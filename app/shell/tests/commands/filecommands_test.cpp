@@ -49,14 +49,14 @@ TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
     m_content.noVariableMail = false;
     m_content.noEnclosure = false;
     m_content.noAddressList = false;
-    m_content.editMode = 3;
+    m_doc->SetEditMode(EDITMODE_BACK);
     m_doc->AddressListForTests().AppendRow();
     m_commandFrame.choices = {u"/p/b.vqd"};
     m_commandFrame.openResult = false;
     Commands().OnFileOpen();
     EXPECT_TRUE(m_content.noVariableMail && m_content.noEnclosure && m_content.noEnvelope &&
                 m_content.noAddressList && m_content.noFormImage);
-    EXPECT_EQ(m_content.editMode, 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
     EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
     EXPECT_EQ(m_commandFrame.emptyStarts, 1);
 }
@@ -92,10 +92,9 @@ protected:
     void Arrange() {
         m_content = {};
         m_commandFrame = {};
-        m_content.profile.printerName = u"old";
-        m_content.profile.driverName = u"old driver";
-        m_content.printerStatus = 1;
-        m_content.printerPort = u"old port";
+        const PRINTER_INFO_MINIMUM old =
+            doc_test::TargetPrinter(u"old", u"old driver", u"old port", 1);
+        m_doc->ChoosePrinter({u"old", u"old driver", 0, 4}, &old);
     }
     static void Fill(PRINTER_INFO_MINIMUM& entry, std::u16string_view name,
                      std::u16string_view driver, std::u16string_view port, DWORD status) {
@@ -186,12 +185,14 @@ TEST_F(PrinterTest, TheChoiceIsKeptOnlyOnceTheUserAcceptedIt) {
         m_commandFrame.printerDialogs = row.dialogs;
         m_commandFrame.answers = row.answers;
         Commands().OnPrinterProperties();
-        EXPECT_EQ(m_content.profile.printerName, row.printer);
-        EXPECT_EQ(m_content.profile.driverName, row.driver);
-        EXPECT_EQ(m_content.printerStatus, row.status);
-        EXPECT_EQ(m_content.printerPort, row.port);
-        EXPECT_EQ(m_content.qrSeriesDriver, row.qr);
-        EXPECT_EQ(m_content.unit, row.unit);
+        const APPPROFILEINFO& profile = m_doc->GetAppProfile();
+        const PrinterState& printer = m_doc->GetPrinterState();
+        EXPECT_EQ(profile.printerName, row.printer);
+        EXPECT_EQ(profile.driverName, row.driver);
+        EXPECT_EQ(printer.status, static_cast<int>(row.status));
+        EXPECT_EQ(printer.port, row.port);
+        EXPECT_EQ(printer.qrSeriesDriver, row.qr);
+        EXPECT_EQ(profile.lengthUnit != 0 ? u"inch" : u"mm", row.unit);
         EXPECT_EQ(fakeplatform::CallsOf("EnumTargetPrinters").size() - before, row.enumerations);
         EXPECT_EQ(m_commandFrame.shownPrinterCounts.back(), 2u);
     }

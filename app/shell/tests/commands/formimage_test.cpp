@@ -106,7 +106,7 @@ protected:
         FormImageTest::SetUp();
         m_doc->StateForTests().m_envelopePaper.code = kPaper261;
         m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_PORTRAIT;
-        m_content.editMode = REGIONTYPE_FRONT;
+        m_doc->SetEditMode(REGIONTYPE_FRONT);
         FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0xF0));
         FAKE_ON_CALL(ImportToFormImage,
                      [this](void*, REGIONTYPE region, DBLSIZE& size, bool, ProgressCallback) {
@@ -262,7 +262,7 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         // A whole-sheet image of 100 x 50 mm pasted by type 2.
         m_commandFrame.imageAnswer = ScriptedFrame::ImageAnswer{
             REGIONTYPE_WHOLE_SHEET, PASTINGTYPE_2, {Mm(5), Mm(5), Mm(105), Mm(55)}};
-        m_content.editMode = REGIONTYPE_WHOLE_SHEET;
+        m_doc->SetEditMode(REGIONTYPE_WHOLE_SHEET);
         Commands().OnImportFormImage();
 
         ASSERT_EQ(m_commandFrame.imageDialogs.size(), 1u);

@@ -315,7 +315,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         Arrange(true, true);
         m_doc->LoadMailPages();
         m_content.noVariableMail = !row.replacing;
-        m_content.editMode = 2;
+        m_doc->SetEditMode(2);
         FileOf(row.filePages);
         m_commandFrame.choices = {row.choice};
         m_commandFrame.answers = {true, true};
@@ -330,7 +330,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         EXPECT_EQ(m_commandFrame.messages, row.messages);
         EXPECT_EQ(m_content.importCancelled, row.questions.size() == 2);
         EXPECT_FALSE(m_content.noVariableMail);
-        EXPECT_EQ(m_content.editMode, replaced ? 0 : 2);
+        EXPECT_EQ(m_doc->GetEditMode(), replaced ? 0 : 2);
         EXPECT_EQ(m_commandFrame.mailNavigationHidden, replaced ? 1 : 0);
         EXPECT_EQ(m_doc->IsModified() != FALSE, row.kinds != old);
         const std::size_t posted = row.filePages <= 0 ? 1 : 0;
@@ -406,7 +406,7 @@ protected:
         m_content = {};
         m_commandFrame = {};
         m_content.noAddressList = false;
-        m_content.editMode = 1;
+        m_doc->SetEditMode(1);
     }
     std::u16string Csv(const std::string& name, const std::string& text) {
         const std::string path = m_temp.path().string() + "/" + name + ".csv";
@@ -464,7 +464,7 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), row.rows);
         EXPECT_EQ(m_content.noAddressList, row.noAddressList);
         EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
-        EXPECT_EQ(m_content.editMode, row.editMode);
+        EXPECT_EQ(m_doc->GetEditMode(), row.editMode);
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
         const bool loaded = row.errors.empty() && row.posted.empty();
         EXPECT_EQ(m_doc->IsModified() != FALSE, loaded);

@@ -226,7 +226,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
         SCOPED_TRACE(testing::Message()
                      << "pattern " << c.pattern << " " << c.first << c.second << c.third);
         m_content = {};
-        m_content.editMode = 1;
+        m_doc->SetEditMode(1);
         m_doc->StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
         if (c.pattern == 0) Layout().ShowRibbonForPattern0(c.first);
@@ -245,7 +245,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
         }
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
-        EXPECT_EQ(m_content.editMode, c.editMode);
+        EXPECT_EQ(m_doc->GetEditMode(), c.editMode);
         EXPECT_EQ(m_doc->State().m_bMailsSplit, FALSE);
     }
 }
@@ -294,7 +294,7 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.countLabel, u"/         7");
         EXPECT_EQ(m_layoutFrame.navigationPane, true);
         EXPECT_EQ(m_layoutFrame.addressPane, false);
-        EXPECT_EQ(m_content.editMode, 1);
+        EXPECT_EQ(m_doc->GetEditMode(), 1);
         EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
         EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
@@ -305,10 +305,11 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
     m_doc->StateForTests().m_nMailCount = 2;
     ASSERT_TRUE(Layout().ShowMailNavigation(false, true, false));
     const int switches = m_layoutFrame.switches;
+    m_views.hints.clear();
     m_layoutFrame.answer = false;
     EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
     EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
-    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_doc->GetEditMode(), 1);
     EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
     EXPECT_EQ(m_layoutFrame.navigationPane, true);
     EXPECT_EQ(m_layoutFrame.switches, switches);
@@ -316,11 +317,11 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
 
     m_layoutFrame.answer = true;
     EXPECT_TRUE(Layout().ShowMailNavigation(true, false, false));
-    EXPECT_EQ(m_content.editMode, 0);
+    EXPECT_EQ(m_doc->GetEditMode(), 0);
     EXPECT_FALSE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
     EXPECT_EQ(m_layoutFrame.navigationPane, false);
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_RESET_PAGES}));
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_EDIT_MODE_CHANGED, HINT_RESET_PAGES}));
 }
 
 TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddresses) {
@@ -334,13 +335,15 @@ TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddr
     for (const Case c : {Case{1, true, false, 0, true}, Case{3, true, false, 3, true},
                          Case{1, false, false, 0, false}, Case{4, true, true, 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.mode << c.addressesLoaded << c.hideAddressPane);
-        m_content.editMode = c.mode;
+        m_doc->SetEditMode(c.mode);
         m_content.noAddressList = !c.addressesLoaded;
+        m_views.hints.clear();
         EXPECT_TRUE(Layout().ShowMailNavigation(true, false, c.hideAddressPane));
-        EXPECT_EQ(m_content.editMode, c.modeAfter);
+        EXPECT_EQ(m_doc->GetEditMode(), c.modeAfter);
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_TRUE(m_layoutFrame.questions.empty());
-        EXPECT_TRUE(m_views.hints.empty());
+        // Only a changed mode is told.
+        EXPECT_EQ(m_views.hints.size(), c.modeAfter != c.mode ? 1u : 0u);
     }
 }
 
@@ -367,12 +370,12 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         m_layoutFrame.view.rotation = 180;
         m_layoutFrame.zoom = c.frameZoom;
         m_tools = Tools(false, false);
-        m_content.editMode = 1;
+        m_doc->SetEditMode(1);
         m_content.noAddressList = false;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
         Layout().SetEditMode(c.mode);
-        EXPECT_EQ(m_content.editMode, c.mode);
+        EXPECT_EQ(m_doc->GetEditMode(), c.mode);
         EXPECT_EQ(Rectangle(m_tools), c.rectangle);
         EXPECT_EQ(Cross(m_tools), c.cross);
         EXPECT_EQ(m_layoutFrame.view.rotation, 0);
@@ -380,7 +383,8 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         EXPECT_EQ(m_layoutFrame.view.refreshes, c.refreshes);
         EXPECT_EQ(m_layoutFrame.view.childLayouts, c.childLayouts);
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
-        EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_DESELECT_ALL}));
+        EXPECT_EQ(m_views.hints,
+                  (std::vector<UPDATEHINT>{HINT_EDIT_MODE_CHANGED, HINT_DESELECT_ALL}));
     }
 }
 
@@ -411,7 +415,7 @@ TEST_F(LayoutCommandsTest, WithoutTheMainViewRotationAndToolsDoNothing) {
     EXPECT_FALSE(Rectangle(m_tools));
     Layout().SetEditModeFront();
     EXPECT_TRUE(Cross(m_tools));
-    EXPECT_EQ(m_content.editMode, EDITMODE_FRONT);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_FRONT);
 }
 
 TEST_F(LayoutCommandsTest, RotationTurnsTheMainView) {
@@ -550,7 +554,7 @@ protected:
             *count = 7;
             return true;
         });
-        m_frame.profile.maxEnclosurePages = 3;
+        doc_test::FakeProfileValue(APPPROFILE_MAX_ENCLOSURE_NUM, u"3");
     }
 
     std::vector<std::string> Groups() const {
@@ -573,7 +577,7 @@ TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
     EXPECT_EQ(m_doc->State().m_nMailCount, 2);
-    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_doc->GetEditMode(), 1);
     EXPECT_EQ(m_layoutFrame.mailRange, 2);
     EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
 }
@@ -586,17 +590,17 @@ TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{6, 7}}));
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(m_content.editMode, 0);
+    EXPECT_EQ(m_doc->GetEditMode(), 0);
 }
 
 TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
     m_doc->StateForTests().m_bMailsSplit = TRUE;
-    m_content.editMode = 1;
+    m_doc->SetEditMode(1);
     m_layoutFrame.answer = false;
     m_layoutFrame.pageCount = 2;
     Layout().OnSplitByPageCount();
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
-    EXPECT_EQ(m_content.editMode, 1);
+    EXPECT_EQ(m_doc->GetEditMode(), 1);
     EXPECT_EQ(m_doc->State().m_nMailCount, 0);
 }
 

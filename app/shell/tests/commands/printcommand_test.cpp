@@ -33,8 +33,7 @@ protected:
         m_doc->StateForTests().m_nMailCount = 3;
         m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
         for (int row = 1; row <= 3; ++row) m_doc->AddressListForTests().AppendRow();
-        m_frame.profile.printerName = PDF_DRIVER_PRINTER_NAME;
-        m_frame.profile.driverName = PDF_DRIVER_PRINTER_NAME;
+        doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);
         // The package's settings read before the dialog.
         FAKE_RESULT(GetMailInputTray, true);
         FAKE_RESULT(GetDuplex, true);
@@ -106,8 +105,9 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // The refused mode needs a printer of another driver.
-        m_frame.profile.driverName =
-            row.name[0] == 'p' ? u"ORVEX VELTRIM QS5250" : PDF_DRIVER_PRINTER_NAME;
+        doc_test::UsePrinter(
+            *m_doc, PDF_DRIVER_PRINTER_NAME,
+            row.name[0] == 'p' ? u"ORVEX VELTRIM QS5250" : PDF_DRIVER_PRINTER_NAME);
         SetUser(row.user);
         EXPECT_EQ(Commands().OnFilePrint(), FALSE);
         EXPECT_EQ(Prints(), 0u);
@@ -116,7 +116,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
         EXPECT_TRUE(PostedErrors().empty());
     }
     // The next run, confirmed, prints every mail.
-    m_frame.profile.driverName = PDF_DRIVER_PRINTER_NAME;
+    doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);
     SetUser([](dialogs::PrintSetModel&) { return true; });
     EXPECT_EQ(Commands().OnFilePrint(), TRUE);
     ASSERT_EQ(m_seen.size(), 1u);

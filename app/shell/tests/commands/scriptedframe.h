@@ -87,7 +87,6 @@ public:
         printerIndex = answer.index;
         return true;
     }
-    void UpdatePrinterButtonText() override { ++printerButtonUpdates; }
     bool RunTraySettings(dialogs::CTraySettingModel& model) override {
         trayDialogs.push_back(model);
         if (!trayAnswer) return false;
@@ -96,7 +95,6 @@ public:
         model.m_nMediaType = trayAnswer->m_nMediaType;
         return true;
     }
-    void ApplyUnit() override { ++unitUpdates; }
     PrintSettingsCallback PrintSettings() override { return printSettings; }
     bool RunEnvelopeImage(dialogs::CSelectEnvBackGroundImageModel& model) override {
         imageDialogs.push_back(ImageDialogSeen{model.m_nImageId, model.m_pageSize,
@@ -178,8 +176,6 @@ public:
     std::vector<std::string> viewSteps;
     std::vector<DBLRECT> addedRegionRects;
     int emptyStarts = 0;
-    int printerButtonUpdates = 0;
-    int unitUpdates = 0;
     int addressPaneHidden = 0;
     int mailNavigationHidden = 0;
     int selectionDeletes = 0;

@@ -43,7 +43,7 @@ public:
     }
     int RunConfirmEnclosureDialog() override { return Next("ConfirmEnclosure").result; }
     int RunDetailVmDialog() override {
-        shown.mailKindAtDetail = profile.flowValues[shell::flow::kMailKind];
+        shown.mailKindAtDetail = content.flowValues[shell::flow::kMailKind];
         return Next("DetailVm").result;
     }
     int RunMailFormDialog(dialogs::CCardChoiceModel& dialog) override {
@@ -114,13 +114,10 @@ public:
     }
 
     FrameContent& Content() override { return content; }
-    APPPROFILEINFO& Profile() override { return profile; }
     const std::u16string& PackagePath() const override { return packagePath; }
     void SetPackageDialogUsed(bool used) override { packageDialogUsed = used; }
     void SetEditMode(int mode) override { editMode = mode; }
     int AddressRowCount() const override { return addressRows; }
-    bool Tray4Option() const override { return tray4Option; }
-    bool MediaOption() const override { return mediaOption; }
 
     void HideDocumentView() override { log.emplace_back("hide"); }
     void ShowStartCategory() override { log.emplace_back("start category"); }
@@ -168,12 +165,9 @@ public:
     bool saveAnswer = true;
     bool navigationAnswer = true;
     bool ribbonMinimised = false;
-    bool tray4Option = false;
-    bool mediaOption = false;
     int addressRows = 0;
 
     FrameContent content;
-    APPPROFILEINFO profile;
     std::u16string packagePath;
     std::u16string importPath;
     bool importCancelled = false;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -310,7 +311,7 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_FALSE(m_ui->shown.settings->m_bNoPageLimit);
     EXPECT_EQ(m_ui->shown.settings->m_nEnclosurePages, 3);
-    EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages, m_ui->profile.maxEnclosurePages);
+    EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages, m_doc->GetAppProfile().maxEnclosurePages);
     // Finish 2: turned and perforated; papers in 96-DPI pixels.
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
     EXPECT_EQ(m_doc->State().m_nEnvOrientation, 1);
@@ -318,7 +319,7 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     ASSERT_EQ(perforation.size(), 1u);
     EXPECT_EQ(std::get<long long>(perforation[0].args.back()), 2);
     EXPECT_EQ(m_doc->State().m_nPaperFinish, 2);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 2);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kPaperFinish], 2);
     EXPECT_DOUBLE_EQ(m_doc->State().m_envelopePaper.width, 233.0 / 25.4 * 96);
     EXPECT_DOUBLE_EQ(m_doc->State().m_enclosurePaper.height, 297.0 / 25.4 * 96);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 0u);
@@ -334,12 +335,12 @@ TEST_F(FlowTest, EnvelopeDocumentRemovesTheAddressListLoadedBefore) {
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 1u);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kFormData], 1);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kFormData], 1);
     EXPECT_EQ(m_doc->State().m_nEnvOrientation, 0);
 }
 
 TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
-    m_frame.profile.maxEnclosurePages = 3;
+    doc_test::FakeProfileValue(APPPROFILE_MAX_ENCLOSURE_NUM, u"3");
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
         *duplex = static_cast<DUPLEXTYPE>(1);
         return true;
@@ -363,12 +364,12 @@ TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
     // Four pages split after three: one mail.
     EXPECT_EQ(m_doc->State().m_nMailCount, 1);
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailKind], 1);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailDivide], 1);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailKind], 1);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailDivide], 1);
 }
 
 TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
-    m_ui->profile.flowValues[shell::flow::kSpecifyKeyword] = 1;
+    m_ui->content.flowValues[shell::flow::kSpecifyKeyword] = 1;
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify", 0),
          Ok("PageSpecify")});
@@ -378,7 +379,7 @@ TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
     EXPECT_EQ(m_ui->shown.pageSpecify, 1);
     EXPECT_TRUE(m_ui->shown.pageSpecifyFramed);
     EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
 }
 
 TEST_F(FlowTest, DeclinedMergeEndsTheFlowWithTheDocumentAsItIs) {
@@ -393,10 +394,14 @@ TEST_F(FlowTest, DeclinedMergeEndsTheFlowWithTheDocumentAsItIs) {
 // The remembered choices pre-select the dialogs; the settings dialog starts
 // from the document's trays once settings were chosen.
 TEST_F(FlowTest, RememberedChoicesPreselectTheDialogs) {
-    m_ui->profile.flowValues[shell::flow::kPaperFinish] = 7;
-    m_ui->profile.flowValues[shell::flow::kMailKind] = 1;
-    m_ui->profile.flowValues[shell::flow::kMailDivide] = 1;
-    m_ui->tray4Option = true;
+    m_ui->content.flowValues[shell::flow::kPaperFinish] = 7;
+    m_ui->content.flowValues[shell::flow::kMailKind] = 1;
+    m_ui->content.flowValues[shell::flow::kMailDivide] = 1;
+    // The printer has the fourth feeder.
+    const std::u16string printer = u"Printer";
+    const std::u16string driver = u"Driver";
+    const std::map<int, int> composition{{1, 1}};
+    doc_test::FakeProfilePrinter(printer, driver, composition);
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType", 1), Ok("DetailVm"), Result("Settings", IDCANCEL),
          Result("DetailVm", IDCANCEL)});
@@ -412,11 +417,11 @@ TEST_F(FlowTest, RememberedChoicesPreselectTheDialogs) {
     EXPECT_EQ(fresh.m_envelopeTray, INPUTTRAY_TRAY4);
     EXPECT_EQ(fresh.m_enclosureTray, INPUTTRAY_AUTO);
     // The final abandon forgets every choice.
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kMailKind], 0);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailKind], 0);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kPaperFinish], 0);
 
     m_ui->log.clear();
-    m_ui->profile.flowValues[shell::flow::kPaperFinish] = 1;
+    m_ui->content.flowValues[shell::flow::kPaperFinish] = 1;
     m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY1;
     m_doc->StateForTests().m_nMediaType = static_cast<MEDIATYPE>(3);
     FAKE_ON_CALL(GetMailInputTray, [](PackageHandle, MAILPAGETYPE, INPUTTRAY* tray) {
@@ -443,15 +448,15 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
          Ok("MailSpecify", 0),
          Ok("PageSpecify", 1)});
     m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY1;
-    for (int& value : m_ui->profile.flowValues) value = 0;
+    for (int& value : m_ui->content.flowValues) value = 0;
     m_ui->log.clear();
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType", 1), Ok("DetailVm"), Ok("Settings"), Ok("MailSpecify"), Ok("PageSpecify")});
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_EQ(m_ui->shown.settings->m_envelopeTray, INPUTTRAY_TRAY4);
     EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kPaperFinish], 0);
-    EXPECT_EQ(m_ui->profile.flowValues[shell::flow::kSpecifyKeyword], 0);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kPaperFinish], 0);
+    EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
     EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 

@@ -90,7 +90,7 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
     ClickOk<dialogs::CPropertiesDialog>();
     ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
     Settle();
-    EXPECT_EQ(m_frame->Profile().profile.printerName, PDF_DRIVER_PRINTER_NAME);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetAppProfile().printerName, PDF_DRIVER_PRINTER_NAME);
 
     const fs::path pdf =
         fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
@@ -267,7 +267,7 @@ TEST_F(AddressListPackageStart, ShowsTheFrontPanelAndTheAddressPane) {
     EXPECT_FALSE(m_session->NewDocumentFlowDue());
     EXPECT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), 2u);
     EXPECT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);
     const fs::path shot = windowtest::SaveScreenshot(*m_frame, "start_address_package");
     if (!shot.empty()) std::cout << "screenshot: " << shot << '\n';

@@ -78,7 +78,7 @@ void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
     const shell::FrameContent& content = frame.m_content;
     EXPECT_TRUE(content.noVariableMail && content.noEnclosure && content.noEnvelope &&
                 content.noAddressList && content.noFormImage);
-    EXPECT_EQ(content.editMode, 0);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_PAGE);
     CFennocRibbonBar* ribbon = frame.GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));
     for (std::size_t category = shell::CATEGORY_VARIABLE_MAIL;

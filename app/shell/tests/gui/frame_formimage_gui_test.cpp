@@ -113,7 +113,7 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
 // checked button, the main view), not only named the edit mode.
 TEST_F(FormImageDialog, AnImageForTheWholeSheetEntersItsEditMode) {
     MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "addresses.csv");
-    ASSERT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    ASSERT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     ASSERT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
     const wxImage frontChecked = ButtonPicture(*m_frame, commands::ID_EDIT_FRONT);
     const wxImage sheetUnchecked = ButtonPicture(*m_frame, commands::ID_EDIT_WHOLE_SHEET);
@@ -125,7 +125,7 @@ TEST_F(FormImageDialog, AnImageForTheWholeSheetEntersItsEditMode) {
     });
     ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
     Settle();
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_WHOLE_SHEET);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_WHOLE_SHEET);
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_WHOLE_SHEET);
     EXPECT_EQ(m_frame->GetMainView()->GetZoom(), 50);
     EXPECT_EQ(m_frame->m_nZoomPercent, 50);
@@ -151,7 +151,7 @@ TEST_F(FormImageDialog, ANewImageReplacesTheSelectedRegionOfItsArea) {
         Settle();
     };
     importBox();
-    ASSERT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    ASSERT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     ASSERT_EQ(Document().GetRegionObjects().size(), 1u);
     CDrawObj* first = Document().GetRegionObjects().front().get();
     const DBLRECT box = first->GetBoundRect();

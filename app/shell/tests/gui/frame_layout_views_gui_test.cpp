@@ -180,7 +180,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_EQ(tools.currentTool, kRectToolId);
     EXPECT_TRUE(tools.cursor.cross);
     Settle();
-    EXPECT_EQ(frame->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(core.GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(core.GetRotation(), 0);
     EXPECT_FALSE(core.IsAddressMarkPending());

@@ -67,7 +67,11 @@ protected:
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letters.pdf", kLetterPages));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", kEnvelopes,
                                                   kEnvelopeSheetWidth, kEnvelopeSheetLength));
-        m_frame->Profile().profile.maxEnclosurePages = kMaxEnclosurePages;
+        CFennocDoc& document = *CFennocDoc::GetDocument();
+        const APPPROFILEINFO& profile = document.GetAppProfile();
+        document.ChoosePrinter(
+            {profile.printerName, profile.driverName, profile.lengthUnit, kMaxEnclosurePages},
+            nullptr);
     }
     // The chain up to the mail form with the letters as enclosures; then
     // runs in the form's loop.
@@ -185,7 +189,7 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
         EXPECT_EQ(boxes.texts, std::vector<std::string>{});
     }
     EXPECT_TRUE(chooserShown);
-    EXPECT_EQ(m_frame->Profile().profile.printerName, PDF_DRIVER_PRINTER_NAME);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetAppProfile().printerName, PDF_DRIVER_PRINTER_NAME);
 
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     const auto panelOf = [ribbon](int id) -> wxWindow* {

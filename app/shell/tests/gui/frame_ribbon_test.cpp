@@ -78,6 +78,12 @@ protected:
         EXPECT_NE(element, nullptr) << id;
         return element;
     }
+    // The length unit chosen with the printer properties (0 millimetres).
+    void ChooseUnit(int unit) {
+        const APPPROFILEINFO& profile = document->GetAppProfile();
+        document->ChoosePrinter(
+            {profile.printerName, profile.driverName, unit, profile.maxEnclosurePages}, nullptr);
+    }
 
     CMainFrame* frame = nullptr;
     CFennocDoc* document = nullptr;
@@ -244,8 +250,7 @@ TEST_F(FrameRibbon, UnitReachesEveryLengthEditWithItsDecimals) {
     };
     for (const Case& c : {Case{"inch", u"1.00 inch"}, Case{"mm", u"25.4 mm"}}) {
         SCOPED_TRACE(c.unit);
-        frame->SetUnit(c.unit);
-        frame->ApplyUnitToRibbon();
+        ChooseUnit(std::string(c.unit) == "inch" ? 1 : 0);
         EXPECT_EQ(width->Unit(), langres::FromWx(c.unit));
         EXPECT_EQ(x->Unit(), langres::FromWx(c.unit));
         EXPECT_EQ(width->Text(), c.widthText);
@@ -266,8 +271,7 @@ TEST_F(FrameRibbon, SizeAndPositionShowInTheUnitOrEmptyWhenTheyDiffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        frame->SetUnit(c.unit);
-        frame->ApplyUnitToRibbon();
+        ChooseUnit(std::string(c.unit) == "inch" ? 1 : 0);
         // Sizes are shown as absolute values.
         frame->SetSizeEditTexts(c.differs, c.differs, -96.0, 48.0);
         frame->SetPositionEditTexts(c.differs, c.differs, 192.0, 0.0);
@@ -412,7 +416,8 @@ TEST_F(FrameRibbon, UpdateRequestsFollowTheFramesFlags) {
              view.oneAddressMark = true;
          },
          true, true, false},
-        {"mail navigation mode", [&] { frame->m_content.editMode = 1; }, true, true, true},
+        {"mail navigation mode", [&] { document->SetEditMode(EDITMODE_MAIL_NAVIGATION); }, true,
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,12 +491,10 @@ TEST_F(FrameRibbon, BarHasTheVisualManagerItsMenuAndThePrinterText) {
     wxRibbonButtonBar* buttons = bar->FindButtonBar(static_cast<int>(ID_PAGE_TRAY_LAST));
     ASSERT_NE(buttons, nullptr);
     const int plain = buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width;
-    frame->Profile().compositionFlag1 = true;
-    frame->UpdatePrinterButtonText();
+    frame->ShowPrinterButtonText(true);
     const int feeder = buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width;
     EXPECT_GT(feeder, plain);  // string 491 is longer than 486
-    frame->Profile().compositionFlag1 = false;
-    frame->UpdatePrinterButtonText();
+    frame->ShowPrinterButtonText(false);
     EXPECT_EQ(buttons->GetItemRect(static_cast<int>(ID_PAGE_TRAY_LAST)).width, plain);
 }
 

@@ -88,21 +88,21 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ENVELOPE_PAGES));
-    EXPECT_EQ(m_frame->GetEditMode(), 0);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 0);
 
     // Before any edit mode both panel buttons are unchecked.
     m_frame->ShowRibbonForPattern2(false, false, false);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_FRONT);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     wxRibbonButtonBar* bar = m_ribbon->FindButtonBar(commands::ID_EDIT_BACK);
     ASSERT_NE(bar, nullptr);
     const wxImage frontChecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
     const wxImage backUnchecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
 
     ClickRibbonButton(*m_ribbon, commands::ID_EDIT_BACK);
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_BACK);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_BACK);
     const wxImage frontUnchecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
     const wxImage backChecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
     EXPECT_FALSE(SamePicture(frontChecked, frontUnchecked));
@@ -112,7 +112,7 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     // The mail navigation takes the edit mode away: no button stays checked.
     m_session->Document()->StateForTests().m_nMailCount = 3;
     m_frame->ShowMailNavigation(false, true, false);
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
     m_ribbon->SetActivePage(shell::CATEGORY_ADDRESS_LIST);
     EXPECT_TRUE(SamePicture(ButtonPicture(*bar, commands::ID_EDIT_BACK), backUnchecked));
@@ -150,7 +150,7 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     ASSERT_EQ(doc->Pages().GetGroupCount(), 2u);
     EXPECT_EQ(doc->PagesForTests().GetGroup(0).size(), 3u);
     EXPECT_EQ(doc->PagesForTests().GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);
-    EXPECT_EQ(m_frame->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
     auto* count =
         dynamic_cast<wxStaticText*>(shell::FindElement(m_frame, commands::ID_MAIL_COUNT_LABEL));

@@ -118,8 +118,7 @@ TEST_F(ShellStart, FrameComesUpWithRibbonStatusBarAndPanes) {
     EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
     EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
     EXPECT_TRUE(session.NewDocumentFlowDue());
-    for (const int value : frame->GetAppProfile().flowValues) EXPECT_EQ(value, 0);
-    EXPECT_TRUE(frame->IsProfileApplied());
+    for (const int value : frame->m_content.flowValues) EXPECT_EQ(value, 0);
     EXPECT_EQ(frame->GetUnit(), "mm");
     EXPECT_NE(CZT7Invoker::m_errorHandleUi.load(), nullptr);
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_en"), "");
@@ -190,7 +189,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
         EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-        EXPECT_EQ(frame->GetEditMode(), 1);
+        EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 1);
         EXPECT_EQ(session.Document()->State().m_bMailsSplit, TRUE);
         EXPECT_EQ(number->Range().minimum, 1);
         EXPECT_EQ(number->Range().maximum, std::max(m.count, 1));

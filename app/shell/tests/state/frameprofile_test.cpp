@@ -2,99 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "win32/text.h"
 
 namespace {
 
-constexpr char16_t kPdfDriver[] = u"PDF Output Driver";
-
-APPPROFILEINFO Profile(int unit, std::u16string printer, std::u16string driver) {
-    APPPROFILEINFO profile;
-    profile.lengthUnit = unit;
-    profile.printerName = std::move(printer);
-    profile.driverName = std::move(driver);
-    return profile;
-}
-
-// Answers by kind; a missing kind fails. Records the kinds asked.
-struct FakeComposition {
-    std::map<int, int> answers;
-    std::vector<int> asked;
-    shell::CompositionQuery Query() {
-        return [this](int kind) -> std::optional<int> {
-            asked.push_back(kind);
-            const auto found = answers.find(kind);
-            if (found == answers.end()) return std::nullopt;
-            return found->second;
-        };
-    }
-};
-
-TEST(FrameProfile, UnitAndDriverFamilyFollowTheProfile) {
-    struct Case {
-        int unit;
-        const char16_t* driver;
-        const char16_t* expectedUnit;
-        bool qr;
-    };
-    const Case cases[] = {
-        {0, u"", u"mm", false},
-        {1, u"ORVEX VELTRIM QR-500", u"inch", true},
-        {2, u"Office ORVEX VELTRIM QR", u"inch", false},
-        {0, u"orvex veltrim qr", u"mm", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(win32::Utf16ToUtf8(c.driver));
-        shell::FrameProfile frame;
-        FakeComposition composition;
-        shell::ApplyProfile(frame, Profile(c.unit, u"", c.driver), kPdfDriver, composition.Query());
-        EXPECT_EQ(frame.unit, c.expectedUnit);
-        EXPECT_EQ(frame.qrSeriesDriver, c.qr);
-        EXPECT_TRUE(frame.applied);
-        EXPECT_EQ(frame.profile.driverName, c.driver);
-    }
-}
-
-TEST(FrameProfile, CompositionFlagsFromThePrinter) {
-    struct Case {
-        std::map<int, int> answers;
-        bool flag0, flag1, flag2;
-    };
-    const Case cases[] = {
-        {{{0, 0}, {1, 1}, {2, 1}}, true, true, true},
-        {{{0, 1}, {1, 0}, {2, 0}}, false, false, false},
-        {{{0, 5}}, true, false, false},
-        {{}, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.answers));
-        shell::FrameProfile frame;
-        frame.compositionFlag0 = frame.compositionFlag1 = frame.compositionFlag2 = true;
-        FakeComposition composition{c.answers, {}};
-        shell::ApplyProfile(frame, Profile(0, u"Printer", u"Driver"), kPdfDriver,
-                            composition.Query());
-        EXPECT_EQ(composition.asked, (std::vector<int>{1, 0, 2}));
-        EXPECT_EQ(frame.compositionFlag0, c.flag0);
-        EXPECT_EQ(frame.compositionFlag1, c.flag1);
-        EXPECT_EQ(frame.compositionFlag2, c.flag2);
-        EXPECT_EQ(shell::PrinterButtonTextId(frame), c.flag1 ? 491u : 486u);
-    }
-}
-
-TEST(FrameProfile, PdfDriverClearsTheFlagsAndNoPrinterKeepsThem) {
-    FakeComposition composition{{{0, 0}, {1, 1}, {2, 1}}, {}};
-    shell::FrameProfile frame;
-    frame.compositionFlag0 = frame.compositionFlag1 = frame.compositionFlag2 = true;
-    shell::ApplyProfile(frame, Profile(0, u"", u"Driver"), kPdfDriver, composition.Query());
-    EXPECT_TRUE(frame.compositionFlag0 && frame.compositionFlag1 && frame.compositionFlag2);
-    shell::ApplyProfile(frame, Profile(0, u"PDF", kPdfDriver), kPdfDriver, composition.Query());
-    EXPECT_FALSE(frame.compositionFlag0 || frame.compositionFlag1 || frame.compositionFlag2);
-    EXPECT_TRUE(composition.asked.empty());
-    EXPECT_EQ(shell::PrinterButtonTextId(frame), 486u);
+TEST(FrameProfile, UnitNameAndPrinterButtonText) {
+    EXPECT_EQ(shell::UnitName(0), u"mm");
+    EXPECT_EQ(shell::UnitName(1), u"inch");
+    EXPECT_EQ(shell::UnitName(2), u"inch");
+    EXPECT_EQ(shell::PrinterButtonTextId(true), 491u);
+    EXPECT_EQ(shell::PrinterButtonTextId(false), 486u);
 }
 
 std::u16string NumberText(unsigned int id) {

@@ -352,7 +352,7 @@ TEST_F(VariableMailTest, ACancelledFileDialogChangesNothing) {
 TEST_F(VariableMailTest, AHeadBeyondThePageLimitIsRefused) {
     Simplex({1, 2, 3});  // two-sided: 3 pages and a blank side with the head
     m_doc->PagesForTests().m_bDuplex = TRUE;
-    m_frame.profile.maxEnclosurePages = 2;
+    doc_test::FakeProfileValue(APPPROFILE_MAX_ENCLOSURE_NUM, u"2");
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
         *duplex = DUPLEXTYPE_1;
         return true;

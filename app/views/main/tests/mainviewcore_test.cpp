@@ -136,7 +136,7 @@ protected:
         return plan;
     }
     void ShowMode(EDITMODE mode) {
-        m_frame.editMode = mode;
+        m_doc->SetEditMode(mode);
         m_view->FollowEditMode();
     }
     static bool Ended(CSyncPageBufferDC* buffer) {
@@ -211,7 +211,7 @@ TEST_F(MainViewCoreTest, TheFramesEditModeIsTheOneShown) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "mode " << row.mode);
-        m_frame.editMode = row.mode;
+        m_doc->SetEditMode(row.mode);
         EXPECT_EQ(m_view->PreparePaint().draw, row.draw);
         EXPECT_EQ(m_view->GetEditMode(), row.mode);
     }
@@ -313,7 +313,7 @@ TEST_F(MainViewCoreTest, ATurnRedrawsTheShownPageAfterTheTimer) {
 TEST_F(MainViewCoreTest, APaintShowsTheFramesEditModeInItsScrollLayout) {
     ShowMode(EDITMODE_PAGE);
     const ScrollLayout empty = m_window.layout;
-    m_frame.editMode = EDITMODE_MAIL_NAVIGATION;
+    m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
     const PaintPlan plan = m_view->PreparePaint();
     EXPECT_EQ(plan.draw, PaintPlan::Draw::EnclosurePage);
     EXPECT_EQ(plan.key, 101u);

@@ -52,12 +52,11 @@ wxString AddressNaviCtrl::OnGetItemText(long item, long column) const {
         AddressCellText(*m_addresses, static_cast<int>(item), static_cast<int>(column)));
 }
 
-AddressView::AddressView(wxWindow* parent, CFennocDoc& doc, IDocFrame& frame, IDocViews& views,
+AddressView::AddressView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
                          std::function<void()> chooseSelectTool)
     : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
-      m_frame(frame),
       m_views(views),
       m_chooseSelectTool(std::move(chooseSelectTool)),
       m_list(new AddressNaviCtrl(this, langres::WindowId(kAddressListCtrlId))) {
@@ -85,16 +84,15 @@ void AddressView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
 }
 
 void AddressView::OnItemSelected(wxListEvent& event) {
-    if (SelectAddressRow(m_doc, static_cast<int>(event.GetIndex()), m_frame.GetEditMode()) &&
+    if (SelectAddressRow(m_doc, static_cast<int>(event.GetIndex()), m_doc.GetEditMode()) &&
         m_chooseSelectTool) {
         m_chooseSelectTool();
     }
 }
 
-AddressNaviPane::AddressNaviPane(wxWindow* parent, CFennocDoc& doc, IDocFrame& frame,
-                                 IDocViews& views, std::function<void()> chooseSelectTool)
-    : CPaneFrame(parent),
-      m_view(new AddressView(this, doc, frame, views, std::move(chooseSelectTool))) {
+AddressNaviPane::AddressNaviPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
+                                 std::function<void()> chooseSelectTool)
+    : CPaneFrame(parent), m_view(new AddressView(this, doc, views, std::move(chooseSelectTool))) {
     SetContent(m_view);
 }
 

@@ -351,8 +351,7 @@ protected:
                  "\xEF\xBB\xBFName,Street,Town\nAnna,Elm 1,Oslo\nBo,Oak 2,Umea\nCy,Ash 3,Riga\n");
         m_doc->AddressListForTests().Load(win32::FromLinuxPath(path).c_str(), STRING_CODE_UTF8);
         ASSERT_EQ(m_doc->AddressListForTests().GetRowCount(), 3u);
-        m_pane = new views::AddressNaviPane(m_window, *m_doc, m_frame, m_views,
-                                            [this] { ++m_selectTools; });
+        m_pane = new views::AddressNaviPane(m_window, *m_doc, m_views, [this] { ++m_selectTools; });
         m_pane->SetSize(602, 302);
         windowtest::ShowAndSettle(*m_window);
     }
@@ -391,7 +390,7 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
-        m_frame.editMode = row.editMode;
+        m_doc->SetEditMode(row.editMode);
         m_views.hints.clear();
         for (long item = 0; item < list.GetItemCount(); ++item) {
             list.SetItemState(item, 0, wxLIST_STATE_SELECTED);

@@ -28,8 +28,6 @@ inline constexpr UINT ASK_KEEP_MARKS = 146;
 inline constexpr UINT MSG_VARIABLE_MAIL_REPLACED = 105;
 // The extension (without its dot) variable-mail and form-image files have.
 inline constexpr UINT IDS_VARIABLE_MAIL_EXTENSION = 40039;
-// The driver names of the QR printer family begin so.
-inline constexpr char16_t kQrDriverPrefix[] = u"ORVEX VELTRIM QR";
 // The file filters of the imports.
 inline constexpr int FILTER_VARIABLE_MAIL = 3;
 inline constexpr int FILTER_ENCLOSURE = 5;
@@ -68,12 +66,9 @@ public:
     virtual bool RunPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
                                   dialogs::PrinterChoiceModel::Choice& choice,
                                   int minEnclosureSheets, int& printerIndex) = 0;
-    virtual void UpdatePrinterButtonText() = 0;
     // The tray settings dialog on the model the command filled (the frame
     // initialises it from the document); true for OK, the results set.
     virtual bool RunTraySettings(dialogs::CTraySettingModel& model) = 0;
-    // The unit into the ribbon's edits and the first view's edits.
-    virtual void ApplyUnit() = 0;
     // The settings callback of the document's print routine: the print
     // settings dialog with its mail selection and confirmation.
     virtual PrintSettingsCallback PrintSettings() = 0;

@@ -24,7 +24,7 @@ enum class FlowCaller : int { NewDocument = 0, SplitRestart = 1, KeywordWindow =
 // the keyword-position dialog.
 enum class FlowEntry : int { StartOver = 0, Settings = 4, KeywordPosition = 6 };
 
-// The remembered choices: indexes into APPPROFILEINFO::flowValues.
+// The remembered choices: indexes into FrameContent::flowValues.
 enum FlowValue : int {
     kPaperFinish = 0,
     kMailKind = 1,
@@ -74,15 +74,10 @@ public:
 
     // The frame's state the flow reads and changes.
     virtual FrameContent& Content() = 0;
-    virtual APPPROFILEINFO& Profile() = 0;
     virtual const std::u16string& PackagePath() const = 0;
     virtual void SetPackageDialogUsed(bool used) = 0;
     virtual void SetEditMode(int mode) = 0;
     virtual int AddressRowCount() const = 0;
-    // The printer options the settings dialog offers: tray 4 under its
-    // option name, the sixth media.
-    virtual bool Tray4Option() const = 0;
-    virtual bool MediaOption() const = 0;
 
     // What the frame shows.
     // The panes and the document categories hidden, the ribbon switch ended.

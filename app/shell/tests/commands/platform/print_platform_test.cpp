@@ -41,12 +41,11 @@ protected:
     void SetUp() override {
         printertest::UseNoCups(m_dir.path());
         fennoc::SetStringLoader(&PrintStrings);
-        m_frame.profile.printerName = PDF_DRIVER_PRINTER_NAME;
-        m_frame.profile.driverName = PDF_DRIVER_PRINTER_NAME;
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", kLetterPages));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
         m_doc =
             std::make_unique<CFennocDoc>(DocServices{&m_frame, &m_views, &m_progress, &m_messages});
+        doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);
         NEWDOCSETTINGS settings{};
         settings.envelopeTray = static_cast<INPUTTRAY>(4);
         settings.envelopePaper = PAPERSIZE{static_cast<PAPERSIZETYPE>(261), 0, 0};

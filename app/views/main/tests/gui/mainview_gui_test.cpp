@@ -95,7 +95,7 @@ protected:
     }
 
     void ShowMode(EDITMODE mode) {
-        m_frame.editMode = mode;
+        m_doc->SetEditMode(mode);
         m_view->Core().FollowEditMode();
         windowtest::ShowAndSettle(*m_window);
     }
