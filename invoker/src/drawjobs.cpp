@@ -32,7 +32,8 @@ struct DrawJob {
     typename Kind::Args args;
 };
 
-bool IsCancelled(CZT7ThreadControler* cancel) {
+// Whether the job's own controller was told to cancel.
+bool ControllerCancelled(CZT7ThreadControler* cancel) {
     return cancel != nullptr && cancel->GetIsCancel() != 0;
 }
 
@@ -42,7 +43,7 @@ bool IsCancelled(CZT7ThreadControler* cancel) {
 bool PageToDraw(int mail, int page, CZT7ThreadControler* cancel) {
     const int count = GetMailPageCount(mail);
     if (count == -1) ReportFailure(OnFailure::Drop);
-    return !IsCancelled(cancel) && count >= page;
+    return !ControllerCancelled(cancel) && count >= page;
 }
 
 // The kinds of drawing, for the failures already posted.
@@ -115,7 +116,7 @@ struct FormImageDraw {
     using Param = FORMIMAGECALL_PARAM;
     struct Args {};
     static bool Draw(const DrawJob<FormImageDraw>& job, PackageHandle handle) {
-        if (IsCancelled(job.param.pCancel)) return false;
+        if (ControllerCancelled(job.param.pCancel)) return false;
         PostIfFailed(DrawFormImage(handle, job.dc, job.zoom, job.page, job.rect, job.param.width,
                                    job.param.height, job.param.region),
                      {kFormImageDrawing, job.param.region, job.page});
@@ -143,7 +144,7 @@ struct FormLayoutDraw {
     }
     // Any other region to draw draws nothing and counts as drawn.
     static bool Draw(const DrawJob<FormLayoutDraw>& job, PackageHandle handle) {
-        if (IsCancelled(job.param.pCancel)) return false;
+        if (ControllerCancelled(job.param.pCancel)) return false;
         const Args& a = job.args;
         switch (a.drawRegion) {
             case REGIONTYPE_FRONT:

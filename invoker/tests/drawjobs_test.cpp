@@ -16,8 +16,10 @@ namespace {
 
 using fakeplatform::Value;
 using invoker_test::D;
+using invoker_test::g_rect;
 using invoker_test::InvokerTest;
 using invoker_test::kAny;
+using invoker_test::kDc;
 using invoker_test::kHandle;
 using invoker_test::N;
 using invoker_test::P;
@@ -71,9 +73,6 @@ std::vector<Ended> EndedJobs() {
     std::lock_guard guard(g_lock);
     return g_ended;
 }
-
-const auto kDc = reinterpret_cast<HDC>(0xDC);
-RECT g_rect{1, 2, 3, 4};
 
 class DrawJobTest : public InvokerTest {
 protected:

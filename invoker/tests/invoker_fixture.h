@@ -15,6 +15,11 @@ namespace invoker_test {
 // The handle the fake gives for a created or opened package.
 inline const PackageHandle kHandle = reinterpret_cast<PackageHandle>(0x5A5A);
 
+// Stand-ins the calls pass on to the platform, compared as pointers.
+inline const HDC kDc = reinterpret_cast<HDC>(0xDC);
+inline void* const kDoc = reinterpret_cast<void*>(0xD0C);
+inline RECT g_rect{10, 20, 30, 40};
+
 class InvokerTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -18,12 +18,12 @@ using invoker_test::EndSeen;
 using invoker_test::InvokerTest;
 using invoker_test::JobWindow;
 using invoker_test::kAny;
+using invoker_test::kDoc;
 using invoker_test::kHandle;
 using invoker_test::N;
 using invoker_test::P;
 using invoker_test::T;
 
-auto* const kDoc = reinterpret_cast<void*>(0xD0C);
 DBLSIZE g_size{1, 2};
 
 WCHAR* PrinterName() {
@@ -54,7 +54,7 @@ struct JobCase {
 #define JOB_RESULTS(function, success, failure) \
 #function, [] { FAKE_RESULT(function, success); }, [] { FAKE_RESULT(function, failure); }
 
-const std::vector<JobCase>& Cases() {
+const std::vector<JobCase>& JobCases() {
     using I = CZT7Invoker;
     using C = WORKER_CONTEXT;
     static const std::vector<JobCase> cases = {
@@ -259,7 +259,7 @@ protected:
 };
 
 TEST_F(JobTest, EachJobReportsProgressAndEndsOnceWithItsTypeAndResult) {
-    for (const JobCase& c : Cases()) {
+    for (const JobCase& c : JobCases()) {
         SCOPED_TRACE(c.name);
         m_window.CancelFrom(0);
         const std::size_t progressBefore = m_window.Progress().size();
@@ -286,7 +286,7 @@ TEST_F(JobTest, EachJobReportsProgressAndEndsOnceWithItsTypeAndResult) {
         ASSERT_NO_FATAL_FAILURE(RunJob(c, c.fail));
         EXPECT_EQ(m_window.Ends().back().success, 0);
         EXPECT_EQ(m_window.Ends().back().value, c.failureValue);
-        EXPECT_EQ(m_window.Ends().size(), 2 * (&c - Cases().data() + 1));
+        EXPECT_EQ(m_window.Ends().size(), 2 * (&c - JobCases().data() + 1));
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(JobTest, APrintingDataJobStopsWhenItsDialogCancelsAndStillSucceeds) {
 // envelope-image and printing-data jobs stop at the next report without
 // posting it, the others go on; each still ends once, as its platform says.
 TEST_F(JobTest, OnlyThePrintingJobsStopAtTheReportAfterTheirDialogCancels) {
-    for (const JobCase& c : Cases()) {
+    for (const JobCase& c : JobCases()) {
         if (c.progressArg < 0) continue;
         SCOPED_TRACE(c.name);
         const std::string function = c.function;
@@ -551,7 +551,7 @@ bool QueuesAtOnce(const JobCase& c) {
 
 TEST_F(JobTest, ADiscardedJobEndsAsFailedAndFreesItsCopies) {
     HoldPackage();
-    for (const JobCase& c : Cases()) {
+    for (const JobCase& c : JobCases()) {
         if (!QueuesAtOnce(c)) continue;
         SCOPED_TRACE(c.name);
         fakeplatform::Reset();
@@ -572,7 +572,7 @@ TEST_F(JobTest, ADiscardedJobEndsAsFailedAndFreesItsCopies) {
 TEST_F(JobTest, DiscardedJobsEndNewestFirst) {
     RunningJob running(*m_invoker, m_window);
     std::vector<int> queued;
-    for (const JobCase& c : Cases()) {
+    for (const JobCase& c : JobCases()) {
         if (!QueuesAtOnce(c)) continue;
         c.queue(*m_invoker, m_window.context());
         queued.insert(queued.begin(), c.endType);
@@ -617,7 +617,7 @@ TEST_F(JobTest, AJobThatCannotBeQueuedEndsAtOnceAsFailed) {
     // 1: no memory for the job; 2: none for queuing it (the job's copies
     // are made by then, and freed).
     for (const int failing : {1, 2}) {
-        for (const JobCase& c : Cases()) {
+        for (const JobCase& c : JobCases()) {
             SCOPED_TRACE(testing::Message() << c.name << ", allocation " << failing);
             fakeplatform::Reset();
             FAKE_RESULT(GetDuplex, true);

@@ -14,7 +14,10 @@ namespace {
 
 using fakeplatform::Value;
 using invoker_test::D;
+using invoker_test::g_rect;
 using invoker_test::kAny;
+using invoker_test::kDc;
+using invoker_test::kDoc;
 using invoker_test::kHandle;
 using invoker_test::N;
 using invoker_test::P;
@@ -78,10 +81,7 @@ WCHAR* Text() {
     return text;
 }
 
-const auto kDc = reinterpret_cast<HDC>(0xDC);
 auto* const kObject = reinterpret_cast<PageAttributeObj*>(0x0B);
-auto* const kDoc = reinterpret_cast<void*>(0xD0C);
-RECT g_rect{10, 20, 30, 40};
 GRAPHICSOBJECTATTRIBUTE g_record{};
 SERIALNUMBERATTRIBUTE g_serial{};
 PRINTER_INFO_MINIMUM* g_printers = nullptr;
@@ -95,7 +95,7 @@ constexpr Expect kPosts = Expect::Posts;
 constexpr Expect kKeeps = Expect::Keeps;
 constexpr Expect kDrops = Expect::Drops;
 
-const std::vector<SyncCase>& Cases() {
+const std::vector<SyncCase>& SyncCases() {
     static const std::vector<SyncCase> cases = {
         // Package and life cycle, ini file.
         SYNC_CASE(CreatePackage, nullptr, kHandle, kPosts, ([](I& i) {
@@ -440,7 +440,7 @@ protected:
 };
 
 TEST_F(SyncCallTest, EachMethodCallsItsPlatformFunctionOnceWithItsArgumentsInOrder) {
-    for (const SyncCase& c : Cases()) {
+    for (const SyncCase& c : SyncCases()) {
         SCOPED_TRACE(c.function);
         Prepare(c.succeed, {9, 9});
         c.call(*m_invoker);
@@ -452,7 +452,7 @@ TEST_F(SyncCallTest, EachMethodCallsItsPlatformFunctionOnceWithItsArgumentsInOrd
 }
 
 TEST_F(SyncCallTest, AFailurePostsThePlatformsPairOrNotAsItsRuleSaysAndGivesZero) {
-    for (const SyncCase& c : Cases()) {
+    for (const SyncCase& c : SyncCases()) {
         SCOPED_TRACE(c.function);
         Prepare(c.fail, {7, 0x9029});
         const Value result = c.call(*m_invoker);
@@ -482,7 +482,7 @@ struct RunLockState : CZT7Invoker {
 };
 
 TEST_F(SyncCallTest, EachMethodCallsThePlatformInsideTheRunLockOnTheCallingThread) {
-    for (const SyncCase& c : Cases()) {
+    for (const SyncCase& c : SyncCases()) {
         SCOPED_TRACE(c.function);
         Prepare(c.succeed, {0, 0});
         int busy = -1;

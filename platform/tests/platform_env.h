@@ -29,6 +29,11 @@ inline constexpr ErrorPair kNotFound{ERRCAT_PACKAGE, static_cast<std::uint32_t>(
 // The platform refuses an argument before asking the package library.
 inline constexpr ErrorPair kInvalidArgument{ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT};
 
+// Page kinds as the tables write them.
+inline constexpr MAILPAGETYPE NEW = MAILPAGETYPE_UNASSIGNED;
+inline constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
+inline constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+
 // Registers the package library and runs Initialize, once in this process;
 // Finalize runs when the test program ends.
 void StartPlatform();

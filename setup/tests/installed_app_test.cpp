@@ -54,8 +54,7 @@ using x11test::IsDark;
 using x11test::KeepPicture;
 using x11test::PollFor;
 
-// The main window's least size; the splash is smaller.
-constexpr int kFrameMinSize = 400;
+using setuptest::kFrameMinSize;
 
 // The files the process has mapped from a folder.
 std::vector<std::string> MappedFrom(pid_t pid, const fs::path& folder) {

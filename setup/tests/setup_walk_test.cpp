@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kDialogMinSize = 60;
-// The main window's least size; the splash is smaller.
-constexpr int kFrameMinSize = 400;
+using setuptest::kFrameMinSize;
 
 fs::path ProgramFolder() {
     return win32::LocationPath(win32::Location::ProgramFolder);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "win32/text.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -32,6 +34,10 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::u16string Wide(const std::filesystem::path& path) {
+    return win32::Utf8ToUtf16(path.string());
 }
 
 static std::filesystem::path EnvPath(const char* name) {

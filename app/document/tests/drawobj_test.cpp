@@ -11,6 +11,7 @@
 
 namespace {
 
+using drawtest::ExpectRect;
 using drawtest::FakeView;
 using drawtest::Mm;
 
@@ -19,13 +20,6 @@ class ProbeRect : public CDrawRect {
 public:
     using CDrawObj::Pen;
 };
-
-void ExpectRect(const DBLRECT& actual, const DBLRECT& expected, double tolerance = 1e-9) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.width, expected.width, tolerance);
-    EXPECT_NEAR(actual.height, expected.height, tolerance);
-}
 
 void ExpectPoint(POINT_2D actual, POINT_2D expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -101,12 +95,12 @@ TEST(DrawObj, ResizingStopsAtTheSizeLimitsWithTheDraggedEdgeBack) {
     const DBLRECT small =
         object.ComputeResizeRect(rect, 1, {150 - Mm(0.5), 150 - Mm(0.5)}, &anchor);
     EXPECT_EQ(anchor, 5);
-    ExpectRect(small, {100, 100, Mm(1), Mm(1)});
+    ExpectRect(small, {100, 100, Mm(1), Mm(1)}, 1e-9);
     const DBLRECT large = object.ComputeResizeRect(rect, 5, {100 + Mm(700), 120}, &anchor);
     EXPECT_EQ(anchor, 1);
-    ExpectRect(large, {100, 100, Mm(500), 20});
+    ExpectRect(large, {100, 100, Mm(500), 20}, 1e-9);
     anchor = -7;
-    ExpectRect(object.ComputeResizeRect(rect, 9, {0, 0}, &anchor), rect);
+    ExpectRect(object.ComputeResizeRect(rect, 9, {0, 0}, &anchor), rect, 1e-9);
     EXPECT_EQ(anchor, -7);
 }
 
@@ -194,7 +188,7 @@ TEST(DrawObj, MovesInAViewInvalidateBeforeAndAfter) {
     object.MoveTo({5, 6, 7, 8}, view, FALSE);
     EXPECT_EQ(view.invalidated, (std::vector<CDrawObj*>{&object, &object}));
     object.Offset(10, -6);
-    ExpectRect(object.GetRect(), {15, 0, 7, 8});
+    ExpectRect(object.GetRect(), {15, 0, 7, 8}, 1e-9);
     view.invalidated.clear();
     object.MoveHandleToInView(5, {30, 30}, view);
     EXPECT_EQ(view.invalidated.size(), 4U);  // the resize and the shift back

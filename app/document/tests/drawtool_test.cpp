@@ -17,6 +17,7 @@
 namespace {
 
 using drawtest::DisplayScale;
+using drawtest::ExpectRect;
 using drawtest::FakeToolView;
 using drawtest::Mm;
 
@@ -133,13 +134,6 @@ protected:
     }
 };
 
-void ExpectRect(const DBLRECT& actual, const DBLRECT& expected, double tolerance = 1e-3) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.width, expected.width, tolerance);
-    EXPECT_NEAR(actual.height, expected.height, tolerance);
-}
-
 TEST_F(DrawTool, DraggingOneOfSeveralSelectedMarksMovesAllAndPushesEachOnce) {
     view.zoom = 2;
     view.origin = {40, 30};
@@ -147,8 +141,8 @@ TEST_F(DrawTool, DraggingOneOfSeveralSelectedMarksMovesAllAndPushesEachOnce) {
     CDrawObj* second = Selected({300, 200, 60, 30});
     Drag({{120, 110}, {125, 112}, {150, 140}, {170, 160}});
 
-    ExpectRect(first->GetRect(), {150, 150, 80, 40});
-    ExpectRect(second->GetRect(), {350, 250, 60, 30});
+    ExpectRect(first->GetRect(), {150, 150, 80, 40}, 1e-3);
+    ExpectRect(second->GetRect(), {350, 250, 60, 30}, 1e-3);
     for (const CDrawObj* mark : {first, second}) {
         EXPECT_EQ(document.Updates(mark), 1);
         EXPECT_EQ(document.Hints(HINT_OBJECT_CHANGED, mark), 1);
@@ -173,7 +167,7 @@ TEST_F(DrawTool, ARotatedMarkMovesWithItsTurnKept) {
 TEST_F(DrawTool, AClickThatMovesNothingPushesNothing) {
     CDrawObj* mark = Selected({100, 100, 80, 40});
     Drag({{120, 110}, {120, 110}});
-    ExpectRect(mark->GetRect(), {100, 100, 80, 40});
+    ExpectRect(mark->GetRect(), {100, 100, 80, 40}, 1e-3);
     EXPECT_TRUE(document.updates.empty());
 }
 
@@ -201,7 +195,7 @@ TEST_F(DrawTool, ClickingEmptySpaceClearsTheSelectionUnlessShiftOrControlIsHeld)
         }
         tool.OnLButtonUp(fresh, c.flags, {505, 352});
         EXPECT_EQ(fresh.marks.size(), c.kept ? 1U : 0U);
-        ExpectRect(mark->GetRect(), {100, 100, 80, 40});
+        ExpectRect(mark->GetRect(), {100, 100, 80, 40}, 1e-3);
     }
 }
 
@@ -232,15 +226,15 @@ TEST_F(DrawTool, MarksAreHitBeforeRegionFramesAndAFrameClickedIsDragged) {
     CDrawObj* frame = document.AddFrame({50, 50, 400, 300});
     CDrawObj* mark = Selected({100, 100, 80, 40});
     Drag({{120, 120}, {130, 125}});
-    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
-    ExpectRect(frame->GetRect(), {50, 50, 400, 300});
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40}, 1e-3);
+    ExpectRect(frame->GetRect(), {50, 50, 400, 300}, 1e-3);
 
     // Beside the mark the frame is hit: it takes the selection and moves.
     Drag({{300, 300}, {320, 290}});
     EXPECT_TRUE(view.marks.empty());
     EXPECT_EQ(view.frames, std::vector<CDrawObj*>{frame});
-    ExpectRect(frame->GetRect(), {70, 40, 400, 300});
-    ExpectRect(mark->GetRect(), {110, 105, 80, 40});
+    ExpectRect(frame->GetRect(), {70, 40, 400, 300}, 1e-3);
+    ExpectRect(mark->GetRect(), {110, 105, 80, 40}, 1e-3);
     EXPECT_EQ(document.movedFrames, std::vector<CDrawObj*>{frame});
 }
 
@@ -274,7 +268,7 @@ TEST_F(DrawTool, ARegionFrameStopsAtThePageEdgeAndIsStoredAsItMoves) {
         ExpectRect(frame->GetRect(), {page.width - 200, page.height - 100, 200, 100}, 1.0);
         EXPECT_EQ(document.movedFrames, std::vector<CDrawObj*>{frame});
         Drag({{page.width - 100, page.height - 50}, {-3000, -3000}});
-        ExpectRect(frame->GetRect(), {0, 0, 200, 100});
+        ExpectRect(frame->GetRect(), {0, 0, 200, 100}, 1e-3);
         EXPECT_TRUE(document.updates.empty()) << "frames are not marks";
         view.ClearSelection();
     }
@@ -285,14 +279,14 @@ TEST_F(DrawTool, AMarkMayLeaveThePageWhileDraggedAndIsPutBackAtTheButtonUp) {
     CSelectTool& tool = tools.SelectTool();
     tool.OnLButtonDown(view, 0, view.Client(120, 120));
     tool.OnMouseMove(view, 0, view.Client(-500, 120));
-    ExpectRect(mark->GetRect(), {-520, 100, 80, 40});
+    ExpectRect(mark->GetRect(), {-520, 100, 80, 40}, 1e-3);
     tool.OnLButtonUp(view, 0, view.Client(-500, 120));
-    ExpectRect(mark->GetRect(), {0, 100, 80, 40});
+    ExpectRect(mark->GetRect(), {0, 100, 80, 40}, 1e-3);
     EXPECT_EQ(document.Updates(mark), 1);
 
     // One still touching the page stays where it was dropped.
     Drag({{20, 120}, {-40, 120}});
-    ExpectRect(mark->GetRect(), {-60, 100, 80, 40});
+    ExpectRect(mark->GetRect(), {-60, 100, 80, 40}, 1e-3);
 }
 
 // Each handle dragged far past the opposite side: the box stops at 1 mm of
@@ -338,8 +332,8 @@ TEST_F(DrawTool, AllSelectedMarksAreResizedByTheDraggedHandle) {
     CDrawObj* b = Selected({300, 200, 60, 30});
     EXPECT_EQ(view.marks.size(), 2U);
     Drag({{180, 140}, {190, 150}, {200, 165}});
-    ExpectRect(a->GetRect(), {100, 100, 100, 65});
-    ExpectRect(b->GetRect(), {300, 200, 80, 55});
+    ExpectRect(a->GetRect(), {100, 100, 100, 65}, 1e-3);
+    ExpectRect(b->GetRect(), {300, 200, 80, 55}, 1e-3);
 }
 
 TEST_F(DrawTool, ARotatedMarkIsResizedInItsOwnFrameAroundTheOppositeCorner) {
@@ -402,7 +396,7 @@ TEST_F(DrawTool, AClickWithTheRectangleToolPlacesADefaultAddressBlock) {
         EXPECT_EQ(mark->GetRegion(), mode);
         EXPECT_EQ(mark->GetAuxValue(), document.column);
         EXPECT_EQ(mark->GetText(), view.cellText);
-        ExpectRect(mark->GetRect(), {50, 60, Mm(140), Mm(30)});
+        ExpectRect(mark->GetRect(), {50, 60, Mm(140), Mm(30)}, 1e-3);
         // 16 points at 96 DPI, whatever the display's resolution.
         EXPECT_DOUBLE_EQ(mark->GetFontBlock().size, 16 * 96.0 / 72);
         EXPECT_EQ(view.marks, std::vector<CDrawObj*>{document.marks[0].get()});
@@ -418,7 +412,7 @@ TEST_F(DrawTool, DraggingWithTheRectangleToolSizesTheNewBlock) {
     Drag({{50, 60}, {100, 80}, {250, 120}});
     ASSERT_EQ(document.marks.size(), 1U);
     CDrawObj* mark = document.marks[0].get();
-    ExpectRect(mark->GetRect(), {50, 60, 200, 60});
+    ExpectRect(mark->GetRect(), {50, 60, 200, 60}, 1e-3);
     EXPECT_EQ(document.Updates(mark), 1);
     EXPECT_EQ(tools.State().currentTool, kSelectToolId);
 }

@@ -4,13 +4,12 @@
 
 #include <cmath>
 
+#include "drawtest.h"
 #include "piececore/units.h"
 
 namespace {
 
-double Mm(double millimetres) {
-    return MMTOPIXEL96(millimetres, true);
-}
+using drawtest::Mm;
 
 // A rectangle in display pixels equal to one in millimetres.
 void ExpectMm(const DBLRECT& pixels, const DBLRECT& mm) {

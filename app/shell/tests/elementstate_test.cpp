@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "win32/text.h"
+
 namespace {
 
 using namespace shell;
-
-std::string Narrow(std::u16string_view text) {
-    return {text.begin(), text.end()};
-}
 
 TEST(ElementState, ElementsOfOneIdHearEachTextChangeOnce) {
     NumEditShared shared;
@@ -69,7 +67,7 @@ TEST(ElementState, TextsWhileEditingAndAfter) {
         {NumEditKind::Whole, u"20", u"", u"20"},
     };
     for (const auto& c : editing) {
-        SCOPED_TRACE(Narrow(c.shown));
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.shown));
         EXPECT_EQ(EditingText(c.kind, c.shown, c.unit), c.editing);
     }
     const struct {
@@ -89,7 +87,7 @@ TEST(ElementState, TextsWhileEditingAndAfter) {
         {NumEditKind::Length, u"1.256", u"inch", u"1.26 inch"},
     };
     for (const auto& c : applied) {
-        SCOPED_TRACE(Narrow(c.pending));
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.pending));
         EXPECT_EQ(AppliedText(c.kind, c.pending, c.unit, u"deg"), c.applied);
     }
 }

@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "piececore/units.h"
+#include "win32/text.h"
 
 namespace {
 
 using namespace shell;
-
-std::string Narrow(const std::u16string& text) {
-    return {text.begin(), text.end()};
-}
 
 TEST(NumEdit, WholeNumberIsClampedAndTruncated) {
     const struct {
         std::u16string typed, shown;
     } cases[] = {{u"25", u"20"}, {u"3.7", u"3"}, {u"0", u"1"}, {u"abc", u"1"}, {u"12", u"12"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.typed));
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.typed));
         std::u16string text = c.typed;
         NormalizeWholeText(text, {1, 20});
         EXPECT_EQ(text, c.shown);
@@ -34,7 +31,7 @@ TEST(NumEdit, AngleStepsToRightAngles) {
                  {u"-10", u"0 deg"}, {u"180", u"180 deg"}, {u"359", u"270 deg"},
                  {u"360", u"0 deg"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.typed));
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.typed));
         std::u16string text = c.typed;
         NormalizeAngleText(text, {0, 270}, u"deg");
         EXPECT_EQ(text, c.shown);
@@ -87,7 +84,7 @@ TEST(UnitEdit, RangeUpdateKeepsTheValueOfEachUnit) {
                  {u"inch", 100.8, u"1.05 inch"},
                  {u"mm", MMTOPIXEL96(12.5, true), u"12.5 mm"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.shown));
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.shown));
         UnitLength length = Length(c.unit, 960);
         length.value = c.value;
         std::u16string text = u"shown";

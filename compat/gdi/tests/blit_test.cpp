@@ -12,11 +12,11 @@ namespace {
 
 using gditest::Dib;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using gditest::kBlack;
+using gditest::kBlue;
+using gditest::kGreen;
+using gditest::kRed;
+using gditest::kWhite;
 
 // A source whose every pixel differs: (x, y) holds RGB(x * 40, y * 40, 7).
 COLORREF Marked(int x, int y) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using gditest::kBlue;
+using gditest::kRed;
 
 // An outside context, as a window's paint gives one: its own surface,
 // already painted grey, with a transform and a clip of its own.

@@ -14,8 +14,8 @@ using gditest::Dib;
 
 constexpr int kSide = 40;              // pixels
 constexpr LONG kSideHundredths = 400;  // 0.01 mm at 254 dpi
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using gditest::kBlack;
+using gditest::kWhite;
 
 using Drawing = std::function<void(HDC)>;
 

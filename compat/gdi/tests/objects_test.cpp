@@ -11,8 +11,8 @@ namespace {
 
 using gditest::Dib;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using gditest::kBlack;
+using gditest::kRed;
 
 BITMAPINFO Header32(LONG width, LONG height) {
     BITMAPINFO info{};

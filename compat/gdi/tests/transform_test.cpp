@@ -9,8 +9,8 @@ namespace {
 
 using gditest::Dib;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using gditest::kBlack;
+using gditest::kWhite;
 
 // The device pixels a black fill reached, as the bounding box of black on white.
 RECT Blackened(const Dib& dib, int width, int height) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "gdi/dc.h"
+#include "pango_ptr.h"
 #include "win32/text.h"
 
 namespace Gdiplus {
@@ -72,17 +73,6 @@ std::string ResolveFace(const std::string& name) {
     if (FcPatternGetString(font.get(), FC_FAMILY, 0, &family) != FcResultMatch) return {};
     return reinterpret_cast<const char*>(family);
 }
-
-struct PangoRelease {
-    void operator()(PangoFontDescription* description) const noexcept {
-        pango_font_description_free(description);
-    }
-    void operator()(PangoContext* context) const noexcept { g_object_unref(context); }
-    void operator()(PangoFont* font) const noexcept { g_object_unref(font); }
-    void operator()(hb_font_t* font) const noexcept { hb_font_destroy(font); }
-};
-template <typename T>
-using PangoPtr = std::unique_ptr<T, PangoRelease>;
 
 struct CellMetrics {
     UINT16 em = 0;

@@ -9,22 +9,12 @@
 #include "gdiplus/font.h"
 #include "gdiplus/stringformat.h"
 #include "graphics_state.h"
+#include "pango_ptr.h"
 #include "win32/text.h"
 
 namespace Gdiplus {
 
 namespace {
-
-struct PangoRelease {
-    void operator()(PangoLayout* layout) const noexcept { g_object_unref(layout); }
-    void operator()(PangoFontDescription* font) const noexcept {
-        pango_font_description_free(font);
-    }
-    void operator()(PangoAttrList* attributes) const noexcept { pango_attr_list_unref(attributes); }
-    void operator()(PangoLayoutIter* iter) const noexcept { pango_layout_iter_free(iter); }
-};
-template <typename T>
-using PangoPtr = std::unique_ptr<T, PangoRelease>;
 
 double FromPango(int value) {
     return static_cast<double>(value) / PANGO_SCALE;

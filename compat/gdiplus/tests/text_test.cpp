@@ -10,8 +10,6 @@ namespace {
 
 using namespace Gdiplus;
 
-constexpr ARGB kWhite = 0xFFFFFFFF;
-
 // Whether the installed face named `face` has a glyph for `c`.
 bool FaceCovers(const std::string& face, FcChar32 c) {
     FcPattern* pattern = FcPatternCreate();
@@ -38,7 +36,7 @@ int Ink(const Bitmap& bitmap, int x0, int y0, int x1, int y1) {
         for (int x = x0; x < x1; ++x) {
             Color c;
             bitmap.GetPixel(x, y, &c);
-            count += c.GetValue() != kWhite ? 1 : 0;
+            count += c.GetValue() != Color::White ? 1 : 0;
         }
     }
     return count;
@@ -50,7 +48,7 @@ struct Page {
     Font font{u"DejaVu Sans", 16, FontStyleRegular, UnitPixel};
     SolidBrush black{Color(0xFF000000)};
     Page() {
-        g.Clear(Color(kWhite));
+        g.Clear(Color(Color::White));
         g.SetPageUnit(UnitPixel);
     }
     RectF Measure(const char16_t* text, const RectF& rect, const StringFormat& format) const {

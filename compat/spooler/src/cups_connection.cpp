@@ -13,8 +13,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::mutex g_mutex;
-// When each server last failed to answer in time; guarded by g_mutex.
+std::mutex g_unansweredMutex;
+// When each server last failed to answer in time; guarded by g_unansweredMutex.
 std::map<std::string, Clock::time_point> g_unanswered;
 
 std::string ServerName() {
@@ -22,7 +22,7 @@ std::string ServerName() {
 }
 
 bool Quiet(const std::string& server) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_unansweredMutex);
     const auto now = Clock::now();
     std::erase_if(g_unanswered,
                   [now](const auto& entry) { return now - entry.second >= kCupsQuiet; });
@@ -30,7 +30,7 @@ bool Quiet(const std::string& server) {
 }
 
 void MarkUnanswered(const std::string& server) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_unansweredMutex);
     g_unanswered[server] = Clock::now();
 }
 

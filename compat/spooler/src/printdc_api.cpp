@@ -19,8 +19,8 @@ using namespace spooler;
 // The printer of each printer device context this layer made. Entries of
 // deleted device contexts are dropped when the next one is made (handles are
 // never reused, so a stale entry is never found by a live one).
-std::mutex g_mutex;
-std::map<HDC, std::u16string> g_printers;  // guarded by g_mutex
+std::mutex g_printersMutex;
+std::map<HDC, std::u16string> g_printers;  // guarded by g_printersMutex
 
 int Pixels(LONG tenthsOfMm, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(tenthsOfMm) * dpi / 254.0));
@@ -76,7 +76,7 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
         if (!PrinterPageOf(*printer, devMode, page)) return nullptr;
         HDC dc = gdi::CreatePrinterDc(page, MakePrinterJobSink(printer->name));
         if (dc == nullptr) return nullptr;
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_printersMutex);
         std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
         g_printers.emplace(dc, printer->name);
         return dc;
@@ -87,7 +87,7 @@ HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
     return win32::Guarded<HDC>(nullptr, [&]() -> HDC {
         std::u16string name;
         {
-            std::lock_guard lock(g_mutex);
+            std::lock_guard lock(g_printersMutex);
             const auto it = g_printers.find(dc);
             if (it == g_printers.end() || devMode == nullptr) {
                 SetLastError(devMode == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);

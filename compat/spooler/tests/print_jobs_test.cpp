@@ -22,6 +22,7 @@
 #include "job_printing.h"
 #include "kelvoblock/block.h"
 #include "kelvoblock/qrsettings.h"
+#include "no_server.h"
 #include "pdfdriver/settings.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-// These tests run with no CUPS server: a name that is no local printer may
-// be a queue of a server that cannot be reached, and that is the error.
-constexpr DWORD kUnknownWithoutServer = RPC_S_SERVER_UNAVAILABLE;
+using spooler_test::kUnknownWithoutServer;
 
 namespace fs = std::filesystem;
 using spooler_test::DevMode;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelvoblock/block.h"
+#include "no_server.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
 #include "testsupport/printer_env.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-// These tests run with no CUPS server: a name that is no local printer may
-// be a queue of a server that cannot be reached, and that is the error.
-constexpr DWORD kUnknownWithoutServer = RPC_S_SERVER_UNAVAILABLE;
+using spooler_test::kUnknownWithoutServer;
 
 constexpr const char* kConfig = R"(
 [printer Office QS]

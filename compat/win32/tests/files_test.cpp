@@ -15,9 +15,7 @@
 
 namespace {
 
-std::u16string Wide(const std::filesystem::path& path) {
-    return win32::Utf8ToUtf16(path.string());
-}
+using testsupport::Wide;
 
 TEST(Files, WriteThenReadBack) {
     testsupport::TempDir dir;
@@ -117,10 +115,10 @@ void DocumentsFolderWithoutRoot() {
     EXPECT_TRUE(std::filesystem::is_directory(expected));
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kDocumentsFolderCases[] = {
     {"DocumentsWithoutRoot", &DocumentsFolderWithoutRoot}};
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kInDocumentsFolderChild =
+    testsupport::RegisterFreshCase(kDocumentsFolderCases, std::size(kDocumentsFolderCases));
 
 TEST(Folders, DocumentsFolderWithoutRootFollowsTheUsersDirectories) {
     testsupport::TempDir dir;

@@ -15,9 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::u16string Wide(const std::filesystem::path& path) {
-    return win32::Utf8ToUtf16(path.string());
-}
+using testsupport::Wide;
 
 struct Result {
     std::u16string buffer;  // every unit of the caller's buffer; unwritten ones stay '#'

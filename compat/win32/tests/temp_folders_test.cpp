@@ -40,9 +40,9 @@ void MakeAndEnd() {
     }
 }
 
-const testsupport::FreshCase kFreshCases[] = {{"MakeAndEnd", &MakeAndEnd}};
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+const testsupport::FreshCase kTempFolderCases[] = {{"MakeAndEnd", &MakeAndEnd}};
+[[maybe_unused]] const bool kInTempFolderChild =
+    testsupport::RegisterFreshCase(kTempFolderCases, std::size(kTempFolderCases));
 
 fs::path RunChild(const char* end, bool& passed) {
     std::string output;

@@ -25,7 +25,7 @@ BOOL Serves(LPCWSTR driverName) {
 }
 
 BOOL Destination(const SPOOLER_DRIVER_PRINTER*, SPOOLER_DRIVER_DESTINATION* destination) {
-    return win32::Guarded<BOOL>(FALSE, [&] {
+    return win32::Guarded<BOOL>(FALSE, [&]() -> BOOL {
         PtlParamCommonSettings common;
         if (destination == nullptr || ReadPrinterSettings(common) != PTLDRV_OK) {
             SetLastError(ERROR_INVALID_DATA);

@@ -46,18 +46,16 @@ using gditest::Dib;
 using pdfviewertest::PdfFileSink;
 using pdfviewertest::SampleLayout;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+using gditest::kBlack;
+using gditest::kGreen;
+using gditest::kRed;
+using gditest::kWhite;
 
 std::uint16_t Code(ErrorCode code) {
     return static_cast<std::uint16_t>(code);
 }
 
-std::u16string Wide(const std::filesystem::path& path) {
-    return win32::Utf8ToUtf16(path.string());
-}
+using testsupport::Wide;
 
 // The memory of this process that is resident now.
 std::size_t ResidentBytes() {

@@ -89,11 +89,11 @@ void ConvertsAtTheDisplayResolution() {
     }
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kUnitsFreshCases[] = {
     {"DisplayResolution", &ConvertsAtTheDisplayResolution},
 };
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kUnitsInChild =
+    testsupport::RegisterFreshCase(kUnitsFreshCases, std::size(kUnitsFreshCases));
 
 TEST(Units, ConvertAtTheDisplayResolutionWithTheFlag) {
     std::string output;

@@ -150,7 +150,7 @@ void MissingEntryPointsFail() {
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_NO_ENTRY_POINT));
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kLifecycleFreshCases[] = {
     {"InitializeTwice", &InitializeTwiceFailsTheSecondTime},
     {"Unregistered", &UnregisteredPackageLibraryFailsUntilRegistered},
     {"FinalizeAlone", &FinalizeWithoutInitializeLeavesComAlone},
@@ -160,11 +160,11 @@ const testsupport::FreshCase kFreshCases[] = {
     {"VersionNoRecord", &LibraryWithoutVersionRecordStillAnswers},
     {"VersionNoEntry", &MissingEntryPointsFail},
 };
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kLifecycleInChild =
+    testsupport::RegisterFreshCase(kLifecycleFreshCases, std::size(kLifecycleFreshCases));
 
 TEST(Lifecycle, EachCaseInAFreshProcess) {
-    for (const testsupport::FreshCase& c : kFreshCases) {
+    for (const testsupport::FreshCase& c : kLifecycleFreshCases) {
         SCOPED_TRACE(c.name);
         std::string output;
         EXPECT_TRUE(testsupport::RunFreshCase(c.name, output)) << output;

@@ -38,7 +38,7 @@ using piececore_test::RecordProgress;
 using piececore_test::SystemPath;
 using piececore_test::TakeError;
 
-constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+using piececore_test::ENC;
 constexpr ErrorPair kUnreadable{ERRCAT_PDFDRIVER, 152};
 
 // The files directly in the private temporary folder.

@@ -527,11 +527,11 @@ void ConvertsTheRectangleAtTheDisplayResolution() {
     EXPECT_TRUE(ClosePackage(handle));
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kGraphicsFreshCases[] = {
     {"GraphicsAtDisplayResolution", &ConvertsTheRectangleAtTheDisplayResolution},
 };
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kGraphicsInChild =
+    testsupport::RegisterFreshCase(kGraphicsFreshCases, std::size(kGraphicsFreshCases));
 
 TEST(GraphicsDisplayResolution, RectangleIsConvertedBothWays) {
     std::string output;

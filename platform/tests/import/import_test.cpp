@@ -35,9 +35,9 @@ using piececore_test::RecordProgress;
 using piececore_test::ShownPage;
 using piececore_test::TakeError;
 
-constexpr MAILPAGETYPE NEW = MAILPAGETYPE_UNASSIGNED;
-constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
-constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+using piececore_test::ENC;
+using piececore_test::ENV;
+using piececore_test::NEW;
 
 using Percents = std::vector<double>;
 const Percents kWholeProgress{0.0, 100.0};

@@ -26,8 +26,8 @@ using piececore_test::kNoError;
 using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
-constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+using piececore_test::ENC;
+using piececore_test::ENV;
 
 using KindList = std::vector<MAILPAGETYPE>;
 using Names = std::vector<std::u16string>;

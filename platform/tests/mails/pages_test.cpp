@@ -29,9 +29,9 @@ using piececore_test::kNotFound;
 using piececore_test::kPackageFailure;
 using piececore_test::TakeError;
 
-constexpr MAILPAGETYPE NEW = MAILPAGETYPE_UNASSIGNED;
-constexpr MAILPAGETYPE ENV = MAILPAGETYPE_ENVELOPE;
-constexpr MAILPAGETYPE ENC = MAILPAGETYPE_ENCLOSURE;
+using piececore_test::ENC;
+using piececore_test::ENV;
+using piececore_test::NEW;
 
 using KindList = std::vector<MAILPAGETYPE>;
 using IdList = std::vector<ULONG>;

@@ -216,12 +216,12 @@ void RootWithoutPackageInterface() {
     EXPECT_TRUE(ClosePackage(CurrentPackageContext()));
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kPackageFreshCases[] = {
     {"ReopenPackage", &ReopenedPackageHoldsTheSettings},
     {"NoPackageInterface", &RootWithoutPackageInterface},
 };
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kPackageInChild =
+    testsupport::RegisterFreshCase(kPackageFreshCases, std::size(kPackageFreshCases));
 
 TEST_F(PackageTest, SettingsSurviveSaveAndReopenInAFreshProcess) {
     WriteSettings(m_handle, kChosen);

@@ -126,7 +126,7 @@ std::vector<int> Shown() {
     return shown;
 }
 
-const char kPrinters[] =
+const char kFamilyPrintersConfig[] =
     "[printer Family QS]\ndriver = ORVEX VELTRIM QS5250\n"
     "[printer Family QS 300]\ndriver = ORVEX VELTRIM QS5250\nresolution = 300\n"
     "[printer Family QS 301]\ndriver = ORVEX VELTRIM QS5250\nresolution = 301\n"
@@ -136,9 +136,6 @@ const char kPrinters[] =
     "[printer First refused]\ndriver = ORVEX VELTRIM QS5250\nrefuse-levels = 3\n"
     "[printer Second refused]\ndriver = ORVEX VELTRIM QS5250\nrefuse-kinds = 4\n"
     "[printer No block]\ndriver = Plain Test Printer\n";
-
-constexpr const char16_t* kThrottleKeys[] = {u"SleepTime50Percent", u"SleepTime100Percent",
-                                             u"SleepTime200Percent", u"SleepTimeLimit"};
 
 // "RSE" for each of count pages.
 std::string Pages(int count) {
@@ -190,9 +187,9 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PackageTest::SetUp());
         printertest::UseNoCups(m_dir.path());
-        printertest::WritePrintersConfig(kPrinters);
+        printertest::WritePrintersConfig(kFamilyPrintersConfig);
         // No pause between pages.
-        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, u"0");
+        piececore_test::SkipPagePauses(true);
         ASSERT_NO_FATAL_FAILURE(WriteIdentityPdf(m_dir / "identity.pdf"));
         ASSERT_EQ(
             GetPdfSourceList()->AddSource(
@@ -203,7 +200,7 @@ protected:
         GetCancelFlag();
     }
     void TearDown() override {
-        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, nullptr);
+        piececore_test::SkipPagePauses(false);
         WriteProfileStringW(u"Printing", u"EmfMaxSize", nullptr);
         printertest::RemovePrintersConfig();
         m_recorder.reset();

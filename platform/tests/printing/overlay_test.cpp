@@ -25,8 +25,8 @@ using piececore_test::ErrorPair;
 using piececore_test::Page;
 using piececore_test::TakeError;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using piececore_test::kRed;
+using piececore_test::kWhite;
 
 double Px(double mm) {
     return mm / 25.4 * 96.0;

@@ -22,8 +22,8 @@ using piececore_test::ErrorPair;
 using piececore_test::Page;
 using piececore_test::TakeError;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using piececore_test::kRed;
+using piececore_test::kWhite;
 
 // Fills the left half of the page red, in the recording's pixels.
 bool RedLeftHalf(HDC dc, const PagePictureArea& area) {

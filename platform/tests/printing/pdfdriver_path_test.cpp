@@ -171,20 +171,20 @@ struct ProgressCalls {
     std::vector<std::pair<int, int>> calls;
     std::size_t stopAt = 0;  // 1 for the first call; 0 never
 };
-ProgressCalls g_progress;
+ProgressCalls g_pageProgress;
 
 ULONG RecordPage(int done, int total) {
-    g_progress.calls.emplace_back(done, total);
-    return g_progress.calls.size() == g_progress.stopAt ? 1 : 0;
+    g_pageProgress.calls.emplace_back(done, total);
+    return g_pageProgress.calls.size() == g_pageProgress.stopAt ? 1 : 0;
 }
 
 // Device pixels drawn in a box of the printer's open page: painted at all,
 // and painted in a colour (not white).
-struct Ink {
+struct InkCount {
     int painted = 0;
     int coloured = 0;
 };
-Ink InkOnPage(HDC dc, const RECT& box) {
+InkCount InkOnPage(HDC dc, const RECT& box) {
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
     const gdi::SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -199,7 +199,7 @@ Ink InkOnPage(HDC dc, const RECT& box) {
     cairo_surface_flush(image.get());
     const unsigned char* data = cairo_image_surface_get_data(image.get());
     const int stride = cairo_image_surface_get_stride(image.get());
-    Ink ink;
+    InkCount ink;
     for (int y = 0; y < height; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
@@ -224,7 +224,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MailPackageTest::SetUp());
         m_halves = AddSource(u"pdf_halves");
-        g_progress = {};
+        g_pageProgress = {};
     }
 
     // Each job's mails by their page counts, numbered from 1 in print order,
@@ -301,7 +301,7 @@ TEST_F(PdfDriverPath, ACancelledJobStartSkipsThePagesOfEveryJobAndTheRunGoesOn) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        g_progress = {};
+        g_pageProgress = {};
         JobRecorder recorder;
         recorder.Fail({JobCall::StartDoc, 1, SP_ERROR, c.error});
         EXPECT_EQ(Print(Record({{2}, {2}, {2}})), c.result);
@@ -309,7 +309,7 @@ TEST_F(PdfDriverPath, ACancelledJobStartSkipsThePagesOfEveryJobAndTheRunGoesOn) 
         EXPECT_EQ(TakeError(), c.pair);
         EXPECT_EQ(GetCancelFlag(), c.cancelFlag);
         EXPECT_EQ(GetCancelFlag(), 0);
-        EXPECT_TRUE(g_progress.calls.empty());
+        EXPECT_TRUE(g_pageProgress.calls.empty());
     }
     // Without a failure each job prints its pages.
     JobRecorder recorder;
@@ -320,9 +320,9 @@ TEST_F(PdfDriverPath, ACancelledJobStartSkipsThePagesOfEveryJobAndTheRunGoesOn) 
 // The stopped job is dropped (so that it leaves no document), not ended.
 TEST_F(PdfDriverPath, AStopDropsTheJobBeingPrintedAndTheNextJobStarts) {
     ASSERT_NO_FATAL_FAILURE(MakeMails(2, 3));
-    g_progress.stopAt = 3;
+    g_pageProgress.stopAt = 3;
     JobRecorder recorder;
-    Ink stoppedPage;
+    InkCount stoppedPage;
     recorder.before = [&](JobCall call, HDC dc) {
         if (call == JobCall::AbortDoc && recorder.Calls().size() == 9) {
             stoppedPage = InkOnPage(dc, kPageMiddle);
@@ -331,8 +331,8 @@ TEST_F(PdfDriverPath, AStopDropsTheJobBeingPrintedAndTheNextJobStarts) {
     EXPECT_TRUE(Print(Record({{4}, {4}})));
     EXPECT_EQ(TakeError(), kNoError);
     EXPECT_EQ(recorder.Sequence(), "DRSERSERSAD" + Repeat("RSE", 4) + "F");
-    EXPECT_EQ(g_progress.calls, (std::vector<std::pair<int, int>>{
-                                    {1, 4}, {2, 4}, {3, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(g_pageProgress.calls, (std::vector<std::pair<int, int>>{
+                                        {1, 4}, {2, 4}, {3, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     // The started page was left empty.
     EXPECT_EQ(stoppedPage.painted, 0);
 }
@@ -467,8 +467,8 @@ TEST_F(PdfDriverPath, APagePictureOverTheLimitIsPrintedAsABitmap) {
         PrintAttribute record = Record({{2}});
         record.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
         JobRecorder recorder;
-        Ink middle;
-        Ink corner;
+        InkCount middle;
+        InkCount corner;
         recorder.before = [&](JobCall call, HDC dc) {
             if (call != JobCall::EndPage || recorder.Calls().size() != 3) return;
             middle = InkOnPage(dc, kPageMiddle);
@@ -512,7 +512,7 @@ TEST_F(PdfDriverPath, EnvelopeMarksShowTheTextsOfEachMailsNumber) {
     // The mark's box on the front panel: (10.5 mm, 101.25 mm), 20 PIXEL96.
     constexpr RECT kMarkBox{248, 2391, 373, 2516};
     JobRecorder recorder;
-    std::vector<Ink> marks;
+    std::vector<InkCount> marks;
     recorder.before = [&](JobCall call, HDC dc) {
         if (call == JobCall::EndPage) marks.push_back(InkOnPage(dc, kMarkBox));
     };

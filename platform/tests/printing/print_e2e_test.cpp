@@ -47,7 +47,6 @@
 #include "testsupport/smallfolder.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
-#include "win32/profile.h"
 #include "win32/text.h"
 
 using namespace piececore;
@@ -78,9 +77,6 @@ constexpr double kA4Width = 595.28;
 constexpr double kA4Length = 841.89;
 constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
 constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
-
-constexpr const char16_t* kThrottleKeys[] = {u"SleepTime50Percent", u"SleepTime100Percent",
-                                             u"SleepTime200Percent", u"SleepTimeLimit"};
 
 // "Mail m letter k" on enclosure page k of mail m, "Mail m envelope" on its
 // envelope page (m and k from 1).
@@ -229,10 +225,10 @@ protected:
         ASSERT_NE(s_package, nullptr);
         ASSERT_NO_FATAL_FAILURE(MakeMails());
         ASSERT_NO_FATAL_FAILURE(StoreAndReadAddresses());
-        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, u"0");
+        piececore_test::SkipPagePauses(true);
     }
     static void TearDownTestSuite() {
-        for (const char16_t* key : kThrottleKeys) WriteProfileStringW(u"Printing", key, nullptr);
+        piececore_test::SkipPagePauses(false);
         ClearOpenPdfCache();
         if (s_package != nullptr) {
             EXPECT_TRUE(ClosePackage(s_package));

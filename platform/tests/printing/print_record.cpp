@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "win32/profile.h"
+
 namespace piececore_test {
 
 void CopyName(WCHAR (&field)[260], std::u16string_view name) {
@@ -30,6 +32,12 @@ PrintAttribute JobsRecord(std::u16string_view document, std::u16string_view prin
         }
     }
     return record;
+}
+
+void SkipPagePauses(bool skip) {
+    for (const char16_t* key :
+         {u"SleepTime50Percent", u"SleepTime100Percent", u"SleepTime200Percent", u"SleepTimeLimit"})
+        WriteProfileStringW(u"Printing", key, skip ? u"0" : nullptr);
 }
 
 }  // namespace piececore_test

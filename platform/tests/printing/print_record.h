@@ -1,4 +1,4 @@
-// Print attribute records for the print path tests.
+// Print attribute records and print settings for the print path tests.
 #pragma once
 
 #include <string_view>
@@ -17,5 +17,8 @@ void CopyName(WCHAR (&field)[260], std::u16string_view name);
 // printed on printer with driver (which chooses the print path).
 PrintAttribute JobsRecord(std::u16string_view document, std::u16string_view printer,
                           std::u16string_view driver, const std::vector<std::vector<int>>& jobs);
+
+// Turns the pause between printed pages off (true) or back to its default.
+void SkipPagePauses(bool skip);
 
 }  // namespace piececore_test

@@ -188,11 +188,11 @@ void NoDocumentFailsWithoutProgress() {
     EXPECT_EQ(TakeError(), ErrorPair(0, 0));
 }
 
-const testsupport::FreshCase kFreshCases[] = {
+const testsupport::FreshCase kPrintAttrFreshCases[] = {
     {"PrintingDataWithoutDocument", &NoDocumentFailsWithoutProgress},
 };
-[[maybe_unused]] const bool kInChild =
-    testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
+[[maybe_unused]] const bool kPrintAttrInChild =
+    testsupport::RegisterFreshCase(kPrintAttrFreshCases, std::size(kPrintAttrFreshCases));
 
 TEST(CreatePrintingData, WithoutADocumentFailsWithoutProgress) {
     std::string output;

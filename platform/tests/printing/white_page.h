@@ -11,6 +11,10 @@
 
 namespace piececore_test {
 
+// Colours the print path tests draw and look for.
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+
 // A white page at a resolution.
 struct Page {
     Page(int width, int height, int dpi = 96) : dib(width, height) {
@@ -21,7 +25,7 @@ struct Page {
     int Ink(int x0, int y0, int x1, int y1) const {
         int ink = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) ink += dib.At(x, y) != RGB(255, 255, 255);
+            for (int x = x0; x < x1; ++x) ink += dib.At(x, y) != kWhite;
         return ink;
     }
     // The runs of rows in box that hold dark ink (at least half covered),

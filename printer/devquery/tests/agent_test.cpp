@@ -20,10 +20,11 @@ using testing::kEnterprise;
 const std::string kLongName = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";  // 30 characters
 
 std::string Override(const std::string& object, const std::string& type, const std::string& value) {
-    return "override " + kEnterprise + object + " " + type + " " + value + "\n";
+    return testsupport::OverrideLine(kEnterprise + object, type, value);
 }
 
-std::string AgentConfig() {
+// Rows in every state with values of every kind, and the named state table.
+std::string RowsAndStateTableConfig() {
     std::string config;
     // States of rows 2, 3, 4, 1, 5.
     config += Override(".1.2.1.2.1.1.6.2", "integer", "1");
@@ -58,7 +59,7 @@ std::string AgentConfig() {
 class AgentQuery : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_agent = testsupport::SnmpdAgent::Start(AgentConfig(), s_error);
+        s_agent = testsupport::SnmpdAgent::Start(RowsAndStateTableConfig(), s_error);
     }
     static void TearDownTestSuite() { s_agent.reset(); }
     void SetUp() override { ASSERT_TRUE(s_agent) << s_error; }

@@ -19,7 +19,8 @@ using testing::ReplySpec;
 
 using testing::kEnterprise;
 
-QueryTarget TargetOf(const FakeAgent& agent) {
+// The fake agent, with half a second for each exchange.
+QueryTarget ExchangeTarget(const FakeAgent& agent) {
     return testing::TargetOf(agent, 500ms);
 }
 
@@ -71,7 +72,7 @@ TEST(Exchange, RefusesAnswersWithWrongFields) {
             return std::vector<FakeAgent::Datagram>{{c.answer(r), FakeAgent::Sender::Agent}};
         });
         std::vector<RequestSlot> slots = OneSlot();
-        EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), c.expected);
+        EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), c.expected);
         EXPECT_FALSE(slots[0].received);
     }
 }
@@ -120,7 +121,7 @@ TEST(Exchange, StrayDatagramsBeforeTheAnswerAreSkipped) {
                 {Answer(r), FakeAgent::Sender::Agent}};
         });
         std::vector<RequestSlot> slots = OneSlot();
-        EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kOk);
+        EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kOk);
         EXPECT_EQ(slots[0].value, Bytes{3});
         EXPECT_EQ(agent.requests().size(), 1u);
     }
@@ -136,7 +137,7 @@ TEST(Exchange, StrayDatagramsAloneEndInTimeOutAtTheTimeOut) {
     });
     std::vector<RequestSlot> slots = OneSlot();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kTimeout);
+    EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kTimeout);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_GE(took, 500ms);
     EXPECT_LT(took, 1500ms);
@@ -153,7 +154,7 @@ TEST(Exchange, IgnoresAnswersFromAnyoneButThePrinter) {
                                                     {Answer(r), FakeAgent::Sender::Agent}};
         });
         std::vector<RequestSlot> slots = OneSlot();
-        ASSERT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kOk);
+        ASSERT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kOk);
         EXPECT_EQ(slots[0].value, Bytes{3});
     }
 }
@@ -163,7 +164,7 @@ TEST(Exchange, ForgedAnswersAloneEndInTimeOut) {
         return std::vector<FakeAgent::Datagram>{{Answer(r), FakeAgent::Sender::OtherPort}};
     });
     std::vector<RequestSlot> slots = OneSlot();
-    EXPECT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kTimeout);
+    EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kTimeout);
 }
 
 TEST(Exchange, SilenceIsATimeOutAndStatesAreZero) {
@@ -171,7 +172,8 @@ TEST(Exchange, SilenceIsATimeOutAndStatesAreZero) {
     SNMPSTATEINFO states;
     std::memset(&states, 0x5A, sizeof states);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", &states, SNMPINFO_STATE), status::kTimeout);
+    EXPECT_EQ(QueryRecord(ExchangeTarget(agent), "kestel", &states, SNMPINFO_STATE),
+              status::kTimeout);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 500ms);
     for (const LONG state : states.state) EXPECT_EQ(state, 0);
     EXPECT_EQ(agent.requests().size(), 1u);  // no retry
@@ -184,7 +186,7 @@ TEST(Exchange, LargeAnswerIsReceivedAfterTheRequestIsSentAgain) {
         return std::vector<FakeAgent::Datagram>{{large, FakeAgent::Sender::Agent}};
     });
     std::vector<RequestSlot> slots = OneSlot();
-    ASSERT_EQ(RunGetRequest(TargetOf(agent), "kestel", slots), status::kOk);
+    ASSERT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kOk);
     EXPECT_EQ(slots[0].value, Bytes{7});
     // 552 bytes, then 1104, then 2208: the same message three times.
     const auto requests = agent.requests();
@@ -200,7 +202,7 @@ TEST(Exchange, RequestIdIsFreshTwoBytesAndPrinted) {
     for (int i = 0; i < 4; ++i) {
         std::vector<RequestSlot> slots = OneSlot();
         ::testing::internal::CaptureStdout();
-        const SnmpStatus result = RunGetRequest(TargetOf(agent), "kestel", slots);
+        const SnmpStatus result = RunGetRequest(ExchangeTarget(agent), "kestel", slots);
         printed += ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(result, status::kOk);
     }

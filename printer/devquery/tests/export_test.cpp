@@ -20,7 +20,8 @@ namespace {
 
 using testing::kEnterprise;
 
-std::string AgentConfig() {
+// The states of five rows and the value of the first.
+std::string RowStatesConfig() {
     std::string config;
     const char* states[] = {"2", "1", "3", "4", "6"};  // rows 1 to 5
     for (int row = 1; row <= 5; ++row) {
@@ -35,7 +36,7 @@ std::string AgentConfig() {
 class PrinterQuery : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_agent = testsupport::SnmpdAgent::Start(AgentConfig(), s_error);
+        s_agent = testsupport::SnmpdAgent::Start(RowStatesConfig(), s_error);
     }
     static void TearDownTestSuite() { s_agent.reset(); }
 

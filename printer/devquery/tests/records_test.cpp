@@ -17,7 +17,8 @@ using testing::IntegerBinding;
 
 using testing::kEnterprise;
 
-QueryTarget TargetOf(const FakeAgent& agent) {
+// The fake agent, with 300 ms for each exchange.
+QueryTarget RecordsTarget(const FakeAgent& agent) {
     return testing::TargetOf(agent, 300ms);
 }
 
@@ -26,14 +27,14 @@ TEST(Records, BadKindOrIndexIsRefusedWithoutSending) {
     for (const LONG index : {0, 6, -1}) {
         SCOPED_TRACE(index);
         SNMPVALUEINFO values{index, -7, -7};
-        EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", &values, SNMPINFO_VALUE),
+        EXPECT_EQ(QueryRecord(RecordsTarget(agent), "kestel", &values, SNMPINFO_VALUE),
                   status::kBadArguments);
         EXPECT_EQ(values.firstValue, -7);
     }
     SNMPSTATEINFO states{};
-    EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", &states, 3), status::kBadArguments);
-    EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", &states, -1), status::kBadArguments);
-    EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", nullptr, SNMPINFO_STATE),
+    EXPECT_EQ(QueryRecord(RecordsTarget(agent), "kestel", &states, 3), status::kBadArguments);
+    EXPECT_EQ(QueryRecord(RecordsTarget(agent), "kestel", &states, -1), status::kBadArguments);
+    EXPECT_EQ(QueryRecord(RecordsTarget(agent), "kestel", nullptr, SNMPINFO_STATE),
               status::kBadArguments);
     EXPECT_TRUE(agent.requests().empty());
 }
@@ -51,7 +52,7 @@ TEST(Records, StatesAnsweredAreKeptWhenOthersAreMissing) {
                                          IntegerBinding(kEnterprise + ".1.2.1.2.1.1.6.1", {6})}));
     SNMPSTATEINFO states;
     std::fill(std::begin(states.state), std::end(states.state), 9);
-    EXPECT_EQ(QueryRecord(TargetOf(agent), "kestel", &states, SNMPINFO_STATE),
+    EXPECT_EQ(QueryRecord(RecordsTarget(agent), "kestel", &states, SNMPINFO_STATE),
               status::kMissingBinding);
     const LONG expected[] = {4, 0, 0, 5, 0};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), states.state));
@@ -78,7 +79,7 @@ TEST(Records, StateTableIsValidOnlyWithFlagAndValue) {
         }
         FakeAgent agent(testing::AnswerFrom(objects));
         auto table = std::make_unique<SNMPSTATETABLEINFO>();
-        ASSERT_EQ(QueryRecord(TargetOf(agent), "kestel", table.get(), SNMPINFO_STATETABLE),
+        ASSERT_EQ(QueryRecord(RecordsTarget(agent), "kestel", table.get(), SNMPINFO_STATETABLE),
                   status::kOk);
         EXPECT_EQ(table->flag, c.expectedFlag);
         EXPECT_EQ(table->value, c.value);

@@ -10,11 +10,6 @@
 namespace printopts_test {
 namespace {
 
-std::pair<DWORD, DWORD> Error() {
-    const _KELVO_RESULTEX error = Kelvo_GetError();
-    return {error.category, error.code};
-}
-
 TEST(PrivateBlockTest, TheFirstMarkerWhoseBlockFitsWhole) {
     const struct {
         const char* what;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "printopts/printopts.h"
@@ -18,6 +19,12 @@ inline constexpr const WCHAR* kQs = u"Office QS";        // a QS printer
 inline constexpr const WCHAR* kFewTrays = u"Small QT";   // a QT printer without bin 259
 inline constexpr const WCHAR* kRefusing = u"Locked QS";  // refuses access level 3
 inline constexpr const WCHAR* kPdf = PDF_DRIVER_PRINTER_NAME;
+
+// The library's last error, as (category, code).
+inline std::pair<DWORD, DWORD> Error() {
+    const _KELVO_RESULTEX error = Kelvo_GetError();
+    return {error.category, error.code};
+}
 
 // Printer handles opened and not yet closed, in the whole process.
 int OpenPrinterHandles();

@@ -11,11 +11,6 @@
 namespace printopts_test {
 namespace {
 
-std::pair<DWORD, DWORD> Error() {
-    const _KELVO_RESULTEX error = Kelvo_GetError();
-    return {error.category, error.code};
-}
-
 const std::pair<DWORD, DWORD> kNoError{0, 0};
 const std::pair<DWORD, DWORD> kBadValue{9, 4};
 const std::pair<DWORD, DWORD> kNotAvailable{9, 1};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "unique_dir.h"
 #include "win32/folders.h"
 #include "win32/profile.h"
 #include "win32/regular_file.h"
@@ -64,10 +65,6 @@ bool IsOwnFile(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
            st.st_nlink == 1;
 }
-
-struct DirClose {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -147,7 +144,7 @@ void CSetupLog::Printf(LogLevel level, const WCHAR* format, ...) {
 }
 
 void CSetupLog::PurgeOldLogs() {
-    const std::unique_ptr<DIR, DirClose> dir(::opendir(m_folder.c_str()));
+    const UniqueDir dir(::opendir(m_folder.c_str()));
     if (!dir) return;
     const int cutOff = CutOff(m_clock());
     const std::string prefix = m_name + "-";

@@ -9,22 +9,18 @@
 #include <cstdlib>
 #include <memory>
 
+#include "unique_dir.h"
 #include "win32/unique_fd.h"
 
 namespace setup {
 namespace {
 
-struct DirClose {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using Dir = std::unique_ptr<DIR, DirClose>;
-
-Dir OpenFolder(int parent, const char* name) {
+UniqueDir OpenFolder(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) ::close(fd);
-    return Dir(dir);
+    return UniqueDir(dir);
 }
 
 // A trailing '/' would make the last name resolve through a link.
@@ -45,7 +41,7 @@ bool DeleteEntry(int parent, const char* name) {
     if (!S_ISDIR(st.st_mode)) return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT;
     // A read-only folder is made writable, so that its entries can go.
     if ((st.st_mode & S_IWUSR) == 0) ::fchmodat(parent, name, st.st_mode | S_IRWXU, 0);
-    const Dir child = OpenFolder(parent, name);
+    const UniqueDir child = OpenFolder(parent, name);
     return child && DeleteContents(child.get()) && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
@@ -66,12 +62,12 @@ bool DeleteContents(DIR* dir) {
 }  // namespace
 
 bool DeleteFolderContents(const std::string& folder) {
-    const Dir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
+    const UniqueDir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
     return dir && DeleteContents(dir.get());
 }
 
 bool IsFolderNotEmpty(const std::string& folder) {
-    const Dir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
+    const UniqueDir dir = OpenFolder(AT_FDCWD, WithoutTrailingSlashes(folder).c_str());
     if (!dir) return true;
     while (const dirent* entry = ::readdir(dir.get())) {
         if (!IsDotOrDotDot(entry->d_name)) return true;

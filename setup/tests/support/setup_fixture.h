@@ -18,6 +18,9 @@
 
 namespace setuptest {
 
+// The installed application's main window's least size; the splash is smaller.
+inline constexpr int kFrameMinSize = 400;
+
 inline constexpr char kProductCode[] = "{9A4B2C6D-1E3F-4A5B-8C7D-0E1F2A3B4C5D}";
 inline constexpr WCHAR kInstallKey[] =
     u"Software\\ORVEX VANTIRO CORPORATION\\Orvex Tolvane\\Install";

@@ -10,10 +10,6 @@ namespace {
 using Doc2Pdf::DOC2PDF_RESULT;
 using Doc2Pdf::OUTPUT_PAGE_INFO;
 
-constexpr auto E = MAILPAGETYPE_ENVELOPE;
-constexpr auto N = MAILPAGETYPE_ENCLOSURE;
-constexpr auto U = MAILPAGETYPE_UNASSIGNED;
-
 class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override { g_progress = {}; }

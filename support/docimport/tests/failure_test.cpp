@@ -16,7 +16,6 @@ namespace {
 
 using Doc2Pdf::DOC2PDF_RESULT;
 
-constexpr auto N = MAILPAGETYPE_ENCLOSURE;
 constexpr DOC2PDF_RESULT kCancelled{Doc2Pdf::DOC2PDF_ERROR, Doc2Pdf::DOC2PDF_ERROR_CANCELLED};
 const std::u16string kConverterText = u"DOC2PDFのエラー。";
 const std::u16string kPackageText = u"OrvexPackageLibのエラー。";

@@ -14,6 +14,10 @@ namespace docimporttest {
 
 // One mail: the kinds of its pages.
 using MailPages = std::vector<MAILPAGETYPE>;
+// Short names of the page kinds, for tables of mails.
+inline constexpr auto E = MAILPAGETYPE_ENVELOPE;
+inline constexpr auto N = MAILPAGETYPE_ENCLOSURE;
+inline constexpr auto U = MAILPAGETYPE_UNASSIGNED;
 
 // A new document of a new root package, holding these mails; tray is stored
 // for each (page number, tray) pair.

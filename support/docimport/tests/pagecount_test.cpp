@@ -6,8 +6,6 @@
 namespace docimporttest {
 namespace {
 
-constexpr auto N = MAILPAGETYPE_ENCLOSURE;
-
 // mails of the same page count
 IDocumentPtr MakeUniform(int mails, int pagesEach) {
     return MakeDocument(std::vector<MailPages>(mails, MailPages(pagesEach, N)));

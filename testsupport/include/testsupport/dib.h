@@ -9,6 +9,13 @@
 
 namespace gditest {
 
+// Colours the drawing tests paint and read back.
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+inline constexpr COLORREF kGreen = RGB(0, 255, 0);
+inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+
 class Dib {
 public:
     Dib(int width, int height, bool bottomUp = false, HDC reference = nullptr)

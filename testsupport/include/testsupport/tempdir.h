@@ -24,6 +24,9 @@ private:
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
+// The path as the UTF-16 text the platform's wide calls take.
+std::u16string Wide(const std::filesystem::path& path);
+
 // The folder of the built libraries and of the built programs.
 std::filesystem::path LibraryDir();
 std::filesystem::path ProgramDir();

@@ -11,8 +11,6 @@
 namespace doc_test {
 namespace {
 
-void* const kImport = reinterpret_cast<void*>(0x1D0C);
-
 // One mail in the package, its pages read with id 100 + page number; an
 // import adds the pages of its file at the end unless the platform refuses.
 class ImportTest : public DocumentTest {

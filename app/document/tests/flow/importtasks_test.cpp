@@ -13,8 +13,6 @@ namespace {
 
 using fakeplatform::Value;
 
-void* const kImport = reinterpret_cast<void*>(0x1D0C);
-
 class ImportTaskTest : public DocumentTest {
 protected:
     // The platform call's arguments before its progress callback.

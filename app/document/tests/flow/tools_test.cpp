@@ -9,10 +9,13 @@
 
 #include "docfixture.h"
 #include "document/drawtool.h"
+#include "drawtest.h"
 #include "toolviewfake.h"
 
 namespace doc_test {
 namespace {
+
+using drawtest::ExpectRect;
 
 // A package that keeps the region and geometry of its marks by id; reading
 // the marks back gives what it holds.
@@ -93,13 +96,6 @@ protected:
     UINT m_nextId = 41;
 };
 
-void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.width, expected.width, 1e-6);
-    EXPECT_NEAR(actual.height, expected.height, 1e-6);
-}
-
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     m_doc->SetEditMode(EDITMODE_FRONT);
     m_doc->StateForTests().m_nCurrentAddress = 1;
@@ -107,22 +103,22 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     Drag({{100, 100}, {200, 150}, {300, 180}});
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     CDrawObj* const mark = m_doc->GetMarks()[0].get();
-    ExpectRect(mark->GetRect(), {100, 100, 200, 80});
+    ExpectRect(mark->GetRect(), {100, 100, 200, 80}, 1e-6);
     ASSERT_EQ(m_package.size(), 1u);
     EXPECT_EQ(m_package.at(41).region, REGIONTYPE_FRONT);
-    ExpectRect(m_package.at(41).rect, mark->GetRect());
+    ExpectRect(m_package.at(41).rect, mark->GetRect(), 1e-6);
 
     Drag({{150, 120}, {180, 140}, {200, 150}});  // the body, by (50, 30)
-    ExpectRect(m_package.at(41).rect, {150, 130, 200, 80});
+    ExpectRect(m_package.at(41).rect, {150, 130, 200, 80}, 1e-6);
     Drag({{350, 210}, {380, 230}});  // the bottom-right handle
-    ExpectRect(m_package.at(41).rect, {150, 130, 230, 100});
+    ExpectRect(m_package.at(41).rect, {150, 130, 230, 100}, 1e-6);
     EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), 3u);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 
     ReadBack();
     ASSERT_EQ(m_doc->GetMarks().size(), 1u);
     EXPECT_EQ(m_doc->GetMarks()[0]->GetObjectId(), 41u);
-    ExpectRect(m_doc->GetMarks()[0]->GetRect(), {150, 130, 230, 100});
+    ExpectRect(m_doc->GetMarks()[0]->GetRect(), {150, 130, 230, 100}, 1e-6);
 }
 
 // The whole sheet keeps no marks: a block placed on it is stored in the

@@ -28,6 +28,8 @@
 namespace doc_test {
 
 inline const PackageHandle kPackage = reinterpret_cast<PackageHandle>(0x5A5A);
+// The import record the fake platform hands out.
+inline void* const kImport = reinterpret_cast<void*>(0x1D0C);
 
 // The package's one mail as the page list kinds says (page ids 101 on); the
 // list is the caller's and may change under the fakes.

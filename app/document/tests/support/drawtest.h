@@ -2,6 +2,8 @@
 // of it, and a white page to draw on.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +17,14 @@ namespace drawtest {
 
 inline double Mm(double millimetres) {
     return MMTOPIXEL96(millimetres, true);
+}
+
+// Two rectangles equal field by field within tolerance.
+inline void ExpectRect(const DBLRECT& actual, const DBLRECT& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
 }
 
 // Display pixels per 96-DPI pixel.

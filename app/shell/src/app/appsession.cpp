@@ -27,10 +27,6 @@ std::u16string StringU16(UINT id) {
     return win32::Utf8ToUtf16(AppString(id).utf8_string());
 }
 
-wxString FromU16(std::u16string_view text) {
-    return wxString::FromUTF8(win32::Utf16ToUtf8(text));
-}
-
 }  // namespace
 
 AppSession::AppSession(std::u16string languageLibrary)
@@ -186,7 +182,7 @@ void AppSession::AboutTexts(wxString& version, wxString& copyright) const {
     PlatformVersion platform;
     if (!CFennocDoc::ReadPlatformVersion(platform)) return;
     version = AboutVersionText(platform.major, platform.minor, platform.build);
-    copyright = FromU16(platform.copyright);
+    copyright = langres::ToWx(platform.copyright);
 }
 
 void AppSession::ShowAbout() {

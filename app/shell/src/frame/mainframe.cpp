@@ -32,10 +32,6 @@ std::u16string ToU16(const wxString& text) {
     return win32::Utf8ToUtf16(text.utf8_string());
 }
 
-wxString FromU16(std::u16string_view text) {
-    return wxString::FromUTF8(win32::Utf16ToUtf8(text));
-}
-
 }  // namespace
 
 namespace shell {
@@ -206,7 +202,7 @@ std::u16string CMainFrame::Unit() const {
 }
 
 wxString CMainFrame::GetUnit() const {
-    return FromU16(Unit());
+    return langres::ToWx(Unit());
 }
 
 void CMainFrame::ApplyUnitToRibbon() {

@@ -8,7 +8,7 @@ namespace shell {
 
 namespace {
 
-std::u16string EntryName(std::size_t index) {
+std::u16string FileEntryName(std::size_t index) {
     return win32::Format(u"File%d", static_cast<int>(index + 1));
 }
 
@@ -16,7 +16,7 @@ std::u16string EntryName(std::size_t index) {
 
 RecentFiles::RecentFiles(ProfileStore& store) : m_store(store) {
     for (std::size_t i = 0; i < kRecentFileCount; ++i) {
-        std::u16string path = m_store.Read(kRecentFileSection, EntryName(i));
+        std::u16string path = m_store.Read(kRecentFileSection, FileEntryName(i));
         if (!path.empty()) m_entries.push_back(std::move(path));
     }
 }
@@ -51,7 +51,7 @@ std::u16string RecentFiles::MenuText(std::size_t index) const {
 
 void RecentFiles::Store() {
     for (std::size_t i = 0; i < kRecentFileCount; ++i) {
-        m_store.Write(kRecentFileSection, EntryName(i),
+        m_store.Write(kRecentFileSection, FileEntryName(i),
                       i < m_entries.size() ? std::u16string_view(m_entries[i]) : u"");
     }
 }

@@ -7,7 +7,7 @@ namespace shell {
 
 namespace {
 
-std::u16string EntryName(std::size_t index) {
+std::u16string TextEntryName(std::size_t index) {
     return u"Text" + std::u16string(1, static_cast<char16_t>(u'1' + index));
 }
 
@@ -17,7 +17,7 @@ TextHistory::TextHistory(std::u16string section, const std::vector<std::u16strin
                          ProfileStore& store)
     : m_section(std::move(section)), m_store(store) {
     for (std::size_t i = 0; i < kStoredHistoryEntries; ++i) {
-        m_entries.push_back(m_store.Read(m_section, EntryName(i)));
+        m_entries.push_back(m_store.Read(m_section, TextEntryName(i)));
     }
     m_entries.insert(m_entries.end(), defaults.begin(), defaults.end());
 }
@@ -37,7 +37,7 @@ void TextHistory::Push(std::u16string_view text) {
 }
 
 void TextHistory::Store(std::size_t index) {
-    m_store.Write(m_section, EntryName(index), m_entries[index]);
+    m_store.Write(m_section, TextEntryName(index), m_entries[index]);
 }
 
 TextHistories LoadTextHistories(ProfileStore& store, std::u16string prefixDefault,

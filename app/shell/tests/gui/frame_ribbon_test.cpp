@@ -27,14 +27,8 @@
 
 namespace {
 
+using framedriver::Settle;
 using namespace shell::ribbon;
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 template <typename T>
 T* FindChild(wxWindow* root) {

@@ -6,6 +6,7 @@
 
 #include "gdi/blit.h"
 #include "gdi/objects.h"
+#include "paint.h"
 #include "testsupport/dib.h"
 #include "testsupport/smallfolder.h"
 #include "testsupport/tempdir.h"
@@ -14,17 +15,13 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using cachetest::Fill;
+using cachetest::kRed;
+
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGrey = RGB(90, 90, 90);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 // A 20 x 10 picture: red, its top-left 4 x 4 corner blue and its
 // bottom-right one green.

@@ -12,6 +12,7 @@
 
 #include "gdi/blit.h"
 #include "gdi/objects.h"
+#include "paint.h"
 #include "testsupport/dib.h"
 #include "testsupport/tempdir.h"
 #include "views/pagebuffer.h"
@@ -19,9 +20,11 @@
 
 namespace {
 
+using cachetest::Fill;
+using cachetest::kRed;
+
 namespace fs = std::filesystem;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 template <class T>
@@ -29,12 +32,6 @@ T At(const std::string& bytes, std::size_t offset) {
     T value{};
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
 }
 
 class PageBufferTest : public testing::Test {

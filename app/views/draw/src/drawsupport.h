@@ -18,6 +18,10 @@ constexpr COLORREF kSelectionPen = RGB(0xDF, 0xBA, 0x47);
 constexpr COLORREF kPage = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kOutline = RGB(0, 0, 0);
 
+// The page kinds the geometry takes besides the region types.
+constexpr int kEnclosurePage = 0;
+constexpr int kEnvelopePage = 1;
+
 // The head-or-tail marker is a square bitmap of this side.
 constexpr int kMarkerSide = 32;
 

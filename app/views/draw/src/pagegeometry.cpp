@@ -7,11 +7,10 @@
 #include "views/envelopesheet.h"
 #include "views/pagecache.h"
 
+using views::draw::kEnvelopePage;
 using views::draw::Round;
 
 namespace {
-
-constexpr int kEnvelopePage = 1;
 
 // A panel of a sheet in PIXEL96 at the display's DPI.
 DBLSIZE PanelSize(const EnvelopeSheet& sheet, int kind) {

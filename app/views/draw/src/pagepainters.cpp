@@ -11,12 +11,11 @@
 #include "views/pagecache.h"
 #include "views/pagepicture.h"
 
+using views::draw::kEnclosurePage;
+using views::draw::kEnvelopePage;
 using views::draw::Round;
 
 namespace {
-
-constexpr int kEnclosurePage = 0;
-constexpr int kEnvelopePage = 1;
 
 bool Sideways(int rotation) {
     return rotation == 90 || rotation == 270;

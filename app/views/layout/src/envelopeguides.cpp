@@ -13,6 +13,9 @@
 #include "gdiplus/graphics.h"
 #include "gdiplus/stringformat.h"
 #include "piececore/units.h"
+#include "pixels.h"
+
+using views::layout::Trunc;
 
 namespace {
 
@@ -37,10 +40,6 @@ bool Landscape(int rotation) {
 
 bool Reflected(int rotation) {
     return rotation == 180 || rotation == 270;
-}
-
-int Trunc(double value) {
-    return static_cast<int>(value);
 }
 
 // Pictures are placed as the page-image cache rounds: half up, then toward zero.

@@ -6,6 +6,9 @@
 
 #include "document/drawobj.h"
 #include "piececore/units.h"
+#include "pixels.h"
+
+using views::layout::Trunc;
 
 namespace {
 
@@ -25,10 +28,6 @@ double MarginAt(double zoom) {
 
 int Round(double value) {
     return static_cast<int>(std::round(value));
-}
-
-int Trunc(double value) {
-    return static_cast<int>(value);
 }
 
 bool QuarterTurned(int rotation) {

@@ -343,10 +343,6 @@ void DumpFormImages(std::ostream& out, const IDocumentPtr& doc) {
 
 }  // namespace
 
-std::u16string Wide(const std::filesystem::path& path) {
-    return win32::Utf8ToUtf16(path.string());
-}
-
 std::string ErrorDescription() {
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return "";

@@ -30,7 +30,7 @@ void AddMail(const IDocumentPtr& doc);
 // Everything the document holds, as text (file contents included).
 std::string Dump(const IDocumentPtr& doc, const std::filesystem::path& scratch);
 
-std::u16string Wide(const std::filesystem::path& path);
+using testsupport::Wide;
 std::string ErrorDescription();  // the thread's COM error description (cleared)
 
 // Progress seen through the entry points, and the answer they give.

@@ -10,9 +10,9 @@ namespace dialogs {
 
 namespace {
 
-constexpr UINT IDC_ENVELOPE_TRAY = 9101;
+constexpr UINT IDC_TRAY_SETTING_ENVELOPE = 9101;
 constexpr UINT IDC_FIRST_SHEET_TRAY = 9102;
-constexpr UINT IDC_MEDIA = 9108;
+constexpr UINT IDC_TRAY_SETTING_MEDIA = 9108;
 constexpr UINT IDC_PAPER_TEXT = 9109;
 constexpr UINT IDC_FIRST_SHEET_LABEL = 9110;
 constexpr UINT kHeadings[] = {9116, 9117, 9118};
@@ -34,12 +34,13 @@ bool CTraySettingDialog::Create(wxWindow* parent) {
         if (auto* label = Control<wxStaticText>(heading)) label->SetFont(underlined);
     }
     ShowModel();
-    BindList(IDC_ENVELOPE_TRAY, [this](int entry) { m_model.envelopeTrays.SelectIndex(entry); });
+    BindList(IDC_TRAY_SETTING_ENVELOPE,
+             [this](int entry) { m_model.envelopeTrays.SelectIndex(entry); });
     for (int k = 0; k < kEnclosureSheetRows; ++k) {
         BindList(IDC_FIRST_SHEET_TRAY + k,
                  [this, k](int entry) { m_model.sheetTrays.at(k).SelectIndex(entry); });
     }
-    BindList(IDC_MEDIA, [this](int entry) { m_model.media.SelectIndex(entry); });
+    BindList(IDC_TRAY_SETTING_MEDIA, [this](int entry) { m_model.media.SelectIndex(entry); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
@@ -47,7 +48,7 @@ bool CTraySettingDialog::Create(wxWindow* parent) {
 }
 
 void CTraySettingDialog::ShowModel() {
-    ShowList(IDC_ENVELOPE_TRAY, m_model.envelopeTrays);
+    ShowList(IDC_TRAY_SETTING_ENVELOPE, m_model.envelopeTrays);
     for (int k = 0; k < kEnclosureSheetRows; ++k) {
         const ChoiceList& list = m_model.sheetTrays.at(k);
         ShowList(IDC_FIRST_SHEET_TRAY + k, list);
@@ -56,7 +57,7 @@ void CTraySettingDialog::ShowModel() {
             label->Show(m_model.SheetLabelsShown());
         }
     }
-    ShowList(IDC_MEDIA, m_model.media);
+    ShowList(IDC_TRAY_SETTING_MEDIA, m_model.media);
     if (auto* paper = Control<wxStaticText>(IDC_PAPER_TEXT)) {
         paper->SetLabel(langres::ToWx(m_model.m_strPaperText));
     }
