@@ -28,7 +28,7 @@ compile_commands() {
   [[ -f $build/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
   if grep -qE '^CMAKE_UNITY_BUILD:[A-Z]+=(ON|TRUE|YES|1)$' "$build/CMakeCache.txt"; then
     db=$build-tidy
-    cmake --preset "$preset" -B "$db" -DCMAKE_UNITY_BUILD=OFF -DTOLVANE_HEADERS_ALONE=OFF >/dev/null
+    cmake --preset "$preset" -B "$db" -DCMAKE_UNITY_BUILD=OFF >/dev/null
   fi
 }
 
