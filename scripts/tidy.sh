@@ -66,7 +66,9 @@ changed_files() {
 # The built units whose source or included headers are among the files listed
 # in $1, from the build's recorded dependencies (paths relative to the build
 # folder or absolute); each unit's first dependency is its source. Of a unity
-# unit that uses a changed file, its sources that use one themselves.
+# unit that uses a changed file, its sources that use one themselves. Units
+# generated in the build (the headers compiled alone) are named as in the
+# compile commands' folder.
 units_using() {
   local batched
   batched=$(mktemp)
@@ -89,7 +91,8 @@ units_using() {
       if (unity && dep ~ /\.(c|cc|cpp)$/ && dep !~ /^build\//) parts[dep] = 1
       if (dep in changed) hit = 1
     }
-    END { close_unit(); for (s in used) printf "%s%c", s, 0 }' "$1" -
+    END { close_unit(); for (s in used) printf "%s%c", s, 0 }' "$1" - |
+    sed -z "s|^$build/|$db/|"
   sources_using "$1" "$batched"
   rm -f "$batched"
 }

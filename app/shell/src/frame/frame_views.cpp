@@ -188,9 +188,8 @@ void CMainFrame::CreateViews() {
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
     m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
-    m_pAddressView = new views::AddressNaviPane(this, *document, *this, [] {
-        views::ProcessDrawTools().State().currentTool = kSelectToolId;
-    });
+    m_pAddressView = new views::AddressNaviPane(
+        this, *document, [] { views::ProcessDrawTools().State().currentTool = kSelectToolId; });
     m_addressArea = std::make_unique<views::CAddressAreaWindow>(
         views::AreaServices{document, m_viewHost.get()});
     SetZoomTarget(m_viewHost.get());

@@ -52,12 +52,10 @@ wxString AddressNaviCtrl::OnGetItemText(long item, long column) const {
         AddressCellText(*m_addresses, static_cast<int>(item), static_cast<int>(column)));
 }
 
-AddressView::AddressView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
-                         std::function<void()> chooseSelectTool)
+AddressView::AddressView(wxWindow* parent, CFennocDoc& doc, std::function<void()> chooseSelectTool)
     : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
-      m_views(views),
       m_chooseSelectTool(std::move(chooseSelectTool)),
       m_list(new AddressNaviCtrl(this, langres::WindowId(kAddressListCtrlId))) {
     SetBackgroundColour(kAddressBackground);
@@ -90,9 +88,9 @@ void AddressView::OnItemSelected(wxListEvent& event) {
     }
 }
 
-AddressNaviPane::AddressNaviPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
+AddressNaviPane::AddressNaviPane(wxWindow* parent, CFennocDoc& doc,
                                  std::function<void()> chooseSelectTool)
-    : CPaneFrame(parent), m_view(new AddressView(this, doc, views, std::move(chooseSelectTool))) {
+    : CPaneFrame(parent), m_view(new AddressView(this, doc, std::move(chooseSelectTool))) {
     SetContent(m_view);
 }
 

@@ -351,7 +351,7 @@ protected:
                  "\xEF\xBB\xBFName,Street,Town\nAnna,Elm 1,Oslo\nBo,Oak 2,Umea\nCy,Ash 3,Riga\n");
         m_doc->AddressListForTests().Load(win32::FromLinuxPath(path).c_str(), STRING_CODE_UTF8);
         ASSERT_EQ(m_doc->AddressListForTests().GetRowCount(), 3u);
-        m_pane = new views::AddressNaviPane(m_window, *m_doc, m_views, [this] { ++m_selectTools; });
+        m_pane = new views::AddressNaviPane(m_window, *m_doc, [this] { ++m_selectTools; });
         m_pane->SetSize(602, 302);
         windowtest::ShowAndSettle(*m_window);
     }

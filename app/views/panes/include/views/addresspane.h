@@ -40,8 +40,7 @@ private:
 class AddressView final : public wxWindow {
 public:
     // chooseSelectTool: makes the select tool the editing view's tool.
-    AddressView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
-                std::function<void()> chooseSelectTool);
+    AddressView(wxWindow* parent, CFennocDoc& doc, std::function<void()> chooseSelectTool);
 
     // Only HINT_ADDRESSES_LOADED counts: the columns rebuilt, one row per
     // address, the first row chosen.
@@ -53,7 +52,6 @@ private:
     void OnItemSelected(wxListEvent& event);
 
     CFennocDoc& m_doc;
-    IDocViews& m_views;
     std::function<void()> m_chooseSelectTool;
     AddressNaviCtrl* m_list;
 };
@@ -61,8 +59,7 @@ private:
 // The docking pane's window: the view in a one-pixel frame.
 class AddressNaviPane final : public CPaneFrame {
 public:
-    AddressNaviPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
-                    std::function<void()> chooseSelectTool);
+    AddressNaviPane(wxWindow* parent, CFennocDoc& doc, std::function<void()> chooseSelectTool);
     AddressView& GetView() { return *m_view; }
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_view->OnUpdate(hint, info); }
 
