@@ -8,11 +8,7 @@
 
 namespace dialogs {
 
-namespace {
-
-// The leading number of the text, as the edit reads its own text (the
-// ASCII part; not a number gives 0).
-double LeadingValue(std::u16string_view text) {
+double ReadLeadingDecimal(std::u16string_view text) {
     std::string narrow;
     for (const char16_t c : text) {
         if (c > 0x7F) break;
@@ -21,8 +17,6 @@ double LeadingValue(std::u16string_view text) {
     const double value = std::strtod(narrow.c_str(), nullptr);
     return std::isfinite(value) ? value : 0.0;
 }
-
-}  // namespace
 
 bool NumberEditAccepts(char16_t c, int decimals) {
     return (c >= u'0' && c <= u'9') || c == 8 || (decimals > 0 && c == u'.');
@@ -50,7 +44,7 @@ std::u16string NumberEditClean(std::u16string_view text, int decimals) {
 
 std::u16string NumberEditFocusText(std::u16string_view text, int decimals) {
     if (text.empty()) return {};
-    return win32::Format(u"%.*f", std::clamp(decimals, 0, 9), LeadingValue(text));
+    return win32::Format(u"%.*f", std::clamp(decimals, 0, 9), ReadLeadingDecimal(text));
 }
 
 }  // namespace dialogs

@@ -1,7 +1,5 @@
 #include "numtext.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace shell {
@@ -30,18 +28,6 @@ std::int64_t ReadLeadingWhole(std::u16string_view text) {
         value = value >= kWholeLimit / 10 ? kWholeLimit : value * 10 + (c - u'0');
     }
     return negative ? -value : value;
-}
-
-double ReadLeadingDecimal(std::u16string_view text) {
-    text = SkipBlanks(text);
-    // Only ASCII can belong to a number; the rest ends it.
-    std::string narrow;
-    for (const char16_t c : text) {
-        if (c > 0x7F) break;
-        narrow.push_back(static_cast<char>(c));
-    }
-    const double value = std::strtod(narrow.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace shell

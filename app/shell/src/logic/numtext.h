@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dialogs/numbertext.h"
+
 namespace shell {
 
 // A whole number, held at +-2^62 so that no digit string wraps.
 std::int64_t ReadLeadingWhole(std::u16string_view text);
-// A decimal number (digits, one full stop, an exponent); not finite gives 0.
-double ReadLeadingDecimal(std::u16string_view text);
+using dialogs::ReadLeadingDecimal;
 
 }  // namespace shell

@@ -8,6 +8,11 @@
 
 namespace dialogs {
 
+// The number the text begins with, as the edits read it: leading blanks,
+// then digits, one full stop and an exponent in ASCII; nothing or not
+// finite gives 0.
+double ReadLeadingDecimal(std::u16string_view text);
+
 // Whether a typed character reaches the edit.
 bool NumberEditAccepts(char16_t c, int decimals);
 // Whether the text after typing c must be put back to the text before it.
