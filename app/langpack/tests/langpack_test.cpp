@@ -238,3 +238,19 @@ TEST(LangpackGen, FillsTextsFromTheLanguageAndEnglishAndRefusesBadInput) {
         EXPECT_EQ(Generate(dir.path(), bad.xrc).exitCode, 1);
     }
 }
+
+// The colour buttons' colour names and the status bar's paper names are
+// Japanese in the Japanese library, not the English fallback.
+TEST(Langpack, ColourAndPaperNamesHaveTheirJapaneseTexts) {
+    const Module english(LibDir() / "liblangpack.so");
+    const Module japanese(LibDir() / "ja" / "liblangpack.so");
+    ASSERT_NE(english.handle, nullptr);
+    ASSERT_NE(japanese.handle, nullptr);
+    std::vector<UINT> ids{392, 393};
+    for (UINT id = 401; id <= 470; ++id) ids.push_back(id);
+    for (const UINT id : ids) {
+        const std::u16string text = LoadString(japanese.handle, id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_NE(text, LoadString(english.handle, id)) << id;
+    }
+}

@@ -64,3 +64,31 @@ TEST(LangRes, NumericNamesAndIdsOfXrcStayTheResourceIds) {
     EXPECT_EQ(XRCID("1073"), 1073);
     wxXmlResource::Get()->Unload("ids-test");
 }
+
+// The context category's text pictures: the text-direction list (bitmap 312,
+// labelled by string 290) offers horizontal and vertical text, the alignment
+// gallery (bitmap 339, labelled by string 337) its nine places, 32 pixels
+// each; the labels name what each element changes.
+TEST(LangRes, TheTextDirectionListAndTheAlignmentGalleryCarryTheirPicturesAndNames) {
+    const std::filesystem::path lib(std::getenv("TOLVANE_TEST_LIB"));
+    struct Case {
+        std::filesystem::path path;
+        std::u16string direction;
+        std::u16string alignment;
+    };
+    for (const Case& c : {Case{lib / "liblangpack.so", u"Text Direction", u"Alignment"},
+                          Case{lib / "ja" / "liblangpack.so", u"\u6587\u5b57\u306e\u65b9\u5411",
+                               u"\u914d\u7f6e"}}) {
+        SCOPED_TRACE(c.path.string());
+        langres::LangResources library;
+        ASSERT_TRUE(library.Load(win32::Utf8ToUtf16(c.path.string())));
+        const wxBitmap directions = library.LoadBitmap(312);
+        const wxBitmap places = library.LoadBitmap(339);
+        ASSERT_TRUE(directions.IsOk());
+        ASSERT_TRUE(places.IsOk());
+        EXPECT_EQ(directions.GetWidth(), 2 * 32);
+        EXPECT_EQ(places.GetWidth(), 9 * 32);
+        EXPECT_EQ(library.LoadString(290), c.direction);
+        EXPECT_EQ(library.LoadString(337), c.alignment);
+    }
+}
