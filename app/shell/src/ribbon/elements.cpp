@@ -1,5 +1,6 @@
 #include "fennocshell/ribbon/elements.h"
 
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -37,12 +38,124 @@ std::vector<wxBitmap> SplitPictures(const wxBitmap& strip, int pictureWidth) {
 
 // ---- gallery -------------------------------------------------------------
 
+namespace {
+
+constexpr int kGalleryPerRow = 3;
+constexpr int kGalleryPad = 3;
+
+// The drop-down of a gallery: its pictures in rows, the chosen one framed.
+// Left and Right move within the rows and never leave the drop-down.
+class GalleryPopup : public wxPopupTransientWindow {
+public:
+    explicit GalleryPopup(CRibbonGallery* owner)
+        : wxPopupTransientWindow(owner), m_owner(owner), m_current(std::max(owner->Selected(), 0)) {
+        const wxSize picture = owner->Pictures().front().GetSize();
+        m_cell = wxSize(picture.x + 2 * kGalleryPad, picture.y + 2 * kGalleryPad);
+        m_grid = new wxWindow(this, wxID_ANY);
+        const int rows = (Count() + kGalleryPerRow - 1) / kGalleryPerRow;
+        m_grid->SetMinClientSize(
+            wxSize(std::min(Count(), kGalleryPerRow) * m_cell.x, rows * m_cell.y));
+        m_grid->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        m_grid->Bind(wxEVT_PAINT, &GalleryPopup::OnPaint, this);
+        m_grid->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            const int index = IndexAt(event.GetPosition());
+            if (index >= 0) ChooseAndClose(index);
+        });
+        m_grid->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+            const int index = IndexAt(event.GetPosition());
+            if (index >= 0 && index != m_current) MoveTo(index);
+        });
+        m_grid->Bind(wxEVT_KEY_DOWN, &GalleryPopup::OnKey, this);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_grid, wxSizerFlags(1).Expand().Border(wxALL, 1));
+        SetSizerAndFit(sizer);
+    }
+
+    void Popup(wxWindow* focus = nullptr) override {
+        wxPopupTransientWindow::Popup(focus != nullptr ? focus : m_grid);
+    }
+
+private:
+    [[nodiscard]] int Count() const { return static_cast<int>(m_owner->Pictures().size()); }
+
+    [[nodiscard]] wxRect CellRect(int index) const {
+        return {wxPoint(index % kGalleryPerRow * m_cell.x, index / kGalleryPerRow * m_cell.y),
+                m_cell};
+    }
+
+    [[nodiscard]] int IndexAt(wxPoint point) const {
+        if (point.x < 0 || point.y < 0 || point.x >= kGalleryPerRow * m_cell.x) return -1;
+        const int index = point.y / m_cell.y * kGalleryPerRow + point.x / m_cell.x;
+        return index < Count() ? index : -1;
+    }
+
+    void MoveTo(int index) {
+        m_current = index;
+        m_grid->Refresh();
+    }
+
+    void ChooseAndClose(int index) {
+        CRibbonGallery* owner = m_owner;
+        DismissAndNotify();
+        owner->Choose(index);
+    }
+
+    // Each opening makes a drop-down of its own; a closed one goes.
+    void OnDismiss() override { wxTheApp->ScheduleForDestruction(this); }
+
+    void OnPaint(wxPaintEvent& /*event*/) {
+        wxPaintDC dc(m_grid);
+        const std::vector<wxBitmap>& pictures = m_owner->Pictures();
+        const int chosen = m_owner->Selected();
+        for (int i = 0; i < Count(); ++i) {
+            const wxRect cell = CellRect(i);
+            if (i == m_current || i == chosen) {
+                dc.SetBrush(i == m_current ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
+                                           : *wxTRANSPARENT_BRUSH);
+                dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+                dc.DrawRectangle(cell);
+            }
+            dc.DrawBitmap(pictures[static_cast<std::size_t>(i)], cell.x + kGalleryPad,
+                          cell.y + kGalleryPad, true);
+        }
+    }
+
+    void OnKey(wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        int next = m_current;
+        if (key == WXK_LEFT && m_current % kGalleryPerRow > 0) --next;
+        if (key == WXK_RIGHT && m_current % kGalleryPerRow < kGalleryPerRow - 1) ++next;
+        if (key == WXK_UP) next -= kGalleryPerRow;
+        if (key == WXK_DOWN) next += kGalleryPerRow;
+        if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE) {
+            ChooseAndClose(m_current);
+        } else if (key == WXK_ESCAPE) {
+            DismissAndNotify();
+        } else if (next != m_current && next >= 0 && next < Count()) {
+            MoveTo(next);
+        } else if (key != WXK_LEFT && key != WXK_RIGHT) {
+            event.Skip();
+        }
+    }
+
+    CRibbonGallery* m_owner;
+    wxWindow* m_grid = nullptr;
+    wxSize m_cell;
+    int m_current;
+};
+
+}  // namespace
+
 CRibbonGallery::CRibbonGallery(wxWindow* parent, int commandId, const wxBitmap& palette,
                                int pictureWidth)
-    : wxRibbonGallery(parent), CRibbonElement(commandId) {
+    : wxRibbonGallery(parent),
+      CRibbonElement(commandId),
+      m_pictures(SplitPictures(palette, pictureWidth)) {
     int index = 0;
-    for (const wxBitmap& picture : SplitPictures(palette, pictureWidth)) Append(picture, index++);
+    for (const wxBitmap& picture : m_pictures) Append(picture, index++);
     Bind(wxEVT_RIBBONGALLERY_SELECTED, &CRibbonGallery::OnSelected, this);
+    // The gallery's extension button.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPopup(); });
 }
 
 int CRibbonGallery::Selected() const {
@@ -62,6 +175,18 @@ void CRibbonGallery::Select(int index) {
 
 void CRibbonGallery::OnSelected(wxRibbonGalleryEvent& /*event*/) {
     NotifyCommand(Selected(), wxString());
+}
+
+void CRibbonGallery::Choose(int index) {
+    Select(index);
+    if (Selected() == index) NotifyCommand(index, wxString());
+}
+
+void CRibbonGallery::ShowPopup() {
+    if (!HasMenu()) return;
+    auto* popup = new GalleryPopup(this);
+    popup->Position(ClientToScreen(wxPoint(0, GetSize().y)), wxSize(0, 0));
+    popup->Popup();
 }
 
 // ---- list button ---------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "fennocshell/ribbon/element.h"
+#include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/ribbonbar.h"
 
 namespace shell::ribbon {
@@ -201,6 +202,8 @@ void CFennocRibbonBar::ActivateKeyFocus() {
     EndKeyboardNavigation();
     if (chosen.kind == RibbonKeyStop::Kind::Button) {
         ClickButton(*static_cast<wxRibbonButtonBar*>(chosen.window), chosen.id);
+    } else if (auto* gallery = dynamic_cast<CRibbonGallery*>(chosen.window)) {
+        gallery->ShowPopup();
     }
 }
 

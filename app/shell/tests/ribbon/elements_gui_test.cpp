@@ -113,6 +113,53 @@ TEST_F(ElementsGui, GallerySendsTheIndexOfThePictureChosen) {
     EXPECT_EQ(commands[0].value, 3);
 }
 
+// The extension button opens the drop-down of every picture, three a row:
+// a click chooses one; Left at a row's start keeps the drop-down open and
+// Enter chooses the picture reached with the keys.
+TEST_F(ElementsGui, GalleryDropDownChoosesByClickAndByKeys) {
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, Strip(9, 32, 32), 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    const auto openPopup = [&] {
+        wxCommandEvent extension(wxEVT_BUTTON, gallery->GetId());
+        extension.SetEventObject(gallery);
+        gallery->HandleWindowEvent(extension);
+        auto* popup = FindChild<wxPopupTransientWindow>(gallery);
+        return popup != nullptr && popup->IsShown() ? popup : nullptr;
+    };
+    const auto grid = [](wxPopupTransientWindow* popup) { return popup->GetChildren().front(); };
+
+    wxPopupTransientWindow* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    const wxSize cell(32 + 6, 32 + 6);
+    EXPECT_EQ(grid(popup)->GetClientSize(), wxSize(3 * cell.x, 3 * cell.y));
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(2 * cell.x + 5, cell.y + 5));  // row 2, column 3
+    grid(popup)->HandleWindowEvent(up);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, 32887);
+    EXPECT_EQ(commands[0].value, 5);
+    EXPECT_EQ(gallery->Selected(), 5);
+    Settle();
+
+    popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    const auto press = [&](int key) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = key;
+        grid(popup)->HandleWindowEvent(down);
+    };
+    press(WXK_LEFT);  // from 5: 4
+    press(WXK_DOWN);  // 7
+    press(WXK_LEFT);  // 6, the row's start
+    press(WXK_LEFT);  // stays
+    EXPECT_TRUE(popup->IsShown());
+    press(WXK_RETURN);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].value, 6);
+    EXPECT_EQ(gallery->Selected(), 6);
+}
+
 TEST_F(ElementsGui, ColourButtonSendsThePaletteColourAndTheAutomaticOne) {
     auto* button = new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette());
     AddToPanel(contextPanel, button);

@@ -38,9 +38,16 @@ public:
     // The index of the chosen picture, -1 for none.
     [[nodiscard]] int Selected() const;
     void Select(int index);
+    // The drop-down of every picture, three a row; a click chooses one.
+    void ShowPopup();
+    [[nodiscard]] const std::vector<wxBitmap>& Pictures() const { return m_pictures; }
+    // The user's choice of a picture: selected and sent as the command.
+    void Choose(int index);
 
 private:
     void OnSelected(wxRibbonGalleryEvent& event);
+
+    std::vector<wxBitmap> m_pictures;
 };
 
 // Where a list button draws each item's picture.
