@@ -45,6 +45,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # test fixture in an unnamed namespace would be reported as a header's.
   add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>")
 endif()
+# A batched unit includes its sources by absolute path: __FILE__ (the tests'
+# failure places among others) is named from the clone's top folder, so that
+# the compiler cache serves a clone in another folder.
+add_compile_options("$<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=>")
 if(TOLVANE_WERROR)
   add_compile_options(-Werror)
 endif()
