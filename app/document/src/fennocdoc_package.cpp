@@ -82,6 +82,7 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
         return;
     }
     loaded = TRUE;
+    m_bAddressList = TRUE;
     rows = static_cast<int>(list.GetRowCount());
     m_nCurrentAddress = 0;
     m_services.views->FillAddressFieldCombo();
@@ -100,6 +101,7 @@ BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encod
     if (!RunImportTask(path, &docjobs::ImportAddressCsvTask, param, nullptr)) return FALSE;
     SetModifiedFlag();
     m_addresses.Swap(read);
+    m_bAddressList = TRUE;
     m_nCurrentAddress = 0;
     m_services.views->FillAddressFieldCombo();
     Hint(HINT_ADDRESSES_LOADED);

@@ -259,8 +259,7 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
             const auto* content = std::get_if<const ContentLoaded*>(&info->GetPayload());
             if (content == nullptr || *content == nullptr) return true;
             const ContentLoaded& loaded = **content;
-            ShowRibbonForPattern(static_cast<DOCPATTERNTYPE>(loaded.pattern), loaded.hasPages,
-                                 loaded.hasEnclosures, loaded.hasEnvelopes, loaded.addressesLoaded);
+            ShowRibbonForPattern(static_cast<DOCPATTERNTYPE>(loaded.pattern));
             if (loaded.mailsSplit) ShowMailNavigation(false, true, false);
             return true;
         }
