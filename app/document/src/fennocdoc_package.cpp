@@ -85,7 +85,6 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
     m_bAddressList = TRUE;
     rows = static_cast<int>(list.GetRowCount());
     m_nCurrentAddress = 0;
-    m_services.views->FillAddressFieldCombo();
 }
 
 BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encoding) {
@@ -103,7 +102,6 @@ BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encod
     m_addresses.Swap(read);
     m_bAddressList = TRUE;
     m_nCurrentAddress = 0;
-    m_services.views->FillAddressFieldCombo();
     Hint(HINT_ADDRESSES_LOADED);
     return TRUE;
 }

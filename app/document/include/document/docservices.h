@@ -82,11 +82,6 @@ public:
     // The editing view makes a region frame (display pixels) and adds it to
     // the document's region list unselected.
     virtual void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
-    virtual void FillAddressFieldCombo() = 0;
-    // The page-image cache's callbacks that take drawn envelope pages and
-    // form layouts back.
-    virtual ENVELOPCALLBACK EnvelopeCallback() const = 0;
-    virtual FORMLAYOUTCALLBACK FormLayoutCallback() const = 0;
 
 protected:
     ~IDocViews() = default;

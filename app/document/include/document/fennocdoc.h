@@ -261,13 +261,15 @@ public:
     // The first page-number mark and its first two numbering values.
     BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
     // Envelope pages and form layouts drawn in the background for the
-    // page-image cache, as jobs of owner (ClearOwnedThreadTask). False when
-    // nothing was queued (no callback will come).
-    bool DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
-                           bool plainTurn, int rotation, const void* owner = nullptr);
+    // page-image cache, as jobs of owner (ClearOwnedThreadTask); callback
+    // takes the drawn page, and the discarded job. False when nothing was
+    // queued (no callback will come).
+    bool DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALLBACK callback,
+                           ENVELOPCALL_PARAM param, int mail, bool plainTurn, int rotation,
+                           const void* owner = nullptr);
     bool DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
-                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param,
-                             const void* owner = nullptr);
+                             REGIONTYPE drawRegion, FORMLAYOUTCALLBACK callback,
+                             FORMLAYOUTCALL_PARAM param, const void* owner = nullptr);
     // An enclosure page (its position in the mail) and the first page of
     // the form image not yet given to an area, drawn likewise; callback
     // takes the drawn page, and the discarded job.

@@ -68,18 +68,12 @@ public:
     void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
         regions.emplace_back(region, rect);
     }
-    void FillAddressFieldCombo() override { ++addressComboFills; }
-    ENVELOPCALLBACK EnvelopeCallback() const override { return envelopeCallback; }
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
 
     std::vector<UPDATEHINT> hints;
     std::function<void(UPDATEHINT)> onHint;  // what the views read as a hint arrives
     std::vector<CDrawObj*> deselected;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
-    int addressComboFills = 0;
     std::vector<ContentLoaded> contents;  // of each HINT_CONTENT_LOADED
-    ENVELOPCALLBACK envelopeCallback = nullptr;
-    FORMLAYOUTCALLBACK formLayoutCallback = nullptr;
 };
 
 // Runs the task and pumps this thread until the job's end message came (a

@@ -342,9 +342,6 @@ public:
     // The main view's selected region object of the region goes, from the
     // selection and the document.
     void RemoveSelectedRegionObject(REGIONTYPE region);
-    void FillAddressFieldCombo() override;
-    ENVELOPCALLBACK EnvelopeCallback() const override;
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override;
     // The context category from the main view's selection.
     void UpdateContextCategoryFromView();
     // The position and size edits from the main view's selection, in the

@@ -465,7 +465,8 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
         const bool loaded = row.errors.empty() && row.posted.empty();
         EXPECT_EQ(m_doc->IsModified() != FALSE, loaded);
-        EXPECT_EQ(m_views.addressComboFills, loaded ? 1 : 0);
+        EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_ADDRESSES_LOADED),
+                  loaded ? 1 : 0);
         EXPECT_EQ(m_views.hints.empty(), !loaded);
         EXPECT_FALSE(m_progress.hung);
     }
