@@ -54,6 +54,9 @@ public:
     enum class Answer { Yes, No, Cancel };
     // A question with Yes, No and Cancel.
     virtual Answer AskYesNoCancel(UINT textId) = 0;
+    // A box with the caller's text and the buttons and icon of style (the
+    // MB_ constants); the button clicked (IDOK, IDYES, ...).
+    virtual int ShowText(const std::u16string& text, UINT style) = 0;
 
 protected:
     ~IMessageBox() = default;

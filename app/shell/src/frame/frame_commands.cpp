@@ -471,7 +471,7 @@ void CMainFrame::DeleteFileCommands(FileCommands* commands) {
 
 bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
     dialogs::LocalPackageFiles files;
-    dialogs::WxPackagePrompts prompts(m_messages, this);
+    dialogs::PackagePrompts prompts(m_messages);
     dialogs::CVqdFileDialog dialog(this, !open, files, prompts);
     if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         dialog.Check().m_bHasDocument = true;

@@ -13,6 +13,7 @@
 
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/newdocflow.h"
+#include "win32/msgbox.h"
 
 namespace flow_test {
 
@@ -185,6 +186,7 @@ private:
         IMessageBox::Answer AskYesNoCancel(UINT /*textId*/) override {
             return IMessageBox::Answer::Cancel;
         }
+        int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
 
     private:
         std::vector<std::string>& m_log;
