@@ -151,8 +151,7 @@ void CFennocDoc::ForgetPackageContent() {
     ResetMails();
     m_bHeadExtra = FALSE;
     m_bTailExtra = FALSE;
-    m_bHasPages = FALSE;
-    m_addresses.Clear();
+    ClearAddressList();
 }
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
@@ -176,7 +175,6 @@ int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
         perforation >= 0 && perforation <= 2) {
         m_nPerforation = perforation;
     }
-    m_bHasPages = invoker.ZT7_GetMailsAllPageCount() > 0 ? TRUE : FALSE;
     m_nDocPattern = invoker.ZT7_GetDocPattern();
     m_bHeadExtra = FALSE;
     m_bTailExtra = FALSE;
@@ -215,8 +213,6 @@ int CFennocDoc::LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addre
 }
 
 int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL addressesLoaded) {
-    const bool hasEnclosures = !GetPageList(PAGELIST_ENCLOSURE).empty();
-    const bool hasEnvelopes = !GetPageList(PAGELIST_ENVELOPE).empty();
     // Split: an envelope and an enclosure page both come before the first
     // page not yet assigned.
     bool envelope = false;
@@ -234,8 +230,7 @@ int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL address
         if (built != 1) return 0;
         m_nMailCount = static_cast<int>(GetGroupCount());
     }
-    const ContentLoaded content{m_nDocPattern, m_bHasPages == TRUE,     hasEnclosures,
-                                hasEnvelopes,  addressesLoaded == TRUE, envelope && enclosure};
+    const ContentLoaded content{m_nDocPattern, envelope && enclosure};
     const CUpdateInfo info(&content);
     Hint(HINT_CONTENT_LOADED, &info);
     if (addressesLoaded == TRUE) Hint(HINT_ADDRESSES_LOADED);

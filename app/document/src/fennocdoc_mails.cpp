@@ -44,8 +44,8 @@ std::optional<std::u16string> CFennocDoc::ReadAreaText(unsigned int pdfPage, uns
 
 int CFennocDoc::LoadAddressesFromArea(RECT area) {
     const ScopedWaitCursor wait = WaitCursor();
+    ClearAddressList();
     CsvLoad& list = m_addresses;
-    list.Clear();
     list.SetHeaderCell(1, win32::Format(fennoc::LoadAppString(IDS_AREA_ADDRESS_COLUMN).c_str(), 1));
     for (int mail = 0; mail < static_cast<int>(GetGroupCount()); ++mail) {
         // The mail's last page: its envelope.
@@ -63,6 +63,11 @@ int CFennocDoc::LoadAddressesFromArea(RECT area) {
 
 void CFennocDoc::ClearAddressList() {
     m_addresses.Clear();
+    m_bAddressList = FALSE;
+}
+
+bool CFennocDoc::HasVariableMail() const {
+    return !GetPageList(PAGELIST_ALL).empty() && !HasEnclosures() && !HasEnvelopes();
 }
 
 std::u16string CFennocDoc::GetAddressCellText(int column, int row) const {

@@ -199,8 +199,9 @@ BOOL CFennocDoc::GetPageNumberSettings(int* first, int* second, CDrawObj** mark)
     return FALSE;
 }
 
-bool CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param,
-                                   int mail, bool plainTurn, int rotation, const void* owner) {
+bool CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALLBACK callback,
+                                   ENVELOPCALL_PARAM param, int mail, bool plainTurn, int rotation,
+                                   const void* owner) {
     int page = 0;
     if (m_bVariableMail == FALSE && mail != 0) {
         if (m_nDocPattern == DOCPATTERNTYPE_ENVELOPE_PAGES && mail >= 1) {
@@ -214,7 +215,6 @@ bool CFennocDoc::DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL
     } else {
         page = GetPagePosition(mail, pageId).first;
     }
-    const ENVELOPCALLBACK callback = m_services.views->EnvelopeCallback();
     Invoker().ZT7_DrawEnvelopAsync(dc, zoom, page, nullptr, callback, param, callback, mail,
                                    plainTurn, rotation, owner);
     return true;
@@ -234,7 +234,8 @@ FORMLAYOUTATTRIBUTE CFennocDoc::ReadFormLayout(REGIONTYPE region) {
 
 bool CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation,
                                      REGIONTYPE firstRegion, REGIONTYPE drawRegion,
-                                     FORMLAYOUTCALL_PARAM param, const void* owner) {
+                                     FORMLAYOUTCALLBACK callback, FORMLAYOUTCALL_PARAM param,
+                                     const void* owner) {
     const bool both = drawRegion == REGIONTYPE_OTHER;
     const FORMLAYOUTATTRIBUTE front = drawRegion == REGIONTYPE_FRONT || both
                                           ? ReadFormLayout(REGIONTYPE_FRONT)
@@ -245,7 +246,6 @@ bool CFennocDoc::DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientatio
     const FORMLAYOUTATTRIBUTE wholeSheet = drawRegion == REGIONTYPE_WHOLE_SHEET
                                                ? ReadFormLayout(REGIONTYPE_WHOLE_SHEET)
                                                : FORMLAYOUTATTRIBUTE{};
-    const FORMLAYOUTCALLBACK callback = m_services.views->FormLayoutCallback();
     Invoker().ZT7_DrawFormLayoutAsync(dc, zoom, 1, orientation, firstRegion, drawRegion, front,
                                       back, wholeSheet, nullptr, callback, param, callback, owner);
     return true;

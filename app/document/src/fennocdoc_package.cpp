@@ -82,9 +82,9 @@ void CFennocDoc::LoadAddressesFromPackage(BOOL& loaded, int& rows) {
         return;
     }
     loaded = TRUE;
+    m_bAddressList = TRUE;
     rows = static_cast<int>(list.GetRowCount());
     m_nCurrentAddress = 0;
-    m_services.views->FillAddressFieldCombo();
 }
 
 BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encoding) {
@@ -100,8 +100,8 @@ BOOL CFennocDoc::ImportAddressList(const std::u16string& path, STRING_CODE encod
     if (!RunImportTask(path, &docjobs::ImportAddressCsvTask, param, nullptr)) return FALSE;
     SetModifiedFlag();
     m_addresses.Swap(read);
+    m_bAddressList = TRUE;
     m_nCurrentAddress = 0;
-    m_services.views->FillAddressFieldCombo();
     Hint(HINT_ADDRESSES_LOADED);
     return TRUE;
 }

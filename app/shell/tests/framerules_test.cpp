@@ -49,9 +49,9 @@ FrameRuleState Ready() {
     FrameRuleState s;
     s.commands = true;
     s.documentSetUp = true;
-    s.noVariableMail = false;
-    s.noEnclosure = false;
-    s.noAddressList = false;
+    s.variableMail = true;
+    s.enclosures = true;
+    s.addressList = true;
     s.firstGroupPages = 4;
     s.view.exists = true;
     s.view.initialised = true;
@@ -131,14 +131,14 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
         {"split with variable mail", 360, no, true},
         {"split not with extra head pages", 361, [](FrameRuleState& s) { s.headExtra = true; },
          false},
-        {"split not without variable mail", 360, [](FrameRuleState& s) { s.noVariableMail = true; },
+        {"split not without variable mail", 360, [](FrameRuleState& s) { s.variableMail = false; },
          false},
         {"mail number while split", 1121, [](FrameRuleState& s) { s.mailsSplit = true; }, true},
         {"next mail not unsplit", 363, no, false},
         {"import with commands", 32947, no, true},
-        {"image area needs enclosures", 40017, [](FrameRuleState& s) { s.noEnclosure = true; },
+        {"image area needs enclosures", 40017, [](FrameRuleState& s) { s.enclosures = false; },
          false},
-        {"address area needs addresses", 1119, [](FrameRuleState& s) { s.noAddressList = true; },
+        {"address area needs addresses", 1119, [](FrameRuleState& s) { s.addressList = false; },
          false},
         {"pane checked while shown", 185, [](FrameRuleState& s) { s.navigationPaneShown = true; },
          true, true},

@@ -10,6 +10,7 @@
 #include "document/fennocdoc.h"
 #include "win32/files.h"
 #include "win32/folders.h"
+#include "win32/msgbox.h"
 
 namespace dialogs {
 
@@ -103,6 +104,15 @@ bool CVqdFileCheck::Accepts(std::u16string& path) {
     }
     if (!CheckExtension(path) || !CheckInUse(path)) return false;
     return !m_bSave || !m_files.FileExists(path) || m_prompts.AskYesNo(ASK_REPLACE_FILE);
+}
+
+void PackagePrompts::ShowMessageBox(const std::u16string& text, bool warning) {
+    m_messages.ShowText(text, MB_OK | (warning ? MB_ICONWARNING : MB_ICONERROR));
+}
+
+bool PackagePrompts::AskYesNo(int code) {
+    const std::u16string text = fennoc::LoadAppString(GetErrorMessageId(0, code));
+    return m_messages.ShowText(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool CVqdFileCheck::CheckName(std::u16string_view name) {

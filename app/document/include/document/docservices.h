@@ -54,6 +54,9 @@ public:
     enum class Answer { Yes, No, Cancel };
     // A question with Yes, No and Cancel.
     virtual Answer AskYesNoCancel(UINT textId) = 0;
+    // A box with the caller's text and the buttons and icon of style (the
+    // MB_ constants); the button clicked (IDOK, IDYES, ...).
+    virtual int ShowText(const std::u16string& text, UINT style) = 0;
 
 protected:
     ~IMessageBox() = default;
@@ -82,11 +85,6 @@ public:
     // The editing view makes a region frame (display pixels) and adds it to
     // the document's region list unselected.
     virtual void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
-    virtual void FillAddressFieldCombo() = 0;
-    // The page-image cache's callbacks that take drawn envelope pages and
-    // form layouts back.
-    virtual ENVELOPCALLBACK EnvelopeCallback() const = 0;
-    virtual FORMLAYOUTCALLBACK FormLayoutCallback() const = 0;
 
 protected:
     ~IDocViews() = default;

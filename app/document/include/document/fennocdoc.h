@@ -149,6 +149,9 @@ struct DocumentState {
     // list is loaded) and the address row shown; -1 for none.
     int m_nCurrentAddress = -1;
     int m_nCurrentAddressRow = -1;
+    // The address list was read from a CSV (the package's or a file), not
+    // made of area texts.
+    BOOL m_bAddressList = FALSE;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
     PAPERSIZE m_enclosurePaper{};
@@ -205,6 +208,13 @@ public:
     void ClearAddressList();
     // The one address list of the document.
     const CsvLoad& GetAddressList() const noexcept { return m_addresses; }
+    // What the document holds: an address list read from a CSV, variable-mail
+    // pages (mail pages without the enclosure and envelope pages of the
+    // other patterns), enclosure pages, envelope pages.
+    bool HasAddressList() const noexcept { return m_bAddressList != FALSE; }
+    bool HasVariableMail() const;
+    bool HasEnclosures() const { return !GetPageList(PAGELIST_ENCLOSURE).empty(); }
+    bool HasEnvelopes() const { return !GetPageList(PAGELIST_ENVELOPE).empty(); }
     // Tests fill the list in place.
     CsvLoad& AddressListForTests() noexcept { return m_addresses; }
     // The text an address mark of that column prints for a row: the row's
@@ -251,13 +261,15 @@ public:
     // The first page-number mark and its first two numbering values.
     BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
     // Envelope pages and form layouts drawn in the background for the
-    // page-image cache, as jobs of owner (ClearOwnedThreadTask). False when
-    // nothing was queued (no callback will come).
-    bool DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALL_PARAM param, int mail,
-                           bool plainTurn, int rotation, const void* owner = nullptr);
+    // page-image cache, as jobs of owner (ClearOwnedThreadTask); callback
+    // takes the drawn page, and the discarded job. False when nothing was
+    // queued (no callback will come).
+    bool DrawEnvelopeAsync(HDC dc, UINT pageId, double zoom, ENVELOPCALLBACK callback,
+                           ENVELOPCALL_PARAM param, int mail, bool plainTurn, int rotation,
+                           const void* owner = nullptr);
     bool DrawFormLayoutAsync(HDC dc, double zoom, ORIENTATION orientation, REGIONTYPE firstRegion,
-                             REGIONTYPE drawRegion, FORMLAYOUTCALL_PARAM param,
-                             const void* owner = nullptr);
+                             REGIONTYPE drawRegion, FORMLAYOUTCALLBACK callback,
+                             FORMLAYOUTCALL_PARAM param, const void* owner = nullptr);
     // An enclosure page (its position in the mail) and the first page of
     // the form image not yet given to an area, drawn likewise; callback
     // takes the drawn page, and the discarded job.
@@ -463,7 +475,8 @@ public:
     void PlaceFormImage(const FormImagePlacement& placement);
     // The package's address CSV deleted.
     void DeleteAddressCsv();
-    // An empty package in place of none, for a document not set up.
+    // An empty package in place of none, for a document not set up; the
+    // page lists, mail groups and address list emptied with it.
     void CreateEmptyPackage();
     // The enclosure page trays beyond the pages dropped.
     void DropTraysBeyondLimit();
@@ -502,6 +515,10 @@ public:
     // Tests set the document up in place.
     DocumentState& StateForTests() noexcept { return *this; }
     CPageSequence& PagesForTests() noexcept { return *this; }
+    PrinterState& PrinterStateForTests() {
+        GetPrinterState();
+        return m_printer;
+    }
     // The mails the print dialogs chose (numbers from 1; empty: every mail).
     void SetPrintMailList(std::vector<int> mails);
     // The mail groups emptied, the mails merged back or forgotten:
@@ -604,7 +621,6 @@ private:
     void ReadPrinterState();
     int m_nEditMode = 0;
     BOOL m_bModified = FALSE;
-    BOOL m_bHasPages = FALSE;
     std::u16string m_strPathName;
     std::u16string m_strTitle;
     std::u16string m_strWindowText;

@@ -49,14 +49,9 @@ enum UPDATEHINT : int {
 };
 
 // What an opened package holds: the ribbon of its pattern (a
-// DOCPATTERNTYPE) shows what it holds, and the mail navigation when its
-// mails are split.
+// DOCPATTERNTYPE), and the mail navigation when its mails are split.
 struct ContentLoaded {
     int pattern = 0;
-    bool hasPages = false;
-    bool hasEnclosures = false;
-    bool hasEnvelopes = false;
-    bool addressesLoaded = false;
     bool mailsSplit = false;
 };
 

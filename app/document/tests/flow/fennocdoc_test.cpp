@@ -374,6 +374,49 @@ TEST_F(DocumentTest, AddressesComeThroughAPrivateExchangeFile) {
     EXPECT_NE(::access(written.c_str(), F_OK), 0) << "the exchange file stays behind";
 }
 
+// What the document answers the frame it holds: an address list read from
+// a CSV (one made of area texts does not count), variable-mail pages (mail
+// pages in no enclosure or envelope list), enclosure and envelope pages; an
+// empty package leaves none of them.
+TEST_F(DocumentTest, TheDocumentSaysWhatItHolds) {
+    FAKE_ON_CALL(GetCsvData, [](WCHAR*& path) {
+        WriteAll(win32::ToLinuxPath(path), "\xEF\xBB\xBFname,town\r\nA,B\r\n");
+        return true;
+    });
+    FAKE_ON_CALL(GetCsvEncode, [](STRING_CODE& code) {
+        code = STRING_CODE_UTF8;
+        return true;
+    });
+    EXPECT_FALSE(m_doc->HasAddressList());
+    BOOL loaded = FALSE;
+    int rows = 0;
+    m_doc->LoadAddressesFromPackage(loaded, rows);
+    ASSERT_EQ(loaded, TRUE);
+    EXPECT_TRUE(m_doc->HasAddressList());
+    m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4});
+    EXPECT_FALSE(m_doc->HasAddressList());
+    m_doc->LoadAddressesFromPackage(loaded, rows);
+    ASSERT_TRUE(m_doc->HasAddressList());
+
+    const PAGEINFO page{7, 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0};
+    m_doc->PagesForTests().GetPageList(PAGELIST_ALL).assign(2, page);
+    EXPECT_TRUE(m_doc->HasVariableMail());
+    EXPECT_FALSE(m_doc->HasEnclosures() || m_doc->HasEnvelopes());
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).assign(1, page);
+    EXPECT_FALSE(m_doc->HasVariableMail());
+    EXPECT_TRUE(m_doc->HasEnvelopes());
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).clear();
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(1, page);
+    EXPECT_FALSE(m_doc->HasVariableMail());
+    EXPECT_TRUE(m_doc->HasEnclosures());
+
+    m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).assign(1, page);
+    m_doc->CreateEmptyPackage();
+    EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes() ||
+                 m_doc->HasAddressList());
+    EXPECT_EQ(m_doc->GetAddressList().GetRowCount(), 0u);
+}
+
 // Without a printer list the task ends the dialog itself, as a failure.
 TEST_F(DocumentTest, EnvelopeImageEndsWhenPrintersCannotBeListed) {
     m_doc->SetPrinterEnumerator([](PrinterList&) {

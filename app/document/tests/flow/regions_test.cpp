@@ -75,7 +75,6 @@ bool WaitForDrawing(int count) {
 }
 
 TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
-    m_views.envelopeCallback = &Drawn;
     m_doc->PagesForTests()
         .GetPageList(PAGELIST_ALL)
         .assign({PAGEINFO{7, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
@@ -98,8 +97,8 @@ TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
         g_drawn = 0;
         m_doc->StateForTests().m_nDocPattern = row.pattern;
         m_doc->StateForTests().m_bVariableMail = row.variable;
-        const bool queued =
-            m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, ENVELOPCALL_PARAM{}, row.mail, false, 0);
+        const bool queued = m_doc->DrawEnvelopeAsync(nullptr, 8, 1.0, &Drawn, ENVELOPCALL_PARAM{},
+                                                     row.mail, false, 0);
         EXPECT_EQ(queued, row.page != 0);
         if (row.page == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -115,11 +114,10 @@ TEST_F(DocumentTest, EnvelopePageDrawnByPattern) {
 }
 
 TEST_F(DocumentTest, FormLayoutOfBothPanelsLeavesTheWholeSheetEmpty) {
-    m_views.formLayoutCallback = &LayoutDrawn;
     FAKE_RESULT(DrawFormLayout, true);
     g_drawn = 0;
     m_doc->DrawFormLayoutAsync(nullptr, 1.0, ORIENTATION_PORTRAIT, REGIONTYPE_FRONT,
-                               REGIONTYPE_OTHER, FORMLAYOUTCALL_PARAM{});
+                               REGIONTYPE_OTHER, &LayoutDrawn, FORMLAYOUTCALL_PARAM{});
     ASSERT_TRUE(WaitForDrawing(1));
     std::vector<long long> regions;
     for (const auto& call : fakeplatform::CallsOf("GetPasteRect")) {

@@ -13,6 +13,7 @@
 #include "document/csvload.h"
 #include "document/docservices.h"
 #include "document/fennocdoc.h"
+#include "win32/msgbox.h"
 #include "win32/window.h"
 
 namespace doc_test {
@@ -68,18 +69,12 @@ public:
     void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
         regions.emplace_back(region, rect);
     }
-    void FillAddressFieldCombo() override { ++addressComboFills; }
-    ENVELOPCALLBACK EnvelopeCallback() const override { return envelopeCallback; }
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return formLayoutCallback; }
 
     std::vector<UPDATEHINT> hints;
     std::function<void(UPDATEHINT)> onHint;  // what the views read as a hint arrives
     std::vector<CDrawObj*> deselected;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
-    int addressComboFills = 0;
     std::vector<ContentLoaded> contents;  // of each HINT_CONTENT_LOADED
-    ENVELOPCALLBACK envelopeCallback = nullptr;
-    FORMLAYOUTCALLBACK formLayoutCallback = nullptr;
 };
 
 // Runs the task and pumps this thread until the job's end message came (a
@@ -134,10 +129,18 @@ public:
         ++questions;
         return answer;
     }
+    int ShowText(const std::u16string& text, UINT style) override {
+        texts.emplace_back(text, style);
+        return textAnswer;
+    }
 
     std::vector<std::pair<int, int>> errors;
     Answer answer = Answer::Cancel;
     int questions = 0;
+    // The boxes of the caller's text, with their styles, and the button each
+    // answers with.
+    std::vector<std::pair<std::u16string, UINT>> texts;
+    int textAnswer = IDOK;
 };
 
 // The error boxes as their codes, in a list the owner keeps beside its
@@ -156,6 +159,7 @@ public:
         return ShowErrorMessage(category, code);
     }
     Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+    int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
 
 private:
     std::vector<int>& m_codes;

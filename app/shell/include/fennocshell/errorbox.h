@@ -33,6 +33,7 @@ public:
     int ShowWarningMessage(int category, int code) override;
     // With the question icon.
     Answer AskYesNoCancel(UINT textId) override;
+    int ShowText(const std::u16string& text, UINT style) override;
     // An information box with OK whose caption and text are shown as they
     // stand: what is said while no language library is loaded.
     void ShowFixedText(const wxString& caption, const wxString& text);

@@ -12,12 +12,6 @@
 namespace shell {
 
 struct FrameContent {
-    // Set while the document holds no content of that kind.
-    bool noVariableMail = true;
-    bool noEnclosure = true;
-    bool noEnvelope = true;
-    bool noAddressList = true;
-    bool noFormImage = true;
     bool importCancelled = false;
     // An input method is composing text in a box of the frame.
     bool imeComposing = false;

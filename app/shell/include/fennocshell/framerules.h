@@ -55,9 +55,10 @@ struct PageCommandState {
 struct FrameRuleState {
     bool commands = false;  // m_bCommandsEnabled
     int editMode = 0;
-    bool noVariableMail = true;
-    bool noEnclosure = true;
-    bool noAddressList = true;
+    // What the document holds.
+    bool variableMail = false;
+    bool enclosures = false;
+    bool addressList = false;
     bool marginOff = false;
     int checkedPresetId = commands::ID_TRANSPARENCY_DEFAULT;
     bool documentSetUp = false;

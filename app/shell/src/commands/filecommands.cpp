@@ -41,13 +41,9 @@ bool FrameCommands::OpenPackageFile(const std::u16string& path) {
 
 void FrameCommands::ClearOpenedContent() {
     m_doc.ClearMailGroups();
-    m_content.noAddressList = true;
     m_doc.ClearAddressList();
-    m_content.noFormImage = true;
-    if (!m_content.noVariableMail) m_doc.SetEditMode(EDITMODE_PAGE);
-    m_content.noVariableMail = true;
-    m_content.noEnclosure = true;
-    m_content.noEnvelope = true;
+    // The empty package's page mode.
+    m_doc.SetEditMode(EDITMODE_PAGE);
     m_frame.ShowEmptyStart();
 }
 

@@ -7,14 +7,12 @@ namespace commands {
 
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
     if (m_doc.CountImportPages(path) <= 0) return false;
-    if (m_doc.ReplaceEnvelopes(path) == FALSE) return false;
-    m_content.noEnvelope = m_doc.Pages().GetPageList(PAGELIST_ENVELOPE).empty();
-    return !m_content.noEnvelope;
+    return m_doc.ReplaceEnvelopes(path) != FALSE && m_doc.HasEnvelopes();
 }
 
 void FrameCommands::OnImportEnvelope() {
     m_content.importCancelled = false;
-    if (!m_content.noEnvelope && !m_frame.AskOkCancel(ASK_REPLACE_ENVELOPES)) return;
+    if (m_doc.HasEnvelopes() && !m_frame.AskOkCancel(ASK_REPLACE_ENVELOPES)) return;
     std::u16string path;
     if (!m_frame.ChooseImportFile(FILTER_ENVELOPE, path)) {
         m_content.importCancelled = true;
@@ -27,15 +25,15 @@ void FrameCommands::OnImportEnvelope() {
     }
     constexpr int kEnvelopeMailZoom = 50;
     m_frame.SetEnvelopeImporting(m_frame.ZoomPercent() != kEnvelopeMailZoom &&
-                                 m_content.noEnvelope);
-    if (ReplaceEnvelopePages(path) && !m_content.noEnclosure && m_doc.RebuildMails() != 0) {
+                                 !m_doc.HasEnvelopes());
+    if (ReplaceEnvelopePages(path) && m_doc.HasEnclosures() && m_doc.RebuildMails() != 0) {
         m_frame.ShowMailNavigation(false, true, false);
     }
     m_frame.SetEnvelopeImporting(false);
 }
 
 void FrameCommands::OnImportAddressList() {
-    if (!m_content.noAddressList && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
+    if (m_doc.HasAddressList() && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
     m_content.importCancelled = false;
     std::u16string path;
     STRING_CODE encoding = STRING_CODE_ANSI;
@@ -45,7 +43,6 @@ void FrameCommands::OnImportAddressList() {
     }
     m_content.addressEncoding = encoding;
     if (m_doc.ImportAddressList(path, encoding) == FALSE) return;
-    m_content.noAddressList = false;
     KeepMarksOfColumns(m_doc.GetAddressList().GetSeparatorCount() + 1);
     m_frame.ShowMailNavigation(false, false, false);
     if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
@@ -77,7 +74,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     }
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
-    if (!m_content.noEnclosure && m_doc.RebuildMails() != 0) {
+    if (m_doc.HasEnclosures() && m_doc.RebuildMails() != 0) {
         m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
         m_frame.ShowMailNavigation(false, true, false);
     }
@@ -99,7 +96,7 @@ void FrameCommands::OnImportVariableMail() {
 
 bool FrameCommands::ImportVariableMailOnce() {
     m_content.importCancelled = false;
-    const bool replacing = !m_content.noVariableMail;
+    const bool replacing = m_doc.HasVariableMail();
     if (replacing && !m_frame.AskOkCancel(ASK_REPLACE_VARIABLE_MAIL)) return true;
     std::u16string path;
     if (!m_frame.ChooseImportFile(FILTER_VARIABLE_MAIL, path)) {
@@ -116,10 +113,7 @@ bool FrameCommands::ImportVariableMailOnce() {
         return true;
     }
     if (!ReplaceVariableMails(path, replacing)) return false;
-    if (!m_doc.Pages().GetPageList(PAGELIST_ALL).empty()) {
-        m_content.noVariableMail = false;
-        if (replacing) m_frame.ShowMessage(MSG_VARIABLE_MAIL_REPLACED);
-    }
+    if (replacing && m_doc.HasVariableMail()) m_frame.ShowMessage(MSG_VARIABLE_MAIL_REPLACED);
     return true;
 }
 
@@ -129,20 +123,19 @@ bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replac
     if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
     if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
     m_doc.SetEditMode(EDITMODE_PAGE);
-    m_content.noVariableMail = true;
     m_frame.HideMailNavigation();
     return true;
 }
 
 void FrameCommands::OnImportEnclosure() {
     m_content.importCancelled = false;
-    if (!m_content.noEnclosure && !m_frame.AskOkCancel(ASK_REPLACE_ENCLOSURES)) return;
+    if (m_doc.HasEnclosures() && !m_frame.AskOkCancel(ASK_REPLACE_ENCLOSURES)) return;
     std::u16string path;
     if (!m_frame.ChooseImportFile(FILTER_ENCLOSURE, path)) {
         m_content.importCancelled = true;
         return;
     }
-    if (!ReplaceEnclosurePages(path) || m_content.noEnvelope) return;
+    if (!ReplaceEnclosurePages(path) || !m_doc.HasEnvelopes()) return;
     if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
 }
 
@@ -159,9 +152,7 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
         m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return false;
     }
-    if (m_doc.ReplaceEnclosures(path, limit) == FALSE) return false;
-    m_content.noEnclosure = m_doc.Pages().GetPageList(PAGELIST_ENCLOSURE).empty();
-    return !m_content.noEnclosure;
+    return m_doc.ReplaceEnclosures(path, limit) != FALSE && m_doc.HasEnclosures();
 }
 
 }  // namespace commands

@@ -86,17 +86,13 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         m_frame.ShowNavigationPane(false);
         if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
         m_frame.ShowCategory(kCategoryMailNavigation, false);
-        if (!merging) m_frame.ShowAddressPane(!hideAddressPane && !m_content.noAddressList);
+        if (!merging) m_frame.ShowAddressPane(!hideAddressPane && m_doc.HasAddressList());
     });
     if (merging) m_doc.ClearMailGroups();
     return true;
 }
 
 void LayoutCommands::ShowPatternCategory(int category) {
-    m_content.noVariableMail = true;
-    m_content.noEnclosure = true;
-    m_content.noEnvelope = true;
-    m_content.noAddressList = true;
     m_doc.SetMailsSplit(false);
     SwitchRibbon([this, category] {
         for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
@@ -109,37 +105,36 @@ void LayoutCommands::ShowPatternCategory(int category) {
     });
 }
 
-void LayoutCommands::ShowRibbonForPattern0(bool variableMailLoaded) {
-    ShowPatternCategory(kCategoryVariableMail);
-    m_frame.ShowAddressPane(false);
-    if (variableMailLoaded) m_content.noVariableMail = false;
-}
-
-void LayoutCommands::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
-    ShowPatternCategory(kCategoryEnvelopePages);
-    m_frame.ShowAddressPane(false);
-    if (enclosuresLoaded) m_content.noEnclosure = false;
-    if (envelopesLoaded) m_content.noEnvelope = false;
-}
-
-void LayoutCommands::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
-                                           bool addressesLoaded) {
-    ShowPatternCategory(kCategoryAddressList);
-    m_content.noEnclosure = !enclosuresLoaded;
-    m_content.noAddressList = !addressesLoaded;
-    m_content.noFormImage = !formImagesLoaded;
-    m_frame.ShowAddressPane(addressesLoaded);
-    SetEditModeFront();
+void LayoutCommands::ShowRibbonForPattern(DOCPATTERNTYPE pattern) {
+    switch (static_cast<int>(pattern)) {
+        case DOCPATTERNTYPE_VARIABLE_MAIL:
+            ShowPatternCategory(kCategoryVariableMail);
+            m_frame.ShowAddressPane(false);
+            break;
+        case DOCPATTERNTYPE_ENVELOPE_PAGES:
+            ShowPatternCategory(kCategoryEnvelopePages);
+            m_frame.ShowAddressPane(false);
+            break;
+        default:
+            ShowPatternCategory(kCategoryAddressList);
+            m_frame.ShowAddressPane(m_doc.HasAddressList());
+            // The envelope pages the package holds are kept.
+            EnterEditMode(EDITMODE_FRONT, false);
+            break;
+    }
 }
 
 void LayoutCommands::SetEditMode(EDITMODE mode) {
+    EnterEditMode(mode, true);
+}
+
+void LayoutCommands::EnterEditMode(EDITMODE mode, bool dropEnvelopes) {
     const bool wholeSheet = mode == EDITMODE_WHOLE_SHEET;
     m_doc.SetEditMode(mode);
     ShowMailNavigation(false, false, wholeSheet);
     m_tools.currentTool = wholeSheet ? kSelectToolId : kRectToolId;
-    // The envelope pages make way for the envelope composed of the areas;
-    // the flag follows what the package holds.
-    if (!m_content.noEnvelope && m_doc.DeleteAllEnvelopes()) m_content.noEnvelope = true;
+    // The envelope pages make way for the envelope composed of the areas.
+    if (dropEnvelopes && m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
     m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
     ShowAreaInView(mode);
 }

@@ -127,6 +127,10 @@ int CMessageBoxes::ShowWarningMessage(int category, int code) {
     return ::ShowErrorMessage(m_owner, 1, category, code);
 }
 
+int CMessageBoxes::ShowText(const std::u16string& text, UINT style) {
+    return ShowBox(m_owner, fennoc::LoadAppString(IDS_APP_TITLE), text, style);
+}
+
 void CMessageBoxes::ShowFixedText(const wxString& caption, const wxString& text) {
     ShowBox(m_owner, caption, text, MB_OK | MB_ICONINFORMATION);
 }

@@ -21,10 +21,6 @@ int& CNewDocumentFlow::Remembered(FlowValue value) {
     return m_frame.Content().flowValues[value];
 }
 
-bool CNewDocumentFlow::Holds(PAGELIST list) const {
-    return !m_doc.Pages().GetPageList(list).empty();
-}
-
 void CNewDocumentFlow::Run(FlowCaller caller, FlowEntry entry) {
     m_caller = caller;
     m_pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
@@ -96,7 +92,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::VariableMailStep() {
     if (result != IDOK) return Abandon();
     m_pattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     m_frame.ImportVariableMail();
-    if (m_frame.ImportCancelled() || !Holds(PAGELIST_ALL)) return Step::VariableMail;
+    if (m_frame.ImportCancelled() || !m_doc.HasVariableMail()) return Step::VariableMail;
     return Step::Settings;
 }
 
@@ -107,7 +103,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::EnclosureStep() {
         return Step::MailType;
     }
     if (result != IDOK) return Abandon();
-    if (!ImportEnclosureForNewDocument() || !Holds(PAGELIST_ENCLOSURE)) return Step::Enclosure;
+    if (!ImportEnclosureForNewDocument() || !m_doc.HasEnclosures()) return Step::Enclosure;
     return Step::Form;
 }
 
@@ -123,16 +119,16 @@ CNewDocumentFlow::Step CNewDocumentFlow::FormStep() {
 CNewDocumentFlow::Step CNewDocumentFlow::AddressListChosen() {
     m_pattern = DOCPATTERNTYPE_ADDRESS_LIST;
     m_frame.ImportAddressList();
-    if (m_frame.ImportCancelled() || m_frame.Content().noAddressList) return Step::Form;
-    if (Holds(PAGELIST_ENVELOPE) && m_doc.DeleteAllEnvelopes()) m_frame.Content().noEnvelope = true;
+    if (m_frame.ImportCancelled() || !m_doc.HasAddressList()) return Step::Form;
+    if (m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
     return Step::Settings;
 }
 
 CNewDocumentFlow::Step CNewDocumentFlow::EnvelopesChosen() {
     m_pattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     m_frame.ImportEnvelopes();
-    if (m_frame.ImportCancelled() || !Holds(PAGELIST_ENVELOPE)) return Step::Form;
-    if (!m_frame.Content().noAddressList) m_doc.DeleteAddressCsv();
+    if (m_frame.ImportCancelled() || !m_doc.HasEnvelopes()) return Step::Form;
+    if (m_doc.HasAddressList()) m_doc.DeleteAddressCsv();
     return Step::Settings;
 }
 

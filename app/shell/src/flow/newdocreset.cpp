@@ -38,39 +38,28 @@ bool CNewDocumentFlow::StartOver() {
 }
 
 void CNewDocumentFlow::DeleteDocumentContent() {
-    FrameContent& content = m_frame.Content();
     if (m_doc.State().m_nDocPattern != DOCPATTERNTYPE_VARIABLE_MAIL) {
-        if (!content.noEnclosure) m_doc.DeleteAllEnclosures();
-        content.noEnclosure = true;
+        if (m_doc.HasEnclosures()) m_doc.DeleteAllEnclosures();
         m_doc.DeleteAllEnvelopes();
-        content.noEnvelope = true;
     }
     if (m_doc.State().m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
         m_doc.ClearAddressList();
-        content.noAddressList = true;
         for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);
         m_doc.RemoveAllDrawObjects();
     }
     m_doc.DeleteAllMails();
     m_frame.SetEditMode(0);
-    content.noVariableMail = true;
 }
 
 void CNewDocumentFlow::AbandonNewDocument() {
     const bool ribbonWasMinimised = m_frame.RestoreRibbon();
-    FrameContent& content = m_frame.Content();
-    content.noAddressList = true;
     m_doc.ClearAddressList();
-    content.noFormImage = true;
-    if (!content.noVariableMail) {
+    if (m_doc.HasVariableMail()) {
         m_doc.DeleteAllMails();
         m_frame.SetEditMode(0);
     }
-    if (!content.noEnclosure) m_doc.DeleteAllEnclosures();
-    if (!content.noEnvelope) m_doc.DeleteAllEnvelopes();
-    content.noVariableMail = true;
-    content.noEnclosure = true;
-    content.noEnvelope = true;
+    if (m_doc.HasEnclosures()) m_doc.DeleteAllEnclosures();
+    if (m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
     m_frame.SetPackageDialogUsed(false);
     m_frame.HideDocumentView();
     for (int& value : m_frame.Content().flowValues) value = 0;
@@ -81,7 +70,7 @@ void CNewDocumentFlow::AbandonNewDocument() {
 
 bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     m_frame.SetImportCancelled(false);
-    const bool replace = Holds(PAGELIST_ENCLOSURE);
+    const bool replace = m_doc.HasEnclosures();
     if (replace && !m_frame.AskOkCancel(IDS_REPLACE_ENCLOSURES)) return true;
     const std::optional<std::u16string> path = m_frame.ChooseImportDocument(ID_FILE_OPEN);
     if (!path) {
@@ -97,10 +86,7 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     // The old pages go only once the new ones are in; a failed job leaves
     // none of its pages.
     if (m_doc.ReplaceEnclosures(*path, kNewDocumentEnclosureLimit) == FALSE) return false;
-    if (!Holds(PAGELIST_ENCLOSURE)) return true;
-    FrameContent& content = m_frame.Content();
-    content.noEnclosure = false;
-    if (!Holds(PAGELIST_ENVELOPE)) return true;
+    if (!m_doc.HasEnclosures() || !m_doc.HasEnvelopes()) return true;
     if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
     return true;
 }

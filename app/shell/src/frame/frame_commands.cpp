@@ -159,11 +159,7 @@ private:
         ribbon.RecalcLayout();
         m_frame.m_bCommandsEnabled = TRUE;
     }
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) {
-        m_frame.ShowRibbonForPattern(pattern, !m_frame.m_content.noVariableMail,
-                                     !m_frame.m_content.noEnclosure, !m_frame.m_content.noEnvelope,
-                                     !m_frame.m_content.noAddressList);
-    }
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) { m_frame.ShowRibbonForPattern(pattern); }
 
     CMainFrame& m_frame;
     CFennocDoc& m_doc;
@@ -364,9 +360,6 @@ private:
             m_owner.m_doc.SetEditMode(mode);
             m_frame.ShowEditMode();
         }
-        int AddressRowCount() const override {
-            return static_cast<int>(m_owner.m_doc.GetAddressList().GetRowCount());
-        }
 
         void HideDocumentView() override { m_owner.HideDocumentView(); }
         void ShowStartCategory() override {
@@ -387,15 +380,8 @@ private:
             return true;
         }
         void MinimiseRibbon() override { m_frame.m_wndRibbonBar->ShowPanels(false); }
-        void ShowRibbonForPattern0(bool /*activate*/) override {
-            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
-        }
-        void ShowRibbonForPattern1(bool /*activate*/, bool /*envelopes*/) override {
-            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
-        }
-        void ShowRibbonForPattern2(bool /*activate*/, bool /*envelopes*/,
-                                   bool /*addresses*/) override {
-            m_owner.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
+        void ShowRibbonForPattern(DOCPATTERNTYPE pattern) override {
+            m_owner.ShowRibbonForPattern(pattern);
         }
         void SetEditModeFront() override { m_frame.SetEditModeFront(); }
         bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
@@ -485,7 +471,7 @@ void CMainFrame::DeleteFileCommands(FileCommands* commands) {
 
 bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
     dialogs::LocalPackageFiles files;
-    dialogs::WxPackagePrompts prompts(m_messages, this);
+    dialogs::PackagePrompts prompts(m_messages);
     dialogs::CVqdFileDialog dialog(this, !open, files, prompts);
     if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         dialog.Check().m_bHasDocument = true;

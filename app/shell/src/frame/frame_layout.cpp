@@ -362,26 +362,6 @@ bool CMainFrame::ShowMailNavigation(bool askToMerge, bool show, bool hideAddress
     return shown;
 }
 
-void CMainFrame::ShowRibbonForPattern0(bool variableMailLoaded) {
-    if (auto layout = FrameLayout()) layout->ShowRibbonForPattern0(variableMailLoaded);
-    ShowEditMode();
-}
-
-void CMainFrame::ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded) {
-    if (auto layout = FrameLayout())
-        layout->ShowRibbonForPattern1(enclosuresLoaded, envelopesLoaded);
-    ShowEditMode();
-}
-
-void CMainFrame::ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded,
-                                       bool addressesLoaded) {
-    const ScopedWaitCursor wait(this);
-    if (auto layout = FrameLayout()) {
-        layout->ShowRibbonForPattern2(enclosuresLoaded, formImagesLoaded, addressesLoaded);
-    }
-    ShowEditMode();
-}
-
 void CMainFrame::SetEditModeFront() {
     SetEditMode(EDITMODE_FRONT);
 }
@@ -394,24 +374,13 @@ void CMainFrame::SetEditMode(EDITMODE mode) {
     ShowEditMode();
 }
 
-void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
-                                      bool hasEnvelopes, bool addressesLoaded) {
-    switch (static_cast<int>(pattern)) {
-        case 0:
-            ShowRibbonForPattern0(hasPages);
-            break;
-        case 1:
-            ShowRibbonForPattern1(hasEnclosures, hasEnvelopes);
-            break;
-        default:
-            ShowRibbonForPattern2(hasEnclosures, !m_content.noFormImage, addressesLoaded);
-            break;
-    }
-    // An opened package: the content flags say what it holds.
-    m_content.noVariableMail = !hasPages;
-    m_content.noEnclosure = !hasEnclosures;
-    m_content.noEnvelope = !hasEnvelopes;
-    m_content.noAddressList = !addressesLoaded;
+void CMainFrame::ShowRibbonForPattern(DOCPATTERNTYPE pattern) {
+    // The address-list layout enters an edit mode, which takes a while.
+    const bool addressList =
+        pattern != DOCPATTERNTYPE_VARIABLE_MAIL && pattern != DOCPATTERNTYPE_ENVELOPE_PAGES;
+    const ScopedWaitCursor wait(addressList ? static_cast<IWaitCursor*>(this) : nullptr);
+    if (auto layout = FrameLayout()) layout->ShowRibbonForPattern(pattern);
+    ShowEditMode();
 }
 
 void CMainFrame::ShowMailNavigation() {

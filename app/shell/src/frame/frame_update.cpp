@@ -58,9 +58,6 @@ void CMainFrame::OnZoomCommand(wxCommandEvent& event) {
 shell::FrameRuleState CMainFrame::RuleState() {
     shell::FrameRuleState state;
     state.commands = m_bCommandsEnabled != FALSE;
-    state.noVariableMail = m_content.noVariableMail;
-    state.noEnclosure = m_content.noEnclosure;
-    state.noAddressList = m_content.noAddressList;
     state.marginOff = m_bMarginOff != FALSE;
     state.checkedPresetId = m_nCheckedPresetId;
     state.mailNavigationShown = m_wndRibbonBar != nullptr &&
@@ -69,6 +66,9 @@ shell::FrameRuleState CMainFrame::RuleState() {
     if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
         state.editMode = document->GetEditMode();
         state.documentSetUp = document->State().m_bSetUp != FALSE;
+        state.variableMail = document->HasVariableMail();
+        state.enclosures = document->HasEnclosures();
+        state.addressList = document->HasAddressList();
         state.headExtra = document->State().m_bHeadExtra != FALSE;
         state.tailExtra = document->State().m_bTailExtra != FALSE;
         state.mailsSplit = document->State().m_bMailsSplit != FALSE;

@@ -1,7 +1,6 @@
 // The frame's views: the main editing view in the centre, the navigation
 // and address panes, the area-marking windows, and the frame's side of what
 // the document asks of its views.
-#include <wx/choice.h>
 
 #include <algorithm>
 #include <utility>
@@ -259,8 +258,7 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
             const auto* content = std::get_if<const ContentLoaded*>(&info->GetPayload());
             if (content == nullptr || *content == nullptr) return true;
             const ContentLoaded& loaded = **content;
-            ShowRibbonForPattern(static_cast<DOCPATTERNTYPE>(loaded.pattern), loaded.hasPages,
-                                 loaded.hasEnclosures, loaded.hasEnvelopes, loaded.addressesLoaded);
+            ShowRibbonForPattern(static_cast<DOCPATTERNTYPE>(loaded.pattern));
             if (loaded.mailsSplit) ShowMailNavigation(false, true, false);
             return true;
         }
@@ -331,27 +329,6 @@ void CMainFrame::AddRegionObject(REGIONTYPE region, const DBLRECT& rect) {
     frame->SetRectValues(rect);
     frame->SetObjectId(static_cast<UINT>(region));
     document->AddRegionObject(std::move(frame));
-}
-
-void CMainFrame::FillAddressFieldCombo() {
-    if (m_pMainView == nullptr) return;
-    auto* combo = dynamic_cast<wxChoice*>(
-        m_pMainView->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
-    const CFennocDoc* document = CFennocDoc::GetDocument();
-    if (combo == nullptr || document == nullptr) return;
-    combo->Clear();
-    for (const auto& [column, name] : document->GetAddressList().GetHeader()) {
-        combo->Append(wxString::FromUTF8(win32::Utf16ToUtf8(name)));
-    }
-    if (combo->GetCount() > 0) combo->SetSelection(0);
-}
-
-ENVELOPCALLBACK CMainFrame::EnvelopeCallback() const {
-    return &CPageDrawingManager::OnEnvelopeDrawn;
-}
-
-FORMLAYOUTCALLBACK CMainFrame::FormLayoutCallback() const {
-    return &CPageDrawingManager::OnFormLayoutDrawn;
 }
 
 shell::ViewRuleState CMainFrame::ViewRules() const {

@@ -177,13 +177,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 void CMainFrame::ShowAppProfile() {
     CFennocDoc* document = CFennocDoc::GetDocument();
     if (document == nullptr) return;
-    const PrinterState& printer = document->GetPrinterState();
-    if (views::CThumbnailView* view = GetThumbnailView()) {
-        view->SetCompositionFlags(printer.optionFlag, printer.fourthFeeder);
-    }
     ApplyUnitToRibbon();
     RefreshGeometryEdits();
-    ShowPrinterButtonText(printer.fourthFeeder);
+    ShowPrinterButtonText(document->GetPrinterState().fourthFeeder);
 }
 
 void CMainFrame::ShowPrinterButtonText(bool fourthFeeder) {

@@ -119,9 +119,8 @@ public:
     void ShowPrinterButtonText(bool fourthFeeder);
     void ApplyUnitToRibbon();
     void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, DUPLEXTYPE duplex);
-    // The ribbon of a document pattern with the flags of what it holds.
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern, bool hasPages, bool hasEnclosures,
-                              bool hasEnvelopes, bool addressesLoaded);
+    // The ribbon of a document pattern, for what the document holds.
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern);
     // The mail navigation shown.
     void ShowMailNavigation();
     void SetZoomIndicator(int percent);
@@ -175,11 +174,8 @@ public:
 
     // Layout and edit-mode commands.
     // The ribbon layouts, the mail navigation and the envelope edit modes
-    // (frame_layout.cpp); the content flags and the edit mode they keep.
+    // (frame_layout.cpp) and the edit mode they keep.
     bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane);
-    void ShowRibbonForPattern0(bool variableMailLoaded);
-    void ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded);
-    void ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded, bool addressesLoaded);
     void SetEditModeFront();
     // The envelope area's edit mode entered (2 to 4): what the edit-mode
     // buttons and a form image given to an area do.
@@ -346,9 +342,6 @@ public:
     // The main view's selected region object of the region goes, from the
     // selection and the document.
     void RemoveSelectedRegionObject(REGIONTYPE region);
-    void FillAddressFieldCombo() override;
-    ENVELOPCALLBACK EnvelopeCallback() const override;
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override;
     // The context category from the main view's selection.
     void UpdateContextCategoryFromView();
     // The position and size edits from the main view's selection, in the

@@ -66,13 +66,13 @@ std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRul
         case CommandRule::MailNavigationFile:
             return Enabled(s.commands && s.documentSetUp && s.mailNavigationShown);
         case CommandRule::Split:
-            return Enabled(s.commands && !s.headExtra && !s.tailExtra && !s.noVariableMail);
+            return Enabled(s.commands && !s.headExtra && !s.tailExtra && s.variableMail);
         case CommandRule::MailsSplit:
             return Enabled(s.mailsSplit);
         case CommandRule::AddressArea:
-            return Enabled(s.commands && !s.noAddressList);
+            return Enabled(s.commands && s.addressList);
         case CommandRule::EnvelopeImage:
-            return Enabled(s.commands && !s.noAddressList && !s.noEnclosure);
+            return Enabled(s.commands && s.addressList && s.enclosures);
         case CommandRule::AddPages:
             // A first mail without entries counts as full.
             return Enabled(static_cast<unsigned int>(p.firstMailPages) <

@@ -46,16 +46,18 @@ TEST_F(OpenTest, APackageIsOpenedOnlyAfterItPassedTheInUseTest) {
 }
 
 TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
-    m_content.noVariableMail = false;
-    m_content.noEnclosure = false;
-    m_content.noAddressList = false;
+    // The document before held pages of every kind and an address list.
+    for (const PAGELIST list : {PAGELIST_ENCLOSURE, PAGELIST_ENVELOPE, PAGELIST_ALL}) {
+        m_doc->PagesForTests().GetPageList(list).assign(1, PAGEINFO{90, 0, {0}, {0}, 0});
+    }
     m_doc->SetEditMode(EDITMODE_BACK);
     m_doc->AddressListForTests().AppendRow();
+    m_doc->StateForTests().m_bAddressList = TRUE;
     m_commandFrame.choices = {u"/p/b.vqd"};
     m_commandFrame.openResult = false;
     Commands().OnFileOpen();
-    EXPECT_TRUE(m_content.noVariableMail && m_content.noEnclosure && m_content.noEnvelope &&
-                m_content.noAddressList && m_content.noFormImage);
+    EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes() ||
+                 m_doc->HasAddressList());
     EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
     EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
     EXPECT_EQ(m_commandFrame.emptyStarts, 1);

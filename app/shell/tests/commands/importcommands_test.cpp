@@ -123,8 +123,6 @@ protected:
         }
         m_doc->SetModifiedFlag(FALSE);
         m_content = {};
-        m_content.noEnclosure = !enclosures;
-        m_content.noEnvelope = !envelopes;
         m_commandFrame = {};
         m_views.hints.clear();
         m_importFails = false;
@@ -204,7 +202,6 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         EXPECT_EQ(Holds(before), !(imported && row.envelopes));
         EXPECT_EQ(EnvelopePages(),
                   static_cast<std::size_t>(std::count(row.kinds.begin(), row.kinds.end(), ENV)));
-        EXPECT_EQ(m_content.noEnvelope, EnvelopePages() == 0);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
         EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
@@ -249,7 +246,7 @@ TEST_F(ImportTest, AnEnvelopeImportReplacesThePagesOnlyOnceTheNewOnesAreIn) {
         EXPECT_EQ(PackageKinds(), (row.replaced ? KindList{ENC, ENV, ENV} : KindList{ENC, ENV}));
         EXPECT_EQ(Holds(before), !row.replaced);
         EXPECT_EQ(EnvelopePages(), row.replaced ? 2u : 1u);
-        EXPECT_FALSE(m_content.noEnvelope);
+        EXPECT_TRUE(m_doc->HasEnvelopes());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_content.importCancelled, row.choices.empty());
@@ -312,9 +309,13 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        // The pages of a variable-mail document are in no enclosure or
+        // envelope list.
         Arrange(true, true);
-        m_doc->LoadMailPages();
-        m_content.noVariableMail = !row.replacing;
+        m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).clear();
+        m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).clear();
+        m_doc->PagesForTests().GetPageList(PAGELIST_ALL).clear();
+        if (row.replacing) m_doc->LoadMailPages();
         m_doc->SetEditMode(2);
         FileOf(row.filePages);
         m_commandFrame.choices = {row.choice};
@@ -329,7 +330,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_commandFrame.messages, row.messages);
         EXPECT_EQ(m_content.importCancelled, row.questions.size() == 2);
-        EXPECT_FALSE(m_content.noVariableMail);
+        EXPECT_TRUE(m_doc->HasVariableMail());
         EXPECT_EQ(m_doc->GetEditMode(), replaced ? 0 : 2);
         EXPECT_EQ(m_commandFrame.mailNavigationHidden, replaced ? 1 : 0);
         EXPECT_EQ(m_doc->IsModified() != FALSE, row.kinds != old);
@@ -364,7 +365,6 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         Arrange(true, true);
         m_doc->StateForTests().m_nMailCount = 0;
         FileOf(row.filePages);
-        m_content.noAddressList = !row.addresses;
         m_doc->AddressListForTests().Clear();
         for (int i = 1; row.addresses && i <= 3; ++i) m_doc->AddressListForTests().AppendRow();
         m_commandFrame.choices = {file};
@@ -380,7 +380,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
                   row.kinds.size() - 1);
         EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).front().id == oldEnclosure,
                   !replaced);
-        EXPECT_FALSE(m_content.noEnclosure);
+        EXPECT_TRUE(m_doc->HasEnclosures());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
@@ -403,9 +403,9 @@ protected:
         ASSERT_EQ(m_doc->AddressListForTests().Load(
                       Csv("old", "name,zip\r\nA,1\r\nB,2\r\n").c_str(), STRING_CODE_UTF8),
                   CSVERROR_NONE);
+        m_doc->StateForTests().m_bAddressList = TRUE;
         m_content = {};
         m_commandFrame = {};
-        m_content.noAddressList = false;
         m_doc->SetEditMode(1);
     }
     std::u16string Csv(const std::string& name, const std::string& text) {
@@ -426,25 +426,22 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         std::vector<int> errors;
         ErrorPairs posted;
         std::size_t rows;
-        bool noAddressList;
+        bool listLoaded;
         int editMode;
     } rows[] = {
         // A file that cannot be read or a failed job leaves the list, the
         // package's CSV and the document as they were.
-        {"unreadable", true, "name,zip\r\nA,1,3\r\n", true, {154}, {}, 2, false, 1},
-        {"job fails", true, threeRows, false, {}, {{3, 14}}, 2, false, 1},
-        {"first list, job fails", false, threeRows, false, {}, {{3, 14}}, 0, true, 1},
+        {"unreadable", true, "name,zip\r\nA,1,3\r\n", true, {154}, {}, 2, true, 1},
+        {"job fails", true, threeRows, false, {}, {{3, 14}}, 2, true, 1},
+        {"first list, job fails", false, threeRows, false, {}, {{3, 14}}, 0, false, 1},
         // The package's CSV is replaced by the job itself.
-        {"replaced", true, threeRows, true, {}, {}, 3, false, 0},
+        {"replaced", true, threeRows, true, {}, {}, 3, true, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        if (!row.replacing) {
-            m_doc->AddressListForTests().Clear();
-            m_content.noAddressList = true;
-        }
+        if (!row.replacing) m_doc->ClearAddressList();
         m_jobOk = row.jobOk;
         m_commandFrame.choices = {Csv("new", row.text)};
         m_commandFrame.answers = {true};
@@ -462,13 +459,14 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
         EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), row.rows);
-        EXPECT_EQ(m_content.noAddressList, row.noAddressList);
+        EXPECT_EQ(m_doc->HasAddressList(), row.listLoaded);
         EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
         EXPECT_EQ(m_doc->GetEditMode(), row.editMode);
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
         const bool loaded = row.errors.empty() && row.posted.empty();
         EXPECT_EQ(m_doc->IsModified() != FALSE, loaded);
-        EXPECT_EQ(m_views.addressComboFills, loaded ? 1 : 0);
+        EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_ADDRESSES_LOADED),
+                  loaded ? 1 : 0);
         EXPECT_EQ(m_views.hints.empty(), !loaded);
         EXPECT_FALSE(m_progress.hung);
     }

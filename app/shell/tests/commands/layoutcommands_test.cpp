@@ -205,44 +205,38 @@ TEST(LayoutRules, AffixTextsAreCutToTenUnitsWithoutSplittingAPair) {
     }
 }
 
-TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
+// The address pane shows the document's address list in the address-list
+// pattern alone; the envelope pages the package holds stay.
+TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
+    FAKE_RESULT(DeleteAllEnvelopeAndPDF, true);
     struct Case {
-        int pattern;
-        bool first, second, third;  // what the layout's arguments say is loaded
+        DOCPATTERNTYPE pattern;
+        bool addressList;  // the document holds one
         int category;
-        bool noVariableMail, noEnclosure, noEnvelope, noAddressList;
         bool addressPane;
         int editMode;
     };
     const Case cases[] = {
-        {0, true, false, false, 1, false, true, true, true, false, 0},
-        {0, false, false, false, 1, true, true, true, true, false, 0},
-        {1, true, false, false, 2, true, false, true, true, false, 0},
-        {1, false, true, false, 2, true, true, false, true, false, 0},
-        {2, true, false, true, 3, true, false, true, false, true, 2},
-        {2, false, true, false, 3, true, true, true, true, false, 2},
+        {DOCPATTERNTYPE_VARIABLE_MAIL, true, 1, false, 0},
+        {DOCPATTERNTYPE_ENVELOPE_PAGES, true, 2, false, 0},
+        {DOCPATTERNTYPE_ADDRESS_LIST, true, 3, true, 2},
+        {DOCPATTERNTYPE_ADDRESS_LIST, false, 3, false, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "pattern " << c.pattern << " " << c.first << c.second << c.third);
-        m_content = {};
+        SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " " << c.addressList);
+        m_doc->StateForTests().m_bAddressList = c.addressList ? TRUE : FALSE;
+        m_doc->PagesForTests()
+            .GetPageList(PAGELIST_ENVELOPE)
+            .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         m_doc->SetEditMode(1);
         m_doc->StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
-        if (c.pattern == 0) Layout().ShowRibbonForPattern0(c.first);
-        if (c.pattern == 1) Layout().ShowRibbonForPattern1(c.first, c.second);
-        if (c.pattern == 2) Layout().ShowRibbonForPattern2(c.first, c.second, c.third);
+        Layout().ShowRibbonForPattern(c.pattern);
         for (int category = 1; category <= 4; ++category) {
             EXPECT_EQ(m_layoutFrame.CategoryShown(category), category == c.category) << category;
         }
         EXPECT_EQ(m_layoutFrame.active, c.category);
-        EXPECT_EQ(m_content.noVariableMail, c.noVariableMail);
-        EXPECT_EQ(m_content.noEnclosure, c.noEnclosure);
-        EXPECT_EQ(m_content.noEnvelope, c.noEnvelope);
-        EXPECT_EQ(m_content.noAddressList, c.noAddressList);
-        if (c.pattern == 2) {
-            EXPECT_EQ(m_content.noFormImage, !c.second);
-        }
+        EXPECT_TRUE(m_doc->HasEnvelopes());
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
         EXPECT_EQ(m_doc->GetEditMode(), c.editMode);
@@ -254,9 +248,9 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsContent) {
 // minimised again after; an expanded one stays so.
 TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
     const std::pair<const char*, std::function<void()>> switches[] = {
-        {"pattern 0", [this] { Layout().ShowRibbonForPattern0(true); }},
-        {"pattern 1", [this] { Layout().ShowRibbonForPattern1(true, false); }},
-        {"pattern 2", [this] { Layout().ShowRibbonForPattern2(true, false, true); }},
+        {"pattern 0", [this] { Layout().ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL); }},
+        {"pattern 1", [this] { Layout().ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES); }},
+        {"pattern 2", [this] { Layout().ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST); }},
         {"show navigation", [this] { Layout().ShowMailNavigation(false, true, false); }},
         {"hide navigation", [this] { Layout().ShowMailNavigation(false, false, false); }},
         {"merge",
@@ -336,7 +330,7 @@ TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddr
                          Case{1, false, false, 0, false}, Case{4, true, true, 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.mode << c.addressesLoaded << c.hideAddressPane);
         m_doc->SetEditMode(c.mode);
-        m_content.noAddressList = !c.addressesLoaded;
+        m_doc->StateForTests().m_bAddressList = c.addressesLoaded ? TRUE : FALSE;
         m_views.hints.clear();
         EXPECT_TRUE(Layout().ShowMailNavigation(true, false, c.hideAddressPane));
         EXPECT_EQ(m_doc->GetEditMode(), c.modeAfter);
@@ -371,7 +365,7 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         m_layoutFrame.zoom = c.frameZoom;
         m_tools = Tools(false, false);
         m_doc->SetEditMode(1);
-        m_content.noAddressList = false;
+        m_doc->StateForTests().m_bAddressList = TRUE;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
         Layout().SetEditMode(c.mode);
@@ -390,9 +384,11 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
 
 TEST_F(LayoutCommandsTest, TheFrontPanelModeDeletesTheEnvelopePagesOnce) {
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, true);
-    m_content.noEnvelope = false;
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ENVELOPE)
+        .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
     Layout().SetEditModeFront();
-    EXPECT_TRUE(m_content.noEnvelope);
+    EXPECT_FALSE(m_doc->HasEnvelopes());
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
     Layout().SetEditModeFront();
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
@@ -402,9 +398,11 @@ TEST_F(LayoutCommandsTest, TheFrontPanelModeDeletesTheEnvelopePagesOnce) {
 
 TEST_F(LayoutCommandsTest, EnvelopePagesThePackageKeepsStayCounted) {
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, false);
-    m_content.noEnvelope = false;
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ENVELOPE)
+        .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
     Layout().SetEditMode(EDITMODE_BACK);
-    EXPECT_FALSE(m_content.noEnvelope);
+    EXPECT_TRUE(m_doc->HasEnvelopes());
 }
 
 TEST_F(LayoutCommandsTest, WithoutTheMainViewRotationAndToolsDoNothing) {

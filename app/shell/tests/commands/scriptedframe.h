@@ -51,6 +51,7 @@ public:
         return ShowErrorMessage(category, code);
     }
     Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+    int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
     std::u16string LoadString(UINT id) override {
         if (id == commands::IDS_VARIABLE_MAIL_EXTENSION) return u"pdf";
         return id == IDS_PAPER_A4 ? u"A4" : u"";

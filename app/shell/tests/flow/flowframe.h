@@ -13,6 +13,7 @@
 
 #include "document/fennocdoc.h"
 #include "fennocshell/flow/newdocflow.h"
+#include "win32/msgbox.h"
 
 namespace flow_test {
 
@@ -77,21 +78,19 @@ public:
     void OpenPackage() override { log.emplace_back("open"); }
     void ImportVariableMail() override {
         log.emplace_back("import vm");
-        if (Outcome(vmImports) == Import::Pages) {
-            AddPages(PAGELIST_ALL, 4);
-            content.noVariableMail = false;
-        }
+        if (Outcome(vmImports) == Import::Pages) AddPages(PAGELIST_ALL, 4);
     }
     void ImportAddressList() override {
         log.emplace_back("import addresses");
-        if (Outcome(addressImports) == Import::Pages) content.noAddressList = false;
+        if (Outcome(addressImports) == Import::Pages) {
+            m_doc.AddressListForTests().SetHeaderCell(1, u"name");
+            m_doc.AddressListForTests().AppendRow();
+            m_doc.StateForTests().m_bAddressList = TRUE;
+        }
     }
     void ImportEnvelopes() override {
         log.emplace_back("import envelopes");
-        if (Outcome(envelopeImports) == Import::Pages) {
-            AddPages(PAGELIST_ENVELOPE, 2);
-            content.noEnvelope = false;
-        }
+        if (Outcome(envelopeImports) == Import::Pages) AddPages(PAGELIST_ENVELOPE, 2);
     }
     bool ImportCancelled() const override { return importCancelled; }
     void SetImportCancelled(bool cancelled) override { importCancelled = cancelled; }
@@ -117,15 +116,14 @@ public:
     const std::u16string& PackagePath() const override { return packagePath; }
     void SetPackageDialogUsed(bool used) override { packageDialogUsed = used; }
     void SetEditMode(int mode) override { editMode = mode; }
-    int AddressRowCount() const override { return addressRows; }
 
     void HideDocumentView() override { log.emplace_back("hide"); }
     void ShowStartCategory() override { log.emplace_back("start category"); }
     bool RestoreRibbon() override { return ribbonMinimised; }
     void MinimiseRibbon() override { log.emplace_back("minimise"); }
-    void ShowRibbonForPattern0(bool) override { log.emplace_back("ribbon 0"); }
-    void ShowRibbonForPattern1(bool, bool) override { log.emplace_back("ribbon 1"); }
-    void ShowRibbonForPattern2(bool, bool, bool) override { log.emplace_back("ribbon 2"); }
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) override {
+        log.push_back("ribbon " + std::to_string(static_cast<int>(pattern)));
+    }
     void SetEditModeFront() override { log.emplace_back("front"); }
     bool ShowMailNavigation(bool merge, bool show, bool keep) override {
         log.push_back("nav " + std::to_string(static_cast<int>(merge)) +
@@ -165,7 +163,6 @@ public:
     bool saveAnswer = true;
     bool navigationAnswer = true;
     bool ribbonMinimised = false;
-    int addressRows = 0;
 
     FrameContent content;
     std::u16string packagePath;
@@ -189,6 +186,7 @@ private:
         IMessageBox::Answer AskYesNoCancel(UINT /*textId*/) override {
             return IMessageBox::Answer::Cancel;
         }
+        int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
 
     private:
         std::vector<std::string>& m_log;

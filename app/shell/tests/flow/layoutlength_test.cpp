@@ -36,9 +36,6 @@ public:
     void Deselect(CDrawObj*) override {}
     void ClearMarkSelection() override {}
     void AddRegionObject(REGIONTYPE, const DBLRECT&) override {}
-    void FillAddressFieldCombo() override {}
-    ENVELOPCALLBACK EnvelopeCallback() const override { return nullptr; }
-    FORMLAYOUTCALLBACK FormLayoutCallback() const override { return nullptr; }
 
     std::vector<std::pair<UPDATEHINT, int>> hints;
 };

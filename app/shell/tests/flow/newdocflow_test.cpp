@@ -290,8 +290,7 @@ TEST_F(FlowTest, ImportsThatTakeNothingShowTheirStepAgain) {
             Run(FlowCaller::NewDocument, FlowEntry::StartOver, c.script);
             EXPECT_EQ(m_ui->log, c.log);
             // Every cancel abandons the new document.
-            EXPECT_TRUE(m_ui->content.noEnclosure);
-            EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 0u);
+            EXPECT_FALSE(m_doc->HasEnclosures());
         }
     }
 }
@@ -305,8 +304,8 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
                               "Settings", "Guidance", "ribbon 2", "front"}));
     EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 3u);
     EXPECT_EQ(Pages(PAGELIST_ENVELOPE), 0u);
-    EXPECT_TRUE(m_ui->content.noEnvelope);
-    EXPECT_FALSE(m_ui->content.noEnclosure);
+    EXPECT_FALSE(m_doc->HasEnvelopes());
+    EXPECT_TRUE(m_doc->HasEnclosures());
     // The settings dialog checked the enclosure pages against the limit.
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_FALSE(m_ui->shown.settings->m_bNoPageLimit);
@@ -499,12 +498,11 @@ TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
 TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     m_doc->StateForTests().m_bSetUp = TRUE;
     m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
-    m_ui->content.noVariableMail = false;
-    m_ui->content.noEnclosure = false;
-    m_ui->content.noEnvelope = false;
-    m_ui->content.noAddressList = false;
-    m_ui->content.noFormImage = false;
+    for (const PAGELIST list : {PAGELIST_ENCLOSURE, PAGELIST_ENVELOPE, PAGELIST_ALL}) {
+        m_doc->PagesForTests().GetPageList(list).assign(1, PAGEINFO{90, 0, {0}, {0}, 0});
+    }
     m_doc->AddressListForTests().SetHeaderCell(1, u"name");
+    m_doc->StateForTests().m_bAddressList = TRUE;
     FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
         count = region == REGIONTYPE_BACK ? 0 : 1;
         return true;
@@ -517,23 +515,25 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     EXPECT_EQ(deleted, (std::vector<int>{REGIONTYPE_FRONT, REGIONTYPE_WHOLE_SHEET}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteImage_2").size(), 2u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnclosure").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 1u);
     EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
-    EXPECT_TRUE(m_ui->content.noAddressList);
-    EXPECT_TRUE(m_ui->content.noVariableMail);
+    EXPECT_FALSE(m_doc->HasAddressList());
+    EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes());
     EXPECT_EQ(m_ui->editMode, 0);
     EXPECT_FALSE(m_ui->packageDialogUsed);
 }
 
 TEST_F(FlowTest, AbandonRestoresAMinimisedRibbonOnlyForItsWork) {
     m_ui->ribbonMinimised = true;
-    m_ui->content.noEnclosure = false;
+    m_doc->PagesForTests()
+        .GetPageList(PAGELIST_ENCLOSURE)
+        .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
     m_flow->AbandonNewDocument();
     EXPECT_EQ(m_ui->log, (Log{"hide", "start category", "minimise"}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnclosure").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 0u);
-    EXPECT_TRUE(m_ui->content.noEnclosure);
-    EXPECT_TRUE(m_ui->content.noFormImage);
+    EXPECT_FALSE(m_doc->HasEnclosures());
 }
 
 // The enclosure import: the replace question, the file choice, the file
@@ -613,13 +613,10 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
                 .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
         m_doc->StateForTests().m_nMailCount = 1;
-        m_ui->content.noEnclosure = !c.held;
         m_ui->replaceAnswer = c.replace;
         if (c.file == NotChosen) m_ui->chosenFiles.clear();
         if (c.file == Gone) m_ui->chosenFiles = {m_pdf + u".gone"};
         m_failsLate = c.file == FailsLate;
-        m_ui->content.noAddressList = c.addressRows == 0;
-        m_ui->addressRows = c.addressRows;
         for (int row = 0; row < c.addressRows; ++row) m_doc->AddressListForTests().AppendRow();
         EXPECT_EQ(m_flow->ImportEnclosureForNewDocument(), c.taken);
         EXPECT_EQ(m_ui->log, c.log);
@@ -628,7 +625,6 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         EXPECT_EQ(static_cast<std::size_t>(
                       std::count(m_kinds.begin(), m_kinds.end(), MAILPAGETYPE_ENCLOSURE)),
                   c.enclosures);
-        EXPECT_EQ(m_ui->content.noEnclosure, c.enclosures == 0);
         EXPECT_EQ(m_doc->State().m_nMailCount, c.mails);
         // The in-use test has let the file go when the import reads it.
         EXPECT_NE(m_freeAtImport, std::optional<bool>(false));

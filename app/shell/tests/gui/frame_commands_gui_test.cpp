@@ -59,7 +59,7 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(),
               static_cast<std::size_t>(kLetterPages));
     EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
-    EXPECT_FALSE(m_frame->m_content.noVariableMail);
+    EXPECT_TRUE(Document().HasVariableMail());
     EXPECT_TRUE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
 
     const BoxCatcher boxes;
@@ -151,7 +151,7 @@ TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {
         EXPECT_FALSE(ribbon->IsCategoryVisible(category)) << category;
     }
     EXPECT_TRUE(Document().PagesForTests().GetPageList(PAGELIST_ALL).empty());
-    EXPECT_TRUE(m_frame->m_content.noVariableMail);
+    EXPECT_FALSE(Document().HasVariableMail());
 }
 
 // The open command on a package that another holder keeps locked: the
@@ -210,7 +210,7 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     EXPECT_EQ(question.text, langres::WxString(commands::ASK_REPLACE_VARIABLE_MAIL));
     EXPECT_EQ(replaced.text, langres::WxString(commands::MSG_VARIABLE_MAIL_REPLACED));
     EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(), 4u);
-    EXPECT_FALSE(m_frame->m_content.noVariableMail);
+    EXPECT_TRUE(Document().HasVariableMail());
     // The split mails went with the old pages.
     EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetNavigationPane()));
@@ -231,7 +231,7 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     // as the new-document chain sends it.
     SendCommandWithoutElement(*m_frame, ID_IMPORT_ADDRESS_LIST);
     Settle();
-    EXPECT_TRUE(m_frame->m_content.noAddressList);
+    EXPECT_FALSE(Document().HasAddressList());
     EXPECT_TRUE(CFennocDoc::GetDocument()->GetAddressList().GetRowCount() == 0);
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }

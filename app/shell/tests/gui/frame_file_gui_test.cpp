@@ -75,9 +75,8 @@ TEST_F(OpenedPackage, AsksToSaveAChangeMadeAfterTheOpen) {
 void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
     EXPECT_TRUE(document.GetPathName().empty());
     EXPECT_EQ(document.Pages().GetGroupCount(), 0u);
-    const shell::FrameContent& content = frame.m_content;
-    EXPECT_TRUE(content.noVariableMail && content.noEnclosure && content.noEnvelope &&
-                content.noAddressList && content.noFormImage);
+    EXPECT_FALSE(document.HasVariableMail() || document.HasEnclosures() ||
+                 document.HasEnvelopes() || document.HasAddressList());
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_PAGE);
     CFennocRibbonBar* ribbon = frame.GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));

@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(frame->GetMainView(), nullptr);
         ASSERT_NE(frame->GetThumbnailView(), nullptr);
         ASSERT_NO_FATAL_FAILURE(MakeEnvelopeMails());
-        frame->ShowRibbonForPattern1(true, true);
+        frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
         frame->ShowMailNavigation();
         Settle();
     }
@@ -166,8 +166,8 @@ TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
 TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     views::CFennocView& view = *frame->GetMainView();
     CMainViewCore& core = view.Core();
-    frame->m_content.noEnvelope = false;  // the envelope pages as imported
-    view.ShowPage(4);                     // the envelope page
+    ASSERT_TRUE(document->HasEnvelopes());  // the envelope pages as imported
+    view.ShowPage(4);                       // the envelope page
     RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
     core.SetPendingAddressMark(true);
     ASSERT_EQ(view.GetZoom(), 50);
@@ -186,8 +186,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_FALSE(core.IsAddressMarkPending());
     EXPECT_EQ(view.GetZoom(), 100);
     EXPECT_EQ(frame->m_nZoomPercent, 100);
-    EXPECT_TRUE(document->PagesForTests().GetPageList(PAGELIST_ENVELOPE).empty());
-    EXPECT_TRUE(frame->m_content.noEnvelope);
+    EXPECT_FALSE(document->HasEnvelopes());
     // The front panel fills the scroll range: 212 mm across at 100 %.
     EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);
     windowtest::SaveScreenshot(*frame, "layout-views-front");
@@ -259,12 +258,14 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
 
     // A printer with the option offers tray 4 alone, and only for
     // enclosure pages.
-    view.SetCompositionFlags(true, false);
+    PrinterState& printer = document->PrinterStateForTests();
+    printer.optionFlag = true;
+    printer.fourthFeeder = false;
     EXPECT_FALSE(CommandEnabled(kTray2));
     EXPECT_TRUE(CommandEnabled(kTray4));
     framedriver::ClickThumbnail(*frame, 4);  // the envelope page
     EXPECT_FALSE(CommandEnabled(kTray4));
-    view.SetCompositionFlags(false, false);
+    printer.optionFlag = false;
 
     // Tray 4 is the envelope's: the button refuses it for enclosure pages.
     framedriver::ClickThumbnail(*frame, 1);

@@ -119,7 +119,7 @@ TEST_F(FrameNewDocument, AHeldEnclosureFileIsRefusedAndTheEnclosureStepComesAgai
     EXPECT_EQ(inUse.owner, m_frame);
     EXPECT_TRUE(askedAgain);
     EXPECT_TRUE(Document().PagesForTests().GetPageList(PAGELIST_ENCLOSURE).empty());
-    EXPECT_TRUE(m_frame->m_content.noEnclosure);
+    EXPECT_FALSE(Document().HasEnclosures());
 }
 
 // The settings dialog refuses equal trays and more letter pages than a

@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(RibbonKeys, LeftAndRightWalkTheTabsAndTheActiveCategorysButtons) {
-    m_frame->ShowRibbonForPattern0(true);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
     Settle();
     ASSERT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
 

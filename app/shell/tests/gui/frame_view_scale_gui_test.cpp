@@ -47,7 +47,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, package));
         ASSERT_EQ(boxes.texts, std::vector<std::string>{});
         ASSERT_EQ(Document().Pages().GetGroupCount(), 1u);
-        m_frame->ShowRibbonForPattern1(true, true);
+        m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
         m_frame->ShowMailNavigation();
         Settle();
     }

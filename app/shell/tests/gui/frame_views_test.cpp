@@ -109,7 +109,7 @@ TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
     testsupport::WriteFile(csv, "Name,City\nAda,London\nCarl,Brunswick\nEmmy,Erlangen\n");
     ASSERT_EQ(document->AddressListForTests().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
               static_cast<CSVERROR>(0));
-    frame->FillAddressFieldCombo();
+    document->UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
     auto* field = dynamic_cast<wxChoice*>(
         frame->GetMainView()->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
     ASSERT_NE(field, nullptr);
@@ -165,8 +165,6 @@ TEST_F(FrameViews, RegionFramesJoinTheDocumentUnselected) {
     EXPECT_EQ(added.GetObjectId(), static_cast<UINT>(REGIONTYPE_BACK));
     EXPECT_EQ(added.IsSelected(), FALSE);
     ExpectRect(added.GetBoundRect(), rect);
-    EXPECT_EQ(frame->EnvelopeCallback(), &CPageDrawingManager::OnEnvelopeDrawn);
-    EXPECT_EQ(frame->FormLayoutCallback(), &CPageDrawingManager::OnFormLayoutDrawn);
 }
 
 }  // namespace

@@ -81,17 +81,17 @@ protected:
 };
 
 TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
-    m_frame->ShowRibbonForPattern0(true);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
-    m_frame->ShowRibbonForPattern1(true, false);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 0);
 
     // Before any edit mode both panel buttons are unchecked.
-    m_frame->ShowRibbonForPattern2(false, false, false);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
@@ -132,7 +132,7 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
     ASSERT_EQ(doc->ImportEnclosure(win32::FromLinuxPath((dir.path() / "run.pdf").string()), 100),
               TRUE);
-    m_frame->ShowRibbonForPattern0(true);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
 
     int limit = 0;
     int total = 0;
@@ -160,7 +160,7 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
 }
 
 TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
-    m_frame->ShowRibbonForPattern2(false, false, false);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     CDrawAddressMark first;
     first.SetFontSize(14.0);
     first.SetPrefix(u"Attn. ");
@@ -218,7 +218,7 @@ TEST_F(FrameLayout, TheSelectionFillsTheContextCategory) {
 // A key released while the input method composes leaves the box alone; the
 // first after the composition ended cuts the text.
 TEST_F(FrameLayout, AffixKeysWaitForTheInputMethodsComposition) {
-    m_frame->ShowRibbonForPattern2(false, false, false);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     auto* element =
         dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(m_frame, 32939));
     ASSERT_NE(element, nullptr);
@@ -242,7 +242,7 @@ TEST_F(FrameLayout, AffixKeysWaitForTheInputMethodsComposition) {
 // The font combo shows a mark's face by the names of the font that stands
 // for it; a face whose names cannot be read shows the first face.
 TEST_F(FrameLayout, TheFontComboShowsTheFaceByItsFontsNames) {
-    m_frame->ShowRibbonForPattern2(false, false, false);
+    m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     auto* font = dynamic_cast<CMFCRibbonFontComboBox*>(shell::FindElement(m_frame, 32878));
     ASSERT_NE(font, nullptr);
     shell::FontFace substitute;

@@ -154,14 +154,10 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
          {Case{DOCPATTERNTYPE_VARIABLE_MAIL, 1}, Case{DOCPATTERNTYPE_ENVELOPE_PAGES, 2},
           Case{static_cast<DOCPATTERNTYPE>(2), 3}}) {
         SCOPED_TRACE(c.pattern);
-        frame->ShowRibbonForPattern(c.pattern, true, false, true, false);
+        frame->ShowRibbonForPattern(c.pattern);
         for (std::size_t category = 1; category <= 4; ++category) {
             EXPECT_EQ(ribbon->IsCategoryVisible(category), category == c.shown) << category;
         }
-        EXPECT_EQ(frame->m_content.noVariableMail, false);
-        EXPECT_EQ(frame->m_content.noEnclosure, true);
-        EXPECT_EQ(frame->m_content.noEnvelope, false);
-        EXPECT_EQ(frame->m_content.noAddressList, true);
         EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
     }
     // The mail navigation marks the document split (the start-up keeps it
@@ -197,7 +193,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_EQ(count->GetLabel(), m.label);
     }
     ExpectLargestMailNumberShown(*frame, *session.Document());
-    frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL, true, false, true, false);
+    frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
     EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
     session.Document()->StateForTests().m_nMailCount = 0;
     frame->ShowMailNavigation();

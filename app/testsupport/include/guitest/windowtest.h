@@ -16,6 +16,7 @@
 
 #include "document/docservices.h"
 #include "langres/langres.h"
+#include "win32/msgbox.h"
 
 class wxXmlResource;
 
@@ -29,6 +30,7 @@ public:
         return ShowErrorMessage(category, code);
     }
     Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+    int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
 
     struct Shown {
         int category;

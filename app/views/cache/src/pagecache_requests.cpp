@@ -154,7 +154,7 @@ bool CPageDrawingManager::QueueEnvelope(CPageDrawingManager& manager, CSyncPageB
                                         PAGEDRAWCONTEXT* context, unsigned int key, int mail,
                                         bool asStored, int rotation) {
     return manager.m_pDocument->DrawEnvelopeAsync(
-        buffer.GetSafeHdc(), key, manager.m_dZoom,
+        buffer.GetSafeHdc(), key, manager.m_dZoom, manager.m_envelopeDrawn,
         ENVELOPCALL_PARAM{static_cast<int>(key), &buffer, context}, mail, asStored, rotation,
         &manager);
 }
@@ -211,7 +211,7 @@ CSyncPageBufferDC* CPageDrawingManager::RequestFormLayoutBuffer(HDC reference,
     PAGEDRAWCONTEXT* handed = NewContext(*buffer).release();
     const FORMLAYOUTCALL_PARAM param{static_cast<int>(formImageId), region, second, buffer, handed};
     if (!m_pDocument->DrawFormLayoutAsync(buffer->GetSafeHdc(), m_dZoom, orientation, region, mode,
-                                          param, this)) {
+                                          m_formLayoutDrawn, param, this)) {
         delete handed;
         m_current[FormLayout].Take(key);
         return nullptr;

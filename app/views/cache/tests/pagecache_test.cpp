@@ -41,8 +41,6 @@ protected:
         FAKE_RESULT(DrawEnvelop, true);
         FAKE_RESULT(DrawFormImage, true);
         FAKE_RESULT(DrawFormLayout, true);
-        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
-        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
         m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;

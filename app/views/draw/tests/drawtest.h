@@ -75,8 +75,6 @@ protected:
                      [paint](PackageHandle, HDC dc, double, int, PAPERSIZETYPE, ORIENTATION,
                              REGIONTYPE, REGIONTYPE, PERFORATION, DBLRECT, POINT_2D, DBLRECT,
                              PASTINGTYPE, RECT*) { return paint(dc); });
-        m_views.envelopeCallback = &DrawTest::OnEnvelopeDrawn;
-        m_views.formLayoutCallback = &DrawTest::OnFormLayoutDrawn;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
         m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
@@ -86,6 +84,8 @@ protected:
                      PAGEINFO{6, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0}});
         m_cache = std::make_unique<CPageDrawingManager>(m_doc.get(), 1.0);
         m_cache->m_pOwnerWnd = m_window.hwnd();
+        m_cache->m_envelopeDrawn = &DrawTest::OnEnvelopeDrawn;
+        m_cache->m_formLayoutDrawn = &DrawTest::OnFormLayoutDrawn;
         m_cache->RefreshPageSizes();
     }
     void TearDown() override {

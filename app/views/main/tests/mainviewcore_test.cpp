@@ -109,8 +109,6 @@ protected:
         FAKE_RESULT(GetMailPageCount, 9);
         FAKE_RESULT(DrawEnclosure, true);
         FAKE_RESULT(DrawEnvelop, true);
-        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
-        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
         m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;

@@ -43,18 +43,14 @@ CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& vie
     m_list->Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnListKey, this);
 }
 
-void CThumbnailView::SetCompositionFlags(bool flag0, bool flag1) {
-    m_compositionFlag0 = flag0;
-    m_compositionFlag1 = flag1;
-}
-
 bool CThumbnailView::IsTrayCommand(UINT command) {
     return command >= ID_PAGE_TRAY_FIRST && command <= ID_PAGE_TRAY_LAST;
 }
 
 TrayCommandState CThumbnailView::GetTrayCommandState(UINT command) const {
+    const PrinterState& printer = m_doc.GetPrinterState();
     return m_commands.GetTrayCommandState(static_cast<int>(command - ID_PAGE_TRAY_FIRST),
-                                          m_compositionFlag0, m_compositionFlag1);
+                                          printer.optionFlag, printer.fourthFeeder);
 }
 
 UINT CThumbnailView::CommandOfWindowId(int windowId) {

@@ -68,8 +68,6 @@ protected:
         });
         FAKE_ON_CALL(GetPageNumber, [](UINT id) { return static_cast<int>(id); });
         FAKE_RESULT(GetMailPageCount, 9);
-        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
-        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
         m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
         m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
         Simplex();

@@ -58,6 +58,18 @@ protected:
     ~IPackagePrompts() = default;
 };
 
+// The checks' prompts, all through the application's message boxes.
+class PackagePrompts final : public IPackagePrompts {
+public:
+    explicit PackagePrompts(IMessageBox& messages) : m_messages(messages) {}
+    void ShowMessageBox(const std::u16string& text, bool warning) override;
+    IMessageBox& Messages() override { return m_messages; }
+    bool AskYesNo(int code) override;
+
+private:
+    IMessageBox& m_messages;
+};
+
 // The file name part of a path (after its last separator, either kind).
 std::u16string_view FileNamePart(std::u16string_view path);
 // Whether the system accepts a file name: no device name (CON, PRN, AUX,

@@ -18,22 +18,6 @@ inline constexpr UINT IDS_OPEN_PACKAGE_TITLE = 45130;
 inline constexpr UINT IDS_SAVE_PACKAGE_TITLE = 45131;
 inline constexpr UINT IDS_PACKAGE_FILTER = 45132;
 
-// The checks' message boxes: the error boxes through the application's
-// message boxes, the name warning and the replace question as boxes of
-// their own owned by owner.
-class WxPackagePrompts final : public IPackagePrompts {
-public:
-    WxPackagePrompts(IMessageBox& messages, wxWindow* owner)
-        : m_messages(messages), m_owner(owner) {}
-    void ShowMessageBox(const std::u16string& text, bool warning) override;
-    IMessageBox& Messages() override { return m_messages; }
-    bool AskYesNo(int code) override;
-
-private:
-    IMessageBox& m_messages;
-    wxWindow* m_owner;
-};
-
 class CVqdFileDialog : public wxFileDialog {
 public:
     CVqdFileDialog(wxWindow* parent, bool save, IPackageFiles& files, IPackagePrompts& prompts);

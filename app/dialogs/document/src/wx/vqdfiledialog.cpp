@@ -1,11 +1,7 @@
 #include "dialogs/vqdfiledialog.h"
 
-#include <wx/msgdlg.h>
-
 #include "dialogs/choicelist.h"
 #include "document/appresources.h"
-#include "document/docservices.h"
-#include "document/errormessage.h"
 #include "langres/langres.h"
 #include "win32/folders.h"
 
@@ -18,17 +14,6 @@ long Style(bool save) {
 }
 
 }  // namespace
-
-void WxPackagePrompts::ShowMessageBox(const std::u16string& text, bool warning) {
-    wxMessageBox(langres::ToWx(text), langres::WxString(IDS_APP_TITLE),
-                 wxOK | (warning ? wxICON_WARNING : wxICON_ERROR), m_owner);
-}
-
-bool WxPackagePrompts::AskYesNo(int code) {
-    const wxString text = langres::ToWx(fennoc::LoadAppString(GetErrorMessageId(0, code)));
-    return wxMessageBox(text, langres::WxString(IDS_APP_TITLE), wxYES_NO | wxICON_QUESTION,
-                        m_owner) == wxYES;
-}
 
 CVqdFileDialog::CVqdFileDialog(wxWindow* parent, bool save, IPackageFiles& files,
                                IPackagePrompts& prompts)

@@ -4,12 +4,17 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/vqdfiledialog.h"
 #include "docfakes.h"
+#include "document/appresources.h"
+#include "document/errormessage.h"
+#include "langres/langres.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/msgbox.h"
 
 namespace {
 
@@ -89,6 +94,43 @@ TEST_F(PackageFileWindow, SaveAddsTheExtensionAndANoToReplacingAsksAgain) {
     std::u16string kept = In("kept.vqd");
     EXPECT_EQ(cancelled.DoModal(kept), IDCANCEL);
     EXPECT_EQ(kept, In("kept.vqd"));
+}
+
+// The name warning and the replace question are the application's message
+// boxes: the warning with its text as made, the question with its message
+// from the language library and Yes and No.
+TEST_F(PackageFileWindow, TheChecksAskThroughTheApplicationsMessageBoxes) {
+    // The texts of the language library, as the application loads them.
+    struct LibraryStrings {
+        LibraryStrings() { fennoc::SetStringLoader(&langres::String); }
+        ~LibraryStrings() { fennoc::SetStringLoader(nullptr); }
+        LibraryStrings(const LibraryStrings&) = delete;
+        LibraryStrings& operator=(const LibraryStrings&) = delete;
+    } strings;
+    testsupport::WriteFile(m_dir / "letter.vqd", "package");
+    doc_test::FakeMessageBox boxes;
+    PackagePrompts prompts(boxes);
+    const std::u16string question = fennoc::LoadAppString(GetErrorMessageId(0, ASK_REPLACE_FILE));
+    ASSERT_FALSE(question.empty());
+    const std::pair<std::u16string, UINT> asked{question, MB_YESNO | MB_ICONQUESTION};
+
+    boxes.textAnswer = IDNO;
+    ScriptedFileDialog declined(nullptr, true, m_files, prompts);
+    declined.answers = {In("bad?name"), In("letter")};
+    std::u16string path;
+    EXPECT_EQ(declined.DoModal(path), IDCANCEL);
+    const std::pair<std::u16string, UINT> warned{
+        u"bad?name\n" + fennoc::LoadAppString(ERR_NO_FILE_NAME), MB_OK | MB_ICONWARNING};
+    EXPECT_EQ(boxes.texts, (std::vector<std::pair<std::u16string, UINT>>{warned, asked}));
+
+    boxes.texts.clear();
+    boxes.textAnswer = IDYES;
+    ScriptedFileDialog accepted(nullptr, true, m_files, prompts);
+    accepted.answers = {In("letter")};
+    EXPECT_EQ(accepted.DoModal(path), IDOK);
+    EXPECT_EQ(path, In("letter.vqd"));
+    EXPECT_EQ(boxes.texts, (std::vector<std::pair<std::u16string, UINT>>{asked}));
+    EXPECT_TRUE(boxes.errors.empty());
 }
 
 }  // namespace

@@ -547,6 +547,7 @@ TEST_F(MailWindows, TheSelectionsWorkRunsUnderTheBusyCursor) {
             return ShowErrorMessage(category, code);
         }
         Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+        int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
         std::vector<bool> busy;
 
     private:

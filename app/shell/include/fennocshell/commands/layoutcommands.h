@@ -150,11 +150,10 @@ public:
     // undone after the user agreed). False only when the user declined or
     // the merge failed; nothing has changed then.
     bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane);
-    // The ribbon of a document pattern; the content flags from what is
-    // loaded. Pattern 2 ends in the front-panel edit mode.
-    void ShowRibbonForPattern0(bool variableMailLoaded);
-    void ShowRibbonForPattern1(bool enclosuresLoaded, bool envelopesLoaded);
-    void ShowRibbonForPattern2(bool enclosuresLoaded, bool formImagesLoaded, bool addressesLoaded);
+    // The ribbon of a document pattern; the address pane with the address
+    // list the document holds. The address-list pattern ends in the
+    // front-panel edit mode.
+    void ShowRibbonForPattern(DOCPATTERNTYPE pattern);
     // EDITMODE_FRONT, EDITMODE_BACK or EDITMODE_WHOLE_SHEET: the envelope
     // pages deleted, the view reset to the area at its zoom.
     void SetEditMode(EDITMODE mode);
@@ -192,6 +191,8 @@ public:
 private:
     // The shared part of the pattern layouts.
     void ShowPatternCategory(int category);
+    // SetEditMode; the envelope pages deleted only with dropEnvelopes.
+    void EnterEditMode(EDITMODE mode, bool dropEnvelopes);
     // The categories changed with the ribbon expanded; the switch ended.
     template <class Change>
     void SwitchRibbon(Change&& change);

@@ -77,7 +77,6 @@ public:
     virtual const std::u16string& PackagePath() const = 0;
     virtual void SetPackageDialogUsed(bool used) = 0;
     virtual void SetEditMode(int mode) = 0;
-    virtual int AddressRowCount() const = 0;
 
     // What the frame shows.
     // The panes and the document categories hidden, the ribbon switch ended.
@@ -87,9 +86,8 @@ public:
     // True when the ribbon was minimised and is shown now.
     virtual bool RestoreRibbon() = 0;
     virtual void MinimiseRibbon() = 0;
-    virtual void ShowRibbonForPattern0(bool activate) = 0;
-    virtual void ShowRibbonForPattern1(bool activate, bool envelopes) = 0;
-    virtual void ShowRibbonForPattern2(bool activate, bool envelopes, bool addresses) = 0;
+    // The ribbon of a document pattern, for what the document holds.
+    virtual void ShowRibbonForPattern(DOCPATTERNTYPE pattern) = 0;
     virtual void SetEditModeFront() = 0;
     // The mail navigation; false when the user declined to merge the mails.
     virtual bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
@@ -150,8 +148,6 @@ private:
     // Abandons; the end of the run.
     Step Abandon();
     int& Remembered(FlowValue value);
-    // Whether the document holds pages of the list.
-    bool Holds(PAGELIST list) const;
 
     INewDocumentFrame& m_frame;
     CFennocDoc& m_doc;

@@ -58,8 +58,6 @@ protected:
         ASSERT_NE(m_doc->BuildMailsFromEnvelopes(TRUE), 0);
         ASSERT_EQ(m_doc->Pages().GetGroupCount(), 2u);
         m_doc->SetTitle(kTitle);
-        m_content.noEnclosure = false;
-        m_content.noEnvelope = false;
     }
     void TearDown() override {
         m_doc->OnCloseDocument();

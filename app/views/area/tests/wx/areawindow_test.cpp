@@ -96,6 +96,7 @@ public:
         return ShowErrorMessage(category, code);
     }
     Answer AskYesNoCancel(UINT /*textId*/) override { return Answer::Cancel; }
+    int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
     bool Confirm(wxWindow* /*owner*/, const std::u16string& text) override {
         confirmations.push_back(text);
         if (onConfirm) onConfirm();

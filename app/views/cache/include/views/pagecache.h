@@ -209,6 +209,10 @@ public:
     // The address list's text at a column and row, for the marks drawn over
     // pictures: the document's, the text that prints; null: no address.
     std::function<std::u16string(int column, int row)> m_addressText;
+    // The callbacks the envelope-page and form-layout jobs end in (tests
+    // watch them on the way).
+    ENVELOPCALLBACK m_envelopeDrawn = &OnEnvelopeDrawn;
+    FORMLAYOUTCALLBACK m_formLayoutDrawn = &OnFormLayoutDrawn;
 
 private:
     using Queue = bool (*)(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,

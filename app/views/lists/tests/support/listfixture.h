@@ -131,6 +131,7 @@ private:
         IMessageBox::Answer AskYesNoCancel(UINT /*textId*/) override {
             return IMessageBox::Answer::Cancel;
         }
+        int ShowText(const std::u16string& /*text*/, UINT /*style*/) override { return IDCANCEL; }
 
     private:
         std::vector<std::pair<int, bool>>& m_errors;

@@ -60,8 +60,9 @@ public:
     CFennocView(const CFennocView&) = delete;
     CFennocView& operator=(const CFennocView&) = delete;
 
-    // The document's hints.
-    void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_core->OnUpdate(hint, info); }
+    // The document's hints; a loaded address list fills the address-field
+    // box with its header fields in column order, the first chosen.
+    void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
     // The frame's edit mode, which decides what the view shows.
     EDITMODE GetEditMode() const { return m_core->GetEditMode(); }
     // Zoom of the current mode in percent, kept on the page point under the
@@ -91,14 +92,12 @@ public:
         m_core->AddRegionObject(region, select, rect);
     }
     void RemoveRegionObject(REGIONTYPE region) { m_core->RemoveRegionObject(region); }
-    // The address-field box lists the address list's header fields in
-    // column order, the first chosen.
-    void FillAddressFieldCombo();
 
     CMainViewCore& Core() { return *m_core; }
     HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
 
 private:
+    void FillAddressFieldCombo();
     // IMainViewWindow.
     void Invalidate(const RECT* client, bool erase) override;
     void Update() override { wxWindow::Update(); }

@@ -114,6 +114,11 @@ void CFennocView::CreateChildControls() {
     ShowChildControls(false);
 }
 
+void CFennocView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) {
+    if (hint == HINT_ADDRESSES_LOADED) FillAddressFieldCombo();
+    m_core->OnUpdate(hint, info);
+}
+
 void CFennocView::FillAddressFieldCombo() {
     m_addressField->Clear();
     if (const CsvLoad* addresses = GetAddressList()) {

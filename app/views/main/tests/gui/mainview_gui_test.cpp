@@ -71,8 +71,6 @@ protected:
         });
         FAKE_RESULT(DrawEnvelop, true);
         FAKE_RESULT(DrawFormLayout, true);
-        m_views.envelopeCallback = &CPageDrawingManager::OnEnvelopeDrawn;
-        m_views.formLayoutCallback = &CPageDrawingManager::OnFormLayoutDrawn;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_doc->StateForTests().m_enclosurePaper.code = static_cast<PAPERSIZETYPE>(9);  // A4
         m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
@@ -270,7 +268,7 @@ TEST_F(MainViewWindowTest, ThePanelControlsShowTheLibrarysLabelAndGuidanceImage)
     ASSERT_NE(fields, nullptr);
     m_addresses.SetHeaderCell(2, u"Zip");
     m_addresses.SetHeaderCell(1, u"Name");
-    m_view->FillAddressFieldCombo();
+    m_view->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
     EXPECT_EQ(fields->GetCount(), 2u);
     EXPECT_EQ(fields->GetString(1), "Zip");
     EXPECT_EQ(fields->GetSelection(), 0);

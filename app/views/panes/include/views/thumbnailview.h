@@ -31,9 +31,8 @@ public:
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
     ThumbnailCommands& GetCommands() { return m_commands; }
     CNavigationCtrl& GetList() { return *m_list; }
-    // The frame's composition flags, which the tray commands follow.
-    void SetCompositionFlags(bool flag0, bool flag1);
-    // Whether command is a tray command, and its state under the flags.
+    // Whether command is a tray command, and its state under the
+    // composition of the document's printer.
     static bool IsTrayCommand(UINT command);
     TrayCommandState GetTrayCommandState(UINT command) const;
     // The command of a menu item's window id; 0 for none of the view's.
@@ -69,8 +68,6 @@ private:
     IThumbnailUi& m_host;
     ThumbnailCommands m_commands;
     CNavigationCtrl* m_list;
-    bool m_compositionFlag0 = false;
-    bool m_compositionFlag1 = false;
 };
 
 // The navigation pane's window: the thumbnail view in a one-pixel frame.
