@@ -9,12 +9,14 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,11 @@
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
+#include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -257,6 +261,101 @@ TEST_F(FrameLayout, TheFontComboShowsTheFaceByItsFontsNames) {
     mark.SetFaceName(u"");
     m_frame->UpdateContextCategory(one, none);
     EXPECT_EQ(font->Combo()->GetSelection(), 0);
+}
+
+// The context category at the frame's usual width and at its least, in
+// both languages, with the widest texts its boxes show: the longest face
+// name the machine has and the widest lengths and numbers.
+class ContextTexts : public framedriver::StartedApp {
+protected:
+    // The position of the widest face name in the font box.
+    static int WidestFace(wxComboBox& box) {
+        int widest = 0;
+        for (unsigned i = 1; i < box.GetCount(); ++i) {
+            if (box.GetTextExtent(box.GetString(i)).x >
+                box.GetTextExtent(box.GetString(static_cast<unsigned>(widest))).x) {
+                widest = static_cast<int>(i);
+            }
+        }
+        return widest;
+    }
+
+    static void ShowWidestValues(CMainFrame& frame) {
+        frame.ShowRibbonForPattern2(false, false, false);
+        CDrawAddressMark mark;
+        const std::vector<const CDrawObj*> none;
+        const std::vector<const CDrawObj*> one{&mark};
+        frame.UpdateContextCategory(one, none);
+        auto* font = dynamic_cast<CMFCRibbonFontComboBox*>(
+            shell::FindElement(&frame, commands::ID_CONTEXT_FONT_FACE));
+        ASSERT_NE(font, nullptr);
+        font->Combo()->SetSelection(WidestFace(*font->Combo()));
+        const double widest = MMTOPIXEL96(-999.9, true);
+        frame.SetPositionEditTexts(false, false, widest, widest);
+        frame.SetSizeEditTexts(false, false, MMTOPIXEL96(500.0, true), MMTOPIXEL96(500.0, true));
+        for (const auto& [id, text] : {std::pair{commands::ID_CONTEXT_ROTATION, u"270"},
+                                       std::pair{commands::ID_CONTEXT_START_NUMBER, u"9999"},
+                                       std::pair{commands::ID_CONTEXT_FIRST_NUMBER, u"9999"},
+                                       std::pair{commands::ID_CONTEXT_SECOND_NUMBER, u"9999"}}) {
+            auto* edit =
+                dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(&frame, id));
+            ASSERT_NE(edit, nullptr) << id;
+            edit->SetTextAll(text);
+        }
+        ASSERT_EQ(langres::ToWx(dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(
+                                    shell::FindElement(&frame, commands::ID_CONTEXT_X))
+                                    ->Text()),
+                  "-999.9 mm");
+        Settle();
+    }
+
+    // Every panel of the context category shown whole, its texts too.
+    static void ExpectWholeAt(CMainFrame& frame, wxSize size, const std::string& shot) {
+        SCOPED_TRACE(shot);
+        frame.SetSize(size);
+        Settle();
+        CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
+        windowtest::SaveScreenshot(frame, shot);
+        for (std::size_t index = 0;; ++index) {
+            wxRibbonPanel* panel = ribbon.GetPanel(shell::CATEGORY_CONTEXT, index);
+            if (panel == nullptr) break;
+            SCOPED_TRACE(panel->GetLabel().utf8_string());
+            if (!panel->IsMinimised()) {
+                EXPECT_EQ(windowtest::LayoutFaults(*panel), std::vector<std::string>());
+                continue;
+            }
+            // A folded panel shows its elements when clicked.
+            EXPECT_LT(size.x, 1280);
+            ASSERT_TRUE(panel->ShowExpanded());
+            Settle();
+            ASSERT_NE(panel->GetExpandedPanel(), nullptr);
+            EXPECT_EQ(windowtest::LayoutFaults(*panel->GetExpandedPanel()),
+                      std::vector<std::string>());
+            panel->HideExpanded();
+            Settle();
+        }
+    }
+};
+
+TEST_F(ContextTexts, EveryTextIsWholeAtTheUsualAndTheLeastWidthInBothLanguages) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        std::optional<windowtest::SeparateResources> resources;
+        if (japanese) resources.emplace();
+        m_session = japanese ? std::make_unique<shell::AppSession>(
+                                   win32::Utf8ToUtf16(windowtest::JapaneseLibrary().string()))
+                             : std::make_unique<shell::AppSession>();
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        ASSERT_EQ(m_session->IsJapaneseUI(), japanese);
+        Settle();
+        CMainFrame& frame = *m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(ShowWidestValues(frame));
+        const std::string language = japanese ? "_ja" : "_en";
+        ExpectWholeAt(frame, {1280, 800}, "context_widest" + language);
+        ExpectWholeAt(frame, frame.GetMinSize(), "context_least" + language);
+        m_session.reset();
+        Settle();
+    }
 }
 
 }  // namespace
