@@ -137,6 +137,12 @@ CRibbonNumEditBase::CRibbonNumEditBase(wxWindow* parent, int commandId, int widt
     SetSizer(sizer);
     m_listener = m_shared->Listen([this](const std::u16string& text) { ShowText(text); });
     ShowText(m_shared->Text());
+    ShowTextsEnabled(*this);
+}
+
+void CRibbonNumEditBase::DoEnable(bool enable) {
+    wxPanel::DoEnable(enable);
+    ShowTextsEnabled(*this);
 }
 
 CRibbonNumEditBase::~CRibbonNumEditBase() {
@@ -190,6 +196,7 @@ void CRibbonNumEditBase::SetTextAll(const std::u16string& text) {
 void CRibbonNumEditBase::SetReadOnly(bool readOnly) {
     m_edit->SetEditable(!readOnly);
     m_edit->Enable(!readOnly);
+    ShowTextsEnabled(*this);
 }
 
 bool CRibbonNumEditBase::IsActiveCopy() const {

@@ -100,6 +100,8 @@ protected:
     NumEditShared& Shared() { return *m_shared; }
     [[nodiscard]] const NumEditShared& Shared() const { return *m_shared; }
     void MakeActiveCopy();
+    // The label and text readable while disabled.
+    void DoEnable(bool enable) override;
 
 private:
     void OnSpinEvent(wxSpinEvent& event);
