@@ -71,6 +71,10 @@ TEST(UnitEdit, TypedLengthIsClampedToTheRangeInItsUnit) {
     inch.NormalizeText(text);
     EXPECT_EQ(text, u"1.25 inch");
     EXPECT_DOUBLE_EQ(inch.value, 120.0);
+
+    // Any length, outside the range too, as the unit shows it.
+    EXPECT_EQ(mm.Text(-MMTOPIXEL96(999.9, true)), u"-999.9 mm");
+    EXPECT_EQ(inch.Text(-120.0), u"-1.25 inch");
 }
 
 // A range update writes the value again in its unit: an inch value keeps its

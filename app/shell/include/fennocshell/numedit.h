@@ -45,6 +45,8 @@ struct UnitLength {
     [[nodiscard]] bool HasRange() const { return minimum != -1 || maximum != -1; }
     // The format of a length in the unit: one decimal for mm, two for inches.
     [[nodiscard]] std::u16string Format() const;
+    // A length in 96-DPI pixels as the unit shows it ("-12.5 mm").
+    [[nodiscard]] std::u16string Text(double pixels) const;
 
     // Length in the unit clamped to the range; stores the value and writes
     // the text as "12.5 mm". Returns the length in the unit.

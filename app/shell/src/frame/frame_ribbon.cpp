@@ -38,6 +38,9 @@ namespace {
 constexpr char16_t kBuiltUnit[] = u"mm";
 
 constexpr char kRibbonResource[] = "307";
+
+// The position edits show every position from this one on whole.
+constexpr double kWidestPositionMm = -999.9;
 using namespace commands;
 
 // The layout panel of the start page.
@@ -145,18 +148,21 @@ wxRibbonButtonBar* SingleButton(wxWindow* panel, int id, const wxArtID& art) {
     return bar;
 }
 
-// A panel whose elements stand in rows, each row filled left to right.
+// A panel whose elements stand in rows, each row filled left to right and as
+// wide as the widest.
 class PanelRows {
 public:
     PanelRows(wxRibbonPanel* panel, int rows) : m_column(new wxBoxSizer(wxVERTICAL)) {
         for (int i = 0; i < rows; ++i) {
             m_rows.push_back(new wxBoxSizer(wxHORIZONTAL));
-            m_column->Add(m_rows.back(), wxSizerFlags().Border(wxALL, 1));
+            m_column->Add(m_rows.back(), wxSizerFlags().Expand().Border(wxALL, 1));
         }
         panel->SetSizer(m_column);
     }
-    void Add(std::size_t row, wxWindow* element) {
-        m_rows.at(row)->Add(element, wxSizerFlags().CenterVertical().Border(wxALL, 1));
+    // A stretched element takes the room its row leaves.
+    void Add(std::size_t row, wxWindow* element, bool stretch = false) {
+        m_rows.at(row)->Add(element,
+                            wxSizerFlags(stretch ? 1 : 0).CenterVertical().Border(wxALL, 1));
     }
 
 private:
@@ -428,8 +434,11 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     PanelRows rows(panel, 2);
     const langres::LangResources* resources = langres::Current();
     const bool japanese = resources != nullptr && resources->IsJapanese();
-    rows.Add(0, Named(new CMFCRibbonFontComboBox(panel, ID_CONTEXT_FONT_FACE, 120,
-                                                 japanese ? kLanguageJapanese : kLanguageEnglish)));
+    // The face box takes the width the row below leaves it.
+    rows.Add(0,
+             Named(new CMFCRibbonFontComboBox(panel, ID_CONTEXT_FONT_FACE, 120,
+                                              japanese ? kLanguageJapanese : kLanguageEnglish)),
+             true);
     auto* size =
         Named(new CRibbonTextEditComboBox(panel, ID_CONTEXT_FONT_SIZE, 60, wxString(), {}));
     wxArrayString sizes;
@@ -462,17 +471,17 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
 }
 
 void CMainFrame::CompleteRotationPanel(wxRibbonPanel* panel) {
-    // The angle above the serial number's start, the page numbers' first and
-    // last below.
-    PanelRows rows(panel, 2);
+    // The angle, the serial number's start below it, and the page numbers'
+    // first and last at the bottom.
+    PanelRows rows(panel, 3);
     auto* angle = Named(
         new CMFCRibbonAngleEdit(panel, ID_CONTEXT_ROTATION, 70, CommandText(ID_CONTEXT_ROTATION)));
     angle->EnableSpinButtons(0, 359);
     angle->SetTextAll(u"0");
     rows.Add(0, angle);
     for (const auto& [id, row] :
-         {std::pair{ID_CONTEXT_START_NUMBER, 0}, std::pair{ID_CONTEXT_FIRST_NUMBER, 1},
-          std::pair{ID_CONTEXT_SECOND_NUMBER, 1}}) {
+         {std::pair{ID_CONTEXT_START_NUMBER, 1}, std::pair{ID_CONTEXT_FIRST_NUMBER, 2},
+          std::pair{ID_CONTEXT_SECOND_NUMBER, 2}}) {
         auto* edit = Named(new CMFCRibbonNumEdit(panel, id, 40, CommandText(id)));
         edit->EnableSpinButtons(1, 9999);
         edit->SetTextAll(u"1");
@@ -482,7 +491,7 @@ void CMainFrame::CompleteRotationPanel(wxRibbonPanel* panel) {
 
 void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
     // Width over height, then the position X over Y.
-    auto* grid = new wxFlexGridSizer(2, 0, 2, 8);
+    auto* grid = new wxFlexGridSizer(2, 0, 2, 4);
     panel->SetSizer(grid);
     const auto length = [&](int id, int width) {
         auto* edit = Named(new CMFCRibbonUnitNumEdit(panel, id, width, CommandText(id)));
@@ -495,6 +504,7 @@ void CMainFrame::CompleteSizePanel(wxRibbonPanel* panel) {
         CMFCRibbonUnitNumEdit* edit = length(id, position ? 70 : 90);
         if (position) {
             edit->SetLimits(-1, -1);
+            edit->SetWidestLength(MMTOPIXEL96(kWidestPositionMm, true));
             edit->SetReadOnly(true);
         } else {
             edit->EnableSpinButtons(static_cast<int>(10 * MMTOPIXEL96(1.0, true)),

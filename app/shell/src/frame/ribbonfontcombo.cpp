@@ -12,7 +12,7 @@ CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(wxWindow* parent, int commandId, 
     m_combo->Fill(languageId);
     m_combo->SetMinSize(wxSize(width, -1));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(m_combo, wxSizerFlags().CenterVertical());
+    sizer->Add(m_combo, wxSizerFlags(1).CenterVertical());
     SetSizerAndFit(sizer);
     const auto notify = [this](wxCommandEvent&) {
         NotifyCommand(0, langres::ToWx(m_combo->GetFaceName()));

@@ -87,6 +87,10 @@ std::u16string UnitLength::Format() const {
     return IsInch() ? u"%.2f %s" : u"%.1f %s";
 }
 
+std::u16string UnitLength::Text(double pixels) const {
+    return win32::Format(Format().c_str(), ToUnit(*this, pixels), unit.c_str());
+}
+
 double UnitLength::NormalizeText(std::u16string& text) {
     double v = ReadLeadingDecimal(text);
     if (HasRange()) {

@@ -398,12 +398,18 @@ CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId
     }
     sizer->Add(m_combo, wxSizerFlags().CenterVertical());
     SetSizerAndFit(sizer);
+    ShowTextsEnabled(*this);
     const auto notify = [this](wxCommandEvent&) { NotifyCommand(0, m_combo->GetValue()); };
     m_combo->Bind(wxEVT_TEXT, notify);
     m_combo->Bind(wxEVT_COMBOBOX, notify);
     m_combo->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         CFennocRibbonBar::ShowEditContextMenu(m_combo, *m_combo);
     });
+}
+
+void CRibbonTextEditComboBox::DoEnable(bool enable) {
+    wxPanel::DoEnable(enable);
+    ShowTextsEnabled(*this);
 }
 
 std::u16string CRibbonTextEditComboBox::Text() const {

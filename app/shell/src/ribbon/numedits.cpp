@@ -137,6 +137,12 @@ CRibbonNumEditBase::CRibbonNumEditBase(wxWindow* parent, int commandId, int widt
     SetSizer(sizer);
     m_listener = m_shared->Listen([this](const std::u16string& text) { ShowText(text); });
     ShowText(m_shared->Text());
+    ShowTextsEnabled(*this);
+}
+
+void CRibbonNumEditBase::DoEnable(bool enable) {
+    wxPanel::DoEnable(enable);
+    ShowTextsEnabled(*this);
 }
 
 CRibbonNumEditBase::~CRibbonNumEditBase() {
@@ -154,6 +160,7 @@ void CRibbonNumEditBase::EnableSpinButtons(int minimum, int maximum) {
     }
     m_spin->SetRange(minimum, std::max(minimum, maximum));
     ShowText(m_shared->Text());
+    FitWidestText();
     Layout();
     GetSizer()->SetSizeHints(this);
 }
@@ -166,6 +173,10 @@ void CRibbonNumEditBase::FitText(const wxString& widest) {
     if (width <= m_edit->GetMinSize().x) return;
     m_edit->SetMinSize({width, -1});
     GetSizer()->SetSizeHints(this);
+}
+
+void CRibbonNumEditBase::FitWidestText() {
+    if (const std::u16string widest = WidestText(); !widest.empty()) FitText(Wx(widest));
 }
 
 void CRibbonNumEditBase::ShowText(const std::u16string& text) {
@@ -185,6 +196,7 @@ void CRibbonNumEditBase::SetTextAll(const std::u16string& text) {
 void CRibbonNumEditBase::SetReadOnly(bool readOnly) {
     m_edit->SetEditable(!readOnly);
     m_edit->Enable(!readOnly);
+    ShowTextsEnabled(*this);
 }
 
 bool CRibbonNumEditBase::IsActiveCopy() const {
@@ -241,12 +253,20 @@ bool CMFCRibbonNumEdit::OnSpin(int position, int delta) {
     return true;
 }
 
+std::u16string CMFCRibbonNumEdit::WidestText() const {
+    return win32::Format(u"%d", Range().maximum);
+}
+
 CMFCRibbonAngleEdit::CMFCRibbonAngleEdit(wxWindow* parent, int commandId, int width,
                                          const wxString& label)
     : CMFCRibbonNumEdit(parent, commandId, width, label, NumEditKind::Angle) {}
 
 std::u16string CMFCRibbonAngleEdit::DegreeUnit() {
     return langres::String(kDegreeUnitString);
+}
+
+std::u16string CMFCRibbonAngleEdit::WidestText() const {
+    return win32::Format(u"%d %s", Range().maximum, DegreeUnit().c_str());
 }
 
 double CMFCRibbonAngleEdit::NormalizeText(std::u16string& text) {
@@ -283,6 +303,17 @@ void CMFCRibbonUnitNumEdit::UpdateRange() {
     if (SpinCtrl() != nullptr)
         SpinCtrl()->SetRange(spin.minimum, std::max(spin.minimum, spin.maximum));
     if (!text.empty()) SetTextAll(text);
+    FitWidestText();
+}
+
+std::u16string CMFCRibbonUnitNumEdit::WidestText() const {
+    // An upper limit of -1 is none.
+    const double widest = m_widest != 0 ? m_widest : std::max(Length().maximum, 0.0);
+    return widest != 0 ? Length().Text(widest) : std::u16string();
+}
+
+void CMFCRibbonUnitNumEdit::SetWidestLength(double pixels) {
+    m_widest = pixels;
 }
 
 double CMFCRibbonUnitNumEdit::NormalizeText(std::u16string& text) {

@@ -7,6 +7,8 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 
 #include "fennocshell/ribbon/numedits.h"
@@ -280,6 +282,19 @@ CFennocRibbonBar* FindRibbonBar(wxWindow* window) {
     return nullptr;
 }
 
+wxColour DisabledTextColour() {
+    return {109, 109, 109};
+}
+
+void ShowTextsEnabled(wxWindow& element) {
+    for (wxWindow* child : element.GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child) != nullptr ||
+            dynamic_cast<wxTextCtrl*>(child) != nullptr) {
+            child->SetForegroundColour(child->IsEnabled() ? *wxBLACK : DisabledTextColour());
+        }
+    }
+}
+
 CMFCVisualManagerWin7Custom::CMFCVisualManagerWin7Custom() {
     OnUpdateSystemColors();
 }
@@ -295,6 +310,7 @@ void CMFCVisualManagerWin7Custom::OnUpdateSystemColors() {
     SetColour(wxRIBBON_ART_PANEL_LABEL_COLOUR, black);
     SetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_COLOUR, black);
     SetColour(wxRIBBON_ART_PANEL_MINIMISED_LABEL_COLOUR, black);
+    SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, DisabledTextColour());
     // The caption shares the background of the page under the panel: none of
     // its own is drawn.
     for (const auto& [label, panel] :

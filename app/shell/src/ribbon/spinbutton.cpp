@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "fennocshell/ribbon/ribbonbar.h"
+
 namespace shell::ribbon {
 
 namespace {
@@ -66,7 +68,7 @@ void CRibbonSpinButton::OnPaint(wxPaintEvent& /*event*/) {
     renderer.DrawPushButton(this, dc, upper, m_pressed == 1 ? int{wxCONTROL_PRESSED} : 0);
     renderer.DrawPushButton(this, dc, lower, m_pressed == -1 ? int{wxCONTROL_PRESSED} : 0);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(IsEnabled() ? wxColour(60, 60, 60) : wxColour(160, 160, 160)));
+    dc.SetBrush(wxBrush(IsEnabled() ? wxColour(60, 60, 60) : DisabledTextColour()));
     const auto arrow = [&](const wxRect& r, bool up) {
         const int cx = r.x + r.width / 2;
         const int cy = r.y + r.height / 2;

@@ -9,12 +9,16 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +36,11 @@
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
+#include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -257,6 +263,192 @@ TEST_F(FrameLayout, TheFontComboShowsTheFaceByItsFontsNames) {
     mark.SetFaceName(u"");
     m_frame->UpdateContextCategory(one, none);
     EXPECT_EQ(font->Combo()->GetSelection(), 0);
+}
+
+// The relative luminance of a colour, as contrast ratios are measured.
+double Luminance(unsigned char r, unsigned char g, unsigned char b) {
+    const auto linear = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The contrast of a text drawn in rect of the picture against its
+// background: the darkest pixel against the most frequent one.
+double TextContrast(const wxImage& picture, const wxRect& rect) {
+    std::map<unsigned long, int> counts;
+    double darkest = 1.0;
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); ++y) {
+        for (int x = rect.GetLeft(); x <= rect.GetRight(); ++x) {
+            const unsigned char r = picture.GetRed(x, y);
+            const unsigned char g = picture.GetGreen(x, y);
+            const unsigned char b = picture.GetBlue(x, y);
+            darkest = std::min(darkest, Luminance(r, g, b));
+            ++counts[(static_cast<unsigned long>(r) << 16) | (g << 8) | b];
+        }
+    }
+    const auto background =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const unsigned long rgb = background->first;
+    const double light = Luminance((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return (light + 0.05) / (darkest + 0.05);
+}
+
+// A window's rectangle in its ribbon bar's pixels.
+wxRect InRibbon(CFennocRibbonBar& ribbon, const wxWindow& window) {
+    wxRect rect = window.GetScreenRect();
+    rect.Offset(-ribbon.GetScreenPosition());
+    return rect;
+}
+
+// With nothing open most of the start category is disabled: a disabled
+// label reads grey, clearly lighter than an enabled one, yet stays readable
+// on the ribbon (3:1 at least).
+TEST_F(FrameLayout, DisabledLabelsReadGreyAndStayReadable) {
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    m_ribbon->Refresh();
+    m_ribbon->Update();
+    Settle();
+    const auto buttonLabel = [this](int id) {
+        wxRibbonButtonBar* bar = m_ribbon->FindButtonBar(id);
+        EXPECT_NE(bar, nullptr) << id;
+        if (bar == nullptr) return wxRect();
+        // The label below the button's picture.
+        wxRect label = bar->GetItemRect(id);
+        label.Offset(InRibbon(*m_ribbon, *bar).GetPosition());
+        constexpr int kPicture = 28;
+        label.y += kPicture;
+        label.height -= kPicture;
+        return label;
+    };
+    auto* spine = dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(
+        shell::FindElement(m_frame, commands::ID_SPINE_WIDTH_EDIT));
+    ASSERT_NE(spine, nullptr);
+    const wxRect spineLabel = InRibbon(*m_ribbon, *spine->GetChildren().front());
+    ASSERT_FALSE(spine->IsEnabled());
+    const wxImage shown = windowtest::ShownPixels(*m_ribbon);
+    windowtest::SaveScreenshot(*m_frame, "disabled_labels");
+    const double enabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_NEW));
+    const double disabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_PRINT));
+    const double disabledEdit = TextContrast(shown, spineLabel);
+    // The edit enabled and drawn before the next idle time disables it again.
+    spine->Enable(true);
+    m_ribbon->Refresh();
+    m_ribbon->Update();
+    const double enabledEdit = TextContrast(windowtest::ShownPixels(*m_ribbon), spineLabel);
+
+    struct Case {
+        const char* name;
+        double enabled;
+        double disabled;
+    };
+    for (const Case c : {Case{"button", enabledButton, disabledButton},
+                         Case{"edit label", enabledEdit, disabledEdit}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(c.disabled, 3.0);
+        EXPECT_GE(c.enabled, 1.5 * c.disabled);
+    }
+}
+
+// The context category at the frame's usual width and at its least, in
+// both languages, with the widest texts its boxes show: the longest face
+// name the machine has and the widest lengths and numbers.
+class ContextTexts : public framedriver::StartedApp {
+protected:
+    // The position of the widest face name in the font box.
+    static int WidestFace(wxComboBox& box) {
+        int widest = 0;
+        for (unsigned i = 1; i < box.GetCount(); ++i) {
+            if (box.GetTextExtent(box.GetString(i)).x >
+                box.GetTextExtent(box.GetString(static_cast<unsigned>(widest))).x) {
+                widest = static_cast<int>(i);
+            }
+        }
+        return widest;
+    }
+
+    static void ShowWidestValues(CMainFrame& frame) {
+        frame.ShowRibbonForPattern2(false, false, false);
+        CDrawAddressMark mark;
+        mark.SetFontSize(14.0);
+        const std::vector<const CDrawObj*> none;
+        const std::vector<const CDrawObj*> one{&mark};
+        frame.UpdateContextCategory(one, none);
+        auto* font = dynamic_cast<CMFCRibbonFontComboBox*>(
+            shell::FindElement(&frame, commands::ID_CONTEXT_FONT_FACE));
+        ASSERT_NE(font, nullptr);
+        font->Combo()->SetSelection(WidestFace(*font->Combo()));
+        const double widest = MMTOPIXEL96(-999.9, true);
+        frame.SetPositionEditTexts(false, false, widest, widest);
+        frame.SetSizeEditTexts(false, false, MMTOPIXEL96(500.0, true), MMTOPIXEL96(500.0, true));
+        for (const auto& [id, text] : {std::pair{commands::ID_CONTEXT_ROTATION, u"270"},
+                                       std::pair{commands::ID_CONTEXT_START_NUMBER, u"9999"},
+                                       std::pair{commands::ID_CONTEXT_FIRST_NUMBER, u"9999"},
+                                       std::pair{commands::ID_CONTEXT_SECOND_NUMBER, u"9999"}}) {
+            auto* edit =
+                dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(shell::FindElement(&frame, id));
+            ASSERT_NE(edit, nullptr) << id;
+            edit->SetTextAll(text);
+        }
+        ASSERT_EQ(langres::ToWx(dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(
+                                    shell::FindElement(&frame, commands::ID_CONTEXT_X))
+                                    ->Text()),
+                  "-999.9 mm");
+        Settle();
+    }
+
+    // Every panel of the context category shown whole, its texts too.
+    static void ExpectWholeAt(CMainFrame& frame, wxSize size, const std::string& shot) {
+        SCOPED_TRACE(shot);
+        frame.SetSize(size);
+        Settle();
+        CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
+        windowtest::SaveScreenshot(frame, shot);
+        for (std::size_t index = 0;; ++index) {
+            wxRibbonPanel* panel = ribbon.GetPanel(shell::CATEGORY_CONTEXT, index);
+            if (panel == nullptr) break;
+            SCOPED_TRACE(panel->GetLabel().utf8_string());
+            if (!panel->IsMinimised()) {
+                EXPECT_EQ(windowtest::LayoutFaults(*panel), std::vector<std::string>());
+                continue;
+            }
+            // A folded panel shows its elements when clicked.
+            EXPECT_LT(size.x, 1280);
+            ASSERT_TRUE(panel->ShowExpanded());
+            Settle();
+            ASSERT_NE(panel->GetExpandedPanel(), nullptr);
+            EXPECT_EQ(windowtest::LayoutFaults(*panel->GetExpandedPanel()),
+                      std::vector<std::string>());
+            panel->HideExpanded();
+            Settle();
+        }
+    }
+};
+
+TEST_F(ContextTexts, EveryTextIsWholeAtTheUsualAndTheLeastWidthInBothLanguages) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        std::optional<windowtest::SeparateResources> resources;
+        if (japanese) resources.emplace();
+        m_session = japanese ? std::make_unique<shell::AppSession>(
+                                   win32::Utf8ToUtf16(windowtest::JapaneseLibrary().string()))
+                             : std::make_unique<shell::AppSession>();
+        ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
+        ASSERT_EQ(m_session->IsJapaneseUI(), japanese);
+        Settle();
+        CMainFrame& frame = *m_session->Frame();
+        ASSERT_NO_FATAL_FAILURE(ShowWidestValues(frame));
+        const std::string language = japanese ? "_ja" : "_en";
+        ExpectWholeAt(frame, {1280, 800}, "context_widest" + language);
+        EXPECT_EQ(
+            windowtest::CompareWindowWithGolden(frame, "mainframe_context_selected" + language),
+            "");
+        ExpectWholeAt(frame, frame.GetMinSize(), "context_least" + language);
+        m_session.reset();
+        Settle();
+    }
 }
 
 }  // namespace

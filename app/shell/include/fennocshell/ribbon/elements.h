@@ -119,6 +119,10 @@ public:
     // The list: an empty item, then the history's texts; the text stays.
     void SetHistory(const std::vector<std::u16string>& history);
 
+protected:
+    // The label readable while disabled.
+    void DoEnable(bool enable) override;
+
 private:
     wxString m_label;
     wxComboBox* m_combo;

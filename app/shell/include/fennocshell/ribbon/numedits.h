@@ -78,6 +78,8 @@ public:
     [[nodiscard]] bool IsActiveCopy() const;
     // Widens the box, when needed, to show the text whole.
     void FitText(const wxString& widest);
+    // Widens the box, when needed, to show WidestText() whole.
+    void FitWidestText();
 
     // The text clamped to the element's range and rewritten; returns the value.
     virtual double NormalizeText(std::u16string& text);
@@ -92,9 +94,14 @@ protected:
     // button to change itself.
     virtual bool OnSpin(int position, int delta);
     [[nodiscard]] virtual int SpinDecimals() const { return 0; }
+    // The widest text the spin range shows, which the box holds whole; empty
+    // for none.
+    [[nodiscard]] virtual std::u16string WidestText() const { return {}; }
     NumEditShared& Shared() { return *m_shared; }
     [[nodiscard]] const NumEditShared& Shared() const { return *m_shared; }
     void MakeActiveCopy();
+    // The label and text readable while disabled.
+    void DoEnable(bool enable) override;
 
 private:
     void OnSpinEvent(wxSpinEvent& event);
@@ -123,6 +130,7 @@ public:
 
 protected:
     bool OnSpin(int position, int delta) override;
+    [[nodiscard]] std::u16string WidestText() const override;
 };
 
 class CMFCRibbonAngleEdit : public CMFCRibbonNumEdit {
@@ -135,6 +143,7 @@ public:
 
 protected:
     bool OnSpin(int position, int delta) override;
+    [[nodiscard]] std::u16string WidestText() const override;
 };
 
 class CMFCRibbonUnitNumEdit : public CMFCRibbonNumEdit {
@@ -148,8 +157,12 @@ public:
     void SetScaleDigits(int digits);
     [[nodiscard]] double Value() const { return Shared().length.value; }
     [[nodiscard]] const UnitLength& Length() const { return Shared().length; }
-    // The spin range and the shown text from value and limits.
+    // The spin range and the shown text from value and limits; the box
+    // widens, when needed, to show its widest length whole in the unit.
     void UpdateRange();
+    // The widest length the edit shows (96-DPI pixels, negative for a sign)
+    // for an edit without an upper limit, from the next UpdateRange on.
+    void SetWidestLength(double pixels);
 
     double NormalizeText(std::u16string& text) override;
     void SetSpinPos(double value) override;
@@ -157,6 +170,10 @@ public:
 protected:
     bool OnSpin(int position, int delta) override;
     [[nodiscard]] int SpinDecimals() const override { return Length().IsInch() ? 2 : 1; }
+    [[nodiscard]] std::u16string WidestText() const override;
+
+private:
+    double m_widest = 0;
 };
 
 class CMFCRibbonMailNumEdit : public CRibbonNumEditBase {

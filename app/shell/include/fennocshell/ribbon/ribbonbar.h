@@ -168,8 +168,19 @@ private:
 // The ribbon bar above window, or null.
 CFennocRibbonBar* FindRibbonBar(wxWindow* window);
 
-// The art provider in force: black panel text, no caption background, and the
-// context category's tab marked in its caption colour.
+// The text of a disabled element (a button's label, an edit's label and
+// text): a grey that still reads as disabled and stays readable on the
+// ribbon, about 4:1 against its background; the toolkit's own grey is too
+// faint there.
+wxColour DisabledTextColour();
+// The texts of an element's labels and one-line boxes in black, or in
+// DisabledTextColour where disabled; the element calls it whenever it or
+// one of its boxes is enabled or disabled.
+void ShowTextsEnabled(wxWindow& element);
+
+// The art provider in force: black panel text, disabled labels in
+// DisabledTextColour, no caption background, and the context category's tab
+// marked in its caption colour.
 class CMFCVisualManagerWin7Custom : public wxRibbonMSWArtProvider {
 public:
     CMFCVisualManagerWin7Custom();
@@ -180,7 +191,8 @@ public:
                              long state, const wxString& label, const wxBitmap& bitmap_large,
                              const wxBitmap& bitmap_small) override;
 
-    // Black panel text and captions without a background of their own.
+    // Black panel text, readable disabled labels and captions without a
+    // background of their own.
     void OnUpdateSystemColors();
 };
 
