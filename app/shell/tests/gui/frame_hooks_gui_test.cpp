@@ -13,6 +13,7 @@
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "dialogs/propertiesdialog.h"
+#include "document/drawtext.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/layoutcommands.h"
 #include "fennocshell/ribbon/elements.h"
@@ -84,6 +85,57 @@ TEST_F(FrameHooks, ASelectedAddressBlockShowsTheContextTab) {
     EXPECT_FALSE(Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT));
     EXPECT_EQ(Ribbon().GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
     EXPECT_FALSE(ShownOnScreen(ID_POSITION_X));
+}
+
+// The address block drawn with the tool by a hand's drag, the event loop
+// running between its steps: the block takes the dragged size and shows the
+// selected row's text; made too low for its text and then high again with
+// the height edit, it shows the text again, and so does the package.
+TEST_F(FrameHooks, ADraggedAddressBlockHasTheDraggedSizeAndShowsItsAddress) {
+    ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
+    ClickRibbonButton(*m_frame, ID_TOOL_ADDRESS_BLOCK);
+    views::CFennocView& view = *m_frame->GetMainView();
+    const auto mm = [](double length) { return MMTOPIXEL96(length, true); };
+    DragOnPage(view, {mm(20), mm(20)}, {mm(150), mm(50)});
+    ASSERT_EQ(Document().GetMarks().size(), 1u);
+    auto* block = dynamic_cast<CDrawTextBlock*>(Document().GetMarks().front().get());
+    ASSERT_NE(block, nullptr);
+    const auto expectShown = [&](double height) {
+        const DBLRECT bound = block->GetBoundRect();
+        EXPECT_NEAR(bound.width, mm(130), 1.5);
+        EXPECT_NEAR(bound.height, mm(height), 1.5);
+        EXPECT_EQ(block->GetText(), u"Anna");
+        EXPECT_EQ(block->GetFontBlock().color.alpha, 255);
+        // The text's pixels inside the block, its selection frame left out.
+        const POINT_2D low = view.Core().PageToClientPoint({bound.x, bound.y});
+        const POINT_2D high =
+            view.Core().PageToClientPoint({bound.x + bound.width, bound.y + bound.height});
+        const wxRect inside(wxPoint(static_cast<int>(low.x) + 6, static_cast<int>(low.y) + 6),
+                            wxPoint(static_cast<int>(high.x) - 6, static_cast<int>(high.y) - 6));
+        EXPECT_GT(DarkPixels(windowtest::ShownPixels(view), inside), 50);
+    };
+    {
+        SCOPED_TRACE("drawn");
+        expectShown(30);
+    }
+    auto* height = Ribbon().ActiveNumEdit(commands::ID_CONTEXT_HEIGHT);
+    ASSERT_NE(height, nullptr);
+    TypeInto(*height, "3");
+    Settle();
+    EXPECT_NEAR(block->GetBoundRect().height, mm(3), 1.5);
+    EXPECT_EQ(block->GetFontBlock().color.alpha, 0) << "a 16-point text does not fit 3 mm";
+    TypeInto(*height, "25");
+    Settle();
+    {
+        SCOPED_TRACE("made high again");
+        expectShown(25);
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, m_dir.path() / "block.vqd"));
+    ASSERT_EQ(Document().GetMarks().size(), 1u);
+    const auto* opened = dynamic_cast<const CDrawTextBlock*>(Document().GetMarks().front().get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NEAR(opened->GetBoundRect().height, mm(25), 1.5);
+    EXPECT_EQ(opened->GetFontBlock().color.alpha, 255);
 }
 
 // Inches chosen in the printer properties: the selected block's place and

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <typeinfo>
+#include <vector>
 
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
@@ -27,6 +28,7 @@
 #include "frameids.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
+#include "pointerhand.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
@@ -361,18 +363,26 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
 
 namespace {
 
-void MouseOnPage(views::CFennocView& view, wxEventType type, POINT_2D page) {
+// A hand's drag: a step of the pointer every tenth of a second.
+constexpr int kDragSteps = 8;
+constexpr std::chrono::milliseconds kDragStep{100};
+
+wxPoint ScreenPointOfPage(views::CFennocView& view, POINT_2D page) {
     const POINT_2D client = view.Core().PageToClientPoint(page);
-    windowtest::Mouse(view, type, static_cast<int>(client.x), static_cast<int>(client.y));
+    return view.ClientToScreen(wxPoint(static_cast<int>(client.x), static_cast<int>(client.y)));
 }
 
 }  // namespace
 
 void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to) {
-    MouseOnPage(view, wxEVT_MOTION, from);
-    MouseOnPage(view, wxEVT_LEFT_DOWN, from);
-    MouseOnPage(view, wxEVT_MOTION, to);
-    MouseOnPage(view, wxEVT_LEFT_UP, to);
+    std::vector<wxPoint> path;
+    for (int step = 0; step <= kDragSteps; ++step) {
+        const double part = static_cast<double>(step) / kDragSteps;
+        path.push_back(ScreenPointOfPage(
+            view, {from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part}));
+    }
+    ASSERT_TRUE(DragByHand(path, kDragStep)) << "the display took no pointer input";
+    windowtest::PumpUntil([&view] { return wxWindow::GetCapture() != &view; });
     Settle();
 }
 

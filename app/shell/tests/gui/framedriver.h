@@ -177,8 +177,10 @@ void CloseBox(windowtest::BoxSeen& seen, int button);
 // A drag over the page area (96-DPI pixels of the page) with the display
 // server's pointer, from its top-left to its bottom-right corner.
 void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
-// A drag with the left button over the main view, between two points of
-// its page (96-DPI pixels); then the toolkit settles.
+// A drag with the display server's pointer and left button over the main
+// view, between two points of its page (96-DPI pixels), in a hand's steps of
+// a tenth of a second that keep their time while the application is busy,
+// the event loop running meanwhile; then the toolkit settles.
 void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to);
 // A click on a button of the dialog, as a user can give it: a test failure
 // when the button is disabled.

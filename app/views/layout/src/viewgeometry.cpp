@@ -155,7 +155,8 @@ bool CViewGeometry::IsOverPanel(POINT client) const {
 }
 
 RECT CViewGeometry::ObjectClientRect(const CDrawObj& object) const {
-    const DBLRECT bound = object.GetBoundRect();
+    // A turned object covers its turned corners.
+    const DBLRECT bound = object.GetTransformedBoundRect();
     const POINT_2D topLeft = PageToClientPoint({bound.x, bound.y});
     const POINT_2D bottomRight = PageToClientPoint({bound.x + bound.width, bound.y + bound.height});
     const int reach = (object.IsSelected() ? kObjectHandleReach : 0) + 1;

@@ -240,6 +240,18 @@ TEST(ViewGeometry, ObjectRectangleReachesTheHandlesOfASelectedObject) {
     const RECT selected = view.ObjectClientRect(mark);
     EXPECT_EQ(selected.left, plain.left - 10);
     EXPECT_EQ(selected.bottom, plain.bottom + 10);
+
+    // Turned by 90 degrees about its centre (60.5, 45) it stands 50 wide
+    // and 100 high.
+    mark.SetSelected(FALSE);
+    mark.SetRotation(90);
+    const POINT_2D turned = view.PageToClientPoint({35.5, -5});
+    const RECT upright = view.ObjectClientRect(mark);
+    // The turn is worked out in single precision: a pixel either way.
+    EXPECT_NEAR(upright.left, turned.x - 1, 1.0);
+    EXPECT_NEAR(upright.top, turned.y - 1, 1.0);
+    EXPECT_NEAR(upright.right, turned.x + 50 + 1, 1.0);
+    EXPECT_NEAR(upright.bottom, turned.y + 100 + 1, 1.0);
 }
 
 TEST(ViewGeometry, ZoomToKeepsThePointUnderTheCentre) {

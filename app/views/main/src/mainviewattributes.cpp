@@ -104,6 +104,12 @@ EditValue CommonLength(const std::vector<CDrawObj*>& objects, BOOL millimetres, 
     return common;
 }
 
+// The smallest rectangle covering both.
+RECT Covering(const RECT& a, const RECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace
 
 void CMainViewCore::NotifyChanged(CDrawObj& mark) {
@@ -132,10 +138,12 @@ void CMainViewCore::ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value) 
     const DBLRECT bounds{0, 0, extent.width / zoom, extent.height / zoom};
     const DBLRECT bound = mark.GetBoundRect();
     const DBLRECT kept = KeepRectInBounds(bounds, bound);
+    const DBLRECT rect = mark.GetRect();
+    // Set again, the rectangle also tells a text block whether its text
+    // fits the new size.
+    mark.SetRectValues(
+        {rect.x + kept.x - bound.x, rect.y + kept.y - bound.y, rect.width, rect.height});
     if (kept.x != bound.x || kept.y != bound.y) {
-        const DBLRECT rect = mark.GetRect();
-        mark.SetRectValues(
-            {rect.x + kept.x - bound.x, rect.y + kept.y - bound.y, rect.width, rect.height});
         mark.RecalcTransform();
         UpdatePositionEdits();
     }
@@ -211,11 +219,16 @@ void CMainViewCore::ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribut
 
 void CMainViewCore::ApplyAttributes(const std::vector<MarkAttribute>& attributes) {
     for (CDrawObj* mark : m_marks) {
-        InvalidateObject(mark);
+        const RECT before = m_geometry.ObjectClientRect(*mark);
+        m_window.Invalidate(&before, false);
         for (const MarkAttribute& attribute : attributes) {
             ApplyAttribute(*mark, attribute);
             NotifyChanged(*mark);
         }
+        // A turn or a new size moves the mark: where it was and where it is
+        // are painted together.
+        const RECT both = Covering(before, m_geometry.ObjectClientRect(*mark));
+        m_window.Invalidate(&both, false);
         m_doc.MarkAttributesChanged(mark);
     }
 }

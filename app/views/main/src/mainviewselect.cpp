@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "asyncbridge/invoker.h"
@@ -231,7 +232,11 @@ void CMainViewCore::OnMarkPlaced() {
 
 void CMainViewCore::OnLButtonDown(UINT flags, POINT point) {
     if (!m_active) return;
-    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonDown(*this, flags, point);
+    CDrawTool* tool = m_tools.Current();
+    if (tool == nullptr) return;
+    // The tool keeps the drag whichever tool its moves choose meanwhile.
+    m_drag = Drag{tool, point};
+    tool->OnLButtonDown(*this, flags, point);
 }
 
 void CMainViewCore::OnLButtonDblClk(UINT flags, POINT point) {
@@ -240,14 +245,26 @@ void CMainViewCore::OnLButtonDblClk(UINT flags, POINT point) {
 }
 
 void CMainViewCore::OnLButtonUp(UINT flags, POINT point) {
+    const std::optional<Drag> drag = std::exchange(m_drag, std::nullopt);
     if (!m_active) return;
-    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonUp(*this, flags, point);
+    if (CDrawTool* tool = drag ? drag->tool : m_tools.Current()) {
+        // The toolkit drops the moves that pile up while the view is busy:
+        // the drag ends where the button went up.
+        const bool moved = drag && (drag->last.x != point.x || drag->last.y != point.y);
+        if (moved && DocumentHasPages(m_doc)) tool->OnMouseMove(*this, flags, point);
+        tool->OnLButtonUp(*this, flags, point);
+    }
     Repaint();
 }
 
 void CMainViewCore::OnMouseMove(UINT flags, POINT point) {
     if (!DocumentHasPages(m_doc)) return;
-    if (CDrawTool* tool = m_tools.Current()) tool->OnMouseMove(*this, flags, point);
+    CDrawTool* tool = m_tools.Current();
+    if (m_drag) {
+        tool = m_drag->tool;
+        m_drag->last = point;
+    }
+    if (tool != nullptr) tool->OnMouseMove(*this, flags, point);
     ChooseToolAt(point);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "docfixture.h"
+#include "document/drawtext.h"
 #include "document/marks.h"
 #include "views/mainviewcore.h"
 
@@ -440,6 +441,35 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
     }
 }
 
+// The toolkit drops the moves that pile up while the view is busy placing
+// the block: the block takes the size where the button went up, and the
+// tool that placed it ends the drag.
+TEST_F(MainViewCoreTest, ADragEndsWhereTheButtonWentUpThoughMovesWereLost) {
+    FAKE_ON_CALL(AddGraphicsObject, [](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
+        record->id = 41;
+        return true;
+    });
+    FAKE_RESULT(SetGraphicsObjectAttribute, true);
+    ShowMode(EDITMODE_FRONT);
+    m_doc->StateForTests().m_nCurrentAddress = 0;
+    Paint();
+    const POINT_2D corner = m_view->PageToClientPoint({100, 100});
+    const POINT down{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
+    m_view->OnMouseMove(0, down);
+    ASSERT_TRUE(m_view->GetToolCursor().cross);
+    m_view->OnLButtonDown(0, down);
+    m_view->OnMouseMove(0, {down.x + 20, down.y + 5});
+    const POINT up{down.x + 300, down.y + 90};
+    m_view->OnLButtonUp(0, up);
+    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+    const DBLRECT bound = m_doc->GetMarks()[0]->GetBoundRect();
+    const POINT from = m_view->ClientToPage(down);
+    const POINT to = m_view->ClientToPage(up);
+    EXPECT_NEAR(bound.width, to.x - from.x, 1.0);
+    EXPECT_NEAR(bound.height, to.y - from.y, 1.0);
+    EXPECT_FALSE(m_window.capture);
+}
+
 TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
     // The client less its bars is 984 x 784; an A4 page at zoom 1 is
     // 210 x 297 mm, plus 10 pixels.
@@ -559,6 +589,48 @@ TEST_F(MainViewAttributesTest, TextAttributesAndTheAngleChangeTheSelectedMarksOn
     EXPECT_EQ(dynamic_cast<const CDrawTextBlock&>(*other).GetFontBlock().bold, 0);
     EXPECT_EQ(other->GetAngle(), 0);
     EXPECT_EQ(m_written.size(), 1u);
+}
+
+// A turn or a new size repaints where the mark was and where it is now,
+// in one area.
+TEST_F(MainViewAttributesTest, AnAttributeThatMovesTheMarkRepaintsItsOldAndNewArea) {
+    const struct {
+        const char* what;
+        MarkAttribute attribute;
+    } cases[] = {
+        {"turned", {MARKATTRIBUTE_ANGLE, 90}},
+        {"higher", {MARKATTRIBUTE_HEIGHT, 150.0}},
+        {"narrower", {MARKATTRIBUTE_WIDTH, 60.0}},
+    };
+    int column = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+        CDrawObj* mark = AddMark(column++, {100, 100, 200, 80});
+        const RECT before = m_view->Geometry().ObjectClientRect(*mark);
+        m_window.Reset();
+        m_view->ApplyAttributes({c.attribute});
+        const RECT after = m_view->Geometry().ObjectClientRect(*mark);
+        const auto covers = [](const RECT& outer, const RECT& inner) {
+            return outer.left <= inner.left && outer.top <= inner.top &&
+                   outer.right >= inner.right && outer.bottom >= inner.bottom;
+        };
+        EXPECT_TRUE(std::any_of(m_window.rects.begin(), m_window.rects.end(), [&](const RECT& r) {
+            return covers(r, before) && covers(r, after);
+        }));
+    }
+}
+
+// A block made too low for its text hides the text; made high enough again
+// with the height edit, it shows it again.
+TEST_F(MainViewAttributesTest, ATextShowsAgainOnceItsBlockIsHighEnough) {
+    auto* block = dynamic_cast<CDrawTextBlock*>(AddMark(0, {100, 100, 200, 80}));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetFontBlock().color.alpha, 255);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, 10.0}});
+    EXPECT_EQ(block->GetFontBlock().color.alpha, 0);
+    m_view->ApplyAttributes({{MARKATTRIBUTE_HEIGHT, 80.0}});
+    EXPECT_EQ(block->GetFontBlock().color.alpha, 255);
 }
 
 TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlacement) {

@@ -91,8 +91,9 @@ public:
     // Whether a client point lies over the panel edited in modes 2 and 3
     // (there the mouse places new marks); false in any other mode.
     bool IsOverPanel(POINT client) const;
-    // The client rectangle a drawing object covers: 10 pixels more around a
-    // selected one for its handles, and 1 more around any.
+    // The client rectangle a drawing object covers, turned as it is drawn:
+    // 10 pixels more around a selected one for its handles, and 1 more
+    // around any.
     RECT ObjectClientRect(const CDrawObj& object) const;
 
     // The scroll layout, anchored on a scrollable-area point that comes to

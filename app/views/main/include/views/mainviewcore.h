@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -142,6 +143,8 @@ public:
     void OnScrollTo(bool horizontal, int position);
 
     // Mouse input in client coordinates; flags as kMouseShift/kMouseControl.
+    // The tool that takes a button-down gets the drag's moves and its
+    // button-up, which ends the drag where the button went up.
     void OnLButtonDown(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
@@ -272,6 +275,12 @@ private:
     std::u16string m_pendingAffix;
     // Whose pictures the last paint showed.
     ZoomCache m_painted = ZoomCache::None;
+    // The drag under way: its tool and the last point handed to it.
+    struct Drag {
+        CDrawTool* tool = nullptr;
+        POINT last{};
+    };
+    std::optional<Drag> m_drag;
 };
 
 // Draws a paint's plan into the window's device context: the page through
