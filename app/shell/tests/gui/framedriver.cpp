@@ -463,16 +463,22 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
 }
 
 void FreshStart::MakeAddressListDocument(const std::filesystem::path& letter,
-                                         const std::filesystem::path& addresses) {
+                                         const std::filesystem::path& addresses,
+                                         const wxString& encoding) {
     WhenOpens<dialogs::CSelMailTypeDialog>([=](dialogs::CSelMailTypeDialog& mailType) {
         ClickOk<dialogs::CConfirmEncDialog>([=](dialogs::CConfirmEncDialog&) {
             ChooseFile(letter, [=] {
                 ClickOk<dialogs::CSelMailFormType>([=](dialogs::CSelMailFormType& form) {
                     form.ClickCard(0);
-                    ChooseFile(addresses, [] {
+                    const auto next = [] {
                         ClickOk<dialogs::CNewDialog>(
                             [](dialogs::CNewDialog&) { ClickOk<dialogs::CMailFormGuidanceDlg>(); });
-                    });
+                    };
+                    if (encoding.empty()) {
+                        ChooseFile(addresses, next);
+                    } else {
+                        ChooseFileWithEncoding(addresses, encoding, next);
+                    }
                 });
             });
         });
@@ -481,6 +487,28 @@ void FreshStart::MakeAddressListDocument(const std::filesystem::path& letter,
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
+}
+
+void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& encoding,
+                            const std::function<void()>& then) {
+    ChooseFile(path, [encoding, then] {
+        auto* chooser = dynamic_cast<wxFileDialog*>(ModalWindows::Innermost());
+        wxWindow* extra = chooser != nullptr ? chooser->GetExtraControl() : nullptr;
+        wxChoice* list = nullptr;
+        if (extra != nullptr) {
+            for (wxWindow* child : extra->GetChildren()) {
+                if (list == nullptr) list = dynamic_cast<wxChoice*>(child);
+            }
+        }
+        if (list == nullptr || !list->IsShownOnScreen() || !list->IsEnabled()) {
+            ADD_FAILURE() << "the file chooser shows no encoding list";
+        } else if (const int entry = list->FindString(encoding); entry == wxNOT_FOUND) {
+            ADD_FAILURE() << encoding << " is not among: " << wxJoin(list->GetStrings(), ',');
+        } else {
+            windowtest::Choose(*extra, list->GetId(), entry);
+        }
+        if (then) then();
+    });
 }
 
 }  // namespace framedriver

@@ -228,10 +228,18 @@ protected:
     // split into mails of two pages and an envelope page each.
     void MakeLetterDocument(const std::filesystem::path& letters);
     // The start's chain for the address-list pattern: enclosure mail, the
-    // letter, the address list (the chooser's encoding left at the system's
-    // code page), the paper settings and the guidance.
+    // letter, the address list (the chooser's encoding chosen by its name,
+    // or left at the system's code page when empty), the paper settings and
+    // the guidance.
     void MakeAddressListDocument(const std::filesystem::path& letter,
-                                 const std::filesystem::path& addresses);
+                                 const std::filesystem::path& addresses,
+                                 const wxString& encoding = {});
 };
+
+// The next file chooser answers with path after the entry named encoding
+// was chosen in the list under it; then runs first. A test failure when the
+// chooser shows no such entry.
+void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& encoding,
+                            const std::function<void()>& then = {});
 
 }  // namespace framedriver
