@@ -165,8 +165,9 @@ protected:
         m_confirmed = -1;
         WhenOpens<dialogs::CPrintSetDialog>([this](dialogs::CPrintSetDialog& settings) {
             windowtest::SetCheck(settings, IDC_SELECT_MAILS, true);
-            ClickOk<dialogs::SelectPrintMailDialog>(
-                [](dialogs::SelectPrintMailDialog& selection) { selection.ClickRow(kLeftOut); });
+            ClickOk<dialogs::SelectPrintMailDialog>([](dialogs::SelectPrintMailDialog& selection) {
+                ClickMailRow(selection, kLeftOut);
+            });
             Click(settings, IDC_SELECT_MAILS_BUTTON);
             ClickOk<dialogs::ConfirmPrintMailDialog>(
                 [this](dialogs::ConfirmPrintMailDialog& shown) {
