@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -159,6 +160,28 @@ void CollectLayoutFaults(wxWindow& parent, std::vector<std::string>& faults) {
     }
 }
 
+// The control of the window a person can click: found, shown and enabled;
+// null and a test failure otherwise. Shown: the control and the windows it
+// lies in up to its top-level window, which a test may use unshown.
+wxWindow* Clickable(wxWindow& window, int id) {
+    wxWindow* control = window.FindWindow(id);
+    if (control == nullptr) {
+        ADD_FAILURE() << "no control " << id;
+        return nullptr;
+    }
+    for (const wxWindow* shown = control; !shown->IsTopLevel(); shown = shown->GetParent()) {
+        if (!shown->IsShown()) {
+            ADD_FAILURE() << "control " << id << " is hidden";
+            return nullptr;
+        }
+    }
+    if (!control->IsEnabled()) {
+        ADD_FAILURE() << "control " << id << " is disabled";
+        return nullptr;
+    }
+    return control;
+}
+
 }  // namespace
 
 int ScriptedMessages::ShowErrorMessage(int category, int code) {
@@ -196,9 +219,23 @@ void CloseNextBox(BoxSeen& seen, int button) {
 }
 
 void Click(wxWindow& window, int id) {
-    wxWindow* control = window.FindWindow(id);
-    ASSERT_NE(control, nullptr) << id;
-    SendCommand(*control, wxEVT_BUTTON, id, 0);
+    if (wxWindow* control = Clickable(window, id)) SendCommand(*control, wxEVT_BUTTON, id, 0);
+}
+
+void ClickControl(wxWindow& window, int id) {
+    wxWindow* control = Clickable(window, id);
+    if (control == nullptr) return;
+    const wxSize size = control->GetClientSize();
+    LeftClick(*control, size.x / 2, size.y / 2);
+}
+
+void ClickListRow(wxListCtrl& list, wxWindow& rows, long row) {
+    list.EnsureVisible(row);
+    wxRect rect;
+    ASSERT_TRUE(list.GetItemRect(row, rect)) << "the list has no row " << row;
+    ASSERT_TRUE(rows.IsShownOnScreen() && rows.IsEnabled()) << "the list's rows take no click";
+    const wxPoint at = rect.GetPosition() + rect.GetSize() / 2 - rows.GetPosition();
+    LeftClick(rows, at.x, at.y);
 }
 
 void SetCheck(wxWindow& window, int id, bool on) {

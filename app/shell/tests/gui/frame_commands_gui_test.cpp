@@ -128,7 +128,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
             });
             window.Close();
         });
-        keyword.ClickCard(1);
+        ClickCard(keyword, 1);
         Click(keyword, wxID_OK);
     });
     RibbonCommand(*m_frame, commands::ID_RESTART_KEYWORD_SPLIT);
@@ -219,20 +219,39 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
 }
 
 // A list that reads as CSV but that the package does not take as an address
-// list (it has no ".csv" name) leaves the frame without a list, and no
-// address pane shows one.
+// list (it has no ".csv" name), chosen in the start's chain: the chain asks
+// for the kind of address again, with no list in the frame and no address
+// pane showing one.
 TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
-    CancelStartChain(*m_session);
     const fs::path list = m_dir.path() / "names.txt";
     std::ofstream(list) << "name,zip\r\nA,1\r\nB,2\r\n";
     const BoxCatcher boxes;
-    ChooseFile(list);
-    // The empty start shows no address-list category: the command is sent
-    // as the new-document chain sends it.
-    SendCommandWithoutElement(*m_frame, ID_IMPORT_ADDRESS_LIST);
+    bool askedAgain = false;
+    const auto refused = [this, &askedAgain](dialogs::CSelMailFormType& again) {
+        askedAgain = true;
+        EXPECT_FALSE(Document().HasAddressList());
+        EXPECT_EQ(Document().GetAddressList().GetRowCount(), 0u);
+        EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
+        Click(again, wxID_CANCEL);
+    };
+    const fs::path letter = m_dir.path() / "letters.pdf";
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& mailType) {
+        ClickOk<dialogs::CConfirmEncDialog>([&](dialogs::CConfirmEncDialog&) {
+            ChooseFile(letter, [&] {
+                ClickOk<dialogs::CSelMailFormType>([&](dialogs::CSelMailFormType& form) {
+                    ClickCard(form, 0);
+                    ChooseFile(list, [&] { WhenOpens<dialogs::CSelMailFormType>(refused); });
+                });
+            });
+        });
+        ClickCard(mailType, 0);
+        Click(mailType, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
     Settle();
     EXPECT_FALSE(Document().HasAddressList());
-    EXPECT_TRUE(CFennocDoc::GetDocument()->GetAddressList().GetRowCount() == 0);
+    EXPECT_TRUE(askedAgain) << "the chain did not ask for the kind of address again";
+    EXPECT_FALSE(boxes.texts.empty()) << "the refusal showed no message";
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
 }
 

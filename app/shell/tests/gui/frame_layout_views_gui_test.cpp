@@ -102,6 +102,21 @@ protected:
         return centre;
     }
 
+    // An address list loaded, as its import leaves the document, and the
+    // address-list category shown: its edit-mode buttons take clicks.
+    void LoadAddressList() {
+        testsupport::WriteFile(m_dir.path() / "names.csv", "name,zip\r\nA,1\r\nB,2\r\n");
+        ASSERT_EQ(document->ImportAddressList(Path("names.csv"), STRING_CODE_UTF8), TRUE);
+        frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
+        Settle();
+    }
+    // The front panel's button clicked, the address list loaded first.
+    void EditFrontPanel() {
+        ASSERT_NO_FATAL_FAILURE(LoadAddressList());
+        ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonButton(*frame, commands::ID_EDIT_FRONT));
+        Settle();
+    }
+
     bool CommandEnabled(int id) {
         wxUpdateUIEvent update(id);
         frame->ProcessWindowEvent(update);
@@ -167,16 +182,20 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     views::CFennocView& view = *frame->GetMainView();
     CMainViewCore& core = view.Core();
     ASSERT_TRUE(document->HasEnvelopes());  // the envelope pages as imported
-    view.ShowPage(4);                       // the envelope page
+    ASSERT_NO_FATAL_FAILURE(LoadAddressList());
+    frame->ShowMailNavigation();
+    Settle();
+    view.ShowPage(4);  // the envelope page
     RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
     core.SetPendingAddressMark(true);
     ASSERT_EQ(view.GetZoom(), 50);
+    ASSERT_EQ(core.GetRotation(), 90);
     DrawToolState& tools = views::ProcessDrawTools().State();
     tools = DrawToolState{};
 
     // The view's mouse tools are the frame's: the rectangle tool under the
     // cross on a panel.
-    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
+    framedriver::ClickRibbonButton(*frame, commands::ID_EDIT_FRONT);
     EXPECT_EQ(tools.currentTool, kRectToolId);
     EXPECT_TRUE(tools.cursor.cross);
     Settle();
@@ -191,7 +210,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_NEAR(core.GetPageExtent(REGIONTYPE_FRONT).width, MMTOPIXEL96(212, true), 1);
     windowtest::SaveScreenshot(*frame, "layout-views-front");
 
-    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_WHOLE_SHEET);
+    framedriver::ClickRibbonButton(*frame, commands::ID_EDIT_WHOLE_SHEET);
     EXPECT_EQ(tools.currentTool, kSelectToolId);
     Settle();
     EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
@@ -285,7 +304,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
 // The context category showed a mark that reaches past the panel's left
 // edge as if it lay inside.
 TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
-    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
+    ASSERT_NO_FATAL_FAILURE(EditFrontPanel());
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -309,7 +328,7 @@ TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
 // A prefix typed used to reach no view; with the view reached but not its
 // box, the view's timer cleared the mark's prefix instead.
 TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory) {
-    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
+    ASSERT_NO_FATAL_FAILURE(EditFrontPanel());
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
@@ -373,7 +392,7 @@ void PickFromList(CMainFrame& frame, int id, int row) {
 // the value reaches the mark, and the document is marked changed; saved
 // through the ribbon and opened again, the package gives every value back.
 TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
-    framedriver::SendCommandWithoutElement(*frame, commands::ID_EDIT_FRONT);
+    ASSERT_NO_FATAL_FAILURE(EditFrontPanel());
     auto made = std::make_unique<CDrawAddressMark>();
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();

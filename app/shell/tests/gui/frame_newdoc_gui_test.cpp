@@ -81,7 +81,7 @@ protected:
                 ChooseFile(m_dir.path() / "letters.pdf",
                            [then] { WhenOpens<dialogs::CSelMailFormType>(then); });
             });
-            type.ClickCard(0);
+            ClickCard(type, 0);
             Click(type, wxID_OK);
         });
     }
@@ -143,7 +143,7 @@ TEST_F(FrameNewDocument, SettingsRefusalsShowOverTheDialog) {
                 Choose(dialog, langres::WindowId(kDuplexList), 1);
             });
         });
-        form.ClickCard(1);
+        ClickCard(form, 1);
         Click(form, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
@@ -170,7 +170,7 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
                 Choose(dialog, langres::WindowId(kDuplexList), 1);
             });
         });
-        form.ClickCard(1);
+        ClickCard(form, 1);
         Click(form, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
@@ -226,7 +226,7 @@ TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
                 });
             });
         });
-        type.ClickCard(1);
+        ClickCard(type, 1);
         Click(type, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
@@ -251,7 +251,7 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
                 ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
                     ClickOk<dialogs::CSelMailSpecifyDialog>(
                         [&](dialogs::CSelMailSpecifyDialog& split) {
-                            split.ClickCard(1);
+                            ClickCard(split, 1);
                             ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& count) {
                                 limit = count.m_nLimit;
                                 CloseBox(refused, wxID_OK);
@@ -263,7 +263,7 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
                 });
             });
         });
-        type.ClickCard(1);
+        ClickCard(type, 1);
         Click(type, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();

@@ -1,8 +1,9 @@
 // Every command of the command table reachable by a person in English and
 // in Japanese: a ribbon element in its category, an item of a ribbon
-// element's menu, a context menu entry or the status bar, with its text in
-// the language. Commands the table marks missing must still be missing, so
-// that the table follows the window.
+// element's menu, a context menu entry, the status bar, with its text in
+// the language, or a key, pressed on the display server where it is bound
+// until its effect shows. Commands the table marks missing must still be
+// missing, so that the table follows the window.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/appsession.h"
+#include "document/fennocdoc.h"
 #include "fennocshell/commandtable.h"
 #include "fennocshell/ribbon/element.h"
 #include "fennocshell/ribbon/elements.h"
@@ -19,6 +21,8 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "views/pagecommandids.h"
+#include "views/thumbnailview.h"
 #include "win32/text.h"
 
 namespace {
@@ -152,13 +156,56 @@ std::vector<std::string> ReachFaults(CMainFrame& frame,
     return faults;
 }
 
-class CommandReach : public framedriver::StartedApp {};
+class CommandReach : public framedriver::StartedApp {
+protected:
+    // Each key-bound command's key pressed on the window it is bound to,
+    // on what it acts on: the faults where its effect did not show.
+    std::vector<std::string> KeyFaults() {
+        std::vector<std::string> faults;
+        for (const CommandRow& row : shell::CommandTable()) {
+            if (row.reach != ReachKind::Key) continue;
+            const std::string name = std::to_string(row.id) + " " + row.name;
+            if (row.id != static_cast<int>(ID_EDIT_CLEAR)) {
+                faults.push_back(name + ": this test does not press its key yet");
+                continue;
+            }
+            if (const std::string why = DeleteKeyFault(static_cast<int>(row.where)); !why.empty()) {
+                faults.push_back(name + ": " + why);
+            }
+        }
+        return faults;
+    }
+
+private:
+    // The page list's Delete key on the first page of a mail, chosen with
+    // a click: the page goes after the question.
+    std::string DeleteKeyFault(int key) {
+        MakeEnvelopeMails();
+        if (HasFatalFailure()) return "no mails to delete a page of";
+        m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
+        m_frame->ShowMailNavigation();
+        framedriver::Settle();
+        const std::size_t before = Document().PagesForTests().GetGroup(0).size();
+        framedriver::ClickThumbnail(*m_frame, 1);
+        const framedriver::BoxCatcher question;
+        framedriver::PressKeyOn(m_frame->GetThumbnailView()->GetList(), key);
+        const std::size_t after = Document().PagesForTests().GetGroup(0).size();
+        Document().SetModifiedFlag(FALSE);
+        if (question.texts.empty()) return "no question before the pages go";
+        if (after != before - 1) {
+            return "the mail kept " + std::to_string(after) + " of " + std::to_string(before) +
+                   " pages";
+        }
+        return "";
+    }
+};
 
 TEST_F(CommandReach, EveryCommandIsReachableInEnglishAndJapanese) {
     std::vector<wxString> english;
     {
         ASSERT_NO_FATAL_FAILURE(Start());
         EXPECT_EQ(ReachFaults(*m_frame, nullptr, &english), std::vector<std::string>());
+        EXPECT_EQ(KeyFaults(), std::vector<std::string>());
         m_session.reset();
         m_frame = nullptr;
         framedriver::Settle();
@@ -168,8 +215,11 @@ TEST_F(CommandReach, EveryCommandIsReachableInEnglishAndJapanese) {
         win32::Utf8ToUtf16(windowtest::JapaneseLibrary().string()));
     ASSERT_EQ(m_session->Start({"Fennoc"}).outcome, shell::StartResult::Outcome::Started);
     ASSERT_TRUE(m_session->IsJapaneseUI());
-    EXPECT_EQ(ReachFaults(*m_session->Frame(), &english), std::vector<std::string>());
+    m_frame = m_session->Frame();
+    EXPECT_EQ(ReachFaults(*m_frame, &english), std::vector<std::string>());
+    EXPECT_EQ(KeyFaults(), std::vector<std::string>());
     m_session.reset();
+    m_frame = nullptr;
     framedriver::Settle();
 }
 

@@ -43,14 +43,7 @@ protected:
         Settle();
     }
 
-    // A key pressed and let go on the display server; then the toolkit
-    // settles.
-    static void Press(int key) {
-        wxUIActionSimulator keys;
-        keys.Char(key);
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
-        Settle();
-    }
+    static void Press(int key) { framedriver::PressKey(key); }
 
     // A click of the display server's pointer at a point of the window.
     static void ClickAt(wxWindow& window, wxPoint at) {

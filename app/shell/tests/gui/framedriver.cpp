@@ -18,6 +18,7 @@
 
 #include "app/appsession.h"
 #include "asyncbridge/invoker.h"
+#include "dialogs/maildialogs.h"
 #include "dialogs/newdocumentdialogs.h"
 #include "dialogs/numberedit.h"
 #include "dialogs/propertiesdialog.h"
@@ -457,7 +458,7 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
                 ClickOk<dialogs::CNewDialog>([](dialogs::CNewDialog&) {
                     ClickOk<dialogs::CSelMailSpecifyDialog>(
                         [](dialogs::CSelMailSpecifyDialog& split) {
-                            split.ClickCard(1);
+                            ClickCard(split, 1);
                             ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
                                 count.GetEdit()->ChangeValue("2");
                             });
@@ -465,7 +466,7 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
                 });
             });
         });
-        mailType.ClickCard(1);
+        ClickCard(mailType, 1);
         windowtest::Click(mailType, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
@@ -473,24 +474,98 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
 }
 
 void FreshStart::MakeAddressListDocument(const std::filesystem::path& letter,
-                                         const std::filesystem::path& addresses) {
+                                         const std::filesystem::path& addresses,
+                                         const wxString& encoding) {
     WhenOpens<dialogs::CSelMailTypeDialog>([=](dialogs::CSelMailTypeDialog& mailType) {
         ClickOk<dialogs::CConfirmEncDialog>([=](dialogs::CConfirmEncDialog&) {
             ChooseFile(letter, [=] {
                 ClickOk<dialogs::CSelMailFormType>([=](dialogs::CSelMailFormType& form) {
-                    form.ClickCard(0);
-                    ChooseFile(addresses, [] {
+                    ClickCard(form, 0);
+                    const auto next = [] {
                         ClickOk<dialogs::CNewDialog>(
                             [](dialogs::CNewDialog&) { ClickOk<dialogs::CMailFormGuidanceDlg>(); });
-                    });
+                    };
+                    if (encoding.empty()) {
+                        ChooseFile(addresses, next);
+                    } else {
+                        ChooseFileWithEncoding(addresses, encoding, next);
+                    }
                 });
             });
         });
-        mailType.ClickCard(0);
+        ClickCard(mailType, 0);
         windowtest::Click(mailType, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
+}
+
+void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& encoding,
+                            const std::function<void()>& then) {
+    ChooseFile(path, [encoding, then] {
+        auto* chooser = dynamic_cast<wxFileDialog*>(ModalWindows::Innermost());
+        wxWindow* extra = chooser != nullptr ? chooser->GetExtraControl() : nullptr;
+        wxChoice* list = nullptr;
+        if (extra != nullptr) {
+            for (wxWindow* child : extra->GetChildren()) {
+                if (list == nullptr) list = dynamic_cast<wxChoice*>(child);
+            }
+        }
+        if (list == nullptr || !list->IsShownOnScreen() || !list->IsEnabled()) {
+            ADD_FAILURE() << "the file chooser shows no encoding list";
+        } else if (const int entry = list->FindString(encoding); entry == wxNOT_FOUND) {
+            ADD_FAILURE() << encoding << " is not among: " << wxJoin(list->GetStrings(), ',');
+        } else {
+            windowtest::Choose(*extra, list->GetId(), entry);
+        }
+        if (then) then();
+    });
+}
+
+void PressKey(int key) {
+    wxUIActionSimulator keys;
+    keys.Char(key);
+    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+    Settle();
+}
+
+void PressKeyOn(wxWindow& window, int key) {
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(window.GetScreenRect().GetPosition() + window.GetScreenRect().GetSize() / 2);
+    window.SetFocus();
+    const bool focused =
+        windowtest::PumpUntil([&window] { return wxWindow::FindFocus() == &window; });
+    EXPECT_TRUE(focused) << typeid(window).name() << " did not take the keyboard focus";
+    PressKey(key);
+}
+
+namespace {
+
+void ClickCardOf(wxDialog& dialog, const dialogs::CardDialogLayout& layout, int card) {
+    windowtest::ClickControl(dialog,
+                             langres::WindowId(layout.cards.at(static_cast<std::size_t>(card))));
+}
+
+}  // namespace
+
+void ClickCard(dialogs::CSelMailTypeDialog& dialog, int card) {
+    ClickCardOf(dialog, dialogs::kMailTypeLayout, card);
+}
+
+void ClickCard(dialogs::CSelMailFormType& dialog, int card) {
+    ClickCardOf(dialog, dialogs::kMailFormLayout, card);
+}
+
+void ClickCard(dialogs::CSelMailSpecifyDialog& dialog, int card) {
+    ClickCardOf(dialog, dialogs::kMailSpecifyLayout, card);
+}
+
+void ClickCard(dialogs::CSelPageSpecifyDialog& dialog, int card) {
+    ClickCardOf(dialog, dialogs::kPageSpecifyLayout, card);
+}
+
+void ClickMailRow(dialogs::SelectPrintMailDialog& dialog, int row) {
+    windowtest::ClickListRow(dialog.ListCtrl(), *dialog.ListCtrl().RowWindow(), row);
 }
 
 }  // namespace framedriver

@@ -28,7 +28,12 @@ class CFennocDoc;
 class CMainFrame;
 namespace dialogs {
 class CPropertiesDialog;
-}
+class CSelMailFormType;
+class CSelMailSpecifyDialog;
+class CSelMailTypeDialog;
+class CSelPageSpecifyDialog;
+class SelectPrintMailDialog;
+}  // namespace dialogs
 namespace views {
 class CFennocView;
 class CSpecifyAreaView;
@@ -230,10 +235,35 @@ protected:
     // split into mails of two pages and an envelope page each.
     void MakeLetterDocument(const std::filesystem::path& letters);
     // The start's chain for the address-list pattern: enclosure mail, the
-    // letter, the address list (the chooser's encoding left at the system's
-    // code page), the paper settings and the guidance.
+    // letter, the address list (the chooser's encoding chosen by its name,
+    // or left at the system's code page when empty), the paper settings and
+    // the guidance.
     void MakeAddressListDocument(const std::filesystem::path& letter,
-                                 const std::filesystem::path& addresses);
+                                 const std::filesystem::path& addresses,
+                                 const wxString& encoding = {});
 };
+
+// The next file chooser answers with path after the entry named encoding
+// was chosen in the list under it; then runs first. A test failure when the
+// chooser shows no such entry.
+void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& encoding,
+                            const std::function<void()>& then = {});
+
+// A key pressed and let go on the display server (the keys go to the
+// window under the pointer); then the toolkit settles.
+void PressKey(int key);
+// The key pressed on the window: the pointer moved over it and the
+// keyboard focus given to it first, as a click on it gives it; a test
+// failure when it does not take the focus.
+void PressKeyOn(wxWindow& window, int key);
+
+// A click on card 0 or 1 of a new-document card dialog, on its picture; a
+// test failure when the picture is hidden or disabled.
+void ClickCard(dialogs::CSelMailTypeDialog& dialog, int card);
+void ClickCard(dialogs::CSelMailFormType& dialog, int card);
+void ClickCard(dialogs::CSelMailSpecifyDialog& dialog, int card);
+void ClickCard(dialogs::CSelPageSpecifyDialog& dialog, int card);
+// A click on a row of the print's mail selection, where its list shows it.
+void ClickMailRow(dialogs::SelectPrintMailDialog& dialog, int row);
 
 }  // namespace framedriver

@@ -370,7 +370,7 @@ protected:
     }
 
     static void ShowWidestValues(CMainFrame& frame) {
-        frame.ShowRibbonForPattern2(false, false, false);
+        frame.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         CDrawAddressMark mark;
         mark.SetFontSize(14.0);
         const std::vector<const CDrawObj*> none;

@@ -1,17 +1,22 @@
 // The main road of an address-list document, as a new user walks it from a
 // fresh start of the application on a virtual display: the new-document
-// chain with a letter and a Shift_JIS address list of Japanese names, a form
+// chain with a letter and an address list of Japanese names, saved as
+// Shift_JIS or as UTF-8 and its encoding chosen in the file chooser, a form
 // image on the front panel, an address block drawn with the main view's
-// tool, two of three mails chosen and confirmed, printed to
-// the PDF driver's printer; then the package saved, opened in a fresh
-// document and printed again.
+// tool, two of three mails chosen and confirmed, printed to the PDF driver's
+// printer; then the package saved, opened in a fresh document and printed
+// again.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +31,7 @@
 #include "framedriver.h"
 #include "frameids.h"
 #include "guitest/windowtest.h"
+#include "langres/langres.h"
 #include "piececore/units.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
@@ -52,37 +58,71 @@ constexpr double kA4Length = 841.89;
 constexpr double kEnvelopeWidth = 2330 * 72 / 254.0;
 constexpr double kEnvelopeLength = 2960 * 72 / 254.0;
 
-// The address list as the user's spreadsheet saved it, in Shift_JIS:
-// "氏名,住所" then one row per person.
+// The address list as the user's spreadsheet has it: "氏名,住所" then one
+// row per person.
 struct Person {
-    const char* bytes;  // the CSV row
-    const char* name;   // its first field in UTF-8
+    const char* name;
+    const char* address;
 };
-constexpr char kHeader[] = "\x8e\x81\x96\xbc\x2c\x8f\x5a\x8f\x8a\n";
+constexpr char kHeader[] = "氏名,住所";
 constexpr Person kPeople[] = {
-    {"\x8e\x52\x93\x63\x91\xbe\x98\x59\x2c\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6\n", "山田太郎"},
-    {"\x97\xe9\x96\xd8\x89\xd4\x8e\x71\x2c\x91\xe5\x8d\xe3\x8e\x73\x96\x6b\x8b\xe6\n", "鈴木花子"},
-    {"\x8d\xb2\x93\xa1\x88\xea\x98\x59\x2c\x8e\x44\x96\x79\x8e\x73\x92\x86\x89\x9b\x8b\xe6\n",
-     "佐藤一郎"},
-};
+    {"山田太郎", "東京都港区"}, {"鈴木花子", "大阪市北区"}, {"佐藤一郎", "札幌市中央区"}};
 constexpr int kPeopleCount = static_cast<int>(std::size(kPeople));
 // The user leaves the second person out of the run.
 constexpr int kLeftOut = 1;
 
-class RoadAddressList : public FreshStart {
+// An encoding the spreadsheet saves the list in: the converter's name for
+// it and its entry's text id in the file chooser's encoding list.
+struct Encoding {
+    const char* name;
+    const char* converter;
+    UINT entry;
+};
+void PrintTo(const Encoding& encoding, std::ostream* out) {
+    *out << encoding.name;
+}
+constexpr Encoding kShiftJis{"ShiftJIS", "CP932", 149};
+constexpr Encoding kUtf8{"UTF8", "UTF-8", 182};
+
+// The UTF-8 text in the encoding the converter names; empty when a
+// character has no code there.
+std::string Encode(const std::string& text, const char* converter) {
+    const iconv_t cd = iconv_open(converter, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string in = text;
+    std::string out(4 * text.size(), '\0');
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const bool done = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!done) return {};
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+class RoadAddressList : public FreshStart, public testing::WithParamInterface<Encoding> {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FreshStart::SetUp());
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "letter.pdf", 1));
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "form.pdf", 1));
-        std::string csv = kHeader;
-        for (const Person& person : kPeople) csv += person.bytes;
-        testsupport::WriteFile(m_dir.path() / "addresses.csv", csv);
+        std::string csv = std::string(kHeader) + "\n";
+        for (const Person& person : kPeople) {
+            csv += std::string(person.name) + "," + person.address + "\n";
+        }
+        const std::string saved = Encode(csv, GetParam().converter);
+        ASSERT_FALSE(saved.empty()) << GetParam().converter;
+        // Shift_JIS differs from UTF-8 in the names' bytes.
+        ASSERT_EQ(saved == csv, std::string_view(GetParam().converter) == kUtf8.converter);
+        testsupport::WriteFile(m_dir.path() / "addresses.csv", saved);
     }
 
     void MakeAddressListDocument() {
         FreshStart::MakeAddressListDocument(m_dir.path() / "letter.pdf",
-                                            m_dir.path() / "addresses.csv");
+                                            m_dir.path() / "addresses.csv",
+                                            langres::WxString(GetParam().entry));
     }
 
     // The top of the form image's page, where its line is, dragged into the
@@ -125,8 +165,9 @@ protected:
         m_confirmed = -1;
         WhenOpens<dialogs::CPrintSetDialog>([this](dialogs::CPrintSetDialog& settings) {
             windowtest::SetCheck(settings, IDC_SELECT_MAILS, true);
-            ClickOk<dialogs::SelectPrintMailDialog>(
-                [](dialogs::SelectPrintMailDialog& selection) { selection.ClickRow(kLeftOut); });
+            ClickOk<dialogs::SelectPrintMailDialog>([](dialogs::SelectPrintMailDialog& selection) {
+                ClickMailRow(selection, kLeftOut);
+            });
             Click(settings, IDC_SELECT_MAILS_BUTTON);
             ClickOk<dialogs::ConfirmPrintMailDialog>(
                 [this](dialogs::ConfirmPrintMailDialog& shown) {
@@ -188,7 +229,7 @@ protected:
     int m_confirmed = -1;
 };
 
-TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
+TEST_P(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
     ASSERT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), std::size_t{kPeopleCount});
@@ -245,5 +286,10 @@ TEST_F(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
         ExpectChosenMails(printed);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShiftJisAndUtf8, RoadAddressList, testing::Values(kShiftJis, kUtf8),
+                         [](const testing::TestParamInfo<Encoding>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

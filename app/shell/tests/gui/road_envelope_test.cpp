@@ -111,14 +111,14 @@ protected:
                 ChooseFile(m_dir.path() / "letter.fodt", [this] {
                     ClickOk<dialogs::CSelMailFormType>(
                         [this](dialogs::CSelMailFormType& form) {
-                            form.ClickCard(1);
+                            ClickCard(form, 1);
                             ChooseFile(m_dir.path() / "envelopes.pdf",
                                        [] { ClickOk<dialogs::CNewDialog>(); });
                         },
                         kConversionWait);
                 });
             });
-            mailType.ClickCard(0);
+            ClickCard(mailType, 0);
             Click(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();

@@ -84,17 +84,17 @@ protected:
                     ClickOk<dialogs::CNewDialog>([this](dialogs::CNewDialog&) {
                         ClickOk<dialogs::CSelMailSpecifyDialog>(
                             [this](dialogs::CSelMailSpecifyDialog& split) {
-                                split.ClickCard(0);
+                                ClickCard(split, 0);
                                 ClickOk<dialogs::CSelPageSpecifyDialog>(
                                     [this](dialogs::CSelPageSpecifyDialog& page) {
-                                        page.ClickCard(0);
+                                        ClickCard(page, 0);
                                         MarkKeyword();
                                     });
                             });
                     });
                 });
             });
-            mailType.ClickCard(1);
+            ClickCard(mailType, 1);
             Click(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();

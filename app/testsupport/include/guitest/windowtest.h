@@ -18,6 +18,7 @@
 #include "langres/langres.h"
 #include "win32/msgbox.h"
 
+class wxListCtrl;
 class wxXmlResource;
 
 namespace windowtest {
@@ -68,8 +69,15 @@ struct BoxSeen {
 // what it showed; a test failure when none opens.
 void CloseNextBox(BoxSeen& seen, int button);
 
-// The user's actions on a control of the window (by window id).
+// The user's actions on a control of the window (by window id). A click
+// fails the test when the control is hidden or disabled.
 void Click(wxWindow& window, int id);
+// The left button pressed and let go in the middle of the control.
+void ClickControl(wxWindow& window, int id);
+// The left button pressed and let go in the middle of a row of the list,
+// on the window that shows its rows (below the header), the row scrolled
+// into view first.
+void ClickListRow(wxListCtrl& list, wxWindow& rows, long row);
 void SetCheck(wxWindow& window, int id, bool on);
 void Choose(wxWindow& window, int id, int position);
 void Type(wxWindow& window, int id, const wxString& text);

@@ -407,18 +407,7 @@ protected:
     // A left click on the list's row window at the row's middle.
     static void ClickListRow(SelectPrintMailDialog& dialog, int row) {
         windowtest::ShowAndSettle(dialog);
-        dialog.ListCtrl().EnsureVisible(row);
-        wxRect rect;
-        ASSERT_TRUE(dialog.ListCtrl().GetItemRect(row, rect));
-        wxWindow* rows = dialog.ListCtrl().RowWindow();
-        const wxPoint at = rect.GetPosition() + wxSize(rect.GetWidth() / 2, rect.GetHeight() / 2) -
-                           rows->GetPosition();
-        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent mouse(type);
-            mouse.SetPosition(at);
-            mouse.SetEventObject(rows);
-            rows->ProcessWindowEvent(mouse);
-        }
+        windowtest::ClickListRow(dialog.ListCtrl(), *dialog.ListCtrl().RowWindow(), row);
     }
 };
 
@@ -462,7 +451,7 @@ TEST_F(MailWindows, SelectionOkWithoutFlaggedMailIsRefused) {
         EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, dialogs::ERR_NO_MAIL_SELECTED}}));
         EXPECT_EQ(mails, std::vector<int>{9});
         ClickColumn(dialog, dialogs::MailSelectionModel::kFlagColumn);
-        dialog.ClickRow(3);
+        ClickListRow(dialog, 3);
         Click(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);

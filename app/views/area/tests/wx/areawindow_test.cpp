@@ -273,6 +273,8 @@ TEST_F(AreaWindows, AddressAreaMarkedFromThePrintSettingsBecomesTheAddressList) 
                         windowtest::Click(selection, wxID_OK);
                     });
             });
+            // The mail selection's switch turned on enables its button.
+            windowtest::SetCheck(dialog, 1129, true);
             windowtest::Click(dialog, 1119);
             EXPECT_TRUE(dialog.IsEnabled());
         });
@@ -438,6 +440,7 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
             frame.Close();
             EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }));
         });
+        windowtest::SetCheck(dialog, 1129, true);
         windowtest::Click(dialog, 1119);
     });
     ASSERT_EQ(m_messages.confirmations.size(), 2u);
