@@ -170,7 +170,7 @@ protected:
                 continue;
             }
             if (const std::string why = DeleteKeyFault(static_cast<int>(row.where)); !why.empty()) {
-                faults.push_back(name + ": " + why);
+                faults.push_back(std::string(name).append(": ").append(why));
             }
         }
         return faults;
