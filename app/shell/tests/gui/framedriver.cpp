@@ -77,13 +77,6 @@ wxPoint Centre(const wxRect& rect) {
     return rect.GetPosition() + rect.GetSize() / 2;
 }
 
-// A left click at a point of the window, as the toolkit reports it.
-void LeftClick(wxWindow& window, wxPoint at) {
-    windowtest::Mouse(window, wxEVT_MOTION, at.x, at.y);
-    windowtest::Mouse(window, wxEVT_LEFT_DOWN, at.x, at.y);
-    windowtest::Mouse(window, wxEVT_LEFT_UP, at.x, at.y);
-}
-
 // The category a window of the ribbon shows on.
 std::size_t CategoryOf(CFennocRibbonBar& ribbon, wxWindow& window) {
     wxWindow* page = &window;
@@ -239,7 +232,7 @@ void ClickRibbonTab(CMainFrame& frame, std::size_t category) {
     CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
     const wxRect tab = ribbon.TabRect(category);
     ASSERT_FALSE(tab.IsEmpty()) << "no tab shows category " << category;
-    LeftClick(ribbon, Centre(tab));
+    ASSERT_TRUE(ClickByHand(ribbon.ClientToScreen(Centre(tab)))) << "the display took no click";
     Settle();
 }
 
@@ -255,16 +248,19 @@ void ClickRibbonButton(CMainFrame& frame, int id) {
     // A user's click comes after the idle time that gives the buttons
     // their states.
     Settle();
+    ASSERT_NE(bar->GetItemById(id), nullptr);
+    wxUpdateUIEvent update(id);
+    frame.ProcessWindowEvent(update);
+    if (update.GetSetEnabled() && !update.GetEnabled()) {
+        ADD_FAILURE() << "ribbon button " << id << " did not take the click (disabled)";
+        return;
+    }
     // A large button is clicked on its picture: the part below it drops
     // down the menu of a button that has one (Open's recent files).
     const wxRect rect = bar->GetItemRect(id);
     wxPoint centre = Centre(rect);
     if (rect.height >= 40) centre.y = rect.y + rect.height / 4;
-    windowtest::Mouse(*bar, wxEVT_MOTION, centre.x, centre.y);
-    windowtest::Mouse(*bar, wxEVT_LEFT_DOWN, centre.x, centre.y);
-    const bool taken = bar->GetActiveItem() == bar->GetItemById(id);
-    windowtest::Mouse(*bar, wxEVT_LEFT_UP, centre.x, centre.y);
-    EXPECT_TRUE(taken) << "ribbon button " << id << " did not take the click (disabled)";
+    ASSERT_TRUE(ClickByHand(bar->ClientToScreen(centre))) << "the display took no click";
 }
 
 wxString PdfDriverPrinter() {

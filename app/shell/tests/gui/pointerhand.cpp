@@ -1,10 +1,15 @@
 #include "pointerhand.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,45 +20,138 @@ namespace framedriver {
 namespace {
 
 using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
+using Moves = std::function<void(Display*)>;
+
+// A pause between a hand's separate actions, as a person's.
+constexpr std::chrono::milliseconds kPause{30};
+// Longer than the display's double-click time.
+constexpr std::chrono::milliseconds kDoubleClickTime{600};
+constexpr int kDoubleClickDistance = 6;
 
 void MoveTo(Display* display, const wxPoint& point) {
     XTestFakeMotionEvent(display, DefaultScreen(display), point.x, point.y, CurrentTime);
     XFlush(display);
 }
 
-void Button(Display* display, bool down) {
-    XTestFakeButtonEvent(display, Button1, down ? True : False, CurrentTime);
+void Button(Display* display, HandButton button, bool down) {
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XFlush(display);
+}
+
+void Key(Display* display, KeyCode code, bool down) {
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+// The key held around a press: Shift where the symbol is the key's second.
+void PressKeySymbol(Display* display, KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0) return;
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol &&
+                         XkbKeycodeToKeysym(display, code, 0, 1) == symbol;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (shifted) Key(display, shift, true);
+    Key(display, code, true);
+    Key(display, code, false);
+    if (shifted) Key(display, shift, false);
+    std::this_thread::sleep_for(kPause);
 }
 
 void Drag(Display* display, const std::vector<wxPoint>& path, std::chrono::milliseconds step) {
     MoveTo(display, path.front());
     std::this_thread::sleep_for(step);
-    Button(display, true);
+    Button(display, HandButton::Left, true);
     for (std::size_t i = 1; i < path.size(); ++i) {
         std::this_thread::sleep_for(step);
         MoveTo(display, path[i]);
     }
     std::this_thread::sleep_for(step);
-    Button(display, false);
+    Button(display, HandButton::Left, false);
+}
+
+// The moves made by a thread of their own while the event loop runs; then
+// the application takes what the display sent it.
+bool ByHand(const Moves& moves, std::chrono::milliseconds longest) {
+    DisplayPtr display(XOpenDisplay(nullptr), &XCloseDisplay);
+    if (display == nullptr) return false;
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(display.get(), &event, &error, &major, &minor) == False) return false;
+    std::atomic<bool> done = false;
+    std::thread hand([&] {
+        moves(display.get());
+        XSync(display.get(), False);
+        done = true;
+    });
+    windowtest::PumpUntil([&done] { return done.load(); }, longest + std::chrono::seconds(30));
+    hand.join();
+    windowtest::PumpUntil([] { return false; }, kPause * 2);
+    return true;
+}
+
+struct LastClick {
+    wxPoint at;
+    HandButton button = HandButton::Left;
+    std::chrono::steady_clock::time_point when;
+};
+
+// The wait before a click that the display would take as the second half
+// of a double click.
+std::chrono::milliseconds WaitBeforeClick(const wxPoint& at, HandButton button) {
+    static LastClick last;
+    const auto now = std::chrono::steady_clock::now();
+    std::chrono::milliseconds wait{0};
+    const bool near = std::abs(at.x - last.at.x) <= kDoubleClickDistance &&
+                      std::abs(at.y - last.at.y) <= kDoubleClickDistance;
+    if (near && button == last.button && now - last.when < kDoubleClickTime) {
+        wait = std::chrono::duration_cast<std::chrono::milliseconds>(kDoubleClickTime -
+                                                                     (now - last.when));
+    }
+    last = {at, button, now + wait};
+    return wait;
 }
 
 }  // namespace
 
 bool DragByHand(const std::vector<wxPoint>& path, std::chrono::milliseconds step) {
     if (path.empty()) return false;
-    DisplayPtr display(XOpenDisplay(nullptr), &XCloseDisplay);
-    if (display == nullptr) return false;
-    std::atomic<bool> done = false;
-    std::thread hand([&] {
-        Drag(display.get(), path, step);
-        done = true;
-    });
-    const auto time = step * static_cast<int>(path.size() + 2) + std::chrono::seconds(30);
-    windowtest::PumpUntil([&done] { return done.load(); },
-                          std::chrono::duration_cast<std::chrono::milliseconds>(time));
-    hand.join();
-    return true;
+    return ByHand([&](Display* display) { Drag(display, path, step); },
+                  step * static_cast<int>(path.size() + 2));
+}
+
+bool ClickByHand(const wxPoint& at, HandButton button, bool control) {
+    const std::chrono::milliseconds wait = WaitBeforeClick(at, button);
+    return ByHand(
+        [&](Display* display) {
+            std::this_thread::sleep_for(wait);
+            MoveTo(display, at);
+            std::this_thread::sleep_for(kPause);
+            const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+            if (control) Key(display, ctrl, true);
+            Button(display, button, true);
+            std::this_thread::sleep_for(kPause);
+            Button(display, button, false);
+            if (control) Key(display, ctrl, false);
+        },
+        wait + kPause * 2);
+}
+
+bool KeysByHand(const std::vector<unsigned long>& keys) {
+    return ByHand(
+        [&](Display* display) {
+            for (const unsigned long key : keys) PressKeySymbol(display, key);
+        },
+        kPause * static_cast<int>(keys.size() + 1));
+}
+
+bool TypeByHand(const std::string& text) {
+    std::vector<unsigned long> keys;
+    keys.reserve(text.size());
+    // Printable ASCII characters are their own key symbols.
+    for (const char c : text) keys.push_back(static_cast<unsigned char>(c));
+    return KeysByHand(keys);
 }
 
 }  // namespace framedriver

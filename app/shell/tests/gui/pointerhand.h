@@ -1,19 +1,37 @@
-// A hand on the display server's pointer, as a person moves the mouse: its
-// moves keep their own time, whatever the application is busy with.
+// A hand on the display server's pointer and keyboard, as a person moves
+// the mouse and types: its moves keep their own time, whatever the
+// application is busy with. The hand works in a thread of its own with its
+// own connection to the display; the event loop runs meanwhile (idle time
+// and the loops of windows its input opens included) until it is done and
+// the application has taken its input. Each call is false when the display
+// refused the input.
 #pragma once
 
 #include <wx/gdicmn.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace framedriver {
 
 // A drag with the left button along a path of screen points: the pointer
 // to the first point, the button down, one step to each further point every
-// step time, the button up at the last. The hand works in a thread of its
-// own with its own connection to the display; the event loop runs (idle
-// time included) until it is done. False when the display refused it.
+// step time, the button up at the last.
 bool DragByHand(const std::vector<wxPoint>& path, std::chrono::milliseconds step);
+
+// The mouse buttons a hand presses.
+enum class HandButton { Left = 1, Right = 3 };
+
+// The pointer moved to the screen point and the button pressed and let go
+// there, Ctrl held or not. A second click on the same spot waits the
+// display's double-click time first, as two separate clicks.
+bool ClickByHand(const wxPoint& at, HandButton button = HandButton::Left, bool control = false);
+
+// Keys pressed and let go one after another, each an X key symbol
+// (XK_Return, XK_Down, XK_a ...), Shift held where the keyboard needs it.
+bool KeysByHand(const std::vector<unsigned long>& keys);
+// The text typed key by key: printable ASCII characters.
+bool TypeByHand(const std::string& text);
 
 }  // namespace framedriver
