@@ -342,6 +342,7 @@ TEST_F(FrameContext, EachContextElementChangesTheSelectedMark) {
         Element<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT).GetCount() - 1);
     // Read from the elements as they are chosen.
     std::u16string face;
+    double points = 0;
     std::u16string prefix;
     struct Case {
         const char* what;
@@ -368,24 +369,38 @@ TEST_F(FrameContext, EachContextElementChangesTheSelectedMark) {
              return m.GetHorzAlign() == lastAlignment % 3 && m.GetVertAlign() == lastAlignment / 3;
          }},
         // The face after the one shown.
-        {"font face",
+        // A face of the list other than the one shown, its name typed.
+        {"font face typed",
          [&] {
              auto& element =
                  Element<CMFCRibbonFontComboBox>(*frame, commands::ID_CONTEXT_FONT_FACE);
-             ChooseInCombo(*frame, element, *element.Combo(), {XK_Down, XK_Return});
-             face = element.Combo()->GetFaceName();
+             CFontCombo& combo = *element.Combo();
+             std::string typed;
+             for (unsigned i = 0; i < combo.GetCount() && typed.empty(); ++i) {
+                 const wxString name = combo.GetString(i);
+                 if (name.IsAscii() && name != combo.GetValue()) typed = name.ToStdString();
+             }
+             ASSERT_FALSE(typed.empty()) << "the list holds no other face";
+             TypeIntoBox(*frame, element, combo, typed, true);
+             face = combo.GetFaceName();
          },
          [&](const CDrawAddressMark& m) {
              return !face.empty() && m.GetFontBlock().faceName == face;
          }},
-        // 20 points are 26.7 pixels at 96 DPI.
-        {"font size",
+        // The size after the one shown, in points; the mark keeps pixels.
+        {"font size from the list",
          [&] {
              auto& element =
                  Element<CRibbonTextEditComboBox>(*frame, commands::ID_CONTEXT_FONT_SIZE);
-             TypeIntoBox(*frame, element, *element.Combo(), "20", true);
+             wxComboBox& combo = *element.Combo();
+             const wxString before = combo.GetValue();
+             ChooseInCombo(*frame, element, combo, {XK_Down, XK_Return});
+             EXPECT_NE(combo.GetValue(), before);
+             ASSERT_TRUE(combo.GetValue().ToCDouble(&points)) << combo.GetValue();
          },
-         [](const CDrawAddressMark& m) { return Near(m.GetFontBlock().size, 20 * 96.0 / 72.0); }},
+         [&](const CDrawAddressMark& m) {
+             return points > 0 && Near(m.GetFontBlock().size, points * 96.0 / 72.0);
+         }},
         {"bold", [&] { framedriver::ClickRibbonButton(*frame, commands::ID_CONTEXT_BOLD); },
          [](const CDrawAddressMark& m) { return m.GetFontBlock().bold != 0; }},
         {"italic", [&] { framedriver::ClickRibbonButton(*frame, commands::ID_CONTEXT_ITALIC); },
