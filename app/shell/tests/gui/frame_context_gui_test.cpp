@@ -252,12 +252,10 @@ void ChooseInCombo(CMainFrame& frame, wxWindow& element, wxComboBox& combo,
 void ChooseInMenu(CMainFrame& frame, int id, const std::vector<unsigned long>& keys) {
     auto& button = Element<CRibbonPopMenuButton>(frame, id);
     bool opened = false;
-    bool keyed = false;
+    std::optional<bool> keyed;
     wxTimer keyer;
     keyer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!opened || keyed) return;
-        keyed = true;
-        framedriver::KeysByHand(keys);
+        if (opened && !keyed) keyed = framedriver::KeysByHand(keys);
     });
     const auto open = [&opened](wxMenuEvent& event) {
         opened = true;
@@ -266,11 +264,11 @@ void ChooseInMenu(CMainFrame& frame, int id, const std::vector<unsigned long>& k
     button.Bind(wxEVT_MENU_OPEN, open);
     keyer.Start(50);
     ASSERT_NO_FATAL_FAILURE(ClickDropDown(frame, button, id));
-    windowtest::PumpUntil([&] { return keyed; }, kPopupWait);
+    windowtest::PumpUntil([&] { return keyed.has_value(); }, kPopupWait);
     keyer.Stop();
     button.Unbind(wxEVT_MENU_OPEN, open);
     ASSERT_TRUE(opened) << "no menu dropped down";
-    ASSERT_TRUE(keyed);
+    ASSERT_TRUE(keyed.value_or(false)) << "the display took no keys";
 }
 
 bool Near(double a, double b, double within = 1e-6) {
