@@ -6,9 +6,10 @@
 
 CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(wxWindow* parent, int commandId, int width,
                                                std::uint16_t languageId)
-    : wxPanel(parent, wxID_ANY),
-      CRibbonElement(commandId),
-      m_combo(new CFontCombo(this, wxID_ANY)) {
+    : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_combo(new CFontCombo) {
+    // Return in the box gives the face typed.
+    m_combo->Create(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                    wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     m_combo->Fill(languageId);
     m_combo->SetMinSize(wxSize(width, -1));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -18,4 +19,5 @@ CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(wxWindow* parent, int commandId, 
         NotifyCommand(0, langres::ToWx(m_combo->GetFaceName()));
     };
     m_combo->Bind(wxEVT_COMBOBOX, notify);
+    m_combo->Bind(wxEVT_TEXT_ENTER, notify);
 }

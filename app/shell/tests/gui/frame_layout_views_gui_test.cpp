@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
-#include <wx/vlbox.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,8 +19,8 @@
 #include "dialogs/numberedit.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
+#include "envelopemailsapp.h"
 #include "fennocshell/pagenumberdlg.h"
-#include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
@@ -59,23 +58,9 @@ std::optional<wxPoint> InkCentre(wxWindow& view, const wxRect& page) {
     return wxPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
 }
 
-// A started application whose document holds three A4 letter pages and two
-// envelope pages of paper 261, one mail per envelope page, shown in the
-// mail navigation.
-class FrameLayoutViews : public framedriver::StartedApp {
+// The shared document, with what the layout tests read of the views.
+class FrameLayoutViews : public EnvelopeMailsApp {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(Start());
-        frame = m_frame;
-        document = m_session->Document();
-        ASSERT_NE(frame->GetMainView(), nullptr);
-        ASSERT_NE(frame->GetThumbnailView(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(MakeEnvelopeMails());
-        frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
-        frame->ShowMailNavigation();
-        Settle();
-    }
-
     // Where the enclosure page shown lies in the view, turned or not.
     wxRect ShownPage() {
         CMainViewCore& core = frame->GetMainView()->Core();
@@ -102,21 +87,6 @@ protected:
         return centre;
     }
 
-    // An address list loaded, as its import leaves the document, and the
-    // address-list category shown: its edit-mode buttons take clicks.
-    void LoadAddressList() {
-        testsupport::WriteFile(m_dir.path() / "names.csv", "name,zip\r\nA,1\r\nB,2\r\n");
-        ASSERT_EQ(document->ImportAddressList(Path("names.csv"), STRING_CODE_UTF8), TRUE);
-        frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
-        Settle();
-    }
-    // The front panel's button clicked, the address list loaded first.
-    void EditFrontPanel() {
-        ASSERT_NO_FATAL_FAILURE(LoadAddressList());
-        ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonButton(*frame, commands::ID_EDIT_FRONT));
-        Settle();
-    }
-
     bool CommandEnabled(int id) {
         wxUpdateUIEvent update(id);
         frame->ProcessWindowEvent(update);
@@ -133,9 +103,6 @@ protected:
         for (const PAGEINFO& page : document->PagesForTests().GetGroup(0)) ids.push_back(page.id);
         return ids;
     }
-
-    CMainFrame* frame = nullptr;
-    CFennocDoc* document = nullptr;
 };
 
 // The rotation buttons used to reach no view: the page stayed as it was.
@@ -356,143 +323,3 @@ TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory)
 }
 
 }  // namespace
-
-namespace {
-
-template <typename T>
-T* ContextElement(CMainFrame& frame, int id) {
-    auto* element = dynamic_cast<T*>(shell::FindElement(&frame, id));
-    EXPECT_NE(element, nullptr) << id;
-    return element;
-}
-
-// A row of a list button's drop-down picked, as the mouse picks it.
-void PickFromList(CMainFrame& frame, int id, int row) {
-    auto* list = ContextElement<shell::ribbon::CRibbonListButton>(frame, id);
-    ASSERT_NE(list, nullptr);
-    list->ShowPopup();
-    wxVListBox* rows = nullptr;
-    const std::function<void(wxWindow*)> find = [&](wxWindow* window) {
-        for (wxWindow* child : window->GetChildren()) {
-            if (rows == nullptr) rows = dynamic_cast<wxVListBox*>(child);
-            find(child);
-        }
-    };
-    find(list);
-    ASSERT_NE(rows, nullptr);
-    wxCommandEvent pick(wxEVT_LISTBOX, rows->GetId());
-    pick.SetEventObject(rows);
-    pick.SetInt(row);
-    rows->HandleWindowEvent(pick);
-}
-
-}  // namespace
-
-// Each element of the context category changes the selected address block:
-// the value reaches the mark, and the document is marked changed; saved
-// through the ribbon and opened again, the package gives every value back.
-TEST_F(FrameLayoutViews, EachContextElementChangesTheSelectedMark) {
-    ASSERT_NO_FATAL_FAILURE(EditFrontPanel());
-    auto made = std::make_unique<CDrawAddressMark>();
-    made->SetRegion(REGIONTYPE_FRONT);
-    made->InitDefaults();
-    made->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
-    const CDrawAddressMark* mark = made.get();
-    frame->GetMainView()->Core().SelectMark(document->AddDrawObject(std::move(made)), FALSE);
-    Settle();
-    struct Case {
-        const char* what;
-        std::function<void()> drive;
-        std::function<bool(const CDrawAddressMark&)> changed;
-    };
-    using namespace shell::ribbon;
-    const auto colour = [this](int id, long value) {
-        auto* button = ContextElement<ExtraMFCRibbonColorButton>(*frame, id);
-        button->SetColour(value);
-        wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, button);
-        button->HandleWindowEvent(click);
-    };
-    const int lastAlignment = static_cast<int>(
-        ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT)->GetCount() - 1);
-    ASSERT_GT(lastAlignment, 0);
-    const Case cases[] = {
-        {"fill colour", [&] { colour(commands::ID_CONTEXT_FILL_COLOUR, 0x00FF00); },
-         // Its alpha is the transparency's, which a later case changes.
-         [](const CDrawAddressMark& m) {
-             const DRAWCOLOR fill = m.GetFillColor();
-             return fill.green == 255 && fill.red == 0 && fill.blue == 0 && fill.none == 0;
-         }},
-        {"text colour", [&] { colour(commands::ID_CONTEXT_TEXT_COLOUR, 0x0000FF); },
-         [](const CDrawAddressMark& m) { return m.GetFontBlock().color.red == 255; }},
-        {"line width", [&] { PickFromList(*frame, commands::ID_CONTEXT_LINE_WIDTH, 3); },
-         [](const CDrawAddressMark& m) { return std::abs(m.GetPenWidth() - 96.0 / 72.0) < 1e-4; }},
-        {"text direction", [&] { PickFromList(*frame, commands::ID_CONTEXT_VERTICAL, 1); },
-         [](const CDrawAddressMark& m) { return m.IsVerticalText() != 0; }},
-        {"alignment",
-         [&] {
-             auto* gallery = ContextElement<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT);
-             // The last picture: its row is the vertical, its column the
-             // horizontal alignment.
-             gallery->Select(lastAlignment);
-             wxRibbonGalleryEvent chosen(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId());
-             chosen.SetEventObject(gallery);
-             gallery->HandleWindowEvent(chosen);
-         },
-         [lastAlignment](const CDrawAddressMark& m) {
-             return m.GetHorzAlign() == lastAlignment % 3 && m.GetVertAlign() == lastAlignment / 3;
-         }},
-        {"font size",
-         [&] {
-             wxComboBox* combo =
-                 ContextElement<CRibbonTextEditComboBox>(*frame, commands::ID_CONTEXT_FONT_SIZE)
-                     ->Combo();
-             combo->SetSelection(combo->FindString("12"));
-             wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-             chosen.SetEventObject(combo);
-             chosen.SetString("12");
-             combo->HandleWindowEvent(chosen);
-         },
-         [](const CDrawAddressMark& m) { return std::abs(m.GetFontBlock().size - 16.0) < 1e-9; }},
-        {"transparency 40 %",
-         [&] {
-             auto* button =
-                 ContextElement<CRibbonPopMenuButton>(*frame, commands::ID_TRANSPARENCY_DEFAULT);
-             wxCommandEvent item(wxEVT_MENU, commands::ID_TRANSPARENCY_FIRST + 4);
-             item.SetEventObject(button);
-             button->HandleWindowEvent(item);
-         },
-         [](const CDrawAddressMark& m) { return m.GetTransparency() == 102; }},
-        {"width typed",
-         [&] {
-             framedriver::TypeInto(
-                 *ContextElement<CRibbonNumEditBase>(*frame, commands::ID_CONTEXT_WIDTH), "25");
-         },
-         [](const CDrawAddressMark& m) {
-             return std::abs(m.GetBoundRect().width - MMTOPIXEL96(25.0, true)) < 0.5;
-         }},
-        {"bold clicked", [&] { framedriver::ClickRibbonButton(*frame, commands::ID_CONTEXT_BOLD); },
-         [](const CDrawAddressMark& m) { return m.GetFontBlock().bold != 0; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        document->SetModifiedFlag(FALSE);
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        c.drive();
-        Settle();
-        EXPECT_TRUE(c.changed(*mark));
-        EXPECT_TRUE(document->IsModified());
-    }
-
-    ASSERT_NO_FATAL_FAILURE(framedriver::SaveAsAndOpen(*frame, m_dir.path() / "marks.vqd"));
-    const CDrawAddressMark* reopened = nullptr;
-    for (const auto& object : document->GetMarks()) {
-        if (const auto* address = dynamic_cast<const CDrawAddressMark*>(object.get())) {
-            reopened = address;
-        }
-    }
-    ASSERT_NE(reopened, nullptr) << "the opened package holds no address block";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("opened again: ") + c.what);
-        EXPECT_TRUE(c.changed(*reopened));
-    }
-}
