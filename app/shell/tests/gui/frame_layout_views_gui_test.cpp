@@ -27,6 +27,8 @@
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
+#include "langres/langres.h"
+#include "menuhand.h"
 #include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/folders.h"
@@ -265,8 +267,11 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
     ASSERT_NE(untouched, 2);
     document->SetModifiedFlag(FALSE);
 
-    framedriver::SendCommandWithoutElement(*frame, kTray2);
-    Settle();
+    // The page list's menu, opened on a selected page: its tray submenu.
+    const std::optional<wxPoint> first = framedriver::ThumbnailOnScreen(*frame, 1);
+    ASSERT_TRUE(first) << "the page list shows page 1";
+    framedriver::ChooseFromContextMenu(view, *first, langres::WindowId(ID_PAGE_TRAY_FIRST + 2));
+    ASSERT_EQ(view.GetCommands().List().Selection().selection.size(), 2u);
     EXPECT_EQ(trayOf(1), 2);
     EXPECT_EQ(trayOf(3), 2);
     EXPECT_EQ(trayOf(2), untouched);
