@@ -36,7 +36,7 @@
 
 namespace {
 
-using framedriver::RibbonCommand;
+using framedriver::ClickRibbonButton;
 using framedriver::Settle;
 
 // The centre of the ink of a drawn page, its dark pixels inside its
@@ -148,7 +148,7 @@ TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
     const std::optional<wxPoint> upright = InkWhere([](wxPoint) { return true; });
     ASSERT_TRUE(upright) << "the upright page shows";
 
-    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    ClickRibbonButton(*frame, commands::ID_ROTATE_RIGHT);
     EXPECT_EQ(core.GetRotation(), 90);
     const wxRect page = ShownPage();
     EXPECT_GT(page.width, page.height) << "the turned page lies across";
@@ -168,7 +168,7 @@ TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
                  {commands::ID_ROTATE_RIGHT, 180}, {commands::ID_ROTATE_RIGHT, 270},
                  {commands::ID_ROTATE_RIGHT, 0}};
     for (const auto& turn : turns) {
-        RibbonCommand(*frame, turn.command);
+        ClickRibbonButton(*frame, turn.command);
         EXPECT_EQ(core.GetRotation(), turn.rotation) << turn.command;
     }
     const auto asUpright = [&](wxPoint centre) {
@@ -188,7 +188,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     frame->ShowMailNavigation();
     Settle();
     view.ShowPage(4);  // the envelope page
-    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    ClickRibbonButton(*frame, commands::ID_ROTATE_RIGHT);
     core.SetPendingAddressMark(true);
     ASSERT_EQ(view.GetZoom(), 50);
     ASSERT_EQ(core.GetRotation(), 90);
@@ -234,7 +234,7 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     framedriver::ModalWindows modal;
     framedriver::ClickOk<CMoveToDialog>(
         [](CMoveToDialog& dialog) { dialog.GetEdit()->ChangeValue("3"); });
-    RibbonCommand(*frame, commands::ID_MOVE_PAGES);
+    ClickRibbonButton(*frame, commands::ID_MOVE_PAGES);
     Settle();
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[2], before[0], before[3]}));
 
@@ -243,7 +243,7 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     EXPECT_TRUE(CommandEnabled(commands::ID_DELETE_PAGES));
     windowtest::BoxSeen question;
     framedriver::CloseBox(question, wxID_OK);
-    RibbonCommand(*frame, commands::ID_DELETE_PAGES);
+    ClickRibbonButton(*frame, commands::ID_DELETE_PAGES);
     Settle();
     EXPECT_FALSE(question.text.empty());
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
