@@ -69,7 +69,7 @@ TEST_F(FrameCommands, StartChainMakesALetterDocumentThatIsSavedAndOpenedAgain) {
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
 
     ChooseFile(package);
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
+    ClickRibbonButton(*m_frame, ID_FILE_OPEN);
     Settle();
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
     EXPECT_EQ(Document().PagesForTests().GetPageList(PAGELIST_ALL).size(),
@@ -131,7 +131,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
         ClickCard(keyword, 1);
         Click(keyword, wxID_OK);
     });
-    RibbonCommand(*m_frame, commands::ID_RESTART_KEYWORD_SPLIT);
+    ClickRibbonButton(*m_frame, commands::ID_RESTART_KEYWORD_SPLIT);
     EXPECT_TRUE(windowtest::PumpUntil([&] { return choiceAgain; }, std::chrono::seconds(20)));
     Settle();
     EXPECT_TRUE(windowShown);
@@ -176,7 +176,7 @@ protected:
                 box.EndModal(wxID_OK);
             });
         });
-        RibbonCommand(*m_frame, ID_FILE_OPEN);
+        ClickRibbonButton(*m_frame, ID_FILE_OPEN);
         Settle();
         EXPECT_NE(seen.text.Find(langres::WxString(ERR_FILE_IN_USE)), wxNOT_FOUND) << seen.text;
         EXPECT_TRUE(Document().GetPathName().empty());
@@ -205,7 +205,7 @@ TEST_F(FrameCommands, AVariableMailImportReplacesThePagesAfterTheQuestion) {
     windowtest::BoxSeen replaced;
     CloseBox(question, wxID_OK);
     ChooseFile(m_dir.path() / "memo.pdf", [&replaced] { CloseBox(replaced, wxID_OK); });
-    RibbonCommand(*m_frame, ID_IMPORT_VARIABLE_MAIL);
+    ClickRibbonButton(*m_frame, ID_IMPORT_VARIABLE_MAIL);
     Settle();
     EXPECT_EQ(question.text, langres::WxString(commands::ASK_REPLACE_VARIABLE_MAIL));
     EXPECT_EQ(replaced.text, langres::WxString(commands::MSG_VARIABLE_MAIL_REPLACED));

@@ -60,7 +60,7 @@ TEST_F(OpenedPackage, ClosesWithoutAskingToSave) {
 // A change after the open is offered for saving; No closes without it.
 TEST_F(OpenedPackage, AsksToSaveAChangeMadeAfterTheOpen) {
     ClickOk<dialogs::CTraySettingDialog>();
-    RibbonCommand(*m_frame, ID_TRAY_SETTINGS);
+    ClickRibbonButton(*m_frame, ID_TRAY_SETTINGS);
     Settle();
     windowtest::BoxSeen question;
     CloseBox(question, wxID_NO);

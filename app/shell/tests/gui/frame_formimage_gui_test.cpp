@@ -80,7 +80,7 @@ TEST_F(FormImageDialog, ThePreviewShowsTheImportedPage) {
                 Click(dialog, wxID_CANCEL);
             });
     });
-    RibbonCommand(*m_frame, ID_IMPORT_FORM_IMAGE);
+    ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
     Settle();
     EXPECT_TRUE(drawn) << "the preview shows no page";
     EXPECT_EQ(difference, "");

@@ -68,7 +68,7 @@ protected:
 TEST_F(FrameHooks, ASelectedAddressBlockShowsTheContextTab) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Ribbon().GetActivePage(), static_cast<int>(shell::CATEGORY_ADDRESS_LIST));
-    RibbonCommand(*m_frame, ID_TOOL_ADDRESS_BLOCK);
+    ClickRibbonButton(*m_frame, ID_TOOL_ADDRESS_BLOCK);
     views::CFennocView& view = *m_frame->GetMainView();
     DragOnPage(view, {MMTOPIXEL96(25.4, true), MMTOPIXEL96(20, true)},
                {MMTOPIXEL96(76.2, true), MMTOPIXEL96(40, true)});
@@ -79,7 +79,7 @@ TEST_F(FrameHooks, ASelectedAddressBlockShowsTheContextTab) {
     EXPECT_EQ(EditText(ID_WIDTH), u"50.8 mm");
     EXPECT_TRUE(ShownOnScreen(ID_POSITION_X));
 
-    RibbonCommand(*m_frame, commands::ID_EDIT_BACK);
+    ClickRibbonButton(*m_frame, commands::ID_EDIT_BACK);
     Settle();
     EXPECT_TRUE(view.Core().GetMarkSelection().empty());
     EXPECT_FALSE(Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT));
@@ -143,7 +143,7 @@ TEST_F(FrameHooks, ADraggedAddressBlockHasTheDraggedSizeAndShowsItsAddress) {
 // rounded millimetres.
 TEST_F(FrameHooks, AUnitChangeShowsTheSelectionInTheNewUnit) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
-    RibbonCommand(*m_frame, ID_TOOL_ADDRESS_BLOCK);
+    ClickRibbonButton(*m_frame, ID_TOOL_ADDRESS_BLOCK);
     views::CFennocView& view = *m_frame->GetMainView();
     // 84 pixels: 22.225 mm shown as "22.2 mm", which reads back as 0.874 inch.
     DragOnPage(view, {84, 76}, {84 + 192, 152});
@@ -152,7 +152,7 @@ TEST_F(FrameHooks, AUnitChangeShowsTheSelectionInTheNewUnit) {
     ClickOk<dialogs::CPropertiesDialog>([](dialogs::CPropertiesDialog& dialog) {
         windowtest::SelectRadio(dialog, langres::WindowId(IDC_UNIT_INCH));
     });
-    RibbonCommand(*m_frame, ID_PRINTER_PROPERTIES);
+    ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
     Settle();
     ASSERT_EQ(m_frame->GetUnit(), "inch");
     EXPECT_EQ(EditText(ID_POSITION_X), u"0.88 inch");
@@ -199,7 +199,7 @@ TEST_F(FrameHooks, HiddenMailNavigationTakesItsPanelsAlong) {
     ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "memo.pdf", 4));
     const BoxCatcher boxes;
     ChooseFile(m_dir.path() / "memo.pdf");
-    RibbonCommand(*m_frame, ID_IMPORT_VARIABLE_MAIL);
+    ClickRibbonButton(*m_frame, ID_IMPORT_VARIABLE_MAIL);
     Settle();
     ASSERT_FALSE(Ribbon().IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
     EXPECT_FALSE(ShownOnScreen(commands::ID_MAIL_NUMBER_EDIT));
@@ -222,7 +222,7 @@ TEST_F(FrameHooks, TheBusyCursorShowsWhileAPackageOpensAndEndsWithIt) {
         });
     });
     ASSERT_FALSE(wxIsBusy());
-    RibbonCommand(*m_frame, ID_FILE_OPEN);
+    ClickRibbonButton(*m_frame, ID_FILE_OPEN);
     Settle();
     EXPECT_TRUE(busyWithError);
     EXPECT_FALSE(wxIsBusy());

@@ -26,6 +26,8 @@
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
+#include "langres/langres.h"
+#include "menuhand.h"
 #include "piececore/units.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/folders.h"
@@ -33,7 +35,7 @@
 
 namespace {
 
-using framedriver::RibbonCommand;
+using framedriver::ClickRibbonButton;
 using framedriver::Settle;
 
 // The centre of the ink of a drawn page, its dark pixels inside its
@@ -113,7 +115,7 @@ TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
     const std::optional<wxPoint> upright = InkWhere([](wxPoint) { return true; });
     ASSERT_TRUE(upright) << "the upright page shows";
 
-    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    ClickRibbonButton(*frame, commands::ID_ROTATE_RIGHT);
     EXPECT_EQ(core.GetRotation(), 90);
     const wxRect page = ShownPage();
     EXPECT_GT(page.width, page.height) << "the turned page lies across";
@@ -133,7 +135,7 @@ TEST_F(FrameLayoutViews, RotationButtonsTurnThePageShownInTheMailNavigation) {
                  {commands::ID_ROTATE_RIGHT, 180}, {commands::ID_ROTATE_RIGHT, 270},
                  {commands::ID_ROTATE_RIGHT, 0}};
     for (const auto& turn : turns) {
-        RibbonCommand(*frame, turn.command);
+        ClickRibbonButton(*frame, turn.command);
         EXPECT_EQ(core.GetRotation(), turn.rotation) << turn.command;
     }
     const auto asUpright = [&](wxPoint centre) {
@@ -153,7 +155,7 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     frame->ShowMailNavigation();
     Settle();
     view.ShowPage(4);  // the envelope page
-    RibbonCommand(*frame, commands::ID_ROTATE_RIGHT);
+    ClickRibbonButton(*frame, commands::ID_ROTATE_RIGHT);
     core.SetPendingAddressMark(true);
     ASSERT_EQ(view.GetZoom(), 50);
     ASSERT_EQ(core.GetRotation(), 90);
@@ -199,7 +201,7 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     framedriver::ModalWindows modal;
     framedriver::ClickOk<CMoveToDialog>(
         [](CMoveToDialog& dialog) { dialog.GetEdit()->ChangeValue("3"); });
-    RibbonCommand(*frame, commands::ID_MOVE_PAGES);
+    ClickRibbonButton(*frame, commands::ID_MOVE_PAGES);
     Settle();
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[2], before[0], before[3]}));
 
@@ -208,7 +210,7 @@ TEST_F(FrameLayoutViews, PageCommandsReachTheThumbnailView) {
     EXPECT_TRUE(CommandEnabled(commands::ID_DELETE_PAGES));
     windowtest::BoxSeen question;
     framedriver::CloseBox(question, wxID_OK);
-    RibbonCommand(*frame, commands::ID_DELETE_PAGES);
+    ClickRibbonButton(*frame, commands::ID_DELETE_PAGES);
     Settle();
     EXPECT_FALSE(question.text.empty());
     EXPECT_EQ(FirstMailPageIds(), (std::vector<UINT>{before[1], before[0], before[3]}));
@@ -232,8 +234,11 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
     ASSERT_NE(untouched, 2);
     document->SetModifiedFlag(FALSE);
 
-    framedriver::SendCommandWithoutElement(*frame, kTray2);
-    Settle();
+    // The page list's menu, opened on a selected page: its tray submenu.
+    const std::optional<wxPoint> first = framedriver::ThumbnailOnScreen(*frame, 1);
+    ASSERT_TRUE(first) << "the page list shows page 1";
+    framedriver::ChooseFromContextMenu(view, *first, langres::WindowId(ID_PAGE_TRAY_FIRST + 2));
+    ASSERT_EQ(view.GetCommands().List().Selection().selection.size(), 2u);
     EXPECT_EQ(trayOf(1), 2);
     EXPECT_EQ(trayOf(3), 2);
     EXPECT_EQ(trayOf(2), untouched);

@@ -103,7 +103,7 @@ TEST_F(FrameViewScale, ThePagesContentLiesWhereItsOutlineSaysAtEachZoom) {
     for (const Step& step : {Step{0, 50}, Step{ID_ZOOM_100, 100}}) {
         SCOPED_TRACE(step.zoom);
         if (step.command != 0) {
-            RibbonCommand(*m_frame, step.command);
+            ClickRibbonButton(*m_frame, step.command);
             // The box's corner of the page in sight.
             View().Core().OnScrollTo(true, 0);
             View().Core().OnScrollTo(false, 0);

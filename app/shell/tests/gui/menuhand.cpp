@@ -1,0 +1,159 @@
+#include "menuhand.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "frame/mainframe.h"
+#include "framedriver.h"
+#include "guitest/windowtest.h"
+#include "pointerhand.h"
+#include "views/thumbnailview.h"
+
+namespace framedriver {
+
+namespace {
+
+// The keys after Home: the Downs to the entry, Right into each submenu on
+// the way; false when the menu holds no enabled entry of the id.
+bool WalkTo(const wxMenu& menu, int id, std::vector<unsigned long>& keys) {
+    int before = 0;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator() || !item->IsEnabled()) continue;
+        std::vector<unsigned long> inside;
+        const bool found = item->GetId() == id && !item->IsSubMenu();
+        if (found || (item->IsSubMenu() && WalkTo(*item->GetSubMenu(), id, inside))) {
+            keys.insert(keys.end(), static_cast<std::size_t>(before), XK_Down);
+            if (!found) {
+                // A submenu opened by the keyboard has its first entry chosen.
+                keys.push_back(XK_Right);
+                keys.insert(keys.end(), inside.begin(), inside.end());
+            }
+            return true;
+        }
+        ++before;
+    }
+    return false;
+}
+
+// How long a chosen entry's menu may take to close.
+constexpr auto kClosing = std::chrono::seconds(5);
+
+// The hand on the menu that the right click opens: a timer of the menu's
+// own loop that walks it once it shows and watches it close.
+class MenuWalk final : public wxTimer {
+public:
+    MenuWalk(wxWindow& owner, int id) : m_owner(owner), m_id(id) {
+        m_owner.Bind(wxEVT_MENU_OPEN, &MenuWalk::OnOpen, this);
+        m_owner.Bind(wxEVT_MENU_CLOSE, &MenuWalk::OnClose, this);
+        m_until = std::chrono::steady_clock::now() + kWindowWait;
+        StartOnce(kPeriodMs);
+    }
+    ~MenuWalk() override {
+        Stop();
+        m_owner.Unbind(wxEVT_MENU_OPEN, &MenuWalk::OnOpen, this);
+        m_owner.Unbind(wxEVT_MENU_CLOSE, &MenuWalk::OnClose, this);
+    }
+    MenuWalk(const MenuWalk&) = delete;
+    MenuWalk& operator=(const MenuWalk&) = delete;
+
+    bool Done() const { return m_done; }
+
+    void Notify() override {
+        if (m_closed) {
+            m_done = true;
+        } else if (std::chrono::steady_clock::now() > m_until) {
+            Give();
+        } else if (m_shown != nullptr && !m_walked) {
+            Walk();
+        }
+        if (!m_done) StartOnce(kPeriodMs);
+    }
+
+private:
+    static constexpr int kPeriodMs = 20;
+
+    void OnOpen(wxMenuEvent& event) {
+        // The menu itself, not a submenu the keys open.
+        if (m_shown == nullptr && event.GetMenu() != nullptr &&
+            event.GetMenu()->GetParent() == nullptr) {
+            m_shown = event.GetMenu();
+        }
+        event.Skip();
+    }
+    void OnClose(wxMenuEvent& event) {
+        if (m_shown != nullptr && event.GetMenu() == m_shown) m_closed = true;
+        event.Skip();
+    }
+
+    void Walk() {
+        m_walked = true;
+        std::vector<unsigned long> keys = KeysToMenuEntry(*m_shown, m_id);
+        if (keys.empty()) {
+            ADD_FAILURE() << "the context menu has no enabled entry " << m_id;
+            keys = {XK_Escape};
+        }
+        m_until = std::chrono::steady_clock::now() + kClosing;
+        EXPECT_TRUE(KeysByHand(keys)) << "the display took no keys";
+    }
+
+    // A menu that did not open, or stays open after its keys.
+    void Give() {
+        m_done = true;
+        if (m_shown == nullptr) {
+            ADD_FAILURE() << "no context menu opened";
+            return;
+        }
+        ADD_FAILURE() << "the context menu stays open after its keys";
+        KeysByHand({XK_Escape, XK_Escape, XK_Escape});
+    }
+
+    wxWindow& m_owner;
+    int m_id;
+    std::chrono::steady_clock::time_point m_until;
+    wxMenu* m_shown = nullptr;
+    bool m_walked = false;
+    bool m_closed = false;
+    bool m_done = false;
+};
+
+}  // namespace
+
+std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id) {
+    std::vector<unsigned long> keys{XK_Home};
+    if (!WalkTo(menu, id, keys)) return {};
+    keys.push_back(XK_Return);
+    return keys;
+}
+
+void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id) {
+    MenuWalk walk(owner, id);
+    ASSERT_TRUE(ClickByHand(at, HandButton::Right)) << "the display took no click";
+    // The menu's loop may start after the click returned.
+    windowtest::PumpUntil([&walk] { return walk.Done(); }, kWindowWait + kClosing * 2);
+    EXPECT_TRUE(walk.Done()) << "the context menu's walk did not end";
+    Settle();
+}
+
+std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page) {
+    views::CThumbnailView* view = frame.GetThumbnailView();
+    if (view == nullptr) return std::nullopt;
+    views::CNavigationCtrl& list = view->GetList();
+    const NavigationList& rows = view->GetCommands().List();
+    const int columns = static_cast<int>(rows.Columns().size());
+    const int step = std::max(rows.RowHeight() / 2, 1);
+    for (int y = step / 2; y < list.GetClientSize().y; y += step) {
+        for (int column = 1; column < columns; ++column) {
+            const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
+            if (rows.HitTestPage(at).index == page - 1) return list.ClientToScreen({at.x, at.y});
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace framedriver

@@ -1,0 +1,34 @@
+// Context menus used by hand: the menu opened with a right click of the
+// display's pointer and walked with the keyboard to the entry wanted, as a
+// person who knows the menu does; and where the page list shows a page.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <optional>
+#include <vector>
+
+class CMainFrame;
+class wxMenu;
+class wxWindow;
+
+namespace framedriver {
+
+// The keys that walk a menu just opened to its enabled entry with the
+// window id and choose it: Home to the first entry, Down past each enabled
+// entry before it (the menu passes over separators and disabled entries by
+// itself), Right into a submenu, Return; empty when no enabled entry of
+// the menu or its submenus has the id.
+std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id);
+
+// A right click by hand at the screen point; in the context menu it opens
+// on owner (or a window inside it), the entry with the window id chosen by
+// keys. A test failure when no menu opens, when it has no enabled entry of
+// the id, or when it stays open; the menu is closed with Escape then.
+void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id);
+
+// The screen point of the page's picture in the frame's page list; none
+// when the list shows no such page.
+std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page);
+
+}  // namespace framedriver
