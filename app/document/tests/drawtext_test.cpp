@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "drawtest.h"
 
@@ -200,3 +202,90 @@ TEST(TextBlock, BeginEditClearsTheSelectionUpToItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the dark ink of a page lies: its centre and the extent of its box.
+struct InkPlace {
+    double x = 0;
+    double y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+InkPlace InkOf(const Page& page) {
+    InkPlace place;
+    int count = 0, left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (!Dark(page.At(x, y))) continue;
+            place.x += x;
+            place.y += y;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (count == 0) return place;
+    place.x /= count;
+    place.y /= count;
+    place.width = right - left + 1;
+    place.height = bottom - top + 1;
+    return place;
+}
+
+}  // namespace
+
+// The text of a square block lies toward the side each alignment names,
+// horizontal or vertical (columns from the right), and the block's turn
+// (clockwise on the page) carries that place and the text's direction round
+// with it: vertical Latin text turned by 270 degrees reads across, upright.
+TEST(TextBlock, TurnedTextLiesWhereItsAlignmentsAndTurnPutIt) {
+    constexpr double kSide = 200, kCorner = 20;
+    constexpr double kCentre = kCorner + kSide / 2;
+    for (const int vertical : {0, 1}) {
+        for (const int angle : {0, 90, 180, 270}) {
+            for (int alignment = 0; alignment < 9; ++alignment) {
+                const int horizontal = alignment % 3, verticalAlign = alignment / 3;
+                SCOPED_TRACE(testing::Message()
+                             << "vertical " << vertical << ", turn " << angle << ", alignment "
+                             << horizontal << "/" << verticalAlign);
+                CDrawTextBlock block;
+                block.InitDefaults();
+                block.SetVerticalText(vertical);
+                block.SetFaceName(u"DejaVu Sans");
+                block.SetFillColor({0, 0, 0, 0, 1});
+                block.SetRectValues({kCorner, kCorner, kSide, kSide});
+                block.SetHorzAlign(horizontal);
+                block.SetVertAlign(verticalAlign);
+                block.SetPrefix(u"");
+                block.SetSuffix(u"");
+                block.SetText(u"Abcd");
+                block.SetRotation(angle);
+                Page page(static_cast<int>(2 * kCorner + kSide),
+                          static_cast<int>(2 * kCorner + kSide));
+                block.DrawContent(page.dc(), 1.0, nullptr);
+                const InkPlace ink = InkOf(page);
+                ASSERT_GT(ink.width, 0);
+                // Unturned, both kinds of text lean toward (h - 1, v - 1).
+                const double lean[2] = {horizontal - 1.0, verticalAlign - 1.0};
+                const double turn = angle * std::numbers::pi / 180;
+                const double expected[2] = {lean[0] * std::cos(turn) - lean[1] * std::sin(turn),
+                                            lean[0] * std::sin(turn) + lean[1] * std::cos(turn)};
+                const double found[2] = {ink.x - kCentre, ink.y - kCentre};
+                for (int axis = 0; axis < 2; ++axis) {
+                    SCOPED_TRACE(axis == 0 ? "across" : "down");
+                    if (std::abs(expected[axis]) < 0.5) {
+                        EXPECT_LT(std::abs(found[axis]), 0.1 * kSide);
+                    } else {
+                        EXPECT_GT(found[axis] * expected[axis], 0.3 * kSide);
+                    }
+                }
+                const bool across = (vertical == 0) == (angle % 180 == 0);
+                EXPECT_EQ(ink.width > ink.height, across) << ink.width << " x " << ink.height;
+            }
+        }
+    }
+}

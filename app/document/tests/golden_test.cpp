@@ -124,3 +124,56 @@ TEST(VerticalAddressImage, TheScreensDrawingIsTheGoldenImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid of small address blocks, drawn by the screen at 96 dpi: a row for
+// each writing direction (horizontal, vertical) and turn (0, 90, 180, 270),
+// a column for each alignment (horizontal + 3 x vertical). The platform's
+// print tests draw the same records and compare them with this image.
+constexpr int kGridBox = 64;
+constexpr int kGridPitch = 80;
+constexpr int kGridColumns = 9;
+constexpr int kGridRows = 8;
+
+TEST(TurnedTextImage, TheScreensDrawingIsTheGoldenImage) {
+    if (GetDisplayDpi() != 96) GTEST_SKIP() << "the golden image is at 96 dpi";
+    const int width = 2 * kMargin + kGridColumns * kGridPitch;
+    const int height = 2 * kMargin + kGridRows * kGridPitch;
+    drawtest::Page page(width, height);
+    std::u16string text = u"Ab東";
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            GRAPHICSOBJECTATTRIBUTE record{};
+            record.type = GRAPHICSOBJECTTYPE_ADDRESS;
+            record.region = REGIONTYPE_FRONT;
+            record.x = kMargin + column * kGridPitch;
+            record.y = kMargin + row * kGridPitch;
+            record.width = kGridBox;
+            record.height = kGridBox;
+            record.matrix[0] = 1;
+            record.matrix[3] = 1;
+            record.fillColor.none = 1;
+            record.penColor.none = 1;
+            const std::u16string face = u"IPAGothic";
+            face.copy(record.font.faceName, face.size());
+            record.font.size = 16;
+            record.font.color = {255, 0, 0, 0, 0};
+            record.vertical = row / 4;
+            record.horizontalAlignment = column % 3;
+            record.verticalAlignment = column / 3;
+            record.text = text.data();
+            CDrawAddressMark mark(record);
+            mark.SetAttribute(&record);
+            mark.SetRotation(90 * (row % 4));
+            mark.DrawContent(page.dc(), 1.0, nullptr);
+        }
+    }
+    const char* folder = std::getenv("TOLVANE_GOLDEN_DIR");
+    ASSERT_NE(folder, nullptr);
+    const testsupport::Picture picture{&page.dib().Word(0, 0), width, height, width};
+    EXPECT_EQ(testsupport::CompareWithGolden(picture, std::string(folder) + "/turned-text-96.png"),
+              "");
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -583,43 +584,104 @@ double DifferingCells(const testsupport::PdfPicture& print, int left, int top,
     return cells > 0 ? static_cast<double>(differing) / cells : 1.0;
 }
 
+// The marks printed on one envelope page (233 x 296) to PDF by the PDF
+// driver's printer as the document's title, and that page rendered at 96 dpi;
+// offset is where the page's pixels start on the sheet (its printable area).
+testsupport::PdfPicture PrintMarks(const char16_t* title,
+                                   std::vector<GRAPHICSOBJECTATTRIBUTE>& marks, POINT& offset) {
+    HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
+    if (dc == nullptr) {
+        ADD_FAILURE() << "no PDF printer";
+        return {};
+    }
+    const DOCINFOW info{sizeof(DOCINFOW), title, nullptr, nullptr, 0};
+    EXPECT_GT(StartDocW(dc, &info), 0);
+    EXPECT_GT(StartPage(dc), 0);
+    for (GRAPHICSOBJECTATTRIBUTE& mark : marks) {
+        EXPECT_TRUE(
+            DrawOverlayMark(dc, &mark, false, false, {PAPERSIZETYPE_ENVELOPE_233X296, 0, 0}));
+    }
+    const double dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    offset.x = std::lround(GetDeviceCaps(dc, PHYSICALOFFSETX) * 96 / dpi);
+    offset.y = std::lround(GetDeviceCaps(dc, PHYSICALOFFSETY) * 96 / dpi);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    const fs::path file = DocumentsFolder() / (win32::Utf16ToUtf8(title) + ".pdf");
+    return testsupport::RenderPdfPage(file, 0, 96);
+}
+
+// The screen's golden image of the document's tests, which the print at
+// (left, top) of the sheet is compared with.
+void ExpectPrintedAsShown(const testsupport::PdfPicture& print, POINT offset, int left, int top,
+                          const char* golden) {
+    const std::string path = std::string(SCREEN_GOLDEN_DIR) + "/" + golden;
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(
+        cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+    ASSERT_EQ(cairo_surface_status(screen.get()), CAIRO_STATUS_SUCCESS) << path;
+    left += offset.x;
+    top += offset.y;
+    ASSERT_LE(left + cairo_image_surface_get_width(screen.get()), print.width);
+    ASSERT_LE(top + cairo_image_surface_get_height(screen.get()), print.height);
+    EXPECT_LT(DifferingCells(print, left, top, screen.get()), 0.05) << path;
+}
+
 // A vertical Japanese address block printed to PDF looks as the screen
 // draws it: upright CJK characters, the Latin runs turned with the line.
 TEST_F(PrintEndToEnd, AVerticalAddressBlockPrintsAsTheScreenDrawsIt) {
     const fs::path documents = DocumentsFolder();
     fs::remove_all(documents);
     std::u16string text;
-    GRAPHICSOBJECTATTRIBUTE record = VerticalAddressBlock(text);
+    std::vector<GRAPHICSOBJECTATTRIBUTE> marks{VerticalAddressBlock(text)};
     // At 96 dpi the block's corner on the page: (100, 400) pixels.
-    record.x = 100 - MmTo96(10.5);
-    record.y = 400 - MmTo96(3 + 98.25);
-    HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
-    ASSERT_NE(dc, nullptr);
-    const DOCINFOW info{sizeof(DOCINFOW), u"E2E vertical", nullptr, nullptr, 0};
-    ASSERT_GT(StartDocW(dc, &info), 0);
-    ASSERT_GT(StartPage(dc), 0);
-    EXPECT_TRUE(DrawOverlayMark(dc, &record, false, false, {PAPERSIZETYPE_ENVELOPE_233X296, 0, 0}));
-    // The page's pixels start at its printable area.
-    const double dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    const int offsetX =
-        static_cast<int>(std::lround(GetDeviceCaps(dc, PHYSICALOFFSETX) * 96 / dpi));
-    const int offsetY =
-        static_cast<int>(std::lround(GetDeviceCaps(dc, PHYSICALOFFSETY) * 96 / dpi));
-    ASSERT_GT(EndPage(dc), 0);
-    ASSERT_GT(EndDoc(dc), 0);
-    EXPECT_TRUE(DeleteDC(dc));
+    marks[0].x = 100 - MmTo96(10.5);
+    marks[0].y = 400 - MmTo96(3 + 98.25);
+    POINT offset{};
+    const testsupport::PdfPicture print = PrintMarks(u"E2E vertical", marks, offset);
+    ExpectPrintedAsShown(print, offset, 100 - kGoldenMargin, 400 - kGoldenMargin,
+                         "vertical-address-96.png");
+    fs::remove_all(documents);
+}
 
-    const testsupport::PdfPicture print =
-        testsupport::RenderPdfPage(documents / "E2E vertical.pdf", 0, 96);
-    const std::string golden = std::string(SCREEN_GOLDEN_DIR) + "/vertical-address-96.png";
-    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(
-        cairo_image_surface_create_from_png(golden.c_str()), &cairo_surface_destroy);
-    ASSERT_EQ(cairo_surface_status(screen.get()), CAIRO_STATUS_SUCCESS) << golden;
-    const int left = 100 + offsetX - kGoldenMargin;
-    const int top = 400 + offsetY - kGoldenMargin;
-    ASSERT_LE(left + cairo_image_surface_get_width(screen.get()), print.width);
-    ASSERT_LE(top + cairo_image_surface_get_height(screen.get()), print.height);
-    EXPECT_LT(DifferingCells(print, left, top, screen.get()), 0.05) << golden;
+// Small blocks of each writing direction, turn and alignment print as the
+// screen draws them (the document's golden grid: a row for each direction,
+// horizontal then vertical, and turn 0, 90, 180, 270; a column for each
+// alignment, horizontal + 3 x vertical).
+TEST_F(PrintEndToEnd, TurnedAndAlignedBlocksPrintAsTheScreenDrawsThem) {
+    constexpr int kBox = 64, kPitch = 80, kColumns = 9, kRows = 8;
+    constexpr int kLeft = 20, kTop = 20;  // the grid's corner on the page
+    const fs::path documents = DocumentsFolder();
+    fs::remove_all(documents);
+    std::u16string text = u"Ab東";
+    const std::u16string face = u"IPAGothic";
+    std::vector<GRAPHICSOBJECTATTRIBUTE> marks;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            GRAPHICSOBJECTATTRIBUTE& mark = marks.emplace_back();
+            mark.type = GRAPHICSOBJECTTYPE_ADDRESS;
+            mark.region = REGIONTYPE_FRONT;
+            mark.x = kLeft + kGoldenMargin + column * kPitch - MmTo96(10.5);
+            mark.y = kTop + kGoldenMargin + row * kPitch - MmTo96(3 + 98.25);
+            mark.width = kBox;
+            mark.height = kBox;
+            const double turn = 90 * (row % 4) * std::numbers::pi / 180;
+            mark.matrix[0] = std::cos(turn);
+            mark.matrix[1] = std::sin(turn);
+            mark.fillColor.none = 1;
+            mark.penColor.none = 1;
+            face.copy(mark.font.faceName, face.size());
+            mark.font.size = 16;
+            mark.font.color = {255, 0, 0, 0, 0};
+            mark.vertical = row / 4;
+            mark.horizontalAlignment = column % 3;
+            mark.verticalAlignment = column / 3;
+            mark.text = text.data();
+        }
+    }
+    ASSERT_EQ(marks.size(), static_cast<std::size_t>(kRows * kColumns));
+    POINT offset{};
+    const testsupport::PdfPicture print = PrintMarks(u"E2E turned", marks, offset);
+    ExpectPrintedAsShown(print, offset, kLeft, kTop, "turned-text-96.png");
     fs::remove_all(documents);
 }
 
