@@ -61,9 +61,25 @@ void ShowPanelWindows(wxRibbonPanel* panel, bool show) {
     for (wxWindow* child : panel->GetChildren()) child->Show(show);
 }
 
+// A panel measures itself through device contexts that take its font and
+// colours; without its own, each asks the toolkit's theme again, which is
+// slow. Each panel keeps the theme's once.
+void KeepThemeAttributes(wxRibbonBar& bar) {
+    for (size_t i = 0; i < bar.GetPageCount(); ++i) {
+        for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (panel == nullptr || panel->UseBgCol()) continue;
+            panel->SetOwnFont(panel->GetFont());
+            panel->SetOwnForegroundColour(panel->GetForegroundColour());
+            panel->SetOwnBackgroundColour(panel->GetBackgroundColour());
+        }
+    }
+}
+
 }  // namespace
 
 bool CFennocRibbonBar::Realize() {
+    KeepThemeAttributes(*this);
     const std::vector<wxRibbonPanel*> panels = SizerPanels(*this);
     for (wxRibbonPanel* panel : panels) {
         if (panel->IsMinimised()) ShowPanelWindows(panel, true);
@@ -174,9 +190,13 @@ wxRect CFennocRibbonBar::TabRect(std::size_t index) const {
 }
 
 void CFennocRibbonBar::RecalcLayout() {
+    RelayOut();
+    Update();
+}
+
+void CFennocRibbonBar::RelayOut() {
     Realize();
     Refresh();
-    Update();
 }
 
 void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {

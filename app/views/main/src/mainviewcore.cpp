@@ -153,7 +153,7 @@ void CMainViewCore::OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) {
             m_window.Update();
             break;
         case HINT_SELECTION_CHANGED:
-            m_window.UpdateContextCategory();
+            UpdateContextCategory();
             m_window.Update();
             break;
         case HINT_1:

@@ -105,6 +105,8 @@ public:
     [[nodiscard]] bool IsMinimized() const { return !ArePanelsShown(); }
     // Lays the bar out again and redraws it at once.
     void RecalcLayout();
+    // Lays the bar out again; it is redrawn with the rest of the window.
+    void RelayOut();
 
     // Switches the tooltips of every button of the bar off (flag false).
     void EnableElementTooltipUpdate(bool enable);
