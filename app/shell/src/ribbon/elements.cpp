@@ -371,7 +371,14 @@ void CRibbonPopMenuButton::ShowPopup() {
 // ---- text combo box ------------------------------------------------------
 
 void CRibbonTextEditComboBox::FitEntries() {
-    const int width = m_combo->GetBestSize().x;
+    WidenTo(m_combo->GetBestSize().x);
+}
+
+void CRibbonTextEditComboBox::FitText(const wxString& text) {
+    WidenTo(m_combo->GetSizeFromTextSize(m_combo->GetTextExtent(text).x).x);
+}
+
+void CRibbonTextEditComboBox::WidenTo(int width) {
     if (width <= m_combo->GetMinSize().x) return;
     m_combo->SetMinSize({width, -1});
     GetSizer()->SetSizeHints(this);
