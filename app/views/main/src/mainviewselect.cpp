@@ -99,6 +99,16 @@ void CMainViewCore::DeselectAll() {
     UpdateContextCategory();
 }
 
+void CMainViewCore::DeselectEverything() {
+    InOneContextUpdate([this] {
+        DeselectAll();
+        for (CDrawObj* frame : std::exchange(m_regions, {})) {
+            InvalidateObject(frame);
+            frame->SetSelected(FALSE);
+        }
+    });
+}
+
 void CMainViewCore::Deselect(CDrawObj* object) {
     for (std::vector<CDrawObj*>* list : {&m_marks, &m_regions}) {
         const auto found = std::find(list->begin(), list->end(), object);

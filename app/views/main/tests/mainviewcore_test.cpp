@@ -43,10 +43,13 @@ public:
     void ReleaseCapture() override { capture = false; }
     bool HasCapture() const override { return capture; }
     void ShowZoomIndicator(int percent) override { zoomShown = percent; }
-    // The mark selection each update of the context category shows.
+    // The mark selection each update of the context category shows, and
+    // the region frames it shows without marks.
     void UpdateContextCategory() override {
         contextShown.push_back(view != nullptr ? view->GetMarkSelection()
                                                : std::vector<CDrawObj*>{});
+        contextRegions.push_back(view != nullptr ? view->GetRegionSelection()
+                                                 : std::vector<CDrawObj*>{});
     }
     void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override {
         position = Edits{xDiffers, yDiffers, x, y};
@@ -102,6 +105,7 @@ public:
     std::vector<std::pair<std::u16string, bool>> histories;
     const CMainViewCore* view = nullptr;
     std::vector<std::vector<CDrawObj*>> contextShown;
+    std::vector<std::vector<CDrawObj*>> contextRegions;
 };
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
@@ -824,6 +828,20 @@ TEST_F(MainViewAttributesTest, APressUpdatesTheContextCategoryOnceWithItsSelecti
     m_window.contextShown.clear();
     m_view->OnLButtonDown(0, body);
     EXPECT_EQ(m_window.contextShown, Shown{{first}});
+}
+
+// Everything let go of: the context category's last update shows neither a
+// mark nor a region frame.
+TEST_F(MainViewAttributesTest, DeselectingAllLeavesTheContextCategoryNothingToShow) {
+    m_window.view = m_view.get();
+    AddMark(0, {100, 100, 200, 80});
+    m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    m_window.contextShown.clear();
+    m_window.contextRegions.clear();
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    ASSERT_FALSE(m_window.contextRegions.empty());
+    EXPECT_TRUE(m_window.contextShown.back().empty());
+    EXPECT_TRUE(m_window.contextRegions.back().empty());
 }
 
 }  // namespace

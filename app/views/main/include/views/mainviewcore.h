@@ -246,6 +246,8 @@ private:
     void ResetToSelectTool();
     void ResetCaches();
     void DeselectAll();
+    // The marks and the region frames let go of.
+    void DeselectEverything();
     void DeselectRegion(int region);
     void DropRegionObject(CDrawObj& frame);
     void DeleteShownRegionObjects();
