@@ -193,11 +193,11 @@ void UpdateContextCategory(IContextRibbon& ribbon, std::span<const CDrawObj* con
     }
     const CDrawObj* first = ofMarks ? marks.front() : regions.front();
     if (first == nullptr) return;
-    if (!ribbon.IsContextCategoryActive()) ribbon.ShowContextCategory();
     const POINT_2D position =
         document != nullptr ? document->GetObjectDisplayPos(first) : POINT_2D{0, 0};
     ribbon.ShowValues(ofMarks ? ValuesOfMarks(marks, position) : ValuesOfRegion(*first, position));
-    if (!ribbon.IsMinimized()) ribbon.ActivateContextCategory();
+    // The active category keeps its layout: only its values change.
+    if (!ribbon.IsContextCategoryActive()) ribbon.ShowContextCategory(!ribbon.IsMinimized());
 }
 
 }  // namespace commands

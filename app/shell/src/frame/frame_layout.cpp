@@ -226,21 +226,21 @@ public:
         return Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT) &&
                Ribbon().GetActivePage() == static_cast<int>(shell::CATEGORY_CONTEXT);
     }
-    void ShowContextCategory() override {
+    void ShowContextCategory(bool activate) override {
+        const bool shown = Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT);
+        const bool active = Ribbon().GetActivePage() == static_cast<int>(shell::CATEGORY_CONTEXT);
+        if (shown && (active || !activate)) return;
         Ribbon().ShowCategory(shell::CATEGORY_CONTEXT, true);
-        Ribbon().RecalcLayout();
+        if (activate) Ribbon().SetActivePage(shell::CATEGORY_CONTEXT);
+        Ribbon().RelayOut();
     }
     void HideContextCategories() override {
         if (!Ribbon().IsCategoryVisible(shell::CATEGORY_CONTEXT)) return;
         Ribbon().ShowCategory(shell::CATEGORY_CONTEXT, false);
-        Ribbon().RecalcLayout();
+        Ribbon().RelayOut();
     }
     bool IsMinimized() const override { return Ribbon().IsMinimized(); }
     void SetMinimized(bool minimized) override { Ribbon().ShowPanels(!minimized); }
-    void ActivateContextCategory() override {
-        Ribbon().SetActivePage(shell::CATEGORY_CONTEXT);
-        Ribbon().RecalcLayout();
-    }
     void ShowValues(const commands::ContextValues& values) override {
         wxWindow* root = &m_frame;
         ShowFace(root, values.fontFace);
@@ -267,7 +267,6 @@ public:
                                      values.y.value_or(0));
         ShowEditText(root, commands::ID_CONTEXT_ROTATION, values.rotation);
         Ribbon().Refresh();
-        Ribbon().Update();
     }
 
 private:

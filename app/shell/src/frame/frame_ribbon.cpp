@@ -41,6 +41,10 @@ constexpr char kRibbonResource[] = "307";
 
 // The position edits show every position from this one on whole.
 constexpr double kWidestPositionMm = -999.9;
+// The prefix and suffix boxes show this many full-width characters whole,
+// measured with one of them.
+constexpr std::size_t kAffixFullWidthChars = 10;
+constexpr wxChar kFullWidthChar = 0x6F22;
 using namespace commands;
 
 // The layout panel of the start page.
@@ -392,25 +396,30 @@ void CMainFrame::CompleteContextCategory() {
     };
     if (wxRibbonPanel* text = panel(0)) CompleteTextPanel(text);
     if (wxRibbonPanel* line = panel(1)) {
+        // The buttons side by side, their own margins between them.
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        line->SetSizer(row);
+        const auto add = [row](wxWindow* button) {
+            row->Add(button, wxSizerFlags().CenterVertical().Border(wxTOP | wxBOTTOM, 2));
+        };
         auto* colour = Named(new ExtraMFCRibbonColorButton(
             line, ID_CONTEXT_LINE_COLOUR, CommandText(ID_CONTEXT_LINE_COLOUR),
             ColourOptions(249, kAutomaticColour, false, true)));
         colour->SetColour(kBlack);
         colour->SetColour(kWhite);
-        AddToPanel(line, colour);
-        AddToPanel(line, Named(new CRibbonListButton(
-                             line, ID_CONTEXT_LINE_STYLE, CommandText(ID_CONTEXT_LINE_STYLE),
-                             Art(wxART_LIST_VIEW), Bitmap(292), 96, std::vector<wxString>(8),
-                             PicturePlace::Left)));
-        AddToPanel(line, Named(new CRibbonListButton(
-                             line, ID_CONTEXT_LINE_WIDTH, CommandText(ID_CONTEXT_LINE_WIDTH),
-                             Art(wxART_REPORT_VIEW), Bitmap(291), 96,
-                             Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt",
-                                     "3 pt", "4.5 pt", "6 pt"}),
-                             PicturePlace::Right)));
-        AddToPanel(line, Named(new CRibbonPopMenuButton(
-                             line, ID_TRANSPARENCY_DEFAULT, shell::AppString(kTransparencyLabel),
-                             TransparencyPicture(), IDR_TRANSPARENCY_MENU)));
+        add(colour);
+        add(Named(new CRibbonListButton(
+            line, ID_CONTEXT_LINE_STYLE, CommandText(ID_CONTEXT_LINE_STYLE), Art(wxART_LIST_VIEW),
+            Bitmap(292), 96, std::vector<wxString>(8), PicturePlace::Left)));
+        add(Named(new CRibbonListButton(line, ID_CONTEXT_LINE_WIDTH,
+                                        CommandText(ID_CONTEXT_LINE_WIDTH), Art(wxART_REPORT_VIEW),
+                                        Bitmap(291), 96,
+                                        Labels({"0.25 pt", "0.5 pt", "0.75 pt", "1 pt", "1.5 pt",
+                                                "2.25 pt", "3 pt", "4.5 pt", "6 pt"}),
+                                        PicturePlace::Right)));
+        add(Named(new CRibbonPopMenuButton(line, ID_TRANSPARENCY_DEFAULT,
+                                           shell::AppString(kTransparencyLabel),
+                                           TransparencyPicture(), IDR_TRANSPARENCY_MENU)));
     }
     if (wxRibbonPanel* size = panel(2)) CompleteSizePanel(size);
     if (wxRibbonPanel* rotation = panel(3)) CompleteRotationPanel(rotation);
@@ -420,12 +429,13 @@ void CMainFrame::CompleteContextCategory() {
             return (prefix ? m_histories->prefix : m_histories->suffix).Entries();
         };
         PanelRows rows(affixes, 2);
-        rows.Add(0,
-                 Named(new CRibbonTextEditComboBox(affixes, ID_CONTEXT_PREFIX, 120,
-                                                   CommandText(ID_CONTEXT_PREFIX), history(true))));
-        rows.Add(
-            1, Named(new CRibbonTextEditComboBox(affixes, ID_CONTEXT_SUFFIX, 120,
-                                                 CommandText(ID_CONTEXT_SUFFIX), history(false))));
+        for (const auto& [id, prefix] :
+             {std::pair{ID_CONTEXT_PREFIX, true}, std::pair{ID_CONTEXT_SUFFIX, false}}) {
+            auto* box = Named(
+                new CRibbonTextEditComboBox(affixes, id, 120, CommandText(id), history(prefix)));
+            box->FitText(wxString(kAffixFullWidthChars, kFullWidthChar));
+            rows.Add(prefix ? 0 : 1, box);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 
+#include "dropdown.h"
 #include "fennocshell/ribbon/ribbonbar.h"
 
 namespace shell::ribbon {
@@ -97,10 +98,10 @@ std::vector<PaletteHit> LayOut(const ExtraMFCRibbonColorButton& button, int* hei
     return LayOut(button.Options(), button.GetCharHeight(), height);
 }
 
-class PalettePopup : public wxPopupTransientWindow {
+class PalettePopup : public CRibbonDropDown {
 public:
     explicit PalettePopup(ExtraMFCRibbonColorButton* owner)
-        : wxPopupTransientWindow(owner), m_owner(owner) {
+        : CRibbonDropDown(owner), m_owner(owner) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         int height = 0;
         m_hits = LayOut(*owner, &height);
@@ -136,7 +137,7 @@ private:
         for (const PaletteHit& hit : m_hits) {
             if (!hit.rect.Contains(event.GetPosition())) continue;
             ExtraMFCRibbonColorButton* owner = m_owner;
-            Dismiss();
+            Close();
             if (hit.kind == PaletteHit::Kind::Other) {
                 owner->CallAfter([owner] { owner->ChooseOtherColour(); });
             } else {
@@ -239,10 +240,7 @@ void ExtraMFCRibbonColorButton::ChooseOtherColour() {
 }
 
 void ExtraMFCRibbonColorButton::ShowPopup() {
-    auto* popup = new PalettePopup(this);
-    const wxRect button = GetItemRect(CommandId());
-    popup->Position(ClientToScreen(button.GetBottomLeft()), wxSize(0, 0));
-    popup->Popup();
+    (new PalettePopup(this))->OpenAt(GetItemRect(CommandId()).GetBottomLeft());
 }
 
 namespace {

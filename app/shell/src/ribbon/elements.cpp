@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/vlbox.h>
 
+#include "dropdown.h"
 #include "fennocshell/ribbon/elementstate.h"
 #include "fennocshell/ribbon/ribbonbar.h"
 #include "langres/langres.h"
@@ -45,10 +46,10 @@ constexpr int kGalleryPad = 3;
 
 // The drop-down of a gallery: its pictures in rows, the chosen one framed.
 // Left and Right move within the rows and never leave the drop-down.
-class GalleryPopup : public wxPopupTransientWindow {
+class GalleryPopup : public CRibbonDropDown {
 public:
     explicit GalleryPopup(CRibbonGallery* owner)
-        : wxPopupTransientWindow(owner), m_owner(owner), m_current(std::max(owner->Selected(), 0)) {
+        : CRibbonDropDown(owner), m_owner(owner), m_current(std::max(owner->Selected(), 0)) {
         const wxSize picture = owner->Pictures().front().GetSize();
         m_cell = wxSize(picture.x + 2 * kGalleryPad, picture.y + 2 * kGalleryPad);
         m_grid = new wxWindow(this, wxID_ANY);
@@ -72,7 +73,7 @@ public:
     }
 
     void Popup(wxWindow* focus = nullptr) override {
-        wxPopupTransientWindow::Popup(focus != nullptr ? focus : m_grid);
+        CRibbonDropDown::Popup(focus != nullptr ? focus : m_grid);
     }
 
 private:
@@ -96,12 +97,9 @@ private:
 
     void ChooseAndClose(int index) {
         CRibbonGallery* owner = m_owner;
-        DismissAndNotify();
+        Close();
         owner->Choose(index);
     }
-
-    // Each opening makes a drop-down of its own; a closed one goes.
-    void OnDismiss() override { wxTheApp->ScheduleForDestruction(this); }
 
     void OnPaint(wxPaintEvent& /*event*/) {
         wxPaintDC dc(m_grid);
@@ -130,7 +128,7 @@ private:
         if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE) {
             ChooseAndClose(m_current);
         } else if (key == WXK_ESCAPE) {
-            DismissAndNotify();
+            Close();
         } else if (next != m_current && next >= 0 && next < Count()) {
             MoveTo(next);
         } else if (key != WXK_LEFT && key != WXK_RIGHT) {
@@ -184,9 +182,7 @@ void CRibbonGallery::Choose(int index) {
 
 void CRibbonGallery::ShowPopup() {
     if (!HasMenu()) return;
-    auto* popup = new GalleryPopup(this);
-    popup->Position(ClientToScreen(wxPoint(0, GetSize().y)), wxSize(0, 0));
-    popup->Popup();
+    (new GalleryPopup(this))->OpenAt(wxPoint(0, GetSize().y));
 }
 
 // ---- list button ---------------------------------------------------------
@@ -199,9 +195,9 @@ constexpr int kMarginY = 2;
 constexpr int kTextGap = 11;
 
 // The drop-down of a list button: one row per item.
-class ListPopup : public wxPopupTransientWindow {
+class ListPopup : public CRibbonDropDown {
 public:
-    explicit ListPopup(CRibbonListButton* owner) : wxPopupTransientWindow(owner) {
+    explicit ListPopup(CRibbonListButton* owner) : CRibbonDropDown(owner) {
         auto* rows = new Rows(this, owner);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(rows, wxSizerFlags(1).Expand());
@@ -221,7 +217,7 @@ private:
             SetMinClientSize(wxSize(m_itemSize.x, std::max(1, rows) * m_itemSize.y));
             Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
                 const int index = event.GetSelection();
-                m_popup->Dismiss();
+                m_popup->Close();
                 m_owner->Choose(index);
             });
             Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
@@ -347,10 +343,7 @@ void CRibbonListButton::Clear() {
 }
 
 void CRibbonListButton::ShowPopup() {
-    auto* popup = new ListPopup(this);
-    const wxRect button = GetItemRect(CommandId());
-    popup->Position(ClientToScreen(button.GetBottomLeft()), wxSize(0, 0));
-    popup->Popup();
+    (new ListPopup(this))->OpenAt(GetItemRect(CommandId()).GetBottomLeft());
 }
 
 // ---- menu button ---------------------------------------------------------
@@ -378,7 +371,14 @@ void CRibbonPopMenuButton::ShowPopup() {
 // ---- text combo box ------------------------------------------------------
 
 void CRibbonTextEditComboBox::FitEntries() {
-    const int width = m_combo->GetBestSize().x;
+    WidenTo(m_combo->GetBestSize().x);
+}
+
+void CRibbonTextEditComboBox::FitText(const wxString& text) {
+    WidenTo(m_combo->GetSizeFromTextSize(m_combo->GetTextExtent(text).x).x);
+}
+
+void CRibbonTextEditComboBox::WidenTo(int width) {
     if (width <= m_combo->GetMinSize().x) return;
     m_combo->SetMinSize({width, -1});
     GetSizer()->SetSizeHints(this);

@@ -11,6 +11,9 @@
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "fennocshell/ribbon/numedits.h"
 #include "langres/langres.h"
 
@@ -61,9 +64,25 @@ void ShowPanelWindows(wxRibbonPanel* panel, bool show) {
     for (wxWindow* child : panel->GetChildren()) child->Show(show);
 }
 
+// A panel measures itself through device contexts that take its font and
+// colours; without its own, each asks the toolkit's theme again, which is
+// slow. Each panel keeps the theme's once.
+void KeepThemeAttributes(wxRibbonBar& bar) {
+    for (size_t i = 0; i < bar.GetPageCount(); ++i) {
+        for (wxWindow* child : bar.GetPage(static_cast<int>(i))->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (panel == nullptr || panel->UseBgCol()) continue;
+            panel->SetOwnFont(panel->GetFont());
+            panel->SetOwnForegroundColour(panel->GetForegroundColour());
+            panel->SetOwnBackgroundColour(panel->GetBackgroundColour());
+        }
+    }
+}
+
 }  // namespace
 
 bool CFennocRibbonBar::Realize() {
+    KeepThemeAttributes(*this);
     const std::vector<wxRibbonPanel*> panels = SizerPanels(*this);
     for (wxRibbonPanel* panel : panels) {
         if (panel->IsMinimised()) ShowPanelWindows(panel, true);
@@ -174,9 +193,13 @@ wxRect CFennocRibbonBar::TabRect(std::size_t index) const {
 }
 
 void CFennocRibbonBar::RecalcLayout() {
+    RelayOut();
+    Update();
+}
+
+void CFennocRibbonBar::RelayOut() {
     Realize();
     Refresh();
-    Update();
 }
 
 void CFennocRibbonBar::EnableElementTooltipUpdate(bool enable) {
@@ -336,7 +359,54 @@ void DrawKeyFocus(wxDC& dc, wxRect rect) {
     dc.DrawRectangle(rect);
 }
 
+bool OnContextCategory(const wxWindow* window) {
+    for (; window != nullptr; window = window->GetParent()) {
+        if (dynamic_cast<const wxRibbonPage*>(window) != nullptr) {
+            return window->GetId() == kContextCategoryId;
+        }
+    }
+    return false;
+}
+
+// The label with a space (where the toolkit breaks a large button's label)
+// after the hyphen or particle that leaves the narrowest two lines; as it
+// is when it has a space, is no wider than the picture, or has no such
+// place. The dc holds the label's font.
+wxString BreakableLabel(wxDC& dc, const wxString& label, int picture) {
+    const wxUniChar kParticleNo(0x306E);
+    if (label.Find(' ') != wxNOT_FOUND) return label;
+    int narrowest = dc.GetTextExtent(label).x;
+    if (narrowest <= picture) return label;
+    std::size_t best = 0;
+    for (std::size_t at = 1; at < label.length(); ++at) {
+        if (label[at - 1] != '-' && label[at - 1] != kParticleNo) continue;
+        const int width =
+            std::max(dc.GetTextExtent(label.Left(at)).x, dc.GetTextExtent(label.Mid(at)).x);
+        if (width < narrowest) {
+            narrowest = width;
+            best = at;
+        }
+    }
+    return best == 0 ? label : label.Left(best) + ' ' + label.Mid(best);
+}
+
 }  // namespace
+
+wxString CMFCVisualManagerWin7Custom::ShownLabel(wxDC& dc, const wxWindow* wnd, long size,
+                                                 const wxString& label, int picture) const {
+    if (size != wxRIBBON_BUTTONBAR_BUTTON_LARGE || !OnContextCategory(wnd)) return label;
+    dc.SetFont(m_button_bar_label_font);
+    return BreakableLabel(dc, label, picture);
+}
+
+bool CMFCVisualManagerWin7Custom::GetButtonBarButtonSize(
+    wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind, wxRibbonButtonBarButtonState size,
+    const wxString& label, wxCoord text_min_width, wxSize bitmap_size_large,
+    wxSize bitmap_size_small, wxSize* button_size, wxRect* normal_region, wxRect* dropdown_region) {
+    return wxRibbonMSWArtProvider::GetButtonBarButtonSize(
+        dc, wnd, kind, size, ShownLabel(dc, wnd, size, label, bitmap_size_large.x), text_min_width,
+        bitmap_size_large, bitmap_size_small, button_size, normal_region, dropdown_region);
+}
 
 void CMFCVisualManagerWin7Custom::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect,
                                                       wxRibbonButtonKind kind, long state,
@@ -348,7 +418,9 @@ void CMFCVisualManagerWin7Custom::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, c
     if (focused && (state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) == 0) {
         state |= wxRIBBON_BUTTONBAR_BUTTON_NORMAL_HOVERED;
     }
-    wxRibbonMSWArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, bitmap_large,
+    const wxString shown = ShownLabel(dc, wnd, state & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK, label,
+                                      bitmap_large.IsOk() ? bitmap_large.GetWidth() : 0);
+    wxRibbonMSWArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, shown, bitmap_large,
                                                 bitmap_small);
     if (focused) DrawKeyFocus(dc, rect);
 }

@@ -22,9 +22,12 @@ using commands::kNoItem;
 class FakeRibbon final : public commands::IContextRibbon {
 public:
     bool IsContextCategoryActive() const override { return active; }
-    void ShowContextCategory() override {
+    void ShowContextCategory(bool activate) override {
         ++shows;
         contextShown = true;
+        if (!activate) return;
+        ++activations;
+        active = true;
     }
     void HideContextCategories() override {
         ++hides;
@@ -32,10 +35,6 @@ public:
         active = false;
     }
     bool IsMinimized() const override { return minimized; }
-    void ActivateContextCategory() override {
-        ++activations;
-        active = true;
-    }
     void ShowValues(const ContextValues& shown) override { values.push_back(shown); }
 
     bool active = false;
@@ -258,11 +257,10 @@ TEST_F(RibbonRefreshTest, TheSelectionDecidesTheContextCategory) {
     EXPECT_EQ(ribbon.values.back().fontSize, u"10.5");
     EXPECT_EQ(ribbon.values.back().x, m_doc->GetObjectDisplayPos(block.get()).x);
 
-    // Already active: the values change, the category is not shown again
-    // but made the active one again.
+    // Already active: only the values change, the ribbon keeps its layout.
     commands::UpdateContextCategory(ribbon, none, regions, nullptr);
     EXPECT_EQ(ribbon.shows, 1);
-    EXPECT_EQ(ribbon.activations, 2);
+    EXPECT_EQ(ribbon.activations, 1);
     ASSERT_EQ(ribbon.values.size(), 2u);
     EXPECT_EQ(ribbon.values.back().width, 70.0);
     EXPECT_EQ(ribbon.values.back().x, 0.0);
@@ -278,7 +276,7 @@ TEST_F(RibbonRefreshTest, TheSelectionDecidesTheContextCategory) {
     ribbon.minimized = true;
     commands::UpdateContextCategory(ribbon, marks, none, nullptr);
     EXPECT_EQ(ribbon.shows, 2);
-    EXPECT_EQ(ribbon.activations, 2);
+    EXPECT_EQ(ribbon.activations, 1);
     EXPECT_EQ(ribbon.values.size(), 3u);
 }
 

@@ -1,6 +1,7 @@
 // The frame's layouts and edit modes on a virtual display: the ribbon's
 // pages by document pattern, the edit-mode buttons, and a run of pages split
 // into mails by a page count through the page-count dialog.
+#include <dlfcn.h>
 #include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -352,9 +353,31 @@ TEST_F(FrameLayout, DisabledLabelsReadGreyAndStayReadable) {
     }
 }
 
+// Ten full-width characters, as a prefix or a suffix may hold.
+constexpr char16_t kTenWide[] = u"株式会社東京営業所様";
+
+// The width of the area where a combo box's entry shows its text, as the
+// toolkit lays it out; -1 when the toolkit does not tell.
+int EntryTextArea(wxComboBox& box) {
+    struct Area {
+        int x, y, width, height;
+    };
+    using GetChild = void* (*)(void* bin);
+    using GetTextArea = void (*)(void* entry, Area* area);
+    const auto child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    const auto get = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    if (child == nullptr || get == nullptr || box.GetHandle() == nullptr) return -1;
+    void* entry = child(box.GetHandle());
+    if (entry == nullptr) return -1;
+    Area area{};
+    get(entry, &area);
+    return area.width;
+}
+
 // The context category at the frame's usual width and at its least, in
 // both languages, with the widest texts its boxes show: the longest face
-// name the machine has and the widest lengths and numbers.
+// name the machine has, the widest lengths and numbers, and ten full-width
+// characters as prefix and suffix.
 class ContextTexts : public framedriver::StartedApp {
 protected:
     // The position of the widest face name in the font box.
@@ -392,6 +415,12 @@ protected:
             ASSERT_NE(edit, nullptr) << id;
             edit->SetTextAll(text);
         }
+        for (const int id : {commands::ID_CONTEXT_PREFIX, commands::ID_CONTEXT_SUFFIX}) {
+            auto* box = dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(
+                shell::FindElement(&frame, id));
+            ASSERT_NE(box, nullptr) << id;
+            box->SetEditText(kTenWide);
+        }
         ASSERT_EQ(langres::ToWx(dynamic_cast<shell::ribbon::CRibbonNumEditBase*>(
                                     shell::FindElement(&frame, commands::ID_CONTEXT_X))
                                     ->Text()),
@@ -425,6 +454,22 @@ protected:
             Settle();
         }
     }
+
+    // The prefix and suffix boxes show their ten full-width characters whole.
+    static void ExpectAffixesWhole(CMainFrame& frame) {
+        for (const int id : {commands::ID_CONTEXT_PREFIX, commands::ID_CONTEXT_SUFFIX}) {
+            SCOPED_TRACE(id);
+            auto* box = dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(
+                shell::FindElement(&frame, id));
+            ASSERT_NE(box, nullptr);
+            wxComboBox& combo = *box->Combo();
+            ASSERT_TRUE(combo.IsShownOnScreen());
+            ASSERT_EQ(combo.GetValue(), langres::ToWx(kTenWide));
+            const int area = EntryTextArea(combo);
+            ASSERT_GT(area, 0);
+            EXPECT_GE(area, combo.GetTextExtent(combo.GetValue()).x);
+        }
+    }
 };
 
 TEST_F(ContextTexts, EveryTextIsWholeAtTheUsualAndTheLeastWidthInBothLanguages) {
@@ -442,6 +487,7 @@ TEST_F(ContextTexts, EveryTextIsWholeAtTheUsualAndTheLeastWidthInBothLanguages) 
         ASSERT_NO_FATAL_FAILURE(ShowWidestValues(frame));
         const std::string language = japanese ? "_ja" : "_en";
         ExpectWholeAt(frame, {1280, 800}, "context_widest" + language);
+        ExpectAffixesWhole(frame);
         EXPECT_EQ(
             windowtest::CompareWindowWithGolden(frame, "mainframe_context_selected" + language),
             "");

@@ -7,8 +7,11 @@
 #include <wx/dcscreen.h>
 #include <wx/popupwin.h>
 #include <wx/vlbox.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
@@ -271,6 +274,83 @@ TEST_F(ElementsGui, PictureOfARibbonWithItsElements) {
         }
     }
     EXPECT_TRUE(list.SaveFile(wxString(path) + "-list.png", wxBITMAP_TYPE_PNG));
+}
+
+// What the toolkit calls on a drop-down that a click elsewhere closes.
+struct ClosedByTheToolkit : wxPopupTransientWindow {
+    using wxPopupTransientWindow::DismissAndNotify;
+    static constexpr auto kClose = &ClosedByTheToolkit::DismissAndNotify;
+};
+
+// Each opening makes a drop-down of its own: a closed one is destroyed,
+// closed by a choice made in it or by the toolkit (a click elsewhere).
+TEST_F(ElementsGui, AClosedDropDownIsDestroyed) {
+    // The panel's sizer takes each element as it comes.
+    auto* list = new CRibbonListButton(contextPanel, 32890, "Weight", wxNullBitmap,
+                                       Strip(2, 96, 12), 96, {"a", "b"}, PicturePlace::Right);
+    AddToPanel(contextPanel, list);
+    auto* colour = new ExtraMFCRibbonColorButton(contextPanel, 32884, "Line", Palette());
+    AddToPanel(contextPanel, colour);
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, Strip(3, 32, 32), 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    const auto leftUp = [](wxWindow& target, wxPoint where) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(where);
+        up.SetEventObject(&target);
+        target.HandleWindowEvent(up);
+    };
+    struct Case {
+        const char* name;
+        wxWindow* element;
+        std::function<void()> open;
+        std::function<void(wxPopupTransientWindow&)> choose;
+    };
+    const Case cases[] = {
+        {"list", list, [list] { list->ShowPopup(); },
+         [](wxPopupTransientWindow& popup) {
+             wxVListBox* rows = FindChild<wxVListBox>(&popup);
+             ASSERT_NE(rows, nullptr);
+             wxCommandEvent pick(wxEVT_LISTBOX, rows->GetId());
+             pick.SetEventObject(rows);
+             pick.SetInt(1);
+             rows->HandleWindowEvent(pick);
+         }},
+        {"colour", colour, [colour] { colour->ShowPopup(); },
+         [&leftUp](wxPopupTransientWindow& popup) {
+             leftUp(popup, {6, 6});
+         }},
+        {"gallery", gallery,
+         [gallery] {
+             wxCommandEvent extension(wxEVT_BUTTON, gallery->GetId());
+             extension.SetEventObject(gallery);
+             gallery->HandleWindowEvent(extension);
+         },
+         [&leftUp](wxPopupTransientWindow& popup) {
+             leftUp(*popup.GetChildren().front(), {40, 5});
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool chosen : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (chosen ? ", chosen" : ", closed by the toolkit"));
+            const std::size_t sent = commands.size();
+            c.open();
+            auto* popup = FindChild<wxPopupTransientWindow>(c.element);
+            ASSERT_NE(popup, nullptr);
+            ASSERT_TRUE(popup->IsShown());
+            const wxWeakRef<wxPopupTransientWindow> alive(popup);
+            if (chosen) {
+                c.choose(*popup);
+                EXPECT_EQ(commands.size(), sent + 1);
+            } else {
+                (popup->*ClosedByTheToolkit::kClose)();
+                EXPECT_EQ(commands.size(), sent);
+            }
+            Settle();
+            EXPECT_FALSE(alive);
+            EXPECT_EQ(FindChild<wxPopupTransientWindow>(c.element), nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "views/mainviewcore.h"
 
 #include <iterator>
-#include <utility>
 
 #include "document/fennocdoc.h"
 
@@ -145,15 +144,11 @@ void CMainViewCore::OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) {
             m_window.Update();
             break;
         case HINT_DESELECT_ALL:
-            DeselectAll();
-            for (CDrawObj* frame : std::exchange(m_regions, {})) {
-                InvalidateObject(frame);
-                frame->SetSelected(FALSE);
-            }
+            DeselectEverything();
             m_window.Update();
             break;
         case HINT_SELECTION_CHANGED:
-            m_window.UpdateContextCategory();
+            UpdateContextCategory();
             m_window.Update();
             break;
         case HINT_1:

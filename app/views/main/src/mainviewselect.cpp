@@ -23,7 +23,38 @@ bool IsPanelKind(int kind) noexcept {
     return kind == REGIONTYPE_FRONT || kind == REGIONTYPE_BACK;
 }
 
+// One more level of nesting for as long as it lives.
+class Nested {
+public:
+    explicit Nested(int& depth) noexcept : m_depth(depth) { ++m_depth; }
+    ~Nested() { --m_depth; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+private:
+    int& m_depth;
+};
+
 }  // namespace
+
+template <typename Action>
+void CMainViewCore::InOneContextUpdate(Action&& action) {
+    {
+        const Nested nested(m_contextBatches);
+        std::forward<Action>(action)();
+    }
+    if (m_contextBatches == 0 && std::exchange(m_contextPending, false)) {
+        m_window.UpdateContextCategory();
+    }
+}
+
+void CMainViewCore::UpdateContextCategory() {
+    if (m_contextBatches > 0) {
+        m_contextPending = true;
+        return;
+    }
+    m_window.UpdateContextCategory();
+}
 
 IToolDocument& CMainViewCore::GetToolDocument() const {
     return m_doc;
@@ -65,7 +96,17 @@ void CMainViewCore::DeselectAll() {
     }
     m_marks.clear();
     m_tools.SelectTool().ResetCurrentTool();
-    m_window.UpdateContextCategory();
+    UpdateContextCategory();
+}
+
+void CMainViewCore::DeselectEverything() {
+    InOneContextUpdate([this] {
+        DeselectAll();
+        for (CDrawObj* frame : std::exchange(m_regions, {})) {
+            InvalidateObject(frame);
+            frame->SetSelected(FALSE);
+        }
+    });
 }
 
 void CMainViewCore::Deselect(CDrawObj* object) {
@@ -77,7 +118,7 @@ void CMainViewCore::Deselect(CDrawObj* object) {
         InvalidateObject(object);
     }
     if (m_marks.empty()) m_tools.SelectTool().ResetCurrentTool();
-    m_window.UpdateContextCategory();
+    UpdateContextCategory();
 }
 
 void CMainViewCore::DeselectRegion(int region) {
@@ -92,6 +133,10 @@ void CMainViewCore::DeselectRegion(int region) {
 }
 
 void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
+    InOneContextUpdate([this, mark, keep] { SelectMarkNow(mark, keep); });
+}
+
+void CMainViewCore::SelectMarkNow(CDrawObj* mark, BOOL keep) {
     const int shown = m_geometry.GetShownPageKind();
     if (!IsPanelKind(shown)) {
         OnUpdate(HINT_DESELECT_ALL, nullptr);
@@ -118,7 +163,7 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
         mark->SetSelected(TRUE);
         InvalidateObject(mark);
     }
-    m_window.UpdateContextCategory();
+    UpdateContextCategory();
     if (newlySelected && m_marks.size() == 1) RefreshAffixHistories(*mark);
 }
 
@@ -225,7 +270,7 @@ void CMainViewCore::GetAddressCellText(int column, int row, std::u16string& text
 void CMainViewCore::OnMarkPlaced() {
     Repaint();
     m_pendingAddressMark = false;
-    m_window.UpdateContextCategory();
+    UpdateContextCategory();
 }
 
 // Mouse input.
@@ -236,12 +281,14 @@ void CMainViewCore::OnLButtonDown(UINT flags, POINT point) {
     if (tool == nullptr) return;
     // The tool keeps the drag whichever tool its moves choose meanwhile.
     m_drag = Drag{tool, point};
-    tool->OnLButtonDown(*this, flags, point);
+    InOneContextUpdate([this, tool, flags, point] { tool->OnLButtonDown(*this, flags, point); });
 }
 
 void CMainViewCore::OnLButtonDblClk(UINT flags, POINT point) {
     if (!m_active) return;
-    if (CDrawTool* tool = m_tools.Current()) tool->OnLButtonDblClk(*this, flags, point);
+    CDrawTool* tool = m_tools.Current();
+    if (tool == nullptr) return;
+    InOneContextUpdate([this, tool, flags, point] { tool->OnLButtonDblClk(*this, flags, point); });
 }
 
 void CMainViewCore::OnLButtonUp(UINT flags, POINT point) {
@@ -251,8 +298,10 @@ void CMainViewCore::OnLButtonUp(UINT flags, POINT point) {
         // The toolkit drops the moves that pile up while the view is busy:
         // the drag ends where the button went up.
         const bool moved = drag && (drag->last.x != point.x || drag->last.y != point.y);
-        if (moved && DocumentHasPages(m_doc)) tool->OnMouseMove(*this, flags, point);
-        tool->OnLButtonUp(*this, flags, point);
+        InOneContextUpdate([&] {
+            if (moved && DocumentHasPages(m_doc)) tool->OnMouseMove(*this, flags, point);
+            tool->OnLButtonUp(*this, flags, point);
+        });
     }
     Repaint();
 }

@@ -43,7 +43,14 @@ public:
     void ReleaseCapture() override { capture = false; }
     bool HasCapture() const override { return capture; }
     void ShowZoomIndicator(int percent) override { zoomShown = percent; }
-    void UpdateContextCategory() override {}
+    // The mark selection each update of the context category shows, and
+    // the region frames it shows without marks.
+    void UpdateContextCategory() override {
+        contextShown.push_back(view != nullptr ? view->GetMarkSelection()
+                                               : std::vector<CDrawObj*>{});
+        contextRegions.push_back(view != nullptr ? view->GetRegionSelection()
+                                                 : std::vector<CDrawObj*>{});
+    }
     void ShowPositionEdits(bool xDiffers, bool yDiffers, double x, double y) override {
         position = Edits{xDiffers, yDiffers, x, y};
     }
@@ -96,6 +103,9 @@ public:
     std::u16string suffixBox;
     int affixBoxSets = 0;
     std::vector<std::pair<std::u16string, bool>> histories;
+    const CMainViewCore* view = nullptr;
+    std::vector<std::vector<CDrawObj*>> contextShown;
+    std::vector<std::vector<CDrawObj*>> contextRegions;
 };
 
 PAGEINFO Page(UINT id, MAILPAGETYPE type) {
@@ -783,6 +793,55 @@ TEST_F(MainViewAttributesTest, AffixTextTypedIsAppliedOnTheTimerAndJoinsTheHisto
     m_window.histories.clear();
     m_view->SelectMark(mark, FALSE);
     EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}, {u"Esq.", false}}));
+}
+
+// The context category follows one press of the button once, with the
+// selection the press ends with: a block placed with the tool (the last
+// one let go of first), and a block clicked with the select tool.
+TEST_F(MainViewAttributesTest, APressUpdatesTheContextCategoryOnceWithItsSelection) {
+    m_window.view = m_view.get();
+    using Shown = std::vector<std::vector<CDrawObj*>>;
+    const auto at = [this](double x, double y) {
+        const POINT_2D client = m_view->PageToClientPoint({x, y});
+        return POINT{static_cast<LONG>(client.x), static_cast<LONG>(client.y)};
+    };
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        m_doc->StateForTests().m_nCurrentAddress = column;
+        const POINT down = at(100, 100 + 300 * column);
+        m_view->OnMouseMove(0, down);
+        ASSERT_TRUE(m_view->GetToolCursor().cross);
+        m_window.contextShown.clear();
+        m_view->OnLButtonDown(0, down);
+        ASSERT_EQ(m_doc->GetMarks().size(), static_cast<std::size_t>(column) + 1);
+        const std::vector<CDrawObj*> placed{m_doc->GetMarks().back().get()};
+        EXPECT_EQ(m_window.contextShown, Shown{placed});
+        m_window.contextShown.clear();
+        m_view->OnLButtonUp(0, {down.x + 150, down.y + 60});
+        EXPECT_LE(m_window.contextShown.size(), 1u);
+        EXPECT_EQ(m_view->GetMarkSelection(), placed);
+    }
+    CDrawObj* first = m_doc->GetMarks().front().get();
+    const POINT body = at(120, 110);
+    m_view->OnMouseMove(0, body);
+    ASSERT_FALSE(m_view->GetToolCursor().cross);
+    m_window.contextShown.clear();
+    m_view->OnLButtonDown(0, body);
+    EXPECT_EQ(m_window.contextShown, Shown{{first}});
+}
+
+// Everything let go of: the context category's last update shows neither a
+// mark nor a region frame.
+TEST_F(MainViewAttributesTest, DeselectingAllLeavesTheContextCategoryNothingToShow) {
+    m_window.view = m_view.get();
+    AddMark(0, {100, 100, 200, 80});
+    m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
+    m_window.contextShown.clear();
+    m_window.contextRegions.clear();
+    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    ASSERT_FALSE(m_window.contextRegions.empty());
+    EXPECT_TRUE(m_window.contextShown.back().empty());
+    EXPECT_TRUE(m_window.contextRegions.back().empty());
 }
 
 }  // namespace

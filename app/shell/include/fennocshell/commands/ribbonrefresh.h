@@ -88,15 +88,13 @@ ContextValues ValuesOfRegion(const CDrawObj& region, POINT_2D position);
 class IContextRibbon {
 public:
     [[nodiscard]] virtual bool IsContextCategoryActive() const = 0;
-    // Every context category hidden, the selection's shown, the ribbon laid
-    // out and redrawn.
-    virtual void ShowContextCategory() = 0;
+    // The context category shown, made the active one with activate; the
+    // ribbon laid out once and redrawn when that changed anything.
+    virtual void ShowContextCategory(bool activate) = 0;
     // Every context category hidden; the ribbon laid out and redrawn when
     // that changed anything.
     virtual void HideContextCategories() = 0;
     [[nodiscard]] virtual bool IsMinimized() const = 0;
-    // The context category made the active one, the ribbon laid out again.
-    virtual void ActivateContextCategory() = 0;
     // The elements filled; the ribbon redrawn.
     virtual void ShowValues(const ContextValues& values) = 0;
 

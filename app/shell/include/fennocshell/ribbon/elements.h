@@ -113,6 +113,8 @@ public:
     [[nodiscard]] wxComboBox* Combo() const { return m_combo; }
     // Widens the box, when needed, to show its widest entry whole.
     void FitEntries();
+    // Widens the box, when needed, to show the text whole in its edit.
+    void FitText(const wxString& text);
     [[nodiscard]] std::u16string Text() const;
     // Sets the text without sending the command.
     void SetEditText(const std::u16string& text);
@@ -124,6 +126,8 @@ protected:
     void DoEnable(bool enable) override;
 
 private:
+    void WidenTo(int width);
+
     wxString m_label;
     wxComboBox* m_combo;
 };

@@ -105,6 +105,8 @@ public:
     [[nodiscard]] bool IsMinimized() const { return !ArePanelsShown(); }
     // Lays the bar out again and redraws it at once.
     void RecalcLayout();
+    // Lays the bar out again; it is redrawn with the rest of the window.
+    void RelayOut();
 
     // Switches the tooltips of every button of the bar off (flag false).
     void EnableElementTooltipUpdate(bool enable);
@@ -190,10 +192,24 @@ public:
     void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
                              long state, const wxString& label, const wxBitmap& bitmap_large,
                              const wxBitmap& bitmap_small) override;
+    // On the crowded context category, a large button's label without a
+    // space breaks into its two lines after a hyphen or after the particle
+    // "no" as well, where that leaves it narrower.
+    bool GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind,
+                                wxRibbonButtonBarButtonState size, const wxString& label,
+                                wxCoord text_min_width, wxSize bitmap_size_large,
+                                wxSize bitmap_size_small, wxSize* button_size,
+                                wxRect* normal_region, wxRect* dropdown_region) override;
 
     // Black panel text, readable disabled labels and captions without a
     // background of their own.
     void OnUpdateSystemColors();
+
+private:
+    // The label a button of the size draws, as the size's rule above gives
+    // it for a picture of that width.
+    wxString ShownLabel(wxDC& dc, const wxWindow* wnd, long size, const wxString& label,
+                        int picture) const;
 };
 
 }  // namespace shell::ribbon

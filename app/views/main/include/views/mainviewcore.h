@@ -246,6 +246,8 @@ private:
     void ResetToSelectTool();
     void ResetCaches();
     void DeselectAll();
+    // The marks and the region frames let go of.
+    void DeselectEverything();
     void DeselectRegion(int region);
     void DropRegionObject(CDrawObj& frame);
     void DeleteShownRegionObjects();
@@ -259,6 +261,12 @@ private:
     void NotifyChanged(CDrawObj& mark);
     void ApplyPendingAffixText(bool prefix);
     void RefreshAffixHistories(const CDrawObj& mark);
+    void SelectMarkNow(CDrawObj* mark, BOOL keep);
+    // The context category follows the selection once per user action: the
+    // updates asked for during the action are made once when it ends.
+    template <typename Action>
+    void InOneContextUpdate(Action&& action);
+    void UpdateContextCategory();
 
     CFennocDoc& m_doc;
     IMainViewWindow& m_window;
@@ -281,6 +289,8 @@ private:
         POINT last{};
     };
     std::optional<Drag> m_drag;
+    int m_contextBatches = 0;
+    bool m_contextPending = false;
 };
 
 // Draws a paint's plan into the window's device context: the page through
