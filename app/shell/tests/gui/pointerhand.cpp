@@ -30,7 +30,7 @@ using Moves = std::function<void(Display*)>;
 // A pause between a hand's separate actions, as a person's; a shorter one
 // between the keys of a text typed.
 constexpr std::chrono::milliseconds kPause{30};
-constexpr std::chrono::milliseconds kTypingPause{10};
+constexpr std::chrono::milliseconds kTypingPause{2};
 // Longer than the display's double-click time.
 constexpr std::chrono::milliseconds kDoubleClickTime{600};
 constexpr int kDoubleClickDistance = 6;
