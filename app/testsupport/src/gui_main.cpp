@@ -7,6 +7,11 @@
 #include <wx/log.h>
 
 #include <wx/debug.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "langres/langres.h"
 #include "testsupport/privateroot.h"
 
@@ -21,10 +26,24 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
         << function.utf8_str().data() << ": " << message.utf8_str().data();
 }
 
+// The program's files (its private root among them) in a folder of its own
+// under the working folder, away from the system's busy folder of temporary
+// files: a path typed into the file chooser has the chooser list each of
+// its folders, and the toolkit loses the text of an entry that vanishes
+// from a folder while the chooser lists it.
+bool UseQuietTemporaryFolder(const char* program) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "gui-test-files" /
+                                         std::filesystem::path(program).filename();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (!UseQuietTemporaryFolder(argv[0])) return 2;
     const testsupport::PrivateRoot root;
     if (!root.IsReady()) return 2;
     wxApp::SetInstance(new wxApp);

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/arrstr.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
-#include <wx/uiaction.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <X11/keysym.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -171,13 +176,14 @@ std::string ModalWindows::Describe() {
 void ModalWindows::Watch::Notify() {
     wxDialog* innermost = Running().empty() ? nullptr : Running().back();
     const auto now = std::chrono::steady_clock::now();
-    if (innermost != m_seen) {
+    const bool ended = innermost != nullptr && !innermost->IsModal();
+    if (innermost != m_seen || ended != m_seenEnded) {
         m_seen = innermost;
+        m_seenEnded = ended;
         m_since = now;
         return;
     }
     if (innermost == nullptr) return;
-    const bool ended = !innermost->IsModal();
     if (now - m_since < (ended ? kEndedLoopLimit : m_longest)) return;
     ADD_FAILURE() << (ended ? "a modal loop runs on after its window was ended; open: "
                             : "a modal window was not answered in time; open: ")
@@ -207,7 +213,14 @@ void BoxCatcher::Notify() {
     auto* box = dynamic_cast<wxGenericMessageDialog*>(ModalWindows::Innermost());
     if (box == nullptr) return;
     texts.push_back(box->GetMessage().utf8_string());
-    box->EndModal(wxID_OK);
+    wxWindow* button = box->FindWindow(wxID_OK);
+    if (button == nullptr) button = box->FindWindow(wxID_YES);
+    if (button == nullptr) {
+        ADD_FAILURE() << "the box shows no OK or Yes button: " << texts.back();
+        box->EndModal(wxID_CANCEL);
+        return;
+    }
+    ClickOnByHand(*button);
 }
 
 void SendCommandWithoutElement(CMainFrame& frame, int id) {
@@ -275,7 +288,7 @@ void ChoosePrinter(CMainFrame& frame, const wxString& printer,
         const int entry = printers->FindString(printer);
         ASSERT_NE(entry, wxNOT_FOUND)
             << printer << " is not among: " << wxJoin(printers->GetStrings(), ',');
-        windowtest::Choose(dialog, IDC_PRINTER_CHOICE, entry);
+        ChooseByHand(*printers, entry);
         if (then) then(dialog);
     });
     ClickRibbonButton(frame, ID_PRINTER_PROPERTIES);
@@ -293,7 +306,7 @@ void ClickThumbnail(CMainFrame& frame, int page, bool control) {
         for (int column = 1; column < columns; ++column) {
             const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
             if (rows.HitTestPage(at).index != page - 1) continue;
-            windowtest::LeftClick(list, at.x, at.y, control);
+            ClickAtByHand(list, wxPoint(at.x, at.y), control);
             return;
         }
     }
@@ -302,22 +315,43 @@ void ClickThumbnail(CMainFrame& frame, int page, bool control) {
 
 void CancelStartChain(shell::AppSession& session) {
     WhenOpens<dialogs::CSelMailTypeDialog>(
-        [](dialogs::CSelMailTypeDialog& mailType) { windowtest::Click(mailType, wxID_CANCEL); });
+        [](dialogs::CSelMailTypeDialog& mailType) { ClickEnabled(mailType, wxID_CANCEL); });
     session.RunDueNewDocumentFlow();
     Settle();
 }
 
+namespace {
+
+// The chooser's keys: the path typed over whatever its entry holds (Ctrl+A
+// selects it; '/' opens the location entry of a chooser that shows none)
+// and Return pressed; once more when the keys went astray.
+void TypePathIntoChooser(wxFileDialog& chooser, const std::filesystem::path& path) {
+    const std::string text = path.string();
+    ASSERT_TRUE(std::ranges::all_of(text, [](char c) { return c > ' ' && c < 0x7F; }))
+        << "a hand types printable ASCII paths only: " << text;
+    ASSERT_TRUE(WaitUntilShownOnDisplay(chooser)) << "the file chooser is not shown";
+    const auto open = [&chooser] { return chooser.IsModal(); };
+    constexpr int kTries = 2;
+    for (int attempt = 0; attempt < kTries && open(); ++attempt) {
+        // The keys go to the window under the pointer.
+        ASSERT_TRUE(MoveByHand(Centre(chooser.GetScreenRect())));
+        ASSERT_TRUE(ControlKeyByHand(XK_a));
+        if (!open()) break;
+        ASSERT_TRUE(TypeByHand(text));
+        if (!open()) break;
+        ASSERT_TRUE(KeysByHand({XK_Return}));
+        windowtest::PumpUntil([&open] { return !open(); }, kWindowWait);
+    }
+    ASSERT_FALSE(open()) << "the file chooser did not take " << text;
+    EXPECT_EQ(chooser.GetPath().utf8_string(), text);
+}
+
+}  // namespace
+
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then) {
     WhenOpens<wxFileDialog>([path, then](wxFileDialog& chooser) {
         if (then) then();
-        chooser.SetPath(wxString::FromUTF8(path.string()));
-        // The chooser reads its folder before the file is chosen.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (chooser.GetPath().empty() && std::chrono::steady_clock::now() < until) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-        chooser.EndModal(wxID_OK);
+        TypePathIntoChooser(chooser, path);
     });
 }
 
@@ -342,20 +376,11 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
         return view.ClientToScreen(wxPoint(static_cast<int>(x * geometry.Zoom()) - origin.x,
                                            static_cast<int>(y * geometry.Zoom()) - origin.y));
     };
+    ASSERT_TRUE(WaitUntilShownOnDisplay(view)) << "the display does not show the view";
     const wxPoint from = screen(pageArea.left, pageArea.top);
     const wxPoint to = screen(pageArea.right, pageArea.bottom);
-    const auto pump = [] {
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-    };
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(from);
-    pump();
-    pointer.MouseDown();
-    windowtest::PumpUntil([&] { return view.Marking().IsDragging(); });
-    pointer.MouseMove((from + to) / 2);
-    pointer.MouseMove(to);
-    pump();
-    pointer.MouseUp();
+    ASSERT_TRUE(DragByHand({from, (from + to) / 2, to}, std::chrono::milliseconds(100)))
+        << "the display took no pointer input";
 }
 
 namespace {
@@ -383,13 +408,107 @@ void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to) {
     Settle();
 }
 
-void ClickEnabled(wxDialog& dialog, int id) {
-    const wxWindow* button = dialog.FindWindow(id);
-    if (button != nullptr && !button->IsEnabled()) {
-        ADD_FAILURE() << typeid(dialog).name() << ": button " << id << " is disabled";
-        return;
+namespace {
+
+// The control shown and enabled, its window shown on the display: one a
+// person can click.
+bool Clickable(wxWindow& control) {
+    if (!control.IsShownOnScreen()) {
+        ADD_FAILURE() << typeid(control).name() << " " << control.GetId() << " is hidden";
+        return false;
     }
-    windowtest::Click(dialog, id);
+    if (!control.IsEnabled()) {
+        ADD_FAILURE() << typeid(control).name() << " " << control.GetId() << " is disabled";
+        return false;
+    }
+    if (!WaitUntilShownOnDisplay(control)) {
+        ADD_FAILURE() << "the display does not show the window of " << typeid(control).name();
+        return false;
+    }
+    return true;
+}
+
+template <class Control>
+Control* Find(wxWindow& window, int id) {
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    if (control == nullptr) {
+        ADD_FAILURE() << typeid(window).name() << " has no " << typeid(Control).name() << " " << id;
+    }
+    return control;
+}
+
+// Whether the toolkit's list has its entries open: the open list takes the
+// keys then.
+bool ListIsOpen(wxChoice& list) {
+    using GetProperty = void (*)(void* object, const char* first, ...);
+    static const auto get = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    if (get == nullptr) return false;
+    int shown = 0;
+    get(list.GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != 0;
+}
+
+}  // namespace
+
+void ClickAtByHand(wxWindow& window, const wxPoint& client, bool ctrl) {
+    if (!Clickable(window)) return;
+    ASSERT_TRUE(ClickByHand(window.ClientToScreen(client), HandButton::Left, ctrl))
+        << "the display took no click";
+}
+
+void ClickOnByHand(wxWindow& control, bool ctrl) {
+    const wxSize size = control.GetClientSize();
+    ClickAtByHand(control, wxPoint(size.x / 2, size.y / 2), ctrl);
+}
+
+void ClickEnabled(wxDialog& dialog, int id) {
+    if (wxWindow* button = dialog.FindWindow(id)) {
+        ClickOnByHand(*button);
+    } else {
+        ADD_FAILURE() << typeid(dialog).name() << " has no button " << id;
+    }
+}
+
+void ChooseByHand(wxChoice& list, int entry) {
+    ASSERT_TRUE(entry >= 0 && static_cast<unsigned>(entry) < list.GetCount())
+        << "the list has no entry " << entry;
+    ASSERT_NO_FATAL_FAILURE(ClickOnByHand(list));
+    ASSERT_TRUE(windowtest::PumpUntil([&list] { return ListIsOpen(list); }))
+        << "a click does not open the list";
+    // The open list's first entry, then down to the chosen one.
+    std::vector<unsigned long> keys{XK_Home};
+    keys.insert(keys.end(), static_cast<std::size_t>(entry), XK_Down);
+    keys.push_back(XK_Return);
+    ASSERT_TRUE(KeysByHand(keys));
+    windowtest::PumpUntil([&list] { return !ListIsOpen(list); });
+    EXPECT_EQ(list.GetSelection(), entry) << "the list shows " << list.GetStringSelection();
+}
+
+void ChooseByHand(wxWindow& window, int id, int entry) {
+    if (auto* list = Find<wxChoice>(window, id)) ChooseByHand(*list, entry);
+}
+
+void CheckByHand(wxWindow& window, int id, bool on) {
+    auto* check = Find<wxCheckBox>(window, id);
+    if (check == nullptr || check->GetValue() == on) return;
+    ClickOnByHand(*check);
+    EXPECT_TRUE(windowtest::PumpUntil([check, on] { return check->GetValue() == on; }))
+        << "check box " << id << " did not take the click";
+}
+
+void TypeOverByHand(wxTextCtrl& edit, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(ClickOnByHand(edit));
+    // The old text taken away from its end, key by key: a numeric edit
+    // lets no other key than its own through.
+    std::vector<unsigned long> keys{XK_End};
+    keys.insert(keys.end(), static_cast<std::size_t>(edit.GetLastPosition()), XK_BackSpace);
+    ASSERT_TRUE(KeysByHand(keys));
+    ASSERT_TRUE(TypeByHand(text));
+    EXPECT_EQ(edit.GetValue().utf8_string(), text);
+}
+
+void TypeOverByHand(wxWindow& window, int id, const std::string& text) {
+    if (auto* edit = Find<wxTextCtrl>(window, id)) TypeOverByHand(*edit, text);
 }
 
 void CloseBox(windowtest::BoxSeen& seen, int button) {
@@ -456,14 +575,14 @@ void FreshStart::MakeLetterDocument(const std::filesystem::path& letters) {
                         [](dialogs::CSelMailSpecifyDialog& split) {
                             ClickCard(split, 1);
                             ClickOk<CPageSpecifyDialog>([](CPageSpecifyDialog& count) {
-                                count.GetEdit()->ChangeValue("2");
+                                TypeOverByHand(*count.GetEdit(), "2");
                             });
                         });
                 });
             });
         });
         ClickCard(mailType, 1);
-        windowtest::Click(mailType, wxID_OK);
+        ClickEnabled(mailType, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
@@ -490,7 +609,7 @@ void FreshStart::MakeAddressListDocument(const std::filesystem::path& letter,
             });
         });
         ClickCard(mailType, 0);
-        windowtest::Click(mailType, wxID_OK);
+        ClickEnabled(mailType, wxID_OK);
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
@@ -512,22 +631,22 @@ void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& e
         } else if (const int entry = list->FindString(encoding); entry == wxNOT_FOUND) {
             ADD_FAILURE() << encoding << " is not among: " << wxJoin(list->GetStrings(), ',');
         } else {
-            windowtest::Choose(*extra, list->GetId(), entry);
+            ChooseByHand(*list, entry);
         }
         if (then) then();
     });
 }
 
 void PressKey(int key) {
-    wxUIActionSimulator keys;
-    keys.Char(key);
-    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+    const unsigned long symbol = KeySymbolOf(key);
+    ASSERT_NE(symbol, 0UL) << "the hand has no key " << key;
+    ASSERT_TRUE(KeysByHand({symbol})) << "the display took no key";
+    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     Settle();
 }
 
 void PressKeyOn(wxWindow& window, int key) {
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(window.GetScreenRect().GetPosition() + window.GetScreenRect().GetSize() / 2);
+    ASSERT_TRUE(MoveByHand(Centre(window.GetScreenRect())));
     window.SetFocus();
     const bool focused =
         windowtest::PumpUntil([&window] { return wxWindow::FindFocus() == &window; });
@@ -538,8 +657,10 @@ void PressKeyOn(wxWindow& window, int key) {
 namespace {
 
 void ClickCardOf(wxDialog& dialog, const dialogs::CardDialogLayout& layout, int card) {
-    windowtest::ClickControl(dialog,
-                             langres::WindowId(layout.cards.at(static_cast<std::size_t>(card))));
+    wxWindow* picture =
+        dialog.FindWindow(langres::WindowId(layout.cards.at(static_cast<std::size_t>(card))));
+    ASSERT_NE(picture, nullptr) << "no picture of card " << card;
+    ClickOnByHand(*picture);
 }
 
 }  // namespace
@@ -561,7 +682,12 @@ void ClickCard(dialogs::CSelPageSpecifyDialog& dialog, int card) {
 }
 
 void ClickMailRow(dialogs::SelectPrintMailDialog& dialog, int row) {
-    windowtest::ClickListRow(dialog.ListCtrl(), *dialog.ListCtrl().RowWindow(), row);
+    dialogs::SelectMailListCtrl& list = dialog.ListCtrl();
+    wxWindow& rows = *list.RowWindow();
+    list.EnsureVisible(row);
+    wxRect rect;
+    ASSERT_TRUE(list.GetItemRect(row, rect)) << "the list has no row " << row;
+    ClickAtByHand(rows, Centre(rect) - rows.GetPosition());
 }
 
 }  // namespace framedriver

@@ -1,7 +1,8 @@
 // Driving the application's frame from a test as a user would: the modal
 // windows that open answered by script, message boxes caught, ribbon
 // commands and file choices. Each script runs inside the loop of the modal
-// window it answers.
+// window it answers. Clicks, drags and keys go through the display's
+// pointer and keyboard (pointerhand.h), to what the display shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 
 class CFennocDoc;
 class CMainFrame;
+class wxChoice;
+class wxTextCtrl;
 namespace dialogs {
 class CPropertiesDialog;
 class CSelMailFormType;
@@ -100,7 +103,10 @@ private:
 
     private:
         std::chrono::milliseconds m_longest;
+        // The innermost window as last seen, whether it was ended, and
+        // since when it is so.
         wxDialog* m_seen = nullptr;
+        bool m_seenEnded = false;
         std::chrono::steady_clock::time_point m_since;
     };
     Watch m_watch;
@@ -131,7 +137,7 @@ void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = 
 }
 
 // Closes every message box that opens while it lives, innermost first,
-// keeping their texts.
+// with a click on its OK (or Yes) button, keeping their texts.
 class BoxCatcher final : public wxTimer {
 public:
     BoxCatcher() { Start(50); }
@@ -165,7 +171,8 @@ void ChoosePrinter(CMainFrame& frame, const wxString& printer,
 // The start's new-document chain cancelled: the empty start.
 void CancelStartChain(shell::AppSession& session);
 
-// The next file chooser answers with path; then runs first (to arm the
+// The next file chooser answers with path as a person gives it: the path
+// typed (printable ASCII) and Return pressed; then runs first (to arm the
 // scripts of what opens after the choice).
 void ChooseFile(const std::filesystem::path& path, const std::function<void()>& then = {});
 // The document saved as the package through the package file dialog that
@@ -187,9 +194,27 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
 // a tenth of a second that keep their time while the application is busy,
 // the event loop running meanwhile; then the toolkit settles.
 void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to);
-// A click on a button of the dialog, as a user can give it: a test failure
-// when the button is disabled.
+// A click with the display's pointer in the middle of the control, Ctrl
+// held or not, once the display shows its window; a test failure when it
+// is hidden or disabled.
+void ClickOnByHand(wxWindow& control, bool ctrl = false);
+// A click with the display's pointer at a point of the window's client
+// area, Ctrl held or not.
+void ClickAtByHand(wxWindow& window, const wxPoint& client, bool ctrl = false);
+// A click with the display's pointer on a button of the dialog: a test
+// failure when there is no such button or it is hidden or disabled.
 void ClickEnabled(wxDialog& dialog, int id);
+// The list of the window opened with a click and its entry chosen with the
+// keys, as a person does; a test failure when the list is hidden or
+// disabled or does not show the entry chosen after.
+void ChooseByHand(wxWindow& window, int id, int entry);
+void ChooseByHand(wxChoice& list, int entry);
+// The check box of the window clicked when it is not on or off already.
+void CheckByHand(wxWindow& window, int id, bool on);
+// The edit of the window clicked, its text taken away with the keys and
+// the text (printable ASCII) typed.
+void TypeOverByHand(wxWindow& window, int id, const std::string& text);
+void TypeOverByHand(wxTextCtrl& edit, const std::string& text);
 
 // The next dialog of the kind closed with OK, after before ran.
 template <class Dialog>
@@ -249,8 +274,8 @@ protected:
 void ChooseFileWithEncoding(const std::filesystem::path& path, const wxString& encoding,
                             const std::function<void()>& then = {});
 
-// A key pressed and let go on the display server (the keys go to the
-// window under the pointer); then the toolkit settles.
+// A key (a toolkit key code) pressed and let go on the display (the keys
+// go to the window under the pointer); then the toolkit settles.
 void PressKey(int key);
 // The key pressed on the window: the pointer moved over it and the
 // keyboard focus given to it first, as a click on it gives it; a test

@@ -9,6 +9,8 @@
 
 #include <wx/gdicmn.h>
 
+class wxWindow;
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -28,10 +30,25 @@ enum class HandButton { Left = 1, Right = 3 };
 // display's double-click time first, as two separate clicks.
 bool ClickByHand(const wxPoint& at, HandButton button = HandButton::Left, bool control = false);
 
+// The pointer moved to the screen point, no button pressed: the window
+// there takes the keys when no one gave the keyboard focus elsewhere.
+bool MoveByHand(const wxPoint& at);
+
 // Keys pressed and let go one after another, each an X key symbol
 // (XK_Return, XK_Down, XK_a ...), Shift held where the keyboard needs it.
 bool KeysByHand(const std::vector<unsigned long>& keys);
+// The key pressed and let go with Ctrl held (Ctrl+A, Ctrl+L).
+bool ControlKeyByHand(unsigned long key);
 // The text typed key by key: printable ASCII characters.
 bool TypeByHand(const std::string& text);
+// The X key symbol of a toolkit key code (WXK_RETURN, WXK_F10, 'A' ...);
+// 0 when the hand has none.
+unsigned long KeySymbolOf(int key);
+
+// Waits, the event loop running, until the display shows the window's
+// top-level window (a click on it reaches it then); false when it does not
+// within longest.
+bool WaitUntilShownOnDisplay(wxWindow& window,
+                             std::chrono::milliseconds longest = std::chrono::seconds(10));
 
 }  // namespace framedriver

@@ -33,6 +33,7 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
+#include "pointerhand.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
@@ -46,7 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace framedriver;
-using windowtest::Click;
 
 // Print settings: the mail selection switch and its button.
 constexpr int IDC_SELECT_MAILS = 1129;
@@ -133,13 +133,18 @@ protected:
                 [](dialogs::CSelectEnvBackGroundImageDlg& dialog) {
                     wxWindow& preview = *dialog.FindWindow(langres::WindowId(dialogs::IDC_PREVIEW));
                     const DBLRECT box = dialog.Model().Selection().GetBoundRect();
-                    const int x = static_cast<int>(box.x + box.width / 2);
-                    const int y = static_cast<int>(box.y + box.height / 2);
-                    windowtest::Mouse(preview, wxEVT_LEFT_DOWN, x, y);
-                    const int toX = x - static_cast<int>(box.x);
-                    const int toY = y - static_cast<int>(box.y);
-                    windowtest::Mouse(preview, wxEVT_MOTION, toX, toY);
-                    windowtest::Mouse(preview, wxEVT_LEFT_UP, toX, toY);
+                    // The selection taken by its middle, its top-left
+                    // corner brought to where its middle was.
+                    const wxPoint middle(static_cast<int>(box.x + box.width / 2),
+                                         static_cast<int>(box.y + box.height / 2));
+                    const wxPoint to =
+                        middle - wxPoint(static_cast<int>(box.x), static_cast<int>(box.y));
+                    ASSERT_TRUE(WaitUntilShownOnDisplay(preview));
+                    ASSERT_TRUE(DragByHand(
+                        {preview.ClientToScreen(middle), preview.ClientToScreen((middle + to) / 2),
+                         preview.ClientToScreen(to)},
+                        std::chrono::milliseconds(100)))
+                        << "the display took no pointer input";
                 });
         });
         ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
@@ -164,16 +169,16 @@ protected:
         const BoxCatcher catcher;
         m_confirmed = -1;
         WhenOpens<dialogs::CPrintSetDialog>([this](dialogs::CPrintSetDialog& settings) {
-            windowtest::SetCheck(settings, IDC_SELECT_MAILS, true);
+            CheckByHand(settings, IDC_SELECT_MAILS, true);
             ClickOk<dialogs::SelectPrintMailDialog>([](dialogs::SelectPrintMailDialog& selection) {
                 ClickMailRow(selection, kLeftOut);
             });
-            Click(settings, IDC_SELECT_MAILS_BUTTON);
+            ClickEnabled(settings, IDC_SELECT_MAILS_BUTTON);
             ClickOk<dialogs::ConfirmPrintMailDialog>(
                 [this](dialogs::ConfirmPrintMailDialog& shown) {
                     m_confirmed = shown.Model().GetRowCount();
                 });
-            Click(settings, wxID_OK);
+            ClickEnabled(settings, wxID_OK);
         });
         ClickRibbonButton(*m_frame, ID_FILE_PRINT);
         Settle();

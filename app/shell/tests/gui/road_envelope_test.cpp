@@ -34,8 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace framedriver;
 using printertest::JobLogLine;
-using windowtest::Choose;
-using windowtest::Click;
 
 constexpr char kPrinter[] = "Road QS";
 constexpr int kLetterPages = 3;
@@ -119,7 +117,7 @@ protected:
                 });
             });
             ClickCard(mailType, 0);
-            Click(mailType, wxID_OK);
+            ClickEnabled(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();
         Settle();
@@ -130,7 +128,7 @@ protected:
     void OpenPackageAtStart(const fs::path& package) {
         WhenOpens<dialogs::CSelMailTypeDialog>([package](dialogs::CSelMailTypeDialog& mailType) {
             ChooseFile(package);
-            Click(mailType, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
+            ClickEnabled(mailType, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
         });
         m_session->RunDueNewDocumentFlow();
         Settle();
@@ -138,18 +136,19 @@ protected:
 
     void ChoosePrinter() {
         framedriver::ChoosePrinter(*m_frame, kPrinter, [](dialogs::CPropertiesDialog& properties) {
-            Choose(properties, kSheetLimitList, kSheetLimitEntry);
+            ChooseByHand(properties, kSheetLimitList, kSheetLimitEntry);
         });
     }
 
     void ChooseTrays() {
         ClickOk<dialogs::CTraySettingDialog>([](dialogs::CTraySettingDialog& trays) {
-            Choose(trays, langres::WindowId(kEnvelopeTrayList), kEnvelopeTray);
+            ChooseByHand(trays, langres::WindowId(kEnvelopeTrayList), kEnvelopeTray);
             for (int sheet = 0; sheet < kLetterPages; ++sheet) {
-                Choose(trays, langres::WindowId(kFirstSheetTrayList + static_cast<UINT>(sheet)),
-                       kSheetTrays[sheet]);
+                ChooseByHand(trays,
+                             langres::WindowId(kFirstSheetTrayList + static_cast<UINT>(sheet)),
+                             kSheetTrays[sheet]);
             }
-            Choose(trays, langres::WindowId(kMediaList), kMedia);
+            ChooseByHand(trays, langres::WindowId(kMediaList), kMedia);
         });
         ClickRibbonButton(*m_frame, ID_TRAY_SETTINGS);
         Settle();

@@ -35,7 +35,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using windowtest::Click;
 using namespace framedriver;
 
 // Every letter opens with the keyword line; each of its pages names the
@@ -95,7 +94,7 @@ protected:
                 });
             });
             ClickCard(mailType, 1);
-            Click(mailType, wxID_OK);
+            ClickEnabled(mailType, wxID_OK);
         });
         m_session->RunDueNewDocumentFlow();
         windowtest::PumpUntil([this] { return Document().Pages().GetGroupCount() > 1; });
@@ -184,7 +183,7 @@ TEST_F(RoadVariableMail, LettersSplitAtTheKeywordPrintToPdfBeforeAndAfterTheirPa
     ASSERT_TRUE(m_session->NewDocumentFlowDue());
     WhenOpens<dialogs::CSelMailTypeDialog>([&package](dialogs::CSelMailTypeDialog& mailType) {
         ChooseFile(package);
-        Click(mailType, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
+        ClickEnabled(mailType, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
