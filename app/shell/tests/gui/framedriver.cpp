@@ -223,24 +223,6 @@ void BoxCatcher::Notify() {
     ClickOnByHand(*button);
 }
 
-void SendCommandWithoutElement(CMainFrame& frame, int id) {
-    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id);
-    frame.ProcessWindowEvent(event);
-}
-
-void RibbonCommand(CMainFrame& frame, int id) {
-    CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
-    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
-    ASSERT_NE(bar, nullptr) << "no ribbon button gives command " << id;
-    ASSERT_TRUE(ribbon.IsCategoryVisible(CategoryOf(ribbon, *bar)))
-        << "the category of command " << id << " is hidden";
-    wxUpdateUIEvent update(id);
-    frame.ProcessWindowEvent(update);
-    ASSERT_FALSE(update.GetSetEnabled() && !update.GetEnabled())
-        << "command " << id << " is disabled";
-    SendCommandWithoutElement(frame, id);
-}
-
 void ClickRibbonTab(CMainFrame& frame, std::size_t category) {
     CFennocRibbonBar& ribbon = *frame.GetRibbonBar();
     const wxRect tab = ribbon.TabRect(category);
@@ -295,9 +277,9 @@ void ChoosePrinter(CMainFrame& frame, const wxString& printer,
     Settle();
 }
 
-void ClickThumbnail(CMainFrame& frame, int page, bool control) {
+std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page) {
     views::CThumbnailView* view = frame.GetThumbnailView();
-    ASSERT_NE(view, nullptr);
+    if (view == nullptr) return std::nullopt;
     views::CNavigationCtrl& list = view->GetList();
     const NavigationList& rows = view->GetCommands().List();
     const int columns = static_cast<int>(rows.Columns().size());
@@ -305,12 +287,17 @@ void ClickThumbnail(CMainFrame& frame, int page, bool control) {
     for (int y = step / 2; y < list.GetClientSize().y; y += step) {
         for (int column = 1; column < columns; ++column) {
             const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
-            if (rows.HitTestPage(at).index != page - 1) continue;
-            ClickAtByHand(list, wxPoint(at.x, at.y), control);
-            return;
+            if (rows.HitTestPage(at).index == page - 1) return list.ClientToScreen({at.x, at.y});
         }
     }
-    ADD_FAILURE() << "the thumbnail list shows no page " << page;
+    return std::nullopt;
+}
+
+void ClickThumbnail(CMainFrame& frame, int page, bool control) {
+    const std::optional<wxPoint> at = ThumbnailOnScreen(frame, page);
+    ASSERT_TRUE(at) << "the thumbnail list shows no page " << page;
+    views::CNavigationCtrl& list = frame.GetThumbnailView()->GetList();
+    ClickAtByHand(list, list.ScreenToClient(*at), control);
 }
 
 void CancelStartChain(shell::AppSession& session) {

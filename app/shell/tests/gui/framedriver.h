@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,6 @@ public:
     std::vector<std::string> texts;
 };
 
-// The ribbon button's click as the frame receives it; a test failure when
-// no button of a shown category gives the command or it is disabled.
-void RibbonCommand(CMainFrame& frame, int id);
-// The command as the frame receives it, without an element: for unit-level
-// tests of a command whose element lies elsewhere (a context menu), never
-// for a road test.
-void SendCommandWithoutElement(CMainFrame& frame, int id);
 // A mouse click on the tab of the ribbon's category; a test failure when
 // the category is hidden.
 void ClickRibbonTab(CMainFrame& frame, std::size_t category);
@@ -159,6 +153,9 @@ void ClickRibbonTab(CMainFrame& frame, std::size_t category);
 // tab clicked first when another category shows; a test failure when no bar
 // holds it or the button does not take the click.
 void ClickRibbonButton(CMainFrame& frame, int id);
+// The screen point of the page's picture in the frame's page list; none
+// when the list shows no such page.
+std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page);
 // A click on a page of the thumbnail list where the list shows it, Ctrl
 // held or not; a test failure when the list shows no such page.
 void ClickThumbnail(CMainFrame& frame, int page, bool control = false);

@@ -6,14 +6,11 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include <algorithm>
 #include <chrono>
 
-#include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "pointerhand.h"
-#include "views/thumbnailview.h"
 
 namespace framedriver {
 
@@ -138,22 +135,6 @@ void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id) {
     windowtest::PumpUntil([&walk] { return walk.Done(); }, kWindowWait + kClosing * 2);
     EXPECT_TRUE(walk.Done()) << "the context menu's walk did not end";
     Settle();
-}
-
-std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page) {
-    views::CThumbnailView* view = frame.GetThumbnailView();
-    if (view == nullptr) return std::nullopt;
-    views::CNavigationCtrl& list = view->GetList();
-    const NavigationList& rows = view->GetCommands().List();
-    const int columns = static_cast<int>(rows.Columns().size());
-    const int step = std::max(rows.RowHeight() / 2, 1);
-    for (int y = step / 2; y < list.GetClientSize().y; y += step) {
-        for (int column = 1; column < columns; ++column) {
-            const POINT at{(rows.ColumnLeft(column) + rows.ColumnLeft(column + 1)) / 2, y};
-            if (rows.HitTestPage(at).index == page - 1) return list.ClientToScreen({at.x, at.y});
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace framedriver

@@ -1,14 +1,12 @@
 // Context menus used by hand: the menu opened with a right click of the
 // display's pointer and walked with the keyboard to the entry wanted, as a
-// person who knows the menu does; and where the page list shows a page.
+// person who knows the menu does.
 #pragma once
 
 #include <wx/gdicmn.h>
 
-#include <optional>
 #include <vector>
 
-class CMainFrame;
 class wxMenu;
 class wxWindow;
 
@@ -26,9 +24,5 @@ std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id);
 // keys. A test failure when no menu opens, when it has no enabled entry of
 // the id, or when it stays open; the menu is closed with Escape then.
 void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id);
-
-// The screen point of the page's picture in the frame's page list; none
-// when the list shows no such page.
-std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page);
 
 }  // namespace framedriver
