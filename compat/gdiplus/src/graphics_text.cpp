@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "gdiplus/font.h"
 #include "gdiplus/stringformat.h"
+#include "gdiplus/vertical_text.h"
 #include "graphics_state.h"
 #include "pango_ptr.h"
 #include "win32/text.h"
@@ -72,10 +72,7 @@ void SetRendering(cairo_t* cr, PangoLayout* layout, TextRenderingHint hint, bool
     cairo_font_options_set_antialias(options, oneBit ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
-    if (vertical) {
-        pango_context_set_base_gravity(context, PANGO_GRAVITY_EAST);
-        pango_context_set_gravity_hint(context, PANGO_GRAVITY_HINT_NATURAL);
-    }
+    if (vertical) SetVerticalGravity(context);
     pango_cairo_update_context(cr, context);
     pango_layout_context_changed(layout);
 }
@@ -111,8 +108,7 @@ void Place(TextFrame& frame, const StringFormat& format) {
 // text.
 void EnterFrame(cairo_t* cr, const RectF& rect, bool vertical) {
     if (vertical) {
-        cairo_translate(cr, rect.GetRight(), rect.Y);
-        cairo_rotate(cr, std::numbers::pi / 2);
+        EnterVerticalFrame(cr, rect.GetRight(), rect.Y);
     } else {
         cairo_translate(cr, rect.X, rect.Y);
     }

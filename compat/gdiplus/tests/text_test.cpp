@@ -1,10 +1,16 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "gdiplus/font.h"
 #include "gdiplus/graphics.h"
 #include "gdiplus/stringformat.h"
 #include "testsupport/dib.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -204,6 +210,107 @@ TEST(DrawString, VerticalTextRunsDownColumnsFromTheRightEdge) {
     vertical.SetAlignment(StringAlignmentFar);
     ASSERT_EQ(page.g.MeasureString(u"縦書き", -1, &font, rect, &vertical, &box), Ok);
     EXPECT_NEAR(box.GetBottom(), rect.GetBottom(), 0.5);
+}
+
+// The dark ink of a bitmap, cut to its box.
+struct InkMask {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> dark;  // row by row
+    bool At(int x, int y) const {
+        return x < width && y < height &&
+               dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)];
+    }
+};
+
+InkMask MaskOf(const Bitmap& bitmap) {
+    const int w = static_cast<int>(bitmap.GetWidth()), h = static_cast<int>(bitmap.GetHeight());
+    int left = w, top = h, right = -1, bottom = -1;
+    const auto dark = [&bitmap](int x, int y) {
+        Color c;
+        bitmap.GetPixel(x, y, &c);
+        return c.GetR() < 128;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!dark(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    InkMask mask;
+    if (right < 0) return mask;
+    mask.width = right - left + 1;
+    mask.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) mask.dark.push_back(dark(x, y));
+    }
+    return mask;
+}
+
+// The mask turned a quarter clockwise.
+InkMask TurnedClockwise(const InkMask& mask) {
+    InkMask turned;
+    turned.width = mask.height;
+    turned.height = mask.width;
+    for (int y = 0; y < turned.height; ++y) {
+        for (int x = 0; x < turned.width; ++x) {
+            turned.dark.push_back(mask.At(y, mask.height - 1 - x));
+        }
+    }
+    return turned;
+}
+
+// The share of the two masks' ink (laid on one another at their corners)
+// that only one of them has; 1 when their boxes differ by more than a pixel.
+double Mismatch(const InkMask& a, const InkMask& b) {
+    if (std::abs(a.width - b.width) > 1 || std::abs(a.height - b.height) > 1) return 1;
+    int either = 0, one = 0;
+    for (int y = 0; y < std::max(a.height, b.height); ++y) {
+        for (int x = 0; x < std::max(a.width, b.width); ++x) {
+            either += a.At(x, y) || b.At(x, y) ? 1 : 0;
+            one += a.At(x, y) != b.At(x, y) ? 1 : 0;
+        }
+    }
+    return either > 0 ? static_cast<double>(one) / either : 1;
+}
+
+// The ink of `text` drawn alone in the Japanese face, vertical or not.
+InkMask Drawn(const char16_t* text, bool vertical) {
+    Bitmap bitmap(120, 120);
+    Graphics g(&bitmap);
+    g.Clear(Color(Color::White));
+    g.SetPageUnit(UnitPixel);
+    const Font font(u"MS PGothic", 48, FontStyleRegular, UnitPixel);
+    const SolidBrush black(Color(0xFF000000));
+    StringFormat format(
+        vertical ? StringFormatFlagsDirectionVertical | StringFormatFlagsDirectionRightToLeft : 0);
+    EXPECT_EQ(g.DrawString(text, -1, &font, RectF(10, 10, 100, 100), &format, &black), Ok);
+    return MaskOf(bitmap);
+}
+
+// In a vertical column wide (CJK) characters stand upright, the same picture
+// as in a line, while narrow ones (Latin letters, digits) lie turned
+// clockwise with the column.
+TEST(DrawString, VerticalTextStandsWideCharactersUprightAndTurnsNarrowOnes) {
+    const struct {
+        const char16_t* text;
+        bool upright;
+    } cases[] = {{u"東", true}, {u"あ", true}, {u"\uFF21", true},  // fullwidth A
+                 {u"A", false}, {u"7", false}, {u"g", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(c.text));
+        const InkMask line = Drawn(c.text, false);
+        const InkMask column = Drawn(c.text, true);
+        ASSERT_GT(line.width, 10);
+        const InkMask turned = TurnedClockwise(line);
+        const double asUpright = Mismatch(column, line), asTurned = Mismatch(column, turned);
+        EXPECT_LT(c.upright ? asUpright : asTurned, 0.2) << asUpright << " / " << asTurned;
+        EXPECT_GT(c.upright ? asTurned : asUpright, 0.4) << asUpright << " / " << asTurned;
+    }
 }
 
 }  // namespace

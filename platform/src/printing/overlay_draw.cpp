@@ -12,6 +12,7 @@
 #include <pango/pangocairo.h>
 
 #include "gdi/cairo.h"
+#include "gdiplus/vertical_text.h"
 
 namespace piececore {
 
@@ -110,12 +111,8 @@ PangoPtr<PangoLayout> TextLayout(cairo_t* cr, const OverlayDrawing& d, double al
     PangoContext* context = pango_layout_get_context(layout.get());
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
-    // Vertical writing, as the screen draws it: the lines run down the
-    // turned layout, upright CJK glyphs, Latin runs turned with the line.
-    if (d.vertical) {
-        pango_context_set_base_gravity(context, PANGO_GRAVITY_EAST);
-        pango_context_set_gravity_hint(context, PANGO_GRAVITY_HINT_NATURAL);
-    }
+    // Vertical writing, as the screen draws it.
+    if (d.vertical) Gdiplus::SetVerticalGravity(context);
     pango_layout_context_changed(layout.get());
 
     const PangoPtr<PangoFontDescription> font(pango_font_description_new());
@@ -198,8 +195,7 @@ void DrawText(cairo_t* cr, const OverlayDrawing& d) {
     cairo_rectangle(cr, d.left, d.top, d.width, d.height);
     cairo_clip(cr);
     if (d.vertical) {
-        cairo_translate(cr, d.left + d.width, d.top);
-        cairo_rotate(cr, std::numbers::pi / 2);
+        Gdiplus::EnterVerticalFrame(cr, d.left + d.width, d.top);
     } else {
         cairo_translate(cr, d.left, d.top);
     }
