@@ -12,6 +12,7 @@
 
 #include "document/marks.h"
 #include "drawtest.h"
+#include "goldenmarks.h"
 #include "testsupport/golden.h"
 
 namespace {
@@ -91,24 +92,9 @@ namespace {
 // platform's print tests compare the printed block of the same record.
 TEST(VerticalAddressImage, TheScreensDrawingIsTheGoldenImage) {
     if (GetDisplayDpi() != 96) GTEST_SKIP() << "the golden image is at 96 dpi";
-    GRAPHICSOBJECTATTRIBUTE record{};
-    record.type = GRAPHICSOBJECTTYPE_ADDRESS;
-    record.region = REGIONTYPE_FRONT;
-    record.x = kMargin;
-    record.y = kMargin;
-    record.width = 90;
-    record.height = 320;
-    record.matrix[0] = 1;
-    record.matrix[3] = 1;
-    record.fillColor.none = 1;
-    record.penColor.none = 1;
-    const std::u16string face = u"IPAGothic";
-    face.copy(record.font.faceName, face.size());
-    record.font.size = 24;
-    record.font.color = {255, 0, 0, 0, 0};
-    record.vertical = 1;
     std::u16string text = u"東京都千代田区1-2 ABC様";
-    record.text = text.data();
+    GRAPHICSOBJECTATTRIBUTE record =
+        goldenmarks::RedAddressBlock(kMargin, kMargin, 90, 320, 24, true, text);
     CDrawAddressMark mark(record);
     mark.SetAttribute(&record);
     const int width = static_cast<int>(record.width) + 2 * kMargin;
@@ -144,25 +130,11 @@ TEST(TurnedTextImage, TheScreensDrawingIsTheGoldenImage) {
     std::u16string text = u"Ab東";
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
-            GRAPHICSOBJECTATTRIBUTE record{};
-            record.type = GRAPHICSOBJECTTYPE_ADDRESS;
-            record.region = REGIONTYPE_FRONT;
-            record.x = kMargin + column * kGridPitch;
-            record.y = kMargin + row * kGridPitch;
-            record.width = kGridBox;
-            record.height = kGridBox;
-            record.matrix[0] = 1;
-            record.matrix[3] = 1;
-            record.fillColor.none = 1;
-            record.penColor.none = 1;
-            const std::u16string face = u"IPAGothic";
-            face.copy(record.font.faceName, face.size());
-            record.font.size = 16;
-            record.font.color = {255, 0, 0, 0, 0};
-            record.vertical = row / 4;
+            GRAPHICSOBJECTATTRIBUTE record = goldenmarks::RedAddressBlock(
+                kMargin + column * kGridPitch, kMargin + row * kGridPitch, kGridBox, kGridBox, 16,
+                row / 4 != 0, text);
             record.horizontalAlignment = column % 3;
             record.verticalAlignment = column / 3;
-            record.text = text.data();
             CDrawAddressMark mark(record);
             mark.SetAttribute(&record);
             mark.SetRotation(90 * (row % 4));

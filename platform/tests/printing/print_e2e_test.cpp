@@ -27,6 +27,7 @@
 #include "base/heaptext.h"
 #include "drawing/page_fixture.h"
 #include "gdi/printdc.h"
+#include "goldenmarks.h"
 #include "package/packagecontext.h"
 #include "pdf/pdf_fixture.h"
 #include "pdf/pdfcache.h"
@@ -525,23 +526,8 @@ TEST_F(PrintEndToEnd, AJobThatCannotBeHandedOverFailsWithItsCause) {
 // at 96 dpi with a margin of 12 pixels around it (the document's tests).
 constexpr int kGoldenMargin = 12;
 GRAPHICSOBJECTATTRIBUTE VerticalAddressBlock(std::u16string& text) {
-    GRAPHICSOBJECTATTRIBUTE record{};
-    record.type = GRAPHICSOBJECTTYPE_ADDRESS;
-    record.region = REGIONTYPE_FRONT;
-    record.width = 90;
-    record.height = 320;
-    record.matrix[0] = 1;
-    record.matrix[3] = 1;
-    record.fillColor.none = 1;
-    record.penColor.none = 1;
-    const std::u16string face = u"IPAGothic";
-    face.copy(record.font.faceName, face.size());
-    record.font.size = 24;
-    record.font.color = {255, 0, 0, 0, 0};
-    record.vertical = 1;
     text = u"東京都千代田区1-2 ABC様";
-    record.text = text.data();
-    return record;
+    return goldenmarks::RedAddressBlock(0, 0, 90, 320, 24, true, text);
 }
 
 // The grey level of a 0x..RRGGBB pixel.
@@ -653,29 +639,15 @@ TEST_F(PrintEndToEnd, TurnedAndAlignedBlocksPrintAsTheScreenDrawsThem) {
     const fs::path documents = DocumentsFolder();
     fs::remove_all(documents);
     std::u16string text = u"Ab東";
-    const std::u16string face = u"IPAGothic";
     std::vector<GRAPHICSOBJECTATTRIBUTE> marks;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            GRAPHICSOBJECTATTRIBUTE& mark = marks.emplace_back();
-            mark.type = GRAPHICSOBJECTTYPE_ADDRESS;
-            mark.region = REGIONTYPE_FRONT;
-            mark.x = kLeft + kGoldenMargin + column * kPitch - MmTo96(10.5);
-            mark.y = kTop + kGoldenMargin + row * kPitch - MmTo96(3 + 98.25);
-            mark.width = kBox;
-            mark.height = kBox;
-            const double turn = 90 * (row % 4) * std::numbers::pi / 180;
-            mark.matrix[0] = std::cos(turn);
-            mark.matrix[1] = std::sin(turn);
-            mark.fillColor.none = 1;
-            mark.penColor.none = 1;
-            face.copy(mark.font.faceName, face.size());
-            mark.font.size = 16;
-            mark.font.color = {255, 0, 0, 0, 0};
-            mark.vertical = row / 4;
+            GRAPHICSOBJECTATTRIBUTE& mark = marks.emplace_back(goldenmarks::RedAddressBlock(
+                kLeft + kGoldenMargin + column * kPitch - MmTo96(10.5),
+                kTop + kGoldenMargin + row * kPitch - MmTo96(3 + 98.25), kBox, kBox, 16,
+                row / 4 != 0, text, 90 * (row % 4)));
             mark.horizontalAlignment = column % 3;
             mark.verticalAlignment = column / 3;
-            mark.text = text.data();
         }
     }
     ASSERT_EQ(marks.size(), static_cast<std::size_t>(kRows * kColumns));
