@@ -2,13 +2,11 @@
 // fresh start of the application on a virtual display, with the package
 // library as built.
 #include <gtest/gtest.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,10 +105,8 @@ TEST_P(FailedOpen, LeavesTheEmptyStart) {
     if (GetParam()) {
         m_frame->AddRecentFile(brokenPath);
         // The first entry of the open button's drop-down.
-        const std::unique_ptr<wxMenu> menu = m_frame->RecentFilesMenu();
-        wxCommandEvent chosen(wxEVT_MENU, menu->FindItemByPosition(0)->GetId());
-        chosen.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(chosen);
+        ChooseFromRibbonButtonMenu(*m_frame, ID_FILE_OPEN,
+                                   langres::WindowId(shell::ID_FILE_MRU_FIRST));
     } else {
         ChooseFile(broken);
         ClickRibbonButton(*m_frame, ID_FILE_OPEN);

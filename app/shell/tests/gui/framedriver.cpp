@@ -33,6 +33,7 @@
 #include "frame/mainframe.h"
 #include "frameids.h"
 #include "langres/langres.h"
+#include "menuhand.h"
 #include "piececore/units.h"
 #include "pointerhand.h"
 #include "register/packagelib.h"
@@ -231,31 +232,56 @@ void ClickRibbonTab(CMainFrame& frame, std::size_t category) {
     Settle();
 }
 
-void ClickRibbonButton(CMainFrame& frame, int id) {
+namespace {
+
+// The bar of the ribbon button, its category brought up as a user does,
+// once its buttons took their states; null (a test failure) when no bar
+// shows it or it is disabled.
+wxRibbonButtonBar* ShownRibbonButton(CMainFrame& frame, int id) {
     wxRibbonButtonBar* bar = frame.GetRibbonBar()->FindButtonBar(id);
-    ASSERT_NE(bar, nullptr) << "no ribbon button " << id;
-    // The user brings the button's category up first; the bar's buttons
-    // take their states when it shows.
-    if (!bar->IsShownOnScreen()) {
-        ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(frame, CategoryOf(*frame.GetRibbonBar(), *bar)));
+    if (bar == nullptr || bar->GetItemById(id) == nullptr) {
+        ADD_FAILURE() << "no ribbon button " << id;
+        return nullptr;
     }
-    ASSERT_TRUE(bar->IsShownOnScreen()) << "ribbon button " << id << " is not shown";
+    if (!bar->IsShownOnScreen()) {
+        ClickRibbonTab(frame, CategoryOf(*frame.GetRibbonBar(), *bar));
+    }
+    if (!bar->IsShownOnScreen()) {
+        ADD_FAILURE() << "ribbon button " << id << " is not shown";
+        return nullptr;
+    }
     // A user's click comes after the idle time that gives the buttons
     // their states.
     Settle();
-    ASSERT_NE(bar->GetItemById(id), nullptr);
     wxUpdateUIEvent update(id);
     frame.ProcessWindowEvent(update);
     if (update.GetSetEnabled() && !update.GetEnabled()) {
         ADD_FAILURE() << "ribbon button " << id << " did not take the click (disabled)";
-        return;
+        return nullptr;
     }
+    return bar;
+}
+
+}  // namespace
+
+void ClickRibbonButton(CMainFrame& frame, int id) {
+    wxRibbonButtonBar* bar = ShownRibbonButton(frame, id);
+    if (bar == nullptr) return;
     // A large button is clicked on its picture: the part below it drops
     // down the menu of a button that has one (Open's recent files).
     const wxRect rect = bar->GetItemRect(id);
     wxPoint centre = Centre(rect);
     if (rect.height >= 40) centre.y = rect.y + rect.height / 4;
     ASSERT_TRUE(ClickByHand(bar->ClientToScreen(centre))) << "the display took no click";
+}
+
+void ChooseFromRibbonButtonMenu(CMainFrame& frame, int id, int entry) {
+    wxRibbonButtonBar* bar = ShownRibbonButton(frame, id);
+    if (bar == nullptr) return;
+    // The part of a large button below its picture drops its menu down.
+    const wxRect rect = bar->GetItemRect(id);
+    const wxPoint below(rect.x + rect.width / 2, rect.y + rect.height * 7 / 8);
+    ChooseFromMenu(*bar, bar->ClientToScreen(below), HandButton::Left, entry);
 }
 
 wxString PdfDriverPrinter() {

@@ -153,6 +153,11 @@ void ClickRibbonTab(CMainFrame& frame, std::size_t category);
 // tab clicked first when another category shows; a test failure when no bar
 // holds it or the button does not take the click.
 void ClickRibbonButton(CMainFrame& frame, int id);
+// The entry with the window id chosen by hand from the menu that the large
+// ribbon button drops down (the part below its picture clicked, its
+// category's tab first); a test failure when it is not shown or disabled,
+// or its menu has no such enabled entry.
+void ChooseFromRibbonButtonMenu(CMainFrame& frame, int id, int entry);
 // The screen point of the page's picture in the frame's page list; none
 // when the list shows no such page.
 std::optional<wxPoint> ThumbnailOnScreen(CMainFrame& frame, int page);

@@ -92,7 +92,7 @@ private:
         m_walked = true;
         std::vector<unsigned long> keys = KeysToMenuEntry(*m_shown, m_id);
         if (keys.empty()) {
-            ADD_FAILURE() << "the context menu has no enabled entry " << m_id;
+            ADD_FAILURE() << "the menu has no enabled entry " << m_id;
             keys = {XK_Escape};
         }
         m_until = std::chrono::steady_clock::now() + kClosing;
@@ -103,10 +103,10 @@ private:
     void Give() {
         m_done = true;
         if (m_shown == nullptr) {
-            ADD_FAILURE() << "no context menu opened";
+            ADD_FAILURE() << "no menu opened";
             return;
         }
-        ADD_FAILURE() << "the context menu stays open after its keys";
+        ADD_FAILURE() << "the menu stays open after its keys";
         KeysByHand({XK_Escape, XK_Escape, XK_Escape});
     }
 
@@ -128,12 +128,12 @@ std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id) {
     return keys;
 }
 
-void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id) {
+void ChooseFromMenu(wxWindow& owner, const wxPoint& at, HandButton button, int id) {
     MenuWalk walk(owner, id);
-    ASSERT_TRUE(ClickByHand(at, HandButton::Right)) << "the display took no click";
+    ASSERT_TRUE(ClickByHand(at, button)) << "the display took no click";
     // The menu's loop may start after the click returned.
     windowtest::PumpUntil([&walk] { return walk.Done(); }, kWindowWait + kClosing * 2);
-    EXPECT_TRUE(walk.Done()) << "the context menu's walk did not end";
+    EXPECT_TRUE(walk.Done()) << "the menu's walk did not end";
     Settle();
 }
 

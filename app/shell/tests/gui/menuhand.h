@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "pointerhand.h"
+
 class wxMenu;
 class wxWindow;
 
@@ -19,10 +21,14 @@ namespace framedriver {
 // the menu or its submenus has the id.
 std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id);
 
-// A right click by hand at the screen point; in the context menu it opens
+// A click of the button by hand at the screen point; in the menu it opens
 // on owner (or a window inside it), the entry with the window id chosen by
 // keys. A test failure when no menu opens, when it has no enabled entry of
 // the id, or when it stays open; the menu is closed with Escape then.
-void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id);
+void ChooseFromMenu(wxWindow& owner, const wxPoint& at, HandButton button, int id);
+// The same with the right button: a context menu.
+inline void ChooseFromContextMenu(wxWindow& owner, const wxPoint& at, int id) {
+    ChooseFromMenu(owner, at, HandButton::Right, id);
+}
 
 }  // namespace framedriver
