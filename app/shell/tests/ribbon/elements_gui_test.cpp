@@ -207,6 +207,20 @@ TEST_F(ElementsGui, TextComboOffersItsHistoryAndSendsItsText) {
     EXPECT_EQ(commands.back().text, "Prof.");
 }
 
+// A history refilled while the user types keeps the text and the caret at
+// its end, so that the next key follows the text.
+TEST_F(ElementsGui, TextComboKeepsTextAndCaretWhenItsHistoryChanges) {
+    auto* combo = new CRibbonTextEditComboBox(contextPanel, 32939, 120, "Suffix", {u"Esq."});
+    AddToPanel(contextPanel, combo);
+    Show();
+    combo->Combo()->ChangeValue("Jr. Esq");
+    combo->Combo()->SetInsertionPointEnd();
+    combo->SetHistory({u"Jr. Esq", u"Esq."});
+    EXPECT_EQ(combo->Combo()->GetCount(), 3u);
+    EXPECT_EQ(combo->Text(), u"Jr. Esq");
+    EXPECT_EQ(combo->Combo()->GetInsertionPoint(), 7);
+}
+
 // A ribbon with the application's elements, saved as a picture to look at.
 TEST_F(ElementsGui, PictureOfARibbonWithItsElements) {
     auto* size = new wxRibbonPanel(contextPage, wxID_ANY, "Size and position");
