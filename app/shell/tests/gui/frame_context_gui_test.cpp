@@ -491,3 +491,24 @@ TEST_F(FrameContext, ALineColourChosenShowsTheLineStyleAndWidth) {
     EXPECT_EQ(style.Selected(), mark->GetDashStyle());
     EXPECT_EQ(width.Selected(), commands::LineWidthIndex(mark->GetPenWidth()));
 }
+
+// A button whose drop-down closed on a choice no longer looks as if the
+// pointer were on it: the pointer went to the drop-down, not back.
+TEST_F(FrameContext, AButtonLooksAtRestOnceItsDropDownCloses) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(*frame, commands::ID_CONTEXT_VERTICAL, 1));
+    const auto& options =
+        Element<ExtraMFCRibbonColorButton>(*frame, commands::ID_CONTEXT_FILL_COLOUR).Options();
+    const long colour = ToColourRef(options.groups.at(0).colours.at(5));
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_FILL_COLOUR, colour));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetFillColor().none == 0; }));
+    Settle();
+    for (const int id : {commands::ID_CONTEXT_VERTICAL, commands::ID_CONTEXT_FILL_COLOUR}) {
+        SCOPED_TRACE(id);
+        const auto& bar = Element<wxRibbonButtonBar>(*frame, id);
+        EXPECT_EQ(bar.GetHoveredItem(), nullptr);
+        EXPECT_EQ(bar.GetActiveItem(), nullptr);
+    }
+}
