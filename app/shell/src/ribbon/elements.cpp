@@ -167,7 +167,10 @@ int CRibbonGallery::Selected() const {
 
 void CRibbonGallery::Select(int index) {
     if (index >= 0 && static_cast<unsigned>(index) < GetCount()) {
-        SetSelection(GetItem(static_cast<unsigned>(index)));
+        wxRibbonGalleryItem* item = GetItem(static_cast<unsigned>(index));
+        SetSelection(item);
+        // The ribbon shows a few pictures: the chosen one among them.
+        EnsureVisible(item);
     }
 }
 

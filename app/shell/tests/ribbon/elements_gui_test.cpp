@@ -16,6 +16,7 @@
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "guitest/windowtest.h"
 #include "piececore/units.h"
 #include "ribbonfixture.h"
 
@@ -114,6 +115,40 @@ TEST_F(ElementsGui, GallerySendsTheIndexOfThePictureChosen) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].id, 32887);
     EXPECT_EQ(commands[0].value, 3);
+}
+
+// The ribbon shows a few of the gallery's pictures: the one chosen is among
+// them, not the first ones.
+TEST_F(ElementsGui, GalleryShowsThePictureChosen) {
+    constexpr int kCount = 9;
+    wxBitmap strip(kCount * 32, 32);
+    {
+        wxMemoryDC dc(strip);
+        for (int i = 0; i < kCount; ++i) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(static_cast<unsigned char>(20 * i), 90, 200)));
+            dc.DrawRectangle(i * 32, 0, 32, 32);
+        }
+    }
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, strip, 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    const auto shows = [gallery](int index) {
+        const wxImage shown = windowtest::ShownPixels(*gallery);
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                if (shown.GetRed(x, y) == 20 * index && shown.GetGreen(x, y) == 90 &&
+                    shown.GetBlue(x, y) == 200) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(shows(kCount - 1)) << "the ribbon shows every picture";
+    gallery->Select(kCount - 1);
+    Settle();
+    EXPECT_TRUE(shows(kCount - 1));
 }
 
 // The extension button opens the drop-down of every picture, three a row:
