@@ -118,6 +118,9 @@ void CMainFrame::OnContextCommand(wxCommandEvent& event) {
             break;
         case ID_CONTEXT_LINE_COLOUR:
             ApplyMarkAttributes({{MARKATTRIBUTE_PEN_COLOR, ColourRecord(value, false)}});
+            // The style and width lists show the marks' line, or nothing
+            // when the line has no colour.
+            UpdateContextCategoryFromView();
             break;
         case ID_CONTEXT_LINE_WIDTH:
             if (value >= 0 && value < static_cast<long>(kPenWidths.size())) {

@@ -17,6 +17,10 @@ void CRibbonDropDown::Close() {
 }
 
 void CRibbonDropDown::OnDismiss() {
+    // The pointer left the element for the drop-down: its button shows so.
+    wxMouseEvent left(wxEVT_LEAVE_WINDOW);
+    left.SetEventObject(m_element);
+    m_element->GetEventHandler()->ProcessEvent(left);
     wxTheApp->ScheduleForDestruction(this);
 }
 

@@ -167,7 +167,10 @@ int CRibbonGallery::Selected() const {
 
 void CRibbonGallery::Select(int index) {
     if (index >= 0 && static_cast<unsigned>(index) < GetCount()) {
-        SetSelection(GetItem(static_cast<unsigned>(index)));
+        wxRibbonGalleryItem* item = GetItem(static_cast<unsigned>(index));
+        SetSelection(item);
+        // The ribbon shows a few pictures: the chosen one among them.
+        EnsureVisible(item);
     }
 }
 
@@ -423,9 +426,12 @@ void CRibbonTextEditComboBox::SetEditText(const std::u16string& text) {
 void CRibbonTextEditComboBox::SetHistory(const std::vector<std::u16string>& history) {
     wxArrayString items;
     for (const std::u16string& item : HistoryItems(history)) items.Add(Wx(item));
+    // The text and the caret stay where the user has them.
     const wxString text = m_combo->GetValue();
+    const long caret = m_combo->GetInsertionPoint();
     m_combo->Set(items);
     m_combo->ChangeValue(text);
+    m_combo->SetInsertionPoint(caret);
 }
 
 }  // namespace shell::ribbon

@@ -20,6 +20,7 @@
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "envelopemailsapp.h"
+#include "fennocshell/commands/ribbonrefresh.h"
 #include "fennocshell/commandtable.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
@@ -467,5 +468,47 @@ TEST_F(FrameContext, EachContextElementChangesTheSelectedMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("opened again: ") + c.what);
         EXPECT_TRUE(c.changed(*reopened));
+    }
+}
+
+// A line without colour shows no style or width; once a colour is chosen
+// the two lists show the marks' line at once.
+TEST_F(FrameContext, ALineColourChosenShowsTheLineStyleAndWidth) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(mark->GetPenColor().none, 0) << "the block's line has a colour already";
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    const auto& style = Element<CRibbonListButton>(*frame, commands::ID_CONTEXT_LINE_STYLE);
+    const auto& width = Element<CRibbonListButton>(*frame, commands::ID_CONTEXT_LINE_WIDTH);
+    EXPECT_EQ(style.Selected(), commands::kNoItem);
+    EXPECT_EQ(width.Selected(), commands::kNoItem);
+    const auto& options =
+        Element<ExtraMFCRibbonColorButton>(*frame, commands::ID_CONTEXT_LINE_COLOUR).Options();
+    const long colour = ToColourRef(options.groups.at(0).colours.at(6));
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_LINE_COLOUR, colour));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetPenColor().none == 0; }));
+    Settle();
+    EXPECT_EQ(style.Selected(), mark->GetDashStyle());
+    EXPECT_EQ(width.Selected(), commands::LineWidthIndex(mark->GetPenWidth()));
+}
+
+// A button whose drop-down closed on a choice no longer looks as if the
+// pointer were on it: the pointer went to the drop-down, not back.
+TEST_F(FrameContext, AButtonLooksAtRestOnceItsDropDownCloses) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(*frame, commands::ID_CONTEXT_VERTICAL, 1));
+    const auto& options =
+        Element<ExtraMFCRibbonColorButton>(*frame, commands::ID_CONTEXT_FILL_COLOUR).Options();
+    const long colour = ToColourRef(options.groups.at(0).colours.at(5));
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_FILL_COLOUR, colour));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetFillColor().none == 0; }));
+    Settle();
+    for (const int id : {commands::ID_CONTEXT_VERTICAL, commands::ID_CONTEXT_FILL_COLOUR}) {
+        SCOPED_TRACE(id);
+        const auto& bar = Element<wxRibbonButtonBar>(*frame, id);
+        EXPECT_EQ(bar.GetHoveredItem(), nullptr);
+        EXPECT_EQ(bar.GetActiveItem(), nullptr);
     }
 }

@@ -16,6 +16,7 @@
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "guitest/windowtest.h"
 #include "piececore/units.h"
 #include "ribbonfixture.h"
 
@@ -116,6 +117,40 @@ TEST_F(ElementsGui, GallerySendsTheIndexOfThePictureChosen) {
     EXPECT_EQ(commands[0].value, 3);
 }
 
+// The ribbon shows a few of the gallery's pictures: the one chosen is among
+// them, not the first ones.
+TEST_F(ElementsGui, GalleryShowsThePictureChosen) {
+    constexpr int kCount = 9;
+    wxBitmap strip(kCount * 32, 32);
+    {
+        wxMemoryDC dc(strip);
+        for (int i = 0; i < kCount; ++i) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(static_cast<unsigned char>(20 * i), 90, 200)));
+            dc.DrawRectangle(i * 32, 0, 32, 32);
+        }
+    }
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, strip, 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    const auto shows = [gallery](int index) {
+        const wxImage shown = windowtest::ShownPixels(*gallery);
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                if (shown.GetRed(x, y) == 20 * index && shown.GetGreen(x, y) == 90 &&
+                    shown.GetBlue(x, y) == 200) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(shows(kCount - 1)) << "the ribbon shows every picture";
+    gallery->Select(kCount - 1);
+    Settle();
+    EXPECT_TRUE(shows(kCount - 1));
+}
+
 // The extension button opens the drop-down of every picture, three a row:
 // a click chooses one; Left at a row's start keeps the drop-down open and
 // Enter chooses the picture reached with the keys.
@@ -205,6 +240,20 @@ TEST_F(ElementsGui, TextComboOffersItsHistoryAndSendsItsText) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().id, 32938);
     EXPECT_EQ(commands.back().text, "Prof.");
+}
+
+// A history refilled while the user types keeps the text and the caret at
+// its end, so that the next key follows the text.
+TEST_F(ElementsGui, TextComboKeepsTextAndCaretWhenItsHistoryChanges) {
+    auto* combo = new CRibbonTextEditComboBox(contextPanel, 32939, 120, "Suffix", {u"Esq."});
+    AddToPanel(contextPanel, combo);
+    Show();
+    combo->Combo()->ChangeValue("Jr. Esq");
+    combo->Combo()->SetInsertionPointEnd();
+    combo->SetHistory({u"Jr. Esq", u"Esq."});
+    EXPECT_EQ(combo->Combo()->GetCount(), 3u);
+    EXPECT_EQ(combo->Text(), u"Jr. Esq");
+    EXPECT_EQ(combo->Combo()->GetInsertionPoint(), 7);
 }
 
 // A ribbon with the application's elements, saved as a picture to look at.
