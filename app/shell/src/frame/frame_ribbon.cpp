@@ -449,8 +449,8 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
              Named(new CMFCRibbonFontComboBox(panel, ID_CONTEXT_FONT_FACE, 120,
                                               japanese ? kLanguageJapanese : kLanguageEnglish)),
              true);
-    auto* size =
-        Named(new CRibbonTextEditComboBox(panel, ID_CONTEXT_FONT_SIZE, 60, wxString(), {}));
+    auto* size = Named(new CRibbonTextEditComboBox(panel, ID_CONTEXT_FONT_SIZE, 60, wxString(), {},
+                                                   CRibbonTextEditComboBox::Sends::WhenEntered));
     wxArrayString sizes;
     for (const char* item : kFontSizes) sizes.Add(item);
     size->Combo()->Set(sizes);

@@ -389,10 +389,13 @@ void CRibbonTextEditComboBox::WidenTo(int width) {
 
 CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width,
                                                  const wxString& label,
-                                                 const std::vector<std::u16string>& history)
+                                                 const std::vector<std::u16string>& history,
+                                                 Sends sends)
     : wxPanel(parent, wxID_ANY), CRibbonElement(commandId), m_label(label) {
+    const long style =
+        sends == Sends::WhenEntered ? wxCB_DROPDOWN | wxTE_PROCESS_ENTER : wxCB_DROPDOWN;
     m_combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1), 0,
-                             nullptr, wxCB_DROPDOWN);
+                             nullptr, style);
     SetHistory(history);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     if (!label.empty()) {
@@ -402,12 +405,25 @@ CRibbonTextEditComboBox::CRibbonTextEditComboBox(wxWindow* parent, int commandId
     sizer->Add(m_combo, wxSizerFlags().CenterVertical());
     SetSizerAndFit(sizer);
     ShowTextsEnabled(*this);
-    const auto notify = [this](wxCommandEvent&) { NotifyCommand(0, m_combo->GetValue()); };
-    m_combo->Bind(wxEVT_TEXT, notify);
-    m_combo->Bind(wxEVT_COMBOBOX, notify);
+    const auto send = [this](wxCommandEvent&) { Send(); };
+    m_combo->Bind(wxEVT_COMBOBOX, send);
+    if (sends == Sends::EachChange) {
+        m_combo->Bind(wxEVT_TEXT, send);
+    } else {
+        m_combo->Bind(wxEVT_TEXT_ENTER, send);
+        m_combo->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+            if (m_combo->GetValue() != m_sent) Send();
+            event.Skip();
+        });
+    }
     m_combo->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         CFennocRibbonBar::ShowEditContextMenu(m_combo, *m_combo);
     });
+}
+
+void CRibbonTextEditComboBox::Send() {
+    m_sent = m_combo->GetValue();
+    NotifyCommand(0, m_sent);
 }
 
 void CRibbonTextEditComboBox::DoEnable(bool enable) {
@@ -420,7 +436,8 @@ std::u16string CRibbonTextEditComboBox::Text() const {
 }
 
 void CRibbonTextEditComboBox::SetEditText(const std::u16string& text) {
-    m_combo->ChangeValue(Wx(text));
+    m_sent = Wx(text);
+    m_combo->ChangeValue(m_sent);
 }
 
 void CRibbonTextEditComboBox::SetHistory(const std::vector<std::u16string>& history) {

@@ -242,6 +242,35 @@ TEST_F(ElementsGui, TextComboOffersItsHistoryAndSendsItsText) {
     EXPECT_EQ(commands.back().text, "Prof.");
 }
 
+// A box that sends when entered: the keys typed send nothing (a partial
+// "10." would be refused), Return, a choice or leaving the box send the
+// text once.
+TEST_F(ElementsGui, TextComboThatSendsWhenEnteredWaitsForTheWholeText) {
+    auto* size = new CRibbonTextEditComboBox(contextPanel, 32879, 60, wxString(), {},
+                                             CRibbonTextEditComboBox::Sends::WhenEntered);
+    AddToPanel(contextPanel, size);
+    Show();
+    size->Combo()->Append("10");
+    size->Combo()->Append("10.5");
+    for (const char* typed : {"1", "10", "10.", "10.5"}) size->Combo()->SetValue(typed);
+    EXPECT_TRUE(commands.empty()) << commands.front().text;
+    wxCommandEvent entered(wxEVT_TEXT_ENTER, size->Combo()->GetId());
+    entered.SetEventObject(size->Combo());
+    size->Combo()->HandleWindowEvent(entered);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back().id, 32879);
+    EXPECT_EQ(commands.back().text, "10.5");
+    // Left with the text sent: nothing more; with a new text: that text.
+    wxFocusEvent left(wxEVT_KILL_FOCUS, size->Combo()->GetId());
+    left.SetEventObject(size->Combo());
+    size->Combo()->HandleWindowEvent(left);
+    EXPECT_EQ(commands.size(), 1u);
+    size->Combo()->SetValue("24");
+    size->Combo()->HandleWindowEvent(left);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands.back().text, "24");
+}
+
 // A history refilled while the user types keeps the text and the caret at
 // its end, so that the next key follows the text.
 TEST_F(ElementsGui, TextComboKeepsTextAndCaretWhenItsHistoryChanges) {

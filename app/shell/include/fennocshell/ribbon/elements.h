@@ -106,8 +106,14 @@ private:
 // so its text can be set before the ribbon shows it.
 class CRibbonTextEditComboBox : public wxPanel, public CRibbonElement {
 public:
+    // When the box sends its command: at each change of its text, or once
+    // the text is entered (Return, a choice from the list, or the box left
+    // with a text it has not sent).
+    enum class Sends { EachChange, WhenEntered };
+
     CRibbonTextEditComboBox(wxWindow* parent, int commandId, int width, const wxString& label,
-                            const std::vector<std::u16string>& history);
+                            const std::vector<std::u16string>& history,
+                            Sends sends = Sends::EachChange);
     wxWindow* Window() override { return this; }
     [[nodiscard]] wxString Label() const override { return m_label; }
     [[nodiscard]] wxComboBox* Combo() const { return m_combo; }
@@ -127,9 +133,12 @@ protected:
 
 private:
     void WidenTo(int width);
+    void Send();
 
     wxString m_label;
     wxComboBox* m_combo;
+    // The text last sent or set, for a box that sends when entered.
+    wxString m_sent;
 };
 
 }  // namespace shell::ribbon
