@@ -14,7 +14,7 @@
 
 #include <X11/keysym.h>
 
-#include <dlfcn.h>
+#include <glib-object.h>
 
 #include <algorithm>
 #include <chrono>
@@ -453,12 +453,9 @@ Control* Find(wxWindow& window, int id) {
 // Whether the toolkit's list has its entries open: the open list takes the
 // keys then.
 bool ListIsOpen(wxChoice& list) {
-    using GetProperty = void (*)(void* object, const char* first, ...);
-    static const auto get = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
-    if (get == nullptr) return false;
-    int shown = 0;
-    get(list.GetHandle(), "popup-shown", &shown, nullptr);
-    return shown != 0;
+    gboolean shown = FALSE;
+    g_object_get(list.GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != FALSE;
 }
 
 }  // namespace

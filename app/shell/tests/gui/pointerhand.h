@@ -9,11 +9,11 @@
 
 #include <wx/gdicmn.h>
 
-class wxWindow;
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+class wxWindow;
 
 namespace framedriver {
 
