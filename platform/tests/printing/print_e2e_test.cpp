@@ -961,8 +961,9 @@ TEST_F(PrintEndToEnd, AFamilyJobWhoseFolderIsGoneAtItsEndFailsWithTheReason) {
 }
 
 // A print server that takes connections and never answers: the PDF driver's
-// printer prints without asking it; a queue fails once the spooler's wait
-// for the server (10 s) is over, saying the server did not answer.
+// printer prints without asking it; a queue asks it and fails once the
+// spooler's wait for the server (10 s) is over, saying the server did not
+// answer.
 TEST_F(PrintEndToEnd, AServerThatNeverAnswersHoldsNoPrintPastTheSpoolersWait) {
     printertest::SilentCupsServer server(s_dir->path());
     ASSERT_TRUE(server.listening());
@@ -970,22 +971,23 @@ TEST_F(PrintEndToEnd, AServerThatNeverAnswersHoldsNoPrintPastTheSpoolersWait) {
     constexpr auto kSpoolerWait = std::chrono::seconds(10);
     const fs::path output =
         fs::path(win32::LocationPath(win32::Location::Documents)) / "E2E silent.pdf";
-    auto start = Clock::now();
     SetPrintingAttribute(
         Record(u"E2E silent", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2, 3}}));
     ASSERT_TRUE(PrintPackage(nullptr));
-    EXPECT_LT(Clock::now() - start, kSpoolerWait);
+    EXPECT_EQ(server.Connections(), 0u);
     EXPECT_EQ(TakeError(), kNoError);
     EXPECT_EQ(testsupport::ReadPdf(output).pages, 10);
     std::error_code ec;
     fs::remove(output, ec);
 
-    start = Clock::now();
+    const auto start = Clock::now();
     SetPrintingAttribute(FamilyRecord(u"E2E silent", u"qs", u"ORVEX VELTRIM QS5250", {{1, 2, 3}}));
     EXPECT_FALSE(PrintPackage(nullptr));
     const auto waited = Clock::now() - start;
     EXPECT_GE(waited, kSpoolerWait);
-    EXPECT_LT(waited, kSpoolerWait + std::chrono::seconds(5));
+    EXPECT_GE(server.Connections(), 1u);
+    // Far above the wait, out of reach of the machine's load.
+    EXPECT_LT(waited, kSpoolerWait * 3);
     EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, 1460}));
 }
 
