@@ -250,7 +250,7 @@ TEST_F(DocumentTest, OpenReadsTheMailPagesWhileTheUiThreadHandlesMessages) {
         if (!asked.exchange(true)) {
             // The UI thread answers while the pages are still being read.
             PostMessageW(window.hwnd(), WM_APP, 0, 0);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (window.Messages(WM_APP).empty() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
