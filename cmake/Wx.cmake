@@ -37,19 +37,18 @@ set(TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/toolkit-lsan.sup
 # has no bus on the virtual display and never frees what its start-up takes,
 # is not loaded. Each part (a GoogleTest filter) of a long program runs as a
 # test of its own, <program>_<suffix>, beside the others; the program's own
-# test runs the rest. TIMEOUT is each test's limit.
+# test runs the rest. TIMEOUT is each test's declared limit
+# (tolvane_test_timeout).
 function(tolvane_display_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT;PARTS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  tolvane_test_timeout(limit ${ARG_TIMEOUT})
   set(rest)
   foreach(part IN LISTS ARG_PARTS)
     string(FIND "${part}" "=" split)
     string(SUBSTRING "${part}" 0 ${split} suffix)
     math(EXPR start "${split} + 1")
     string(SUBSTRING "${part}" ${start} -1 filter)
-    tolvane_display_run(${name}_${suffix} ${name} ${ARG_TIMEOUT} "--gtest_filter=${filter}"
+    tolvane_display_run(${name}_${suffix} ${name} ${limit} "--gtest_filter=${filter}"
       ${ARG_ENVIRONMENT})
     string(APPEND rest ":${filter}")
   endforeach()
@@ -58,7 +57,7 @@ function(tolvane_display_test name)
     string(SUBSTRING "${rest}" 1 -1 rest)
     set(filter "--gtest_filter=-${rest}")
   endif()
-  tolvane_display_run(${name} ${name} ${ARG_TIMEOUT} "${filter}" ${ARG_ENVIRONMENT})
+  tolvane_display_run(${name} ${name} ${limit} "${filter}" ${ARG_ENVIRONMENT})
 endfunction()
 
 # tolvane_display_run(<test> <program> <timeout> <filter or ""> [environment ...])
