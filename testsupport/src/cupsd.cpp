@@ -104,6 +104,9 @@ bool PrivateCupsd::Start(std::string& reason) {
         fs::create_directories(m_folder / sub);
     }
     LetFiltersReach(m_folder / "spool");
+    // The filters write their temporary files here (collating copies, for
+    // one) as whichever user the server runs them as.
+    fs::permissions(m_folder / "tmp", fs::perms::all | fs::perms::sticky_bit);
     const std::string root = m_folder.string();
     WriteText(m_folder / "cupsd.conf", "Listen " + m_socket.string() + "\n" + R"(LogLevel info
 WebInterface No

@@ -865,8 +865,8 @@ protected:
 // Each family's queue receives, page by page, the paper, tray, media and
 // duplex the print asked for: enclosure pages two-sided on the long edge,
 // the envelope one-sided from the envelope tray; and the job's three
-// copies.
-TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
+// copies as sets, each with every page of the job in order.
+TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCollatedCopies) {
     for (const FamilyQueue& queue : kFamilyQueues) {
         SCOPED_TRACE(queue.name);
         SetPrintingAttribute(QueueRecord(queue));
@@ -874,13 +874,14 @@ TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
         EXPECT_EQ(TakeError(), kNoError);
         const std::string ps = printertest::FiledJob(queue.name, Device(queue.name));
         const std::vector<std::map<std::string, std::string>> pages = PageFeatures(ps);
-        ASSERT_EQ(pages.size(), queue.slots.size() + 1) << m_cupsd->Log();
-        for (std::size_t i = 0; i < queue.slots.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "page " << i + 1);
-            const bool envelope = kEnvelopePages[i];
+        const std::size_t set = queue.slots.size();
+        ASSERT_EQ(pages.size(), 3 * set + 1) << m_cupsd->Log();
+        for (std::size_t i = 0; i < 3 * set; ++i) {
+            SCOPED_TRACE(testing::Message() << "copy " << i / set + 1 << ", page " << i % set + 1);
+            const bool envelope = kEnvelopePages[i % set];
             std::map<std::string, std::string> expected{
                 {"PageSize", envelope ? kEnvelopeSheet.name : "A4"},
-                {"InputSlot", queue.slots[i]},
+                {"InputSlot", queue.slots[i % set]},
                 {"MediaType", envelope ? "Plain" : "Labels"},
                 {"Duplex", envelope ? "None" : "DuplexNoTumble"},
             };
@@ -889,9 +890,9 @@ TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
                 EXPECT_EQ(found != pages[i + 1].end() ? found->second : "none", choice) << option;
             }
         }
-        // The printer makes the three copies: the filter sets them up once.
-        EXPECT_NE(ps.find("%RBIBeginNonPPDFeature: *NumCopies 3\n"), std::string::npos);
-        EXPECT_NE(ps.find("%%Requirements: numcopies(3)\n"), std::string::npos);
+        // The filter made the copies: the printer is asked for one of each.
+        EXPECT_NE(ps.find("%RBINumCopies: 1\n"), std::string::npos);
+        EXPECT_EQ(ps.find("*NumCopies 3"), std::string::npos);
     }
 }
 
