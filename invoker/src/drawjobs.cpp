@@ -53,13 +53,16 @@ void PostIfFailed(bool drawn, const DrawnPage& page) {
     if (!drawn) ReportDrawFailure(page);
 }
 
+// The job is taken over once it was drawn: a draw that throws leaves it to
+// DiscardDrawJob (the worker's rule for a body that throws).
 template <class Kind>
 void RunDrawJob(void* arg) {
-    std::unique_ptr<DrawJob<Kind>> job(static_cast<DrawJob<Kind>*>(arg));
+    auto* running = static_cast<DrawJob<Kind>*>(arg);
     // A job that outlived the package (queued before it closed) draws
     // nothing and reports nothing.
-    const PackageHandle package = InvokerAccess::Package(*job->invoker);
-    const bool drawn = package != nullptr && Kind::Draw(*job, package);
+    const PackageHandle package = InvokerAccess::Package(*running->invoker);
+    const bool drawn = package != nullptr && Kind::Draw(*running, package);
+    const std::unique_ptr<DrawJob<Kind>> job(running);
     if (job->completion != nullptr) job->completion(job->param, !drawn);
 }
 

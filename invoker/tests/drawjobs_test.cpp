@@ -2,9 +2,11 @@
 // callback, and discarding them by owner or all together.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -171,6 +173,29 @@ TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
                                 {P(kHandle), P(kDc), D(0.5), N(2), P(nullptr), N(1), N(1), N(180)});
     ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
+}
+
+// A draw whose platform call throws ends through its discard callback, as a
+// page skipped, with the cause in the error pair; the next draw runs.
+TEST_F(DrawJobTest, ADrawThatThrowsEndsAsSkippedAndTheNextOneDraws) {
+    FAKE_RESULT(GetMailPageCount, 3);
+    FAKE_ON_CALL(DrawEnclosure, [](PackageHandle, HDC, double, int page, RECT*, int, int) -> bool {
+        if (page == 1) throw std::bad_alloc();
+        return true;
+    });
+    QueueEnclosure(7, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(1));
+    EXPECT_EQ(fakeplatform::Error(), std::make_pair(unsigned{ERRCAT_SYSTEM}, unsigned{ENOMEM}));
+    QueueEnclosure(8, 2, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(2));
+    const std::vector<Ended> ended = EndedJobs();
+    EXPECT_EQ(ended[0].key, 7);
+    EXPECT_FALSE(ended[0].completion);
+    EXPECT_TRUE(ended[0].skipped);
+    EXPECT_EQ(ended[0].busy, 0) << "outside the run lock, as every discard";
+    EXPECT_EQ(ended[1].key, 8);
+    EXPECT_TRUE(ended[1].completion);
+    EXPECT_FALSE(ended[1].skipped);
 }
 
 // A page that cannot be drawn fails at every zoom and in every view; its

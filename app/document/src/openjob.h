@@ -13,6 +13,7 @@
 
 #include "asyncbridge/messages.h"
 #include "document/pagesequence.h"
+#include "piececore/errors.h"
 #include "win32/window.h"
 
 namespace docjobs {
@@ -62,6 +63,9 @@ public:
     // On the UI thread after the dialog returned: waits for the read (it
     // has ended when the dialog closed after it) and drops the window.
     void Finish();
+    // Why the read of the pages failed: (0, 0) when it did not fail (the
+    // open job's own failure is in the platform's error pair).
+    PLATFORMERROR ReadFailure() const { return m_failure; }
     // Where the document reads the pages from: the pages read, or the
     // package itself when they were not read here.
     IPageSource& PageSource() { return m_read ? static_cast<IPageSource&>(m_pages) : m_package; }
@@ -77,6 +81,8 @@ public:
 private:
     friend void OpenAndReadTask(WORKER_CONTEXT context);
     void Start(HWND dialog);
+    // The reader thread's body: reads the pages, prepares, posts the end.
+    void ReadBesideUi();
     // On the reader thread, after the pages were read.
     void Prepare();
 
@@ -94,7 +100,8 @@ private:
     HWND m_dialog = nullptr;
     HWND m_window = nullptr;
     std::thread m_reader;
-    bool m_read = false;  // set by the reader before it posts the end
+    bool m_read = false;        // set by the reader before it posts the end
+    PLATFORMERROR m_failure{};  // set by the reader before it posts the end
 };
 
 // pParam: an OpenJob.

@@ -42,6 +42,10 @@ PLATFORMERROR GetLastZT7ErrorStrct() {
     return pair;
 }
 
+void SetLastZT7Error(unsigned int category, unsigned int detail) {
+    SetLastPlatformError(category, detail);
+}
+
 int GetCancelFlag() {
     const int flag = g_cancel;
     g_cancel = 0;

@@ -33,6 +33,10 @@ TEST(ErrorPair, IsReadOnceAndKeepsTheLastFailure) {
     EXPECT_EQ(ErrorPair(pair.category, pair.detail), ErrorPair(1, 4));
     const PLATFORMERROR cleared = GetLastZT7ErrorStrct();
     EXPECT_EQ(ErrorPair(cleared.category, cleared.detail), ErrorPair(0, 0));
+
+    // A failure the caller met is read the same way.
+    SetLastZT7Error(ERRCAT_SYSTEM, 12);
+    EXPECT_EQ(TakeError(), ErrorPair(6, 12));
 }
 
 TEST(CancelFlag, IsReadOnce) {
