@@ -2,8 +2,11 @@
 // then the read of every mail page on a thread of its own, so that the UI
 // thread keeps handling its messages while the package's pages are read; for
 // a variable-mail package the same thread builds its page list 5 and mail
-// groups. The dialog closes when the pages are in (or when the open failed);
-// the document then takes or builds its page lists from what was read.
+// groups. The dialog closes when the pages are in (or when the open or the
+// read failed); the document then takes or builds its page lists from what
+// was read. The reader reaches the package only through the invoker's
+// synchronous calls, each inside the run lock, so it never uses the package
+// while a job of the worker or a call of the UI thread does.
 #pragma once
 
 #include <memory>

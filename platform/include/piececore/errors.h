@@ -52,7 +52,7 @@ PIECECORE_API PLATFORMERROR GetLastZT7ErrorStrct();
 // Returns the print-cancel flag and clears it.
 PIECECORE_API int GetCancelFlag();
 // Records a failure that the platform's caller met itself, for whoever reads
-// the pair next.
+// the pair next; inside the invoker's run lock, as every platform call.
 PIECECORE_API void SetLastZT7Error(unsigned int category, unsigned int detail);
 }
 
