@@ -4,7 +4,7 @@
 #include <new>
 
 #include "allocation.h"
-#include "piececore/errors.h"
+#include "piececore/caughterror.h"
 #include "taskscheduler.h"
 
 CRITICAL_SECTION CWorkerBase::m_criticals[2];
@@ -69,8 +69,7 @@ void CWorkerBase::RunCritical(void* task) {
                 // A body that could not go on (no memory for what the package
                 // asks, or any other failure) leaves its cause in the error
                 // pair, inside the run lock like every platform failure.
-                const PLATFORMERROR error = CaughtZT7Error();
-                SetLastZT7Error(error.category, error.detail);
+                SetLastZT7ErrorOfCaught();
                 running.threw = true;
             }
         },

@@ -175,9 +175,10 @@ TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
 }
 
-// A draw whose platform call throws ends through its discard callback, as a
-// page skipped, with the cause in the error pair; the next draw runs.
-TEST_F(DrawJobTest, ADrawThatThrowsEndsAsSkippedAndTheNextOneDraws) {
+// A drawing that throws (no memory for what the page asks) is a failed
+// drawing: its error is posted once and the page counts as drawn, so that the
+// cache does not ask for it again; the next draw runs.
+TEST_F(DrawJobTest, ADrawingThatThrowsIsPostedAsFailedAndCountsAsDrawn) {
     FAKE_RESULT(GetMailPageCount, 3);
     FAKE_ON_CALL(DrawEnclosure, [](PackageHandle, HDC, double, int page, RECT*, int, int) -> bool {
         if (page == 1) throw std::bad_alloc();
@@ -185,17 +186,20 @@ TEST_F(DrawJobTest, ADrawThatThrowsEndsAsSkippedAndTheNextOneDraws) {
     });
     QueueEnclosure(7, 1, &m_buffer);
     ASSERT_TRUE(WaitForEnded(1));
-    EXPECT_EQ(fakeplatform::Error(), std::make_pair(unsigned{ERRCAT_SYSTEM}, unsigned{ENOMEM}));
     QueueEnclosure(8, 2, &m_buffer);
     ASSERT_TRUE(WaitForEnded(2));
+    QueueEnclosure(9, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(3));
     const std::vector<Ended> ended = EndedJobs();
-    EXPECT_EQ(ended[0].key, 7);
-    EXPECT_FALSE(ended[0].completion);
-    EXPECT_TRUE(ended[0].skipped);
-    EXPECT_EQ(ended[0].busy, 0) << "outside the run lock, as every discard";
-    EXPECT_EQ(ended[1].key, 8);
-    EXPECT_TRUE(ended[1].completion);
-    EXPECT_FALSE(ended[1].skipped);
+    for (std::size_t i = 0; i < ended.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ended[i].key, static_cast<int>(7 + i));
+        EXPECT_TRUE(ended[i].completion);
+        EXPECT_FALSE(ended[i].skipped);
+    }
+    ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
+    win32::DispatchPending();
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{ERRCAT_SYSTEM, ENOMEM}}));
 }
 
 // A page that cannot be drawn fails at every zoom and in every view; its

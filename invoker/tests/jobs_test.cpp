@@ -12,6 +12,7 @@
 #include "allocation.h"
 #include "invoker_fixture.h"
 #include "jobwindow.h"
+#include "piececore/caughterror.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "asyncbridge/invoker.h"
-#include "piececore/errors.h"
+#include "piececore/caughterror.h"
 
 namespace docjobs {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fakeplatform.h"
+#include "piececore/caughterror.h"
 
 #define FAKE_CALL(function, ...) \
     ::fakeplatform::Invoker<decltype(::function)>::Call(#function __VA_OPT__(, ) __VA_ARGS__)

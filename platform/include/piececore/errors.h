@@ -1,10 +1,6 @@
 // The platform's last-error pair and print-cancel flag.
 #pragma once
 
-#include <cerrno>
-#include <new>
-#include <stdexcept>
-
 #include "piececore/export.h"
 #include "win32/base.h"
 
@@ -31,7 +27,6 @@ enum PLATFORMERRORCATEGORY : std::uint32_t {
 // Internal codes (category 1).
 enum PLATFORMINTERNALCODE : std::uint32_t {
     ERRINT_PRINT_STEP = 0,
-    ERRINT_UNEXPECTED = 1,  // a failure the platform's caller met and knows no cause of
     ERRINT_NOT_FOUND = 2,
     ERRINT_INVALID_ARGUMENT = 4,
     ERRINT_PRINT_JOB = 6,
@@ -51,21 +46,4 @@ PIECECORE_API void GetLastZT7Error(unsigned int* category, unsigned int* detail)
 PIECECORE_API PLATFORMERROR GetLastZT7ErrorStrct();
 // Returns the print-cancel flag and clears it.
 PIECECORE_API int GetCancelFlag();
-// Records a failure that the platform's caller met itself, for whoever reads
-// the pair next; inside the invoker's run lock, as every platform call.
-PIECECORE_API void SetLastZT7Error(unsigned int category, unsigned int detail);
-}
-
-// Inside a catch block: the error pair of what was caught, a failed
-// allocation (6, ENOMEM), any other failure (1, ERRINT_UNEXPECTED).
-inline PLATFORMERROR CaughtZT7Error() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return {ERRCAT_SYSTEM, ENOMEM};
-    } catch (const std::length_error&) {
-        return {ERRCAT_SYSTEM, ENOMEM};
-    } catch (...) {
-        return {ERRCAT_INTERNAL, ERRINT_UNEXPECTED};
-    }
 }

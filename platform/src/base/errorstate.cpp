@@ -1,5 +1,6 @@
 #include "base/errorstate.h"
 
+#include "piececore/caughterror.h"
 #include "piececore/errors.h"
 
 namespace piececore {

@@ -5,6 +5,7 @@
 #include "base/errorstate.h"
 #include "gdi/desktop.h"
 #include "piececore/appprofile.h"
+#include "piececore/caughterror.h"
 #include "piececore/errors.h"
 #include "piececore/settings.h"
 #include "piececore/units.h"

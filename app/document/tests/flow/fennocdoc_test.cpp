@@ -22,7 +22,7 @@
 #include "document/appresources.h"
 #include "document/marks.h"
 #include "fakeplatform.h"
-#include "piececore/errors.h"
+#include "piececore/caughterror.h"
 #include "spooler/printer.h"
 #include "testsupport/fakewindow.h"
 #include "testsupport/tempdir.h"
