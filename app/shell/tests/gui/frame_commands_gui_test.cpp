@@ -137,6 +137,7 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
     EXPECT_TRUE(windowtest::PumpUntil([&] { return choiceAgain; }, std::chrono::seconds(20)));
     Settle();
     EXPECT_TRUE(windowShown);
+    EXPECT_FALSE(merge.text.empty());
     EXPECT_EQ(merge.text, langres::WxString(commands::ASK_MERGE_MAILS));
     EXPECT_EQ(Document().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
     EXPECT_EQ(Document().State().m_bMailsSplit, FALSE);
