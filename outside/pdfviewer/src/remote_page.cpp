@@ -1,9 +1,14 @@
 #include "remote_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors.h"
 #include "gdi/cairo.h"

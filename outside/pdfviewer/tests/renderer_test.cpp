@@ -12,6 +12,7 @@
 
 #include "hostile_pdfs.h"
 #include "page_limits.h"
+#include "pdfviewer/pdfdocument.h"
 #include "renderer/process.h"
 #include "sample_pdfs.h"
 #include "testsupport/tempdir.h"
@@ -73,7 +74,8 @@ TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
     ASSERT_EQ(drawn.end, Outcome::End::Replied);
     EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
     // The red block at (72, 72)-(216, 144) points, opaque red in ARGB.
-    const unsigned char* pixel = process->Pixels(612 * 792 * 4) + (100 * 612 + 100) * 4;
+    const std::size_t row = std::size_t{612} * 4;
+    const unsigned char* pixel = process->Pixels(row * 792) + 100 * row + std::size_t{400};
     EXPECT_EQ(pixel[0], 0);    // blue
     EXPECT_EQ(pixel[2], 255);  // red
     EXPECT_EQ(pixel[3], 255);  // opaque

@@ -17,7 +17,7 @@ int WaitMs(const Clock::time_point* deadline) {
     if (deadline == nullptr) return -1;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
+    return static_cast<int>(std::clamp<long long>(left, 0, 3600000LL));
 }
 
 // The descriptor a received message carries, owned; -1 when none.

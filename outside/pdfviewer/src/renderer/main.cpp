@@ -10,11 +10,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -54,7 +55,11 @@ class MemoryWatch {
 public:
     MemoryWatch() : m_thread([this] { Watch(); }) {}
     ~MemoryWatch() {
-        m_stop = true;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_one();
         m_thread.join();
     }
     MemoryWatch(const MemoryWatch&) = delete;
@@ -62,19 +67,33 @@ public:
 
     // From now on the process may hold `budget` more than it holds now; 0:
     // no job runs.
-    void Allow(std::uint64_t budget) { m_most = budget == 0 ? 0 : ResidentBytes() + budget; }
+    void Allow(std::uint64_t budget) {
+        const std::uint64_t most = budget == 0 ? 0 : ResidentBytes() + budget;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_most = most;
+        }
+        m_changed.notify_one();
+    }
 
 private:
+    // Looks every few milliseconds while a job runs; sleeps between jobs.
     void Watch() {
+        std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            const std::uint64_t most = m_most;
-            if (most != 0 && ResidentBytes() > most) ::_exit(kOverBudgetStatus);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (m_most == 0) {
+                m_changed.wait(lock);
+                continue;
+            }
+            if (ResidentBytes() > m_most) ::_exit(kOverBudgetStatus);
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
         }
     }
 
-    std::atomic<std::uint64_t> m_most{0};
-    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;  // guards m_most and m_stop
+    std::condition_variable m_changed;
+    std::uint64_t m_most = 0;
+    bool m_stop = false;
     std::thread m_thread;
 };
 
