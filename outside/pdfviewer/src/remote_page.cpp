@@ -136,6 +136,7 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     const gdi::CairoAccess access = gdi::CairoOf(dc);
     if (!access) Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
     cairo_t* cr = access.get();
+    cairo_save(cr);
     cairo_transform(cr, &page);
     cairo_rectangle(cr, 0, 0, box.width, box.height);
     cairo_clip(cr);
@@ -145,6 +146,7 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     cairo_identity_matrix(cr);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
     x1 = std::floor(x1);
     y1 = std::floor(y1);
     const double width = std::ceil(x2) - x1;
@@ -180,8 +182,13 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     job->pixelBytes = lease->PixelBytes();
     Settle(RunJob(*lease, document, *job, kScreenTime), number, kScreenTime, kScreenBudgetBytes);
 
+    // Laid on in whole pixels, which copies them at the speed of memory; the
+    // renderer clipped the content to the page.
     const gdi::SurfacePtr drawn(cairo_image_surface_create_for_data(
         pixels, CAIRO_FORMAT_ARGB32, job->width, job->height, job->width * 4));
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x1, y1, width, height);
+    cairo_clip(cr);
     cairo_set_source_surface(cr, drawn.get(), x1, y1);
     cairo_set_operator(cr, paper ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_paint(cr);

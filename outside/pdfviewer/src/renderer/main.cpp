@@ -221,8 +221,8 @@ void Renderer::Draw(const Request& request) {
     const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
         pixels, CAIRO_FORMAT_ARGB32, request.width, request.height, static_cast<int>(stride)));
     const gdi::CairoPtr cr(cairo_create(surface.get()));
-    // The paper covers the whole buffer, so that the library's clip alone
-    // shapes the page's edges.
+    // The paper covers the whole buffer: the page's part of the device
+    // context in whole pixels.
     if (request.paper != 0) {
         cairo_set_source_rgb(cr.get(), 1, 1, 1);
     } else {
