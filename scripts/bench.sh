@@ -12,7 +12,8 @@
 #            longest time the UI thread handled no event and the peak memory
 # open       package open beside a bare SQLite read of the same rows
 # addresses  the address list from area texts beside a bare vector
-# pdf        page drawing and area text beside poppler alone
+# pdf        page drawing (the renderer processes included), printing once and
+#            as a run of mails does, and area text beside poppler alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh

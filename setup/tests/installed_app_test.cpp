@@ -394,8 +394,10 @@ TEST(InstalledApplication, PrintsThePackageOnItsCommandLineToThePdfDriversPrinte
         EXPECT_NEAR(facts.sizes[page].first, envelope ? kEnvelopeWidth : kA4Width, 0.5);
         EXPECT_NEAR(facts.sizes[page].second, envelope ? kEnvelopeLength : kA4Length, 0.5);
     }
-    // The job went through the installed driver.
+    // The job went through the installed driver; the PDF viewer library's
+    // page renderer, which tried its pages, lies beside the library.
     EXPECT_FALSE(MappedFrom(app.Pid(), InstalledProgramFolder() / "libpdfdriver.so").empty());
+    EXPECT_EQ(::access((InstalledProgramFolder() / "pdfviewer-renderer").c_str(), X_OK), 0);
 
     // The package as opened and printed holds no change: the window closes
     // without a save question.

@@ -1,10 +1,15 @@
 // Draws the pages of a PDF file at 96 and 300 dpi through the viewer library
 // into a DIB section, and with poppler alone into a cairo image surface of
-// the same size, and reads the text of one area of each page through both
-// (length, then text, as the platform asks), and compares the processor
-// time of the drawing or reading and the peak memory of the whole run. Each run is a fresh process
-// of this program, so that its peak memory is its own; the best of a few runs counts (the machine
-// may be busy). Not a test: run it by hand on a release build.
+// the same size; prints them at 300 dpi through the viewer library onto a
+// printer whose pages go to a PDF stream, and with poppler's drawing for
+// print alone onto a PDF stream (once, and five times over as a run of
+// mails does); reads the text of one area of each page through both
+// (length, then text, as the platform asks). It compares the processor time
+// of the drawing or reading, the library's renderer processes included, and
+// the peak memory of the whole run (the renderers' not included). Each run
+// is a fresh process of this program, so that its peak memory is its own;
+// the best of a few runs counts (the machine may be busy). Not a test: run
+// it by hand on a release build.
 //
 //   pdfviewer_bench [file.pdf [pages, default 100]]
 //   pdfviewer_bench --sample out.pdf
@@ -26,12 +31,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "gdi/printdc.h"
 #include "pdfviewer/pdfdocument.h"
 #include "testsupport/runprogram.h"
 #include "win32/text.h"
@@ -41,12 +48,25 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kSamplePages = 100;
 
-// The processor time of this process so far, which other work on a busy
+double Seconds(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) return 0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The processor time of this process and of the processes it started that
+// still run (the library's renderers) so far, which other work on a busy
 // machine does not add to.
 double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    double total = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            clockid_t clock{};
+            if (clock_getcpuclockid(child, &clock) == 0) total += Seconds(clock);
+        }
+    }
+    return total;
 }
 
 // Pixels that a length in points covers at a resolution.
@@ -99,6 +119,26 @@ private:
     LONG m_height = 0;
 };
 
+// What a session does once: the first page drawn small, untimed, which
+// starts the library's renderer process and opens the file in it (and sets
+// up poppler and fontconfig on either side).
+bool WarmUp(AvsViewerSDK::PDFDocument& document) {
+    Target small(24);
+    HDC dc = small.Fit(200, 300);
+    return dc != nullptr && document.drawPage(1, dc, POINT{0, 0}, 1.0f, true);
+}
+void WarmUp(PopplerDocument* document) {
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    if (page == nullptr) return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 300);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 24 / 72.0, 24 / 72.0);
+    poppler_page_render(page, cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    g_object_unref(page);
+}
+
 // The viewer library: each page on white paper into a DIB section of the
 // page's size. The drawing time in seconds; negative on failure.
 double DrawWithViewer(const std::string& file, int pages, int dpi) {
@@ -107,6 +147,7 @@ double DrawWithViewer(const std::string& file, int pages, int dpi) {
     document.setLoadMemoryLimit(524288000);
     const std::u16string path = win32::Utf8ToUtf16(file);
     if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
+    if (!WarmUp(document)) return -1;
     Target target(dpi);
     const double start = CpuSeconds();
     for (int page = 1; page <= std::min(pages, document.getPageCount()); ++page) {
@@ -126,6 +167,7 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi) {
     PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
     g_free(uri);
     if (document == nullptr) return -1;
+    WarmUp(document);
     cairo_surface_t* surface = nullptr;
     bool failed = false;
     const double start = CpuSeconds();
@@ -157,6 +199,101 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi) {
     cairo_surface_destroy(surface);
     g_object_unref(document);
     return failed ? -1 : took;
+}
+
+// The printed resolution, and the paper of the sample (A4).
+constexpr int kPrintDpi = 300;
+constexpr int kPaperWidth = 2481;
+constexpr int kPaperHeight = 3508;
+
+cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A printer's job onto a PDF stream that keeps nothing.
+class DiscardedPdf : public gdi::PrintJobSink {
+public:
+    DiscardedPdf() : m_pdf(cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1)) {}
+    bool StartDoc(const std::u16string&) override { return true; }
+    cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
+        cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
+                                   page.physicalHeight * 72.0 / page.dpiY);
+        cairo_surface_set_device_scale(m_pdf.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
+        return m_pdf.get();
+    }
+    bool Page(cairo_surface_t* page, const gdi::PrinterPage&) override {
+        cairo_surface_show_page(page);
+        return true;
+    }
+    bool EndDoc() override {
+        cairo_surface_finish(m_pdf.get());
+        return cairo_surface_status(m_pdf.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    void AbortDoc() override {}
+
+private:
+    gdi::SurfacePtr m_pdf;
+};
+
+// The viewer library: the pages printed `mails` times over in one job. The
+// printing time in seconds; negative on failure.
+double PrintWithViewer(const std::string& file, int pages, int mails) {
+    AvsViewerSDK::PDFDocument document;
+    document.setLoadPageCount(10);
+    document.setLoadMemoryLimit(524288000);
+    const std::u16string path = win32::Utf8ToUtf16(file);
+    if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
+    gdi::PrinterPage paper;
+    paper.dpiX = paper.dpiY = kPrintDpi;
+    paper.physicalWidth = paper.width = kPaperWidth;
+    paper.physicalHeight = paper.height = kPaperHeight;
+    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<DiscardedPdf>());
+    const DOCINFOW info{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
+    bool ok = WarmUp(document) && dc != nullptr && StartDocW(dc, &info) > 0;
+    const double start = CpuSeconds();
+    for (int mail = 0; ok && mail < mails; ++mail) {
+        for (int page = 1; ok && page <= std::min(pages, document.getPageCount()); ++page) {
+            ok = StartPage(dc) > 0 && document.drawPage(page, dc, POINT{0, 0}, 1.0f, false) &&
+                 EndPage(dc) > 0;
+        }
+    }
+    ok = ok && EndDoc(dc) > 0;
+    const double took = CpuSeconds() - start;
+    if (dc != nullptr) DeleteDC(dc);
+    return ok ? took : -1;
+}
+
+// poppler alone: the pages drawn for print onto a PDF stream, `mails` times.
+double PrintWithPoppler(const std::string& file, int pages, int mails) {
+    gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
+    PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
+    g_free(uri);
+    if (document == nullptr) return -1;
+    WarmUp(document);
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1);
+    cairo_surface_set_device_scale(pdf, 72.0 / kPrintDpi, 72.0 / kPrintDpi);
+    const double start = CpuSeconds();
+    const int count = std::min(pages, poppler_document_get_n_pages(document));
+    for (int mail = 0; mail < mails; ++mail) {
+        for (int index = 0; index < count; ++index) {
+            PopplerPage* page = poppler_document_get_page(document, index);
+            if (page == nullptr) break;
+            cairo_pdf_surface_set_size(pdf, kPaperWidth * 72.0 / kPrintDpi,
+                                       kPaperHeight * 72.0 / kPrintDpi);
+            cairo_t* cr = cairo_create(pdf);
+            cairo_scale(cr, kPrintDpi / 72.0, kPrintDpi / 72.0);
+            poppler_page_render_for_printing(page, cr);
+            cairo_destroy(cr);
+            cairo_surface_show_page(pdf);
+            g_object_unref(page);
+        }
+    }
+    cairo_surface_finish(pdf);
+    const double took = CpuSeconds() - start;
+    const bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    g_object_unref(document);
+    return ok ? took : -1;
 }
 
 // The area whose text is read: the first lines of a sample page, in points.
@@ -215,12 +352,21 @@ struct Measure {
     long peakKiB = std::numeric_limits<long>::max();
 };
 
+// What a run measures: drawing at a resolution (dpi above 0), the text of
+// an area (0), or printing the pages once or as a run of mails does.
+constexpr int kText = 0;
+constexpr int kPrintOnce = -1;
+constexpr int kPrintMails = -5;
+
 // In a fresh process: "seconds peak-KiB" into the file out.
 int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
            const std::string& out) {
     double took = 0;
-    if (dpi == 0) {
+    if (dpi == kText) {
         took = who == "viewer" ? ReadWithViewer(file, pages) : ReadWithPoppler(file, pages);
+    } else if (dpi < 0) {
+        took = who == "viewer" ? PrintWithViewer(file, pages, -dpi)
+                               : PrintWithPoppler(file, pages, -dpi);
     } else {
         took =
             who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
@@ -326,11 +472,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %ju bytes, %d pages; best of %d runs\n", file.c_str(),
                 static_cast<std::uintmax_t>(std::filesystem::file_size(file)), pages, kRuns);
-    std::printf("%5s | %9s %9s %6s | %10s %10s %6s\n", "dpi", "viewer s", "poppler s", "ratio",
+    std::printf("%6s | %9s %9s %6s | %10s %10s %6s\n", "what", "viewer s", "poppler s", "ratio",
                 "viewer MB", "poppler MB", "ratio");
     int status = 0;
-    // 0: the text of an area of each page.
-    for (const int dpi : {96, 300, 0}) {
+    for (const int dpi : {96, 300, kPrintOnce, kPrintMails, kText}) {
         Measure viewer;
         Measure poppler;
         if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
@@ -338,9 +483,12 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
-        const std::string what = dpi == 0 ? "text" : std::to_string(dpi);
+        const std::string what = dpi == kText         ? "text"
+                                 : dpi == kPrintOnce  ? "print"
+                                 : dpi == kPrintMails ? "print5"
+                                                      : std::to_string(dpi);
         std::printf(
-            "%5s | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", what.c_str(), viewer.seconds,
+            "%6s | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", what.c_str(), viewer.seconds,
             poppler.seconds, Ratio(viewer.seconds, poppler.seconds),
             static_cast<double>(viewer.peakKiB) / 1024.0,
             static_cast<double>(poppler.peakKiB) / 1024.0,

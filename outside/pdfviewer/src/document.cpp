@@ -8,18 +8,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "errors.h"
+#include "renderer/pool.h"
 
 namespace pdfviewer {
 namespace {
 
 using FileDescriptor = win32::UniqueFd;
 
-// The file opened for reading, never waiting in open(2) (as for a FIFO); a
-// Failure when it is not a regular file with something in it.
-FileDescriptor OpenFile(const std::string& path) {
+// The path under which the process reaches an open file, whatever names it
+// now.
+std::string PathOf(const FileDescriptor& file) {
+    return "/proc/self/fd/" + std::to_string(file.get());
+}
+
+}  // namespace
+
+FileDescriptor OpenPdfFile(const std::string& path) {
     FileDescriptor fd = win32::OpenRegularFile(path, O_RDONLY);
     if (!fd) RaiseFileError(errno, path);
     struct stat info {};
@@ -27,12 +35,6 @@ FileDescriptor OpenFile(const std::string& path) {
     if (info.st_size == 0)
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the file is empty.");
     return fd;
-}
-
-// The path under which the process reaches an open file, whatever names it
-// now.
-std::string PathOf(const FileDescriptor& file) {
-    return "/proc/self/fd/" + std::to_string(file.get());
 }
 
 // Through a stream of the file, which poppler reads a kilobyte at a time
@@ -57,13 +59,11 @@ GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string
     return document;
 }
 
-}  // namespace
-
 std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
                                                      const std::optional<std::string>& password,
                                                      const LoadSettings& settings) {
     // Both front-ends read the file that was opened and checked here.
-    const FileDescriptor file = OpenFile(path);
+    FileDescriptor file = OpenPdfFile(path);
     std::unique_ptr<OpenedDocument> opened(new OpenedDocument);
     opened->m_document = ReadDocument(file, path, password);
     opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
@@ -73,7 +73,20 @@ std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
     }
     opened->m_turn.assign(opened->m_pageCount, -1);
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
+    opened->m_file = std::move(file);
+    opened->m_password = password;
+    static std::atomic<std::uint64_t> s_lastId{0};
+    opened->m_id = ++s_lastId;
     return opened;
+}
+
+OpenedDocument::~OpenedDocument() {
+    if (m_id == 0) return;
+    try {
+        renderer::SharedPool().Forget(m_id);
+    } catch (...) {
+        // The renderers let the file go when they need room.
+    }
 }
 
 bool OpenedDocument::MayPrint() const {

@@ -4,7 +4,9 @@
 // page.
 #pragma once
 
+#include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "page_ops.h"
 #include "page_turns.h"
 #include "turn.h"
+#include "win32/unique_fd.h"
 
 namespace pdfviewer {
 
@@ -22,14 +25,42 @@ struct LoadSettings {
     int pagesKept = 10;
 };
 
+// A file opened for reading, never waiting in open(2) (as for a FIFO); a
+// Failure when it is not a regular file with something in it.
+win32::UniqueFd OpenPdfFile(const std::string& path);
+
+// poppler's document of an opened file; a Failure, naming the file as
+// `name`, when it cannot be read as one.
+GPtr<PopplerDocument> ReadDocument(const win32::UniqueFd& file, const std::string& name,
+                                   const std::optional<std::string>& password);
+
+// Whether a page was tried as for print at a resolution: the failure that
+// came of it, or none.
+struct PrintTrial {
+    bool failed = false;
+    std::uint16_t code = 0;
+    std::string message;
+};
+
 class OpenedDocument {
 public:
+    ~OpenedDocument();
+    OpenedDocument(const OpenedDocument&) = delete;
+    OpenedDocument& operator=(const OpenedDocument&) = delete;
+
     // Raises a Failure when the file cannot be opened as a PDF document.
     static std::unique_ptr<OpenedDocument> Open(const std::string& path,
                                                 const std::optional<std::string>& password,
                                                 const LoadSettings& settings);
 
     int PageCount() const { return m_pageCount; }
+    // The file as it was opened, whatever names it now, its password, and
+    // the number under which the renderers know it.
+    const win32::UniqueFd& File() const { return m_file; }
+    const std::optional<std::string>& Password() const { return m_password; }
+    std::uint64_t Id() const { return m_id; }
+    // The pages tried as for print, by page and pixels a thousand points.
+    std::map<std::pair<int, long long>, PrintTrial>& PrintTrials() { return m_printTrials; }
     bool MayPrint() const;
 
     // Pages are numbered from 1; a number out of range raises a Failure.
@@ -49,6 +80,10 @@ private:
     OpenedDocument() = default;
     int Index(int number) const;
 
+    win32::UniqueFd m_file;
+    std::optional<std::string> m_password;
+    std::uint64_t m_id = 0;
+    std::map<std::pair<int, long long>, PrintTrial> m_printTrials;
     GPtr<PopplerDocument> m_document;
     int m_pageCount = 0;
     std::optional<PageTurns> m_fileTurn;  // as the file sets it

@@ -20,7 +20,18 @@ constexpr double kTwipsPerPoint = 20.0;
 // is not valid.
 double PixelsPerPoint(HDC dc, double scale);
 
-// Raises a Failure when the device context is not valid or drawing fails.
+// Points of the page as the file shows it onto pixels of the device context
+// (from its viewport origin): the page turned by `turn`, drawn at scale with
+// its top-left corner at origin. A Failure for a scale or a device context
+// that is not valid.
+cairo_matrix_t PageMatrix(HDC dc, POINT origin, double scale, PageBox box, int turn);
+
+// Draws the page under cr's matrix: clipped to the page, on white paper
+// when asked, as for print when asked. A Failure when cairo fails.
+void PaintPage(cairo_t* cr, PopplerPage* page, PageBox box, bool paper, bool printing);
+
+// Draws the page in this process. Raises a Failure when the device context
+// is not valid or drawing fails.
 void DrawPageInto(PopplerPage* page, PageBox box, int turn, HDC dc, POINT origin, double scale,
                   bool paper, bool printing);
 

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "document.h"
-#include "draw_limits.h"
 #include "errors.h"
 #include "page_ops.h"
+#include "remote_page.h"
 #include "win32/text.h"
 
 namespace AvsViewerSDK {
@@ -25,7 +25,6 @@ struct PDFDocument::Impl {
     pdfviewer::LoadSettings settings;
     ErrorQueue errors;
     std::unique_ptr<OpenedDocument> document;
-    std::unique_ptr<pdfviewer::PagePictures> pictures;  // of the open document
 
     OpenedDocument& Opened() {
         if (!document) Raise(ErrorCode::NotOpen, "No document is open.");
@@ -132,7 +131,6 @@ bool PDFDocument::openDocument(const WCHAR* path, const WCHAR* password, int acc
                                const WCHAR* reserved3) {
     return m_impl->Run(false, [&] {
         m_impl->document.reset();
-        m_impl->pictures.reset();
         const std::string file = Utf8Path(path);
         if (accessMode != 1) Raise(ErrorCode::Argument, "The access mode must be 1 (read).");
         if (reserved1 != nullptr || reserved2 != nullptr || reserved3 != nullptr) {
@@ -141,7 +139,6 @@ bool PDFDocument::openDocument(const WCHAR* path, const WCHAR* password, int acc
         std::optional<std::string> secret;
         if (password != nullptr) secret = win32::Utf16ToUtf8(win32::WideView(password));
         m_impl->document = OpenedDocument::Open(file, secret, m_impl->settings);
-        m_impl->pictures = std::make_unique<pdfviewer::PagePictures>(file, secret);
         return true;
     });
 }
@@ -149,7 +146,6 @@ bool PDFDocument::openDocument(const WCHAR* path, const WCHAR* password, int acc
 void PDFDocument::closeDocument() {
     m_impl->Run(0, [&] {
         m_impl->document.reset();
-        m_impl->pictures.reset();
         return 0;
     });
 }
@@ -201,12 +197,7 @@ bool PDFDocument::drawPage(int page, HDC dc, POINT origin, float scale, bool pap
 
 bool PDFDocument::drawPage(int page, HDC dc, POINT origin, float scale, bool paper, bool printing) {
     return m_impl->Run(false, [&] {
-        OpenedDocument& document = m_impl->Opened();
-        // Screen and print alike: nothing beyond the limits reaches the reader.
-        pdfviewer::CheckPageSize(page, document.ShownBox(page));
-        m_impl->pictures->CheckPage(page, pdfviewer::PixelsPerPoint(dc, scale));
-        pdfviewer::DrawPageInto(document.Page(page), document.ShownBox(page),
-                                document.ExtraTurn(page), dc, origin, scale, paper, printing);
+        pdfviewer::DrawPage(m_impl->Opened(), page, dc, origin, scale, paper, printing);
         return true;
     });
 }

@@ -180,6 +180,90 @@ void WriteHiddenPicture(const std::filesystem::path& path, long long width, long
     }
 }
 
+namespace {
+
+// Object 5 a type-3 font whose glyph "a" (object 6) draws picture /P
+// (object 7).
+std::vector<std::string> Type3Objects(long long picture) {
+    return {Type3Font("/XObject << /P 7 0 R >>"), Stream("", "1 0 d0 q 1 0 0 1 0 0 cm /P Do Q"),
+            Picture(picture, picture, "")};
+}
+
+// A stream of `triangles` flat triangles over the page for a type-4
+// shading: a flag byte, two 16-bit coordinates and a grey byte a vertex.
+std::string MeshData(int triangles) {
+    std::string data;
+    data.reserve(static_cast<std::size_t>(triangles) * 18);
+    for (int t = 0; t < triangles; ++t) {
+        const int x = (t * 37) % 60000;
+        const int y = (t * 91) % 60000;
+        const int corners[3][2] = {{x, y}, {65535 - x, y}, {x, 65535 - y}};
+        for (const auto& corner : corners) {
+            data += '\0';
+            for (const int value : corner) {
+                data += static_cast<char>(value >> 8);
+                data += static_cast<char>(value & 0xff);
+            }
+            data += static_cast<char>(t & 0xff);
+        }
+    }
+    return data;
+}
+
+}  // namespace
+
+void WriteTrap(const std::filesystem::path& path, Trap trap, long long picture, int times) {
+    const std::string big = Picture(picture, picture, "");
+    switch (trap) {
+        case Trap::SelfMask:
+        case Trap::SelfStencil: {
+            const std::string key = trap == Trap::SelfMask ? " /SMask 5 0 R" : " /Mask 5 0 R";
+            WritePage(path, "/XObject << /P 5 0 R >>", kDraw, {Picture(8, 8, key)});
+            break;
+        }
+        case Trap::AfterInline:
+            // poppler goes on after the first EI; a reader that looks for
+            // content after it skips to the second.
+            WritePage(path, "/XObject << /P 5 0 R >>",
+                      "q 612 0 0 792 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q\n" +
+                          Repeated("q 612 0 0 792 0 0 cm /P Do Q\n", times) + "EI\n",
+                      {big});
+            break;
+        case Trap::MaskGroups:
+            WritePage(path, "/ExtGState << /G << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+                      Repeated("q /G gs 0 0 612 792 re f Q\n", times),
+                      {Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S "
+                              "/Transparency /CS /DeviceGray >> /Resources << /XObject << /P 6 "
+                              "0 R >> >>",
+                              kDraw),
+                       big});
+            break;
+        case Trap::Type3AfterQ: {
+            // The font set before q ... Q is in force again after Q.
+            std::vector<std::string> objects = Type3Objects(picture);
+            WritePage(
+                path, "/Font << /F 5 0 R >>",
+                "BT /F 612 Tf ET q BT /F 1 Tf ET Q " + Repeated("BT 0 0 Td (a) Tj ET\n", times),
+                objects);
+            break;
+        }
+        case Trap::Type3InForm: {
+            std::vector<std::string> objects = Type3Objects(picture);
+            objects.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]",
+                                     Repeated("BT 0 0 Td (a) Tj ET\n", times)));
+            WritePage(path, "/Font << /F 5 0 R >> /XObject << /X 8 0 R >>", "BT /F 612 Tf ET /X Do",
+                      objects);
+            break;
+        }
+        case Trap::HugeMesh:
+            WritePage(path, "/Shading << /M 5 0 R >>", Repeated("/M sh\n", times),
+                      {Stream("/ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 16 "
+                              "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 612 0 792 0 1]",
+                              MeshData(static_cast<int>(picture)))});
+            break;
+    }
+}
+
 void WriteTilingCell(const std::filesystem::path& path, double side) {
     const std::string s = std::to_string(side);
     WritePage(path, "/Pattern << /T 5 0 R >>", "/Pattern cs /T scn 0 0 612 792 re f",

@@ -43,4 +43,18 @@ void WriteHiddenPicture(const std::filesystem::path& path, long long width, long
 // One page filled with a tiling pattern whose cell is side x side points.
 void WriteTilingCell(const std::filesystem::path& path, double side);
 
+// Pages aimed at a check that reads the content apart from the drawing.
+enum class Trap {
+    SelfMask,     // a picture whose /SMask is the picture itself
+    SelfStencil,  // a picture whose /Mask is the picture itself
+    AfterInline,  // content after an inline image's first EI, before a later one
+    MaskGroups,   // a soft mask set by a graphics state, its group a large picture
+    Type3AfterQ,  // a type-3 font set inside q ... Q, text shown after Q
+    Type3InForm,  // a form that shows text in the type-3 font of the page
+    HugeMesh,     // a shading of many triangles, painted again and again
+};
+// `picture` is the side in pixels of the picture the page hides (where it
+// hides one); `times` how often the page draws what it hides.
+void WriteTrap(const std::filesystem::path& path, Trap trap, long long picture, int times);
+
 }  // namespace pdfviewertest

@@ -253,62 +253,9 @@ TEST_F(Viewer, PagesDrawnOnAPrinterShareTheirPictures) {
     EXPECT_EQ(testsupport::ImageObjects(printed), 1);
 }
 
-// Pictures and pages beyond the drawing limits are refused with a fatal
-// error before the reader sees them, on the screen and on a printer (a
-// picture of 2147483647 x 2147483647 pixels used to end the process when
-// printed).
-TEST_F(Viewer, RefusesPicturesAndPagesBeyondTheLimits) {
-    using pdfviewertest::PictureAt;
-    const struct {
-        std::string name;
-        long long width, height;
-        PictureAt at;
-        bool drawn;
-    } cases[] = {
-        {"absurd", 2147483647, 2147483647, PictureAt::Page, false},
-        {"wide", 40000, 10, PictureAt::Page, false},
-        {"bomb", 20000, 20000, PictureAt::Page, false},  // 1.6 GB drawn
-        {"form", 2147483647, 2147483647, PictureAt::Form, false},
-        {"annotation", 2147483647, 2147483647, PictureAt::Annotation, false},
-        {"mask", 2147483647, 2147483647, PictureAt::SoftMask, false},
-        {"within", 64, 64, PictureAt::Page, true},
-    };
-    for (const auto& c : cases) {
-        for (const bool printer : {false, true}) {
-            SCOPED_TRACE(c.name + (printer ? " printed" : " on the screen"));
-            const auto path = Path(c.name + ".pdf");
-            pdfviewertest::WritePictureClaiming(path, c.width, c.height, c.at);
-            const auto document = Open(path);
-            ASSERT_TRUE(document->isOpen());
-            gdi::PrinterPage paper;
-            paper.dpiX = paper.dpiY = 300;
-            paper.physicalWidth = paper.width = 2480;
-            paper.physicalHeight = paper.height = 3508;
-            Dib dib(100, 100);
-            HDC dc = printer ? gdi::CreatePrinterDc(
-                                   paper, std::make_shared<PdfFileSink>(Path("printed.pdf")))
-                             : dib.dc();
-            ASSERT_NE(dc, nullptr);
-            const DOCINFOW info{sizeof(DOCINFOW), u"limits", nullptr, nullptr, 0};
-            if (printer) {
-                ASSERT_GT(StartDocW(dc, &info), 0);
-                ASSERT_GT(StartPage(dc), 0);
-            }
-            EXPECT_EQ(document->drawPage(1, dc, POINT{0, 0}, 0.1f, true), c.drawn);
-            if (!c.drawn) {
-                ASSERT_TRUE(document->isFatalError());
-                EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::TooLarge));
-                EXPECT_NE(Message(*document).find(u"picture of " +
-                                                  win32::Utf8ToUtf16(std::to_string(c.width))),
-                          std::u16string::npos);
-            }
-            if (printer) {
-                EXPECT_GT(EndPage(dc), 0);
-                EXPECT_GT(EndDoc(dc), 0);
-                EXPECT_TRUE(DeleteDC(dc));
-            }
-        }
-    }
+// Pages beyond the largest size a page may have are refused before the
+// reader draws them.
+TEST_F(Viewer, RefusesPagesBeyondTheLargestSize) {
     const struct {
         double width, height;
         bool drawn;

@@ -1,0 +1,288 @@
+#include "remote_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors.h"
+#include "gdi/cairo.h"
+#include "gdi/printdc.h"
+#include "page_limits.h"
+#include "page_ops.h"
+#include "renderer/pool.h"
+
+namespace pdfviewer {
+namespace {
+
+using renderer::Job;
+using renderer::Outcome;
+using renderer::Reply;
+using renderer::Request;
+using Clock = std::chrono::steady_clock;
+
+// The texts of a reply: the failure's message, then the reader's.
+std::vector<std::string_view> Texts(const Reply& reply) {
+    std::vector<std::string_view> texts;
+    const std::size_t length = std::min<std::size_t>(reply.textLength, renderer::kMaxReplyText);
+    std::size_t at = 0;
+    while (at < length) {
+        const void* end = std::memchr(reply.text + at, 0, length - at);
+        const std::size_t size =
+            end != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(end) - reply.text) - at
+                : length - at;
+        texts.emplace_back(reply.text + at, size);
+        at += size + 1;
+    }
+    return texts;
+}
+
+std::string SignalName(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return name != nullptr ? "SIG" + std::string(name) : std::to_string(signal);
+}
+
+// Raises the failure of a job that did not end well; passes on the reader's
+// messages of one that did.
+void Settle(const Outcome& outcome, int number, std::chrono::seconds time, std::uint64_t budget) {
+    const std::string page = "Page " + std::to_string(number);
+    switch (outcome.end) {
+        case Outcome::End::Replied: {
+            const std::vector<std::string_view> texts = Texts(outcome.reply);
+            for (std::size_t i = 1; i < texts.size(); ++i) ReaderMessages::Deliver(texts[i]);
+            if (outcome.reply.code == 0) return;
+            Raise(static_cast<ErrorCode>(outcome.reply.code),
+                  texts.empty() ? page + " cannot be drawn." : std::string(texts[0]));
+        }
+        case Outcome::End::TimedOut:
+            Raise(ErrorCode::TooLarge, page + " takes longer than " + std::to_string(time.count()) +
+                                           " seconds to draw. The page is not drawn.");
+        case Outcome::End::Died:
+            if (outcome.exitStatus == renderer::kOverBudgetStatus && outcome.signal == 0) {
+                Raise(ErrorCode::TooLarge,
+                      page + " needs more than " + std::to_string(budget >> 20) +
+                          " MB to draw; a page may take at most that much. The page is not drawn.");
+            }
+            if (outcome.signal != 0) {
+                Raise(ErrorCode::Drawing, page +
+                                              " cannot be drawn: drawing it ended the page "
+                                              "renderer (" +
+                                              SignalName(outcome.signal) +
+                                              "), as a page beyond what may be drawn or a "
+                                              "damaged page does. The page is not drawn.");
+            }
+            Raise(ErrorCode::Drawing,
+                  page + " cannot be drawn: the page renderer ended with status " +
+                      std::to_string(outcome.exitStatus) + ". The page is not drawn.");
+        case Outcome::End::Lost:
+            break;
+    }
+    Raise(ErrorCode::Internal, page + " cannot be drawn: the page renderer cannot be reached.");
+}
+
+// Runs a job on a renderer, opening the document there first when it does
+// not hold it.
+Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document, const Request& job,
+               std::chrono::seconds time) {
+    auto& held = process.Documents();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (std::find(held.begin(), held.end(), document.Id()) == held.end()) {
+            auto open = std::make_unique<Request>();
+            open->job = Job::Open;
+            open->document = document.Id();
+            open->budgetBytes = kScreenBudgetBytes;
+            if (const auto& password = document.Password()) {
+                open->passwordLength =
+                    static_cast<std::uint32_t>(std::min(password->size(), renderer::kMaxPassword));
+                std::memcpy(open->password, password->data(), open->passwordLength);
+            }
+            const Outcome opened =
+                process.Call(*open, document.File().get(), Clock::now() + kOpenTime);
+            if (opened.end != Outcome::End::Replied || opened.reply.code != 0) return opened;
+            held.push_front(document.Id());
+            if (held.size() > kRendererDocuments) held.pop_back();
+        }
+        Outcome outcome = process.Call(job, -1, Clock::now() + time);
+        const bool forgotten = outcome.end == Outcome::End::Replied &&
+                               outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
+        if (!forgotten) {
+            held.remove(document.Id());
+            if (process.Alive()) held.push_front(document.Id());
+            return outcome;
+        }
+        held.remove(document.Id());
+    }
+    Outcome lost;
+    return lost;
+}
+
+void SetMatrix(Request& request, const cairo_matrix_t& matrix) {
+    const double values[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    std::copy(std::begin(values), std::end(values), std::begin(request.matrix));
+}
+
+// The page drawn by a renderer into pixels laid onto the device context.
+void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
+              bool printing) {
+    const PageBox box = document.ShownBox(number);
+    CheckPageSize(number, box);
+    const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, document.ExtraTurn(number));
+    const gdi::CairoAccess access = gdi::CairoOf(dc);
+    if (!access) Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
+    cairo_t* cr = access.get();
+    cairo_save(cr);
+    cairo_transform(cr, &page);
+    cairo_rectangle(cr, 0, 0, box.width, box.height);
+    cairo_clip(cr);
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    // The part of the page the device context shows, in its pixels.
+    cairo_identity_matrix(cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    x1 = std::floor(x1);
+    y1 = std::floor(y1);
+    const double width = std::ceil(x2) - x1;
+    const double height = std::ceil(y2) - y1;
+    if (!(width >= 1 && height >= 1)) return;  // nothing of the page shows
+    if (width > kMaxPictureSide || height > kMaxPictureSide ||
+        width * height * 4 > static_cast<double>(kMaxPictureBytes)) {
+        Raise(ErrorCode::TooLarge,
+              "Page " + std::to_string(number) + " drawn at this scale measures " +
+                  std::to_string(static_cast<long long>(width)) + " x " +
+                  std::to_string(static_cast<long long>(height)) +
+                  " pixels; a page on the screen may have at most " +
+                  std::to_string(kMaxPictureSide) + " pixels a side and " +
+                  std::to_string(kMaxPictureBytes >> 20) + " MB. The page is not drawn.");
+    }
+    auto job = std::make_unique<Request>();
+    job->job = Job::Draw;
+    job->page = static_cast<std::uint32_t>(number);
+    job->document = document.Id();
+    toDevice.x0 -= x1;
+    toDevice.y0 -= y1;
+    SetMatrix(*job, toDevice);
+    job->width = static_cast<std::int32_t>(width);
+    job->height = static_cast<std::int32_t>(height);
+    job->paper = paper ? 1 : 0;
+    job->printing = printing ? 1 : 0;
+    job->budgetBytes = kScreenBudgetBytes;
+
+    renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+    const std::size_t bytes = static_cast<std::size_t>(width * height * 4);
+    unsigned char* pixels = lease->Pixels(bytes);
+    if (pixels == nullptr) Raise(ErrorCode::Memory, "The buffer of pixels cannot be made.");
+    job->pixelBytes = lease->PixelBytes();
+    Settle(RunJob(*lease, document, *job, kScreenTime), number, kScreenTime, kScreenBudgetBytes);
+
+    // Laid on in whole pixels, which copies them at the speed of memory; the
+    // renderer clipped the content to the page.
+    const gdi::SurfacePtr drawn(cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, job->width, job->height, job->width * 4));
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x1, y1, width, height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, drawn.get(), x1, y1);
+    cairo_set_operator(cr, paper ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_paint(cr);
+    const cairo_status_t status = cairo_status(cr);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+              std::string("Drawing the page failed: ") + cairo_status_to_string(status));
+    }
+}
+
+// The printed page's surface and scale, as a renderer's trial needs them.
+void DescribeTarget(HDC dc, const cairo_matrix_t& page, Request& trial) {
+    const gdi::CairoAccess access = gdi::CairoOf(dc);
+    if (!access) Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
+    cairo_t* cr = access.get();
+    cairo_surface_t* target = cairo_get_target(cr);
+    switch (cairo_surface_get_type(target)) {
+        case CAIRO_SURFACE_TYPE_PS:
+            trial.target = renderer::PrintTarget::PostScript;
+            break;
+        case CAIRO_SURFACE_TYPE_PDF:
+            trial.target = renderer::PrintTarget::Pdf;
+            break;
+        default:
+            trial.target = renderer::PrintTarget::Recording;
+            break;
+    }
+    cairo_surface_get_device_scale(target, &trial.deviceScale[0], &trial.deviceScale[1]);
+    cairo_transform(cr, &page);
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    toDevice.x0 = 0;
+    toDevice.y0 = 0;
+    SetMatrix(trial, toDevice);
+}
+
+// The page tried as for print in a renderer, then drawn here.
+void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
+               bool paper) {
+    const PageBox box = document.ShownBox(number);
+    CheckPageSize(number, box);
+    const int turn = document.ExtraTurn(number);
+    const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, turn);
+    const auto key = std::make_pair(number, std::llround(PixelsPerPoint(dc, scale) * 1000));
+    auto& trials = document.PrintTrials();
+    auto tried = trials.find(key);
+    if (tried == trials.end()) {
+        auto trial = std::make_unique<Request>();
+        trial->job = Job::TryPrint;
+        trial->page = static_cast<std::uint32_t>(number);
+        trial->document = document.Id();
+        trial->paper = paper ? 1 : 0;
+        trial->budgetBytes = kPrintBudgetBytes;
+        DescribeTarget(dc, page, *trial);
+        const PageBox turned = Turned(box, turn);
+        trial->width =
+            static_cast<std::int32_t>(std::ceil(turned.width * PixelsPerPoint(dc, scale)));
+        trial->height =
+            static_cast<std::int32_t>(std::ceil(turned.height * PixelsPerPoint(dc, scale)));
+        PrintTrial result;
+        try {
+            renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+            Settle(RunJob(*lease, document, *trial, kPrintTime), number, kPrintTime,
+                   kPrintBudgetBytes);
+        } catch (const Failure& failed) {
+            // A renderer that cannot be started may start for the next page.
+            if (failed.Code() == ErrorCode::Internal) throw;
+            result = {true, static_cast<std::uint16_t>(failed.Code()), failed.what()};
+        }
+        tried = trials.emplace(key, std::move(result)).first;
+    }
+    if (tried->second.failed) {
+        Raise(static_cast<ErrorCode>(tried->second.code), tried->second.message);
+    }
+    DrawPageInto(document.Page(number), box, turn, dc, origin, scale, paper, true);
+}
+
+// Whether the device context keeps what is drawn as drawing operations (a
+// printed page, a recording) rather than pixels.
+bool KeepsOperations(HDC dc) {
+    const gdi::CairoAccess access = gdi::CairoOf(dc);
+    if (!access) Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
+    return cairo_surface_get_type(cairo_get_target(access.get())) != CAIRO_SURFACE_TYPE_IMAGE;
+}
+
+}  // namespace
+
+void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
+              bool printing) {
+    if (gdi::IsPrinterDc(dc) || (printing && KeepsOperations(dc))) {
+        PrintPage(document, number, dc, origin, scale, paper);
+    } else {
+        ShowPage(document, number, dc, origin, scale, paper, printing);
+    }
+}
+
+}  // namespace pdfviewer

@@ -1,0 +1,360 @@
+// The page renderer: draws pages of the files the library opens in it, one
+// job at a time, within the memory each job may take, into the buffer of
+// pixels it shares with the library. It ends when the library's end of its
+// socket closes, or with the library's process.
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "../document.h"
+#include "../errors.h"
+#include "../page_limits.h"
+#include "../page_ops.h"
+#include "channel.h"
+#include "gdi/cairo.h"
+#include "protocol.h"
+#include "sanitizer.h"
+
+namespace pdfviewer::renderer {
+namespace {
+
+// The address space this process takes now, and the part of it that is
+// resident.
+std::uint64_t AddressSpaceBytes() {
+    std::uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+std::uint64_t ResidentBytes() {
+    std::uint64_t pages = 0;
+    std::uint64_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Ends the process when a job's resident memory passes what the job may
+// take: the address-space limit alone would let a page touch far more than
+// its budget, and it does not hold under the sanitizer.
+class MemoryWatch {
+public:
+    MemoryWatch() : m_thread([this] { Watch(); }) {}
+    ~MemoryWatch() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_one();
+        m_thread.join();
+    }
+    MemoryWatch(const MemoryWatch&) = delete;
+    MemoryWatch& operator=(const MemoryWatch&) = delete;
+
+    // From now on the process may hold `budget` more than it holds now; 0:
+    // no job runs.
+    void Allow(std::uint64_t budget) {
+        const std::uint64_t most = budget == 0 ? 0 : ResidentBytes() + budget;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_most = most;
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    // Looks every few milliseconds while a job runs; sleeps between jobs.
+    void Watch() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            if (m_most == 0) {
+                m_changed.wait(lock);
+                continue;
+            }
+            if (ResidentBytes() > m_most) ::_exit(kOverBudgetStatus);
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+
+    std::mutex m_mutex;  // guards m_most and m_stop
+    std::condition_variable m_changed;
+    std::uint64_t m_most = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Holds the process as a whole to `total` beyond what it takes at its start.
+void LimitProcess(std::uint64_t total) {
+    if (PDFVIEWER_ADDRESS_SANITIZER) return;  // held by the sanitizer's limits
+    const rlim_t most = AddressSpaceBytes() + total;
+    const rlimit limit{most, most};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// Holds the job's address space to twice what it may take beyond what the
+// process holds now (its resident memory is watched more closely).
+void LimitMemory(std::uint64_t budget) {
+    if (PDFVIEWER_ADDRESS_SANITIZER) return;  // held by the sanitizer's limits
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return;
+    const std::uint64_t wanted = AddressSpaceBytes() + 2 * budget;
+    limit.rlim_cur =
+        limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, limit.rlim_max);
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+struct OpenFile {
+    std::uint64_t id;
+    GPtr<PopplerDocument> document;
+};
+
+class Renderer {
+public:
+    Reply Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch);
+    ~Renderer() { Unmap(); }
+
+private:
+    void Open(const Request& request, win32::UniqueFd file);
+    PopplerDocument* Find(std::uint64_t id);
+    GPtr<PopplerPage> Page(const Request& request, PageBox& box);
+    void Draw(const Request& request);
+    void TryPrint(const Request& request);
+    unsigned char* Pixels(std::uint64_t bytes);
+    void Unmap();
+
+    std::list<OpenFile> m_files;  // most recently used first
+    unsigned char* m_map = nullptr;
+    std::size_t m_mapBytes = 0;
+};
+
+void Renderer::Open(const Request& request, win32::UniqueFd file) {
+    if (!file) Raise(ErrorCode::Internal, "No file came to be opened.");
+    std::optional<std::string> password;
+    if (request.passwordLength > 0) {
+        password.emplace(request.password,
+                         std::min<std::size_t>(request.passwordLength, kMaxPassword));
+    }
+    std::erase_if(m_files, [&](const OpenFile& open) { return open.id == request.document; });
+    GPtr<PopplerDocument> document = ReadDocument(file, "the file", password);
+    m_files.push_front({request.document, std::move(document)});
+    if (m_files.size() > kRendererDocuments) m_files.pop_back();
+}
+
+PopplerDocument* Renderer::Find(std::uint64_t id) {
+    for (auto it = m_files.begin(); it != m_files.end(); ++it) {
+        if (it->id == id) {
+            m_files.splice(m_files.begin(), m_files, it);
+            return m_files.front().document.get();
+        }
+    }
+    return nullptr;
+}
+
+GPtr<PopplerPage> Renderer::Page(const Request& request, PageBox& box) {
+    PopplerDocument* document = Find(request.document);
+    if (document == nullptr) Raise(ErrorCode::NotOpen, "The file is not open here.");
+    const int count = poppler_document_get_n_pages(document);
+    if (request.page < 1 || request.page > static_cast<std::uint32_t>(count)) {
+        Raise(ErrorCode::PageRange,
+              "The document has no page " + std::to_string(request.page) + ".");
+    }
+    GPtr<PopplerPage> page(poppler_document_get_page(document, static_cast<int>(request.page) - 1));
+    if (!page)
+        Raise(ErrorCode::Damaged, "Page " + std::to_string(request.page) + " cannot be read.");
+    poppler_page_get_size(page.get(), &box.width, &box.height);
+    return page;
+}
+
+unsigned char* Renderer::Pixels(std::uint64_t bytes) {
+    if (m_map != nullptr && m_mapBytes == bytes) return m_map;
+    Unmap();
+    void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, kPixelsFd, 0);
+    if (map == MAP_FAILED) Raise(ErrorCode::Memory, "The buffer of pixels cannot be mapped.");
+    m_map = static_cast<unsigned char*>(map);
+    m_mapBytes = bytes;
+    return m_map;
+}
+
+void Renderer::Unmap() {
+    if (m_map != nullptr) ::munmap(m_map, m_mapBytes);
+    m_map = nullptr;
+    m_mapBytes = 0;
+}
+
+cairo_matrix_t MatrixOf(const Request& request) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, request.matrix[0], request.matrix[1], request.matrix[2],
+                      request.matrix[3], request.matrix[4], request.matrix[5]);
+    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Argument, "The drawing's matrix cannot be inverted.");
+    }
+    cairo_matrix_init(&matrix, request.matrix[0], request.matrix[1], request.matrix[2],
+                      request.matrix[3], request.matrix[4], request.matrix[5]);
+    return matrix;
+}
+
+void Renderer::Draw(const Request& request) {
+    const std::uint64_t stride = static_cast<std::uint64_t>(request.width) * 4;
+    if (request.width <= 0 || request.height <= 0 || request.width > kMaxPictureSide ||
+        request.height > kMaxPictureSide ||
+        stride * static_cast<std::uint64_t>(request.height) > request.pixelBytes) {
+        Raise(ErrorCode::Argument, "The buffer does not hold the drawing.");
+    }
+    PageBox box{};
+    const GPtr<PopplerPage> page = Page(request, box);
+    const cairo_matrix_t matrix = MatrixOf(request);
+    unsigned char* pixels = Pixels(request.pixelBytes);
+    const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, request.width, request.height, static_cast<int>(stride)));
+    const gdi::CairoPtr cr(cairo_create(surface.get()));
+    // The paper covers the whole buffer: the page's part of the device
+    // context in whole pixels.
+    if (request.paper != 0) {
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    } else {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    }
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    cairo_set_matrix(cr.get(), &matrix);
+    PaintPage(cr.get(), page.get(), box, false, request.printing != 0);
+    cairo_surface_flush(surface.get());
+}
+
+cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A surface like the printed page's that keeps nothing of what is drawn.
+gdi::SurfacePtr PrintSurface(const Request& request) {
+    const double width = std::max(1.0, request.width * request.deviceScale[0]);
+    const double height = std::max(1.0, request.height * request.deviceScale[1]);
+    gdi::SurfacePtr surface;
+    switch (request.target) {
+        case PrintTarget::PostScript:
+            surface.reset(cairo_ps_surface_create_for_stream(Discard, nullptr, width, height));
+            break;
+        case PrintTarget::Pdf:
+            surface.reset(cairo_pdf_surface_create_for_stream(Discard, nullptr, width, height));
+            break;
+        case PrintTarget::Recording:
+            surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+            break;
+    }
+    if (!surface) Raise(ErrorCode::Argument, "No such printed surface.");
+    cairo_surface_set_device_scale(surface.get(), request.deviceScale[0], request.deviceScale[1]);
+    return surface;
+}
+
+void Renderer::TryPrint(const Request& request) {
+    PageBox box{};
+    const GPtr<PopplerPage> page = Page(request, box);
+    const cairo_matrix_t matrix = MatrixOf(request);
+    const gdi::SurfacePtr surface = PrintSurface(request);
+    {
+        const gdi::CairoPtr cr(cairo_create(surface.get()));
+        cairo_set_matrix(cr.get(), &matrix);
+        PaintPage(cr.get(), page.get(), box, request.paper != 0, true);
+        cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+              std::string("Printing the page failed: ") + cairo_status_to_string(status));
+    }
+}
+
+// Appends a text and its ending zero to the reply, as far as it goes.
+void Append(Reply& reply, std::string_view text) {
+    const std::size_t room = kMaxReplyText - reply.textLength;
+    if (room == 0) return;
+    const std::size_t length = std::min(text.size(), room - 1);
+    std::memcpy(reply.text + reply.textLength, text.data(), length);
+    reply.text[reply.textLength + length] = 0;
+    reply.textLength += static_cast<std::uint32_t>(length + 1);
+}
+
+Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch) {
+    Reply reply{};
+    const ReaderMessages messages;
+    std::string failure;
+    const std::uint64_t budget = std::min(request.budgetBytes, kRendererMemoryBytes);
+    try {
+        LimitMemory(budget);
+        watch.Allow(budget);
+        switch (request.job) {
+            case Job::Open:
+                Open(request, std::move(file));
+                break;
+            case Job::Draw:
+                Draw(request);
+                break;
+            case Job::TryPrint:
+                TryPrint(request);
+                break;
+            case Job::Forget:
+                std::erase_if(m_files,
+                              [&](const OpenFile& open) { return open.id == request.document; });
+                break;
+            default:
+                Raise(ErrorCode::Argument, "No such job.");
+        }
+    } catch (const Failure& failed) {
+        reply.code = static_cast<std::uint16_t>(failed.Code());
+        failure = failed.what();
+    } catch (const std::bad_alloc&) {
+        reply.code = static_cast<std::uint16_t>(ErrorCode::Memory);
+        failure = "Out of memory.";
+    } catch (...) {
+        reply.code = static_cast<std::uint16_t>(ErrorCode::Internal);
+        failure = "An unexpected failure.";
+    }
+    watch.Allow(0);
+    Append(reply, failure);
+    for (const std::string& message : messages.Messages()) Append(reply, message);
+    return reply;
+}
+
+int Run(std::uint64_t memoryLimit) {
+    LimitProcess(memoryLimit);
+    // Ends with the library's process, even while a page is being drawn.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::signal(SIGPIPE, SIG_IGN);
+    MemoryWatch watch;
+    Renderer renderer;
+    auto request = std::make_unique<Request>();
+    auto reply = std::make_unique<Reply>();
+    for (;;) {
+        win32::UniqueFd file;
+        const Received received =
+            ReceiveRecord(kSocketFd, request.get(), sizeof *request, &file, nullptr);
+        if (received != Received::Record) break;
+        *reply = renderer.Serve(*request, std::move(file), watch);
+        if (!SendRecord(kSocketFd, reply.get(), sizeof *reply)) break;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace pdfviewer::renderer
+
+// pdfviewer-renderer <bytes the process may take>
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    return pdfviewer::renderer::Run(std::strtoull(argv[1], nullptr, 10));
+}

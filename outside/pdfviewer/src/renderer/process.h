@@ -1,0 +1,80 @@
+// One renderer process as the library sees it: started with an argument
+// list (never a shell), spoken to over a socket of packets, sharing a
+// buffer of pixels; ended, and told apart how it ended, when it dies or
+// runs over its time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "protocol.h"
+#include "win32/unique_fd.h"
+
+namespace pdfviewer::renderer {
+
+// How a job ended.
+struct Outcome {
+    enum class End {
+        Replied,   // the renderer answered: the reply says how the job went
+        TimedOut,  // the renderer ran over the time and was killed
+        Died,      // the renderer ended (signal or exit status in `status`)
+        Lost,      // the renderer could not be reached
+    };
+    End end = End::Lost;
+    int signal = 0;  // that ended the renderer, or 0
+    int exitStatus = 0;
+    Reply reply{};
+};
+
+class RendererProcess {
+public:
+    // Starts the program; memoryLimitBytes bounds what any of its jobs may
+    // take. Null when it cannot be started (errno says why).
+    static std::unique_ptr<RendererProcess> Start(const std::string& program,
+                                                  std::uint64_t memoryLimitBytes);
+    // Asks the renderer to end and waits a moment for it; kills it then.
+    ~RendererProcess();
+    RendererProcess(const RendererProcess&) = delete;
+    RendererProcess& operator=(const RendererProcess&) = delete;
+
+    // Sends the request (with fd when not -1) and waits for the reply until
+    // the deadline. A renderer that does not answer in time, or dies, is
+    // killed and reaped here and is no longer alive.
+    Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
+    bool Alive() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+
+    // The shared buffer, made to hold at least `bytes` (it grows, and
+    // shrinks when far larger than asked); null when it cannot.
+    unsigned char* Pixels(std::size_t bytes);
+    std::size_t PixelBytes() const { return m_mapBytes; }
+
+    // The documents the renderer was last seen to hold open, most recently
+    // used first (a hint: the renderer may have let one go).
+    std::list<std::uint64_t>& Documents() { return m_documents; }
+
+    // Asks the renderer to end, waits for it at most `wait`, kills it after
+    // that. Its exit status (or 128 + the signal that ended it).
+    int Stop(std::chrono::milliseconds wait);
+
+private:
+    RendererProcess() = default;
+    // Kills the process and reaps it; how it ended goes into the outcome.
+    void End(Outcome& outcome, bool kill);
+    void Unmap();
+
+    pid_t m_pid = -1;
+    win32::UniqueFd m_socket;
+    win32::UniqueFd m_pixels;
+    unsigned char* m_map = nullptr;
+    std::size_t m_mapBytes = 0;
+    std::list<std::uint64_t> m_documents;
+};
+
+}  // namespace pdfviewer::renderer

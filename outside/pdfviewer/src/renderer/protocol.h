@@ -1,0 +1,65 @@
+// What the library and its renderer process say to each other: one request
+// and one reply at a time over a socket of packets, each a record of fixed
+// size. The pixels of a drawing go through a shared buffer, never the
+// socket; an opened file comes with its request as a descriptor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace pdfviewer::renderer {
+
+// The descriptors the renderer finds open when it starts.
+constexpr int kSocketFd = 3;
+constexpr int kPixelsFd = 4;
+
+enum class Job : std::uint32_t {
+    Open = 1,      // opens the file that comes with the request as `document`
+    Draw = 2,      // draws a page into the shared buffer
+    TryPrint = 3,  // draws a page as for print, onto a surface that keeps nothing
+    Forget = 4,    // closes `document`
+};
+
+// The kind of surface a page is printed onto.
+enum class PrintTarget : std::uint32_t { Pdf = 0, PostScript = 1, Recording = 2 };
+
+constexpr std::size_t kMaxPassword = 1024;
+
+// The renderer's exit status when a job went beyond the memory it may take.
+constexpr int kOverBudgetStatus = 86;
+
+struct Request {
+    Job job;
+    std::uint32_t page;      // from 1
+    std::uint64_t document;  // the library's number for an opened file
+    // Points of the page as the file shows it onto pixels of the buffer
+    // (Draw) or of the printed page (TryPrint): xx, yx, xy, yy, x0, y0.
+    double matrix[6];
+    double deviceScale[2];  // of the printed page's surface
+    std::int32_t width;     // of the buffer or the printed page, in pixels
+    std::int32_t height;
+    std::uint64_t pixelBytes;   // the shared buffer's size
+    std::uint64_t budgetBytes;  // memory the job may take
+    std::uint8_t paper;
+    std::uint8_t printing;
+    std::uint8_t reserved[2];
+    PrintTarget target;
+    std::uint32_t passwordLength;
+    char password[kMaxPassword];
+};
+static_assert(std::is_trivially_copyable_v<Request>);
+
+// The reply's text: the failure's message (empty on success) and then the
+// reader's messages, each ending in a zero byte.
+constexpr std::size_t kMaxReplyText = 16384;
+
+struct Reply {
+    std::uint16_t code;  // an ErrorCode; 0 when the job was done
+    std::uint16_t reserved;
+    std::uint32_t textLength;
+    char text[kMaxReplyText];
+};
+static_assert(std::is_trivially_copyable_v<Reply>);
+
+}  // namespace pdfviewer::renderer
