@@ -1,8 +1,8 @@
 // The whole draw path over a PDF file: the file is opened, and each of its
 // first pages is drawn at low resolution on the screen (a memory device
-// context) and for print (a printer device context whose pages become a PDF
-// stream), turned a quarter further, and its text read in an
-// area. Every call ends drawn (or read) or with a clear error in the queue.
+// context), its text read in an area, and each is printed, turned a quarter
+// further, by a printer device context whose pages become a PDF stream.
+// Every call ends drawn (or read) or with a clear error in the queue.
 #include <cairo-pdf.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "fuzzsupport/root.h"
 #include "gdi/cairo.h"
@@ -147,7 +146,8 @@ void ReadText(PDFDocument& document, int page) {
 }  // namespace
 
 // fontconfig keeps its parsed configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
+// Seen by the sanitizer's run-time, which may be a library of its own.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
