@@ -262,22 +262,26 @@ std::string Forms() {
                 "/H gs 1 0 0 rg 10 10 50 50 re f 0 1 0 rg 30 30 50 50 re f")});
 }
 
+std::string Annotation(const std::string& subtype, const std::string& rect,
+                       const std::string& more) {
+    return "<< /Type /Annot /Subtype /" + subtype + " /Rect [" + rect + "] " + more + " >>";
+}
+
 // Annotations: a square with its look, shown on screen only; a note, free
 // text and ink that the reader draws itself; a printed look and a link.
 std::string Annotations() {
+    const std::string look = "/AP << /N 11 0 R >>";
     return OnePage(
         "", "0.9 g 0 0 200 200 re f",
-        {"<< /Type /Annot /Subtype /Square /Rect [10 10 90 90] /F 0 /AP << /N 11 0 R >> /C [1 0 "
-         "0] >>",
-         "<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] /F 4 /Contents (note) /Open true "
-         ">>",
-         "<< /Type /Annot /Subtype /FreeText /Rect [100 10 190 60] /F 4 /DA (/Helv 10 Tf 0 0 1 rg) "
-         "/Contents (free text) >>",
-         "<< /Type /Annot /Subtype /Ink /Rect [10 100 90 190] /F 4 /InkList [[10 100 50 190 90 "
-         "100]] /C [0 0 1] /BS << /W 3 >> >>",
-         "<< /Type /Annot /Subtype /Stamp /Rect [120 150 190 190] /F 4 /AP << /N 11 0 R >> >>",
-         "<< /Type /Annot /Subtype /Link /Rect [0 0 200 10] /Border [0 0 2] /C [0 1 0] /A << /S "
-         "/URI /URI (https://example.invalid/) >> >>",
+        {Annotation("Square", "10 10 90 90", "/F 0 /C [1 0 0] " + look),
+         Annotation("Text", "100 100 120 120", "/F 4 /Contents (note) /Open true"),
+         Annotation("FreeText", "100 10 190 60",
+                    "/F 4 /DA (/Helv 10 Tf 0 0 1 rg) /Contents (free text)"),
+         Annotation("Ink", "10 100 90 190",
+                    "/F 4 /InkList [[10 100 50 190 90 100]] /C [0 0 1] /BS << /W 3 >>"),
+         Annotation("Stamp", "120 150 190 190", "/F 4 " + look),
+         Annotation("Link", "0 0 200 10",
+                    "/Border [0 0 2] /C [0 1 0] /A << /S /URI /URI (https://example.invalid/) >>"),
          Stream(
              "/Type /XObject /Subtype /Form /BBox [0 0 80 80] /Resources << " + kHelvetica + " >>",
              "0 0 1 rg 0 0 80 80 re f BT /F1 10 Tf 5 5 Td (look) Tj ET")},
