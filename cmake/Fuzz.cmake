@@ -48,5 +48,6 @@ function(tolvane_fuzzer name)
   add_dependencies(fuzz_seeds ${name}_corpus)
 
   add_test(NAME ${name}_replay COMMAND ${replay})
-  set_tests_properties(${name}_replay PROPERTIES LABELS fuzz TIMEOUT 120)
+  tolvane_test_timeout(limit)
+  set_tests_properties(${name}_replay PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()

@@ -20,6 +20,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../lib;${CMAKE_BINARY_DIR}/lib")
 
 option(TOLVANE_WERROR "Treat warnings as errors" OFF)
+# A test program's time limit is the one it declares (120 s when none),
+# times this factor: the declared limit holds the program's time on an idle
+# machine with a margin, the factor the slowing of a busy one (a run beside
+# other builds), so that a limit ends a program that hangs, not one that the
+# machine's load slowed down.
+set(TOLVANE_TEST_TIME_SCALE 3 CACHE STRING "Factor on the declared time limit of every test")
 option(TOLVANE_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 option(TOLVANE_FUZZ "Build the libFuzzer targets (clang), every target instrumented" OFF)
 
@@ -89,18 +95,26 @@ function(tolvane_library name kind)
   endif()
 endfunction()
 
-# tolvane_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...])
+# tolvane_test_timeout(<out var> [declared seconds]): a test's time limit.
+function(tolvane_test_timeout out)
+  set(declared 120)
+  if(ARGN)
+    set(declared ${ARGN})
+  endif()
+  math(EXPR limit "${declared} * ${TOLVANE_TEST_TIME_SCALE}")
+  set(${out} ${limit} PARENT_SCOPE)
+endfunction()
+
+# tolvane_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT n])
 # One GoogleTest program registered with CTest; its main comes from testsupport
 # and gives every run a private machine root.
 function(tolvane_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_main ${ARG_LIBS})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  tolvane_test_timeout(limit ${ARG_TIMEOUT})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${limit} LABELS "${ARG_LABELS}"
     ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${ARG_ENVIRONMENT}")
 endfunction()
 

@@ -30,30 +30,54 @@ endfunction()
 # otherwise report in every window test.
 set(TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/toolkit-lsan.supp)
 
-# tolvane_display_test(<program> [TIMEOUT n] [ENVIRONMENT ...])
+# tolvane_display_test(<program> [TIMEOUT n] [ENVIRONMENT ...] [PARTS <suffix>=<filter> ...])
 # Registers a test program that needs a display: it runs on a virtual
 # display of its own (xvfb-run), labelled gui, with the leak checker on and
 # the toolkit's own allocations suppressed. The accessibility bridge, which
 # has no bus on the virtual display and never frees what its start-up takes,
-# is not loaded.
+# is not loaded. Each part (a GoogleTest filter) of a long program runs as a
+# test of its own, <program>_<suffix>, beside the others; the program's own
+# test runs the rest. TIMEOUT is each test's declared limit
+# (tolvane_test_timeout).
 function(tolvane_display_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
-  tolvane_virtual_display(server)
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT;PARTS" ${ARGN})
+  tolvane_test_timeout(limit ${ARG_TIMEOUT})
+  set(rest)
+  foreach(part IN LISTS ARG_PARTS)
+    string(FIND "${part}" "=" split)
+    string(SUBSTRING "${part}" 0 ${split} suffix)
+    math(EXPR start "${split} + 1")
+    string(SUBSTRING "${part}" ${start} -1 filter)
+    tolvane_display_run(${name}_${suffix} ${name} ${limit} "--gtest_filter=${filter}"
+      ${ARG_ENVIRONMENT})
+    string(APPEND rest ":${filter}")
+  endforeach()
+  set(filter)
+  if(rest)
+    string(SUBSTRING "${rest}" 1 -1 rest)
+    set(filter "--gtest_filter=-${rest}")
   endif()
-  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -n ${server} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS gui
-    ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARG_ENVIRONMENT}")
+  tolvane_display_run(${name} ${name} ${limit} "${filter}" ${ARG_ENVIRONMENT})
 endfunction()
 
-# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n])
+# tolvane_display_run(<test> <program> <timeout> <filter or ""> [environment ...])
+# One test of a display program; its files go to a folder named after the
+# test (TOLVANE_TEST_NAME), so that parts of one program do not share it.
+function(tolvane_display_run test program timeout filter)
+  tolvane_virtual_display(server)
+  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -n ${server} $<TARGET_FILE:${program}> ${filter})
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS gui
+    ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
+endfunction()
+
+# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n] [PARTS ...])
 # A GoogleTest program whose main starts the toolkit with the English
 # language library as the resource source, registered as a display test.
 function(tolvane_gui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fennoc_gui_testmain ${ARG_LIBS})
   add_dependencies(${name} langpack langpack_ja)
-  tolvane_display_test(${name} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT})
+  tolvane_display_test(${name} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT}
+    PARTS ${ARG_PARTS})
 endfunction()

@@ -104,6 +104,9 @@ bool PrivateCupsd::Start(std::string& reason) {
         fs::create_directories(m_folder / sub);
     }
     LetFiltersReach(m_folder / "spool");
+    // The filters write their temporary files here (collating copies, for
+    // one) as whichever user the server runs them as.
+    fs::permissions(m_folder / "tmp", fs::perms::all | fs::perms::sticky_bit);
     const std::string root = m_folder.string();
     WriteText(m_folder / "cupsd.conf", "Listen " + m_socket.string() + "\n" + R"(LogLevel info
 WebInterface No
@@ -320,7 +323,7 @@ std::string TestPpd(const std::string& makeAndModel, const std::vector<std::stri
 
 SilentCupsServer::SilentCupsServer(const fs::path& folder) {
     const fs::path path = folder / "silent.sock";
-    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
@@ -334,7 +337,16 @@ SilentCupsServer::SilentCupsServer(const fs::path& folder) {
 }
 
 SilentCupsServer::~SilentCupsServer() {
+    for (const int taken : m_taken) ::close(taken);
     if (m_fd >= 0) ::close(m_fd);
+}
+
+std::size_t SilentCupsServer::Connections() {
+    if (m_fd < 0) return 0;
+    for (int taken = 0; (taken = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        m_taken.push_back(taken);
+    }
+    return m_taken.size();
 }
 
 }  // namespace printertest

@@ -123,6 +123,10 @@ int CsvErrorMessage(CSVERROR result) {
             return 169;
         case CSVERROR_NO_MEMORY:
             return 170;
+        case CSVERROR_LOOKS_EUC_JP:
+            return 171;
+        case CSVERROR_NOT_SHIFT_JIS:
+            return 172;
         default:
             return 144;
     }

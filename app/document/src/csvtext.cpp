@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -22,7 +21,6 @@ namespace {
 
 // No address list comes near this; a larger file is not read.
 constexpr std::size_t kLargestCsv = std::size_t{256} << 20;
-constexpr char16_t kReplacement = 0xFFFD;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
@@ -93,34 +91,6 @@ struct IconvRelease {
     ~IconvRelease() { iconv_close(cd); }
 };
 
-// Code page 932 (Shift JIS with the Windows extensions); a byte that starts
-// no character becomes U+FFFD.
-std::optional<std::u16string> DecodeCodePage932(std::string_view bytes) {
-    // Into UTF-16 of this machine's byte order, written straight into the text.
-    const iconv_t cd =
-        iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    const IconvRelease release{cd};
-    // Every character takes at least one byte and gives one unit.
-    std::u16string text(bytes.size(), u'\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    auto* out = reinterpret_cast<char*>(text.data());
-    std::size_t outLeft = text.size() * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) return std::nullopt;
-        const char16_t replacement = kReplacement;
-        std::memcpy(out, &replacement, sizeof replacement);
-        out += sizeof replacement;
-        outLeft -= sizeof replacement;
-        ++in;
-        --inLeft;
-    }
-    text.resize(text.size() - outLeft / sizeof(char16_t));
-    return text;
-}
-
 // Big-endian pairs; a last odd byte is dropped.
 std::u16string DecodeUtf16Be(std::string_view bytes) {
     std::u16string text;
@@ -187,6 +157,83 @@ bool LooksLikeUtf8(std::string_view bytes) {
     return facts.valid && facts.beyondAscii && !facts.nul;
 }
 
+// Code page 932 (Shift JIS with the Windows extensions); refused when a
+// byte starts no character of it.
+CSVERROR DecodeCodePage932(std::string_view bytes, std::u16string& decoded) {
+    // Into UTF-16 of this machine's byte order, written straight into the text.
+    const iconv_t cd =
+        iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return CSVERROR_READ;
+    const IconvRelease release{cd};
+    // Every character takes at least one byte and gives one unit.
+    std::u16string text(bytes.size(), u'\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    auto* out = reinterpret_cast<char*>(text.data());
+    std::size_t outLeft = text.size() * sizeof(char16_t);
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+        return errno == EILSEQ || errno == EINVAL ? CSVERROR_NOT_SHIFT_JIS : CSVERROR_READ;
+    }
+    text.resize(text.size() - outLeft / sizeof(char16_t));
+    decoded = std::move(text);
+    return CSVERROR_NONE;
+}
+
+// The length of the EUC-JP character at bytes[i]; 0 when none starts there.
+// kanji is set for a two-byte character of the main set.
+std::size_t EucJpCharLength(std::string_view bytes, std::size_t i, bool& kanji) {
+    const auto at = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const auto inRow = [&](std::size_t k, unsigned low, unsigned high) {
+        return k < bytes.size() && at(k) >= low && at(k) <= high;
+    };
+    const unsigned lead = at(i);
+    kanji = false;
+    if (lead < 0x80) return 1;
+    if (lead == 0x8E) return inRow(i + 1, 0xA1, 0xDF) ? 2 : 0;  // half-width katakana
+    if (lead == 0x8F) return inRow(i + 1, 0xA1, 0xFE) && inRow(i + 2, 0xA1, 0xFE) ? 3 : 0;
+    if (lead < 0xA1 || lead == 0xFF || !inRow(i + 1, 0xA1, 0xFE)) return 0;
+    kanji = true;
+    return 2;
+}
+
+// EUC-JP text with characters of its two-byte main set.
+bool LooksLikeEucJp(std::string_view bytes) {
+    bool anyKanji = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        bool kanji = false;
+        const std::size_t length = EucJpCharLength(bytes, i, kanji);
+        if (length == 0) return false;
+        anyKanji = anyKanji || kanji;
+        i += length;
+    }
+    return anyKanji;
+}
+
+// Whether code page 932 text holds a two-byte character, which a reading
+// of text in another encoding gives and a list of half-width katakana does
+// not.
+bool HasTwoByteCharacter(std::string_view bytes) {
+    return std::ranges::any_of(bytes, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x81 && b <= 0x9F) || b >= 0xE0;
+    });
+}
+
+// The Japanese code page's text, refused when it holds bytes of none of its
+// characters or reads as another encoding.
+CSVERROR DecodeShiftJis(std::string_view bytes, std::u16string& text) {
+    if (LooksLikeUtf8(bytes)) return CSVERROR_LOOKS_UTF8;
+    // EUC-JP reads as code page 932 now and then, garbled.
+    const bool eucJp = LooksLikeEucJp(bytes);
+    std::u16string decoded;
+    const CSVERROR result = DecodeCodePage932(bytes, decoded);
+    if (result == CSVERROR_NOT_SHIFT_JIS && eucJp) return CSVERROR_LOOKS_EUC_JP;
+    if (result != CSVERROR_NONE) return result;
+    if (eucJp && HasTwoByteCharacter(bytes)) return CSVERROR_LOOKS_EUC_JP;
+    text = std::move(decoded);
+    return CSVERROR_NONE;
+}
+
 // The text of a file with a byte-order mark, in the mark's encoding.
 std::optional<std::u16string> DecodeByMark(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return win32::Utf8ToUtf16(bytes.substr(kUtf8Mark.size()));
@@ -211,14 +258,9 @@ CSVERROR DecodeDeclared(std::string_view bytes, STRING_CODE code, std::u16string
             if (LooksLikeUtf8(bytes)) return CSVERROR_LOOKS_UTF8;
             text = DecodeUtf16Be(bytes);
             return CSVERROR_NONE;
-        default: {
+        default:
             // ANSI, and any code the package does not name, is the Japanese code page.
-            if (LooksLikeUtf8(bytes)) return CSVERROR_LOOKS_UTF8;
-            std::optional<std::u16string> decoded = DecodeCodePage932(bytes);
-            if (!decoded) return CSVERROR_READ;
-            text = std::move(*decoded);
-            return CSVERROR_NONE;
-        }
+            return DecodeShiftJis(bytes, text);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "gdiplus/font.h"
 #include "gdiplus/graphics.h"
 #include "gdiplus/stringformat.h"
+#include "piececore/markplacement.h"
 #include "piececore/units.h"
 #include "win32/text.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr double kElevenPoints = 11.0 * 96.0 / 72.0;
 // Outlines are never drawn thinner than this, in device pixels.
 constexpr double kThinnestOutline = 1.5;
-// Past this a font height is no font a page can show (and no LONG holds it).
-constexpr double kLargestFontHeight = 1 << 24;
 
 BYTE AlphaByte(int alpha) {
     return static_cast<BYTE>(std::clamp(alpha, 0, 255));
@@ -262,11 +261,7 @@ void CDrawTextBlock::SetTransparency(int alpha) {
 
 LOGFONTW CDrawTextBlock::BuildLogFont() const {
     LOGFONTW logfont{};
-    const double height = m_fontBlock.size * GetDisplayDpi() / 96.0 + 0.5;
-    logfont.lfHeight =
-        std::isfinite(height)
-            ? static_cast<LONG>(std::clamp(height, -kLargestFontHeight, kLargestFontHeight))
-            : 0;
+    logfont.lfHeight = piececore::MarkFontHeight(m_fontBlock.size, GetDisplayDpi());
     logfont.lfWeight = m_fontBlock.bold != 0 ? FW_BOLD : FW_NORMAL;
     logfont.lfItalic = m_fontBlock.italic;
     logfont.lfUnderline = m_fontBlock.underline;

@@ -12,11 +12,11 @@
 namespace {
 
 // The application's own messages: each is shown by the string of its number.
-constexpr std::array<int, 41> kOwnMessages = {
+constexpr std::array<int, 44> kOwnMessages = {
     101,   112,   141,   144,   147,   153,   154,   155,   156,   157,   158,
-    159,   166,   167,   168,   169,   170,   184,   285,   528,   1202,  1203,
-    1204,  1205,  1209,  1210,  10000, 10001, 10002, 10003, 10005, 10007, 10008,
-    10009, 10010, 10011, 10013, 10014, 10016, 10017, 10504};
+    159,   166,   167,   168,   169,   170,   171,   172,   184,   285,   528,
+    1202,  1203,  1204,  1205,  1209,  1210,  10000, 10001, 10002, 10003, 10005,
+    10007, 10008, 10009, 10010, 10011, 10013, 10014, 10016, 10017, 10018, 10504};
 
 // A code's message from a table of (code, string id); fallback otherwise.
 template <typename Code, std::size_t N>

@@ -87,13 +87,24 @@ std::u16string CFennocDoc::GetFileTitle(const std::u16string& path) {
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+bool CFennocDoc::HoldsPackageFile(const std::u16string& path) const {
+    if (m_strHeldPath.empty() || path.empty()) return false;
+    if (path == m_strHeldPath) return true;
+    struct stat held {};
+    struct stat named {};
+    return ::stat(win32::ToLinuxPath(m_strHeldPath).c_str(), &held) == 0 &&
+           ::stat(win32::ToLinuxPath(path).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 int CFennocDoc::CheckPackageFile(const std::u16string& path) {
     const std::string linuxPath = win32::ToLinuxPath(path);
     struct stat info {};
     if (linuxPath.empty() || ::stat(linuxPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return ERR_FILE_NOT_FOUND;
     }
-    if (path == m_strRememberedPath) return 0;
+    // The lock on the file the package holds is this program's own.
+    if (path == m_strRememberedPath || HoldsPackageFile(path)) return 0;
     // Remembered only once it passed, so that a package held elsewhere is
     // tested again on the next attempt.
     if (win32::GetReadShare(path) != win32::ReadShare::Readable) return ERR_FILE_IN_USE;
@@ -127,6 +138,8 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         ResetDocument();
         return FALSE;
     }
+    // The package library now holds this file in place of the one before.
+    m_strHeldPath = path;
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);
@@ -259,6 +272,7 @@ BOOL CFennocDoc::OnSaveDocument(const std::u16string& path) {
         return FALSE;
     }
     m_bModified = FALSE;
+    m_strHeldPath = path;
     SetTitles(GetFileTitle(path));
     return TRUE;
 }
@@ -318,6 +332,7 @@ void CFennocDoc::OnCloseDocument() {
     invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
     invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
     invoker.ZT7_ClosePackage();
+    m_strHeldPath.clear();
     // Without its package the document has nothing to show: the views that
     // answer the hint must not ask for its pages again.
     m_bSetUp = FALSE;

@@ -180,6 +180,7 @@ void CFennocDoc::DeleteAddressCsv() {
 
 void CFennocDoc::CreateEmptyPackage() {
     Invoker().ZT7_CreatePackage();
+    m_strHeldPath.clear();
     ForgetPackageContent();
 }
 

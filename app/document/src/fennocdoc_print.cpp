@@ -105,7 +105,6 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
         overlay.y = bound.y * toPixel96;
         overlay.width = bound.width * toPixel96;
         overlay.height = bound.height * toPixel96;
-        overlay.font.size *= toPixel96;
         attribute.marks.push_back(overlay);
         records.push_back(std::move(record));
     }

@@ -262,10 +262,66 @@ TEST_F(CsvFile, FilesAsProgramsWriteThem) {
     }
 }
 
-TEST_F(CsvFile, BytesThatAreNoCharacterBecomeReplacementCharacters) {
-    // 0xA0 starts no character; 0x8E starts one that a line feed cannot end.
-    ASSERT_EQ(Load("a,b\n\xA0x,y\x8E\n", STRING_CODE_ANSI), CSVERROR_NONE);
-    EXPECT_EQ(Row(0), (Cells{{1, u"\uFFFDx"}, {2, u"y\uFFFD"}}));
+// A file chosen as Shift_JIS loads only when every byte is of a character
+// of the Japanese code page and it does not read as EUC-JP; otherwise it is
+// refused with the message that names the encoding to choose, and no row
+// is kept.
+TEST_F(CsvFile, ShiftJisChosenRefusesBytesOfNoCharacterAndEucJp) {
+    struct Case {
+        const char* name;
+        std::string row;  // under the header "a,b"
+        CSVERROR result;
+        Cells cells;  // of the row, when read
+    };
+    const Case cases[] = {
+        {"kanji and hiragana",
+         "\x8e\x52\x93\x63,\x82\xa0",
+         CSVERROR_NONE,
+         {{1, u"山田"}, {2, u"あ"}}},
+        {"half-width katakana",
+         "\xd4\xcf\xc0\xde,\xc0\xdb",
+         CSVERROR_NONE,
+         {{1, u"ﾔﾏﾀﾞ"}, {2, u"ﾀﾛ"}}},
+        {"a user-defined character", "\xf0\x40,x", CSVERROR_NONE, {{1, u"\uE000"}, {2, u"x"}}},
+        {"0x80", "\x80x,y", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"0xA0", "x,\xA0", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"0xFD", "\xFD,y", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"0xFF", "x,\xFF", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"a first byte before a separator", "\x93,y", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"a first byte before a line end", "x,\x93\ny,z", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"a first byte at the end of the file", "x,y\x93", CSVERROR_NOT_SHIFT_JIS, {}},
+        {"a pair of no character", "\x85\x40,y", CSVERROR_NOT_SHIFT_JIS, {}},
+        // EUC-JP: "氏名,住所", "山田,東京" hold bytes of no code page 932
+        // character; "高橋,横浜市" and half-width katakana read as other
+        // characters of it.
+        {"EUC-JP",
+         "\xbb\xe1\xcc\xbe,\xbd\xbb\xbd\xea\n\xbb\xb3\xc5\xc4,\xc5\xec\xb5\xfe",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+        {"EUC-JP that reads as code page 932",
+         "\xb9\xe2\xb6\xb6,\xb2\xa3\xc9\xcd\xbb\xd4",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+        {"EUC-JP with half-width katakana",
+         "\xce\xeb\xcc\xda,\x8e\xb6\x8e\xc5",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Load("a,b\n" + c.row + "\n", STRING_CODE_ANSI), c.result);
+        if (c.result != CSVERROR_NONE) {
+            EXPECT_EQ(m_csv.GetRowCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(Row(0), c.cells);
+    }
+    // Each refusal names what to choose, in its own text.
+    EXPECT_EQ(CsvErrorMessage(CSVERROR_LOOKS_EUC_JP), 171);
+    EXPECT_EQ(CsvErrorMessage(CSVERROR_NOT_SHIFT_JIS), 172);
+}
+
+TEST_F(CsvFile, BytesThatAreNoCharacterOfAMarkedFileBecomeReplacementCharacters) {
     ASSERT_EQ(Load("\xEF\xBB\xBF"
                    "a,b\n\xFFx,y\n",
                    STRING_CODE_UTF8),

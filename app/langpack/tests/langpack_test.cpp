@@ -78,12 +78,12 @@ TEST(Langpack, EachLanguageCarriesItsLanguageStringsAndResources) {
         EXPECT_FALSE(LoadString(module.handle, 142).empty());
         // Each fault of an address list has its own text.
         std::set<std::u16string> addressErrors;
-        for (const UINT id : {144, 153, 154, 155, 156, 157, 158, 168, 169, 170}) {
+        for (const UINT id : {144, 153, 154, 155, 156, 157, 158, 168, 169, 170, 171, 172}) {
             const std::u16string text = LoadString(module.handle, id);
             EXPECT_FALSE(text.empty()) << id;
             addressErrors.insert(text);
         }
-        EXPECT_EQ(addressErrors.size(), 10u);
+        EXPECT_EQ(addressErrors.size(), 12u);
 
         HRSRC about = FindResourceW(module.handle, MAKEINTRESOURCEW(192), u"RT_RCDATA");
         ASSERT_NE(about, nullptr);

@@ -131,6 +131,8 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
         {"split with variable mail", 360, no, true},
         {"split not with extra head pages", 361, [](FrameRuleState& s) { s.headExtra = true; },
          false},
+        {"split not with extra tail pages", 360, [](FrameRuleState& s) { s.tailExtra = true; },
+         false},
         {"split not without variable mail", 360, [](FrameRuleState& s) { s.variableMail = false; },
          false},
         {"mail number while split", 1121, [](FrameRuleState& s) { s.mailsSplit = true; }, true},

@@ -26,14 +26,17 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
         << function.utf8_str().data() << ": " << message.utf8_str().data();
 }
 
-// The program's files (its private root among them) in a folder of its own
+// The program's files (its private root among them) in a folder of its own,
+// named after the test that runs it (parts of a program run side by side),
 // under the working folder, away from the system's busy folder of temporary
 // files: a path typed into the file chooser has the chooser list each of
 // its folders, and the toolkit loses the text of an entry that vanishes
 // from a folder while the chooser lists it.
 bool UseQuietTemporaryFolder(const char* program) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "gui-test-files" /
-                                         std::filesystem::path(program).filename();
+    const char* test = std::getenv("TOLVANE_TEST_NAME");
+    const std::filesystem::path name =
+        std::filesystem::path(test != nullptr && *test != '\0' ? test : program).filename();
+    const std::filesystem::path folder = std::filesystem::current_path() / "gui-test-files" / name;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0;

@@ -1,14 +1,18 @@
 // Capabilities of a CUPS destination from its IPP attributes (for a queue
 // with a PPD, CUPS derives them from the PPD).
 #include <cups/cups.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "cups_connection.h"
+#include "cups_ppd.h"
 #include "driver.h"
 #include "spooler/forms.h"
 #include "win32/text.h"
@@ -198,7 +202,29 @@ public:
         }
     }
 
+    // The queue's (or the user's) own choice, else the PPD's default.
+    void ReadCollate(Capabilities& caps, std::optional<bool> ppdDefault) const {
+        const std::optional<bool> own = OwnCollate();
+        if (const std::optional<bool> collate = own ? own : ppdDefault) {
+            caps.defaultCollate = *collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        }
+    }
+
 private:
+    // As the print filters read these options.
+    std::optional<bool> OwnCollate() const {
+        const int count = m_dest->num_options;
+        cups_option_t* options = m_dest->options;
+        if (const char* handling = cupsGetOption("multiple-document-handling", count, options)) {
+            return std::string_view(handling) != "separate-documents-uncollated-copies";
+        }
+        if (const char* collate = cupsGetOption("Collate", count, options)) {
+            return ::strcasecmp(collate, "true") == 0 || ::strcasecmp(collate, "on") == 0 ||
+                   ::strcasecmp(collate, "yes") == 0;
+        }
+        return std::nullopt;
+    }
+
     CupsConnection m_server;
     cups_dest_t* m_dest;
     cups_dinfo_t* m_info;
@@ -215,6 +241,7 @@ Capabilities ReadCapabilities(const std::string& destination) {
     info.ReadBins(caps);
     info.ReadMediaTypes(caps);
     info.ReadDefaults(caps);
+    info.ReadCollate(caps, ReadPpdOptions(destination).collate);
     return caps;
 }
 

@@ -46,6 +46,9 @@ PpdOptions OptionsOf(ppd_file_t* ppd) {
     options.inputSlots = Choices(ppd, "InputSlot");
     options.mediaTypes = Choices(ppd, "MediaType");
     options.duplex = Choices(ppd, "Duplex");
+    if (const ppd_option_t* collate = ppdFindOption(ppd, "Collate")) {
+        options.collate = std::string_view(collate->defchoice) == "True";
+    }
     return options;
 }
 

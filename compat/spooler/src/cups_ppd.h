@@ -2,6 +2,7 @@
 // library from the PPD the server hands out for the queue.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct PpdOptions {
     std::vector<std::string> inputSlots;
     std::vector<std::string> mediaTypes;
     std::vector<std::string> duplex;
+    // The default of the PPD's Collate option; none without the option.
+    std::optional<bool> collate;
 };
 
 // Empty for a queue without a PPD, or one that cannot be read.

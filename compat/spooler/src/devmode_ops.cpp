@@ -95,7 +95,10 @@ DevModeBuffer PrinterDevMode(const PrinterRecord& printer, PrinterDriver& driver
     dm.dmYResolution = static_cast<SHORT>(caps.resolution);
     dm.dmColor = DMCOLOR_COLOR;
     dm.dmDuplex = caps.defaultDuplex;
-    dm.dmCollate = DMCOLLATE_FALSE;
+    // A queue's own options decide, whichever driver it is bound to.
+    dm.dmCollate = printer.kind == PrinterKind::Cups
+                       ? CupsCapabilities(printer.cupsName).defaultCollate
+                       : caps.defaultCollate;
     if (!driver.FillPrivate(buffer.get(), static_cast<DWORD>(buffer.size()))) return {};
     return buffer;
 }

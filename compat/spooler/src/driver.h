@@ -35,6 +35,8 @@ struct Capabilities {
     SHORT defaultPaper = DMPAPER_A4;
     SHORT defaultBin = DMBIN_AUTO;
     SHORT defaultDuplex = DMDUP_SIMPLEX;
+    // Copies come out as sets unless the printer's options say otherwise.
+    SHORT defaultCollate = DMCOLLATE_TRUE;
 };
 
 // The one source of a printer that reports none.

@@ -490,4 +490,57 @@ TEST_F(CupsPrintersTest, AnAbortedJobSendsNothing) {
     EXPECT_EQ(after, before);
 }
 
+// Copies come out as sets unless the queue's options say otherwise: its own
+// document handling (or the user's), else its PPD's Collate default; a
+// queue bound to a family takes them alike.
+TEST_F(CupsPrintersTest, CopiesAreCollatedUnlessTheQueuesOptionsSayOtherwise) {
+    constexpr char kSeparate[] = "separate-documents-uncollated-copies";
+    constexpr char kSets[] = "separate-documents-collated-copies";
+    struct Case {
+        const char* queue;
+        const char* makeAndModel;
+        const char* ppdCollate;  // the PPD's Collate default; none: no such option
+        const char* handling;    // the queue's document handling; none: not set
+        SHORT collate;
+    };
+    const Case cases[] = {
+        {"no-options", "Plain Test Printer", nullptr, nullptr, DMCOLLATE_TRUE},
+        {"handled-apart", "Plain Test Printer", nullptr, kSeparate, DMCOLLATE_FALSE},
+        {"ppd-apart", "Plain Test Printer", "False", nullptr, DMCOLLATE_FALSE},
+        {"ppd-sets", "Plain Test Printer", "True", nullptr, DMCOLLATE_TRUE},
+        {"handled-over-ppd", "Plain Test Printer", "False", kSets, DMCOLLATE_TRUE},
+        {"bound-apart", "ORVEX VELTRIM QS5250", nullptr, kSeparate, DMCOLLATE_FALSE},
+        {"bound-sets", "ORVEX VELTRIM QS5250", nullptr, nullptr, DMCOLLATE_TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        std::string ppd = printertest::TestPpd(c.makeAndModel);
+        if (c.ppdCollate != nullptr) {
+            ppd += std::string("*OpenUI *Collate/Collate: Boolean\n*DefaultCollate: ") +
+                   c.ppdCollate +
+                   "\n*Collate True/On: \"<</Collate true>>setpagedevice\"\n"
+                   "*Collate False/Off: \"<</Collate false>>setpagedevice\"\n*CloseUI: *Collate\n";
+        }
+        const std::filesystem::path file = s_dir->path() / (std::string(c.queue) + ".ppd");
+        testsupport::WriteFile(file, ppd);
+        std::vector<std::string> add{"/usr/sbin/lpadmin", "-p", c.queue,      "-E", "-v",
+                                     "file:///dev/null",  "-P", file.string()};
+        if (c.handling != nullptr) {
+            add.insert(add.end(),
+                       {"-o", std::string("multiple-document-handling-default=") + c.handling});
+        }
+        ASSERT_TRUE(s_cupsd->Run(add)) << s_cupsd->Log();
+        const std::u16string name = win32::Utf8ToUtf16(c.queue);
+        const LONG size = DocumentPropertiesW(nullptr, nullptr, name.c_str(), nullptr, nullptr, 0);
+        ASSERT_GE(size, static_cast<LONG>(sizeof(DEVMODEW)));
+        std::vector<std::uint64_t> storage(static_cast<std::size_t>(size) / 8 + 1);
+        auto* dm = reinterpret_cast<DEVMODEW*>(storage.data());
+        ASSERT_EQ(DocumentPropertiesW(nullptr, nullptr, name.c_str(), dm, nullptr, DM_OUT_BUFFER),
+                  IDOK);
+        EXPECT_EQ(dm->dmCollate, c.collate);
+        EXPECT_NE(dm->dmFields & DM_COLLATE, 0u);
+        EXPECT_TRUE(s_cupsd->Run({"/usr/sbin/lpadmin", "-x", c.queue}));
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "win32/guarded.h"
 #include "win32/module.h"
+#include "win32/read_at.h"
 #include "win32/text.h"
 #include "win32/unique_fd.h"
 
@@ -39,17 +40,7 @@ public:
         return bytes <= m_size && offset <= m_size - bytes;
     }
     bool Read(std::uint64_t offset, void* out, std::size_t bytes) const {
-        if (!Contains(offset, bytes)) return false;
-        auto* to = static_cast<unsigned char*>(out);
-        while (bytes > 0) {
-            const ssize_t n = ::pread(m_fd, to, bytes, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            to += n;
-            offset += static_cast<std::uint64_t>(n);
-            bytes -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return Contains(offset, bytes) && ReadAllAt(m_fd, out, bytes, offset);
     }
 
 private:

@@ -226,11 +226,8 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Wake wake;
     {
         std::lock_guard lock(state.lock);
-        Window* window = FindWindowRecord(state, hwnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        const Window* window = LookUpWindow(state, hwnd);
+        if (window == nullptr) return FALSE;
         const MSG msg{hwnd, message, wParam, lParam, MessageTime(), {}};
         if (!win32::Guarded(false, [&] {
                 window->owner->posted.push_back(msg);
@@ -247,12 +244,8 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     State& state = GetState();
     std::unique_lock lock(state.lock);
-    const Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    const Window* window = LookUpWindow(state, hwnd);
+    if (window == nullptr) return 0;
     if (OwnedByCaller(*window)) {
         const Target target = TargetOf(state, hwnd);
         lock.unlock();
@@ -347,17 +340,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (msg == nullptr || msg->hwnd == nullptr) return 0;
     State& state = GetState();
     std::unique_lock lock(state.lock);
-    const Window* window = FindWindowRecord(state, msg->hwnd);
-    if (window == nullptr) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!OwnedByCaller(*window)) {
-        lock.unlock();
-        SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
-    }
+    if (LookUpWindow(state, msg->hwnd, Access::Owner) == nullptr) return 0;
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         // Only the procedure of a live timer is called, never a value that
         // merely arrived in lParam.

@@ -67,15 +67,13 @@ HWND Create(LPCWSTR className, LPCWSTR title, HWND parent, WNDPROC proc, WindowH
     const std::shared_ptr<ThreadQueue> owner = CurrentQueue(state);
     if (!owner) return nullptr;
     if (parent != nullptr) {
-        const Window* parentWindow = FindWindowRecord(state, parent);
-        if (parentWindow == nullptr || parentWindow->destroying) {
+        const Window* parentWindow = LookUpWindow(state, parent);
+        if (parentWindow == nullptr) return nullptr;
+        if (parentWindow->destroying) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-        if (!OwnedByCaller(*parentWindow)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
+        if (!CallerOwns(*parentWindow)) return nullptr;
     }
     Window window;
     window.className = WideView(className);
@@ -116,6 +114,22 @@ std::shared_ptr<ThreadQueue> CurrentQueue(State& state) noexcept {
 Window* FindWindowRecord(State& state, HWND hwnd) {
     const auto it = state.windows.find(HandleValue(hwnd));
     return it == state.windows.end() ? nullptr : &it->second;
+}
+
+bool CallerOwns(const Window& window) {
+    if (OwnedByCaller(window)) return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
+Window* LookUpWindow(State& state, HWND hwnd, Access access) {
+    Window* window = FindWindowRecord(state, hwnd);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (access == Access::Owner && !CallerOwns(*window)) return nullptr;
+    return window;
 }
 
 Target TargetOf(State& state, HWND hwnd) {
@@ -181,15 +195,8 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> doomed;
     {
         std::lock_guard lock(state.lock);
-        Window* window = FindWindowRecord(state, hwnd);
-        if (window == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        if (!OwnedByCaller(*window)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
+        Window* window = LookUpWindow(state, hwnd, Access::Owner);
+        if (window == nullptr) return FALSE;
         if (window->destroying) return TRUE;  // already on its way out
         if (!win32::Guarded(false, [&] {
                 CollectForDestroy(state, hwnd, doomed);
@@ -214,12 +221,8 @@ BOOL IsWindow(HWND hwnd) {
 HWND GetParent(HWND hwnd) {
     State& state = GetState();
     std::lock_guard lock(state.lock);
-    const Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return window->parent;
+    const Window* window = LookUpWindow(state, hwnd);
+    return window != nullptr ? window->parent : nullptr;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
@@ -232,11 +235,8 @@ BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
         return FALSE;
     }
     std::lock_guard lock(state.lock);
-    Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* window = LookUpWindow(state, hwnd);
+    if (window == nullptr) return FALSE;
     window->title.swap(title);
     return TRUE;
 }
@@ -244,11 +244,8 @@ BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
     State& state = GetState();
     std::lock_guard lock(state.lock);
-    const Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    const Window* window = LookUpWindow(state, hwnd);
+    if (window == nullptr) return 0;
     if (buffer == nullptr || maxCount <= 0) return 0;
     const std::size_t count =
         std::min(window->title.size(), static_cast<std::size_t>(maxCount) - 1);
@@ -260,12 +257,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
 int GetWindowTextLengthW(HWND hwnd) {
     State& state = GetState();
     std::lock_guard lock(state.lock);
-    const Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    return static_cast<int>(window->title.size());
+    const Window* window = LookUpWindow(state, hwnd);
+    return window != nullptr ? static_cast<int>(window->title.size()) : 0;
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {

@@ -121,6 +121,14 @@ std::shared_ptr<ThreadQueue> CurrentQueue(State& state) noexcept;
 inline bool OwnedByCaller(const Window& window) {
     return window.owner->threadId == GetCurrentThreadId();
 }
+// Whether the calling thread owns the window; ERROR_ACCESS_DENIED when not.
+bool CallerOwns(const Window& window);
+// Who may ask for a window: any thread, or only the one that owns it.
+enum class Access { Any, Owner };
+// The window of a handle; null, with the last error set, when there is none
+// (ERROR_INVALID_WINDOW_HANDLE) or the access is Owner and the caller does
+// not own it.
+Window* LookUpWindow(State& state, HWND hwnd, Access access = Access::Any);
 // Wakes the queue's waiters; the returned hook call is made once unlocked.
 Wake Notify(const std::shared_ptr<ThreadQueue>& queue);
 void CompleteSent(SentMessage& sent, LRESULT result);

@@ -80,15 +80,7 @@ extern "C" {
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     State& state = GetState();
     std::lock_guard lock(state.lock);
-    const Window* window = FindWindowRecord(state, hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!OwnedByCaller(*window)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
-    }
+    if (LookUpWindow(state, hwnd, Access::Owner) == nullptr) return 0;
     const std::chrono::milliseconds period(
         std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
     const TimerKey key{hwnd, id};

@@ -120,6 +120,52 @@ TEST(Window, FindWindowSearchesTopLevelWindowsByClassAndTitle) {
     EXPECT_EQ(std::u16string(small), u"Con");
 }
 
+// Every call on a window refuses a handle that names none; those that only
+// the owner may make refuse other threads; the rest serve them.
+TEST(Window, CallsOnAWindowRefuseAGoneHandleAndTheOwnersCallsOtherThreads) {
+    struct Case {
+        const char* name;
+        bool ownerOnly;
+        bool (*call)(HWND);  // whether the call succeeded
+    };
+    const Case cases[] = {
+        {"GetParent", false, [](HWND h) { return GetParent(h) != nullptr || GetLastError() == 0; }},
+        {"SetWindowTextW", false, [](HWND h) { return SetWindowTextW(h, u"t") != FALSE; }},
+        {"GetWindowTextW", false,
+         [](HWND h) {
+             WCHAR text[4];
+             return GetWindowTextW(h, text, 4) > 0;
+         }},
+        {"GetWindowTextLengthW", false, [](HWND h) { return GetWindowTextLengthW(h) > 0; }},
+        {"PostMessageW", false, [](HWND h) { return PostMessageW(h, WM_TEST, 0, 0) != FALSE; }},
+        {"DispatchMessageW", true,
+         [](HWND h) {
+             const MSG msg{h, WM_TEST, 0, 0, 0, {}};
+             return DispatchMessageW(&msg) == 7;
+         }},
+        {"SetTimer", true, [](HWND h) { return SetTimer(h, 5, 1000, nullptr) != 0; }},
+        {"DestroyWindow", true, [](HWND h) { return DestroyWindow(h) != FALSE; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = win32::CreateMessageWindow(u"LookUpClass", u"title", nullptr,
+                                               [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+                                                   return message == WM_TEST ? 7 : 0;
+                                               });
+        ASSERT_NE(hwnd, nullptr);
+        std::thread([&] {
+            SetLastError(0);
+            const bool done = c.call(hwnd);
+            EXPECT_EQ(done, !c.ownerOnly);
+            EXPECT_EQ(GetLastError(), c.ownerOnly ? ERROR_ACCESS_DENIED : 0u);
+        }).join();
+        ASSERT_TRUE(DestroyWindow(hwnd));
+        SetLastError(0);
+        EXPECT_FALSE(c.call(hwnd));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    }
+}
+
 TEST(Window, DestroyingAParentDestroysItsChildrenAndOnlyTheOwnerMayDestroy) {
     FakeWindow parent(u"ParentClass");
     FakeWindow child(u"ChildClass", u"", parent.hwnd());

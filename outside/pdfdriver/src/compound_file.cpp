@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win32/read_at.h"
+
 namespace PdfDrv::detail {
 namespace {
 
@@ -58,14 +60,7 @@ private:
     bool Read(std::uint64_t offset, std::size_t size, std::string& out) const {
         out.assign(size, '\0');
         if (offset > m_fileSize || size > m_fileSize - offset) return false;
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n =
-                ::pread(m_fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
-            if (n <= 0) return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return win32::ReadAllAt(m_fd, out.data(), size, offset);
     }
 
     std::uint64_t SectorOffset(std::uint32_t sector) const {

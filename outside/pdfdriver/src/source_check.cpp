@@ -10,6 +10,7 @@
 
 #include "compound_file.h"
 #include "pdfdriver/exception.h"
+#include "win32/read_at.h"
 #include "win32/unique_fd.h"
 #include "zip_entry.h"
 
@@ -48,7 +49,7 @@ constexpr std::array<std::string_view, 22> kZipKinds = {
 
 std::string Head(int fd, std::size_t size) {
     std::string head(size, '\0');
-    const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+    const std::int64_t n = win32::ReadAt(fd, head.data(), head.size(), 0);
     head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return head;
 }
@@ -59,7 +60,8 @@ bool HasEncryptedStream(int fd) {
     std::string buffer(kChunk + kEncryptedStream.size(), '\0');
     std::size_t kept = 0;
     for (off_t offset = 0; offset < kMaxCompoundScan;) {
-        const ssize_t n = ::pread(fd, buffer.data() + kept, kChunk, offset);
+        const std::int64_t n =
+            win32::ReadAt(fd, buffer.data() + kept, kChunk, static_cast<std::uint64_t>(offset));
         if (n <= 0) return false;
         const std::string_view seen(buffer.data(), kept + static_cast<std::size_t>(n));
         if (seen.find(kEncryptedStream) != std::string_view::npos) return true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "win32/read_at.h"
 #include "win32/unique_fd.h"
 
 namespace PdfDrv::detail {
@@ -32,14 +33,7 @@ std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
 
 bool ReadAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
     out.assign(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n =
-            ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return win32::ReadAllAt(fd, out.data(), size, offset);
 }
 
 struct Entry {

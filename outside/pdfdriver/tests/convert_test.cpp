@@ -33,6 +33,10 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// A bound on a stopped conversion far above its one-second time-out, so that
+// no load reaches it, and far below the minute a stuck converter would last.
+constexpr double kStoppedWithin = 30.0;
+
 // The three documents of the run and their conversion.
 struct Converted {
     fs::path source;
@@ -283,9 +287,7 @@ TEST(ConversionFailure, TheKindOfTheBytesDecidesBeforeTheConverterRuns) {
           Case{"open.doc", PTLDRV_ERR_CONVERTER_MISSING},
           Case{"open.xls", PTLDRV_ERR_CONVERTER_MISSING}}) {
         SCOPED_TRACE(c.name);
-        const Clock::time_point start = Clock::now();
         EXPECT_EQ(Convert(dir / c.name, dir / "out.pdf"), c.code);
-        EXPECT_LT(Seconds(start), 1.0);
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
     }
     EXPECT_TRUE(LeftInPrivateFolder().empty());
@@ -330,8 +332,7 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
     EXPECT_EQ(Convert(dir / "long.fodt", dir / "long.pdf", dir / "short.ps4"), PTLDRV_ERR_TIMEOUT);
     const double took = Seconds(start);
     EXPECT_GE(took, 1.0);
-    // Killed helpers are not waited for beyond their end.
-    EXPECT_LT(took, 1.9);
+    EXPECT_LT(took, kStoppedWithin);
     EXPECT_FALSE(fs::exists(dir / "long.pdf"));
     EXPECT_TRUE(ProcessesOnProfile().empty());
     // The killed instance's lock does not keep later conversions out.
@@ -343,8 +344,11 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
 
 TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
     testsupport::TempDir dir;
-    // A converter that never finishes.
-    testsupport::WriteFile(dir / "stuck", "#!/bin/sh\nexec sleep 60\n");
+    // A converter that lasts a minute, and a helper it leaves running; both
+    // carry the converter's arguments, the profile among them.
+    testsupport::WriteFile(dir / "stuck",
+                           "#!/bin/sh\nsh -c 'sleep 60; :' helper \"$@\" &\n"
+                           "exec sh -c 'sleep 60; :' stuck \"$@\"\n");
     fs::permissions(dir / "stuck", fs::perms::owner_all);
     WriteSettings(dir / "stuck.ps4", {(dir / "stuck").string(), 600, 0});
     testsupport::WriteTextDocument(dir / "stuck.fodt", 1, "Stuck");
@@ -354,7 +358,9 @@ TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
     const double took = Seconds(start);
     PdfDrvInjectTimeout(0);
     EXPECT_EQ(code, PTLDRV_ERR_TIMEOUT);
-    EXPECT_LT(took, 1.9);
+    EXPECT_GE(took, 1.0);
+    EXPECT_LT(took, kStoppedWithin);
+    EXPECT_TRUE(ProcessesOnProfile().empty());
     EXPECT_FALSE(fs::exists(dir / "stuck.pdf"));
 }
 

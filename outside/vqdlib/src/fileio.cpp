@@ -45,17 +45,4 @@ HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode) {
     return S_OK;
 }
 
-std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
 }  // namespace vqd

@@ -21,8 +21,5 @@ std::string FollowLinks(const std::string& path);
 // win32::OpenRegularFile with its failure as an HRESULT (E_ACCESSDENIED for
 // anything but a regular file). Sets no error description.
 HRESULT OpenRegularFile(const std::string& path, int flags, int& fd, int mode = 0666);
-// Reads size bytes at offset, fewer only where the file ends; the count
-// read, or -1 with errno set.
-std::int64_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 
 }  // namespace vqd

@@ -42,6 +42,12 @@ constexpr const EnvelopeSheet& EnvelopeSheetOf(PAPERSIZETYPE paper) {
     return kNoEnvelopeSheet;
 }
 
+// The sheet's length beside the flap: what lies past the panel area and its
+// top margin.
+constexpr double FlapSideMm(const EnvelopeSheet& s) {
+    return s.length - s.printableLength - s.topMargin;
+}
+
 // A region's rectangle measured from the panel area's corner (the back
 // panel's outer corner; the whole sheet from the sheet's corner); none for
 // a region other than 2, 3 and 4.

@@ -1,5 +1,7 @@
 #include "drawing/pagedraw.h"
 
+#include "piececore/markplacement.h"
+
 namespace piececore {
 
 namespace {
@@ -11,22 +13,6 @@ constexpr PageTurn kT270{270, false};
 constexpr PageTurn kT270Half{270, true};
 constexpr PageTurn kT450{450, false};
 
-// The column of a rotation; -1 for any other value.
-int RotationColumn(int rotation) {
-    switch (rotation) {
-        case 0:
-            return 0;
-        case 90:
-            return 1;
-        case 180:
-            return 2;
-        case 270:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 // The row of a perforation; 3 for any other value.
 int PerforationRow(PERFORATION perforation) {
     return perforation >= PERFORATION_0 && perforation <= PERFORATION_2 ? perforation : 3;
@@ -34,7 +20,8 @@ int PerforationRow(PERFORATION perforation) {
 
 using TurnTable = PageTurn[4][4];
 
-// Rows: perforation 0, 1, 2, any other; columns: rotation 0, 90, 180, 270.
+// Rows: perforation 0, 1, 2, any other; columns: the quarter turn of the
+// rotation, 0 to 3.
 constexpr TurnTable kAddressList = {
     {kT90, kT270, kT0Half, kT90},
     {kT90Half, kT270, kT90, kT90},
@@ -71,7 +58,7 @@ PageTurn EnclosureTurn(bool narrow, int rotation) {
 
 PageTurn EnvelopeTurn(DOCPATTERNTYPE pattern, PERFORATION perforation, bool narrow, int rotation) {
     const bool addressList = pattern == DOCPATTERNTYPE_ADDRESS_LIST;
-    const int column = RotationColumn(rotation);
+    const int column = QuarterOf(rotation);
     if (column < 0) {
         if (addressList || !narrow) return kT90;
         return perforation == PERFORATION_2 ? kT90 : kT270;

@@ -8,6 +8,7 @@
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "piececore/errors.h"
+#include "piececore/markplacement.h"
 #include "piececore/units.h"
 #include "printing/overlay_draw.h"
 #include "win32/text.h"
@@ -17,6 +18,9 @@ namespace piececore {
 namespace {
 
 constexpr std::size_t kFaceNameLength = 32;  // terminator included
+// The marks are drawn in PIXEL96, which the world transform scales to the
+// printer's resolution.
+constexpr double kPixel96Dpi = 96.0;
 
 double Px(double mm) {
     return MMTOPIXEL96(mm, false);
@@ -47,32 +51,20 @@ int CopyFaceName(const DRAWFONTBLOCK& font, std::string& face) {
 
 }  // namespace
 
-OverlayPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
-                                  bool perforationOne, int paperCode) {
-    const EnvelopeSheet& p = EnvelopeSheetOf(static_cast<PAPERSIZETYPE>(paperCode));
-    const double x = mark.x, y = mark.y, w = mark.width, h = mark.height;
-    const double d = (w - h) / 2;
-    const bool front = mark.region == REGIONTYPE_FRONT;
-    if (!turned) {
-        if (front) return {Px(p.sideMargin) + x, Px(p.topMargin + p.backHeight) + y, 0};
-        return {Px(p.sideMargin + p.panelWidth) - w - x, Px(p.topMargin + p.backHeight) - h - y,
-                180};
-    }
-    if (!perforationOne) {
-        const double top = front ? Px(p.topMargin + p.backHeight) : Px(p.topMargin);
-        return {Px(p.sideMargin + p.panelWidth) - w - y + d, top + x + d, 90};
-    }
-    const double bottom =
-        front ? Px(p.topMargin + p.backHeight + p.frontHeight) : Px(p.topMargin + p.backHeight);
-    return {Px(p.sideMargin) + y - d, bottom - h - x - d, 270};
+MarkPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
+                               bool perforationOne, int paperCode) {
+    const PanelLayout layout = !turned          ? PanelLayout::Upright
+                               : perforationOne ? PanelLayout::Folded
+                                                : PanelLayout::Beside;
+    return PlaceMarkOnSheet(EnvelopeSheetOf(static_cast<PAPERSIZETYPE>(paperCode)), layout,
+                            mark.region == REGIONTYPE_FRONT, 0,
+                            {mark.x, mark.y, mark.width, mark.height}, kPixel96Dpi);
 }
 
 int OverlayTurn(int baseTurn, double m11, double m12) {
     double theta = std::acos(std::fmax(-1.0, std::fmin(1.0, m11))) * 180.0 / std::numbers::pi;
     if (m12 < 0) theta = 360.0 - theta;
-    int turn = baseTurn + static_cast<int>(std::lround(theta));
-    if (turn > 360) turn -= 360;
-    return turn;
+    return TurnedAngle(static_cast<int>(std::lround(theta)), baseTurn);
 }
 
 std::u16string OverlayText(const GRAPHICSOBJECTATTRIBUTE& mark) {
@@ -89,29 +81,24 @@ bool OverlayAlignmentsValid(const GRAPHICSOBJECTATTRIBUTE& mark) {
            AlignmentOf(mark.verticalAlignment, unused);
 }
 
-// Past this a height is no font a page can show (and no int holds it).
-constexpr double kLargestFontHeight = 1 << 24;
-
 bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool perforationOne,
                      PAPERSIZE envelope) {
     if (dc == nullptr || mark == nullptr) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_MISSING_OBJECT);
         return false;
     }
-    const double displayDpi = GetDisplayDpi();
     OverlayDrawing drawing;
     if (const int error = CopyFaceName(mark->font, drawing.font.face); error != 0) {
         SetLastPlatformError(ERRCAT_SYSTEM, static_cast<std::uint32_t>(error));
         return false;
     }
-    // Rounded as the system rounds: add a half and truncate. The size comes
-    // from the package: one that no font height can hold is refused.
-    const double height = mark->font.size * displayDpi / 96.0 + 0.5;
-    if (!(std::fabs(height) < kLargestFontHeight)) {
+    // The size comes from the package: one that no font height can hold is
+    // refused.
+    if (!MarkFontHeightFits(mark->font.size, kPixel96Dpi)) {
         SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_INVALID_ARGUMENT);
         return false;
     }
-    drawing.font.height = static_cast<int>(height);
+    drawing.font.height = MarkFontHeight(mark->font.size, kPixel96Dpi);
     drawing.font.bold = mark->font.bold != 0;
     drawing.font.italic = mark->font.italic != 0;
     drawing.font.underline = mark->font.underline != 0;
@@ -131,19 +118,19 @@ bool DrawOverlayMark(HDC dc, GRAPHICSOBJECTATTRIBUTE* mark, bool turned, bool pe
         drawing.lineAlignment = vertical;
     }
 
-    const OverlayPlacement place = PlaceOverlayMark(*mark, turned, perforationOne, envelope.code);
-    drawing.left = place.left;
-    drawing.top = place.top;
+    const MarkPlacement place = PlaceOverlayMark(*mark, turned, perforationOne, envelope.code);
+    drawing.left = place.x;
+    drawing.top = place.y;
     drawing.width = mark->width;
     drawing.height = mark->height;
-    drawing.turnDegrees = OverlayTurn(place.baseTurn, mark->matrix[0], mark->matrix[1]);
+    drawing.turnDegrees = OverlayTurn(place.turn, mark->matrix[0], mark->matrix[1]);
     drawing.scaleX = GetDeviceCaps(dc, LOGPIXELSX) / 96.0;
     drawing.scaleY = GetDeviceCaps(dc, LOGPIXELSY) / 96.0;
 
     drawing.fill = ColorOf(mark->fillColor);
     drawing.pen = ColorOf(mark->penColor);
     GetLineDashParam(mark->lineStyle, &drawing.dash);
-    drawing.penWidth = mark->penWidth * displayDpi / 96.0;
+    drawing.penWidth = mark->penWidth;
     drawing.textColor = ColorOf(mark->font.color);
     drawing.text = win32::Utf16ToUtf8(OverlayText(*mark));
 

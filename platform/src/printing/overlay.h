@@ -7,20 +7,16 @@
 
 #include "gdi/types.h"
 #include "piececore/graphics.h"
+#include "piececore/markplacement.h"
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
 namespace piececore {
 
-// Where a mark lands on the sheet: its drawing rectangle (PIXEL96) and the
-// envelope's own turn in degrees.
-struct OverlayPlacement {
-    double left;
-    double top;
-    int baseTurn;
-};
-OverlayPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
-                                  bool perforationOne, int paperCode);
+// Where a mark lands on the sheet: the corner of its drawing rectangle
+// (PIXEL96) and the envelope's own turn in degrees.
+MarkPlacement PlaceOverlayMark(const GRAPHICSOBJECTATTRIBUTE& mark, bool turned,
+                               bool perforationOne, int paperCode);
 
 // The mark's own rotation from its matrix, in whole degrees, added to the
 // base turn (360 taken off a sum above 360).

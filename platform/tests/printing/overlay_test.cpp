@@ -81,16 +81,16 @@ TEST(PlaceOverlayMark, FollowsThePanelsAndTheEnvelopesTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const GRAPHICSOBJECTATTRIBUTE mark = Mark(c.region, 5, 7, 60, 20);
-        const OverlayPlacement place = PlaceOverlayMark(mark, c.turned, c.perforation, c.paper);
-        EXPECT_NEAR(place.left, c.left, 1e-9);
-        EXPECT_NEAR(place.top, c.top, 1e-9);
-        EXPECT_EQ(place.baseTurn, c.turn);
+        const MarkPlacement place = PlaceOverlayMark(mark, c.turned, c.perforation, c.paper);
+        EXPECT_NEAR(place.x, c.left, 1e-9);
+        EXPECT_NEAR(place.y, c.top, 1e-9);
+        EXPECT_EQ(place.turn, c.turn);
     }
     // The corner of the front panel of a 261 envelope.
-    const OverlayPlacement corner =
+    const MarkPlacement corner =
         PlaceOverlayMark(Mark(REGIONTYPE_FRONT, 0, 0, 10, 10), false, false, 261);
-    EXPECT_NEAR(corner.left, 39.69, 0.01);
-    EXPECT_NEAR(corner.top, 382.68, 0.01);
+    EXPECT_NEAR(corner.x, 39.69, 0.01);
+    EXPECT_NEAR(corner.y, 382.68, 0.01);
 }
 
 TEST(OverlayTurn, AddsTheMarksOwnRotation) {
@@ -155,10 +155,9 @@ class OverlayOnPrinterPage : public testing::TestWithParam<int> {
 protected:
     // Device pixels per PIXEL96.
     double Scale() const { return GetParam() / 96.0; }
-    // The font's height in PIXEL96: the font size at the display resolution.
-    static double FontHeight(double size) {
-        return std::trunc(size * piececore_test::TestDisplayDpi() / 96.0 + 0.5);
-    }
+    // The font's height in PIXEL96: the font size itself, whatever the
+    // display's resolution.
+    static double FontHeight(double size) { return std::trunc(size + 0.5); }
 
     // Draws black text of a font size, aligned to alignment, into a w x h
     // mark at the front panel's corner of a 261 envelope on a new page; the
@@ -235,6 +234,23 @@ TEST_P(OverlayOnPrinterPage, TextWrapsAtWordsWithinTheBoxWidth) {
     }
 }
 
+// The pen's width is PIXEL96 at the printer's resolution, whatever the
+// display's: a column across the top edge meets as much ink.
+TEST_P(OverlayOnPrinterPage, TheOutlineIsThePensWidthAtThePrintersResolution) {
+    const double k = Scale();
+    Page page(static_cast<int>((Px(10.5) + 220) * k), static_cast<int>((Px(101.25) + 60) * k),
+              GetParam());
+    GRAPHICSOBJECTATTRIBUTE mark = Mark(REGIONTYPE_FRONT, 0, 0, 200, 40);
+    mark.fillColor.none = 1;
+    mark.penColor = {255, 0, 0, 0, 0};
+    mark.penWidth = 6;
+    ASSERT_TRUE(DrawOverlayMark(page.dib.dc(), &mark, false, false, Envelope(261)));
+    const int x = static_cast<int>((Px(10.5) + 100) * k);
+    const int edge = static_cast<int>(Px(101.25) * k);
+    const int reach = static_cast<int>(15 * k);
+    EXPECT_NEAR(page.Ink(x, edge - reach, x + 1, edge + reach), 6 * k, 2.0);
+}
+
 TEST_P(OverlayOnPrinterPage, ClipEnvelopePageReplacesTheClipThePageHad) {
     const int dpi = GetParam();
     const auto device = [dpi](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); };
@@ -256,8 +272,8 @@ TEST(DrawOverlayMark, TurnsAWideMarkAboutItsCentre) {
     Page page(900, 500);
     GRAPHICSOBJECTATTRIBUTE mark = Mark(REGIONTYPE_FRONT, 10, 30, 60, 20);
     ASSERT_TRUE(DrawOverlayMark(page.dib.dc(), &mark, true, false, Envelope(261)));
-    const OverlayPlacement place = PlaceOverlayMark(mark, true, false, 261);
-    const int cx = static_cast<int>(place.left + 30), cy = static_cast<int>(place.top + 10);
+    const MarkPlacement place = PlaceOverlayMark(mark, true, false, 261);
+    const int cx = static_cast<int>(place.x + 30), cy = static_cast<int>(place.y + 10);
     // Turned by 90 degrees: 20 wide and 60 high about the centre.
     EXPECT_EQ(page.dib.At(cx, cy - 25), kRed);
     EXPECT_EQ(page.dib.At(cx, cy + 25), kRed);

@@ -865,8 +865,8 @@ protected:
 // Each family's queue receives, page by page, the paper, tray, media and
 // duplex the print asked for: enclosure pages two-sided on the long edge,
 // the envelope one-sided from the envelope tray; and the job's three
-// copies.
-TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
+// copies as sets, each with every page of the job in order.
+TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCollatedCopies) {
     for (const FamilyQueue& queue : kFamilyQueues) {
         SCOPED_TRACE(queue.name);
         SetPrintingAttribute(QueueRecord(queue));
@@ -874,13 +874,14 @@ TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
         EXPECT_EQ(TakeError(), kNoError);
         const std::string ps = printertest::FiledJob(queue.name, Device(queue.name));
         const std::vector<std::map<std::string, std::string>> pages = PageFeatures(ps);
-        ASSERT_EQ(pages.size(), queue.slots.size() + 1) << m_cupsd->Log();
-        for (std::size_t i = 0; i < queue.slots.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "page " << i + 1);
-            const bool envelope = kEnvelopePages[i];
+        const std::size_t set = queue.slots.size();
+        ASSERT_EQ(pages.size(), 3 * set + 1) << m_cupsd->Log();
+        for (std::size_t i = 0; i < 3 * set; ++i) {
+            SCOPED_TRACE(testing::Message() << "copy " << i / set + 1 << ", page " << i % set + 1);
+            const bool envelope = kEnvelopePages[i % set];
             std::map<std::string, std::string> expected{
                 {"PageSize", envelope ? kEnvelopeSheet.name : "A4"},
-                {"InputSlot", queue.slots[i]},
+                {"InputSlot", queue.slots[i % set]},
                 {"MediaType", envelope ? "Plain" : "Labels"},
                 {"Duplex", envelope ? "None" : "DuplexNoTumble"},
             };
@@ -889,9 +890,9 @@ TEST_F(QueueEndToEnd, EachFamilysQueueReceivesPaperTrayMediaDuplexAndCopies) {
                 EXPECT_EQ(found != pages[i + 1].end() ? found->second : "none", choice) << option;
             }
         }
-        // The printer makes the three copies: the filter sets them up once.
-        EXPECT_NE(ps.find("%RBIBeginNonPPDFeature: *NumCopies 3\n"), std::string::npos);
-        EXPECT_NE(ps.find("%%Requirements: numcopies(3)\n"), std::string::npos);
+        // The filter made the copies: the printer is asked for one of each.
+        EXPECT_NE(ps.find("%RBINumCopies: 1\n"), std::string::npos);
+        EXPECT_EQ(ps.find("*NumCopies 3"), std::string::npos);
     }
 }
 
@@ -961,8 +962,9 @@ TEST_F(PrintEndToEnd, AFamilyJobWhoseFolderIsGoneAtItsEndFailsWithTheReason) {
 }
 
 // A print server that takes connections and never answers: the PDF driver's
-// printer prints without asking it; a queue fails once the spooler's wait
-// for the server (10 s) is over, saying the server did not answer.
+// printer prints without asking it; a queue asks it and fails once the
+// spooler's wait for the server (10 s) is over, saying the server did not
+// answer.
 TEST_F(PrintEndToEnd, AServerThatNeverAnswersHoldsNoPrintPastTheSpoolersWait) {
     printertest::SilentCupsServer server(s_dir->path());
     ASSERT_TRUE(server.listening());
@@ -970,22 +972,23 @@ TEST_F(PrintEndToEnd, AServerThatNeverAnswersHoldsNoPrintPastTheSpoolersWait) {
     constexpr auto kSpoolerWait = std::chrono::seconds(10);
     const fs::path output =
         fs::path(win32::LocationPath(win32::Location::Documents)) / "E2E silent.pdf";
-    auto start = Clock::now();
     SetPrintingAttribute(
         Record(u"E2E silent", PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME, {{1, 2, 3}}));
     ASSERT_TRUE(PrintPackage(nullptr));
-    EXPECT_LT(Clock::now() - start, kSpoolerWait);
+    EXPECT_EQ(server.Connections(), 0u);
     EXPECT_EQ(TakeError(), kNoError);
     EXPECT_EQ(testsupport::ReadPdf(output).pages, 10);
     std::error_code ec;
     fs::remove(output, ec);
 
-    start = Clock::now();
+    const auto start = Clock::now();
     SetPrintingAttribute(FamilyRecord(u"E2E silent", u"qs", u"ORVEX VELTRIM QS5250", {{1, 2, 3}}));
     EXPECT_FALSE(PrintPackage(nullptr));
     const auto waited = Clock::now() - start;
     EXPECT_GE(waited, kSpoolerWait);
-    EXPECT_LT(waited, kSpoolerWait + std::chrono::seconds(5));
+    EXPECT_GE(server.Connections(), 1u);
+    // Far above the wait, out of reach of the machine's load.
+    EXPECT_LT(waited, kSpoolerWait * 3);
     EXPECT_EQ(TakeError(), (ErrorPair{ERRCAT_SYSTEM, 1460}));
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "win32/read_at.h"
 #include "win32/regular_file.h"
 #include "win32/write_all.h"
 
@@ -52,24 +53,12 @@ T Get(const std::uint8_t* bytes) {
     return value;
 }
 
-bool ReadAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
-}
-
 // Copies size bytes from one descriptor to the other, hashing them.
 bool Copy(int from, std::uint64_t offset, std::uint64_t size, int to, GChecksum* checksum) {
     std::vector<std::uint8_t> buffer(kChunk);
     while (size > 0) {
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunk));
-        if (!ReadAt(from, buffer.data(), part, offset)) return false;
+        if (!win32::ReadAllAt(from, buffer.data(), part, offset)) return false;
         g_checksum_update(checksum, buffer.data(), static_cast<gssize>(part));
         if (to >= 0 && !win32::WriteAll(to, buffer.data(), part)) return false;
         offset += part;
@@ -99,7 +88,7 @@ bool AppendFile(int out, std::uint64_t& at, std::uint32_t id, const std::string&
 std::optional<std::vector<Entry>> ReadIndex(int fd, std::uint64_t fileSize) {
     if (fileSize < kTrailerBytes) return std::nullopt;
     std::uint8_t trailer[kTrailerBytes];
-    if (!ReadAt(fd, trailer, kTrailerBytes, fileSize - kTrailerBytes) ||
+    if (!win32::ReadAllAt(fd, trailer, kTrailerBytes, fileSize - kTrailerBytes) ||
         std::memcmp(trailer, kMagic, sizeof kMagic) != 0)
         return std::nullopt;
     const auto indexOffset = Get<std::uint64_t>(trailer + 8);
@@ -107,7 +96,7 @@ std::optional<std::vector<Entry>> ReadIndex(int fd, std::uint64_t fileSize) {
     if (count > kMaxEntries || indexOffset + count * kEntryBytes + kTrailerBytes != fileSize)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(count * kEntryBytes);
-    if (!ReadAt(fd, bytes.data(), bytes.size(), indexOffset)) return std::nullopt;
+    if (!win32::ReadAllAt(fd, bytes.data(), bytes.size(), indexOffset)) return std::nullopt;
     std::vector<Entry> entries;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* at = bytes.data() + i * kEntryBytes;

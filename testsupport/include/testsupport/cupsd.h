@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,9 +76,12 @@ public:
     SilentCupsServer& operator=(const SilentCupsServer&) = delete;
 
     bool listening() const { return m_fd >= 0; }
+    // The connections made to it so far, each taken and left unanswered.
+    std::size_t Connections();
 
 private:
     int m_fd = -1;
+    std::vector<int> m_taken;
 };
 
 }  // namespace printertest

@@ -157,25 +157,31 @@ bool PrintSetModel::IsPdfDriver() const {
     return m_strDriverName == fennoc::LoadAppString(IDS_PDF_DRIVER);
 }
 
+void PrintSetModel::SetCopies(int copies) noexcept {
+    m_nCopies = copies;
+    m_bCopyCount = true;
+}
+
 void PrintSetModel::ClampCopies() noexcept {
-    m_nCopies = std::clamp(m_nCopies, kMinCopies, kMaxCopies);
+    if (m_bCopyCount) m_nCopies = std::clamp(m_nCopies, kMinCopies, kMaxCopies);
 }
 
 void PrintSetModel::StepCopies(int delta) noexcept {
-    ClampCopies();
-    m_nCopies = std::clamp(m_nCopies + delta, kMinCopies, kMaxCopies);
+    SetCopies(
+        std::clamp(std::clamp(m_nCopies, kMinCopies, kMaxCopies) + delta, kMinCopies, kMaxCopies));
 }
 
-void PrintSetModel::SetCopiesText(std::u16string_view text) noexcept {
-    int copies = 0;
-    for (const char16_t digit : text) {
-        if (digit < u'0' || digit > u'9') {
-            copies = 0;
-            break;
-        }
-        copies = std::min(copies * 10 + (digit - u'0'), kMaxCopies + 1);
-    }
-    m_nCopies = copies;
+void PrintSetModel::SetCopiesText(std::u16string_view text) {
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    m_bCopyCount = !text.empty() && std::ranges::all_of(text, digit);
+    m_strNotCopies = m_bCopyCount ? std::u16string() : std::u16string(text);
+    m_nCopies = 0;
+    if (!m_bCopyCount) return;
+    for (const char16_t c : text) m_nCopies = std::min(m_nCopies * 10 + (c - u'0'), kMaxCopies + 1);
+}
+
+std::u16string PrintSetModel::GetCopiesText() const {
+    return m_bCopyCount ? win32::Utf8ToUtf16(std::to_string(m_nCopies)) : m_strNotCopies;
 }
 
 void PrintSetModel::SetSelectMails(bool on) noexcept {
@@ -217,6 +223,7 @@ void PrintSetModel::TakeDetails(const PrintDetailModel& detail) {
 }
 
 PrintSetModel::OkResult PrintSetModel::Ok(const std::function<bool()>& confirmMails) {
+    if (!m_bCopyCount) return {OkStep::Refuse, ERR_COPY_COUNT};
     ClampCopies();
     const bool confirms =
         m_bSelectMails && (m_document.GetDocPattern() == DOCPATTERNTYPE_ADDRESS_LIST ||

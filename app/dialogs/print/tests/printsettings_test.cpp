@@ -194,18 +194,41 @@ TEST_F(PrintSettings, CopiesClampedToTheSpinRange) {
         model.ClampCopies();
         EXPECT_EQ(model.GetCopies(), kept);
     }
-    // The edit's text, clamped the same way.
+    // The edit's text, clamped the same way when it is a number.
     for (const auto& [typed, kept] : {std::pair{u"00012", 12},
-                                      {u"", 1},
-                                      {u"1 2", 1},
-                                      {u"-3", 1},
+                                      {u"0", 1},
                                       {u"4294967297", 9999},
                                       {u"123456789012345678901", 9999}}) {
         SCOPED_TRACE(win32::Utf16ToUtf8(typed));
         model.SetCopiesText(typed);
         model.ClampCopies();
         EXPECT_EQ(model.GetCopies(), kept);
+        EXPECT_EQ(model.GetCopiesText(), win32::Utf8ToUtf16(std::to_string(kept)));
     }
+}
+
+// A copy count that is no number is not made 1: leaving the edit keeps it,
+// OK refuses it with its message and prints nothing; a number then goes
+// through, as does a step of the spin.
+TEST_F(PrintSettings, OkRefusesACopyCountThatIsNoNumber) {
+    PrintSetModel model = Open(printtest::kPdfDriver);
+    for (const std::u16string typed : {u"", u"1 2", u"-3", u"x"}) {
+        SCOPED_TRACE(win32::Utf16ToUtf8(typed));
+        model.SetCopiesText(typed);
+        model.ClampCopies();
+        EXPECT_EQ(model.GetCopiesText(), typed);
+        EXPECT_FALSE(model.IsCopyCount());
+        const PrintSetModel::OkResult refused = model.Ok(&NoConfirmation);
+        EXPECT_EQ(refused.step, OkStep::Refuse);
+        EXPECT_EQ(refused.error, dialogs::ERR_COPY_COUNT);
+    }
+    model.SetCopiesText(u"3");
+    EXPECT_EQ(model.Ok(&NoConfirmation).step, OkStep::Close);
+    EXPECT_EQ(model.GetCopies(), 3);
+    model.SetCopiesText(u"");
+    model.StepCopies(1);
+    EXPECT_EQ(model.GetCopiesText(), u"2");
+    EXPECT_EQ(model.Ok(&NoConfirmation).step, OkStep::Close);
 }
 
 TEST_F(PrintSettings, PdfDriverClosesWithoutAskingThePrinter) {

@@ -34,6 +34,11 @@ enum CSVERROR : int {
     CSVERROR_LOOKS_UTF8 = 9,
     CSVERROR_TOO_MANY_COLUMNS = 10,  // more than kCsvMaxColumns in a record
     CSVERROR_NO_MEMORY = 11,         // the list does not fit in memory
+    // Declared in the Japanese code page, without a mark, but EUC-JP text.
+    CSVERROR_LOOKS_EUC_JP = 12,
+    // Declared in the Japanese code page, without a mark, and holding bytes
+    // of none of its characters.
+    CSVERROR_NOT_SHIFT_JIS = 13,
 };
 
 // The most columns an address list may have.

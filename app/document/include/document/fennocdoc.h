@@ -502,6 +502,13 @@ public:
     // tested again.
     const std::u16string& GetRememberedPackagePath() const noexcept { return m_strRememberedPath; }
     void RememberPackagePath(const std::u16string& path) { m_strRememberedPath = path; }
+    // The file the package library holds locked for the document's package:
+    // the one opened or saved last, also once the document was reset; empty
+    // once an empty package took its place.
+    const std::u16string& GetHeldPackagePath() const noexcept { return m_strHeldPath; }
+    // Whether path names that file (the same file by any name): this program
+    // holds it, so it opens and saves again although it is locked.
+    bool HoldsPackageFile(const std::u16string& path) const;
 
     // The busy cursor while the returned object lives.
     [[nodiscard]] ScopedWaitCursor WaitCursor() const {
@@ -625,6 +632,7 @@ private:
     std::u16string m_strTitle;
     std::u16string m_strWindowText;
     std::u16string m_strRememberedPath;
+    std::u16string m_strHeldPath;
     DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
     PrinterEnumerator m_printers;
     std::u16string m_strCompositionPrinter;

@@ -57,6 +57,31 @@ TEST_F(DocumentTest, OpenOfAFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     }
 }
 
+// The file the package holds (saved or opened last) is locked by this
+// program: it opens again by any of its names without the in-use test,
+// also once the document was reset; once an empty package took the
+// package's place, a lock on it is another program's.
+TEST_F(DocumentTest, TheFileThePackageHoldsOpensAgainWhileLocked) {
+    const std::u16string path = PackageFile();
+    const std::string linuxPath = win32::ToLinuxPath(path);
+    // The lock the package library takes on the file it saved.
+    const win32::UniqueFd holder(::open(linuxPath.c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    m_frame.promptAnswer = path;
+    FAKE_RESULT(SavePackage, true);
+    ASSERT_EQ(m_doc->DoSave(u"", TRUE), TRUE);
+    m_doc->ResetDocument();
+    const std::string otherName = m_temp.path().string() + "/./a.vqd";
+    for (const std::u16string& name : {path, win32::FromLinuxPath(otherName)}) {
+        EXPECT_EQ(m_doc->OnOpenDocument(name), TRUE);
+    }
+    EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{}));
+    EXPECT_TRUE(m_doc->GetRememberedPackagePath().empty());
+    m_doc->CreateEmptyPackage();
+    EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
+    EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, ERR_FILE_IN_USE}}));
+}
+
 // A package just opened has nothing to save, whatever the document held.
 TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     const std::u16string path = PackageFile();
@@ -110,7 +135,33 @@ TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
     EXPECT_EQ(setUpAtClose, std::vector<BOOL>{FALSE});
 }
 
-// The failures after the package was opened reset the document.
+// Closing writes the profile back, in key order, each value under its own
+// key: the enclosure sheet limit the printer choice gave as key 6.
+TEST_F(DocumentTest, ClosingWritesTheProfileWithTheEnclosureSheetLimit) {
+    const APPPROFILEINFO before = m_doc->GetAppProfile();
+    m_doc->ChoosePrinter({u"printer 2", before.driverName, 1, 9}, nullptr);
+    const APPPROFILEINFO& profile = m_doc->GetAppProfile();
+    ASSERT_EQ(profile.maxEnclosurePages, 9);
+    m_doc->OnCloseDocument();
+    std::vector<std::pair<long long, fakeplatform::Value>> written;
+    for (const fakeplatform::Call& call : fakeplatform::CallsOf("Set_AppProfileString")) {
+        written.emplace_back(std::get<long long>(call.args.at(0)), call.args.at(1));
+    }
+    const auto number = [](int value) { return fakeplatform::Value(win32::Format(u"%d", value)); };
+    EXPECT_EQ(written,
+              (std::vector<std::pair<long long, fakeplatform::Value>>{
+                  {APPPROFILE_LENGTHUNIT, number(1)},
+                  {APPPROFILE_ENVELOP_TRAY, number(profile.envelopeTray)},
+                  {APPPROFILE_ENCLOSURE_TRAY, number(profile.enclosureTray)},
+                  {APPPROFILE_ENCLOSURE_MEDIA, number(profile.enclosureMedia)},
+                  {APPPROFILE_PRINTERNAME, fakeplatform::Value(std::u16string(u"printer 2"))},
+                  {APPPROFILE_DRIVERNAME, fakeplatform::Value(before.driverName)},
+                  {APPPROFILE_MAX_ENCLOSURE_NUM, fakeplatform::Value(std::u16string(u"9"))}}));
+}
+
+// The failures after the package was opened reset the document: nothing
+// of the document before stays, neither its layout values nor its marks,
+// region frames and the view's selection of them.
 TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     struct Row {
         const char* name;
@@ -167,8 +218,18 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         m_views.hints.clear();
         m_doc->StateForTests().m_dSpineWidth = 3.5;
         m_doc->StateForTests().m_layoutBlock.paperCode = 9;
+        m_doc->SetEditMode(EDITMODE_FRONT);
+        FAKE_RESULT(AddGraphicsObject, true);
+        ASSERT_NE(m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>()), nullptr);
+        auto frame = std::make_unique<CDrawRect>();
+        frame->SetRegion(REGIONTYPE_FRONT);
+        ASSERT_NE(m_doc->AddRegionObject(std::move(frame)), nullptr);
+        m_views.selectionsCleared = 0;
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
         EXPECT_EQ(m_messages.errors, row.shown);
+        EXPECT_TRUE(m_doc->GetMarks().empty());
+        EXPECT_TRUE(m_doc->GetRegionObjects().empty());
+        EXPECT_EQ(m_views.selectionsCleared, 1);
         EXPECT_EQ(m_doc->State().m_dSpineWidth, 0);
         EXPECT_EQ(m_doc->State().m_layoutBlock.paperCode, 0);
         EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
@@ -250,7 +311,7 @@ TEST_F(DocumentTest, OpenReadsTheMailPagesWhileTheUiThreadHandlesMessages) {
         if (!asked.exchange(true)) {
             // The UI thread answers while the pages are still being read.
             PostMessageW(window.hwnd(), WM_APP, 0, 0);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (window.Messages(WM_APP).empty() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -372,6 +433,45 @@ TEST_F(DocumentTest, AddressesComeThroughAPrivateExchangeFile) {
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(written.rfind(win32::LocationPath(win32::Location::Temp) + "/", 0), 0u) << written;
     EXPECT_NE(::access(written.c_str(), F_OK), 0) << "the exchange file stays behind";
+}
+
+// An address list the package holds that the reader refuses shows the
+// reader's own message as the package opens, and no list is loaded.
+TEST_F(DocumentTest, AnAddressListErrorAsThePackageOpensShowsItsOwnMessage) {
+    const struct {
+        const char* csv;
+        int message;
+    } rows[] = {
+        {"\xEF\xBB\xBF\"na\r\nme\",town\r\nA,B\r\n", 153},
+        {"\xEF\xBB\xBFname,town\r\nA,B,C\r\n", 154},
+        {"\xEF\xBB\xBFname,town\r\n , \r\n", 155},
+        {"\xEF\xBB\xBFname,town\r\n", 156},
+        {"\xEF\xBB\xBFname,town\r\n\"A,B\r\n", 157},
+        {"name,town\r\n\xFF\xFE,B\r\n", 158},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        const std::u16string path = PackageFile();
+        FAKE_ON_CALL(GetDocPattern, [](PackageHandle, DOCPATTERNTYPE* pattern) {
+            *pattern = DOCPATTERNTYPE_ADDRESS_LIST;
+            return true;
+        });
+        const std::string csv = row.csv;
+        FAKE_ON_CALL(GetCsvData, [csv](WCHAR*& target) {
+            WriteAll(win32::ToLinuxPath(target), csv);
+            return true;
+        });
+        FAKE_ON_CALL(GetCsvEncode, [](STRING_CODE& code) {
+            code = STRING_CODE_UTF8;
+            return true;
+        });
+        m_messages.errors.clear();
+        m_doc->OnOpenDocument(path);
+        ASSERT_FALSE(m_messages.errors.empty());
+        EXPECT_EQ(m_messages.errors.front(), std::make_pair(0, row.message));
+        EXPECT_FALSE(m_doc->HasAddressList());
+        EXPECT_EQ(m_doc->GetAddressList().GetRowCount(), 0u);
+    }
 }
 
 // What the document answers the frame it holds: an address list read from

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,65 @@ TEST_F(ImportTest, EachImportReloadsItsOwnPageListOrKeepsItWhenRefused) {
         EXPECT_EQ(m_doc->IsModified(), TRUE);
         EXPECT_TRUE(m_messages.errors.empty());
         EXPECT_FALSE(m_progress.hung);
+    }
+}
+
+// A failed address-list import leaves the list, the column and row shown
+// and the views as they were: a file that cannot be read shows its error
+// before any job, a job the platform refuses posts the platform's.
+TEST_F(ImportTest, AFailedAddressListImportLeavesTheListAsItWas) {
+    const std::string folder = m_temp.path().string();
+    WriteAll(folder + "/before.csv", "\xEF\xBB\xBFname,town\r\nAnn,Oslo\r\n");
+    WriteAll(folder + "/after.csv",
+             "\xEF\xBB\xBF"
+             "first,second,third\r\n1,2,3\r\n4,5,6\r\n");
+    WriteAll(folder + "/broken.csv", "name\r\n\xFF\xFE\x80\r\n");
+    const struct {
+        const char* name;
+        std::string file;
+        bool jobFails;
+        std::size_t jobs;
+        std::size_t shown;
+        std::vector<std::pair<int, int>> posted;
+    } rows[] = {
+        {"missing file", folder + "/missing.csv", false, 0, 1, {}},
+        {"not UTF-8", folder + "/broken.csv", false, 0, 1, {}},
+        {"job refused", folder + "/after.csv", true, 1, 0, {{3, 12}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakeplatform::Reset();
+        FAKE_RESULT(CreateImportDoc, kImport);
+        FAKE_RESULT(ImportAddressCsv, true);
+        ASSERT_EQ(m_doc->ImportAddressList(win32::FromLinuxPath(folder + "/before.csv"),
+                                           STRING_CODE_UTF8),
+                  TRUE);
+        m_doc->SetCurrentAddress(1);
+        m_doc->SetCurrentAddressRow(0);
+        m_doc->SetModifiedFlag(FALSE);
+        m_views.hints.clear();
+        m_messages.errors.clear();
+        fakeplatform::Reset();
+        FAKE_RESULT(CreateImportDoc, kImport);
+        const bool fails = row.jobFails;
+        FAKE_ON_CALL(ImportAddressCsv, [fails](void*, STRING_CODE, ProgressCallback) {
+            if (fails) fakeplatform::SetError(3, 12);
+            return !fails;
+        });
+        EXPECT_EQ(m_doc->ImportAddressList(win32::FromLinuxPath(row.file), STRING_CODE_UTF8),
+                  FALSE);
+        EXPECT_EQ(fakeplatform::CallsOf("ImportAddressCsv").size(), row.jobs);
+        EXPECT_EQ(m_messages.errors.size(), row.shown);
+        EXPECT_EQ(PostedErrors(), row.posted);
+        const CsvLoad& list = m_doc->GetAddressList();
+        EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"name"}, {2, u"town"}}));
+        ASSERT_EQ(list.GetRowCount(), 1u);
+        EXPECT_EQ(list.GetCell(0, 2), u"Oslo");
+        EXPECT_TRUE(m_doc->HasAddressList());
+        EXPECT_EQ(m_doc->State().m_nCurrentAddress, 1);
+        EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
+        EXPECT_EQ(m_doc->IsModified(), FALSE);
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{});
     }
 }
 

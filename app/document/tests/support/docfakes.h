@@ -65,7 +65,7 @@ public:
     }
     void AttachSideViews() override {}
     void Deselect(CDrawObj* object) override { deselected.push_back(object); }
-    void ClearMarkSelection() override {}
+    void ClearMarkSelection() override { ++selectionsCleared; }
     void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
         regions.emplace_back(region, rect);
     }
@@ -73,6 +73,7 @@ public:
     std::vector<UPDATEHINT> hints;
     std::function<void(UPDATEHINT)> onHint;  // what the views read as a hint arrives
     std::vector<CDrawObj*> deselected;
+    int selectionsCleared = 0;
     std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
     std::vector<ContentLoaded> contents;  // of each HINT_CONTENT_LOADED
 };

@@ -15,7 +15,6 @@ struct FrameContent {
     bool importCancelled = false;
     // An input method is composing text in a box of the frame.
     bool imeComposing = false;
-    bool openCommandActive = false;
     std::u16string variableMailImportPath;
     std::u16string importPath;  // of the enclosure import
     std::u16string envelopeImportPath;

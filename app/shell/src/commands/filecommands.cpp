@@ -24,9 +24,7 @@ void FrameCommands::OnFileOpen() {
         }
         m_doc.RememberPackagePath(path);
     }
-    m_content.openCommandActive = true;
     OpenPackageFile(m_doc.GetRememberedPackagePath());
-    m_content.openCommandActive = false;
 }
 
 bool FrameCommands::OpenPackageFile(const std::u16string& path) {

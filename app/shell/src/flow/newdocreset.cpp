@@ -18,14 +18,9 @@ bool CNewDocumentFlow::StartOver() {
     if (m_doc.State().m_bSetUp == 0) {
         m_doc.CreateEmptyPackage();
     } else {
-        // A set-up document is always offered for saving as it is; Cancel
-        // leaves it as it was.
-        const BOOL modified = m_doc.IsModified();
-        m_doc.SetModifiedFlag();
-        if (!m_frame.SaveModified()) {
-            m_doc.SetModifiedFlag(modified);
-            return false;
-        }
+        // A changed document is offered for saving; Cancel leaves it as it
+        // was.
+        if (!m_frame.SaveModified()) return false;
         m_doc.SetStartOverPackage(m_frame.PackagePath());
         m_doc.ClearMailGroups();
         m_doc.DropTraysBeyondLimit();

@@ -193,7 +193,7 @@ private:
         bool CanOpenExclusively(const std::u16string& path, bool /*denyReaders*/) override {
             // The document's own package is held by this program; another
             // holder keeps others from reading and writing alike.
-            return path == m_owner.m_doc.GetPathName() ||
+            return m_owner.m_doc.HoldsPackageFile(path) ||
                    win32::GetReadShare(path) == win32::ReadShare::Readable;
         }
         std::u16string TemporaryFolder() override {
@@ -475,7 +475,7 @@ bool CMainFrame::DoPromptFileName(std::u16string& path, bool open) {
     dialogs::CVqdFileDialog dialog(this, !open, files, prompts);
     if (const CFennocDoc* document = CFennocDoc::GetDocument(); document != nullptr) {
         dialog.Check().m_bHasDocument = true;
-        dialog.Check().m_strDocumentPath = document->GetPathName();
+        dialog.Check().m_strDocumentPath = document->GetHeldPackagePath();
         dialog.Check().m_strPreviousPath = document->State().m_strPackagePath;
     }
     const bool chosen = dialog.DoModal(path) == IDOK;

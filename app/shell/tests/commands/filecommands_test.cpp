@@ -41,7 +41,6 @@ TEST_F(OpenTest, APackageIsOpenedOnlyAfterItPassedTheInUseTest) {
         EXPECT_EQ(m_commandFrame.opened, row.opened);
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_doc->GetRememberedPackagePath(), row.remembered);
-        EXPECT_FALSE(m_content.openCommandActive);
     }
 }
 

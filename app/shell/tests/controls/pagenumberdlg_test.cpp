@@ -104,21 +104,25 @@ TEST(PageNumberDialogs, LookAsTheirGoldenImagesInBothLanguages) {
     }
 }
 
+// Each dialog's edit, left: the text shows the number held within 1 to the
+// limit, the value keeps the number as read.
 TEST(PageNumberDialogs, LeavingTheEditHoldsTheNumberWithinOneToTheLimit) {
     const struct {
         const char* typed;
         const char* shown;
         int value;
     } cases[] = {{"40", "12", 40}, {"0", "1", 0}, {"7", "7", 7}, {"", "", -5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        CMoveToDialog dialog;
-        dialog.m_nLimit = 12;
-        dialog.m_nValue = -5;
-        dialog.GetEdit()->ChangeValue(c.typed);
-        LeaveEdit(*dialog.GetEdit());
-        EXPECT_EQ(dialog.GetEdit()->GetValue(), c.shown);
-        EXPECT_EQ(dialog.m_nValue, c.value);
+    for (const int kind : {355, 1201, 511}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind << " " << c.typed);
+            const auto dialog = MakeDialog(kind);
+            dialog->m_nLimit = 12;
+            dialog->m_nValue = -5;
+            dialog->GetEdit()->ChangeValue(c.typed);
+            LeaveEdit(*dialog->GetEdit());
+            EXPECT_EQ(dialog->GetEdit()->GetValue(), c.shown);
+            EXPECT_EQ(dialog->m_nValue, c.value);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "asyncbridge/messagedata.h"
 #include "fennocshell/messagewake.h"
 #include "guitest/windowtest.h"
+#include "win32/window.h"
 
 namespace {
 
@@ -92,6 +93,32 @@ void RunScript(WORKER_CONTEXT context) {
     script->onOpen(*dialog, script->job, context.hWnd);
 }
 
+// A window of the UI thread that notes, when a message posted after the
+// job's end message comes, whether the dialog still runs.
+class AfterEndMark final : public win32::WindowHandler {
+public:
+    AfterEndMark()
+        : m_window(win32::CreateMessageWindow(u"ProgressAfterEnd", u"", nullptr, this)) {}
+    ~AfterEndMark() override { DestroyWindow(m_window); }
+    AfterEndMark(const AfterEndMark&) = delete;
+    AfterEndMark& operator=(const AfterEndMark&) = delete;
+
+    HWND window() const { return m_window; }
+
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_APP) return DefWindowProcW(hwnd, message, wParam, lParam);
+        came = true;
+        dialogRan = OpenProgressDialog() != nullptr;
+        return 0;
+    }
+
+    bool came = false;
+    bool dialogRan = false;
+
+private:
+    HWND m_window;
+};
+
 class ProgressDialogTest : public ::testing::Test {
 protected:
     shell::MessageWakeScope m_wake;
@@ -101,21 +128,24 @@ protected:
 TEST_F(ProgressDialogTest, EndsWithTheJobsResultAsSoonAsItsEndMessageComes) {
     for (const bool success : {true, false}) {
         SCOPED_TRACE(success);
+        AfterEndMark mark;
+        ASSERT_NE(mark.window(), nullptr);
         TaskScript script;
         auto* block = static_cast<int*>(std::malloc(sizeof(int)));
         *block = 42;
-        std::atomic<std::chrono::steady_clock::time_point> ended{};
         script.onOpen = [&](CProgressDialog&, FakeJob& job, HWND window) {
             job.Start(window, [&](FakeJob& self, HWND target) {
                 self.PostProgress(target, 50);
-                ended = std::chrono::steady_clock::now();
                 self.PostEnd(target, success, block);
+                PostMessageW(mark.window(), WM_APP, 0, 0);
             });
         };
         void* result = &script;
         EXPECT_EQ(m_runner.Run(&RunScript, &script, false, false, &result), success);
-        // Well under the second the dialog used to wait.
-        EXPECT_LT(std::chrono::steady_clock::now() - ended.load(), 500ms);
+        // The dialog ended with the end message, before the next one came
+        // (it used to wait a second).
+        EXPECT_TRUE(windowtest::PumpUntil([&mark] { return mark.came; }));
+        EXPECT_FALSE(mark.dialogRan);
         if (success) {
             ASSERT_EQ(result, block);
             EXPECT_EQ(*static_cast<int*>(result), 42);

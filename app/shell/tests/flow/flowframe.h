@@ -107,7 +107,9 @@ public:
         return file;
     }
     IMessageBox& Messages() override { return m_errors; }
+    // As the frame's: only a set-up document with changes is asked about.
     bool SaveModified() override {
+        if (m_doc.State().m_bSetUp == FALSE || m_doc.IsModified() == FALSE) return true;
         log.emplace_back("save?");
         return saveAnswer;
     }

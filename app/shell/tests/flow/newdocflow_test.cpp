@@ -459,39 +459,46 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
     EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 
-// The open package is offered for saving as it is, changed or not; Cancel
-// leaves it exactly as it was, an answer that goes on empties it.
-TEST_F(FlowTest, StartingOverAskToSaveTheOpenPackageFirst) {
-    for (const bool saved : {false, true}) {
-        for (const BOOL modified : {FALSE, TRUE}) {
-            SCOPED_TRACE(testing::Message() << "saved " << saved << ", modified " << modified);
-            TearDown();
-            SetUp();
-            m_doc->StateForTests().m_bSetUp = TRUE;
-            m_doc->SetModifiedFlag(modified);
-            m_doc->StateForTests().m_strPackagePath = u"C:\\mail\\before.vqd";
-            m_doc->PagesForTests().AddGroup().push_back(
-                PAGEINFO{101, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
-            m_ui->packagePath = u"C:\\mail\\old.vqd";
-            m_ui->saveAnswer = saved;
-            const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
-            Run(FlowCaller::NewDocument, FlowEntry::StartOver,
-                saved ? std::vector<Answer>{Result("MailType", IDCANCEL)} : std::vector<Answer>{});
-            EXPECT_EQ(m_ui->log.front(), "save?");
-            EXPECT_EQ(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").size(),
-                      saved ? 1u : 0u);
-            EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
-            if (saved) {
-                EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-                EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
-                continue;
-            }
-            EXPECT_EQ(m_ui->log, (Log{"save?"}));
-            EXPECT_EQ(m_doc->IsModified(), modified);
-            EXPECT_EQ(m_doc->State().m_strPackagePath, u"C:\\mail\\before.vqd");
-            EXPECT_EQ(m_doc->Pages().GetGroupCount(), 1u);
-            EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
+// The open package is offered for saving when it has changes; Cancel
+// leaves it exactly as it was, an answer that goes on (or no question, for
+// a package without changes) empties it in place.
+TEST_F(FlowTest, StartingOverAsksToSaveOnlyAChangedPackage) {
+    const struct {
+        BOOL modified;
+        bool saved;
+        bool asked;
+        bool emptied;
+    } rows[] = {{FALSE, false, false, true}, {TRUE, true, true, true}, {TRUE, false, true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "modified " << row.modified << ", saved " << row.saved);
+        TearDown();
+        SetUp();
+        m_doc->StateForTests().m_bSetUp = TRUE;
+        m_doc->SetModifiedFlag(row.modified);
+        m_doc->StateForTests().m_strPackagePath = u"C:\\mail\\before.vqd";
+        m_doc->PagesForTests().AddGroup().push_back(
+            PAGEINFO{101, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
+        m_ui->packagePath = u"C:\\mail\\old.vqd";
+        m_ui->saveAnswer = row.saved;
+        const std::size_t packages = fakeplatform::CallsOf("CreatePackage").size();
+        Run(FlowCaller::NewDocument, FlowEntry::StartOver,
+            row.emptied ? std::vector<Answer>{Result("MailType", IDCANCEL)}
+                        : std::vector<Answer>{});
+        EXPECT_EQ(!m_ui->log.empty() && m_ui->log.front() == "save?", row.asked);
+        EXPECT_EQ(fakeplatform::CallsOf("DeleteEnclosurePageTrayMoreThanMaxPage").size(),
+                  row.emptied ? 1u : 0u);
+        EXPECT_EQ(fakeplatform::CallsOf("CreatePackage").size(), packages);
+        if (row.emptied) {
+            EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+            EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
+            EXPECT_EQ(m_doc->IsModified(), FALSE);
+            continue;
         }
+        EXPECT_EQ(m_ui->log, (Log{"save?"}));
+        EXPECT_EQ(m_doc->IsModified(), TRUE);
+        EXPECT_EQ(m_doc->State().m_strPackagePath, u"C:\\mail\\before.vqd");
+        EXPECT_EQ(m_doc->Pages().GetGroupCount(), 1u);
+        EXPECT_EQ(m_doc->State().m_bSetUp, TRUE);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/appsession.h"
 #include "dialogs/newdocumentdialogs.h"
@@ -33,6 +34,7 @@
 #include "testsupport/printer_env.h"
 #include "testsupport/tempdir.h"
 #include "views/areawindow.h"
+#include "views/pagedialogs.h"
 #include "win32/folders.h"
 #include "win32/unique_fd.h"
 
@@ -140,6 +142,60 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
     EXPECT_EQ(Document().State().m_bMailsSplit, FALSE);
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
+}
+
+// Head and tail pages through their own dialogs, opened from the ribbon's
+// buttons with the part chosen by hand: each part comes into every mail and
+// goes again, and while the mails have one they are not split again.
+TEST_F(FrameCommands, HeadAndTailPagesComeAndGoThroughTheirDialogs) {
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
+    const fs::path extra = m_dir.path() / "extra.pdf";
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(extra, 1));
+    ASSERT_EQ(Document().Pages().GetGroupCount(), 2u);
+    const std::size_t entries = Document().Pages().GetGroup(0).size();
+    EXPECT_TRUE(RibbonButtonEnabled(*m_frame, commands::ID_SPLIT_BY_PAGE_COUNT));
+    const auto mailSizes = [this] {
+        std::vector<std::size_t> sizes;
+        for (std::size_t g = 0; g < Document().Pages().GetGroupCount(); ++g) {
+            sizes.push_back(Document().Pages().GetGroup(static_cast<int>(g)).size());
+        }
+        return sizes;
+    };
+    const struct {
+        const char* name;
+        int command;
+        int radio;  // the part's choice in the dialog
+        bool head;
+        bool tail;
+        std::size_t entries;
+    } steps[] = {
+        {"tail added", commands::ID_ADD_VARIABLE_PAGES, 9002, false, true, entries + 1},
+        {"head added", commands::ID_ADD_VARIABLE_PAGES, 9001, true, true, entries + 2},
+        {"tail deleted", commands::ID_DELETE_VARIABLE_PAGES, 9005, true, false, entries + 1},
+        {"head deleted", commands::ID_DELETE_VARIABLE_PAGES, 9004, false, false, entries},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const bool adding = step.command == commands::ID_ADD_VARIABLE_PAGES;
+        bool opened = false;
+        WhenOpens<views::CVmPageDialog>([&](views::CVmPageDialog& dialog) {
+            opened = true;
+            EXPECT_EQ(dynamic_cast<views::CVmAddToDialog*>(&dialog) != nullptr, adding);
+            wxWindow* part = dialog.FindWindow(step.radio);
+            ASSERT_NE(part, nullptr);
+            ClickOnByHand(*part);
+            if (adding) ChooseFile(extra);
+            ClickEnabled(dialog, wxID_OK);
+        });
+        ClickRibbonButton(*m_frame, step.command);
+        Settle();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(Document().State().m_bHeadExtra, step.head ? TRUE : FALSE);
+        EXPECT_EQ(Document().State().m_bTailExtra, step.tail ? TRUE : FALSE);
+        EXPECT_EQ(mailSizes(), std::vector<std::size_t>(2, step.entries));
+        EXPECT_EQ(RibbonButtonEnabled(*m_frame, commands::ID_SPLIT_BY_PAGE_COUNT),
+                  !step.head && !step.tail);
+    }
 }
 
 TEST_F(FrameCommands, CancellingTheStartChainLeavesTheEmptyStart) {

@@ -512,3 +512,67 @@ TEST_F(FrameContext, AButtonLooksAtRestOnceItsDropDownCloses) {
         EXPECT_EQ(bar.GetActiveItem(), nullptr);
     }
 }
+
+namespace {
+
+// A number box edited again as a person does: a click into it, End, Ctrl+A,
+// the new text typed and Return; Ctrl+A selected the text it showed, so the
+// typed text replaced it.
+void RetypeNumber(CMainFrame& frame, int id, const std::string& text) {
+    auto& edit = Element<CRibbonNumEditBase>(frame, id);
+    wxTextCtrl& box = *edit.EditCtrl();
+    ASSERT_NO_FATAL_FAILURE(ShowContextCategory(frame, edit));
+    Settle();
+    Click(box, wxPoint(10, box.GetClientSize().y / 2));
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return box.HasFocus(); })) << "the box took no focus";
+    Keys({XK_End});
+    ASSERT_TRUE(framedriver::ControlKeyByHand(XK_a)) << "the display took no Ctrl+A";
+    std::vector<unsigned long> keys;
+    for (const char c : text) keys.push_back(static_cast<unsigned char>(c));
+    keys.push_back(XK_Return);
+    Keys(keys);
+}
+
+}  // namespace
+
+// The selected block's number boxes typed over after Ctrl+A, and a font
+// size of 10.5 typed into its box: each reaches the mark as typed.
+TEST_F(FrameContext, TypingAfterCtrlAReplacesANumberBoxsText) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    const struct {
+        const char* what;
+        int id;
+        const char* first;
+        const char* second;
+        std::function<bool(const CDrawAddressMark&)> shows;
+    } cases[] = {
+        // The ribbon's angle turns the other way than the mark's.
+        {"rotation", commands::ID_CONTEXT_ROTATION, "90", "180",
+         [](const CDrawAddressMark& m) { return m.GetAngle() == 180; }},
+        {"width", commands::ID_CONTEXT_WIDTH, "25", "40",
+         [](const CDrawAddressMark& m) {
+             return Near(m.GetBoundRect().width, MMTOPIXEL96(40.0, true), 0.5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(TypeNumber(*frame, c.id, c.first));
+        Settle();
+        ASSERT_FALSE(c.shows(*mark));
+        ASSERT_NO_FATAL_FAILURE(RetypeNumber(*frame, c.id, c.second));
+        EXPECT_TRUE(windowtest::PumpUntil([&] { return c.shows(*mark); }))
+            << Element<CRibbonNumEditBase>(*frame, c.id).EditCtrl()->GetValue();
+        Settle();
+    }
+    // 10.5 points: 14 pixels.
+    auto& size = Element<CRibbonTextEditComboBox>(*frame, commands::ID_CONTEXT_FONT_SIZE);
+    ASSERT_FALSE(Near(mark->GetFontBlock().size, 14.0)) << "the block is in 10.5 points already";
+    ASSERT_NO_FATAL_FAILURE(TypeIntoBox(*frame, size, *size.Combo(), "10.5", true));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return Near(mark->GetFontBlock().size, 14.0); }))
+        << mark->GetFontBlock().size;
+    Settle();
+    EXPECT_EQ(size.Combo()->GetValue(), "10.5");
+    windowtest::SaveScreenshot(*frame, "context-retyped");
+}

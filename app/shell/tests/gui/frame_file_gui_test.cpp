@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/appsession.h"
+#include "dialogs/newdocumentdialogs.h"
 #include "dialogs/traysettingdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandids.h"
@@ -128,9 +129,13 @@ TEST_P(FailedOpen, LeavesTheEmptyStart) {
 
 INSTANTIATE_TEST_SUITE_P(OpenCommandAndRecentFile, FailedOpen, testing::Bool());
 
-// New on an opened package asks to save it first; Cancel leaves the
-// document, its mails and the window exactly as they were.
+// New on an opened package changed since asks to save it first; Cancel
+// leaves the document, its mails and the window exactly as they were.
 TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
+    ClickOk<dialogs::CTraySettingDialog>();
+    ClickRibbonButton(*m_frame, ID_TRAY_SETTINGS);
+    Settle();
+    ASSERT_EQ(Document().IsModified(), TRUE);
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     const bool mailNavigation = ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
     const bool pane = m_frame->IsPaneShown(m_frame->GetNavigationPane());
@@ -139,7 +144,7 @@ TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
     ClickRibbonButton(*m_frame, commands::ID_FILE_NEW);
     Settle();
     EXPECT_EQ(question.text, langres::WxString(IDS_SAVE_CHANGES));
-    EXPECT_EQ(Document().IsModified(), FALSE);
+    EXPECT_EQ(Document().IsModified(), TRUE);
     EXPECT_EQ(Document().State().m_bSetUp, TRUE);
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
     EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
@@ -148,6 +153,64 @@ TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
     EXPECT_EQ(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION), mailNavigation);
     EXPECT_EQ(m_frame->IsPaneShown(m_frame->GetNavigationPane()), pane);
 }
+
+// A package saved under a new name, then dropped for a new document that
+// is cancelled at once: right after the save New asks nothing; after a
+// change it asks, and No drops it. Either way the saved file opens again,
+// from the open button's recent files or with the open command, as the
+// first time.
+class SavedAsThenDropped : public OpenedPackage, public testing::WithParamInterface<bool> {
+protected:
+    void DropForANewDocument() {
+        WhenOpens<dialogs::CSelMailTypeDialog>(
+            [](dialogs::CSelMailTypeDialog& type) { ClickEnabled(type, wxID_CANCEL); });
+        ClickRibbonButton(*m_frame, commands::ID_FILE_NEW);
+        Settle();
+        EXPECT_TRUE(Document().GetPathName().empty());
+        EXPECT_EQ(Document().State().m_bSetUp, FALSE);
+        EXPECT_EQ(Document().Pages().GetGroupCount(), 0u);
+    }
+    void OpenAgain(const fs::path& package) {
+        if (GetParam()) {
+            ChooseFromRibbonButtonMenu(*m_frame, ID_FILE_OPEN,
+                                       langres::WindowId(shell::ID_FILE_MRU_FIRST));
+        } else {
+            ChooseFile(package);
+            ClickRibbonButton(*m_frame, ID_FILE_OPEN);
+        }
+        Settle();
+        EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
+        EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
+        const std::vector<std::u16string>& files = m_frame->RecentFileList().Entries();
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files.front(), win32::FromLinuxPath(package.string()));
+    }
+};
+
+TEST_P(SavedAsThenDropped, OpensAgain) {
+    const fs::path unchanged = m_dir.path() / "unchanged.vqd";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, unchanged));
+    {
+        const BoxCatcher boxes;
+        DropForANewDocument();
+        OpenAgain(unchanged);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    }
+    const fs::path changed = m_dir.path() / "changed.vqd";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, changed));
+    ClickOk<dialogs::CTraySettingDialog>();
+    ClickRibbonButton(*m_frame, ID_TRAY_SETTINGS);
+    Settle();
+    windowtest::BoxSeen question;
+    CloseBox(question, wxID_NO);
+    DropForANewDocument();
+    EXPECT_EQ(question.text, langres::WxString(IDS_SAVE_CHANGES));
+    const BoxCatcher boxes;
+    OpenAgain(changed);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(RecentFileAndOpenCommand, SavedAsThenDropped, testing::Bool());
 
 // The open button's recent files: the package opened, then each one saved,
 // under a new name or its own, comes first.

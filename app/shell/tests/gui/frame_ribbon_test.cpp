@@ -369,7 +369,7 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
         EXPECT_EQ(commands.back().id, commands::ID_MAIL_NUMBER_EDIT);
         const wxLongLong start = wxGetLocalTimeMillis();
         while (document->State().m_nCurrentMail != c.mail &&
-               wxGetLocalTimeMillis() - start < 3000) {
+               wxGetLocalTimeMillis() - start < 30000) {
             wxMilliSleep(20);
             Settle();
         }

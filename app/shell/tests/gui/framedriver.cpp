@@ -250,12 +250,7 @@ wxRibbonButtonBar* ShownRibbonButton(CMainFrame& frame, int id) {
         ADD_FAILURE() << "ribbon button " << id << " is not shown";
         return nullptr;
     }
-    // A user's click comes after the idle time that gives the buttons
-    // their states.
-    Settle();
-    wxUpdateUIEvent update(id);
-    frame.ProcessWindowEvent(update);
-    if (update.GetSetEnabled() && !update.GetEnabled()) {
+    if (!RibbonButtonEnabled(frame, id)) {
         ADD_FAILURE() << "ribbon button " << id << " did not take the click (disabled)";
         return nullptr;
     }
@@ -263,6 +258,15 @@ wxRibbonButtonBar* ShownRibbonButton(CMainFrame& frame, int id) {
 }
 
 }  // namespace
+
+bool RibbonButtonEnabled(CMainFrame& frame, int id) {
+    // A user's click comes after the idle time that gives the buttons
+    // their states.
+    Settle();
+    wxUpdateUIEvent update(id);
+    frame.ProcessWindowEvent(update);
+    return !update.GetSetEnabled() || update.GetEnabled();
+}
 
 void ClickRibbonButton(CMainFrame& frame, int id) {
     wxRibbonButtonBar* bar = ShownRibbonButton(frame, id);

@@ -149,6 +149,9 @@ public:
 // A mouse click on the tab of the ribbon's category; a test failure when
 // the category is hidden.
 void ClickRibbonTab(CMainFrame& frame, std::size_t category);
+// Whether the ribbon button takes a click once the toolkit settled: the
+// state its bar shows it in.
+bool RibbonButtonEnabled(CMainFrame& frame, int id);
 // A mouse click on the ribbon button where its bar shows it, its category's
 // tab clicked first when another category shows; a test failure when no bar
 // holds it or the button does not take the click.

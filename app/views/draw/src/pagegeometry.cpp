@@ -13,7 +13,7 @@ using views::draw::Round;
 namespace {
 
 // A panel of a sheet in PIXEL96 at the display's DPI.
-DBLSIZE PanelSize(const EnvelopeSheet& sheet, int kind) {
+DBLSIZE PanelSize(const piececore::EnvelopeSheet& sheet, int kind) {
     const double height = kind == REGIONTYPE_FRONT ? sheet.frontHeight : sheet.backHeight;
     return {MMTOPIXEL96(sheet.panelWidth, true), MMTOPIXEL96(height, true)};
 }

@@ -76,22 +76,24 @@ DBLSIZE CEnvelopeGuides::ZoomedPage(int rotation) const {
 }
 
 std::array<POINT, kOutlinePointCount> CEnvelopeGuides::GetEnvelopeOutline(int rotation) const {
-    const EnvelopeSheet& s = m_sheet;
-    const double j = s.flapStart;
+    const piececore::EnvelopeSheet& s = m_sheet;
+    const double j = FlapStart(s);
+    const double f = InnerFlap(s);
+    const double g = FlapShoulder(s);
     const std::array<MmPoint, kOutlinePointCount> portrait{{{0, 0},
                                                             {0, j},
                                                             {7.5, j},
                                                             {7.5, j + 14},
                                                             {27, s.length},
-                                                            {s.innerFlap, s.length},
-                                                            {s.shoulder, j + 14},
-                                                            {s.shoulder, j},
+                                                            {f, s.length},
+                                                            {g, j + 14},
+                                                            {g, j},
                                                             {s.width, j},
                                                             {s.width, 0}}};
     const std::array<MmPoint, kOutlinePointCount> landscape{{{0, 27},
-                                                             {0, s.innerFlap},
-                                                             {36, s.shoulder},
-                                                             {50, s.shoulder},
+                                                             {0, f},
+                                                             {36, g},
+                                                             {50, g},
                                                              {50, s.width},
                                                              {s.length, s.width},
                                                              {s.length, 0},
@@ -138,8 +140,8 @@ void CEnvelopeGuides::MaskOutsideOutline(HDC dc, int rotation, COLORREF backgrou
 
 std::array<GuideRect, kBandCount> CEnvelopeGuides::GetEnvelopeBands(int rotation) const {
     const double w = m_sheet.panelWidth;
-    const double l = m_sheet.panelLength;
-    const double t = m_sheet.leftMargin;
+    const double l = m_sheet.printableLength;
+    const double t = m_sheet.sideMargin;
     const double wp = m_page.width;
     const double hp = m_page.height;
     const double left = Px(t);
@@ -220,10 +222,11 @@ void CEnvelopeGuides::DrawEnvelopeMarkers(HDC dc, int rotation) const {
 }
 
 void CEnvelopeGuides::FillCircles(cairo_t* cr, bool landscape) const {
-    const EnvelopeSheet& s = m_sheet;
+    const piececore::EnvelopeSheet& s = m_sheet;
+    const double j = FlapStart(s);
     const MmPoint corners[2] = {
-        landscape ? MmPoint{62, 1.5} : MmPoint{1.5, s.flapStart - 20},
-        landscape ? MmPoint{62, s.width - 9.5} : MmPoint{s.width - 9.5, s.flapStart - 20}};
+        landscape ? MmPoint{62, 1.5} : MmPoint{1.5, j - 20},
+        landscape ? MmPoint{62, s.width - 9.5} : MmPoint{s.width - 9.5, j - 20}};
     const double radius = Px(kCircleMm) * m_zoom / 2;
     for (const MmPoint& corner : corners) {
         cairo_new_sub_path(cr);
@@ -235,7 +238,7 @@ void CEnvelopeGuides::FillCircles(cairo_t* cr, bool landscape) const {
 
 void CEnvelopeGuides::FillStar(cairo_t* cr, bool landscape) const {
     const double side = m_code == PAPERSIZETYPE_ENVELOPE_243X296 ? 21.5 : 16.5;
-    const MmPoint centre = landscape ? MmPoint{50, side} : MmPoint{side, m_sheet.flapStart};
+    const MmPoint centre = landscape ? MmPoint{50, side} : MmPoint{side, FlapStart(m_sheet)};
     const double cx = Px(centre.x);
     const double cy = Px(centre.y);
     const int turn = landscape ? 180 : 90;

@@ -1,7 +1,5 @@
 #include "views/envelopesheet.h"
 
-#include "piececore/envelopesheet.h"
-
 namespace {
 
 // The flap is the sheet's last 50 mm; it narrows by 7.5 mm on each side,
@@ -10,33 +8,30 @@ constexpr double kFlapLength = 50;
 constexpr double kFlapShoulder = 7.5;
 constexpr double kFlapEdgeInset = 27;
 
-EnvelopeSheet FromTable(const piececore::EnvelopeSheet& s) {
-    return {s.width,
-            s.length,
-            s.length - kFlapLength,
-            s.width - kFlapEdgeInset,
-            s.width - kFlapShoulder,
-            s.panelWidth,
-            s.printableLength,
-            s.frontHeight,
-            s.backHeight,
-            s.length - s.printableLength - s.topMargin,
-            s.sideMargin,
-            s.topMargin};
-}
-
 }  // namespace
 
 bool IsEnvelopeSheetCode(PAPERSIZETYPE code) {
     return piececore::EnvelopeSheetOf(code).code != 0;
 }
 
-EnvelopeSheet GetEnvelopeSheet(PAPERSIZETYPE code) {
-    if (IsEnvelopeSheetCode(code)) return FromTable(piececore::EnvelopeSheetOf(code));
-    EnvelopeSheet sheet = FromTable(piececore::EnvelopeSheetOf(PAPERSIZETYPE_ENVELOPE_233X296));
+piececore::EnvelopeSheet GetEnvelopeSheet(PAPERSIZETYPE code) {
+    if (IsEnvelopeSheetCode(code)) return piececore::EnvelopeSheetOf(code);
+    piececore::EnvelopeSheet sheet = piececore::EnvelopeSheetOf(PAPERSIZETYPE_ENVELOPE_233X296);
     sheet.frontHeight = 0;
     sheet.backHeight = 0;
     return sheet;
+}
+
+double FlapStart(const piececore::EnvelopeSheet& sheet) {
+    return sheet.length - kFlapLength;
+}
+
+double InnerFlap(const piececore::EnvelopeSheet& sheet) {
+    return sheet.width - kFlapEdgeInset;
+}
+
+double FlapShoulder(const piececore::EnvelopeSheet& sheet) {
+    return sheet.width - kFlapShoulder;
 }
 
 PAPERSIZETYPE EnvelopeSheetCode(BOOL setUp, const PAPERSIZE& paper) {

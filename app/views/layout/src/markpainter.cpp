@@ -1,6 +1,7 @@
 #include "views/markpainter.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "document/drawtext.h"
@@ -107,6 +108,20 @@ MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     return scene;
 }
 
+bool PlaceOnEnvelope(PAPERSIZETYPE code, ORIENTATION orientation, PERFORATION perforation,
+                     int rotation, int region, const DBLRECT& rect,
+                     piececore::MarkPlacement& place) {
+    const std::optional<piececore::PanelLayout> layout =
+        piececore::PanelLayoutOf(orientation, perforation);
+    const int quarter = piececore::QuarterOf(rotation);
+    if (!IsPanel(region) || !layout || quarter < 0) return false;
+    // The resolution of display pixels: an inch of them.
+    const double dpi = MMTOPIXEL96(25.4, true);
+    place = piececore::PlaceMarkOnSheet(piececore::EnvelopeSheetOf(code), *layout,
+                                        region == REGIONTYPE_FRONT, quarter, rect, dpi);
+    return true;
+}
+
 CMarkPainter::CMarkPainter(MarkScene scene, double zoom)
     : m_scene(std::move(scene)), m_zoom(zoom) {}
 
@@ -208,16 +223,15 @@ void CMarkPainter::DrawEnvelopeMarks(HDC dc, int rotation, PERFORATION perforati
     for (const std::unique_ptr<CDrawObj>& mark : *m_scene.marks) {
         if (!IsAddressOrWatermark(*mark)) continue;
         const DBLRECT r = mark->GetBoundRect();
-        EnvelopePlacement place{};
+        piececore::MarkPlacement place{};
         if (!PlaceOnEnvelope(m_scene.envelopeCode, m_scene.orientation, perforation, rotation,
                              mark->GetRegion(), r, place)) {
             continue;
         }
-        int angle = mark->GetAngle() + place.turn;
-        if (angle > 360) angle -= 360;
         const SavedMark saved(*mark);
         saved.SetText(AddressText(*mark, m_scene.currentMail - 1));
-        saved.Place({place.x, place.y, r.width, r.height}, angle);
+        saved.Place({place.x, place.y, r.width, r.height},
+                    piececore::TurnedAngle(mark->GetAngle(), place.turn));
         mark->DrawContent(dc, zoom, nullptr);
     }
     EndDrawing(dc);

@@ -75,7 +75,7 @@ double CViewGeometry::Margin() const noexcept {
 
 DBLSIZE CViewGeometry::PanelExtent(int kind) const {
     if (!IsEnvelopeSheetCode(m_envelopeCode)) return {0, 0};
-    const EnvelopeSheet sheet = GetEnvelopeSheet(m_envelopeCode);
+    const piececore::EnvelopeSheet sheet = GetEnvelopeSheet(m_envelopeCode);
     const double height = kind == REGIONTYPE_FRONT ? sheet.frontHeight : sheet.backHeight;
     return {MMTOPIXEL96(sheet.panelWidth, true), MMTOPIXEL96(height, true)};
 }

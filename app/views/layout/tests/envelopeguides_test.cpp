@@ -23,7 +23,7 @@ int Z(double pixels, double zoom) {
 
 // The envelope page of a sheet code in display pixels, as the cache holds it.
 DBLSIZE EnvelopePage(PAPERSIZETYPE code) {
-    const EnvelopeSheet sheet = GetEnvelopeSheet(code);
+    const piececore::EnvelopeSheet sheet = GetEnvelopeSheet(code);
     return {Mm(sheet.width), Mm(sheet.length)};
 }
 
@@ -146,15 +146,15 @@ TEST(EnvelopeGuides, MarkersByPaperCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const EnvelopeSheet sheet = GetEnvelopeSheet(c.code);
+        const double flapStart = FlapStart(GetEnvelopeSheet(c.code));
         const auto markers = Markers(c.code, 0);
         const drawtest::Page& page = *markers;
-        const int circleTop = static_cast<int>(Mm(sheet.flapStart - 20));
-        EXPECT_EQ(page.At(static_cast<int>(Mm(c.starX)), static_cast<int>(Mm(sheet.flapStart))),
+        const int circleTop = static_cast<int>(Mm(flapStart - 20));
+        EXPECT_EQ(page.At(static_cast<int>(Mm(c.starX)), static_cast<int>(Mm(flapStart))),
                   kMarkerGrey);
-        EXPECT_EQ(page.At(static_cast<int>(Mm(c.circleX + 4)),
-                          static_cast<int>(Mm(sheet.flapStart - 16))),
-                  kMarkerGrey);
+        EXPECT_EQ(
+            page.At(static_cast<int>(Mm(c.circleX + 4)), static_cast<int>(Mm(flapStart - 16))),
+            kMarkerGrey);
         // The circle starts at its left side and not before.
         EXPECT_EQ(page.At(static_cast<int>(Mm(c.circleX)) - 2, circleTop + static_cast<int>(Mm(4))),
                   RGB(255, 255, 255));

@@ -152,14 +152,14 @@ TEST(MarkPlacement, PanelMarksOnEnvelopePictures) {
         SCOPED_TRACE(testing::Message()
                      << "code " << c.code << " orientation " << c.orientation << " perforation "
                      << c.perforation << " rotation " << c.rotation << " region " << c.region);
-        EnvelopePlacement place{};
+        piececore::MarkPlacement place{};
         ASSERT_TRUE(PlaceOnEnvelope(c.code, c.orientation, c.perforation, c.rotation, c.region,
                                     mark, place));
         EXPECT_NEAR(place.x, c.x, 1e-9);
         EXPECT_NEAR(place.y, c.y, 1e-9);
         EXPECT_EQ(place.turn, c.turn);
     }
-    EnvelopePlacement place{};
+    piececore::MarkPlacement place{};
     EXPECT_FALSE(PlaceOnEnvelope(PAPERSIZETYPE_ENVELOPE_233X296, ORIENTATION_LANDSCAPE,
                                  PERFORATION_0, 0, REGIONTYPE_FRONT, mark, place));
     EXPECT_FALSE(PlaceOnEnvelope(PAPERSIZETYPE_ENVELOPE_233X296, ORIENTATION_PORTRAIT,

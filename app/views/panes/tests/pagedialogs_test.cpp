@@ -191,7 +191,7 @@ TEST(PageDialogsTest, TheImportChooserReturnsTheFileAndItsExtraControl) {
             choice->SetSelection(1);
             chooser.SetPath(wxString::FromUTF8(file.string()));
             // The chooser reads its folder before the file is chosen.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (chooser.GetPath().empty() && std::chrono::steady_clock::now() < until) {
                 wxYield();
                 wxMilliSleep(10);

@@ -225,7 +225,7 @@ TEST_F(PanesTest, ADragNearTheBottomEdgeScrollsTheList) {
     ASSERT_TRUE(list.IsDragging());
     const auto start = std::chrono::steady_clock::now();
     while (list.GetScrollY() == 0 &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }

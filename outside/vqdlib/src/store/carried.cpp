@@ -13,6 +13,7 @@
 #include "store/readconnection.h"
 #include "store/tempfile.h"
 #include "win32/folders.h"
+#include "win32/read_at.h"
 #include "win32/regular_file.h"
 #include "win32/write_all.h"
 
@@ -35,7 +36,7 @@ std::uint64_t ReadFd(int fd, std::uint64_t size, const ChunkSink& sink) {
     std::vector<char> buffer(ChunkOf(size));
     std::uint64_t done = 0;
     while (done < size) {
-        const std::int64_t got = ReadAt(fd, buffer.data(), ChunkOf(size - done), done);
+        const std::int64_t got = win32::ReadAt(fd, buffer.data(), ChunkOf(size - done), done);
         if (got < 0) Throw(FromErrno(errno), u"The file cannot be read");
         if (got == 0) break;
         sink(buffer.data(), static_cast<std::size_t>(got));

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "fileio.h"
+#include "win32/read_at.h"
 
 namespace vqd::store {
 namespace {
@@ -32,7 +32,8 @@ int Close(sqlite3_file*) {
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     const auto wanted = static_cast<std::size_t>(amount);
-    const std::int64_t got = ReadAt(Fd(file), buffer, wanted, static_cast<std::uint64_t>(offset));
+    const std::int64_t got =
+        win32::ReadAt(Fd(file), buffer, wanted, static_cast<std::uint64_t>(offset));
     if (got < 0) return SQLITE_IOERR_READ;
     if (static_cast<std::size_t>(got) == wanted) return SQLITE_OK;
     // SQLite expects the rest zeroed when the file ends early.

@@ -15,6 +15,7 @@
 #include "inject.h"
 #include "store/descriptor_vfs.h"
 #include "store/tables.h"
+#include "win32/read_at.h"
 
 namespace vqd::store {
 namespace {
@@ -72,7 +73,7 @@ std::uint64_t CheckedSize(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) Throw(FromErrno(errno), u"The package file cannot be read");
     Header header{};
-    const std::int64_t got = ReadAt(fd, header.data(), header.size(), 0);
+    const std::int64_t got = win32::ReadAt(fd, header.data(), header.size(), 0);
     if (got < 0) Throw(FromErrno(errno), u"The package file cannot be read");
     if (static_cast<std::size_t>(got) < header.size()) NotAPackage();
     const auto size = static_cast<std::uint64_t>(info.st_size);

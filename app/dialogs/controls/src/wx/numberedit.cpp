@@ -35,6 +35,10 @@ void CNumberEdit::BindEvents() {
 }
 
 void CNumberEdit::OnChar(wxKeyEvent& event) {
+    if (dialogs::IsSelectAllKey(event)) {
+        SelectAll();
+        return;
+    }
     if (dialogs::IsUntypedKey(event)) {
         event.Skip();
         return;

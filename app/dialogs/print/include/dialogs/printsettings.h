@@ -24,6 +24,7 @@ namespace dialogs {
 constexpr int ERR_MAIL_RANGE = 166;   // empty, not a range, or first above last
 constexpr int ERR_MAIL_NUMBER = 167;  // longer than 5 digits, 0 or above the mail count
 constexpr int ERR_PRINT_MODE = 10017;
+constexpr int ERR_COPY_COUNT = 10018;  // the copy count is not a number
 
 // String ids of the dialog.
 constexpr UINT IDS_NO_PRINTER = 252;
@@ -97,11 +98,15 @@ public:
     bool IsPdfDriver() const;
 
     int GetCopies() const noexcept { return m_nCopies; }
-    void SetCopies(int copies) noexcept { m_nCopies = copies; }
+    void SetCopies(int copies) noexcept;
     // The copy edit's text: a number of any length counts as above the
-    // range when it is; an empty edit, or one that is not a number, as 0.
-    void SetCopiesText(std::u16string_view text) noexcept;
-    // The copy edit lost the focus: the count into 1 to 9999.
+    // range when it is; an empty edit, or one that is not a number, is no
+    // count (0) and stays as it is until a number comes.
+    void SetCopiesText(std::u16string_view text);
+    // What the copy edit shows: the count, or the text that is no number.
+    std::u16string GetCopiesText() const;
+    bool IsCopyCount() const noexcept { return m_bCopyCount; }
+    // The copy edit lost the focus: a count into 1 to 9999.
     void ClampCopies() noexcept;
     // One step of the spin (an arrow key or the spin's arrows) from the
     // count in range.
@@ -165,6 +170,8 @@ private:
     DWORD m_dwPrinterStatus = 0;
     UINT m_nStatusTextId = 0;
     int m_nCopies = 1;
+    bool m_bCopyCount = true;
+    std::u16string m_strNotCopies;  // the copy text when it is no number
     int m_nPrintModePosition = 0;
     int m_nPrintMode = 0;
     bool m_bSelectMails = false;

@@ -181,8 +181,9 @@ void CPrintSetDialog::ReadControls() {
 }
 
 void CPrintSetDialog::WriteControls() {
-    m_copies->ChangeValue(wxString::Format("%d", m_model.GetCopies()));
-    m_copySpin->SetValue(m_model.GetCopies());
+    m_copies->ChangeValue(langres::ToWx(m_model.GetCopiesText()));
+    m_copySpin->SetValue(
+        std::clamp(m_model.GetCopies(), PrintSetModel::kMinCopies, PrintSetModel::kMaxCopies));
     wxui::Find<wxCheckBox>(*this, kCheck1002).SetValue(m_model.m_nCheck1002 != 0);
     wxui::Find<wxCheckBox>(*this, kCheck1109).SetValue(m_model.m_nCheck1109 != 0);
     wxui::Find<wxCheckBox>(*this, kSelectMails).SetValue(m_model.IsSelectMails());
@@ -200,6 +201,7 @@ void CPrintSetDialog::OnOk() {
         EndModal(wxID_OK);
     } else if (result.step == PrintSetModel::OkStep::Refuse) {
         m_services.messages->ShowErrorMessage(0, result.error);
+        if (result.error == ERR_COPY_COUNT) m_copies->SetFocus();
     }
 }
 

@@ -161,14 +161,16 @@ TEST_F(PrintWindows, SettingsSwitchesAndFieldsFollowTheModel) {
     EXPECT_EQ(Text(dialog, 1136), "2-4");
     Type(dialog, 1136, "2a");
     EXPECT_EQ(Text(dialog, 1136), "");
-    // A count too long for a number is still above the range.
-    for (const auto& [typed, kept] : {std::pair{"12000", 9999}, {"4294967297", 9999}, {"", 1}}) {
+    // A count too long for a number is still above the range; an empty
+    // edit is no count and stays empty.
+    for (const auto& [typed, kept] :
+         {std::pair{"12000", "9999"}, {"4294967297", "9999"}, {"", ""}}) {
         SCOPED_TRACE(typed);
         Type(dialog, 1059, typed);
         wxFocusEvent lost(wxEVT_KILL_FOCUS, 1059);
         dialog.FindWindow(1059)->ProcessWindowEvent(lost);
-        EXPECT_EQ(Text(dialog, 1059), wxString::Format("%d", kept));
-        EXPECT_EQ(dialog.Model().GetCopies(), kept);
+        EXPECT_EQ(Text(dialog, 1059), kept);
+        EXPECT_EQ(dialog.Model().IsCopyCount(), *kept != '\0');
     }
 
     // The print modes every printer has.
@@ -255,6 +257,25 @@ TEST_F(PrintWindows, CopyCountTakesDigitsAndStepsWithinItsRange) {
         clickAt(spin, 0.25, 0.5);
         EXPECT_EQ(Text(dialog, 1059), "39");
         windowtest::SaveScreenshot(dialog, "copy_count");
+        // Ctrl+A selects the whole count, so that what is typed replaces it.
+        clickAt(edit, 0.5, 0.5);
+        key(WXK_END);
+        input.Char('a', wxMOD_CONTROL);
+        settle();
+        input.Text("7");
+        settle();
+        EXPECT_EQ(Text(dialog, 1059), "7");
+        // An emptied count is no number: OK says so and the edit takes the
+        // focus back, the dialog open.
+        input.Char('a', wxMOD_CONTROL);
+        key(WXK_BACK);
+        clickAt(*dialog.FindWindow(wxID_OK), 0.5, 0.5);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, dialogs::ERR_COPY_COUNT}}));
+        EXPECT_EQ(Text(dialog, 1059), "");
+        EXPECT_TRUE(windowtest::PumpUntil([&] { return edit.HasFocus(); }));
+        input.Text("39");
+        settle();
         Click(dialog, wxID_OK);
     });
     EXPECT_EQ(dialog.Model().GetCopies(), 39);

@@ -74,7 +74,7 @@ private:
     DBLSIZE ZoomedPage(int rotation) const;
 
     PAPERSIZETYPE m_code;
-    EnvelopeSheet m_sheet;
+    piececore::EnvelopeSheet m_sheet;
     double m_zoom;
     DBLSIZE m_page;
 };

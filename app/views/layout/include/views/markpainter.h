@@ -12,6 +12,7 @@
 
 #include "document/fennocdoc.h"
 #include "gdi/types.h"
+#include "piececore/markplacement.h"
 #include "views/envelopesheet.h"
 
 // The text of the address list's cell at a column and row; empty for none.
@@ -33,19 +34,13 @@ struct MarkScene {
 // The scene of the document as it stands.
 MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText);
 
-// Where a panel's mark goes on an envelope picture: its new top-left corner
-// (display pixels) and the quarter turns added to its own angle.
-struct EnvelopePlacement {
-    double x;
-    double y;
-    int turn;
-};
-
 // The place of a mark of a panel (front or back) with the rectangle
-// (x, y, w, h) on the envelope picture of a rotation; false for marks of
-// other regions and for a landscape sheet of a perforation other than 1 or 2.
+// (x, y, w, h) on the envelope picture of a rotation, in display pixels;
+// false for marks of other regions, for a rotation other than 0, 90, 180
+// and 270 and for a landscape sheet of a perforation other than 1 or 2.
 bool PlaceOnEnvelope(PAPERSIZETYPE code, ORIENTATION orientation, PERFORATION perforation,
-                     int rotation, int region, const DBLRECT& rect, EnvelopePlacement& place);
+                     int rotation, int region, const DBLRECT& rect,
+                     piececore::MarkPlacement& place);
 
 class CMarkPainter {
 public:
