@@ -8,6 +8,7 @@
 #include "asyncbridge/invoker.h"
 #include "drawfailures.h"
 #include "invokeraccess.h"
+#include "piececore/caughterror.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
 #include "piececore/mails.h"
@@ -49,17 +50,30 @@ bool PageToDraw(int mail, int page, CZT7ThreadControler* cancel) {
 // The kinds of drawing, for the failures already posted.
 enum DrawKind { kEnclosureDrawing, kEnvelopeDrawing, kFormImageDrawing, kFormLayoutDrawing };
 
-void PostIfFailed(bool drawn, const DrawnPage& page) {
+// Draws with draw(), a platform drawing call: a drawing that fails, or that
+// throws (no memory for what the page asks), is posted once with its error
+// pair and still counts as drawn, so that the page is not asked for again.
+template <class Draw>
+void DrawOrReport(const DrawnPage& page, Draw draw) {
+    bool drawn = false;
+    try {
+        drawn = draw();
+    } catch (...) {
+        SetLastZT7ErrorOfCaught();
+    }
     if (!drawn) ReportDrawFailure(page);
 }
 
+// The job is taken over once it was drawn: a draw that throws leaves it to
+// DiscardDrawJob (the worker's rule for a body that throws).
 template <class Kind>
 void RunDrawJob(void* arg) {
-    std::unique_ptr<DrawJob<Kind>> job(static_cast<DrawJob<Kind>*>(arg));
+    auto* running = static_cast<DrawJob<Kind>*>(arg);
     // A job that outlived the package (queued before it closed) draws
     // nothing and reports nothing.
-    const PackageHandle package = InvokerAccess::Package(*job->invoker);
-    const bool drawn = package != nullptr && Kind::Draw(*job, package);
+    const PackageHandle package = InvokerAccess::Package(*running->invoker);
+    const bool drawn = package != nullptr && Kind::Draw(*running, package);
+    const std::unique_ptr<DrawJob<Kind>> job(running);
     if (job->completion != nullptr) job->completion(job->param, !drawn);
 }
 
@@ -89,9 +103,10 @@ struct EnclosureDraw {
     };
     static bool Draw(const DrawJob<EnclosureDraw>& job, PackageHandle handle) {
         if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
-        PostIfFailed(DrawEnclosure(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
-                                   job.args.rotation),
-                     {kEnclosureDrawing, job.args.mail, job.page});
+        DrawOrReport({kEnclosureDrawing, job.args.mail, job.page}, [&] {
+            return DrawEnclosure(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
+                                 job.args.rotation);
+        });
         return true;
     }
 };
@@ -105,9 +120,10 @@ struct EnvelopDraw {
     };
     static bool Draw(const DrawJob<EnvelopDraw>& job, PackageHandle handle) {
         if (!PageToDraw(job.args.mail, job.page, job.param.pCancel)) return false;
-        PostIfFailed(DrawEnvelop(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
-                                 job.args.plainTurn, job.args.rotation),
-                     {kEnvelopeDrawing, job.args.mail, job.page});
+        DrawOrReport({kEnvelopeDrawing, job.args.mail, job.page}, [&] {
+            return DrawEnvelop(handle, job.dc, job.zoom, job.page, job.rect, job.args.mail,
+                               job.args.plainTurn, job.args.rotation);
+        });
         return true;
     }
 };
@@ -117,9 +133,10 @@ struct FormImageDraw {
     struct Args {};
     static bool Draw(const DrawJob<FormImageDraw>& job, PackageHandle handle) {
         if (ControllerCancelled(job.param.pCancel)) return false;
-        PostIfFailed(DrawFormImage(handle, job.dc, job.zoom, job.page, job.rect, job.param.width,
-                                   job.param.height, job.param.region),
-                     {kFormImageDrawing, job.param.region, job.page});
+        DrawOrReport({kFormImageDrawing, job.param.region, job.page}, [&] {
+            return DrawFormImage(handle, job.dc, job.zoom, job.page, job.rect, job.param.width,
+                                 job.param.height, job.param.region);
+        });
         return true;
     }
 };
@@ -136,11 +153,12 @@ struct FormLayoutDraw {
     };
     static void DrawPanel(const DrawJob<FormLayoutDraw>& job, PackageHandle handle,
                           const FORMLAYOUTATTRIBUTE& layout, REGIONTYPE region) {
-        PostIfFailed(DrawFormLayout(handle, job.dc, job.zoom, job.page, layout.paperSize,
-                                    job.args.orientation, job.args.firstRegion, region,
-                                    layout.perforation, layout.cutRect, layout.offset,
-                                    layout.pasteRect, layout.pastingType, job.rect),
-                     {kFormLayoutDrawing, region, job.page});
+        DrawOrReport({kFormLayoutDrawing, region, job.page}, [&] {
+            return DrawFormLayout(handle, job.dc, job.zoom, job.page, layout.paperSize,
+                                  job.args.orientation, job.args.firstRegion, region,
+                                  layout.perforation, layout.cutRect, layout.offset,
+                                  layout.pasteRect, layout.pastingType, job.rect);
+        });
     }
     // Any other region to draw draws nothing and counts as drawn.
     static bool Draw(const DrawJob<FormLayoutDraw>& job, PackageHandle handle) {

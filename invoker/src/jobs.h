@@ -91,18 +91,34 @@ ULONG PageProgress(int done, int total) {
                           Kind::kCancellable);
 }
 
+// While a job's platform call runs, its progress callback knows the job's
+// window; after it, also when it throws, none.
+template <class Kind>
+class ProgressWindow {
+public:
+    explicit ProgressWindow(HWND window) { ProgressSlot<Kind>::window = window; }
+    ~ProgressWindow() { ProgressSlot<Kind>::window = nullptr; }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+};
+
+// The job is taken over once its platform call returned: a call that throws
+// leaves it to DiscardJob (the worker's rule for a body that throws).
 template <class Kind>
 void RunJob(void* arg) {
-    std::unique_ptr<Job<Kind>> job(static_cast<Job<Kind>*>(arg));
+    auto* running = static_cast<Job<Kind>*>(arg);
     if (Kind::kCancellable) ClearCancel();
-    ProgressSlot<Kind>::window = job->window;
-    const JobEnd end = Kind::Run(*job);
-    ProgressSlot<Kind>::window = nullptr;
+    const JobEnd end = [&] {
+        const ProgressWindow<Kind> slot(running->window);
+        return Kind::Run(*running);
+    }();
+    const std::unique_ptr<Job<Kind>> job(running);
     PostJobEnd(job->window, Kind::kEndType, end);
     if (end.thenRecordCancel && IsCancelled()) RecordCancel();
 }
 
-// The delete body: a job discarded unrun ends as failed.
+// The delete body: a job discarded unrun, or whose platform call threw, ends
+// as failed.
 template <class Kind>
 void DiscardJob(void* arg) {
     std::unique_ptr<Job<Kind>> job(static_cast<Job<Kind>*>(arg));

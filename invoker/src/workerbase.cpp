@@ -4,6 +4,7 @@
 #include <new>
 
 #include "allocation.h"
+#include "piececore/caughterror.h"
 #include "taskscheduler.h"
 
 CRITICAL_SECTION CWorkerBase::m_criticals[2];
@@ -55,9 +56,30 @@ void CWorkerBase::StartRun(void (*run)(void*), void* arg) {
 
 void CWorkerBase::RunCritical(void* task) {
     if (task == nullptr) return;
-    auto* runTask = static_cast<RUN_TASK*>(task);
-    RunLocked(runTask->pfnRun, runTask->pArg);
-    std::free(runTask);
+    struct Body {
+        RUN_TASK* task;
+        bool threw;
+    } body{static_cast<RUN_TASK*>(task), false};
+    RunLocked(
+        [](void* arg) {
+            auto& running = *static_cast<Body*>(arg);
+            try {
+                if (running.task->pfnRun != nullptr) running.task->pfnRun(running.task->pArg);
+            } catch (...) {
+                // A body that could not go on (no memory for what the package
+                // asks, or any other failure) leaves its cause in the error
+                // pair, inside the run lock like every platform failure.
+                SetLastZT7ErrorOfCaught();
+                running.threw = true;
+            }
+        },
+        &body);
+    // Its argument is still the delete body's: the task ends as if discarded.
+    if (body.threw) {
+        DeleteRunTask(body.task);
+        return;
+    }
+    std::free(body.task);
 }
 
 void CWorkerBase::DeleteRunTask(void* task) {
@@ -88,9 +110,14 @@ void CWorkerBase::SetIsBusy(int isBusy) {
     m_isBusy = isBusy;
 }
 
-// The synchronous calls run this directly, so they need no allocation.
+// The synchronous calls run this directly, so they need no allocation. The
+// run lock is left also when the body throws.
 void CWorkerBase::RunLocked(void (*run)(void*), void* arg) {
-    WBEnterCriticalSection();
+    struct Held {
+        Held() { WBEnterCriticalSection(); }
+        ~Held() { WBLeaveCriticalSection(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    } held;
     if (run != nullptr) run(arg);
-    WBLeaveCriticalSection();
 }

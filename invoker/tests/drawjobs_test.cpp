@@ -2,9 +2,11 @@
 // callback, and discarding them by owner or all together.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -171,6 +173,33 @@ TEST_F(DrawJobTest, AFailedDrawingIsPostedAndStillCountsAsDrawn) {
                                 {P(kHandle), P(kDc), D(0.5), N(2), P(nullptr), N(1), N(1), N(180)});
     ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}));
+}
+
+// A drawing that throws (no memory for what the page asks) is a failed
+// drawing: its error is posted once and the page counts as drawn, so that the
+// cache does not ask for it again; the next draw runs.
+TEST_F(DrawJobTest, ADrawingThatThrowsIsPostedAsFailedAndCountsAsDrawn) {
+    FAKE_RESULT(GetMailPageCount, 3);
+    FAKE_ON_CALL(DrawEnclosure, [](PackageHandle, HDC, double, int page, RECT*, int, int) -> bool {
+        if (page == 1) throw std::bad_alloc();
+        return true;
+    });
+    QueueEnclosure(7, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(1));
+    QueueEnclosure(8, 2, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(2));
+    QueueEnclosure(9, 1, &m_buffer);
+    ASSERT_TRUE(WaitForEnded(3));
+    const std::vector<Ended> ended = EndedJobs();
+    for (std::size_t i = 0; i < ended.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ended[i].key, static_cast<int>(7 + i));
+        EXPECT_TRUE(ended[i].completion);
+        EXPECT_FALSE(ended[i].skipped);
+    }
+    ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
+    win32::DispatchPending();
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{ERRCAT_SYSTEM, ENOMEM}}));
 }
 
 // A page that cannot be drawn fails at every zoom and in every view; its

@@ -2,14 +2,17 @@
 // cancel and the failures around queuing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <future>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "allocation.h"
 #include "invoker_fixture.h"
 #include "jobwindow.h"
+#include "piececore/caughterror.h"
 
 namespace {
 
@@ -490,6 +493,43 @@ TEST_F(JobTest, AFailedOpenLeavesNoPackage) {
     EXPECT_FALSE(m_invoker->ZT7_ClosePackage());
     EXPECT_EQ(fakeplatform::CallsOf("ClosePackage").size(), 1u);
     EXPECT_TRUE(PostedErrors().empty()) << "the caller reads the pair itself";
+}
+
+// A job whose platform call throws (the package asks for memory that cannot
+// be had, or anything else) ends as failed with the cause in the error pair,
+// the run lock left and the worker still running the jobs after it.
+TEST_F(JobTest, AJobWhoseCallThrowsEndsAsFailedWithTheCauseAndTheWorkerGoesOn) {
+    struct Throw {
+        const char* name;
+        void (*raise)();
+        std::pair<unsigned int, unsigned int> pair;
+    };
+    const Throw throws[] = {
+        {"no memory", [] { throw std::bad_alloc(); }, {ERRCAT_SYSTEM, ENOMEM}},
+        {"too long", [] { throw std::length_error("count"); }, {ERRCAT_SYSTEM, ENOMEM}},
+        {"anything else", [] { throw 42; }, {ERRCAT_INTERNAL, ERRINT_UNEXPECTED}},
+    };
+    for (const Throw& t : throws) {
+        for (const JobCase& c : JobCases()) {
+            SCOPED_TRACE(std::string(t.name) + ": " + c.name);
+            fakeplatform::Reset();
+            HoldPackage();
+            FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE*) { return true; });
+            fakeplatform::OnEveryCall([&c, &t](const fakeplatform::Call& call) {
+                if (call.name == c.function) t.raise();
+            });
+            c.queue(*m_invoker, m_window.context());
+            ASSERT_TRUE(m_window.WaitForEnds(m_window.Ends().size() + 1));
+            fakeplatform::OnEveryCall(nullptr);
+            EXPECT_EQ(m_window.Ends().back().type, c.endType);
+            EXPECT_EQ(m_window.Ends().back().success, 0);
+            EXPECT_EQ(fakeplatform::Error(), t.pair);
+            EXPECT_EQ(ErrorRecord::IsBusy(), 0);
+        }
+    }
+    // The lock is free and the worker runs what comes next.
+    ASSERT_NO_FATAL_FAILURE(RunJob(JobCases().front(), JobCases().front().succeed));
+    EXPECT_EQ(m_window.Ends().back().success, 1);
 }
 
 TEST_F(JobTest, TheVariableMailEnclosureImportReadsTheDuplexSettingFirst) {

@@ -134,6 +134,11 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         unsigned int category = 0;
         unsigned int code = 0;
         GetLastZT7Error(&category, &code);
+        if (const PLATFORMERROR failure = job.ReadFailure();
+            failure.category != 0 || failure.detail != 0) {
+            category = failure.category;
+            code = failure.detail;
+        }
         m_services.messages->ShowErrorMessage(static_cast<int>(category), static_cast<int>(code));
         ResetDocument();
         return FALSE;

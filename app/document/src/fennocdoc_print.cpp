@@ -105,6 +105,9 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
         overlay.y = bound.y * toPixel96;
         overlay.width = bound.width * toPixel96;
         overlay.height = bound.height * toPixel96;
+        // The printed outline keeps the screen's rule: the pen's width scaled by
+        // the display's resolution.
+        overlay.penWidth /= toPixel96;
         attribute.marks.push_back(overlay);
         records.push_back(std::move(record));
     }

@@ -4,18 +4,33 @@
 #include <utility>
 
 #include "asyncbridge/invoker.h"
+#include "piececore/caughterror.h"
 
 namespace docjobs {
 
+namespace {
+
+// What is set aside ahead for mails or for the pages of one mail: a count the
+// package states is not trusted further; the lists grow with what is read.
+constexpr int kSetAside = 4096;
+
+std::size_t SetAside(int count) {
+    return static_cast<std::size_t>(std::clamp(count, 0, kSetAside));
+}
+
+}  // namespace
+
 void ReadPages::Read(IPageSource& package) {
-    m_mails.assign(static_cast<std::size_t>(std::max(package.ZT7_GetMailCount(), 0)), {});
-    for (std::size_t mail = 0; mail < m_mails.size(); ++mail) {
-        const int count = package.ZT7_GetMailPageCount(static_cast<int>(mail));
-        std::vector<Page>& pages = m_mails[mail];
-        pages.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    const int mails = package.ZT7_GetMailCount();
+    m_mails.clear();
+    m_mails.reserve(SetAside(mails));
+    for (int mail = 0; mail < mails; ++mail) {
+        const int count = package.ZT7_GetMailPageCount(mail);
+        std::vector<Page>& pages = m_mails.emplace_back();
+        pages.reserve(SetAside(count));
         for (int number = 1; number <= count; ++number) {
             void* object = package.ZT7_CreatePageAttributeObj(static_cast<UINT>(number));
-            Page page{false, 0, 0, MAILPAGETYPE_UNASSIGNED, static_cast<int>(mail)};
+            Page page{false, 0, 0, MAILPAGETYPE_UNASSIGNED, mail};
             page.read = object != nullptr && package.ZT7_GetPageAttributeM(
                                                  object, page.id, page.value, page.type, page.mail);
             package.ZT7_DeletePageAttributeObj(object);
@@ -82,19 +97,26 @@ LRESULT OpenJob::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         !m_reader.joinable()) {
         // The pages are read beside the UI thread; the dialog ends when
         // they are in.
-        m_reader = std::thread([this] {
-            m_pages.Read(m_package);
-            Prepare();
-            m_read = true;
-            WORKER_CONTEXT dialog{m_dialog, this};
-            CZT7Invoker::OnSendEndProcesMessage(dialog, ZT7_INVOKE_OPEN_PACKAGE, 1, nullptr);
-        });
+        m_reader = std::thread([this] { ReadBesideUi(); });
         return 1;
     }
     if (message == WM_ZT7_PROGRESS || message == WM_ZT7_ENDPROCESS) {
         return PostMessageW(m_dialog, message, wParam, lParam);
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void OpenJob::ReadBesideUi() {
+    try {
+        m_pages.Read(m_package);
+        Prepare();
+        m_read = true;
+    } catch (...) {
+        // The open fails with the cause; the application goes on.
+        m_failure = CaughtZT7Error();
+    }
+    WORKER_CONTEXT dialog{m_dialog, this};
+    CZT7Invoker::OnSendEndProcesMessage(dialog, ZT7_INVOKE_OPEN_PACKAGE, m_read ? 1 : 0, nullptr);
 }
 
 void OpenJob::Prepare() {

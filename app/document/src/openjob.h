@@ -2,8 +2,11 @@
 // then the read of every mail page on a thread of its own, so that the UI
 // thread keeps handling its messages while the package's pages are read; for
 // a variable-mail package the same thread builds its page list 5 and mail
-// groups. The dialog closes when the pages are in (or when the open failed);
-// the document then takes or builds its page lists from what was read.
+// groups. The dialog closes when the pages are in (or when the open or the
+// read failed); the document then takes or builds its page lists from what
+// was read. The reader reaches the package only through the invoker's
+// synchronous calls, each inside the run lock, so it never uses the package
+// while a job of the worker or a call of the UI thread does.
 #pragma once
 
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "asyncbridge/messages.h"
 #include "document/pagesequence.h"
+#include "piececore/errors.h"
 #include "win32/window.h"
 
 namespace docjobs {
@@ -62,6 +66,9 @@ public:
     // On the UI thread after the dialog returned: waits for the read (it
     // has ended when the dialog closed after it) and drops the window.
     void Finish();
+    // Why the read of the pages failed: (0, 0) when it did not fail (the
+    // open job's own failure is in the platform's error pair).
+    PLATFORMERROR ReadFailure() const { return m_failure; }
     // Where the document reads the pages from: the pages read, or the
     // package itself when they were not read here.
     IPageSource& PageSource() { return m_read ? static_cast<IPageSource&>(m_pages) : m_package; }
@@ -77,6 +84,8 @@ public:
 private:
     friend void OpenAndReadTask(WORKER_CONTEXT context);
     void Start(HWND dialog);
+    // The reader thread's body: reads the pages, prepares, posts the end.
+    void ReadBesideUi();
     // On the reader thread, after the pages were read.
     void Prepare();
 
@@ -94,7 +103,8 @@ private:
     HWND m_dialog = nullptr;
     HWND m_window = nullptr;
     std::thread m_reader;
-    bool m_read = false;  // set by the reader before it posts the end
+    bool m_read = false;        // set by the reader before it posts the end
+    PLATFORMERROR m_failure{};  // set by the reader before it posts the end
 };
 
 // pParam: an OpenJob.

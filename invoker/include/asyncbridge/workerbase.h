@@ -12,7 +12,9 @@
 #include "asyncbridge/threadobject.h"
 #include "win32/sync.h"
 
-// One unit of work, malloc'ed and freed by whoever runs or discards it.
+// One unit of work, malloc'ed and freed by whoever runs or discards it. A
+// queued body owns pArg only once it can no longer throw: one that throws
+// is ended through pfnDelete.
 struct RUN_TASK {
     void (*pfnRun)(void* arg);
     void* pArg;
@@ -52,7 +54,9 @@ protected:
     // Runs run(arg) on the calling thread inside the run lock.
     void StartRun(void (*run)(void*), void* arg);
 
-    // Runs a malloc'ed RUN_TASK inside the run lock and frees it.
+    // Runs a malloc'ed RUN_TASK inside the run lock and frees it. A body
+    // that throws leaves its argument alone: the failure is recorded in the
+    // platform's error pair and the task ends through its delete body.
     static void RunCritical(void* task);
     // Discards a malloc'ed RUN_TASK through its delete body and frees it.
     static void DeleteRunTask(void* task);

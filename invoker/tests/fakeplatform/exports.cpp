@@ -1,8 +1,10 @@
 // Every export of the platform, each a recorded call of the fake.
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "fakeplatform.h"
+#include "piececore/caughterror.h"
 
 #define FAKE_CALL(function, ...) \
     ::fakeplatform::Invoker<decltype(::function)>::Call(#function __VA_OPT__(, ) __VA_ARGS__)
@@ -33,6 +35,10 @@ PLATFORMERROR GetLastZT7ErrorStrct() {
 }
 int GetCancelFlag() {
     return FAKE_CALL(GetCancelFlag);
+}
+void SetLastZT7Error(unsigned int category, unsigned int detail) {
+    fakeplatform::detail::Record("SetLastZT7Error", {});
+    fakeplatform::SetError(category, detail);
 }
 bool Initialize() {
     return FAKE_CALL(Initialize);
@@ -394,9 +400,9 @@ bool PrintPackage(PrintProgressCallback progress) {
 // The envelope image. The fake frees the printer name as the platform does.
 bool PrintEnvImage(PrintProgressCallback progress, WCHAR* printerName,
                    const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items) {
-    const bool result = FAKE_CALL(PrintEnvImage, progress, printerName, items);
-    std::free(printerName);
-    return result;
+    // The name is the platform's, also when the call throws.
+    const std::unique_ptr<WCHAR, decltype(&std::free)> name(printerName, &std::free);
+    return FAKE_CALL(PrintEnvImage, progress, printerName, items);
 }
 int ComposeEnvImage(HDC dc, PAPERSIZETYPE paperSize, ORIENTATION orientation, REGIONTYPE region,
                     DBLRECT cutRect, DBLRECT pasteRect, PASTINGTYPE pastingType, POINT_2D offset,

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,26 +54,76 @@ std::string ConversionCache::EntryPath(const std::string& key) const {
     return m_folder + "/" + key + ".pdf";
 }
 
-std::string ConversionCache::Find(const std::string& key) const {
-    if (m_folder.empty()) return {};
-    std::string path = EntryPath(key);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    // Used now: the last to go.
-    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
-    return path;
+std::string ConversionCache::IndexPath() const {
+    return m_folder + "/" + std::string(kCacheIndexName);
 }
 
-std::string ConversionCache::Store(const std::string& pdf, const std::string& key) const {
+bool ConversionCache::PlaceCopy(const std::string& key, const std::string& to) const {
+    if (m_folder.empty() || !IsDigest(key)) return false;
+    const CacheLock lock(m_folder);
+    if (!lock.Held()) return false;
+    CacheIndex index = LoadIndex();
+    const std::string path = EntryPath(key);
+    if (const auto found = index.find(key); found != index.end()) {
+        Sha256 digest;
+        std::uintmax_t size = 0;
+        const Copied copied = PlaceCheckedCopy(
+            path, to,
+            [&](const unsigned char* bytes, std::size_t count) {
+                digest.Add(bytes, count);
+                size += count;
+            },
+            [&] { return size == found->second.size && digest.Hex() == found->second.digest; });
+        if (copied == Copied::Failed) return false;
+        if (copied == Copied::Placed) {
+            // Used now: the last to go.
+            ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+            return true;
+        }
+    }
+    // Not what was kept under key: converted again.
+    Drop(key, index);
+    return false;
+}
+
+bool ConversionCache::Store(const std::string& pdf, const std::string& key) const {
     std::error_code ec;
-    if (m_folder.empty() || fs::file_size(pdf, ec) > kMaxBytes || ec) return {};
-    std::string path = EntryPath(key);
-    if (!PlaceFile(pdf, path, Placement::Move)) return {};
-    Trim();
-    return path;
+    if (m_folder.empty() || !IsDigest(key) || fs::file_size(pdf, ec) > kMaxBytes || ec)
+        return false;
+    Sha256 digest;
+    EntryRecord record;
+    const auto add = [&](const unsigned char* bytes, std::size_t count) {
+        digest.Add(bytes, count);
+        record.size += count;
+    };
+    if (!ReadWhole(pdf, add)) return false;
+    record.digest = digest.Hex();
+
+    const CacheLock lock(m_folder);
+    if (!lock.Held()) return false;
+    CacheIndex index = LoadIndex();
+    if (!PlaceFile(pdf, EntryPath(key), Placement::Move)) return false;
+    index[key] = std::move(record);
+    Trim(index);
+    // Without its record the entry is not served: it is removed at its next use.
+    return WriteCacheIndex(IndexPath(), index);
 }
 
-void ConversionCache::Trim() const {
+CacheIndex ConversionCache::LoadIndex() const {
+    if (std::optional<CacheIndex> index = ReadCacheIndex(IndexPath())) return std::move(*index);
+    CacheIndex rebuilt;
+    Trim(rebuilt);
+    WriteCacheIndex(IndexPath(), rebuilt);
+    return rebuilt;
+}
+
+void ConversionCache::Drop(const std::string& key, CacheIndex& index) const {
+    std::error_code ec;
+    fs::remove(EntryPath(key), ec);
+    if (index.erase(key) != 0) WriteCacheIndex(IndexPath(), index);
+}
+
+void ConversionCache::Trim(CacheIndex& index) const {
     struct Entry {
         fs::file_time_type used;
         std::uintmax_t size;
@@ -84,20 +135,31 @@ void ConversionCache::Trim() const {
     ForEachEntry(m_folder, [&](const fs::directory_entry& entry) {
         std::error_code ec;
         const fs::file_time_type used = entry.last_write_time(ec);
-        if (ec || !entry.is_regular_file(ec)) return;
-        if (entry.path().extension() == ".pdf")
+        const std::string name = entry.path().filename().string();
+        if (ec || !entry.is_regular_file(ec) || name == kCacheIndexName || name == kCacheLockName)
+            return;
+        if (entry.path().extension() != ".pdf") {
+            if (used < staleBefore) fs::remove(entry.path(), ec);
+        } else if (index.contains(entry.path().stem().string())) {
             entries.push_back({used, entry.file_size(ec), entry.path()});
-        else if (used < staleBefore)
+        } else {
             fs::remove(entry.path(), ec);
+        }
     });
     // Newest first; whatever goes past the bounds is removed.
     std::sort(entries.begin(), entries.end());
     std::uintmax_t kept = 0;
+    CacheIndex left;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         kept += entries[i].size;
+        const std::string key = entries[i].path.stem().string();
         std::error_code ec;
-        if (i >= kMaxEntries || kept > kMaxBytes) fs::remove(entries[i].path, ec);
+        if (i >= kMaxEntries || kept > kMaxBytes)
+            fs::remove(entries[i].path, ec);
+        else
+            left.insert(index.extract(key));
     }
+    index.swap(left);
 }
 
 }  // namespace PdfDrv::detail

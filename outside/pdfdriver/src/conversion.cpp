@@ -184,16 +184,14 @@ int ConvertDocument(const std::string& source, const std::string& output,
 
     const ConversionCache cache(CacheFolder());
     const std::string key = CacheKey(contentHash, extension, values);
-    // Another run may remove an entry at any time: then it is converted.
-    const std::string cached = cache.Find(key);
-    if (!cached.empty() && PlaceFile(cached, outputPath, Placement::Copy)) return PTLDRV_OK;
+    // An entry another run removed, or that no longer matches, is converted.
+    if (cache.PlaceCopy(key, outputPath)) return PTLDRV_OK;
     if (const int code = CheckSource(copy, extension)) return code;
     const std::string pdf = work.path() + "/source.pdf";
     if (const int code = RunConverter(privateFolder, work.path(), copy, pdf, values)) return code;
-    const std::string kept = cache.Store(pdf, key);
-    const bool placed = kept.empty() ? PlaceFile(pdf, outputPath, Placement::Move)
-                                     : PlaceFile(kept, outputPath, Placement::Copy);
-    return placed ? PTLDRV_OK : PTLDRV_ERR_OUTPUT_PATH;
+    if (!PlaceFile(pdf, outputPath, Placement::Copy)) return PTLDRV_ERR_OUTPUT_PATH;
+    cache.Store(pdf, key);
+    return PTLDRV_OK;
 }
 
 }  // namespace PdfDrv::detail

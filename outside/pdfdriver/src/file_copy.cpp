@@ -16,33 +16,61 @@
 namespace PdfDrv::detail {
 namespace {
 
-bool CopyBeside(const std::string& from, const std::string& to) {
-    const std::filesystem::path target(to);
-    std::string temp = (target.parent_path() / ".pdfdrv-XXXXXX").string();
-    win32::UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!out) return false;
-    const bool copied = ::fchmod(out.get(), 0644) == 0 && CopyInto(from, out.get()) &&
-                        ::fsync(out.get()) == 0 && out.Close() &&
-                        std::rename(temp.c_str(), to.c_str()) == 0;
-    if (!copied) ::unlink(temp.c_str());
-    return copied;
-}
+enum class Transfer { Done, ReadFailed, WriteFailed };
 
-}  // namespace
-
-bool CopyInto(const std::string& from, int out, const ChunkSink& sink) {
+// Reads the file at from to its end, handing each chunk to take; take's
+// false ends the read as a failed write.
+Transfer ReadChunks(const std::string& from,
+                    const std::function<bool(const unsigned char*, std::size_t)>& take) {
     const win32::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in) return false;
+    if (!in) return Transfer::ReadFailed;
     std::array<unsigned char, 1 << 16> buffer{};
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        const auto size = static_cast<std::size_t>(n);
-        if (sink) sink(buffer.data(), size);
-        if (!win32::WriteAll(out, buffer.data(), size)) return false;
+        if (n < 0) return Transfer::ReadFailed;
+        if (n == 0) return Transfer::Done;
+        if (!take(buffer.data(), static_cast<std::size_t>(n))) return Transfer::WriteFailed;
     }
+}
+
+Transfer CopyBytes(const std::string& from, int out, const ChunkSink& sink) {
+    return ReadChunks(from, [&](const unsigned char* bytes, std::size_t size) {
+        if (sink) sink(bytes, size);
+        return win32::WriteAll(out, bytes, size);
+    });
+}
+
+}  // namespace
+
+bool ReadWhole(const std::string& from, const ChunkSink& sink) {
+    return ReadChunks(from, [&](const unsigned char* bytes, std::size_t size) {
+               sink(bytes, size);
+               return true;
+           }) == Transfer::Done;
+}
+
+bool CopyInto(const std::string& from, int out, const ChunkSink& sink) {
+    return CopyBytes(from, out, sink) == Transfer::Done;
+}
+
+Copied PlaceCheckedCopy(const std::string& from, const std::string& to, const ChunkSink& sink,
+                        const std::function<bool()>& accept) {
+    const std::filesystem::path target(to);
+    std::string temp = (target.parent_path() / ".pdfdrv-XXXXXX").string();
+    win32::UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!out) return Copied::Failed;
+    Copied result = Copied::Failed;
+    if (::fchmod(out.get(), 0644) == 0) {
+        const Transfer transfer = CopyBytes(from, out.get(), sink);
+        if (transfer == Transfer::ReadFailed || (transfer == Transfer::Done && accept && !accept()))
+            result = Copied::Refused;
+        else if (transfer == Transfer::Done && ::fsync(out.get()) == 0 && out.Close() &&
+                 std::rename(temp.c_str(), to.c_str()) == 0)
+            result = Copied::Placed;
+    }
+    if (result != Copied::Placed) ::unlink(temp.c_str());
+    return result;
 }
 
 bool PlaceFile(const std::string& from, const std::string& to, Placement how) {
@@ -50,7 +78,7 @@ bool PlaceFile(const std::string& from, const std::string& to, Placement how) {
         if (std::rename(from.c_str(), to.c_str()) == 0) return true;
         if (errno != EXDEV) return false;
     }
-    return CopyBeside(from, to);
+    return PlaceCheckedCopy(from, to, {}, {}) == Copied::Placed;
 }
 
 }  // namespace PdfDrv::detail

@@ -10,11 +10,27 @@ namespace PdfDrv::detail {
 
 using ChunkSink = std::function<void(const unsigned char* bytes, std::size_t size)>;
 
+// Reads the file at from to its end, handing each chunk to sink. False when
+// it cannot be read.
+bool ReadWhole(const std::string& from, const ChunkSink& sink);
+
 // Copies the bytes of the file at from into the open file out, handing each
 // chunk to sink as well when one is given. False on a read or write failure.
 bool CopyInto(const std::string& from, int out, const ChunkSink& sink = {});
 
 enum class Placement { Move, Copy };
+
+enum class Copied {
+    Placed,   // the copy is in place
+    Refused,  // the source could not be read whole, or accept said no
+    Failed,   // the copy could not be written or put in place
+};
+
+// Copies the file at from into a new file beside to, handing each chunk to
+// sink, and puts it in place of to (complete or not at all) only when
+// accept() agrees after the last chunk.
+Copied PlaceCheckedCopy(const std::string& from, const std::string& to, const ChunkSink& sink,
+                        const std::function<bool()>& accept);
 
 // Puts the file at from in place of the file at to, replacing one there, so
 // that to is either the complete file or unchanged. Move renames when both

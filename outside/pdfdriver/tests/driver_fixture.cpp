@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <glib.h>
+
+#include "testsupport/officedocs.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 
@@ -175,6 +178,58 @@ ScopedEnv::~ScopedEnv() {
         ::setenv(m_name, m_old.c_str(), 1);
     else
         ::unsetenv(m_name);
+}
+
+FakeConverter::FakeConverter(const fs::path& dir)
+    : m_dir(dir), m_root("TOLVANE_ROOT", (dir / "root").c_str()) {
+    const fs::path program = m_dir / "fake-soffice";
+    testsupport::WriteFile(program,
+                           "#!/bin/sh\n"
+                           "echo run >> '" +
+                               (m_dir / "runs").string() +
+                               "'\n"
+                               "while [ $# -gt 1 ]; do\n"
+                               "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                               "  shift\n"
+                               "done\n"
+                               "name=${1##*/}\n"
+                               "printf '%%PDF-1.4\\n%% converted\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    WriteSettings(m_dir / "fake.ps4", {program.string(), 60, 0});
+}
+
+int FakeConverter::Convert(const std::string& text) const {
+    testsupport::WriteTextDocument(m_dir / "doc.fodt", 1, text);
+    return pdfdriver_test::Convert(m_dir / "doc.fodt", Output(), m_dir / "fake.ps4");
+}
+
+int FakeConverter::Runs() const {
+    std::error_code ec;
+    if (!fs::exists(m_dir / "runs", ec)) return 0;
+    const std::string runs = testsupport::ReadFile(m_dir / "runs");
+    return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
+}
+
+std::vector<fs::path> CacheEntries() {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(CacheFolder(), ec))
+        if (entry.path().extension() == ".pdf") found.push_back(entry.path());
+    return found;
+}
+
+void RecordInCacheIndex(const fs::path& entry) {
+    GChecksum* digest = g_checksum_new(G_CHECKSUM_SHA256);
+    std::ifstream in(entry, std::ios::binary);
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::uintmax_t size = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        g_checksum_update(digest, reinterpret_cast<const guchar*>(buffer.data()), in.gcount());
+        size += static_cast<std::uintmax_t>(in.gcount());
+    }
+    std::ofstream(CacheFolder() / "index", std::ios::app)
+        << entry.stem().string() << ' ' << g_checksum_get_string(digest) << ' ' << size << '\n';
+    g_checksum_free(digest);
 }
 
 }  // namespace pdfdriver_test

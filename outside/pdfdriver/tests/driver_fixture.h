@@ -63,4 +63,27 @@ private:
     bool m_had;
 };
 
+// A stand-in for the office converter that writes a small PDF where the
+// converter would and counts its runs, with a settings file and a user's
+// cache (TOLVANE_ROOT) of its own in dir.
+class FakeConverter {
+public:
+    explicit FakeConverter(const std::filesystem::path& dir);
+
+    // Converts a text document holding text into Output(); 0 or the code.
+    int Convert(const std::string& text) const;
+    std::filesystem::path Output() const { return m_dir / "doc.pdf"; }
+    int Runs() const;
+
+private:
+    std::filesystem::path m_dir;
+    ScopedEnv m_root;
+};
+
+// The PDF entries of the cache folder.
+std::vector<std::filesystem::path> CacheEntries();
+// Records the file in the cache folder as an entry of the cache's index,
+// under the name it has, with its digest and size as they are now.
+void RecordInCacheIndex(const std::filesystem::path& entry);
+
 }  // namespace pdfdriver_test

@@ -1,5 +1,6 @@
 #include "base/errorstate.h"
 
+#include "piececore/caughterror.h"
 #include "piececore/errors.h"
 
 namespace piececore {
@@ -40,6 +41,10 @@ PLATFORMERROR GetLastZT7ErrorStrct() {
     const PLATFORMERROR pair = g_error;
     g_error = {};
     return pair;
+}
+
+void SetLastZT7Error(unsigned int category, unsigned int detail) {
+    SetLastPlatformError(category, detail);
 }
 
 int GetCancelFlag() {

@@ -5,6 +5,7 @@
 #include "base/errorstate.h"
 #include "gdi/desktop.h"
 #include "piececore/appprofile.h"
+#include "piececore/caughterror.h"
 #include "piececore/errors.h"
 #include "piececore/settings.h"
 #include "piececore/units.h"
@@ -33,6 +34,10 @@ TEST(ErrorPair, IsReadOnceAndKeepsTheLastFailure) {
     EXPECT_EQ(ErrorPair(pair.category, pair.detail), ErrorPair(1, 4));
     const PLATFORMERROR cleared = GetLastZT7ErrorStrct();
     EXPECT_EQ(ErrorPair(cleared.category, cleared.detail), ErrorPair(0, 0));
+
+    // A failure the caller met is read the same way.
+    SetLastZT7Error(ERRCAT_SYSTEM, 12);
+    EXPECT_EQ(TakeError(), ErrorPair(6, 12));
 }
 
 TEST(CancelFlag, IsReadOnce) {

@@ -5,12 +5,16 @@
 #include <sys/file.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -18,6 +22,7 @@
 #include "document/appresources.h"
 #include "document/marks.h"
 #include "fakeplatform.h"
+#include "piececore/caughterror.h"
 #include "spooler/printer.h"
 #include "testsupport/fakewindow.h"
 #include "testsupport/tempdir.h"
@@ -207,6 +212,23 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
              });
          },
          {}},
+        // A package that counts more mails than memory holds, whose pages
+        // cannot be had: the read ends the open, the application goes on.
+        {"the page read runs out of memory",
+         [] {
+             FAKE_RESULT(GetMailCount, std::numeric_limits<int>::max());
+             FAKE_ON_CALL(GetMailPageCount, [](int mail) -> int {
+                 if (mail == 2) throw std::bad_alloc();
+                 return 0;
+             });
+         },
+         {{ERRCAT_SYSTEM, ENOMEM}}},
+        {"the page read fails otherwise",
+         [] {
+             FAKE_RESULT(GetMailCount, 1);
+             FAKE_ON_CALL(GetMailPageCount, [](int) -> int { throw std::runtime_error("bad"); });
+         },
+         {{ERRCAT_INTERNAL, ERRINT_UNEXPECTED}}},
     };
     // The profile is read before a row stages the platform's error.
     m_doc->GetAppProfile();
@@ -239,6 +261,11 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         EXPECT_EQ(m_views.hints.back(), HINT_DOCUMENT_CLOSED);
         m_doc->RememberPackagePath(u"");
     }
+    // Nothing of a failed read stays behind: the next open reads its pages.
+    fakeplatform::Reset();
+    m_messages.errors.clear();
+    EXPECT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
+    EXPECT_TRUE(m_messages.errors.empty());
 }
 
 // A variable-mail package's pattern says which extra parts its mails have;

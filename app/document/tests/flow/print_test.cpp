@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "docfixture.h"
+#include "document/marks.h"
 
 namespace doc_test {
 namespace {
@@ -112,6 +114,36 @@ TEST_F(PrintTest, AddressPatternOverlay) {
         EXPECT_EQ(attribute->envelopeLandscape, 1);
         EXPECT_EQ(attribute->carried1704, 4);
         EXPECT_EQ(printer->printerName, m_doc->GetAppProfile().printerName);
+        checked = true;
+        return FALSE;
+    });
+    EXPECT_TRUE(checked);
+}
+
+// A mark's place goes to paper in PIXEL96; its outline keeps the display's
+// scale of the pen's width.
+TEST_F(PrintTest, OverlayMarksInPixel96WithTheDisplaysPenScale) {
+    const double dpi = 144;
+    FAKE_RESULT(GetDisplayDpi, 144u);
+    m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
+    m_doc->SetEditMode(EDITMODE_FRONT);
+    FAKE_RESULT(AddGraphicsObject, true);
+    auto block = std::make_unique<CDrawAddressMark>();
+    block->SetRect({dpi, dpi / 2, dpi * 2, dpi}, TRUE);
+    block->SetPenWidth(2);
+    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);
+    bool checked = false;
+    FAKE_RESULT(PrintPackage, true);
+    m_doc->PrintDocument([&](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute,
+                             int*, int*, BOOL) {
+        EXPECT_EQ(attribute->marks.size(), 1u);
+        if (attribute->marks.size() == 1) {
+            const GRAPHICSOBJECTATTRIBUTE& mark = attribute->marks[0];
+            EXPECT_DOUBLE_EQ(mark.x, 96);
+            EXPECT_DOUBLE_EQ(mark.y, 48);
+            EXPECT_DOUBLE_EQ(mark.width, 192);
+            EXPECT_DOUBLE_EQ(mark.penWidth, 3);
+        }
         checked = true;
         return FALSE;
     });

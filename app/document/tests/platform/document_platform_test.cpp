@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "document/drawtool.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
+#include "gdi/dc.h"
+#include "gdi/objects.h"
 #include "piececore/units.h"
 #include "postederrors.h"
 #include "register/packagelib.h"
@@ -381,6 +385,111 @@ std::vector<UINT> IdsOf(const PageList& pages) {
     std::vector<UINT> ids;
     for (const PAGEINFO& page : pages) ids.push_back(page.id);
     return ids;
+}
+
+// The paints of a view while a package opens, on the UI thread as the
+// progress dialog pumps its messages: each turn asks the package what a paint
+// asks (a mail's page count, the envelope's paper and perforation) and, once
+// its last draw has ended, queues a draw
+// of the next page into a small picture, as the page-image cache does; then
+// it posts the next turn.
+class Painter final : public win32::WindowHandler {
+public:
+    Painter(const CFennocDoc& doc, int pages) : m_doc(doc), m_pages(pages) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 160, 220, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        m_window = win32::CreateMessageWindow(u"TolvaneDocPainter", u"", nullptr, this);
+    }
+    ~Painter() override {
+        CFennocDoc::DiscardDrawJobs(this);
+        DestroyWindow(m_window);
+        SelectObject(m_dc, m_previous);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void Start() {
+        m_painting = true;
+        PostMessageW(m_window, WM_APP, 0, 0);
+    }
+    // Stops the turns and waits until the last draw has ended.
+    bool Stop() {
+        m_painting = false;
+        return win32::PumpUntil([this] { return !m_drawing.load(); }, std::chrono::seconds(30));
+    }
+    int turns = 0;
+    std::atomic<int> drawn{0};
+
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_APP) return DefWindowProcW(hwnd, message, wParam, lParam);
+        if (!m_painting) return 0;
+        ++turns;
+        // What the paints of pages and form layouts read of the package.
+        CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
+        invoker.ZT7_GetMailPageCount(0);
+        invoker.ZT7_GetPageSize(MAILPAGETYPE_ENVELOPE);
+        invoker.ZT7_GetPerforation();
+        if (!m_drawing.exchange(true)) {
+            m_page = m_page % m_pages + 1;
+            m_doc.DrawEnclosureAsync(m_dc, 0.25, m_page, &Drawn, {m_page, nullptr, this}, 0, 0,
+                                     this);
+        }
+        // The rest of a paint: the next one comes a little later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PostMessageW(hwnd, WM_APP, 0, 0);
+        return 0;
+    }
+
+private:
+    static void Drawn(ENCLOSURECALL_PARAM param, bool skipped) {
+        auto* self = static_cast<Painter*>(param.pContext);
+        if (!skipped) ++self->drawn;
+        self->m_drawing = false;
+    }
+
+    const CFennocDoc& m_doc;
+    const int m_pages;
+    HBITMAP m_bitmap = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    HWND m_window = nullptr;
+    bool m_painting = false;
+    std::atomic<bool> m_drawing{false};
+    int m_page = 0;
+};
+
+// A package opened again while the views paint the one open: the open job,
+// the read of its pages beside the UI thread and the draws share the
+// package, each inside the run lock (the thread-sanitizer build shows a use
+// of it by two threads at once). The open succeeds and every draw ends.
+TEST_F(DocumentOnPlatform, ViewsPaintWhileAPackageOpens) {
+    const std::u16string first = Path("mailing.vqd");
+    ASSERT_NO_FATAL_FAILURE(MakeMailing(first));
+    fs::copy_file(m_dir.path() / "mailing.vqd", m_dir.path() / "again.vqd");
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    ASSERT_EQ(doc->OnOpenDocument(first), TRUE) << testing::PrintToString(m_messages.errors);
+    const int pages = static_cast<int>(doc->PagesForTests().GetPageList(PAGELIST_ALL).size());
+    ASSERT_EQ(pages, 9);
+
+    Painter painter(*doc, pages);
+    m_progress.timeout = std::chrono::seconds(120);
+    m_progress.onRun = [&painter] { painter.Start(); };
+    for (const char* name : {"again.vqd", "mailing.vqd", "again.vqd"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(doc->OnOpenDocument(Path(name)), TRUE)
+            << testing::PrintToString(m_messages.errors);
+        EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 9u);
+    }
+    ASSERT_TRUE(painter.Stop());
+    EXPECT_GT(painter.turns, 0);
+    EXPECT_GT(painter.drawn.load(), 0);
+    doc->OnCloseDocument();
 }
 
 // Replaced pages stand where a first import puts them, in a package saved
