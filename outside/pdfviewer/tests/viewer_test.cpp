@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
@@ -221,6 +223,27 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
     ASSERT_TRUE(document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, false, true));
     EXPECT_EQ(dib.At(int(redX * 96 / 72), int(redY * 96 / 72)), kRed);
     EXPECT_EQ(dib.At(48, 48), kBlack);
+    EXPECT_FALSE(document->hasError());
+}
+
+// A renderer started for a thread that has ended serves the next page: the
+// process it belongs to is the library's, not the thread's.
+TEST_F(Viewer, ARendererOutlivesTheThreadThatStartedIt) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    const double redX = (SampleLayout::kRedLeft + SampleLayout::kRedRight) / 2;
+    const double redY = (SampleLayout::kRedTop + SampleLayout::kRedBottom) / 2;
+    auto draw = [&] {
+        Dib dib(900, 1200);
+        const bool drawn = dib.ok() && document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true);
+        return drawn && dib.At(int(redX * 96 / 72), int(redY * 96 / 72)) == kRed;
+    };
+    bool first = false;
+    std::thread([&] { first = draw(); }).join();
+    EXPECT_TRUE(first);
+    // Long enough for a signal sent at the thread's end to land.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(draw());
     EXPECT_FALSE(document->hasError());
 }
 

@@ -6,7 +6,6 @@
 #include <cairo-ps.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -86,10 +85,13 @@ private:
                 continue;
             }
             if (ResidentBytes() > m_most) ::_exit(kOverBudgetStatus);
+            // A page still drawing when the library's process is gone ends with it.
+            if (::getppid() != m_parent) ::_exit(0);
             m_changed.wait_for(lock, std::chrono::milliseconds(5));
         }
     }
 
+    const pid_t m_parent = ::getppid();
     std::mutex m_mutex;  // guards m_most and m_stop
     std::condition_variable m_changed;
     std::uint64_t m_most = 0;
@@ -332,8 +334,9 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
 
 int Run(std::uint64_t memoryLimit) {
     LimitProcess(memoryLimit);
-    // Ends with the library's process, even while a page is being drawn.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Not the parent-death signal: it follows the thread that started the
+    // process, not the library's process. Between pages the closed socket
+    // ends the loop; during a page the memory watch sees the parent gone.
     ::signal(SIGPIPE, SIG_IGN);
     MemoryWatch watch;
     Renderer renderer;
