@@ -105,6 +105,13 @@ void CMainFrame::SetZoomIndicator(int percent) {
     if (wxStatusBar* bar = GetStatusBar()) {
         bar->SetStatusText(wxString::Format("%d%%", percent), FIELD_ZOOM);
     }
-    if (m_wndZoomSlider != nullptr) m_wndZoomSlider->SetValue(percent);
+    if (m_wndZoomSlider != nullptr && m_wndZoomSlider->GetValue() != percent) {
+        m_wndZoomSlider->SetValue(percent);
+        // The toolkit draws the knob where the slider was last laid out:
+        // the slider is laid out again for its new value.
+        const wxRect rect = m_wndZoomSlider->GetRect();
+        m_wndZoomSlider->SetSize(rect.x, rect.y, rect.width + 1, rect.height);
+        m_wndZoomSlider->SetSize(rect);
+    }
     m_nZoomPercent = percent;
 }
