@@ -254,3 +254,19 @@ TEST(Langpack, ColourAndPaperNamesHaveTheirJapaneseTexts) {
         EXPECT_NE(text, LoadString(english.handle, id)) << id;
     }
 }
+
+// The guide shown once an address-list document is set up comes after the
+// list was imported: its first step points at the list in the address pane,
+// named by the pane's own title, in both languages.
+TEST(Langpack, TheAddressListGuideStartsFromTheImportedList) {
+    for (const fs::path& library :
+         {LibDir() / "liblangpack.so", LibDir() / "ja" / "liblangpack.so"}) {
+        SCOPED_TRACE(library.string());
+        const Module module(library);
+        ASSERT_NE(module.handle, nullptr);
+        const std::u16string pane = LoadString(module.handle, 111);
+        const std::u16string first = LoadString(module.handle, 45081);
+        ASSERT_FALSE(pane.empty());
+        EXPECT_NE(first.find(pane), std::u16string::npos) << win32::Utf16ToUtf8(first);
+    }
+}

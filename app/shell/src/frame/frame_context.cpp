@@ -2,6 +2,7 @@
 // attribute change of the main view's selected marks (or a numbering
 // change), which the view writes to the package.
 #include <wx/ribbon/buttonbar.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <array>
@@ -33,9 +34,12 @@ long Round(double value) {
 }
 
 // A colour button's value as a mark keeps it; no colour is transparent,
-// except for text, which then takes the window text's colour (black).
+// except for text, which then takes the system's window-text colour.
 DRAWCOLOR ColourRecord(long colour, bool text) {
-    if (colour == kNoColour && text) colour = 0;
+    if (colour == kNoColour && text) {
+        const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+        colour = static_cast<long>(windowText.GetRGB());
+    }
     if (colour == kNoColour) return DRAWCOLOR{0, 0, 0, 0, 1};
     return DRAWCOLOR{255, static_cast<BYTE>(colour & 0xFF), static_cast<BYTE>((colour >> 8) & 0xFF),
                      static_cast<BYTE>((colour >> 16) & 0xFF), 0};

@@ -105,6 +105,16 @@ void CMainFrame::SetZoomIndicator(int percent) {
     if (wxStatusBar* bar = GetStatusBar()) {
         bar->SetStatusText(wxString::Format("%d%%", percent), FIELD_ZOOM);
     }
-    if (m_wndZoomSlider != nullptr) m_wndZoomSlider->SetValue(percent);
+    if (m_wndZoomSlider != nullptr && m_wndZoomSlider->GetValue() != percent) {
+        m_wndZoomSlider->SetValue(percent);
+        // The toolkit draws the knob where the slider was last laid out, and
+        // a paint (the view's calls here) lays nothing out: the slider is
+        // laid out again for its new value once the paint is over.
+        m_wndZoomSlider->CallAfter([slider = m_wndZoomSlider] {
+            const wxRect rect = slider->GetRect();
+            slider->SetSize(rect.x, rect.y, rect.width + 1, rect.height);
+            slider->SetSize(rect);
+        });
+    }
     m_nZoomPercent = percent;
 }

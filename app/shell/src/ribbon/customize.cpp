@@ -103,7 +103,7 @@ namespace {
 
 // The entries of the panel's windows in window order: an element with its
 // text (it stays in the ribbon), each button of a button bar with its
-// command.
+// command. What has no text to show is left out.
 void CollectEntries(wxWindow* window, const CFennocRibbonCustomizeDialog::Label& label,
                     std::vector<std::pair<wxString, int>>& entries) {
     for (wxWindow* child : window->GetChildren()) {
@@ -114,7 +114,7 @@ void CollectEntries(wxWindow* window, const CFennocRibbonCustomizeDialog::Label&
         if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child)) {
             for (size_t n = 0; n < buttons->GetButtonCount(); ++n) {
                 const int id = buttons->GetItemId(buttons->GetItem(n));
-                entries.emplace_back(label(id), id);
+                if (wxString text = label(id); !text.empty()) entries.emplace_back(text, id);
             }
             continue;
         }

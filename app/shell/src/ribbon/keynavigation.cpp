@@ -1,8 +1,8 @@
 // The ribbon used from the keyboard: F10 puts the keyboard on the active
 // category's tab; Left and Right move along the shown tabs and the active
-// category's elements, a tab reached making its category the active one
-// unless the ribbon is minimised; Enter or Space gives the element's
-// command; Escape (or F10 again) leaves.
+// category's enabled elements, a tab reached making its category the active
+// one unless the ribbon is minimised; Up and Down keep it where it rests;
+// Enter or Space gives the element's command; Escape (or F10 again) leaves.
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/textentry.h>
@@ -42,15 +42,24 @@ wxWindow* KeyboardPart(wxWindow* element) {
 
 using PlacedStop = std::pair<wxRect, RibbonKeyStop>;
 
-// The buttons and elements shown under window, with where they lie on the
-// screen.
+// Whether the bar's button is enabled: the frame's update rule answers, as
+// it does when the bar greys its buttons.
+bool IsButtonEnabled(wxRibbonButtonBar& bar, int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(&bar);
+    return !bar.ProcessWindowEvent(update) || !update.GetSetEnabled() || update.GetEnabled();
+}
+
+// The buttons and elements shown and enabled under window, with where they
+// lie on the screen: a greyed one takes no keyboard.
 void CollectElementStops(wxWindow* window, std::vector<PlacedStop>& stops) {
     for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown() || child->IsTopLevel()) continue;
+        if (!child->IsShown() || child->IsTopLevel() || !child->IsEnabled()) continue;
         if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child)) {
             const wxPoint origin = bar->GetScreenPosition();
             for (size_t n = 0; n < bar->GetButtonCount(); ++n) {
                 const int id = bar->GetItemId(bar->GetItem(n));
+                if (!IsButtonEnabled(*bar, id)) continue;
                 wxRect rect = bar->GetItemRect(id);
                 rect.Offset(origin);
                 stops.emplace_back(rect, RibbonKeyStop{RibbonKeyStop::Kind::Button, bar, id});
@@ -244,6 +253,12 @@ void CFennocRibbonBar::OnFrameKey(wxKeyEvent& event) {
     }
     if (key == WXK_ESCAPE || key == WXK_F10) {
         EndKeyboardNavigation();
+        return;
+    }
+    // Up and Down move nowhere in the ribbon: the keyboard stays where it
+    // rests, still shown there.
+    if ((key == WXK_UP || key == WXK_DOWN) && plain &&
+        m_keyFocus.kind != RibbonKeyStop::Kind::Window) {
         return;
     }
     // An element's own window takes every other key (typing, Enter).

@@ -43,7 +43,48 @@ bool CFennocRibbonBar::Create(wxWindow* parent, wxWindowID id) {
 void CFennocRibbonBar::InstallVisualManager() {
     SetArtProvider(new CMFCVisualManagerWin7Custom);
     Bind(wxEVT_CONTEXT_MENU, &CFennocRibbonBar::OnContextMenu, this);
+    Bind(wxEVT_IDLE, &CFennocRibbonBar::OnIdle, this);
     InstallKeyboardNavigation();
+}
+
+namespace {
+
+// The window told that the pointer has left it for where it is now.
+void SendLeave(wxWindow& window, const wxPoint& pointer) {
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(&window);
+    leave.SetPosition(window.ScreenToClient(pointer));
+    window.ProcessWindowEvent(leave);
+}
+
+// Button bars and panels under window that still show the pointer over
+// them although it is elsewhere let go of it.
+void DropStaleHover(wxWindow& window, const wxPoint& pointer) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShown()) continue;
+        const auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child);
+        const auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+        const bool hovered = (buttons != nullptr && buttons->GetHoveredItem() != nullptr) ||
+                             (panel != nullptr && panel->IsHovered());
+        if (hovered && !child->GetScreenRect().Contains(pointer)) SendLeave(*child, pointer);
+        DropStaleHover(*child, pointer);
+    }
+}
+
+}  // namespace
+
+void CFennocRibbonBar::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // While a dialog holds the input, the pointer leaves a button without
+    // the button learning it: its highlight would stay once the dialog is
+    // gone.
+    const wxMouseState mouse = wxGetMouseState();
+    if (mouse.ButtonIsDown(wxMOUSE_BTN_ANY) || wxWindow::GetCapture() != nullptr) return;
+    const wxPoint pointer = mouse.GetPosition();
+    if (m_current_hovered_page != -1 && !GetScreenRect().Contains(pointer)) {
+        SendLeave(*this, pointer);
+    }
+    DropStaleHover(*this, pointer);
 }
 
 namespace {

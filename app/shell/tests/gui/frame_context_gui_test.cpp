@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/popupwin.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/settings.h>
 #include <wx/vlbox.h>
 
 #include <chrono>
@@ -190,6 +191,25 @@ void ChooseRow(CMainFrame& frame, int id, int row) {
         AwaitPlace([&] { return FindPicture(*rows, *picture, item); });
     ASSERT_TRUE(place) << "the list shows no row " << row;
     Click(*rows, *place);
+}
+
+// The colour button's palette dropped down and its automatic entry clicked
+// ("Automatic" of the text, "No Color" of the fill and the line): the band
+// above the colour boxes, or the one above the button for further colours.
+void ChooseAutomatic(CMainFrame& frame, int id) {
+    auto& button = Element<ExtraMFCRibbonColorButton>(frame, id);
+    const ColourButtonOptions& options = button.Options();
+    ASSERT_FALSE(options.automaticLabel.empty()) << "the palette has no automatic entry";
+    ASSERT_NO_FATAL_FAILURE(ClickDropDown(frame, button, id));
+    wxPopupTransientWindow* palette = ShownPopup(button);
+    ASSERT_NE(palette, nullptr) << "no palette drops down";
+    constexpr int kGap = 4;
+    const int band = button.GetCharHeight() + 6;
+    const wxSize size = palette->GetClientSize();
+    const int below = options.otherLabel.empty() ? 0 : band + kGap;
+    const int y = options.automaticAtTop ? kGap + band / 2 : size.y - below - kGap - band / 2;
+    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    Click(*palette, wxPoint(size.x / 2, y));
 }
 
 // The gallery's drop-down opened by its extension button, at the gallery's
@@ -469,6 +489,81 @@ TEST_F(FrameContext, EachContextElementChangesTheSelectedMark) {
         SCOPED_TRACE(std::string("opened again: ") + c.what);
         EXPECT_TRUE(c.changed(*reopened));
     }
+}
+
+// Each of the alignment gallery's nine pictures, chosen by hand, gives the
+// mark its own column (horizontal) and row (vertical), and the gallery shows
+// that picture chosen.
+TEST_F(FrameContext, EachAlignmentPictureGivesItsOwnRowAndColumn) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    const auto& gallery = Element<CRibbonGallery>(*frame, commands::ID_CONTEXT_ALIGNMENT);
+    ASSERT_EQ(gallery.GetCount(), 9u);
+    // Off the diagonal first, each place after one of another row and column.
+    for (const int place : {1, 5, 6, 2, 3, 7, 0, 4, 8}) {
+        SCOPED_TRACE(place);
+        ASSERT_NO_FATAL_FAILURE(ChoosePicture(*frame, commands::ID_CONTEXT_ALIGNMENT, place));
+        EXPECT_TRUE(windowtest::PumpUntil([&] {
+            return mark->GetHorzAlign() == place % 3 && mark->GetVertAlign() == place / 3;
+        })) << "horizontal "
+            << mark->GetHorzAlign() << " vertical " << mark->GetVertAlign();
+        Settle();
+        EXPECT_EQ(gallery.Selected(), place);
+    }
+}
+
+// The text colour's "Automatic" gives the system's window-text colour, not
+// none; the fill's "No Color" turns the fill off. A transparency preset
+// gives its alpha to the text and to the colours that are on; one that is
+// off keeps alpha 0, and a colour chosen afterwards takes the
+// transparency.
+TEST_F(FrameContext, NoColourAndTransparencyAsTheMarkTakesThem) {
+    CDrawAddressMark* mark = const_cast<CDrawAddressMark*>(MarkOf<CDrawAddressMark>(*document));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    const auto palette = [this](int id, std::size_t index) {
+        const auto& options = Element<ExtraMFCRibbonColorButton>(*frame, id).Options();
+        return ToColourRef(options.groups.at(0).colours.at(index));
+    };
+    const long red = palette(commands::ID_CONTEXT_TEXT_COLOUR, 5);
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_TEXT_COLOUR, red));
+    ASSERT_TRUE(windowtest::PumpUntil(
+        [&] { return mark->GetFontBlock().color.red == FromColourRef(red).Red(); }));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseAutomatic(*frame, commands::ID_CONTEXT_TEXT_COLOUR));
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const auto isWindowText = [&](const DRAWCOLOR& c) {
+        return c.none == 0 && c.red == windowText.Red() && c.green == windowText.Green() &&
+               c.blue == windowText.Blue();
+    };
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return isWindowText(mark->GetFontBlock().color); }));
+    EXPECT_EQ(mark->GetFontBlock().color.alpha, 255);
+
+    const long fill = palette(commands::ID_CONTEXT_FILL_COLOUR, 5);
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_FILL_COLOUR, fill));
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return mark->GetFillColor().none == 0; }));
+    EXPECT_EQ(mark->GetFillColor().alpha, 255);
+    ASSERT_NO_FATAL_FAILURE(ChooseAutomatic(*frame, commands::ID_CONTEXT_FILL_COLOUR));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetFillColor().none != 0; }));
+    EXPECT_EQ(mark->GetFillColor().alpha, 0);
+    ASSERT_NE(mark->GetPenColor().none, 0) << "the block's line is off from its defaults";
+
+    // The menu's fifth entry: 40 %, alpha round(40 x 255 / 100).
+    ASSERT_NO_FATAL_FAILURE(ChooseInMenu(*frame, commands::ID_TRANSPARENCY_DEFAULT,
+                                         {XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Return}));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetTransparency() == 102; }));
+    EXPECT_EQ(mark->GetFontBlock().color.alpha, 102);
+    EXPECT_TRUE(isWindowText(mark->GetFontBlock().color));
+    EXPECT_EQ(mark->GetFillColor().alpha, 0);
+    EXPECT_EQ(mark->GetPenColor().alpha, 0);
+    EXPECT_EQ(frame->m_nCheckedPresetId, commands::ID_TRANSPARENCY_FIRST + 4);
+
+    const long line = palette(commands::ID_CONTEXT_LINE_COLOUR, 6);
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_LINE_COLOUR, line));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return mark->GetPenColor().none == 0; }));
+    EXPECT_EQ(mark->GetPenColor().alpha, 102);
+    windowtest::SaveScreenshot(*frame, "context-no-colour-transparency");
 }
 
 // A line without colour shows no style or width; once a colour is chosen

@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/textentry.h>
 #include <wx/uiaction.h>
 
@@ -24,6 +25,7 @@
 #include "framedriver.h"
 #include "frameids.h"
 #include "guitest/windowtest.h"
+#include "pointerhand.h"
 
 namespace {
 
@@ -79,24 +81,22 @@ TEST_F(RibbonKeys, LeftAndRightWalkTheTabsAndTheActiveCategorysButtons) {
     EXPECT_EQ(m_ribbon->KeyFocus(), Tab(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
 
-    // Past the last tab: the active category's first button, then the next.
+    // Past the last tab: the active category's first enabled button.
     const std::vector<RibbonKeyStop> stops = m_ribbon->KeyStops();
-    ASSERT_GE(stops.size(), 4u);
+    ASSERT_GE(stops.size(), 3u);
     ASSERT_EQ(stops[2].kind, RibbonKeyStop::Kind::Button);
     Press(WXK_RIGHT);
     EXPECT_EQ(m_ribbon->KeyFocus(), stops[2]);
-    Press(WXK_RIGHT);
-    EXPECT_EQ(m_ribbon->KeyFocus(), stops[3]);
     windowtest::SaveScreenshot(*m_frame, "ribbon-keys-button");
-    // Round from the first tab to the last place.
-    Press(WXK_LEFT);
-    Press(WXK_LEFT);
-    Press(WXK_LEFT);
+    // Round at the ends: past the last place the first tab, whose category
+    // becomes the active one; before that tab, this category's last place.
+    for (std::size_t step = 2; step < stops.size(); ++step) Press(WXK_RIGHT);
     EXPECT_EQ(m_ribbon->KeyFocus(), Tab(shell::CATEGORY_START));
     const RibbonKeyStop last = m_ribbon->KeyStops().back();
     EXPECT_EQ(last.kind, RibbonKeyStop::Kind::Button);
     Press(WXK_LEFT);
     EXPECT_EQ(m_ribbon->KeyFocus(), last);
+    Press(WXK_RIGHT);
 
     Press(WXK_ESCAPE);
     EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
@@ -144,10 +144,92 @@ TEST_F(RibbonKeys, EnterOnAButtonGivesItsCommand) {
     EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
 }
 
+// On an empty start Save As and Print are greyed: the keyboard passes them
+// by, round the whole ribbon. Up and Down leave it where it rests, still
+// shown there.
+TEST_F(RibbonKeys, GreyedButtonsArePassedByAndUpAndDownKeepThePlace) {
+    wxRibbonButtonBar* file = m_ribbon->FindButtonBar(framedriver::ID_FILE_SAVE_AS);
+    wxRibbonButtonBar* print = m_ribbon->FindButtonBar(framedriver::ID_FILE_PRINT);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(print, nullptr);
+    const RibbonKeyStop saveAs{RibbonKeyStop::Kind::Button, file, framedriver::ID_FILE_SAVE_AS};
+    const RibbonKeyStop printStop{RibbonKeyStop::Kind::Button, print, framedriver::ID_FILE_PRINT};
+    const RibbonKeyStop open{RibbonKeyStop::Kind::Button,
+                             m_ribbon->FindButtonBar(framedriver::ID_FILE_OPEN),
+                             framedriver::ID_FILE_OPEN};
+    for (const int id : {framedriver::ID_FILE_SAVE_AS, framedriver::ID_FILE_PRINT}) {
+        wxUpdateUIEvent rule(id);
+        rule.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(rule);
+        ASSERT_TRUE(rule.GetSetEnabled() && !rule.GetEnabled()) << id << " is greyed";
+    }
+    windowtest::SaveScreenshot(*m_frame, "ribbon-keys-greyed");
+
+    Press(WXK_F10);
+    ASSERT_TRUE(m_ribbon->IsKeyboardNavigating());
+    const RibbonKeyStop start = m_ribbon->KeyFocus();
+    std::vector<RibbonKeyStop> reached;
+    do {
+        Press(WXK_RIGHT);
+        reached.push_back(m_ribbon->KeyFocus());
+    } while (m_ribbon->KeyFocus() != start && reached.size() < 100);
+    EXPECT_EQ(m_ribbon->KeyFocus(), start) << "Right goes round the ribbon";
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), saveAs), 0);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), printStop), 0);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), open), 1);
+
+    for (std::size_t step = 0; step < reached.size() && m_ribbon->KeyFocus() != open; ++step) {
+        Press(WXK_RIGHT);
+    }
+    ASSERT_EQ(m_ribbon->KeyFocus(), open);
+    for (const int key : {WXK_DOWN, WXK_UP}) {
+        Press(key);
+        EXPECT_TRUE(m_ribbon->IsKeyboardNavigating()) << key;
+        EXPECT_EQ(m_ribbon->KeyFocus(), open) << key;
+    }
+    windowtest::SaveScreenshot(*m_frame, "ribbon-keys-down");
+    Press(WXK_ESCAPE);
+    EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());
+}
+
+// A button clicked by hand opens its dialog; the pointer leaves the button
+// while the dialog is up. Once the dialog is gone the button and its panel
+// no longer look as if the pointer were over them.
+TEST_F(RibbonKeys, AButtonLetsGoOfItsHighlightAfterItsDialog) {
+    wxRibbonButtonBar* file = m_ribbon->FindButtonBar(framedriver::ID_FILE_OPEN);
+    ASSERT_NE(file, nullptr);
+    auto* panel = dynamic_cast<wxRibbonPanel*>(file->GetParent());
+    ASSERT_NE(panel, nullptr);
+    // The picture half of the button: its drop-down half lists recent files.
+    const wxRect button = file->GetItemRect(framedriver::ID_FILE_OPEN);
+    const wxPoint picture =
+        file->ClientToScreen(wxPoint(button.x + button.width / 2, button.y + button.height / 4));
+    const wxPoint away = m_frame->GetScreenRect().GetPosition() +
+                         wxPoint(m_frame->GetSize().x / 2, m_frame->GetSize().y * 3 / 4);
+    bool chooserOpened = false;
+    framedriver::WhenOpens<wxFileDialog>([&](wxFileDialog& chooser) {
+        chooserOpened = true;
+        EXPECT_TRUE(framedriver::MoveByHand(away));
+        chooser.EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(framedriver::ClickByHand(picture));
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return chooserOpened; }, std::chrono::seconds(10)))
+        << "Open opens the package chooser";
+    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    Settle();
+    EXPECT_EQ(file->GetHoveredItem(), nullptr) << "Open still looks hovered";
+    EXPECT_FALSE(panel->IsHovered()) << "its panel still looks hovered";
+    windowtest::SaveScreenshot(*m_frame, "ribbon-after-dialog");
+}
+
 // An edit of the ribbon reached with the keys takes the keyboard; Right
 // and Left move its caret (the edit's own keys) until the caret stands at
 // the text's end or start, and then go on; Escape gives the keyboard back.
 TEST_F(RibbonKeys, AnEditReachedTakesTheKeyboardUntilItsTextEnds) {
+    // The layout's edits take input once the frame's commands are on, as
+    // with a document set up.
+    m_frame->m_bCommandsEnabled = TRUE;
+    Settle();
     Press(WXK_F10);
     const std::vector<RibbonKeyStop> stops = m_ribbon->KeyStops();
     const auto edit = std::find_if(stops.begin(), stops.end(), [](const RibbonKeyStop& stop) {
@@ -177,6 +259,11 @@ TEST_F(RibbonKeys, AnEditReachedTakesTheKeyboardUntilItsTextEnds) {
     text->SetInsertionPointEnd();
     Press(WXK_RIGHT);
     EXPECT_EQ(m_ribbon->KeyFocus(), *(edit + 1)) << "at the text's end Right goes on";
+    // A next edit takes the keyboard too: from the start of its text Left
+    // goes back.
+    if (auto* next = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) {
+        next->SetInsertionPoint(0);
+    }
     Press(WXK_LEFT);
     ASSERT_EQ(m_ribbon->KeyFocus(), *edit);
     text = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());

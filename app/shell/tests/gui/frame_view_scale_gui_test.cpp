@@ -3,6 +3,7 @@
 // again, shown in the mail navigation at two zooms; the box's pixels must
 // lie where the page outline puts them.
 #include <gtest/gtest.h>
+#include <wx/slider.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "framedriver.h"
 #include "frameids.h"
 #include "guitest/windowtest.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "views/mainview.h"
 
@@ -121,6 +123,51 @@ TEST_F(FrameViewScale, ThePagesContentLiesWhereItsOutlineSaysAtEachZoom) {
             EXPECT_EQ(windowtest::CompareWindowWithGolden(View(), "mainview_page_en"), "");
         }
     }
+}
+
+// How far along the status bar's slider its filled track reaches, as the
+// display shows it: the right end of the run of strongly blue pixels in
+// the slider's middle row over the slider's width; 0 for none.
+double ShownSliderFill(wxSlider& slider) {
+    const wxImage shown = windowtest::ShownPixels(slider);
+    const int y = shown.GetHeight() / 2;
+    int right = 0;
+    for (int x = 0; x < shown.GetWidth(); ++x) {
+        if (shown.GetBlue(x, y) > shown.GetRed(x, y) + 80) right = x;
+    }
+    return shown.GetWidth() > 0 ? static_cast<double>(right) / shown.GetWidth() : 0;
+}
+
+// The zoom's text and the slider beside it move together: after the
+// ribbon's 100 % and Page Width from the package's 50 %, the slider as the
+// display shows it, the pointer elsewhere, stands where the slider laid out
+// afresh for its value stands.
+TEST_F(FrameViewScale, TheZoomSliderShowsTheZoomItsTextShows) {
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPackage());
+    wxSlider* slider = m_frame->GetZoomSlider();
+    ASSERT_NE(slider, nullptr);
+    double before = 0;
+    for (const int command : {0, ID_ZOOM_100, commands::ID_ZOOM_FIT_WIDTH}) {
+        SCOPED_TRACE(command);
+        if (command != 0) ClickRibbonButton(*m_frame, command);
+        ASSERT_TRUE(MoveByHand(View().GetScreenRect().GetPosition() + wxPoint(40, 40)));
+        Settle();
+        const int zoom = View().GetZoom();
+        EXPECT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT),
+                  wxString::Format("%d%%", zoom));
+        EXPECT_EQ(slider->GetValue(), zoom);
+        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        const double shown = ShownSliderFill(*slider);
+        EXPECT_GT(shown, before) << "the slider moved on to " << zoom;
+        before = shown;
+        // Shown again, the slider is laid out for its value.
+        slider->Hide();
+        slider->Show();
+        Settle();
+        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_NEAR(shown, ShownSliderFill(*slider), 0.02) << "zoom " << zoom;
+    }
+    windowtest::SaveScreenshot(*m_frame, "zoom-slider");
 }
 
 }  // namespace

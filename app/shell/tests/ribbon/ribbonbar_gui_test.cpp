@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/textctrl.h>
 
 #include <optional>
@@ -114,8 +115,17 @@ using namespace shell::ribbon;
 
 using CustomizeGui = ribbontest::RibbonFixture;
 
+// A button without a text of its own (the mail navigation's arrows) gets no
+// blank row.
 TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
+    constexpr int kNextMail = 40042;
+    constexpr int kPageWidth = 32221;
     AddToPanel(contextPanel, new CMFCRibbonUnitNumEdit(contextPanel, 32894, 90, "Width"));
+    auto* buttons = new wxRibbonButtonBar(contextPanel);
+    buttons->AddButton(kNextMail, wxEmptyString, wxBitmap(16, 16));
+    buttons->AddButton(kPageWidth, langres::WxString(kPageWidth), wxBitmap(16, 16));
+    buttons->Realize();
+    AddToPanel(contextPanel, buttons);
     AddToPanel(contextPanel, new CMFCRibbonAngleEdit(contextPanel, 32895, 60, "Rotation"));
     Show();
     bar->SetActivePage(contextPage);
@@ -123,10 +133,12 @@ TEST_F(CustomizeGui, CommandsOfTheActiveCategoryAreListedAtOnce) {
     EXPECT_EQ(dialog.GetTitle(), langres::WxString(65100));
     ASSERT_EQ(dialog.Categories()->GetCount(), 2u);
     EXPECT_EQ(dialog.Categories()->GetSelection(), 1);
-    ASSERT_EQ(dialog.Commands()->GetCount(), 3u);
+    ASSERT_TRUE(langres::WxString(kNextMail).empty());
+    ASSERT_EQ(dialog.Commands()->GetCount(), 4u);
     EXPECT_EQ(dialog.Commands()->GetString(0), "Size");
     EXPECT_EQ(dialog.Commands()->GetString(1).Strip(wxString::both), "Width");
-    EXPECT_EQ(dialog.Commands()->GetString(2).Strip(wxString::both), "Rotation");
+    EXPECT_EQ(dialog.Commands()->GetString(2).Strip(wxString::both), "Page Width");
+    EXPECT_EQ(dialog.Commands()->GetString(3).Strip(wxString::both), "Rotation");
     dialog.Categories()->SetSelection(0);
     wxCommandEvent chosen(wxEVT_CHOICE, dialog.Categories()->GetId());
     chosen.SetEventObject(dialog.Categories());

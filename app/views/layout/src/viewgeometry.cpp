@@ -264,19 +264,23 @@ int CViewGeometry::ZoomToFit(int fitType) {
     if (page.width <= 0 || page.height <= 0) return GetZoomPercent();
     if (QuarterTurned(m_rotation)) page = Swapped(page);
     const double z = Zoom();
+    if (fitType == 1) {
+        // The page with both its margins fits the width, so nothing is left
+        // to scroll sideways, and the top of the page is shown.
+        const double across = page.width / z + 2 * MarginAt(1);
+        const int percent = std::max(kMinFitPercent, Trunc(100 * width / across));
+        m_scroll = {0, 0};
+        SetZoom(percent, nullptr);
+        return percent;
+    }
     const double across = page.width / z + kFitGap;
     const double down = page.height / z + kFitGap;
-    const double fit =
-        fitType == 1 ? 100 * width / across : 100 * std::min(width / across, height / down);
     // A client no wider than its scroll bars still leaves a zoom to divide by.
-    const int percent = std::max(kMinFitPercent, Trunc(fit));
-
+    const int percent =
+        std::max(kMinFitPercent, Trunc(100 * std::min(width / across, height / down)));
     m_scroll.x =
         ClampPosition(Trunc((m_layout.horizontal.rangeMax - width) / 2), m_layout.horizontal);
-    if (fitType == 2) {
-        m_scroll.y =
-            ClampPosition(Trunc((m_layout.vertical.rangeMax - height) / 2), m_layout.vertical);
-    }
+    m_scroll.y = ClampPosition(Trunc((m_layout.vertical.rangeMax - height) / 2), m_layout.vertical);
     ZoomTo(percent);
     return percent;
 }

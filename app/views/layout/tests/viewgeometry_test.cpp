@@ -324,8 +324,9 @@ TEST(ViewGeometry, ZoomToFitTheShownPage) {
         view.SetShownPageKind(kShownEnclosurePage);
         view.SetRotation(c.rotation);
         view.UpdateScrollLayout(nullptr);
-        double fit = 984 / (c.width + 10);
-        if (c.fitType == 2) fit = std::min(fit, 784 / (c.height + 10));
+        // The width with both margins, the whole page with 10 pixels more.
+        double fit = 984 / (c.width + 2 * std::trunc(Scale() * 50));
+        if (c.fitType == 2) fit = std::min(984 / (c.width + 10), 784 / (c.height + 10));
         const int expected = static_cast<int>(100 * fit);
         EXPECT_EQ(view.ZoomToFit(c.fitType), expected);
         EXPECT_EQ(view.GetMailZoomPercent(), expected);
@@ -348,10 +349,11 @@ TEST(ViewGeometry, ZoomToFitTheShownPage) {
     }
 }
 
-// A page 990 pixels square at 100 %, so that w/z + 10 is 1000: the width fit
-// is 100 x W / 1000 (290 gives 29), the whole-page fit 100 x the smaller
-// ratio (0.29 gives 28). A client no wider than its bars still leaves a zoom
-// that sizes can be divided by, fit after fit.
+// A page whose width with its margins (width fit), or with 10 pixels (whole
+// page, 990 square), is 1000 pixels at 100 %: the width fit is 100 x W / 1000
+// (290 gives 29), the whole-page fit 100 x the smaller ratio (0.29 gives 28).
+// A client no wider than its bars still leaves a zoom that sizes can be
+// divided by, fit after fit.
 TEST(ViewGeometry, ZoomToFitOfAKnownPage) {
     struct Case {
         int fitType;
@@ -367,7 +369,8 @@ TEST(ViewGeometry, ZoomToFitOfAKnownPage) {
                      << "fit " << c.fitType << " in " << c.client.cx << " x " << c.client.cy);
         CViewGeometry view = MakeView(EDITMODE_MAIL_NAVIGATION);
         view.SetMailZoomPercent(100);
-        view.SetPageSizes({990, 990}, kEnvelope);
+        const double margins = 2 * std::trunc(Scale() * 50);
+        view.SetPageSizes({c.fitType == 1 ? 1000 - margins : 990, 990}, kEnvelope);
         view.SetClientSize(c.client, {16, 16});
         view.SetShownPageKind(kShownEnclosurePage);
         view.UpdateScrollLayout(nullptr);

@@ -303,10 +303,11 @@ int CMainViewCore::ZoomToFit(int fitType) {
     const bool settled = m_geometry.IsZoomSettled();
     const int percent = m_geometry.ZoomToFit(fitType);
     if (fitType == 1 || fitType == 2) {
-        // The geometry centred the page and applied the zoom; the same zoom
-        // again keeps the centre and takes the caches and the window along.
+        // The geometry placed the page and applied the zoom; the same zoom
+        // again at the saved positions takes the caches and the window along.
         if (settled) m_geometry.SetZoomSettled();
-        ZoomTo(percent);
+        SetZoom(percent, true, nullptr);
+        m_window.ShowZoomIndicator(percent);
     }
     return percent;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "docfixture.h"
 #include "document/drawtext.h"
 #include "document/marks.h"
+#include "piececore/units.h"
 #include "views/mainviewcore.h"
 
 namespace {
@@ -482,18 +484,20 @@ TEST_F(MainViewCoreTest, ADragEndsWhereTheButtonWentUpThoughMovesWereLost) {
 
 TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
     // The client less its bars is 984 x 784; an A4 page at zoom 1 is
-    // 210 x 297 mm, plus 10 pixels.
-    const double width = 210 * kPx + 10;
-    const double height = 297 * kPx + 10;
+    // 210 x 297 mm. The whole page fits with 10 pixels to spare, the width
+    // with the page's two margins.
+    const double margins = 2 * std::trunc(GetDisplayDpi() / 96.0 * 50);
+    const double width = 210 * kPx;
+    const double height = 297 * kPx;
     const struct {
         int fitType;
         bool turned;
         int percent;
     } rows[] = {
-        {1, false, static_cast<int>(100 * 984 / width)},
-        {2, false, static_cast<int>(100 * std::min(984 / width, 784 / height))},
-        {1, true, static_cast<int>(100 * 984 / height)},
-        {2, true, static_cast<int>(100 * std::min(984 / height, 784 / width))},
+        {1, false, static_cast<int>(100 * 984 / (width + margins))},
+        {2, false, static_cast<int>(100 * std::min(984 / (width + 10), 784 / (height + 10)))},
+        {1, true, static_cast<int>(100 * 984 / (height + margins))},
+        {2, true, static_cast<int>(100 * std::min(984 / (height + 10), 784 / (width + 10)))},
         {3, false, 100},
     };
     ShowMode(EDITMODE_MAIL_NAVIGATION);
@@ -509,6 +513,31 @@ TEST_F(MainViewCoreTest, ZoomToFitFitsTheShownPageInTheClientLessItsBars) {
             EXPECT_EQ(m_view->GetZoomPercent(), row.percent);
             EXPECT_EQ(m_window.zoomShown, row.percent);
         }
+    }
+}
+
+// Page Width, from a page scrolled to its middle at another zoom: the
+// window's bars leave nothing to scroll sideways and show the page's top.
+TEST_F(MainViewCoreTest, PageWidthShowsThePagesTopWithNothingToScrollSideways) {
+    ShowMode(EDITMODE_MAIL_NAVIGATION);
+    m_view->ShowPage(1);
+    for (const int from : {50, 150}) {
+        SCOPED_TRACE(from);
+        m_view->SetZoom(from, false, nullptr);
+        Paint();
+        const POINT_2D middle{500, m_window.layout.vertical.rangeMax / 2.0};
+        m_view->SetZoom(from, false, &middle);
+        m_window.Reset();
+        m_view->ZoomToFit(1);
+        const ScrollLayout& shown = m_window.layout;
+        EXPECT_LE(shown.horizontal.rangeMax, 984);
+        EXPECT_EQ(shown.horizontal.position, 0);
+        EXPECT_EQ(shown.vertical.position, 0);
+        EXPECT_GT(shown.vertical.rangeMax, shown.vertical.page) << "the page runs on below";
+        // The page's top-left corner lies inside the client, at its margin.
+        const POINT_2D corner = m_view->PageToClientPoint({0, 0});
+        EXPECT_GE(corner.x, 0);
+        EXPECT_DOUBLE_EQ(corner.y, m_view->Geometry().Margin());
     }
 }
 

@@ -113,11 +113,12 @@ public:
 
     // Keyboard navigation. F10 puts the keyboard on the active category's
     // tab; Left and Right move along the shown tabs, then the active
-    // category's buttons and elements in the order they are shown (round at
-    // the ends); a tab reached makes its category active unless the ribbon
-    // is minimised; an element's window takes the keyboard (Left and Right
-    // go on past its text's ends); Enter or Space gives a button's command
-    // as its click does; Escape or F10 leaves.
+    // category's enabled buttons and elements in the order they are shown
+    // (round at the ends); a tab reached makes its category active unless
+    // the ribbon is minimised; an element's window takes the keyboard (Left
+    // and Right go on past its text's ends); Up and Down leave the keyboard
+    // where it rests; Enter or Space gives a button's command as its click
+    // does; Escape or F10 leaves.
     void BeginKeyboardNavigation();
     void EndKeyboardNavigation();
     // Left or Right moved the keyboard on; false for any other key or when
@@ -149,6 +150,9 @@ public:
 
 private:
     void OnContextMenu(wxContextMenuEvent& event);
+    // A highlight the pointer left behind while a dialog held the input is
+    // taken off once the ribbon is idle again.
+    void OnIdle(wxIdleEvent& event);
     void ActivateShownNeighbour(std::size_t index);
     void InstallKeyboardNavigation();
     void OnFrameKey(wxKeyEvent& event);

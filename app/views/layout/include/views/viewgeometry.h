@@ -117,8 +117,9 @@ public:
     // draws at the new zoom, and the next step moves pictures again.
     void SetZoomSettled() noexcept { m_zoomSettled = true; }
     bool IsZoomSettled() const noexcept { return m_zoomSettled; }
-    // The zoom that fits the shown page's width (1) or the whole page (2),
-    // 100 for any other type; the page centred and the zoom applied.
+    // The zoom that fits the shown page's width with its margins (1), its
+    // top shown, or the whole page (2) centred; 100 for any other type. The
+    // zoom is applied and its positions saved.
     int ZoomToFit(int fitType);
     // The zoom after a Ctrl + wheel turn (negative delta: towards the user).
     static int WheelZoom(int percent, int delta) noexcept;
