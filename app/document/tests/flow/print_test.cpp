@@ -134,19 +134,19 @@ TEST_F(PrintTest, OverlayMarksInPixel96WithTheDisplaysPenScale) {
     ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
-    m_doc->PrintDocument([&](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute,
-                             int*, int*, BOOL) {
-        EXPECT_EQ(attribute->marks.size(), 1u);
-        if (attribute->marks.size() == 1) {
-            const GRAPHICSOBJECTATTRIBUTE& mark = attribute->marks[0];
-            EXPECT_DOUBLE_EQ(mark.x, 96);
-            EXPECT_DOUBLE_EQ(mark.y, 48);
-            EXPECT_DOUBLE_EQ(mark.width, 192);
-            EXPECT_DOUBLE_EQ(mark.penWidth, 3);
-        }
-        checked = true;
-        return FALSE;
-    });
+    m_doc->PrintDocument(
+        [&](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute, int*, int*, BOOL) {
+            EXPECT_EQ(attribute->marks.size(), 1u);
+            if (attribute->marks.size() == 1) {
+                const GRAPHICSOBJECTATTRIBUTE& mark = attribute->marks[0];
+                EXPECT_DOUBLE_EQ(mark.x, 96);
+                EXPECT_DOUBLE_EQ(mark.y, 48);
+                EXPECT_DOUBLE_EQ(mark.width, 192);
+                EXPECT_DOUBLE_EQ(mark.penWidth, 3);
+            }
+            checked = true;
+            return FALSE;
+        });
     EXPECT_TRUE(checked);
 }
 
