@@ -227,7 +227,7 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, Request& trial) {
 
 // The page tried as for print in a renderer, then drawn here.
 void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
-               bool paper) {
+               bool paper, bool printing) {
     const PageBox box = document.ShownBox(number);
     CheckPageSize(number, box);
     const int turn = document.ExtraTurn(number);
@@ -263,7 +263,7 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
     if (tried->second.failed) {
         Raise(static_cast<ErrorCode>(tried->second.code), tried->second.message);
     }
-    DrawPageInto(document.Page(number), box, turn, dc, origin, scale, paper, true);
+    DrawPageInto(document.Page(number), box, turn, dc, origin, scale, paper, printing);
 }
 
 // Whether the device context keeps what is drawn as drawing operations (a
@@ -278,8 +278,11 @@ bool KeepsOperations(HDC dc) {
 
 void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
               bool printing) {
-    if (gdi::IsPrinterDc(dc) || (printing && KeepsOperations(dc))) {
-        PrintPage(document, number, dc, origin, scale, paper);
+    // A printer, a recording or a metafile keeps the page's drawing
+    // operations: drawn here after a trial in a renderer. Pixels come from
+    // the renderer.
+    if (gdi::IsPrinterDc(dc) || KeepsOperations(dc)) {
+        PrintPage(document, number, dc, origin, scale, paper, printing || gdi::IsPrinterDc(dc));
     } else {
         ShowPage(document, number, dc, origin, scale, paper, printing);
     }
