@@ -226,8 +226,8 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, Request& trial) {
 }
 
 // The page tried as for print in a renderer, then drawn here.
-void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
-               bool paper, bool printing) {
+void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
+               bool printing) {
     const PageBox box = document.ShownBox(number);
     CheckPageSize(number, box);
     const int turn = document.ExtraTurn(number);
