@@ -24,14 +24,13 @@ endif()
 add_custom_target(fuzz_targets)
 add_custom_target(fuzz_seeds)
 
-# tolvane_fuzzer(<name> SOURCES ... SEEDS ... [LIBS ...] [REGRESSIONS <folder>]
-#                [ENVIRONMENT ...])
+# tolvane_fuzzer(<name> SOURCES ... SEEDS ... [LIBS ...] [REGRESSIONS <folder>])
 # One fuzz program, its seed corpus in corpus/<name> next to the caller and
 # the program (SEEDS, given that folder) that writes the corpus; a test
 # labelled "fuzz" replays the corpus once without fuzzing, and another the
-# inputs kept in REGRESSIONS (next to the caller), both with ENVIRONMENT.
+# inputs kept in REGRESSIONS (next to the caller).
 function(tolvane_fuzzer name)
-  cmake_parse_arguments(ARG "" "REGRESSIONS" "SOURCES;SEEDS;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "REGRESSIONS" "SOURCES;SEEDS;LIBS" ${ARGN})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fuzzsupport ${ARG_LIBS})
@@ -58,7 +57,4 @@ function(tolvane_fuzzer name)
   endif()
   tolvane_test_timeout(limit)
   set_tests_properties(${tests} PROPERTIES LABELS fuzz TIMEOUT ${limit})
-  if(ARG_ENVIRONMENT)
-    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
 endfunction()
