@@ -24,21 +24,22 @@ endif()
 add_custom_target(fuzz_targets)
 add_custom_target(fuzz_seeds)
 
-# tolvane_fuzzer(<name> SOURCES ... SEEDS ... [LIBS ...])
+# tolvane_fuzzer(<name> SOURCES ... SEEDS ... [LIBS ...] [REGRESSIONS <folder>])
 # One fuzz program, its seed corpus in corpus/<name> next to the caller and
 # the program (SEEDS, given that folder) that writes the corpus; a test
-# labelled "fuzz" replays the corpus once without fuzzing.
+# labelled "fuzz" replays the corpus once without fuzzing, and another the
+# inputs kept in REGRESSIONS (next to the caller).
 function(tolvane_fuzzer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;SEEDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "REGRESSIONS" "SOURCES;SEEDS;LIBS" ${ARGN})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fuzzsupport ${ARG_LIBS})
   if(TOLVANE_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set(replay ${name} -runs=0 -timeout=10 ${corpus})
+    set(replay ${name} -runs=0 -timeout=10)
   else()
     target_link_libraries(${name} PRIVATE fuzzreplay)
-    set(replay ${name} ${corpus})
+    set(replay ${name})
   endif()
   add_dependencies(fuzz_targets ${name})
 
@@ -47,7 +48,13 @@ function(tolvane_fuzzer name)
   add_custom_target(${name}_corpus COMMAND ${name}_seeds ${corpus} VERBATIM)
   add_dependencies(fuzz_seeds ${name}_corpus)
 
-  add_test(NAME ${name}_replay COMMAND ${replay})
+  set(tests ${name}_replay)
+  add_test(NAME ${name}_replay COMMAND ${replay} ${corpus})
+  if(ARG_REGRESSIONS)
+    list(APPEND tests ${name}_regressions)
+    add_test(NAME ${name}_regressions COMMAND ${replay}
+                                              ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_REGRESSIONS})
+  endif()
   tolvane_test_timeout(limit)
-  set_tests_properties(${name}_replay PROPERTIES LABELS fuzz TIMEOUT ${limit})
+  set_tests_properties(${tests} PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()

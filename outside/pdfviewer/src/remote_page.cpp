@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -199,8 +200,27 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     }
 }
 
-// The printed page's surface and scale, as a renderer's trial needs them.
-void DescribeTarget(HDC dc, const cairo_matrix_t& page, Request& trial) {
+// The matrix moved so that the box it draws, as turned, starts at (0, 0).
+cairo_matrix_t AtOrigin(cairo_matrix_t matrix, PageBox box) {
+    double left = HUGE_VAL;
+    double top = HUGE_VAL;
+    for (const auto& [cornerX, cornerY] :
+         {std::pair{0.0, 0.0}, std::pair{box.width, 0.0}, std::pair{0.0, box.height},
+          std::pair{box.width, box.height}}) {
+        double x = cornerX;
+        double y = cornerY;
+        cairo_matrix_transform_point(&matrix, &x, &y);
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    matrix.x0 -= left;
+    matrix.y0 -= top;
+    return matrix;
+}
+
+// The printed page's surface and scale, as a renderer's trial needs them:
+// the page lies on the trial's surface as it will on the printed one.
+void DescribeTarget(HDC dc, const cairo_matrix_t& page, PageBox box, Request& trial) {
     const gdi::CairoAccess access = gdi::CairoOf(dc);
     if (!access) Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
     cairo_t* cr = access.get();
@@ -220,9 +240,7 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, Request& trial) {
     cairo_transform(cr, &page);
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
-    toDevice.x0 = 0;
-    toDevice.y0 = 0;
-    SetMatrix(trial, toDevice);
+    SetMatrix(trial, AtOrigin(toDevice, box));
 }
 
 // The page tried as for print in a renderer, then drawn here.
@@ -242,7 +260,7 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
         trial->document = document.Id();
         trial->paper = paper ? 1 : 0;
         trial->budgetBytes = kPrintBudgetBytes;
-        DescribeTarget(dc, page, *trial);
+        DescribeTarget(dc, page, box, *trial);
         const PageBox turned = Turned(box, turn);
         trial->width =
             static_cast<std::int32_t>(std::ceil(turned.width * PixelsPerPoint(dc, scale)));
