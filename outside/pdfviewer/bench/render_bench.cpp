@@ -35,6 +35,7 @@
 #include <random>
 #include <string>
 
+#include "../tests/print_sink.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -210,31 +211,6 @@ cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A printer's job onto a PDF stream that keeps nothing.
-class DiscardedPdf : public gdi::PrintJobSink {
-public:
-    DiscardedPdf() : m_pdf(cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1)) {}
-    bool StartDoc(const std::u16string&) override { return true; }
-    cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
-        cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
-                                   page.physicalHeight * 72.0 / page.dpiY);
-        cairo_surface_set_device_scale(m_pdf.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
-        return m_pdf.get();
-    }
-    bool Page(cairo_surface_t* page, const gdi::PrinterPage&) override {
-        cairo_surface_show_page(page);
-        return true;
-    }
-    bool EndDoc() override {
-        cairo_surface_finish(m_pdf.get());
-        return cairo_surface_status(m_pdf.get()) == CAIRO_STATUS_SUCCESS;
-    }
-    void AbortDoc() override {}
-
-private:
-    gdi::SurfacePtr m_pdf;
-};
-
 // The viewer library: the pages printed `mails` times over in one job. The
 // printing time in seconds; negative on failure.
 double PrintWithViewer(const std::string& file, int pages, int mails) {
@@ -247,7 +223,7 @@ double PrintWithViewer(const std::string& file, int pages, int mails) {
     paper.dpiX = paper.dpiY = kPrintDpi;
     paper.physicalWidth = paper.width = kPaperWidth;
     paper.physicalHeight = paper.height = kPaperHeight;
-    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<DiscardedPdf>());
+    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<pdfviewertest::PdfSink>());
     const DOCINFOW info{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
     bool ok = WarmUp(document) && dc != nullptr && StartDocW(dc, &info) > 0;
     const double start = CpuSeconds();

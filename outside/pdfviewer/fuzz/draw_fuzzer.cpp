@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/print_sink.h"
 #include "fuzzsupport/root.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
@@ -71,36 +72,6 @@ void DrawOnScreen(PDFDocument& document, int page) {
          FitScale(document, page, GetDeviceCaps(screen.dc(), LOGPIXELSX), kScreenSide));
 }
 
-cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// A job whose pages go to a PDF stream that is dropped, as the PDF
-// driver's printer writes its jobs.
-class StreamSink final : public gdi::PrintJobSink {
-public:
-    StreamSink() : m_pdf(cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1)) {}
-    bool StartDoc(const std::u16string&) override { return true; }
-    cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
-        cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
-                                   page.physicalHeight * 72.0 / page.dpiY);
-        cairo_surface_set_device_scale(m_pdf.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
-        return m_pdf.get();
-    }
-    bool Page(cairo_surface_t* page, const gdi::PrinterPage&) override {
-        cairo_surface_show_page(page);
-        return true;
-    }
-    bool EndDoc() override {
-        cairo_surface_finish(m_pdf.get());
-        return true;
-    }
-    void AbortDoc() override {}
-
-private:
-    gdi::SurfacePtr m_pdf;
-};
-
 // One print job of the pages, each turned a quarter further than the file
 // turns it.
 void Print(PDFDocument& document, int pages) {
@@ -108,7 +79,7 @@ void Print(PDFDocument& document, int pages) {
     sheet.dpiX = sheet.dpiY = kPrintDpi;
     sheet.physicalWidth = sheet.width = kSheetSide;
     sheet.physicalHeight = sheet.height = kSheetSide;
-    HDC dc = gdi::CreatePrinterDc(sheet, std::make_shared<StreamSink>());
+    HDC dc = gdi::CreatePrinterDc(sheet, std::make_shared<pdfviewertest::PdfSink>());
     Require(dc != nullptr);
     const DOCINFOW info{sizeof(DOCINFOW), u"fuzz", nullptr, nullptr, 0};
     Require(StartDocW(dc, &info) > 0);

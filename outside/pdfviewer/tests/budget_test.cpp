@@ -62,7 +62,7 @@ bool DrawFirstPage(PDFDocument& document, bool print, const std::filesystem::pat
     paper.dpiX = paper.dpiY = 600;
     paper.physicalWidth = paper.width = 5100;
     paper.physicalHeight = paper.height = 6600;
-    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<pdfviewertest::PdfFileSink>(printed));
+    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<pdfviewertest::PdfSink>(printed));
     const DOCINFOW info{sizeof(DOCINFOW), u"budget", nullptr, nullptr, 0};
     EXPECT_GT(StartDocW(dc, &info), 0);
     EXPECT_GT(StartPage(dc), 0);

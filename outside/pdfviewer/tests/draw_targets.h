@@ -36,7 +36,7 @@ inline bool PrintOnPaper(AvsViewerSDK::PDFDocument& document, int page,
     paper.dpiX = paper.dpiY = dpi;
     paper.physicalWidth = paper.width = dpi * 17 / 2;
     paper.physicalHeight = paper.height = dpi * 11;
-    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<PdfFileSink>(printed));
+    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<PdfSink>(printed));
     if (dc == nullptr) return false;
     const DOCINFOW info{sizeof(DOCINFOW), u"page", nullptr, nullptr, 0};
     const bool started = StartDocW(dc, &info) > 0 && StartPage(dc) > 0;

@@ -1,5 +1,6 @@
-// A printer's job sink for the tests: each page drawn straight into one
-// PDF file.
+// A printer's job sink for the tests, the fuzz target and the benchmark:
+// each page drawn straight into one PDF file, or into a PDF stream that keeps
+// nothing, as the PDF driver's printer writes its jobs.
 #pragma once
 
 #include <cairo-pdf.h>
@@ -12,10 +13,12 @@
 
 namespace pdfviewertest {
 
-class PdfFileSink : public gdi::PrintJobSink {
+class PdfSink final : public gdi::PrintJobSink {
 public:
-    explicit PdfFileSink(const std::filesystem::path& path)
+    explicit PdfSink(const std::filesystem::path& path)
         : m_pdf(cairo_pdf_surface_create(path.c_str(), 1, 1)) {}
+    // Pages written to no file.
+    PdfSink() : m_pdf(cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1)) {}
     bool StartDoc(const std::u16string&) override { return true; }
     cairo_surface_t* BeginPage(const gdi::PrinterPage& page) override {
         cairo_pdf_surface_set_size(m_pdf.get(), page.physicalWidth * 72.0 / page.dpiX,
@@ -34,6 +37,10 @@ public:
     void AbortDoc() override {}
 
 private:
+    static cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
+        return CAIRO_STATUS_SUCCESS;
+    }
+
     gdi::SurfacePtr m_pdf;
 };
 

@@ -45,7 +45,7 @@ namespace {
 using AvsViewerSDK::ErrorCode;
 using AvsViewerSDK::PDFDocument;
 using gditest::Dib;
-using pdfviewertest::PdfFileSink;
+using pdfviewertest::PdfSink;
 using pdfviewertest::SampleLayout;
 
 using gditest::kBlack;
@@ -261,7 +261,7 @@ TEST_F(Viewer, PagesDrawnOnAPrinterShareTheirPictures) {
     page.dpiX = page.dpiY = 300;
     page.physicalWidth = page.width = 2480;
     page.physicalHeight = page.height = 3508;
-    HDC dc = gdi::CreatePrinterDc(page, std::make_shared<PdfFileSink>(printed));
+    HDC dc = gdi::CreatePrinterDc(page, std::make_shared<PdfSink>(printed));
     ASSERT_NE(dc, nullptr);
     const DOCINFOW info{sizeof(DOCINFOW), u"pictures", nullptr, nullptr, 0};
     ASSERT_GT(StartDocW(dc, &info), 0);
