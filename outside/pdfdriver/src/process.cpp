@@ -52,6 +52,7 @@ struct Pipe {
 struct Launch {
     std::string program;
     std::vector<char*> argv;
+    std::vector<char*> envp;
     const char* logPath = nullptr;
     int lifeRead = -1;    // end of file once the parent process is gone
     int errorWrite = -1;  // takes the errno of a failed exec
@@ -73,6 +74,24 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
+// The application's environment without what was meant for the
+// application's own process alone: libraries preloaded into it (a language
+// library, a sanitizer's run-time) and the sanitizers' options.
+std::vector<char*> ProgramEnvironment() {
+    constexpr std::string_view kOwn[] = {
+        "LD_PRELOAD=", "ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="};
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        const bool own = std::any_of(std::begin(kOwn), std::end(kOwn), [&](std::string_view name) {
+            return variable.substr(0, name.size()) == name;
+        });
+        if (!own) envp.push_back(*entry);
+    }
+    envp.push_back(nullptr);
+    return envp;
+}
+
 // Hands the errno of a failed start to the parent and ends.
 [[noreturn]] void FailStart(int errorWrite) {
     const int error = errno;
@@ -90,7 +109,7 @@ std::string FindProgram(const std::string& name) {
         FailStart(launch.errorWrite);
     ::close(in);
     ::close(out);
-    ::execve(launch.program.c_str(), launch.argv.data(), environ);
+    ::execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
     FailStart(launch.errorWrite);
 }
 
@@ -201,6 +220,7 @@ ProcessOutcome RunInOwnGroup(const std::vector<std::string>& args, const std::st
         return outcome;
     }
     launch.argv = std::move(argv);
+    launch.envp = ProgramEnvironment();
     launch.logPath = logPath.c_str();
     Pipe life;
     Pipe error;

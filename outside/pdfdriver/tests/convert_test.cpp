@@ -350,6 +350,37 @@ TEST(ConversionFailure, TheConverterAndItsHelpersEndWithTheKilledApplication) {
     for (const pid_t pid : converter) ::kill(pid, SIGKILL);
 }
 
+// Libraries preloaded into the application and the sanitizers' options stay
+// with it: the converter gets the rest of its environment.
+TEST(ConverterCommand, LeavesTheApplicationsPreloadsBehind) {
+    testsupport::TempDir dir;
+    const fs::path fake = dir / "fake-soffice";
+    testsupport::WriteFile(fake,
+                           "#!/bin/sh\n"
+                           "env > \"${0%/*}/env.txt\"\n"
+                           "while [ $# -gt 1 ]; do\n"
+                           "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                           "  shift\n"
+                           "done\n"
+                           "name=${1##*/}\n"
+                           "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    testsupport::WriteTextDocument(dir / "letter.fodt", 1, "Preloads left behind");
+    int code = -1;
+    {
+        const ScopedEnv preload("LD_PRELOAD", "");
+        const ScopedEnv leaks("LSAN_OPTIONS", "verbosity=0");
+        const ScopedEnv kept("TOLVANE_CONVERTER_TEST_KEPT", "yes");
+        code = Convert(dir / "letter.fodt", dir / "letter.pdf", dir / "fake.ps4");
+    }
+    ASSERT_EQ(code, 0);
+    const std::string environment = "\n" + testsupport::ReadFile(dir / "env.txt");
+    EXPECT_EQ(environment.find("\nLD_PRELOAD="), std::string::npos);
+    EXPECT_EQ(environment.find("\nLSAN_OPTIONS="), std::string::npos);
+    EXPECT_NE(environment.find("\nTOLVANE_CONVERTER_TEST_KEPT=yes"), std::string::npos);
+}
+
 // The machine root moves elsewhere for this test, so it runs last.
 TEST(ConverterCommand, TakesAbsolutePathsOnlyEvenUnderARelativeRoot) {
     testsupport::TempDir dir;
