@@ -350,22 +350,28 @@ TEST(ConversionFailure, TheConverterAndItsHelpersEndWithTheKilledApplication) {
     for (const pid_t pid : converter) ::kill(pid, SIGKILL);
 }
 
+// A converter in `folder` that runs `record` (a shell line), then writes a
+// PDF where the converter would; its settings file is fake.ps4 there.
+namespace {
+void WriteFakeConverter(const fs::path& folder, const std::string& record) {
+    const fs::path fake = folder / "fake-soffice";
+    testsupport::WriteFile(fake, "#!/bin/sh\n" + record +
+                                     "while [ $# -gt 1 ]; do\n"
+                                     "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
+                                     "  shift\n"
+                                     "done\n"
+                                     "name=${1##*/}\n"
+                                     "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    WriteSettings(folder / "fake.ps4", {fake.string(), 60, 0});
+}
+}  // namespace
+
 // Libraries preloaded into the application and the sanitizers' options stay
 // with it: the converter gets the rest of its environment.
 TEST(ConverterCommand, LeavesTheApplicationsPreloadsBehind) {
     testsupport::TempDir dir;
-    const fs::path fake = dir / "fake-soffice";
-    testsupport::WriteFile(fake,
-                           "#!/bin/sh\n"
-                           "env > \"${0%/*}/env.txt\"\n"
-                           "while [ $# -gt 1 ]; do\n"
-                           "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
-                           "  shift\n"
-                           "done\n"
-                           "name=${1##*/}\n"
-                           "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
-    fs::permissions(fake, fs::perms::owner_all);
-    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    WriteFakeConverter(dir.path(), "env > \"${0%/*}/env.txt\"\n");
     testsupport::WriteTextDocument(dir / "letter.fodt", 1, "Preloads left behind");
     int code = -1;
     {
@@ -384,20 +390,9 @@ TEST(ConverterCommand, LeavesTheApplicationsPreloadsBehind) {
 // The machine root moves elsewhere for this test, so it runs last.
 TEST(ConverterCommand, TakesAbsolutePathsOnlyEvenUnderARelativeRoot) {
     testsupport::TempDir dir;
-    // Records its arguments and writes a PDF where the converter would.
-    const fs::path fake = dir / "fake-soffice";
-    testsupport::WriteFile(
-        fake,
-        "#!/bin/sh\n"
-        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${0%/*}/args.txt\"\n"
-        "while [ $# -gt 1 ]; do\n"
-        "  if [ \"$1\" = --outdir ]; then out=$2; fi\n"
-        "  shift\n"
-        "done\n"
-        "name=${1##*/}\n"
-        "printf '%%PDF-1.4\\n' > \"$out/${name%.*}.pdf\"\n");
-    fs::permissions(fake, fs::perms::owner_all);
-    WriteSettings(dir / "fake.ps4", {fake.string(), 60, 0});
+    // Records its arguments.
+    WriteFakeConverter(dir.path(),
+                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${0%/*}/args.txt\"\n");
     testsupport::WriteTextDocument(dir / "-notes.fodt", 1, "Relative");
 
     const fs::path before = fs::current_path();
