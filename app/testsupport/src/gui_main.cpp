@@ -42,8 +42,12 @@ bool UseQuietTemporaryFolder(const char* program) {
     // The toolkit's list of recently used files is kept there too, not in the
     // user's own: each file a test chooses grows it, and each file chooser
     // reads and writes it whole.
+    // Its settings (the file chooser's among them) stay in memory: the
+    // virtual display has no session bus to store them, and each attempt
+    // starts a process.
     return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0 &&
-           ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1) == 0;
+           ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1) == 0 &&
+           ::setenv("GSETTINGS_BACKEND", "memory", 1) == 0;
 }
 
 }  // namespace
