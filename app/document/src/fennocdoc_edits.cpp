@@ -232,7 +232,8 @@ VARIABLEPATTERNTYPE CFennocDoc::GetVariablePattern() const {
     return Invoker().ZT7_GetVariablePattern();
 }
 
-void CFennocDoc::SetEnclosurePageTray(int page, INPUTTRAY tray) {
-    Invoker().ZT7_SetEnclosurePageTray(page, tray);
-    SetModifiedFlag();
+void CFennocDoc::SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray) {
+    for (const int page : pages) Invoker().ZT7_SetEnclosurePageTray(page, tray);
+    if (!pages.empty()) SetModifiedFlag();
+    Hint(HINT_PAGE_TRAY_CHANGED);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -300,8 +301,9 @@ public:
     long ReadPageText(unsigned int pdfPage, unsigned int page, RECT area, WCHAR** text) const;
     // The package's variable pattern.
     VARIABLEPATTERNTYPE GetVariablePattern() const;
-    // The tray of an enclosure page (of its sheet's first page).
-    void SetEnclosurePageTray(int page, INPUTTRAY tray);
+    // The tray of enclosure pages (each its sheet's first page), then
+    // HINT_PAGE_TRAY_CHANGED.
+    void SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray);
 
     // A region frame made by the editing view joins the region list.
     CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
