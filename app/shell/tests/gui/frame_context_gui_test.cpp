@@ -632,6 +632,20 @@ void RetypeNumber(CMainFrame& frame, int id, const std::string& text) {
 
 }  // namespace
 
+// The rotation typed and entered, then the page clicked: the box shows the
+// angle with its unit once it lost the focus.
+TEST_F(FrameContext, TheRotationBoxShowsItsUnitOnceLeft) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    ASSERT_NO_FATAL_FAILURE(TypeNumber(*frame, commands::ID_CONTEXT_ROTATION, "90"));
+    auto& rotation = Element<CRibbonNumEditBase>(*frame, commands::ID_CONTEXT_ROTATION);
+    const wxString shown = "90 " + Wx(CMFCRibbonAngleEdit::DegreeUnit());
+    Click(*frame->GetMainView(), wxPoint(5, 5));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return rotation.EditCtrl()->GetValue() == shown; }))
+        << rotation.EditCtrl()->GetValue();
+}
+
 // The selected block's number boxes typed over after Ctrl+A, and a font
 // size of 10.5 typed into its box: each reaches the mark as typed.
 TEST_F(FrameContext, TypingAfterCtrlAReplacesANumberBoxsText) {
