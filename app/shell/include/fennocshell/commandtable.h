@@ -1,5 +1,5 @@
 // The application's commands in one table: for each command id, who answers
-// it and with which operation, the rule that enables and checks it, and how a
+// it and its operation (commands/commandcontext.h), the rule that enables and checks it, and how a
 // person reaches it (a ribbon element, an item of a ribbon element's menu, a
 // context menu entry, the status bar or a key). The frame binds the commands
 // by it, the update rules read it, and a test walks it over the built window
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <span>
 
-#include "fennocshell/commandtarget.h"
+#include "fennocshell/commands/commandcontext.h"
 
 namespace shell {
 
@@ -52,7 +52,8 @@ enum class CommandRule {
 
 // How a person reaches a command.
 enum class ReachKind {
-    Ribbon,       // an element of a ribbon category
+    Ribbon,       // an element of a ribbon category, from the ribbon resource
+    RibbonBuilt,  // an element of a ribbon category the frame builds in code
     RibbonMenu,   // an item of the drop-down menu of a ribbon element
     ContextMenu,  // an entry of a context menu resource
     StatusBar,    // an element of the status bar
@@ -82,14 +83,14 @@ struct CommandRow {
     int id = 0;
     const char* name = "";
     CommandHandler handler = CommandHandler::Frame;
-    // The frame's operation the command's events are bound to; null for a
+    // The operation the frame runs on the command's events; null for a
     // command the frame does not bind (the application's, the page list's
     // own menu and keys, one only updated, or one its element handles).
-    CommandFn run = nullptr;
+    CommandOp run = nullptr;
     CommandRule rule = CommandRule::None;
     ReachKind reach = ReachKind::Ribbon;
-    // Ribbon and RibbonMenu: the category; RibbonMenu: the element that
-    // drops the menu too.
+    // Ribbon, RibbonBuilt and RibbonMenu: the category; RibbonMenu: the
+    // element that drops the menu too.
     std::size_t category = 0;
     // RibbonMenu and ContextMenu: the menu resource; Key: the key code.
     unsigned int where = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/docservices.h"
+#include "fennocshell/commands/commandids.h"
 #include "fennocshell/frameprofile.h"
 #include "piececore/addresscsv.h"
 
@@ -22,6 +23,10 @@ struct FrameContent {
     STRING_CODE addressEncoding = STRING_CODE_ANSI;
     // The new-document flow's remembered choices (FlowValue).
     int flowValues[5] = {0, 0, 0, 0, 1};
+    // The start page's margin button: the margin left out.
+    bool marginOff = false;
+    // The transparency preset the selected marks show.
+    int checkedPresetId = commands::ID_TRANSPARENCY_DEFAULT;
 };
 
 }  // namespace shell

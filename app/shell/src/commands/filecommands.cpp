@@ -27,6 +27,14 @@ void FrameCommands::OnFileOpen() {
     OpenPackageFile(m_doc.GetRememberedPackagePath());
 }
 
+void FrameCommands::OnFileSave() {
+    m_doc.DoFileSave();
+}
+
+void FrameCommands::OnFileSaveAs() {
+    m_doc.DoSave(m_doc.GetPathName(), TRUE);
+}
+
 bool FrameCommands::OpenPackageFile(const std::u16string& path) {
     m_doc.SetModifiedFlag(FALSE);
     if (m_frame.OpenDocumentFile(path)) return true;

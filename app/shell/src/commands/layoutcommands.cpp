@@ -173,6 +173,12 @@ void LayoutCommands::OnToolCommand(bool activateView) {
     m_tools.currentTool = m_tools.cursor.cross ? kRectToolId : kSelectToolId;
 }
 
+void LayoutCommands::OnEditModeButton(int id) {
+    for (const auto& [button, mode] : kEditModeButtons) {
+        if (button == id) SetEditMode(mode);
+    }
+}
+
 void LayoutCommands::OnSelectTool() {
     ILayoutView* view = m_frame.MainView();
     if (view == nullptr) return;
@@ -248,6 +254,10 @@ void LayoutCommands::OnDeletePages() {
 
 void LayoutCommands::OnMovePages() {
     if (IPageCommands* pages = m_frame.PageView()) pages->MoveSelectedPages();
+}
+
+void LayoutCommands::OnTrayCommand(int id) {
+    if (IPageCommands* pages = m_frame.PageView()) pages->RunTrayCommand(id);
 }
 
 PageCommandState LayoutCommands::PageCommands() {

@@ -1,7 +1,8 @@
 // The frame's file, printer and import commands, the new-document chain and
-// the layout-length and margin commands: the ribbon's ids bound to the
-// command objects, and the frame's windows behind their interfaces. The
-// commands read and write the frame's record itself.
+// the layout-length and margin commands: the command objects on the frame's
+// document, which the command table's operations run, and the frame's
+// windows behind their interfaces. The commands read and write the frame's
+// record itself.
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
@@ -126,11 +127,8 @@ public:
 
     CFennocDoc& Document() const { return m_doc; }
 
-    template <class Command>
-    void Run(Command&& command) {
-        std::forward<Command>(command)(m_commands);
-    }
-    void RunFlow(FlowCaller caller, FlowEntry entry) { m_flow.Run(caller, entry); }
+    commands::FrameCommands& Commands() { return m_commands; }
+    shell::flow::CNewDocumentFlow& Flow() { return m_flow; }
     shell::flow::CLayoutLengthCommands& Lengths() { return m_lengths; }
 
 private:
@@ -406,7 +404,7 @@ private:
             return dialog.ShowModal();
         }
         void RunCommand(void (commands::FrameCommands::*command)()) {
-            m_owner.Run([command](commands::FrameCommands& commands) { (commands.*command)(); });
+            (m_owner.m_commands.*command)();
         }
 
         FileCommands& m_owner;
@@ -494,12 +492,7 @@ CMainFrame::FileCommands* CMainFrame::Commands() {
 }
 
 void CMainFrame::RunNewDocumentFlow(FlowCaller caller, FlowEntry entry) {
-    if (FileCommands* commands = Commands()) commands->RunFlow(caller, entry);
-}
-
-void CMainFrame::OnFileNew(wxCommandEvent& /*event*/) {
-    std::fill(std::begin(m_content.flowValues), std::end(m_content.flowValues), 0);
-    RunNewDocumentFlow(FlowCaller::NewDocument, FlowEntry::StartOver);
+    if (FileCommands* commands = Commands()) commands->Flow().Run(caller, entry);
 }
 
 bool CMainFrame::OpenRecentFile(int id) {
@@ -508,103 +501,26 @@ bool CMainFrame::OpenRecentFile(int id) {
     if (path.empty() || commands == nullptr) return false;
     CFennocDoc& document = commands->Document();
     if (document.IsModified() && document.SaveModified() == FALSE) return false;
-    bool opened = false;
-    commands->Run([&](FrameCommands& run) { opened = run.OpenPackageFile(path); });
+    const bool opened = commands->Commands().OpenPackageFile(path);
     // A file that no longer opens leaves the list; one that opens joined
     // its front.
     if (!opened) m_recentFiles.Remove(static_cast<std::size_t>(id - shell::ID_FILE_MRU_FIRST));
     return opened;
 }
 
-void CMainFrame::SaveDocument(bool saveAs) {
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (document == nullptr) return;
-    if (saveAs) {
-        document->DoSave(document->GetPathName(), TRUE);
-    } else {
-        document->DoFileSave();
-    }
+commands::FrameCommands* CMainFrame::Operations::File() {
+    FileCommands* commands = m_frame.Commands();
+    return commands != nullptr ? &commands->Commands() : nullptr;
 }
 
-void CMainFrame::OnFileSave(wxCommandEvent& /*event*/) {
-    SaveDocument(false);
+shell::flow::CNewDocumentFlow* CMainFrame::Operations::NewDocument() {
+    FileCommands* commands = m_frame.Commands();
+    return commands != nullptr ? &commands->Flow() : nullptr;
 }
 
-void CMainFrame::OnFileSaveAs(wxCommandEvent& /*event*/) {
-    SaveDocument(true);
-}
-
-void CMainFrame::RunFileCommand(void (commands::FrameCommands::*command)()) {
-    if (FileCommands* commands = Commands()) {
-        commands->Run([command](commands::FrameCommands& run) { (run.*command)(); });
-    }
-}
-
-void CMainFrame::OnFileOpen(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnFileOpen);
-}
-
-void CMainFrame::OnFilePrint(wxCommandEvent& /*event*/) {
-    if (FileCommands* commands = Commands()) {
-        commands->Run([](commands::FrameCommands& run) { run.OnFilePrint(); });
-    }
-}
-
-void CMainFrame::OnPrinterProperties(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnPrinterProperties);
-}
-
-void CMainFrame::OnTraySettings(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnTraySettings);
-}
-
-void CMainFrame::OnImportVariableMail(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnImportVariableMail);
-}
-
-void CMainFrame::OnImportEnclosure(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnImportEnclosure);
-}
-
-void CMainFrame::OnImportEnvelope(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnImportEnvelope);
-}
-
-void CMainFrame::OnImportAddressList(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnImportAddressList);
-}
-
-void CMainFrame::OnImportFormImage(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnImportFormImage);
-}
-
-void CMainFrame::OnCreateEnvelopeImage(wxCommandEvent& /*event*/) {
-    RunFileCommand(&commands::FrameCommands::OnCreateEnvelopeImage);
-}
-
-void CMainFrame::OnLengthCommand(wxCommandEvent& event) {
-    auto* box = dynamic_cast<shell::ribbon::CMFCRibbonNumEdit*>(event.GetEventObject());
-    FileCommands* commands = Commands();
-    if (box == nullptr || commands == nullptr) return;
-    const shell::flow::LengthEdit which = event.GetId() == shell::flow::ID_SPINE_WIDTH_EDIT
-                                              ? shell::flow::LengthEdit::SpineWidth
-                                              : shell::flow::LengthEdit::LayoutLength;
-    const bool live = box->IsLive();
-    commands->Lengths().OnLengthEdit(which, live ? box->LiveText() : box->Text(), live);
-}
-
-void CMainFrame::OnMarginToggle(wxCommandEvent& /*event*/) {
-    FileCommands* commands = Commands();
-    if (commands == nullptr) return;
-    // The button's state is the frame's; the commands toggle a copy.
-    shell::flow::CLayoutLengthCommands& run = commands->Lengths();
-    run.m_bMarginOff = m_bMarginOff != FALSE;
-    run.OnMarginToggle();
-    m_bMarginOff = run.m_bMarginOff ? TRUE : FALSE;
-}
-
-void CMainFrame::OnMarginGallery(wxCommandEvent& /*event*/) {
-    if (FileCommands* commands = Commands()) commands->Lengths().OnMarginGallery();
+shell::flow::CLayoutLengthCommands* CMainFrame::Operations::Lengths() {
+    FileCommands* commands = m_frame.Commands();
+    return commands != nullptr ? &commands->Lengths() : nullptr;
 }
 
 void CMainFrame::BindLengthTimer() {

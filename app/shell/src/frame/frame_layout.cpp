@@ -1,6 +1,6 @@
 // The frame's layout and edit-mode commands and the context category of the
 // selection: the frame's ribbon, panes and views behind the commands'
-// interfaces, and the commands bound to their ids. Elements are reached by
+// interfaces, and the layout commands run on the document. Elements are reached by
 // their command ids: the ribbon's own elements first, else the plain
 // control of that id.
 #include <wx/artprov.h>
@@ -39,10 +39,7 @@ using commands::ID_CONTEXT_BOLD;
 using commands::ID_CONTEXT_ITALIC;
 using commands::ID_CONTEXT_UNDERLINE;
 
-constexpr std::pair<int, int> kEditModeButtons[] = {
-    {commands::ID_EDIT_FRONT, EDITMODE_FRONT},
-    {commands::ID_EDIT_BACK, EDITMODE_BACK},
-    {commands::ID_EDIT_WHOLE_SHEET, EDITMODE_WHOLE_SHEET}};
+using commands::kEditModeButtons;
 
 // The button made a checkable one in its place: the ribbon resource holds
 // plain buttons only.
@@ -285,8 +282,11 @@ void CMainFrame::BindLayoutCommands() {
     m_layoutWindows = std::make_shared<LayoutWindows>(*this);
     for (const auto& [id, mode] : kEditModeButtons) MakeCheckable(*m_wndRibbonBar, id);
     // The plain mail-number edit tells each change of its text.
-    Bind(wxEVT_SPINCTRL, &CMainFrame::OnMailNumberEdit, this, commands::ID_MAIL_NUMBER_EDIT);
-    Bind(wxEVT_TEXT, &CMainFrame::OnMailNumberEdit, this, commands::ID_MAIL_NUMBER_EDIT);
+    if (const shell::CommandRow* row = shell::FindCommand(commands::ID_MAIL_NUMBER_EDIT)) {
+        const auto run = [this, row](wxCommandEvent& event) { RunCommand(*row, event); };
+        Bind(wxEVT_SPINCTRL, run, commands::ID_MAIL_NUMBER_EDIT);
+        Bind(wxEVT_TEXT, run, commands::ID_MAIL_NUMBER_EDIT);
+    }
     BindAffixBoxes();
     m_mailNumberTimer.SetOwner(this, kMailNumberTimer);
     Bind(wxEVT_TIMER, &CMainFrame::OnMailNumberTimer, this, kMailNumberTimer);
@@ -399,75 +399,12 @@ void CMainFrame::RunLayoutCommand(const std::function<void(commands::LayoutComma
     ShowEditMode();
 }
 
-void CMainFrame::SetEditModeByButton(int id) {
-    for (const auto& [button, mode] : kEditModeButtons) {
-        if (button == id) SetEditMode(static_cast<EDITMODE>(mode));
-    }
+void CMainFrame::Operations::RunLayout(const std::function<void(commands::LayoutCommands&)>& run) {
+    m_frame.RunLayoutCommand(run);
 }
 
-void CMainFrame::OnToolCommand(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnToolCommand(true); });
-}
-
-void CMainFrame::OnToolGallery(wxCommandEvent& event) {
-    RunLayoutCommand([this, id = event.GetId()](commands::LayoutCommands& layout) {
-        layout.OnToolCommand(false);
-        for (auto* gallery : Elements<ribbon::CRibbonGallery>(this, id)) {
-            gallery->Select(commands::kNoItem);
-        }
-    });
-}
-
-void CMainFrame::OnToolButton(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnToolCommand(false); });
-}
-
-void CMainFrame::OnSelectTool(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnSelectTool(); });
-}
-
-void CMainFrame::OnMailNumberEdit(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnMailNumberEdit(); });
-}
-
-void CMainFrame::OnPreviousMail(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnPreviousMail(); });
-}
-
-void CMainFrame::OnNextMail(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnNextMail(); });
-}
-
-void CMainFrame::OnSplitByPageCount(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnSplitByPageCount(); });
-}
-
-void CMainFrame::OnRestartKeywordSplit(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnRestartKeywordSplit(); });
-}
-
-void CMainFrame::OnRotateRight(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.RotateRight(); });
-}
-
-void CMainFrame::OnRotateLeft(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.RotateLeft(); });
-}
-
-void CMainFrame::OnEditModeCommand(wxCommandEvent& event) {
-    SetEditModeByButton(event.GetId());
-}
-
-void CMainFrame::OnAddPages(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnAddPages(); });
-}
-
-void CMainFrame::OnDeletePages(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnDeletePages(); });
-}
-
-void CMainFrame::OnMovePages(wxCommandEvent& /*event*/) {
-    RunLayoutCommand([](commands::LayoutCommands& layout) { layout.OnMovePages(); });
+commands::ILayoutFrame& CMainFrame::Operations::Windows() {
+    return *m_frame.m_layoutWindows;
 }
 
 void CMainFrame::OnMailNumberTimer(wxTimerEvent& /*event*/) {

@@ -1,5 +1,5 @@
-// The frame's command binding and rules, zoom and tray commands, timers and
-// recent files.
+// The frame's command binding and rules, zoom, timers and recent files: each
+// command's event becomes its row's operation on the command as sent.
 
 #include "document/fennocdoc.h"
 #include "document/updatehint.h"
@@ -20,15 +20,35 @@ int RecentFileItem(std::size_t index) {
     return langres::WindowId(static_cast<UINT>(shell::ID_FILE_MRU_FIRST + index));
 }
 
+// A command as its element sent it: a numeric edit tells its text as typed
+// or taken, a length edit its length too.
+shell::CommandInput InputOf(const wxCommandEvent& event) {
+    shell::CommandInput input;
+    input.id = event.GetId();
+    input.value = event.GetExtraLong();
+    input.text = langres::FromWx(event.GetString());
+    input.checked = event.IsChecked();
+    if (const auto* edit =
+            dynamic_cast<const shell::ribbon::CMFCRibbonNumEdit*>(event.GetEventObject())) {
+        shell::NumberEditInput number;
+        number.live = edit->IsLive();
+        number.text = number.live ? edit->LiveText() : edit->Text();
+        if (const auto* length = dynamic_cast<const shell::ribbon::CMFCRibbonUnitNumEdit*>(edit)) {
+            number.length = length->Value();
+        }
+        input.edit = std::move(number);
+    }
+    return input;
+}
+
 }  // namespace
 
 void CMainFrame::BindCommands() {
     // Buttons tell a click, the other elements and menu items a menu
     // command, the status bar's slider its move.
-    shell::ICommandTarget& target = *this;
     for (const shell::CommandRow& row : shell::CommandTable()) {
         if (row.run == nullptr) continue;
-        const auto run = [&target, fn = row.run](wxCommandEvent& event) { (target.*fn)(event); };
+        const auto run = [this, &row](wxCommandEvent& event) { RunCommand(row, event); };
         Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, run, row.id);
         Bind(wxEVT_MENU, run, row.id);
         if (row.reach == shell::ReachKind::StatusBar) Bind(wxEVT_SLIDER, run, row.id);
@@ -44,22 +64,17 @@ void CMainFrame::BindCommands() {
         RecentFileItem(0), RecentFileItem(shell::ID_FILE_MRU_LAST - shell::ID_FILE_MRU_FIRST));
 }
 
-void CMainFrame::OnTrayCommand(wxCommandEvent& event) {
-    // The tray commands are the thumbnail view's while the frame has one.
-    if (views::CThumbnailView* view = GetThumbnailView()) {
-        view->GetCommands().OnCommand(static_cast<UINT>(event.GetId()));
-    }
-}
-
-void CMainFrame::OnZoomCommand(wxCommandEvent& event) {
-    OnZoom(event.GetId());
+void CMainFrame::RunCommand(const shell::CommandRow& row, wxCommandEvent& event) {
+    // The context category's elements go on with their own handling.
+    if (row.handler == shell::CommandHandler::MainView) event.Skip();
+    row.run(m_operations, InputOf(event));
 }
 
 shell::FrameRuleState CMainFrame::RuleState() {
     shell::FrameRuleState state;
     state.commands = m_bCommandsEnabled != FALSE;
-    state.marginOff = m_bMarginOff != FALSE;
-    state.checkedPresetId = m_nCheckedPresetId;
+    state.marginOff = m_content.marginOff;
+    state.checkedPresetId = m_content.checkedPresetId;
     state.mailNavigationShown = m_wndRibbonBar != nullptr &&
                                 m_wndRibbonBar->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION);
     state.navigationPaneShown = m_wndNavigationPane != nullptr && IsPaneShown(m_wndNavigationPane);

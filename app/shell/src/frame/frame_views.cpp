@@ -2,6 +2,8 @@
 // and address panes, the area-marking windows, and the frame's side of what
 // the document asks of its views.
 
+#include <wx/settings.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -31,13 +33,15 @@ bool HasKind(const CDrawObj* mark, GRAPHICSOBJECTTYPE kind) {
 
 // What the views and the area windows ask of the frame: dialogs, message
 // boxes, the page shown, the ribbon; the zoom commands' target; and the
-// main view and the thumbnail view as the layout commands drive them.
+// main view and the thumbnail view as the layout and mark commands drive
+// them.
 class CMainFrame::ViewHost final : public IThumbnailUi,
                                    public shell::IZoomTarget,
                                    public views::IAreaMessages,
                                    public views::IKeywordWindowHost,
                                    public commands::ILayoutView,
-                                   public commands::IPageCommands {
+                                   public commands::IPageCommands,
+                                   public commands::IMarkView {
 public:
     explicit ViewHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -125,6 +129,24 @@ public:
         m_frame.GetThumbnailView()->SetNavigationKind(static_cast<int>(navigation));
     }
     bool HasPageSelection() const override { return Pages().List().IsSelectionEmpty() == FALSE; }
+    void RunTrayCommand(int id) override { Pages().OnCommand(static_cast<UINT>(id)); }
+
+    // IMarkView, while the views exist.
+    bool HasMarkSelection() const override { return MainView().Core().HasMarkSelection(); }
+    void ApplyAttributes(const std::vector<MarkAttribute>& attributes) override {
+        MainView().Core().ApplyAttributes(attributes);
+    }
+    void SetPageNumberSettings(int first, int second) override {
+        MainView().Core().SetPageNumberSettings(first, second);
+    }
+    void ShowSelectionValues() override { m_frame.UpdateContextCategoryFromView(); }
+    long WindowTextColour() const override {
+        return static_cast<long>(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT).GetRGB());
+    }
+    long PageCount() const override {
+        const CFennocDoc* document = CFennocDoc::GetDocument();
+        return document != nullptr ? document->Pages().GetPageCount(0) : 1;
+    }
 
 private:
     views::CFennocView& MainView() const { return *m_frame.m_pMainView; }
@@ -211,6 +233,12 @@ void CMainFrame::DestroyViews() {
 bool CMainFrame::Destroy() {
     DestroyViews();
     return wxFrame::Destroy();
+}
+
+commands::MarkCommands* CMainFrame::Operations::Marks() {
+    if (m_frame.m_pMainView == nullptr || m_frame.m_viewHost == nullptr) return nullptr;
+    m_marks.emplace(*m_frame.m_viewHost, m_frame.m_content.checkedPresetId);
+    return &*m_marks;
 }
 
 views::CThumbnailView* CMainFrame::GetThumbnailView() const {

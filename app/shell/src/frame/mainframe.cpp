@@ -162,10 +162,6 @@ bool CMainFrame::IsPaneShown(wxWindow* pane) {
     return info.IsOk() && info.IsShown();
 }
 
-void CMainFrame::OnViewNavigationPane(wxCommandEvent& /*event*/) {
-    ShowPane(m_wndNavigationPane, !IsPaneShown(m_wndNavigationPane));
-}
-
 void CMainFrame::OnClose(wxCloseEvent& event) {
     if (m_closeHandler && !m_closeHandler(event.CanVeto())) {
         event.Veto();

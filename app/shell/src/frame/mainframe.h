@@ -20,8 +20,9 @@
 #include "document/docservices.h"
 #include "fennocshell/commands/framecommands.h"
 #include "fennocshell/commands/layoutcommands.h"
+#include "fennocshell/commands/markcommands.h"
 #include "fennocshell/commands/ribbonrefresh.h"
-#include "fennocshell/commandtarget.h"
+#include "fennocshell/commandtable.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/flow/layoutlength.h"
 #include "fennocshell/flow/newdocflow.h"
@@ -76,11 +77,7 @@ wxWindow* FindElement(wxWindow* parent, int id);
 
 }  // namespace shell
 
-class CMainFrame : public wxFrame,
-                   public IDocFrame,
-                   public IDocViews,
-                   public IWaitCursor,
-                   private shell::ICommandTarget {
+class CMainFrame : public wxFrame, public IDocFrame, public IDocViews, public IWaitCursor {
 public:
     // The frame's members; the window is made by Create, after the document.
     // The address-affix boxes list the application's histories when given.
@@ -167,10 +164,8 @@ public:
 
     BOOL m_bCommandsEnabled = FALSE;
     int m_nZoomPercent = 100;
-    BOOL m_bMarginOff = FALSE;
     // Set while an envelope import runs that makes the mails' zoom 50.
     BOOL m_bEnvelopeImporting = FALSE;
-    int m_nCheckedPresetId = commands::ID_TRANSPARENCY_DEFAULT;
 
     // Layout and edit-mode commands.
     // The ribbon layouts, the mail navigation and the envelope edit modes
@@ -204,8 +199,6 @@ private:
     // A layout command on the document, then the edit mode shown; nothing
     // without a document.
     void RunLayoutCommand(const std::function<void(commands::LayoutCommands&)>& run);
-    // The edit mode of an edit-mode button.
-    void SetEditModeByButton(int id);
     void OnMailNumberTimer(wxTimerEvent& event);
     // The edit-mode buttons checked by the document's edit mode, and the
     // main view showing it.
@@ -235,9 +228,8 @@ private:
     // Every command the command table gives an operation, bound to it; the
     // update rules, the open button's drop-down and the recent files.
     void BindCommands();
-    void ApplyNumberCommand(int id, const wxString& text);
-    void ApplyMarkAttributes(const std::vector<MarkAttribute>& attributes);
-    static MARKATTRIBUTE StyleAttribute(int id);
+    // The operation of a command's row on the command as its element sent it.
+    void RunCommand(const shell::CommandRow& row, wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     // The state of a command a view answers before the frame; false for
     // the frame's own.
@@ -249,44 +241,26 @@ private:
     void CreatePanes();
     void OnClose(wxCloseEvent& event);
 
-    // shell::ICommandTarget: the operations of the command table.
-    void OnFileNew(wxCommandEvent& event) override;
-    void OnFileOpen(wxCommandEvent& event) override;
-    void OnFileSave(wxCommandEvent& event) override;
-    void OnFileSaveAs(wxCommandEvent& event) override;
-    void OnFilePrint(wxCommandEvent& event) override;
-    void OnPrinterProperties(wxCommandEvent& event) override;
-    void OnTraySettings(wxCommandEvent& event) override;
-    void OnImportVariableMail(wxCommandEvent& event) override;
-    void OnImportEnclosure(wxCommandEvent& event) override;
-    void OnImportEnvelope(wxCommandEvent& event) override;
-    void OnImportAddressList(wxCommandEvent& event) override;
-    void OnImportFormImage(wxCommandEvent& event) override;
-    void OnCreateEnvelopeImage(wxCommandEvent& event) override;
-    void OnViewNavigationPane(wxCommandEvent& event) override;
-    void OnZoomCommand(wxCommandEvent& event) override;
-    void OnTrayCommand(wxCommandEvent& event) override;
-    void OnLengthCommand(wxCommandEvent& event) override;
-    void OnMarginToggle(wxCommandEvent& event) override;
-    void OnMarginGallery(wxCommandEvent& event) override;
-    void OnToolCommand(wxCommandEvent& event) override;
-    void OnToolGallery(wxCommandEvent& event) override;
-    void OnToolButton(wxCommandEvent& event) override;
-    void OnSelectTool(wxCommandEvent& event) override;
-    void OnMailNumberEdit(wxCommandEvent& event) override;
-    void OnPreviousMail(wxCommandEvent& event) override;
-    void OnNextMail(wxCommandEvent& event) override;
-    void OnSplitByPageCount(wxCommandEvent& event) override;
-    void OnRestartKeywordSplit(wxCommandEvent& event) override;
-    void OnRotateRight(wxCommandEvent& event) override;
-    void OnRotateLeft(wxCommandEvent& event) override;
-    void OnEditModeCommand(wxCommandEvent& event) override;
-    void OnAddPages(wxCommandEvent& event) override;
-    void OnDeletePages(wxCommandEvent& event) override;
-    void OnMovePages(wxCommandEvent& event) override;
-    // The context category's elements change the selected marks.
-    void OnContextCommand(wxCommandEvent& event) override;
-    void OnStyleCommand(wxCommandEvent& event) override;
+    // The command table's context: the frame's command objects on its
+    // document, and its windows as the commands see them.
+    class Operations final : public shell::CommandContext {
+    public:
+        explicit Operations(CMainFrame& frame) : m_frame(frame) {}
+
+        commands::FrameCommands* File() override;
+        shell::flow::CNewDocumentFlow* NewDocument() override;
+        shell::flow::CLayoutLengthCommands* Lengths() override;
+        commands::MarkCommands* Marks() override;
+        void RunLayout(const std::function<void(commands::LayoutCommands&)>& run) override;
+        commands::ILayoutFrame& Windows() override;
+        shell::FrameContent& Content() override { return m_frame.m_content; }
+        IWaitCursor& WaitCursor() override { return m_frame; }
+        void Zoom(int id) override { m_frame.OnZoom(id); }
+
+    private:
+        CMainFrame& m_frame;
+        std::optional<commands::MarkCommands> m_marks;
+    };
 
     const shell::TextHistories* m_histories;
     CFennocRibbonBar* m_wndRibbonBar = nullptr;
@@ -301,6 +275,7 @@ private:
     std::function<bool(bool canVeto)> m_closeHandler;
     shell::IZoomTarget* m_pZoomTarget = nullptr;
     std::function<shell::ViewRuleState()> m_viewRules;
+    Operations m_operations{*this};
     shell::RegistryProfile m_recentProfile{shell::kCompanyKey, shell::kProductKey};
     shell::RecentFiles m_recentFiles{m_recentProfile};
 
@@ -319,13 +294,10 @@ private:
     static void DeleteFileCommands(FileCommands* commands);
     // The commands on the frame's document; null without one.
     FileCommands* Commands();
-    // The file commands run on the document's command objects.
-    void RunFileCommand(void (commands::FrameCommands::*command)());
     void BindLengthTimer();
     // The frame's queued events dispatched at once, margin toggles dropped.
     void DispatchQueuedExceptMarginToggle();
     static bool IsMarginToggle(const wxEvent& event);
-    void SaveDocument(bool saveAs);
     std::unique_ptr<FileCommands, void (*)(FileCommands*)> m_fileCommands{nullptr,
                                                                           &DeleteFileCommands};
     bool m_bPackageDialogUsed = false;

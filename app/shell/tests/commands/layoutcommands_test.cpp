@@ -73,6 +73,7 @@ public:
     PageNavigation Navigation() const override { return navigation; }
     void SetNavigation(PageNavigation kind) override { navigation = kind; }
     bool HasPageSelection() const override { return selection; }
+    void RunTrayCommand(int id) override { calls.push_back("tray " + std::to_string(id)); }
 
     PageNavigation navigation = PageNavigation::None;
     bool selection = false;

@@ -559,7 +559,7 @@ TEST_F(FrameContext, NoColourAndTransparencyAsTheMarkTakesThem) {
     EXPECT_TRUE(isWindowText(mark->GetFontBlock().color));
     EXPECT_EQ(mark->GetFillColor().alpha, 0);
     EXPECT_EQ(mark->GetPenColor().alpha, 0);
-    EXPECT_EQ(frame->m_nCheckedPresetId, commands::ID_TRANSPARENCY_FIRST + 4);
+    EXPECT_EQ(frame->m_content.checkedPresetId, commands::ID_TRANSPARENCY_FIRST + 4);
 
     const long line = palette(commands::ID_CONTEXT_LINE_COLOUR, 6);
     ASSERT_NO_FATAL_FAILURE(ChooseColour(*frame, commands::ID_CONTEXT_LINE_COLOUR, line));

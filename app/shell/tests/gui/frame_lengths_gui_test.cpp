@@ -67,7 +67,7 @@ TEST_F(FrameLengths, MarginButtonAndGalleryReachTheDocument) {
     // document already holds.
     ASSERT_NO_FATAL_FAILURE(ClickRibbonButton(*m_frame, kMarginToggle));
     Settle();
-    EXPECT_TRUE(m_frame->m_bMarginOff);
+    EXPECT_TRUE(m_frame->m_content.marginOff);
     ExpectMargin(FALSE, 0);
     EXPECT_FALSE(Document().IsModified());
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -75,7 +75,7 @@ TEST_F(FrameLengths, MarginButtonAndGalleryReachTheDocument) {
 
     ASSERT_NO_FATAL_FAILURE(ClickRibbonButton(*m_frame, kMarginToggle));
     Settle();
-    EXPECT_FALSE(m_frame->m_bMarginOff);
+    EXPECT_FALSE(m_frame->m_content.marginOff);
     ExpectMargin(TRUE, 0);
     EXPECT_TRUE(Document().IsModified());
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -99,13 +99,13 @@ TEST_F(FrameLengths, MarginButtonAndGalleryReachTheDocument) {
 TEST_F(FrameLengths, QueuedMarginTogglesActOnce) {
     ASSERT_NO_FATAL_FAILURE(ClickRibbonButton(*m_frame, kMarginToggle));
     Settle();
-    ASSERT_TRUE(m_frame->m_bMarginOff);
+    ASSERT_TRUE(m_frame->m_content.marginOff);
     for (int i = 0; i < 2; ++i) {
         wxQueueEvent(static_cast<wxFrame*>(m_frame),
                      new wxRibbonButtonBarEvent(wxEVT_RIBBONBUTTONBAR_CLICKED, kMarginToggle));
     }
     Settle();
-    EXPECT_FALSE(m_frame->m_bMarginOff);
+    EXPECT_FALSE(m_frame->m_content.marginOff);
     ExpectMargin(TRUE, 0);
 }
 

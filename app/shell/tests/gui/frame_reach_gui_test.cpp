@@ -85,6 +85,7 @@ bool InMenu(unsigned int menuId, int id) {
 std::string Find(CMainFrame& frame, const CommandRow& row) {
     switch (row.reach) {
         case ReachKind::Ribbon:
+        case ReachKind::RibbonBuilt:
             return InCategory(frame, row.category, row.id) ? "" : "no element in its category";
         case ReachKind::RibbonMenu:
             if (!InMenu(row.where, row.id)) return "no item in its menu";

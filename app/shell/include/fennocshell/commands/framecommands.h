@@ -19,6 +19,9 @@ public:
     // The package file dialog, the save question, the in-use test, then the
     // document's open; a failed open leaves the empty start state.
     void OnFileOpen();
+    // The document saved to its package, or to one the user chooses.
+    void OnFileSave();
+    void OnFileSaveAs();
     // The document's open of a package the user chose, its changes already
     // saved or given up; a failed open leaves the empty start state.
     bool OpenPackageFile(const std::u16string& path);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "document/drawtool.h"
 #include "document/editmode.h"
@@ -30,6 +31,12 @@ enum LayoutCategory : int {
 
 // The question before the mails of a split are merged again.
 inline constexpr UINT ASK_MERGE_MAILS = 1123;
+
+// The edit-mode buttons and the envelope edit mode of each.
+inline constexpr std::pair<int, EDITMODE> kEditModeButtons[] = {
+    {ID_EDIT_FRONT, EDITMODE_FRONT},
+    {ID_EDIT_BACK, EDITMODE_BACK},
+    {ID_EDIT_WHOLE_SHEET, EDITMODE_WHOLE_SHEET}};
 
 // How the thumbnail view's page list navigates: not at all, by mail, by the
 // mails of a variable-mail document.
@@ -72,6 +79,8 @@ public:
     virtual void SetNavigation(PageNavigation navigation) = 0;
     // Whether pages are selected (true when the view has no page list).
     [[nodiscard]] virtual bool HasPageSelection() const = 0;
+    // A tray command of the page list's context menu on its selected pages.
+    virtual void RunTrayCommand(int id) = 0;
 
 protected:
     ~IPageCommands() = default;
@@ -158,6 +167,8 @@ public:
     // pages deleted, the view reset to the area at its zoom.
     void SetEditMode(EDITMODE mode);
     void SetEditModeFront() { SetEditMode(EDITMODE_FRONT); }
+    // The edit mode of an edit-mode button (kEditModeButtons).
+    void OnEditModeButton(int id);
 
     void RotateRight() { Rotate(90); }
     void RotateLeft() { Rotate(270); }
@@ -186,6 +197,7 @@ public:
     void OnAddPages();
     void OnDeletePages();
     void OnMovePages();
+    void OnTrayCommand(int id);
     [[nodiscard]] PageCommandState PageCommands();
 
 private:

@@ -229,9 +229,9 @@ TEST(CommandTable, EachCommandOnceWithAPlaceToReachIt) {
         // hand their typed text to the view themselves.
         const bool frames = row.handler == shell::CommandHandler::Frame ||
                             row.handler == shell::CommandHandler::MainView;
-        const bool used = row.reach == shell::ReachKind::Ribbon ||
-                          row.reach == shell::ReachKind::RibbonMenu ||
-                          row.reach == shell::ReachKind::StatusBar;
+        const bool used =
+            row.reach == shell::ReachKind::Ribbon || row.reach == shell::ReachKind::RibbonBuilt ||
+            row.reach == shell::ReachKind::RibbonMenu || row.reach == shell::ReachKind::StatusBar;
         const bool affix =
             row.id == commands::ID_CONTEXT_PREFIX || row.id == commands::ID_CONTEXT_SUFFIX;
         if (frames && used && row.rule != shell::CommandRule::Never && !affix) {
