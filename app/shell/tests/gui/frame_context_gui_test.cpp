@@ -644,6 +644,7 @@ TEST_F(FrameContext, TheRotationBoxShowsItsUnitOnceLeft) {
     Click(*frame->GetMainView(), wxPoint(5, 5));
     EXPECT_TRUE(windowtest::PumpUntil([&] { return rotation.EditCtrl()->GetValue() == shown; }))
         << rotation.EditCtrl()->GetValue();
+    windowtest::SaveScreenshot(*frame, "context-rotation-left");
 }
 
 // The selected block's number boxes typed over after Ctrl+A, and a font
