@@ -42,9 +42,11 @@ build() {
   cmake --build --preset "$1" -j "$jobs" "${@:2}"
 }
 
+# The window tests wait on their virtual display for much of their time:
+# twice as many tests as cores keep the cores busy.
 build_and_test() {
   build "$1"
-  ctest --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$((jobs * 2))"
 }
 
 step format scripts/format.sh --check
