@@ -23,17 +23,16 @@ std::string& LastFolder() {
     return folder;
 }
 
-// Where the chooser starts for a path without a folder (none, or a name
-// alone): in the folder of the last package chosen while it still exists,
-// else in the user's documents folder, with the name.
-std::u16string StartPath(const std::u16string& path) {
-    if (win32::ToLinuxPath(path).find('/') != std::string::npos) return path;
+// Where the chooser starts when it is given no path: the folder of the last
+// package chosen while it still exists, else the user's documents folder;
+// with a trailing '/' (a folder and no file name).
+std::u16string StartFolder() {
     std::error_code error;
     const std::string& last = LastFolder();
     const std::string folder = !last.empty() && std::filesystem::is_directory(last, error)
                                    ? last
                                    : win32::LocationPath(win32::Location::Documents);
-    return folder.empty() ? path : win32::FromLinuxPath(folder + '/') + path;
+    return folder.empty() ? std::u16string() : win32::FromLinuxPath(folder + '/');
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ CVqdFileDialog::CVqdFileDialog(wxWindow* parent, bool save, IPackageFiles& files
 }
 
 int CVqdFileDialog::DoModal(std::u16string& path) {
-    std::u16string choice = StartPath(path);
+    std::u16string choice = path.empty() ? StartFolder() : path;
     while (AskUser(choice)) {
         if (m_check.Accepts(choice)) {
             path = choice;
@@ -67,10 +66,7 @@ bool CVqdFileDialog::AskUser(std::u16string& path) {
     const std::size_t separator = linuxPath.find_last_of('/');
     if (separator != std::string::npos) {
         SetDirectory(wxString::FromUTF8(linuxPath.substr(0, separator)));
-        // A folder alone: the chooser shows it, no file of it chosen.
-        if (separator + 1 < linuxPath.size()) {
-            SetFilename(wxString::FromUTF8(linuxPath.substr(separator + 1)));
-        }
+        SetFilename(wxString::FromUTF8(linuxPath.substr(separator + 1)));
     } else {
         SetFilename(wxString::FromUTF8(linuxPath));
     }

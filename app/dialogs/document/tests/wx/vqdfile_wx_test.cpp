@@ -97,10 +97,10 @@ TEST_F(PackageFileWindow, SaveAddsTheExtensionAndANoToReplacingAsksAgain) {
     EXPECT_EQ(kept, In("kept.vqd"));
 }
 
-// Given no folder (no path, or a name alone), the chooser starts in the
-// folder of the package chosen last in either dialog, and in the user's
-// documents folder once that folder is gone.
-TEST_F(PackageFileWindow, WithNoFolderTheChooserStartsInTheLastFolderElseTheDocuments) {
+// Given no path, the chooser starts in the folder of the package chosen last
+// in either dialog, and in the user's documents folder once that folder is
+// gone.
+TEST_F(PackageFileWindow, WithNoPathTheChooserStartsInTheLastFolderElseTheDocuments) {
     std::filesystem::create_directory(m_dir / "letters");
     testsupport::WriteFile(m_dir / "letters" / "letter.vqd", "package");
     ScriptedFileDialog opened(nullptr, false, m_files, m_prompts);
@@ -109,12 +109,10 @@ TEST_F(PackageFileWindow, WithNoFolderTheChooserStartsInTheLastFolderElseTheDocu
     ASSERT_EQ(opened.DoModal(path), IDOK);
 
     ScriptedFileDialog saved(nullptr, true, m_files, m_prompts);
-    std::u16string name = u"Untitled.vqd";
-    EXPECT_EQ(saved.DoModal(name), IDCANCEL);
-    ASSERT_EQ(saved.startedFrom.size(), 1U);
-    EXPECT_EQ(saved.startedFrom[0], In("letters/Untitled.vqd"));
-
     std::u16string none;
+    EXPECT_EQ(saved.DoModal(none), IDCANCEL);
+    ASSERT_EQ(saved.startedFrom.size(), 1U);
+    EXPECT_EQ(saved.startedFrom[0], In("letters/"));
 
     std::filesystem::remove_all(m_dir / "letters");
     ScriptedFileDialog again(nullptr, false, m_files, m_prompts);
