@@ -26,8 +26,7 @@ public:
 
     // Asks until a choice passes; IDOK with path replaced by the choice,
     // IDCANCEL when the user gives up. path is also where the chooser
-    // starts; an empty path starts in the folder of the last package
-    // chosen in the dialog, else in the user's documents folder.
+    // starts.
     int DoModal(std::u16string& path);
 
 protected:

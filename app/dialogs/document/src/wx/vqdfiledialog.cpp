@@ -1,8 +1,5 @@
 #include "dialogs/vqdfiledialog.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "dialogs/choicelist.h"
 #include "document/appresources.h"
 #include "langres/langres.h"
@@ -14,25 +11,6 @@ namespace {
 
 long Style(bool save) {
     return save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-}
-
-// The folder of the last package chosen in the dialog while the program
-// runs, as a Linux path; empty before the first.
-std::string& LastFolder() {
-    static std::string folder;
-    return folder;
-}
-
-// Where the chooser starts when it is given no path: the folder of the last
-// package chosen while it still exists, else the user's documents folder;
-// with a trailing '/' (a folder and no file name).
-std::u16string StartFolder() {
-    std::error_code error;
-    const std::string& last = LastFolder();
-    const std::string folder = !last.empty() && std::filesystem::is_directory(last, error)
-                                   ? last
-                                   : win32::LocationPath(win32::Location::Documents);
-    return folder.empty() ? std::u16string() : win32::FromLinuxPath(folder + '/');
 }
 
 }  // namespace
@@ -50,11 +28,10 @@ CVqdFileDialog::CVqdFileDialog(wxWindow* parent, bool save, IPackageFiles& files
 }
 
 int CVqdFileDialog::DoModal(std::u16string& path) {
-    std::u16string choice = path.empty() ? StartFolder() : path;
+    std::u16string choice = path;
     while (AskUser(choice)) {
         if (m_check.Accepts(choice)) {
             path = choice;
-            LastFolder() = std::filesystem::path(win32::ToLinuxPath(choice)).parent_path().string();
             return IDOK;
         }
     }
