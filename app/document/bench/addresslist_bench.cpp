@@ -75,7 +75,7 @@ bool TimeList(const std::filesystem::path& file, const csvsample::EncodedList& l
         if (reader.Load(path.c_str(), list.code) != CSVERROR_NONE) return false;
         read = std::min(read, Seconds(start));
         start = Clock::now();
-        if (BareRead(file) != static_cast<std::size_t>(csvsample::kRows + 1)) return false;
+        if (BareRead(file) != static_cast<std::size_t>(csvsample::kRows) + 1) return false;
         bare = std::min(bare, Seconds(start));
     }
     return reader.GetRowCount() == static_cast<std::size_t>(csvsample::kRows);

@@ -1,6 +1,7 @@
 #include "document/csvload.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>

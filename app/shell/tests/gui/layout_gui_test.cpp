@@ -38,6 +38,7 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "piececore/units.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
@@ -67,15 +68,6 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
     return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
-// A click on a ribbon button as its bar reports it.
-void ClickRibbonButton(CFennocRibbonBar& ribbon, int id) {
-    wxRibbonButtonBar* bar = ribbon.FindButtonBar(id);
-    ASSERT_NE(bar, nullptr) << id;
-    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar);
-    event.SetEventObject(bar);
-    bar->ProcessWindowEvent(event);
-}
-
 class FrameLayout : public framedriver::StartedApp {
 protected:
     void SetUp() override {
@@ -97,7 +89,10 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 0);
 
-    // Before any edit mode both panel buttons are unchecked.
+    // Before any edit mode both panel buttons are unchecked; the panel
+    // buttons take clicks once an address list is loaded.
+    testsupport::WriteFile(m_dir.path() / "names.csv", "name,zip\r\nA,1\r\nB,2\r\n");
+    ASSERT_EQ(m_session->Document()->ImportAddressList(Path("names.csv"), STRING_CODE_UTF8), TRUE);
     m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
@@ -108,7 +103,10 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     const wxImage frontChecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
     const wxImage backUnchecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
 
-    ClickRibbonButton(*m_ribbon, commands::ID_EDIT_BACK);
+    framedriver::ClickRibbonButton(*m_frame, commands::ID_EDIT_BACK);
+    // The pointer leaves the ribbon, so that no button shows it hovering.
+    const wxRect frame = m_frame->GetScreenRect();
+    ASSERT_TRUE(framedriver::MoveByHand(frame.GetPosition() + frame.GetSize() / 2));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_BACK);
     const wxImage frontUnchecked = ButtonPicture(*bar, commands::ID_EDIT_FRONT);
     const wxImage backChecked = ButtonPicture(*bar, commands::ID_EDIT_BACK);
@@ -137,19 +135,18 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     doc->ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-    ASSERT_EQ(doc->ImportEnclosure(win32::FromLinuxPath((dir.path() / "run.pdf").string()), 100),
+    ASSERT_EQ(doc->ImportVariableMail(win32::FromLinuxPath((dir.path() / "run.pdf").string())),
               TRUE);
     m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
 
     int limit = 0;
     int total = 0;
-    windowtest::OnNextModal<CPageSpecifyDialog>([&](CPageSpecifyDialog& dialog) {
+    framedriver::ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& dialog) {
         limit = dialog.m_nLimit;
         total = dialog.m_nTotalPages;
-        dialog.GetEdit()->ChangeValue("2");
-        windowtest::Click(dialog, wxID_OK);
+        framedriver::TypeOverByHand(*dialog.GetEdit(), "2");
     });
-    ClickRibbonButton(*m_ribbon, commands::ID_SPLIT_BY_PAGE_COUNT);
+    framedriver::ClickRibbonButton(*m_frame, commands::ID_SPLIT_BY_PAGE_COUNT);
     Settle();
     EXPECT_EQ(limit, doc->GetMaxEnclosurePages());
     EXPECT_EQ(total, 6);
