@@ -185,7 +185,7 @@ void CMainFrame::CreateViews() {
     link.isPackageDialogUsed = [this] { return m_bPackageDialogUsed; };
     link.showGuidance = [] { ShowMailFormGuidance(nullptr); };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
-    m_pNavigationView = new views::CNavigationPane(this, *document, *this, m_progress,
+    m_pNavigationView = new views::CNavigationPane(this, *document, m_progress,
                                                    static_cast<IThumbnailUi&>(*m_viewHost));
     m_pAddressView = new views::AddressNaviPane(
         this, *document, [] { views::ProcessDrawTools().State().currentTool = kSelectToolId; });
@@ -267,7 +267,7 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
     }
 }
 
-void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+void CMainFrame::OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) {
     // Every package opened or saved joins the recent files.
     if (hint == HINT_DOCUMENT_OPENED || hint == HINT_DOCUMENT_SAVED) {
         if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
@@ -275,7 +275,6 @@ void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
         }
     }
     if (UpdateFrame(hint, info)) return;
-    if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
     if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);
 }
@@ -288,13 +287,6 @@ void CMainFrame::AttachSideViews() {
     if (m_pAddressView != nullptr && document != nullptr) {
         m_pAddressView->GetView().GetList().FillFromAddressList(&document->GetAddressList());
     }
-}
-
-void CMainFrame::Deselect(CDrawObj* object) {
-    if (m_pMainView == nullptr) return;
-    // The view's selection lets go of the object before it leaves the
-    // document; the other selected objects stay selected.
-    m_pMainView->Core().Deselect(object);
 }
 
 void CMainFrame::UpdateContextCategoryFromView() {
@@ -312,23 +304,8 @@ void CMainFrame::ShowMailFormGuidance(wxWindow* parent) {
     if (dialog.Create(parent)) dialog.ShowModal();
 }
 
-void CMainFrame::ClearMarkSelection() {
-    if (m_pMainView != nullptr) m_pMainView->Core().ClearSelection();
-}
-
 void CMainFrame::RemoveSelectedRegionObject(REGIONTYPE region) {
     if (m_pMainView != nullptr) m_pMainView->Core().RemoveRegionObject(region);
-}
-
-void CMainFrame::AddRegionObject(REGIONTYPE region, const DBLRECT& rect) {
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (document == nullptr) return;
-    auto frame = std::make_unique<CDrawRect>();
-    frame->InitDefaults();
-    frame->SetRegion(region);
-    frame->SetRectValues(rect);
-    frame->SetObjectId(static_cast<UINT>(region));
-    document->AddRegionObject(std::move(frame));
 }
 
 shell::ViewRuleState CMainFrame::ViewRules() const {

@@ -11,9 +11,8 @@ using views_lists::HasTwoTailPages;
 using views_lists::IsBlankSide;
 using views_lists::IsEnvelopePage;
 
-ThumbnailCommands::ThumbnailCommands(IDocViews& views, IProgressRunner& progress, IThumbnailUi& ui,
-                                     int dpi)
-    : m_views(views), m_progress(progress), m_ui(ui), m_list(*this, dpi) {}
+ThumbnailCommands::ThumbnailCommands(IProgressRunner& progress, IThumbnailUi& ui, int dpi)
+    : m_progress(progress), m_ui(ui), m_list(*this, dpi) {}
 
 void ThumbnailCommands::SetDocument(CFennocDoc* doc) {
     m_doc = doc;
@@ -123,12 +122,12 @@ void ThumbnailCommands::OnTrayCommand(int tray) {
     m_bTrayChecked.fill(0);
     m_bTrayChecked.at(static_cast<std::size_t>(tray)) = 1;
     if (!enclosures) return;
-    std::set<int> sheets;
+    std::vector<int> sheets;
     for (const SELPAGEINFO& entry : selection) {
-        if (!sheets.insert(SheetOf(entry)).second) continue;
-        m_doc->SetEnclosurePageTray(SheetOf(entry), static_cast<INPUTTRAY>(tray));
+        const int sheet = SheetOf(entry);
+        if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     }
-    m_views.UpdateAllViews(HINT_PAGE_TRAY_CHANGED, nullptr);
+    m_doc->SetEnclosurePageTrays(sheets, static_cast<INPUTTRAY>(tray));
 }
 
 TrayCommandState ThumbnailCommands::GetTrayCommandState(int tray, bool compositionFlag0,

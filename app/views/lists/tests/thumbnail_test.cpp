@@ -44,7 +44,7 @@ protected:
     }
 
     FakeThumbnailUi m_ui;
-    ThumbnailCommands m_view{m_views, m_progress, m_ui};
+    ThumbnailCommands m_view{m_progress, m_ui};
 };
 
 TEST_F(ThumbnailTest, TheSelectionKindAndThePageShownFollowTheList) {

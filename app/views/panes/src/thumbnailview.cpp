@@ -25,13 +25,13 @@ constexpr std::array<UINT, 12> kViewCommands{
 
 }  // namespace
 
-CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
-                               IProgressRunner& progress, IThumbnailUi& host)
+CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
+                               IThumbnailUi& host)
     : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
       m_host(host),
-      m_commands(views, progress, *this, static_cast<int>(GetDisplayDpi())),
+      m_commands(progress, *this, static_cast<int>(GetDisplayDpi())),
       m_list(new CNavigationCtrl(this, m_commands.List())) {
     m_commands.SetDocument(&doc);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -134,9 +134,9 @@ void CThumbnailView::OnListKey(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_DELETE && IsShownOnScreen()) m_commands.OnDeleteKey();
 }
 
-CNavigationPane::CNavigationPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views,
-                                 IProgressRunner& progress, IThumbnailUi& host)
-    : CPaneFrame(parent), m_view(new CThumbnailView(this, doc, views, progress, host)) {
+CNavigationPane::CNavigationPane(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
+                                 IThumbnailUi& host)
+    : CPaneFrame(parent), m_view(new CThumbnailView(this, doc, progress, host)) {
     SetContent(m_view);
 }
 

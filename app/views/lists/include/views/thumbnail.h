@@ -74,7 +74,7 @@ struct TrayCommandState {
 
 class ThumbnailCommands final : public INavigationParent {
 public:
-    ThumbnailCommands(IDocViews& views, IProgressRunner& progress, IThumbnailUi& ui, int dpi = 96);
+    ThumbnailCommands(IProgressRunner& progress, IThumbnailUi& ui, int dpi = 96);
 
     void SetDocument(CFennocDoc* doc);
     NavigationList& List() { return m_list; }
@@ -124,7 +124,6 @@ private:
     void SelectAfterDelete(int group, int position);
 
     CFennocDoc* m_doc = nullptr;
-    IDocViews& m_views;
     IProgressRunner& m_progress;
     IThumbnailUi& m_ui;
     NavigationList m_list;

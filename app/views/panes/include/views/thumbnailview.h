@@ -25,7 +25,7 @@ class CThumbnailView final : public wxWindow, private IThumbnailUi {
 public:
     // The list gets its page-image cache from the first HINT_RESET_PAGES,
     // which the document sends when it attaches its side views.
-    CThumbnailView(wxWindow* parent, CFennocDoc& doc, IDocViews& views, IProgressRunner& progress,
+    CThumbnailView(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
                    IThumbnailUi& host);
 
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
@@ -73,7 +73,7 @@ private:
 // The navigation pane's window: the thumbnail view in a one-pixel frame.
 class CNavigationPane final : public CPaneFrame {
 public:
-    CNavigationPane(wxWindow* parent, CFennocDoc& doc, IDocViews& views, IProgressRunner& progress,
+    CNavigationPane(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
                     IThumbnailUi& host);
     CThumbnailView& GetView() { return *m_view; }
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_view->OnUpdate(hint, info); }
