@@ -113,17 +113,47 @@ function(tolvane_test_timeout out)
   set(${out} ${limit} PARENT_SCOPE)
 endfunction()
 
-# tolvane_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT n])
+# What the drawing libraries keep for the life of the process (fontconfig's
+# configuration and font sets, the pattern poppler leaks when it gives up on
+# a picture), which the leak checker would otherwise report.
+set(TOLVANE_DRAWING_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/drawing-lsan.supp)
+
+# tolvane_test_runtime(<program> <package library: TRUE|FALSE> [target...])
+# What a test program loads or starts by name at run time, built before it:
+# the package library (with the build information library it reads) when
+# asked, and the given targets.
+function(tolvane_test_runtime name package)
+  set(needed ${ARGN})
+  if(package)
+    list(PREPEND needed OrvexPackageVqdLib buildinfo)
+  endif()
+  if(needed)
+    add_dependencies(${name} ${needed})
+  endif()
+endfunction()
+
+# tolvane_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT n]
+#              [DRAWING] [PACKAGE_LIBRARY] [RUNTIME target...])
 # One GoogleTest program registered with CTest; its main comes from testsupport
-# and gives every run a private machine root.
+# and gives every run a private machine root. DRAWING: the program draws with
+# fontconfig or poppler, whose process-long allocations the leak checker
+# leaves alone. PACKAGE_LIBRARY: it loads the package library; RUNTIME: the
+# modules and programs it loads or starts by name (tolvane_test_runtime).
 function(tolvane_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWING;PACKAGE_LIBRARY" "TIMEOUT"
+    "SOURCES;LIBS;LABELS;ENVIRONMENT;RUNTIME" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_main ${ARG_LIBS})
+  tolvane_test_runtime(${name} ${ARG_PACKAGE_LIBRARY} ${ARG_RUNTIME})
+  set(environment ${ARG_ENVIRONMENT})
+  if(ARG_DRAWING)
+    list(APPEND environment
+      "LSAN_OPTIONS=suppressions=${TOLVANE_DRAWING_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  endif()
   tolvane_test_timeout(limit ${ARG_TIMEOUT})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${limit} LABELS "${ARG_LABELS}"
-    ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${ARG_ENVIRONMENT}")
+    ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${environment}")
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)

@@ -70,14 +70,18 @@ function(tolvane_display_run test program timeout filter)
     ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
 endfunction()
 
-# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n] [PARTS ...])
+# tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n] [PARTS ...]
+#                  [PACKAGE_LIBRARY] [RUNTIME target...])
 # A GoogleTest program whose main starts the toolkit with the English
-# language library as the resource source, registered as a display test.
+# language library as the resource source (both language libraries are
+# built before it), registered as a display test; PACKAGE_LIBRARY and
+# RUNTIME as in tolvane_test.
 function(tolvane_gui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;PARTS" ${ARGN})
+  cmake_parse_arguments(ARG "PACKAGE_LIBRARY" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;PARTS;RUNTIME"
+    ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fennoc_gui_testmain ${ARG_LIBS})
-  add_dependencies(${name} langpack langpack_ja)
+  tolvane_test_runtime(${name} ${ARG_PACKAGE_LIBRARY} langpack langpack_ja ${ARG_RUNTIME})
   tolvane_display_test(${name} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${ARG_ENVIRONMENT}
     PARTS ${ARG_PARTS})
 endfunction()

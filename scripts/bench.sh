@@ -11,7 +11,8 @@
 #            of 1,000 and 100,000 mails beside an empty start, with the
 #            longest time the UI thread handled no event and the peak memory
 # open       package open beside a bare SQLite read of the same rows
-# addresses  the address list from area texts beside a bare vector
+# addresses  the address list from area texts beside a bare vector, and a
+#            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
 set -euo pipefail
@@ -82,7 +83,7 @@ if all open; then
 fi
 
 if all addresses; then
-  echo "address list from area texts beside a bare vector"
+  echo "address list from area texts beside a bare vector; list files beside a bare read"
   "${pin[@]}" "$bin/fennoc_addresslist_bench"
 fi
 

@@ -2,11 +2,18 @@
 // package settings.
 #include "asyncbridge/invoker.h"
 #include "drawfailures.h"
+#include "piececore/errors.h"
 #include "piececore/lifecycle.h"
 #include "piececore/settings.h"
 #include "synccall.h"
 
 using namespace asyncbridge;
+
+PLATFORMERROR CZT7Invoker::ZT7_TakeLastError() {
+    PLATFORMERROR pair{};
+    Run(*this, [&](PackageHandle&) { pair = GetLastZT7ErrorStrct(); });
+    return pair;
+}
 
 void CZT7Invoker::ZT7_CreatePackage() {
     Call(*this, kNullPosts<PackageContext>, [](PackageHandle& handle) {

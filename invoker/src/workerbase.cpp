@@ -4,6 +4,7 @@
 #include <new>
 
 #include "allocation.h"
+#include "fairlock.h"
 #include "piececore/caughterror.h"
 #include "taskscheduler.h"
 
@@ -11,8 +12,13 @@ CRITICAL_SECTION CWorkerBase::m_criticals[2];
 int CWorkerBase::m_isBusy = 0;
 
 namespace {
-constexpr int kRunLock = 0;
 constexpr int kBusyLock = 1;
+
+// Never destroyed: worker threads may still leave it while the process ends.
+asyncbridge::FairLock& RunLock() {
+    static auto* const lock = new asyncbridge::FairLock;
+    return *lock;
+}
 }  // namespace
 
 CWorkerBase::CWorkerBase() : m_pScheduler(nullptr) {
@@ -91,13 +97,13 @@ void CWorkerBase::DeleteRunTask(void* task) {
 
 int CWorkerBase::WBEnterCriticalSection() {
     SetIsBusy(1);
-    EnterCriticalSection(&m_criticals[kRunLock]);
+    RunLock().Lock();
     return 1;
 }
 
 void CWorkerBase::WBLeaveCriticalSection() {
     SetIsBusy(0);
-    LeaveCriticalSection(&m_criticals[kRunLock]);
+    RunLock().Unlock();
 }
 
 int CWorkerBase::IsBusy() {

@@ -94,6 +94,25 @@ TEST_F(InvokerTest, PostingFromTheUiThreadNeverWaitsForTheRunningJob) {
     ASSERT_TRUE(window.WaitForEnds(1));
 }
 
+// The error pair, which jobs write, is taken inside the run lock: after the
+// running job has ended.
+TEST_F(InvokerTest, TheErrorPairIsTakenInsideTheRunLock) {
+    JobWindow window;
+    auto gate = fakeplatform::Block("SavePackage");
+    FAKE_RESULT(SavePackage, true);
+    m_invoker->ZT7_SavePackageAsync(u"b.vqd", window.context());
+    ASSERT_TRUE(gate->WaitEntered());
+    auto taken = std::async(std::launch::async, [&] { return m_invoker->ZT7_TakeLastError(); });
+    EXPECT_EQ(taken.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    fakeplatform::SetError(9, 4);  // as the job writes it
+    gate->Release();
+    const PLATFORMERROR pair = taken.get();
+    EXPECT_EQ(pair.category, 9u);
+    EXPECT_EQ(pair.detail, 4u);
+    EXPECT_EQ(fakeplatform::Error(), (std::pair<unsigned int, unsigned int>{0, 0}));
+    ASSERT_TRUE(window.WaitForEnds(1));
+}
+
 TEST_F(InvokerTest, CloseTestsTheHandleAfterARunningOpenHasSetIt) {
     JobWindow window;
     auto gate = fakeplatform::Block("OpenPackage");

@@ -1,16 +1,24 @@
 // The address list built from the text of an area of each mail, as the
 // document builds it (a row appended, then its first cell set), at 1,000,
 // 10,000 and 100,000 mails, beside a bare program that keeps the same rows
-// in a vector. Not a test: run it by hand on a release build.
+// in a vector; and a list file of 10,000 rows of 12 columns read in each
+// encoding, beside a bare read of its bytes. Not a test: run it by hand on
+// a release build (scripts/bench.sh addresses).
 //
 //   fennoc_addresslist_bench
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "csvsample.h"
 #include "document/csvload.h"
+#include "win32/folders.h"
 
 namespace {
 
@@ -45,6 +53,56 @@ std::size_t BuildBare(int mails) {
     return rows.size();
 }
 
+// The file's bytes read whole and its lines counted: the floor of a read.
+std::size_t BareRead(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// The best read of the list by the reader and by a bare read, in seconds,
+// taken in turns after a first read that grows the heap as a running
+// application has it; false when the reader did not read it whole.
+bool TimeList(const std::filesystem::path& file, const csvsample::EncodedList& list, double& read,
+              double& bare) {
+    std::ofstream(file, std::ios::binary) << list.bytes;
+    const std::u16string path = win32::FromLinuxPath(file.string());
+    CsvLoad reader;
+    if (reader.Load(path.c_str(), list.code) != CSVERROR_NONE) return false;
+    for (int run = 0; run < kRuns; ++run) {
+        auto start = Clock::now();
+        if (reader.Load(path.c_str(), list.code) != CSVERROR_NONE) return false;
+        read = std::min(read, Seconds(start));
+        start = Clock::now();
+        if (BareRead(file) != static_cast<std::size_t>(csvsample::kRows + 1)) return false;
+        bare = std::min(bare, Seconds(start));
+    }
+    return reader.GetRowCount() == static_cast<std::size_t>(csvsample::kRows);
+}
+
+// The large list read in each encoding; a release build should read each
+// within 200 ms.
+int ReadLists() {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "addresslist-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return 1;
+    std::printf("\n%-14s | %8s %8s %6s\n", "list file", "read ms", "bare ms", "ratio");
+    int result = 0;
+    for (const csvsample::EncodedList& list : csvsample::LargeLists()) {
+        double read = 1e9;
+        double bare = 1e9;
+        if (!TimeList(std::filesystem::path(folder) / "list.csv", list, read, bare)) {
+            std::fprintf(stderr, "%s: the list was not read whole\n", list.name);
+            result = 1;
+            break;
+        }
+        std::printf("%-14s | %8.1f %8.1f %6.2f\n", list.name, read * 1e3, bare * 1e3, read / bare);
+    }
+    std::filesystem::remove_all(folder);
+    return result;
+}
+
 }  // namespace
 
 int main() {
@@ -64,5 +122,5 @@ int main() {
         std::printf("%8d | %10.3f %10.3f %6.2f\n", mails, list * 1e6 / mails, bare * 1e6 / mails,
                     list / bare);
     }
-    return 0;
+    return ReadLists();
 }

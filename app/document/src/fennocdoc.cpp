@@ -59,7 +59,13 @@ void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
 }
 
 void CFennocDoc::PostLastPlatformError() {
-    CZT7Invoker::OnSendLastError();
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    if (invoker == nullptr) {
+        CZT7Invoker::OnSendLastError();  // no job runs without the invoker
+        return;
+    }
+    const PLATFORMERROR last = invoker->ZT7_TakeLastError();
+    CZT7Invoker::OnSendErrorMessage(static_cast<int>(last.category), static_cast<int>(last.detail));
 }
 
 void CFennocDoc::ShowError(int code) {
@@ -121,9 +127,9 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         m_services.progress->Run(&docjobs::OpenAndReadTask, &job, false, false, nullptr);
     job.Finish();
     if (!read) {
-        unsigned int category = 0;
-        unsigned int code = 0;
-        GetLastZT7Error(&category, &code);
+        const PLATFORMERROR last = Invoker().ZT7_TakeLastError();
+        unsigned int category = last.category;
+        unsigned int code = last.detail;
         if (const PLATFORMERROR failure = job.ReadFailure();
             failure.category != 0 || failure.detail != 0) {
             category = failure.category;

@@ -233,7 +233,7 @@ VARIABLEPATTERNTYPE CFennocDoc::GetVariablePattern() const {
     return Invoker().ZT7_GetVariablePattern();
 }
 
-void CFennocDoc::SetEnclosurePageTrays(const std::vector<int>& pages, INPUTTRAY tray) {
+void CFennocDoc::SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray) {
     for (const int page : pages) Invoker().ZT7_SetEnclosurePageTray(page, tray);
     if (!pages.empty()) SetModifiedFlag();
     Hint(HINT_PAGE_TRAY_CHANGED);

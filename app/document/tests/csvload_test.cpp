@@ -1,28 +1,19 @@
 #include "document/csvload.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 
+#include "csvsample.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 
 namespace {
 
+using csvsample::Utf16Bytes;
 using Cells = std::map<int, std::u16string>;
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t c : text) {
-        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
 
 class CsvFile : public testing::Test {
 protected:
@@ -414,59 +405,16 @@ TEST_F(CsvFile, SetFirstCellWritesColumnOneOfTheRowWithThatNumber) {
     EXPECT_EQ(firsts, (std::vector<std::u16string>{u"1", u"-", u"3", u"-", u"5"}));
 }
 
-// 10,000 rows of 12 columns in each encoding; a release build reads each in
-// under 0.2 s. Timed as benchmarks time: after a load that grows the
-// process's heap (a running application has one), the best of three. Other
-// builds only read them once.
+// The large list in each encoding, read whole; its speed is the
+// benchmark's (scripts/bench.sh addresses).
 TEST_F(CsvFile, TenThousandRowsOfTwelveColumns) {
-    std::u16string text = u"c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12\n";
-    for (int row = 1; row <= 10000; ++row) {
-        for (int column = 1; column <= 12; ++column) {
-            text += win32::Format(u"\"山田 %d-%d\"", row, column);
-            text += column < 12 ? u',' : u'\n';
-        }
-    }
-    const std::string utf8 = win32::Utf16ToUtf8(text);
-    // Code page 932: ASCII as it is, and the two characters of the name.
-    std::string cp932;
-    for (const char16_t c : text) {
-        cp932 += c == u'山'   ? "\x8e\x52"
-                 : c == u'田' ? "\x93\x63"
-                              : std::string(1, static_cast<char>(c));
-    }
-    struct Case {
-        const char* name;
-        std::string bytes;
-        STRING_CODE code;
-    };
-    const Case cases[] = {
-        {"code page 932", cp932, STRING_CODE_ANSI},
-        {"UTF-8", "\xEF\xBB\xBF" + utf8, STRING_CODE_UTF8},
-        {"UTF-16LE", "\xFF\xFE" + Utf16Bytes(text, false), STRING_CODE_UTF16LE},
-        {"UTF-16BE", "\xFE\xFF" + Utf16Bytes(text, true), STRING_CODE_UTF16BE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testsupport::WriteFile(m_dir / "list.csv", c.bytes);
-        ASSERT_EQ(m_csv.Load(m_path.c_str(), c.code), CSVERROR_NONE);
-#ifdef TOLVANE_RELEASE
-        constexpr int kRuns = 3;
-#else
-        constexpr int kRuns = 0;
-#endif
-        double best = 1e9;
-        for (int run = 0; run < kRuns; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            ASSERT_EQ(m_csv.Load(m_path.c_str(), c.code), CSVERROR_NONE);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            best = std::min(best, took.count());
-        }
-        ASSERT_EQ(m_csv.GetRowCount(), 10000U);
-        EXPECT_EQ(m_csv.GetCell(9999, 12), u"山田 10000-12");
-#ifdef TOLVANE_RELEASE
-        std::printf("%s: %.3f s\n", c.name, best);
-        EXPECT_LT(best, 0.2);
-#endif
+    for (const csvsample::EncodedList& list : csvsample::LargeLists()) {
+        SCOPED_TRACE(list.name);
+        ASSERT_EQ(Load(list.bytes, list.code), CSVERROR_NONE);
+        ASSERT_EQ(m_csv.GetRowCount(), std::size_t{csvsample::kRows});
+        EXPECT_EQ(m_csv.GetRowCells(), csvsample::kColumns);
+        EXPECT_EQ(m_csv.GetCell(0, 1), u"山田 1-1");
+        EXPECT_EQ(m_csv.GetCell(csvsample::kRows - 1, csvsample::kColumns), csvsample::kLastCell);
     }
 }
 

@@ -270,3 +270,20 @@ TEST(Langpack, TheAddressListGuideStartsFromTheImportedList) {
         EXPECT_NE(first.find(pane), std::u16string::npos) << win32::Utf16ToUtf8(first);
     }
 }
+
+// The Japanese library calls a mail and the address list one way each: no
+// text says メール for a mail, and the new-document card, the ribbon's tab
+// and button and the guide's heading name the address list alike.
+TEST(Langpack, TheJapaneseLibraryNamesMailsAndTheAddressListOneWayThroughout) {
+    const Module japanese(LibDir() / "ja" / "liblangpack.so");
+    ASSERT_NE(japanese.handle, nullptr);
+    for (UINT id = 1; id <= 0xFFFF; ++id) {
+        const std::u16string text = LoadString(japanese.handle, id);
+        EXPECT_EQ(text.find(u"メール"), std::u16string::npos)
+            << id << ": " << win32::Utf16ToUtf8(text);
+    }
+    const std::u16string list = LoadString(japanese.handle, 45031);
+    ASSERT_FALSE(list.empty());
+    for (const UINT id : {30703U, 32947U}) EXPECT_EQ(LoadString(japanese.handle, id), list) << id;
+    EXPECT_EQ(LoadString(japanese.handle, 45080).rfind(list, 0), 0U);
+}

@@ -38,8 +38,16 @@ bool UseQuietTemporaryFolder(const char* program) {
         std::filesystem::path(test != nullptr && *test != '\0' ? test : program).filename();
     const std::filesystem::path folder = std::filesystem::current_path() / "gui-test-files" / name;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0;
+    std::filesystem::create_directories(folder / "data", ec);
+    // The toolkit's list of recently used files is kept there too, not in the
+    // user's own: each file a test chooses grows it, and each file chooser
+    // reads and writes it whole.
+    // Its settings (the file chooser's among them) stay in memory: the
+    // virtual display has no session bus to store them, and each attempt
+    // starts a process.
+    return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0 &&
+           ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1) == 0 &&
+           ::setenv("GSETTINGS_BACKEND", "memory", 1) == 0;
 }
 
 }  // namespace

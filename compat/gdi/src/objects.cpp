@@ -1,8 +1,10 @@
 // Bitmaps, brushes and their selection into device contexts.
 #include "objects.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -20,6 +22,11 @@ namespace {
 constexpr int kMaxSide = 32767;
 
 const cairo_user_data_key_t kPixelMemoryKey{};
+const cairo_user_data_key_t kPixelFileKey{};
+
+// Bitmaps of at least this many bytes keep their pixels in shared memory,
+// which another process can be given to draw into.
+constexpr std::size_t kSharedPixelBytes = std::size_t{1} << 20;
 
 template <class T>
 std::shared_ptr<T> RegisterStock(std::shared_ptr<T> object) {
@@ -36,9 +43,10 @@ bool ValidSize(int width, int height) {
 }
 
 // A bitmap over pixel memory of stride * height bytes; the surface hands
-// owner to release when it goes.
+// owner to release when it goes, kept under key.
 std::shared_ptr<Bitmap> WrapBitmap(unsigned char* memory, int width, int height, bool bottomUp,
-                                   void* owner, cairo_destroy_func_t release) {
+                                   const cairo_user_data_key_t* key, void* owner,
+                                   cairo_destroy_func_t release) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     // A bottom-up bitmap keeps its last row first in memory: cairo walks it
@@ -47,24 +55,56 @@ std::shared_ptr<Bitmap> WrapBitmap(unsigned char* memory, int width, int height,
     SurfacePtr surface(cairo_image_surface_create_for_data(topRow, CAIRO_FORMAT_RGB24, width,
                                                            height, bottomUp ? -stride : stride));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface.get(), &kPixelMemoryKey, owner, release) !=
-            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(surface.get(), key, owner, release) != CAIRO_STATUS_SUCCESS) {
         release(owner);
         return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     return std::make_shared<Bitmap>(std::move(surface), memory, false);
 }
 
-// A shared view of a file, unmapped when the bitmap over it goes.
+// A shared view of a file from its start, unmapped when the bitmap over it
+// goes; the view keeps its own descriptor of the file.
 struct FileView {
     void* base;
     std::size_t length;
+    int fd;
     static void Release(void* view) {
         const auto* file = static_cast<FileView*>(view);
         ::munmap(file->base, file->length);
+        ::close(file->fd);
         delete file;
     }
 };
+
+// A bitmap over the first length bytes of the file, mapped shared, its
+// pixels from offset; takes fd. Null (with the last error set) on failure.
+std::shared_ptr<Bitmap> MapFileBitmap(int width, int height, bool bottomUp, int fd,
+                                      std::size_t offset, std::size_t length) {
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED) {
+        ::close(fd);
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    }
+    auto* view = new (std::nothrow) FileView{base, length, fd};
+    if (view == nullptr) {
+        ::munmap(base, length);
+        ::close(fd);
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    }
+    return WrapBitmap(static_cast<unsigned char*>(base) + offset, width, height, bottomUp,
+                      &kPixelFileKey, view, &FileView::Release);
+}
+
+// A zeroed bitmap in shared memory; null when there is none to be had.
+std::shared_ptr<Bitmap> MakeSharedBitmap(int width, int height, bool bottomUp, std::size_t bytes) {
+    const int fd = ::memfd_create("gdi-bitmap", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return MapFileBitmap(width, height, bottomUp, fd, 0, bytes);
+}
 
 }  // namespace
 
@@ -72,9 +112,12 @@ std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
     if (!ValidSize(width, height)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (bytes >= kSharedPixelBytes) {
+        if (auto shared = MakeSharedBitmap(width, height, bottomUp, bytes)) return shared;
+    }
     auto* memory = static_cast<unsigned char*>(std::calloc(bytes, 1));
     if (memory == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    return WrapBitmap(memory, width, height, bottomUp, memory, std::free);
+    return WrapBitmap(memory, width, height, bottomUp, &kPixelMemoryKey, memory, std::free);
 }
 
 std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int fd,
@@ -90,16 +133,9 @@ std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int
         static_cast<std::size_t>(st.st_size) - offset < bytes) {
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
-    const std::size_t length = offset + bytes;
-    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (base == MAP_FAILED) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    auto* view = new (std::nothrow) FileView{base, length};
-    if (view == nullptr) {
-        ::munmap(base, length);
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    }
-    return WrapBitmap(static_cast<unsigned char*>(base) + offset, width, height, bottomUp, view,
-                      &FileView::Release);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    return MapFileBitmap(width, height, bottomUp, own, offset, offset + bytes);
 }
 
 RECT OrderedRect(int left, int top, int right, int bottom) {
@@ -231,6 +267,18 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 namespace gdi {
+
+PixelFile PixelFileOf(cairo_surface_t* surface) noexcept {
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return {};
+    const auto* view =
+        static_cast<const FileView*>(cairo_surface_get_user_data(surface, &kPixelFileKey));
+    if (view == nullptr) return {};
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto* base = static_cast<const unsigned char*>(view->base);
+    if (data == nullptr || data < base || data >= base + view->length) return {};
+    return {view->fd, static_cast<std::size_t>(data - base)};
+}
 
 HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset, void** bits) noexcept {
     if (bits != nullptr) *bits = nullptr;

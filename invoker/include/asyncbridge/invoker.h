@@ -18,6 +18,7 @@
 #include "piececore/addresscsv.h"
 #include "piececore/appprofile.h"
 #include "piececore/envimage.h"
+#include "piececore/errors.h"
 #include "piececore/geometry.h"
 #include "piececore/graphics.h"
 #include "piececore/import.h"
@@ -71,6 +72,10 @@ public:
     // main frame here when the frame is made. While it is null the top-level
     // window whose class is string 102 of the language library is looked for.
     static std::atomic<HWND> m_errorHandleUi;
+
+    // Takes the platform's last error pair, inside the run lock (jobs write
+    // it), leaving (0, 0).
+    PLATFORMERROR ZT7_TakeLastError();
 
     // Package and life cycle.
     void ZT7_CreatePackage();

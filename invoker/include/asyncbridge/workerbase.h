@@ -71,8 +71,8 @@ private:
 
     CTaskScheduler* m_pScheduler;
 
-    // [0] the run lock, held for the whole of every body (re-entrant);
-    // [1] guards m_isBusy only.
+    // [0] unused (the run lock, held for the whole of every body, is fair
+    // and re-entrant, and lives beside the code); [1] guards m_isBusy only.
     static CRITICAL_SECTION m_criticals[2];
     static int m_isBusy;
 };

@@ -1,5 +1,7 @@
 // Draws the pages of a PDF file at 96 and 300 dpi through the viewer library
-// into a DIB section, and with poppler alone into a cairo image surface of
+// into a DIB section (of a megabyte and more, so in shared memory, which the
+// renderer draws into as into a view's page buffer file), and with poppler
+// alone into a cairo image surface of
 // the same size; prints them at 300 dpi through the viewer library onto a
 // printer whose pages go to a PDF stream, and with poppler's drawing for
 // print alone onto a PDF stream (once, and five times over as a run of

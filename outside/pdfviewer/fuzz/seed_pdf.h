@@ -1,4 +1,4 @@
-// PDF files for the draw seeds, written object by object.
+// PDF files written object by object, for the draw seeds and the tests.
 #pragma once
 
 #include <string>

@@ -123,21 +123,17 @@ PageBox OpenedDocument::ShownBox(int number) {
     return box;
 }
 
-const PageCharacters& OpenedDocument::Characters(int number, const PopplerRectangle& area) {
-    const int index = Index(number);
-    const PopplerRectangle& last = m_charactersArea;
-    if (index != m_charactersIndex || area.x1 != last.x1 || area.y1 != last.y1 ||
-        area.x2 != last.x2 || area.y2 != last.y2) {
-        m_charactersIndex = -1;
-        // A page of its own, let go at once: poppler keeps a page's text
-        // layout, which is large, as long as it keeps the page.
-        const GPtr<PopplerPage> page(poppler_document_get_page(m_document.get(), index));
-        if (!page) Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
-        m_characters = ReadCharacters(page.get(), area);
-        m_charactersIndex = index;
-        m_charactersArea = area;
-    }
-    return m_characters;
+const std::u16string* OpenedDocument::LastText(int number, const PopplerRectangle& area) const {
+    const PopplerRectangle& last = m_textArea;
+    const bool same = Index(number) == m_textIndex && area.x1 == last.x1 && area.y1 == last.y1 &&
+                      area.x2 == last.x2 && area.y2 == last.y2;
+    return same ? &m_text : nullptr;
+}
+
+void OpenedDocument::KeepText(int number, const PopplerRectangle& area, std::u16string text) {
+    m_textIndex = Index(number);
+    m_textArea = area;
+    m_text = std::move(text);
 }
 
 int OpenedDocument::Turn(int number) {

@@ -1,7 +1,6 @@
 // An opened PDF file: its poppler document, read from the file as needed,
 // its pages kept prepared (the most recently used ones, up to a count), the
-// characters of the area whose text was read last, and the turn of each
-// page.
+// text of the area read last, and the turn of each page.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +66,11 @@ public:
     PopplerPage* Page(int number);
     // The page's size in points as the file shows it (with the file's turn).
     PageBox ShownBox(int number);
-    // The characters of an area of the page, read from poppler once while
-    // they stay the ones read last.
-    const PageCharacters& Characters(int number, const PopplerRectangle& area);
+    // The text of an area of the page as read last, kept so that asking for
+    // its length and then for the text reads it once: null when the page
+    // or the area differs.
+    const std::u16string* LastText(int number, const PopplerRectangle& area) const;
+    void KeepText(int number, const PopplerRectangle& area, std::u16string text);
     // The page's turn: the file's own until set.
     int Turn(int number);
     void SetTurn(int number, int turn);
@@ -90,9 +91,9 @@ private:
     std::vector<int> m_turn;              // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
-    int m_charactersIndex = -1;                            // the page and area of m_characters
-    PopplerRectangle m_charactersArea{};
-    PageCharacters m_characters;
+    int m_textIndex = -1;                                  // the page and area of m_text
+    PopplerRectangle m_textArea{};
+    std::u16string m_text;
 };
 
 }  // namespace pdfviewer

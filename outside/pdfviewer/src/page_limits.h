@@ -27,7 +27,11 @@ constexpr std::uint64_t kPrintBudgetBytes = std::uint64_t{256} << 20;
 // The most a renderer process may take as a whole.
 constexpr std::uint64_t kRendererMemoryBytes = std::uint64_t{2048} << 20;
 
-// How long one page may take to draw, on the screen and as for print.
+// The most text an area's reading gives, in bytes of UTF-16.
+constexpr std::uint64_t kMaxAreaTextBytes = std::uint64_t{4} << 20;
+
+// How long one page may take to draw, on the screen and as for print (and
+// an area's text to read, as the screen's drawing).
 constexpr std::chrono::seconds kScreenTime{20};
 constexpr std::chrono::seconds kPrintTime{60};
 // How long opening a file in the renderer may take, and letting it go.

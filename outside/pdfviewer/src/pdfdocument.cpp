@@ -207,8 +207,13 @@ int PDFDocument::getTextInRect(int page, const RECT& rect, WCHAR* buffer, int ca
         OpenedDocument& document = m_impl->Opened();
         const PopplerRectangle area =
             pdfviewer::AreaOnShownPage(document.ShownBox(page), document.ExtraTurn(page), rect);
-        const std::u16string text = pdfviewer::TextInArea(document.Characters(page, area), area);
-        return CopyOut(text, buffer, capacity);
+        if (const std::u16string* kept = document.LastText(page, area)) {
+            return CopyOut(*kept, buffer, capacity);
+        }
+        std::u16string text = pdfviewer::ReadAreaText(document, page, area);
+        const int copied = CopyOut(text, buffer, capacity);
+        document.KeepText(page, area, std::move(text));
+        return copied;
     });
 }
 

@@ -49,48 +49,75 @@ std::string SignalName(int signal) {
     return name != nullptr ? "SIG" + std::string(name) : std::to_string(signal);
 }
 
+// What a job does, as its failures name it: "Page 3" that takes too long
+// "to draw", "cannot be drawn" when "drawing" it ended the renderer; "The
+// page is not drawn."
+struct Work {
+    std::string subject;
+    const char* verb;
+    const char* cannot;
+    const char* doing;
+    const char* notDone;
+    std::chrono::seconds time;
+    std::uint64_t budget;
+};
+
+Work Drawing(int number, std::chrono::seconds time, std::uint64_t budget) {
+    return {"Page " + std::to_string(number),
+            "draw",
+            "cannot be drawn",
+            "drawing it",
+            "The page is not drawn.",
+            time,
+            budget};
+}
+
 // Raises the failure of a job that did not end well; passes on the reader's
 // messages of one that did.
-void Settle(const Outcome& outcome, int number, std::chrono::seconds time, std::uint64_t budget) {
-    const std::string page = "Page " + std::to_string(number);
+void Settle(const Outcome& outcome, const Work& work) {
+    const std::string& subject = work.subject;
+    const std::string notDone = work.notDone;
     switch (outcome.end) {
         case Outcome::End::Replied: {
             const std::vector<std::string_view> texts = Texts(outcome.reply);
             for (std::size_t i = 1; i < texts.size(); ++i) ReaderMessages::Deliver(texts[i]);
             if (outcome.reply.code == 0) return;
             Raise(static_cast<ErrorCode>(outcome.reply.code),
-                  texts.empty() ? page + " cannot be drawn." : std::string(texts[0]));
+                  texts.empty() ? subject + " " + work.cannot + "." : std::string(texts[0]));
         }
         case Outcome::End::TimedOut:
-            Raise(ErrorCode::TooLarge, page + " takes longer than " + std::to_string(time.count()) +
-                                           " seconds to draw. The page is not drawn.");
+            Raise(ErrorCode::TooLarge, subject + " takes longer than " +
+                                           std::to_string(work.time.count()) + " seconds to " +
+                                           work.verb + ". " + notDone);
         case Outcome::End::Died:
             if (outcome.exitStatus == renderer::kOverBudgetStatus && outcome.signal == 0) {
-                Raise(ErrorCode::TooLarge,
-                      page + " needs more than " + std::to_string(budget >> 20) +
-                          " MB to draw; a page may take at most that much. The page is not drawn.");
+                Raise(ErrorCode::TooLarge, subject + " needs more than " +
+                                               std::to_string(work.budget >> 20) + " MB to " +
+                                               work.verb + "; a page may take at most that much. " +
+                                               notDone);
             }
             if (outcome.signal != 0) {
-                Raise(ErrorCode::Drawing, page +
-                                              " cannot be drawn: drawing it ended the page "
-                                              "renderer (" +
+                Raise(ErrorCode::Drawing, subject + " " + work.cannot + ": " + work.doing +
+                                              " ended the page renderer (" +
                                               SignalName(outcome.signal) +
                                               "), as a page beyond what may be drawn or a "
-                                              "damaged page does. The page is not drawn.");
+                                              "damaged page does. " +
+                                              notDone);
             }
-            Raise(ErrorCode::Drawing,
-                  page + " cannot be drawn: the page renderer ended with status " +
-                      std::to_string(outcome.exitStatus) + ". The page is not drawn.");
+            Raise(ErrorCode::Drawing, subject + " " + work.cannot +
+                                          ": the page renderer ended with status " +
+                                          std::to_string(outcome.exitStatus) + ". " + notDone);
         case Outcome::End::Lost:
             break;
     }
-    Raise(ErrorCode::Internal, page + " cannot be drawn: the page renderer cannot be reached.");
+    Raise(ErrorCode::Internal,
+          subject + " " + work.cannot + ": the page renderer cannot be reached.");
 }
 
 // Runs a job on a renderer, opening the document there first when it does
 // not hold it.
 Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document, const Request& job,
-               std::chrono::seconds time) {
+               std::chrono::seconds time, int fd = -1) {
     auto& held = process.Documents();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (std::find(held.begin(), held.end(), document.Id()) == held.end()) {
@@ -109,7 +136,7 @@ Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document, con
             held.push_front(document.Id());
             if (held.size() > kRendererDocuments) held.pop_back();
         }
-        Outcome outcome = process.Call(job, -1, Clock::now() + time);
+        Outcome outcome = process.Call(job, fd, Clock::now() + time);
         const bool forgotten = outcome.end == Outcome::End::Replied &&
                                outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
         if (!forgotten) {
@@ -128,7 +155,76 @@ void SetMatrix(Request& request, const cairo_matrix_t& matrix) {
     std::copy(std::begin(values), std::end(values), std::begin(request.matrix));
 }
 
-// The page drawn by a renderer into pixels laid onto the device context.
+// The parts of the clip of cr in the block of width x height device pixels
+// from (x1, y1), in the block's pixels; false when the clip is not made of
+// whole pixels or has too many parts.
+bool ClipOfBlock(cairo_t* cr, double x1, double y1, double width, double height, Request& job) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    job.clipCount = 0;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& part = list->rectangles[i];
+        const double left = std::max(part.x - x1, 0.0);
+        const double top = std::max(part.y - y1, 0.0);
+        const double right = std::min(part.x + part.width - x1, width);
+        const double bottom = std::min(part.y + part.height - y1, height);
+        if (right <= left || bottom <= top) continue;
+        if (job.clipCount == renderer::kMaxClip) whole = false;
+        if (!whole) break;
+        auto& to = job.clip[job.clipCount++];
+        to[0] = static_cast<std::int32_t>(left);
+        to[1] = static_cast<std::int32_t>(top);
+        to[2] = static_cast<std::int32_t>(right - left);
+        to[3] = static_cast<std::int32_t>(bottom - top);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole && job.clipCount > 0;
+}
+
+// Has a renderer draw the page straight into the pixels of the device
+// context, when they lie in a file it can be given (a bitmap over a page
+// buffer file or over shared memory): nothing is copied. False, with
+// nothing done, when they do not.
+bool DrawIntoTarget(OpenedDocument& document, int number, cairo_t* cr, Request& job, double x1,
+                    double y1) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    const gdi::PixelFile file = gdi::PixelFileOf(target);
+    if (file.fd < 0) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    double offsetX = 0, offsetY = 0, scaleX = 0, scaleY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || offsetX != 0 ||
+        offsetY != 0 || scaleX != 1 || scaleY != 1 || x1 < 0 || y1 < 0 ||
+        x1 + job.width > cairo_image_surface_get_width(target) ||
+        y1 + job.height > cairo_image_surface_get_height(target) ||
+        !ClipOfBlock(cr, x1, y1, job.width, job.height, job)) {
+        return false;
+    }
+    const int stride = cairo_image_surface_get_stride(target);
+    job.job = Job::DrawInto;
+    job.targetFormat = format;
+    job.targetStride = stride;
+    job.targetOffset = static_cast<std::uint64_t>(static_cast<std::int64_t>(file.dataOffset) +
+                                                  static_cast<std::int64_t>(y1) * stride +
+                                                  static_cast<std::int64_t>(x1) * 4);
+    cairo_surface_flush(target);
+    Outcome outcome;
+    {
+        renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+        outcome = RunJob(*lease, document, job, kScreenTime, file.fd);
+    }
+    cairo_surface_mark_dirty_rectangle(target, static_cast<int>(x1), static_cast<int>(y1),
+                                       job.width, job.height);
+    Settle(outcome, Drawing(number, kScreenTime, kScreenBudgetBytes));
+    return true;
+}
+
+// The page drawn by a renderer: straight into the device context's pixels
+// where it can be, else into pixels laid onto them.
 void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
               bool printing) {
     const PageBox box = document.ShownBox(number);
@@ -175,13 +271,15 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     job->paper = paper ? 1 : 0;
     job->printing = printing ? 1 : 0;
     job->budgetBytes = kScreenBudgetBytes;
+    if (DrawIntoTarget(document, number, cr, *job, x1, y1)) return;
 
     renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
     const std::size_t bytes = static_cast<std::size_t>(width * height * 4);
     unsigned char* pixels = lease->Pixels(bytes);
     if (pixels == nullptr) Raise(ErrorCode::Memory, "The buffer of pixels cannot be made.");
     job->pixelBytes = lease->PixelBytes();
-    Settle(RunJob(*lease, document, *job, kScreenTime), number, kScreenTime, kScreenBudgetBytes);
+    Settle(RunJob(*lease, document, *job, kScreenTime),
+           Drawing(number, kScreenTime, kScreenBudgetBytes));
 
     // Laid on in whole pixels, which copies them at the speed of memory; the
     // renderer clipped the content to the page.
@@ -269,8 +367,8 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
         PrintTrial result;
         try {
             renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
-            Settle(RunJob(*lease, document, *trial, kPrintTime), number, kPrintTime,
-                   kPrintBudgetBytes);
+            Settle(RunJob(*lease, document, *trial, kPrintTime),
+                   Drawing(number, kPrintTime, kPrintBudgetBytes));
         } catch (const Failure& failed) {
             // A renderer that cannot be started may start for the next page.
             if (failed.Code() == ErrorCode::Internal) throw;
@@ -283,6 +381,33 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
     }
     DrawPageInto(document.Page(number), box, turn, dc, origin, scale, paper, printing);
 }
+
+}  // namespace
+
+std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area) {
+    auto job = std::make_unique<Request>();
+    job->job = Job::ReadText;
+    job->page = static_cast<std::uint32_t>(number);
+    job->document = document.Id();
+    job->area[0] = area.x1;
+    job->area[1] = area.y1;
+    job->area[2] = area.x2;
+    job->area[3] = area.y2;
+    job->budgetBytes = kScreenBudgetBytes;
+    renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+    const unsigned char* text = lease->Pixels(kMaxAreaTextBytes);
+    if (text == nullptr) Raise(ErrorCode::Memory, "The buffer of the text cannot be made.");
+    job->pixelBytes = kMaxAreaTextBytes;
+    const Outcome outcome = RunJob(*lease, document, *job, kScreenTime);
+    Settle(outcome, {"The text of page " + std::to_string(number), "read", "cannot be read",
+                     "reading it", "The text is not read.", kScreenTime, kScreenBudgetBytes});
+    const std::size_t bytes = std::min<std::uint64_t>(outcome.reply.dataLength, kMaxAreaTextBytes);
+    std::u16string read(bytes / sizeof(char16_t), u'\0');
+    std::memcpy(read.data(), text, read.size() * sizeof(char16_t));
+    return read;
+}
+
+namespace {
 
 // Whether the device context keeps what is drawn as drawing operations (a
 // printed page, a recording) rather than pixels.

@@ -1,9 +1,12 @@
-// Pages drawn through the renderer processes. On the screen the renderer
-// draws the page and this process only lays its pixels onto the device
-// context. For print the page is first drawn once as for print in a
-// renderer (per page and resolution) and, when that ends well, drawn here
-// onto the printer's surface, which keeps it as drawing operations.
+// Pages drawn, and their text read, through the renderer processes. On the
+// screen the renderer draws the page straight into the device context's
+// pixels where they lie in a file, else into pixels this process lays onto
+// them. For print the page is first drawn once as for print in a renderer
+// (per page and resolution) and, when that ends well, drawn here onto the
+// printer's surface, which keeps it as drawing operations.
 #pragma once
+
+#include <string>
 
 #include "document.h"
 #include "win32/base.h"
@@ -16,5 +19,9 @@ namespace pdfviewer {
 // drawn.
 void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
               bool printing);
+
+// The text of an area of the page (points of the page as the file shows
+// it), read by a renderer. Raises a Failure when it cannot be read.
+std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area);
 
 }  // namespace pdfviewer

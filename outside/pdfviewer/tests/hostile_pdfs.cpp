@@ -1,35 +1,19 @@
 #include "hostile_pdfs.h"
 
-#include <zlib.h>
-
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
+#include "../fuzz/seed_pdf.h"
 #include "testsupport/tempdir.h"
 
 namespace pdfviewertest {
 namespace {
 
+using pdfviewerfuzz::Stream;
+
 // A file of the objects 1, 2, ...; object 1 is the catalogue.
 void WriteObjects(const std::filesystem::path& path, const std::vector<std::string>& objects) {
-    std::string file = "%PDF-1.4\n";
-    std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", file.size());
-        table += entry;
-        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t tableAt = file.size();
-    file += table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-            " /Root 1 0 R >>\nstartxref\n" + std::to_string(tableAt) + "\n%%EOF\n";
-    testsupport::WriteFile(path, file);
-}
-
-std::string Stream(const std::string& dictionary, const std::string& data) {
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-           "\nendstream";
+    testsupport::WriteFile(path, pdfviewerfuzz::FileOf(objects));
 }
 
 std::string Picture(long long width, long long height, const std::string& more) {
@@ -143,15 +127,9 @@ void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedByte
     const std::string operation = "0 0 1 1 re f\n";
     const std::string content =
         Repeated(operation, static_cast<long long>(decodedBytes / operation.size()));
-    uLongf packedSize = compressBound(static_cast<uLong>(content.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
-              9);
-    packed.resize(packedSize);
     WriteObjects(path, {kCatalogue, kPages,
                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-                        Stream("/Filter /FlateDecode", packed)});
+                        pdfviewerfuzz::FlateStream("", content)});
 }
 
 void WriteHiddenPicture(const std::filesystem::path& path, long long width, long long height,

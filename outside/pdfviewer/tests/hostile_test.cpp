@@ -53,7 +53,7 @@ void ExpectOutcome(const PDFDocument& document, bool drawn, Ends want) {
                 code == static_cast<std::uint16_t>(ErrorCode::Memory))
         << code;
     const std::string message = win32::Utf16ToUtf8(pdfviewertest::ErrorText(document));
-    EXPECT_NE(message.find("Page 1"), std::string::npos) << message;
+    EXPECT_NE(message.find("age 1"), std::string::npos) << message;  // "Page 1", "page 1"
     std::printf("refused: %s\n", message.c_str());
 }
 
@@ -120,6 +120,15 @@ TEST(HostilePages, CostOnlyTheirPageOnTheScreenAndInPrint) {
                 *document,
                 pdfviewertest::PrintOnPaper(*document, 1, dir / (c.name + " printed.pdf")),
                 c.print);
+        }
+        {
+            // The page's text: read, or refused with a clear error.
+            SCOPED_TRACE("text");
+            document->clearError();
+            const int length = document->getTextInRect(1, RECT{0, 0, 12240, 15840}, nullptr, 0);
+            if (length < 0) {
+                ExpectOutcome(*document, false, Ends::Either);
+            }
         }
         // Whatever became of the renderer, the next page draws.
         gditest::Dib dib(240, 320);

@@ -5,10 +5,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "hostile_pdfs.h"
 #include "page_limits.h"
@@ -88,6 +93,93 @@ TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
     // Exit status 0: under the sanitizers, the renderer left no leak.
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
     EXPECT_TRUE(Gone(pid));
+}
+
+// Straight into the pixels of a file the job brings, bottom-up as a page
+// buffer keeps them; a target the file does not hold is refused, and the
+// renderer goes on.
+TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
+    constexpr int kWidth = 612;
+    constexpr int kHeight = 792;
+    constexpr std::size_t kRow = std::size_t{kWidth} * 4;
+    constexpr std::size_t kHeader = 100;  // not a whole page: the map starts before it
+    const win32::UniqueFd file(::memfd_create("target", MFD_CLOEXEC));
+    ASSERT_EQ(::ftruncate(file.get(), kHeader + kRow * kHeight), 0);
+    auto draw = DrawJob(*process, kWidth, kHeight);
+    draw->job = Job::DrawInto;
+    draw->targetFormat = CAIRO_FORMAT_RGB24;
+    draw->targetStride = -static_cast<std::int32_t>(kRow);
+    draw->targetOffset = kHeader + kRow * (kHeight - 1);  // the top row lies last
+    draw->clipCount = 1;
+    const std::int32_t left[4] = {0, 0, 300, kHeight};
+    std::copy(std::begin(left), std::end(left), draw->clip[0]);
+    const Outcome drawn = process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30));
+    ASSERT_EQ(drawn.end, Outcome::End::Replied);
+    ASSERT_EQ(drawn.reply.code, 0) << drawn.reply.text;
+    auto pixel = [&](int x, int y) {
+        std::uint32_t word = 0;
+        const off_t at = static_cast<off_t>(kHeader + kRow * (kHeight - 1 - y) +
+                                            static_cast<std::size_t>(x) * 4);
+        EXPECT_EQ(::pread(file.get(), &word, sizeof word, at), 4);
+        return word & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(200, 100), 0xFF0000u);  // the red block, inside the clip
+    EXPECT_EQ(pixel(250, 300), 0xFFFFFFu);  // paper
+    EXPECT_EQ(pixel(400, 300), 0u);         // beyond the clip: untouched
+    EXPECT_EQ(pixel(400, 100), 0u);
+
+    for (const auto& [what, change] :
+         std::initializer_list<std::pair<const char*, std::function<void(Request&)>>>{
+             {"rows past the file's end", [](Request& r) { r.targetOffset += kRow; }},
+             {"rows before its start", [](Request& r) { r.targetStride = kRow; }},
+             {"a stride short of a row", [](Request& r) { r.targetStride = -4; }},
+             {"a format of another size", [](Request& r) { r.targetFormat = CAIRO_FORMAT_A8; }},
+             {"too many clip parts", [](Request& r) { r.clipCount = 1000; }},
+         }) {
+        SCOPED_TRACE(what);
+        Request wrong = *draw;
+        change(wrong);
+        const Outcome refused =
+            process->Call(wrong, file.get(), Clock::now() + std::chrono::seconds(30));
+        ASSERT_EQ(refused.end, Outcome::End::Replied);
+        EXPECT_EQ(refused.reply.code,
+                  static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::Argument));
+    }
+    EXPECT_EQ(process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30)).reply.code,
+              0);
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// The text of an area comes back through the shared buffer; more than the
+// buffer holds is refused.
+TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
+    auto read = DrawJob(*process, 1, 1);
+    read->job = Job::ReadText;
+    const RECT& twips = pdfviewertest::SampleLayout::kAlphaTwips;
+    const double area[4] = {twips.left / 20.0, twips.top / 20.0, twips.right / 20.0,
+                            twips.bottom / 20.0};
+    std::copy(std::begin(area), std::end(area), std::begin(read->area));
+    const Outcome outcome = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
+    ASSERT_EQ(outcome.end, Outcome::End::Replied);
+    ASSERT_EQ(outcome.reply.code, 0) << outcome.reply.text;
+    ASSERT_EQ(outcome.reply.dataLength, 5 * sizeof(char16_t));
+    const auto* text = reinterpret_cast<const char16_t*>(process->Pixels(1));
+    EXPECT_EQ(std::u16string(text, 5), u"ALPHA");
+    read->pixelBytes = 4;
+    const Outcome refused = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
+    ASSERT_EQ(refused.end, Outcome::End::Replied);
+    EXPECT_EQ(refused.reply.code, static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::TooLarge));
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 
 TEST(Renderer, ARendererThatRunsOverIsKilledAndReaped) {

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,6 +227,109 @@ TEST_F(Viewer, DrawsAtTheOriginAndScaleOfTheDeviceContext) {
     EXPECT_FALSE(document->hasError());
 }
 
+// A page buffer over a file, bottom-up after a header, as the views keep
+// one; what is drawn reaches the file.
+class FileDib {
+public:
+    FileDib(const std::filesystem::path& path, int width, int height)
+        : m_width(width), m_height(height) {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::size_t bytes = kHeader + std::size_t(width) * height * 4;
+        if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(bytes)) != 0) return;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_dc = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        m_bitmap = gdi::CreateFileDIBSection(&info, m_fd, kHeader, &bits);
+        m_previous = SelectObject(m_dc, m_bitmap);
+    }
+    ~FileDib() {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDib(const FileDib&) = delete;
+    FileDib& operator=(const FileDib&) = delete;
+
+    HDC dc() const { return m_dc; }
+    bool ok() const { return m_bitmap != nullptr && m_previous != nullptr; }
+    // The colour at (x, y) as the file holds it.
+    COLORREF At(int x, int y) const {
+        std::uint32_t word = 0;
+        const auto row = static_cast<std::size_t>(m_height - 1 - y);
+        const off_t at = static_cast<off_t>(kHeader + (row * m_width + x) * 4);
+        if (::pread(m_fd, &word, sizeof word, at) != sizeof word) return kGreen;
+        return RGB(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8),
+                   static_cast<BYTE>(word));
+    }
+
+private:
+    static constexpr std::size_t kHeader = 64;
+    int m_width;
+    int m_height;
+    int m_fd = -1;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+// The renderer draws straight into pixels that lie in a file (a page buffer
+// file, a large bitmap in shared memory), and into a small bitmap through
+// pixels laid on: the same page within the same clip either way.
+TEST_F(Viewer, DrawsIntoAPageBufferFileAsIntoAnyBitmap) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    constexpr int kWidth = 430;
+    constexpr int kHeight = 560;
+    const POINT origin{10, 12};
+    const RECT clip{40, 30, 300, 420};
+    const HBRUSH green = CreateSolidBrush(kGreen);
+    auto draw = [&](HDC dc, bool paper) {
+        const RECT all{0, 0, 2000, 2000};
+        FillRect(dc, &all, green);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        const bool drawn = document->drawPage(1, dc, origin, 0.5f, paper);
+        RestoreDC(dc, saved);
+        return drawn;
+    };
+    for (const bool paper : {true, false}) {
+        SCOPED_TRACE(paper ? "on paper" : "without paper");
+        Dib laidOn(kWidth, kHeight);  // under a megabyte: pixels laid on
+        Dib shared(kWidth, 700);      // a megabyte and more: shared memory
+        FileDib file(Path("buffer"), kWidth, kHeight);
+        ASSERT_TRUE(laidOn.ok() && shared.ok() && file.ok());
+        ASSERT_TRUE(draw(laidOn.dc(), paper));
+        ASSERT_TRUE(draw(shared.dc(), paper));
+        ASSERT_TRUE(draw(file.dc(), paper));
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const COLORREF want = laidOn.At(x, y);
+                const bool inClip =
+                    x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                if (!inClip) {
+                    ASSERT_EQ(want, kGreen) << x << "," << y;
+                }
+                auto near = [&](COLORREF got) {
+                    return std::abs(GetRValue(got) - GetRValue(want)) <= 2 &&
+                           std::abs(GetGValue(got) - GetGValue(want)) <= 2 &&
+                           std::abs(GetBValue(got) - GetBValue(want)) <= 2;
+                };
+                if (!near(shared.At(x, y)) || !near(file.At(x, y))) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        const double redX = (SampleLayout::kRedLeft + SampleLayout::kRedRight) / 2;
+        const double redY = (SampleLayout::kRedTop + SampleLayout::kRedBottom) / 2;
+        EXPECT_EQ(file.At(origin.x + int(redX * 96 / 144), origin.y + int(redY * 96 / 144)), kRed);
+        EXPECT_EQ(file.At(clip.left + 1, clip.bottom - 2), paper ? kWhite : kGreen);
+    }
+    DeleteObject(green);
+    EXPECT_FALSE(document->hasError());
+}
+
 // A renderer started for a thread that has ended serves the next page: the
 // process it belongs to is the library's, not the thread's.
 TEST_F(Viewer, ARendererOutlivesTheThreadThatStartedIt) {
@@ -380,17 +484,19 @@ TEST_F(Viewer, ReadsTheFileAsItNeedsItRatherThanHoldingItWhole) {
 
 // An area's text is read once for its length and its text; another area
 // is read on its own (only what it takes in, not the whole page).
-TEST_F(Viewer, ReadsAnAreasTextOnceForTheLengthAndTheText) {
+// The text is read by a renderer: this process never reads the file's
+// content itself.
+TEST_F(Viewer, ReadsAnAreasTextInARendererNeverHere) {
     const auto document = Open(Sample());
     ASSERT_TRUE(document->isOpen());
     const int before = g_pageTextReads;
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
-    EXPECT_EQ(g_pageTextReads - before, 1);
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kLeftWordsTwips), u"LEFT1\nLEFT2");
-    EXPECT_EQ(g_pageTextReads - before, 2);
     // Another page has text of its own.
     EXPECT_EQ(TextIn(*document, 2, RECT{0, 0, 15840, 12240}), u"");
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+    EXPECT_EQ(g_pageTextReads - before, 0);
+    EXPECT_FALSE(document->hasError());
 }
 
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -285,9 +286,9 @@ public:
     long ReadPageText(unsigned int pdfPage, unsigned int page, RECT area, WCHAR** text) const;
     // The package's variable pattern.
     VARIABLEPATTERNTYPE GetVariablePattern() const;
-    // The tray of enclosure pages (each its sheet's first page), in order:
+    // The tray of enclosure pages (each its sheet's first page), then
     // HINT_PAGE_TRAY_CHANGED.
-    void SetEnclosurePageTrays(const std::vector<int>& pages, INPUTTRAY tray);
+    void SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray);
 
     // The main frame's edit mode (an EDITMODE).
     int GetEditMode() const { return m_nEditMode; }

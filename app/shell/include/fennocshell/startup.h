@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "win32/files.h"
+
 namespace shell {
 
 // Messages of the error table the start-up shows.
@@ -49,9 +51,15 @@ bool MakePrivateFolder(const std::string& folder);
 // be found (the platform reports its own errors when it needs it).
 std::string EnsureDataFolder();
 
-// The package named on the command line is held open by another program.
-// A file that does not exist is not in use (the document's open reports it).
-bool PackageInUse(const std::string& path);
+// The package named on the command line, as the document spells it, and
+// how it opens: held by another program, the start stops; readable, the
+// document's open does not test it again; a file that does not open is the
+// open's to report.
+struct StartPackage {
+    std::u16string path;
+    win32::ReadShare share = win32::ReadShare::Unopenable;
+};
+StartPackage TestStartPackage(const std::string& linuxPath);
 
 // The user's locale is Japanese: the first of LC_ALL, LC_CTYPE and LANG
 // that is set names a Japanese locale ("ja", "ja_JP.UTF-8", ...).

@@ -10,7 +10,6 @@
 #include "fennocshell/errorbox.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
-#include "win32/folders.h"
 #include "win32/text.h"
 
 namespace shell {
@@ -78,16 +77,20 @@ StartResult AppSession::Start(const std::vector<std::string>& args) {
 }
 
 StartResult AppSession::CreateDocumentAndFrame(const std::vector<std::string>& args) {
-    const bool opens = args.size() == 2;
-    if (opens && PackageInUse(args[1])) return {StartResult::Outcome::Error, 0, ERR_PACKAGE_IN_USE};
+    std::optional<StartPackage> package;
+    if (args.size() == 2) package = TestStartPackage(args[1]);
+    if (package && package->share == win32::ReadShare::HeldElsewhere) {
+        return {StartResult::Outcome::Error, 0, ERR_PACKAGE_IN_USE};
+    }
     m_wake.emplace();
     m_frame = new CMainFrame(&*m_histories);
     m_document = std::make_unique<CFennocDoc>(m_frame->Services());
     if (!m_frame->Create()) return {StartResult::Outcome::Silent};
     m_frame->SetCloseHandler([this](bool canVeto) { return CloseDocument(canVeto); });
-    if (opens && !m_document->OnOpenDocument(win32::FromLinuxPath(args[1]))) {
-        return {StartResult::Outcome::Silent};
-    }
+    if (!package) return {};
+    if (package->share == win32::ReadShare::Readable)
+        m_document->RememberPackagePath(package->path);
+    if (!m_document->OnOpenDocument(package->path)) return {StartResult::Outcome::Silent};
     return {};
 }
 

@@ -10,12 +10,12 @@
 #include "document/fennocdoc.h"
 #include "document/geometry.h"
 #include "document/marks.h"
+#include "fennocshell/commands/fontsizes.h"
 #include "win32/text.h"
 
 namespace commands {
 namespace {
 
-constexpr double kPointsPerPixel = 72.0 / 96.0;
 // The line width list in hundredths of a point.
 constexpr long long kLineWidths[] = {25, 50, 75, 100, 150, 225, 300, 450, 600};
 
@@ -79,10 +79,6 @@ long ColourValue(const DRAWCOLOR& colour, bool differs) {
            (static_cast<long>(colour.blue) << 16);
 }
 
-double RoundHalfAway(double value, double scale) {
-    return std::round(value * scale) / scale;
-}
-
 template <typename T>
 std::optional<T> Unless(bool differs, T value) {
     if (differs) return std::nullopt;
@@ -118,12 +114,6 @@ bool CaptureObjectAttributes(const CDrawObj& object, RibbonObjectInfo& info) {
     info.prefix = address->GetPrefix();
     info.suffix = address->GetSuffix();
     return true;
-}
-
-std::u16string FontSizeText(double pixels) {
-    const double points = pixels * kPointsPerPixel;
-    if (RoundHalfAway(points, 10) == 10.5) return win32::Format(u"%.1f", points);
-    return win32::Format(u"%0.f", points);
 }
 
 int LineWidthIndex(double pixels) {

@@ -28,6 +28,7 @@ CPageNumberDialog::CPageNumberDialog(wxWindow* parent, Template layout) {
     m_spin = FindControl<wxSpinButton>(*this, layout.spin);
     if (m_edit != nullptr) {
         m_edit->Bind(wxEVT_KILL_FOCUS, &CPageNumberDialog::OnEditKillFocus, this);
+        m_edit->Bind(wxEVT_KEY_DOWN, &CPageNumberDialog::OnEditKey, this);
     }
     Bind(wxEVT_SPIN, &CPageNumberDialog::OnSpin, this, XRCID(layout.spin));
     Bind(wxEVT_BUTTON, &CPageNumberDialog::OnOK, this, wxID_OK);
@@ -73,6 +74,17 @@ void CPageNumberDialog::OnOK(wxCommandEvent&) {
 
 void CPageNumberDialog::OnEditKillFocus(wxFocusEvent& event) {
     event.Skip();
+    HoldWithinLimit();
+}
+
+// Tab leaves the edit: the toolkit moves the focus of a window that is not
+// the active one without telling the edit it lost it.
+void CPageNumberDialog::OnEditKey(wxKeyEvent& event) {
+    event.Skip();
+    if (event.GetKeyCode() == WXK_TAB) HoldWithinLimit();
+}
+
+void CPageNumberDialog::HoldWithinLimit() {
     const wxString text = m_edit->GetValue();
     if (text.empty()) return;
     const shell::NumberEntry entry = shell::CorrectOnFocusLoss(langres::FromWx(text), m_nLimit);

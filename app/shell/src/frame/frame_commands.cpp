@@ -146,8 +146,10 @@ private:
     bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
         return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
     }
-    // The panes and the document's categories hidden.
+    // The panes and the document's categories hidden, the status bar's
+    // labels alone.
     void HideDocumentView() {
+        m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
         m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
         m_frame.ShowPane(m_frame.m_wndAddressPane, false);
         CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
@@ -211,7 +213,6 @@ private:
             return m_owner.m_doc.OnOpenDocument(path) != FALSE;
         }
         void ShowEmptyStart() override {
-            m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
             m_owner.HideDocumentView();
             m_owner.m_flow.AbandonNewDocument();
         }

@@ -14,6 +14,7 @@
 
 #include "document/fennocdoc.h"
 #include "fennocshell/commands/commandids.h"
+#include "fennocshell/commands/fontsizes.h"
 #include "fennocshell/commands/ribbonrefresh.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/ribbon/element.h"
@@ -57,18 +58,6 @@ bool WholeNumber(const wxString& text, long& value) {
     return !digits.empty() && digits != "-" && digits.ToLong(&value);
 }
 
-// The font size list's rule: all digits or "10.5"; empty for a refused text.
-std::optional<double> FontSize(const wxString& text) {
-    if (text == "10.5") return 10.5;
-    if (text.empty()) return std::nullopt;
-    for (const wxUniChar c : text) {
-        if (!wxIsdigit(c)) return std::nullopt;
-    }
-    long points = 0;
-    if (!text.ToLong(&points)) return std::nullopt;
-    return static_cast<double>(std::max(points, 1L));
-}
-
 }  // namespace
 
 void CMainFrame::OnStyleCommand(wxCommandEvent& event) {
@@ -107,7 +96,7 @@ void CMainFrame::OnContextCommand(wxCommandEvent& event) {
             break;
         case ID_CONTEXT_FONT_SIZE:
             if (text.empty()) break;
-            if (const std::optional<double> points = FontSize(text)) {
+            if (const std::optional<double> points = ReadFontSize(langres::FromWx(text))) {
                 ApplyMarkAttributes({{MARKATTRIBUTE_FONT_SIZE, *points}});
             } else {
                 m_messages.ShowErrorMessage(0, kInvalidFontSize);

@@ -16,6 +16,7 @@
 
 #include "app/appstrings.h"
 #include "document/geometry.h"
+#include "fennocshell/commands/fontsizes.h"
 #include "fennocshell/commandtable.h"
 #include "fennocshell/flow/layoutlength.h"
 #include "fennocshell/quickaccess.h"
@@ -53,9 +54,6 @@ constexpr int kMarginPicture = 32;
 
 constexpr std::uint16_t kLanguageEnglish = 1033;
 constexpr std::uint16_t kLanguageJapanese = 1041;
-
-constexpr const char* kFontSizes[] = {"8",  "9",  "10", "10.5", "11", "12", "14", "16", "18",
-                                      "20", "22", "24", "26",   "28", "36", "48", "72"};
 
 // The colour groups of every colour button, RGB.
 constexpr std::array<unsigned, 10> kThemeColours{0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D, 0x4F81BD,
@@ -452,7 +450,7 @@ void CMainFrame::CompleteTextPanel(wxRibbonPanel* panel) {
     auto* size = Named(new CRibbonTextEditComboBox(panel, ID_CONTEXT_FONT_SIZE, 60, wxString(), {},
                                                    CRibbonTextEditComboBox::Sends::WhenEntered));
     wxArrayString sizes;
-    for (const char* item : kFontSizes) sizes.Add(item);
+    for (const std::u16string_view item : kFontSizes) sizes.Add(langres::ToWx(item));
     size->Combo()->Set(sizes);
     size->FitEntries();
     rows.Add(0, size);

@@ -68,11 +68,6 @@ public:
     void ShowPage(bool envelopePage, int number) override {
         if (m_frame.m_pMainView != nullptr) m_frame.m_pMainView->ShowPage(number, envelopePage);
     }
-    void RepaintList(bool reset) override {
-        if (views::CThumbnailView* view = m_frame.GetThumbnailView()) {
-            view->GetCommands().RefreshPageList(reset ? TRUE : FALSE);
-        }
-    }
     void ResetRibbon() override {
         m_frame.m_bCommandsEnabled = TRUE;
         m_frame.m_wndRibbonBar->ShowContextCategory(false);
@@ -127,8 +122,7 @@ public:
         return static_cast<commands::PageNavigation>(Pages().m_nNavigationKind);
     }
     void SetNavigation(commands::PageNavigation navigation) override {
-        Pages().m_nNavigationKind = static_cast<int>(navigation);
-        Pages().RefreshPageList(TRUE);
+        m_frame.GetThumbnailView()->SetNavigationKind(static_cast<int>(navigation));
     }
     bool HasPageSelection() const override { return Pages().List().IsSelectionEmpty() == FALSE; }
 
@@ -185,8 +179,8 @@ void CMainFrame::CreateViews() {
     link.isPackageDialogUsed = [this] { return m_bPackageDialogUsed; };
     link.showGuidance = [] { ShowMailFormGuidance(nullptr); };
     m_pMainView = new views::CFennocView(this, *document, std::move(link));
-    m_pNavigationView = new views::CNavigationPane(this, *document, m_progress,
-                                                   static_cast<IThumbnailUi&>(*m_viewHost));
+    m_pNavigationView =
+        new views::CNavigationPane(this, *document, static_cast<IThumbnailUi&>(*m_viewHost));
     m_pAddressView = new views::AddressNaviPane(
         this, *document, [] { views::ProcessDrawTools().State().currentTool = kSelectToolId; });
     m_addressArea = std::make_unique<views::CAddressAreaWindow>(

@@ -183,6 +183,31 @@ void CRibbonGallery::Choose(int index) {
     if (Selected() == index) NotifyCommand(index, wxString());
 }
 
+void CRibbonGallery::DoEnable(bool enable) {
+    wxRibbonGallery::DoEnable(enable);
+    ShowPictures(!enable);
+    Refresh(false);
+}
+
+void CRibbonGallery::ShowPictures(bool greyed) {
+    const int selected = Selected();
+    // The toolkit's gallery keeps the pointer's item and pressed place: a
+    // leave and a release outside every item let go of them first.
+    for (const wxEventType type : {wxEVT_LEAVE_WINDOW, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(-1, -1));
+        event.SetEventObject(this);
+        ProcessWindowEvent(event);
+    }
+    Clear();
+    int index = 0;
+    for (const wxBitmap& picture : m_pictures) {
+        Append(greyed ? picture.ConvertToDisabled() : picture, index++);
+    }
+    Layout();
+    Select(selected);
+}
+
 void CRibbonGallery::ShowPopup() {
     if (!HasMenu()) return;
     (new GalleryPopup(this))->OpenAt(wxPoint(0, GetSize().y));

@@ -1,7 +1,8 @@
 // The ribbon used from the keyboard: F10 puts the keyboard on the active
 // category's tab; Left and Right move along the shown tabs and the active
 // category's enabled elements, a tab reached making its category the active
-// one unless the ribbon is minimised; Up and Down keep it where it rests;
+// one unless the ribbon is minimised, past either end of the elements their
+// category's own tab; Up and Down keep it where it rests;
 // Enter or Space gives the element's command; Escape (or F10 again) leaves.
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -176,6 +177,11 @@ void CFennocRibbonBar::MoveKeyFocus(const RibbonKeyStop& next) {
     const RibbonKeyStop left = m_keyFocus;
     m_keyFocus = next;
     RefreshKeyStop(left);
+    // An element's text left shows no selection: one place shows the
+    // keyboard.
+    if (left.kind == RibbonKeyStop::Kind::Window && left.window != nullptr) {
+        if (auto* text = dynamic_cast<wxTextEntry*>(KeyboardPart(left.window))) text->SelectNone();
+    }
     if (next.kind == RibbonKeyStop::Kind::Tab && ArePanelsShown()) {
         SetActivePage(static_cast<wxRibbonPage*>(next.window));
     }
@@ -197,9 +203,24 @@ bool CFennocRibbonBar::NavigateRibbon(int key) {
         const auto index = static_cast<std::size_t>(at - stops.begin());
         next = key == WXK_RIGHT ? (index + 1) % stops.size()
                                 : (index + stops.size() - 1) % stops.size();
+        next = KeepCategory(stops, index, next);
     }
     if (stops[next] != m_keyFocus) MoveKeyFocus(stops[next]);
     return true;
+}
+
+std::size_t CFennocRibbonBar::KeepCategory(const std::vector<RibbonKeyStop>& stops,
+                                           std::size_t from, std::size_t next) {
+    const auto tabs = static_cast<std::size_t>(std::count_if(
+        stops.begin(), stops.end(),
+        [](const RibbonKeyStop& stop) { return stop.kind == RibbonKeyStop::Kind::Tab; }));
+    // Past the last element, or before the first, the keyboard goes back to
+    // the active category's own tab, not to another category.
+    const bool leavesElements = from >= tabs && next < tabs;
+    if (!leavesElements || GetActivePage() < 0) return next;
+    const RibbonKeyStop own{RibbonKeyStop::Kind::Tab, GetPage(GetActivePage()), 0};
+    const auto tab = std::find(stops.begin(), stops.end(), own);
+    return tab != stops.end() ? static_cast<std::size_t>(tab - stops.begin()) : next;
 }
 
 void CFennocRibbonBar::ActivateKeyFocus() {

@@ -93,6 +93,10 @@ void CRibbonNumEditCtrl::EndEditing() {
         ApplyText();
     } else if (m_typed) {
         m_owner->CommitText(m_owner->Text());
+    } else {
+        // Unchanged since it was last read (on Enter, or the focus passed
+        // through): the element's text again, with the unit editing left out.
+        ChangeValue(Wx(m_owner->Text()));
     }
     m_typed = false;
     SetSelection(0, 0);
@@ -133,6 +137,11 @@ CRibbonNumEditBase::CRibbonNumEditBase(wxWindow* parent, int commandId, int widt
                    wxSizerFlags().CenterVertical().Border(wxRIGHT, 4));
     }
     m_edit = new CRibbonNumEditCtrl(this, width, rightAligned ? wxTE_RIGHT : 0);
+    // The toolkit measures a box on screen larger than before: the box keeps
+    // its first height and frame, so that fitting it again later (another
+    // unit) neither grows it nor moves what stands beside it.
+    m_frameWidth = m_edit->GetSizeFromTextSize(0).x;
+    m_edit->SetMinSize({m_edit->GetMinSize().x, m_edit->GetBestSize().y});
     sizer->Add(m_edit, wxSizerFlags().CenterVertical());
     SetSizer(sizer);
     m_listener = m_shared->Listen([this](const std::u16string& text) { ShowText(text); });
@@ -153,7 +162,7 @@ CRibbonNumEditBase::~CRibbonNumEditBase() {
 void CRibbonNumEditBase::EnableSpinButtons(int minimum, int maximum) {
     m_shared->range = {minimum, maximum};
     if (m_spin == nullptr) {
-        m_spin = new CRibbonSpinButton(this, m_edit->GetBestSize().y);
+        m_spin = new CRibbonSpinButton(this, m_edit->GetMinSize().y);
         GetSizer()->Add(m_spin, wxSizerFlags().CenterVertical());
         m_spin->Bind(wxEVT_SPIN_UP, &CRibbonNumEditBase::OnSpinEvent, this);
         m_spin->Bind(wxEVT_SPIN_DOWN, &CRibbonNumEditBase::OnSpinEvent, this);
@@ -168,10 +177,9 @@ void CRibbonNumEditBase::EnableSpinButtons(int minimum, int maximum) {
 void CRibbonNumEditBase::FitText(const wxString& widest) {
     // The toolkit's frame as it measures it before the box is on screen
     // leaves out the caret's room: a character more holds it.
-    const int text = m_edit->GetTextExtent(widest).x + m_edit->GetCharWidth();
-    const int width = m_edit->GetSizeFromTextSize(text).x;
+    const int width = m_edit->GetTextExtent(widest).x + m_edit->GetCharWidth() + m_frameWidth;
     if (width <= m_edit->GetMinSize().x) return;
-    m_edit->SetMinSize({width, -1});
+    m_edit->SetMinSize({width, m_edit->GetMinSize().y});
     GetSizer()->SetSizeHints(this);
 }
 

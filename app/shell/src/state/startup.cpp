@@ -86,8 +86,10 @@ std::string EnsureDataFolder() {
     return folder;
 }
 
-bool PackageInUse(const std::string& path) {
-    return win32::GetReadShare(win32::FromLinuxPath(path)) == win32::ReadShare::HeldElsewhere;
+StartPackage TestStartPackage(const std::string& linuxPath) {
+    StartPackage package{win32::FromLinuxPath(linuxPath)};
+    package.share = win32::GetReadShare(package.path);
+    return package;
 }
 
 bool IsJapaneseLocale() {

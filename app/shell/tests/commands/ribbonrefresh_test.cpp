@@ -81,17 +81,6 @@ protected:
     }
 };
 
-TEST(RibbonRefreshRules, FontSizesSpellPointsAsTheSizeList) {
-    const std::pair<double, const char16_t*> cases[] = {
-        {14.0, u"10.5"}, {16.0, u"12"},           {11.0 * 96 / 72, u"11"},
-        {32.0, u"24"},   {10.6 * 96 / 72, u"11"}, {10.52 * 96 / 72, u"10.5"},
-    };
-    for (const auto& [pixels, text] : cases) {
-        SCOPED_TRACE(pixels);
-        EXPECT_EQ(commands::FontSizeText(pixels), text);
-    }
-}
-
 TEST(RibbonRefreshRules, LineWidthsSelectTheirListEntry) {
     const std::pair<double, int> cases[] = {
         {0.25, 0},      {0.5, 1},       {1.0, 3},       {2.25, 5},  {6.0, 8},

@@ -341,6 +341,9 @@ TEST_F(AddressListPackageStart, ShowsTheFrontPanelAndTheAddressPane) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(StartWith(package));
     EXPECT_FALSE(m_session->NewDocumentFlowDue());
+    // The start's in-use test passed: the open did not test the file again.
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetRememberedPackagePath(),
+              win32::FromLinuxPath(package.string()));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), 2u);
     EXPECT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);

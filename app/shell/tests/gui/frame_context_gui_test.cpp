@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 #include <wx/vlbox.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
+#include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
@@ -630,6 +632,20 @@ void RetypeNumber(CMainFrame& frame, int id, const std::string& text) {
 
 }  // namespace
 
+// The rotation typed and entered, then the page clicked: the box shows the
+// angle with its unit once it lost the focus.
+TEST_F(FrameContext, TheRotationBoxShowsItsUnitOnceLeft) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    ASSERT_NO_FATAL_FAILURE(TypeNumber(*frame, commands::ID_CONTEXT_ROTATION, "90"));
+    auto& rotation = Element<CRibbonNumEditBase>(*frame, commands::ID_CONTEXT_ROTATION);
+    const wxString shown = "90 " + Wx(CMFCRibbonAngleEdit::DegreeUnit());
+    Click(*frame->GetMainView(), wxPoint(5, 5));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return rotation.EditCtrl()->GetValue() == shown; }))
+        << rotation.EditCtrl()->GetValue();
+}
+
 // The selected block's number boxes typed over after Ctrl+A, and a font
 // size of 10.5 typed into its box: each reaches the mark as typed.
 TEST_F(FrameContext, TypingAfterCtrlAReplacesANumberBoxsText) {
@@ -670,4 +686,46 @@ TEST_F(FrameContext, TypingAfterCtrlAReplacesANumberBoxsText) {
     Settle();
     EXPECT_EQ(size.Combo()->GetValue(), "10.5");
     windowtest::SaveScreenshot(*frame, "context-retyped");
+}
+
+// The context category walked with the keys: leaving the font box for the
+// next place, the box shows its text no longer selected; past the last
+// place the keyboard comes back to the category's own tab, which stays.
+TEST_F(FrameContext, TheKeysShowOnePlaceAndStayInTheCategory) {
+    const CDrawAddressMark* mark = MarkOf<CDrawAddressMark>(*document);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectByHand(*mark));
+    CFennocRibbonBar& ribbon = *frame->GetRibbonBar();
+    ASSERT_EQ(ribbon.GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
+    const RibbonKeyStop ownTab{RibbonKeyStop::Kind::Tab,
+                               ribbon.GetCategory(shell::CATEGORY_CONTEXT), 0};
+    framedriver::PressKey(WXK_F10);
+    ASSERT_EQ(ribbon.KeyFocus(), ownTab);
+    const std::vector<RibbonKeyStop> stops = ribbon.KeyStops();
+    const auto font = std::find_if(stops.begin(), stops.end(), [](const RibbonKeyStop& stop) {
+        return stop.kind == RibbonKeyStop::Kind::Window;
+    });
+    ASSERT_NE(font, stops.end());
+    ASSERT_NE(font + 1, stops.end());
+    framedriver::PressKey(WXK_RIGHT);
+    ASSERT_EQ(ribbon.KeyFocus(), *font);
+    auto* text = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+    ASSERT_NE(text, nullptr) << "the font box has no keyboard";
+    long from = 0;
+    long to = 0;
+    text->GetSelection(&from, &to);
+    ASSERT_LT(from, to) << "the box reached shows no selected text";
+    framedriver::PressKey(WXK_RIGHT);
+    ASSERT_EQ(ribbon.KeyFocus(), *(font + 1));
+    text->GetSelection(&from, &to);
+    EXPECT_EQ(from, to) << "the font box left still shows its text selected";
+    windowtest::SaveScreenshot(*frame, "context-keys-font-left");
+    for (std::size_t step = 0;
+         step < stops.size() && ribbon.KeyFocus().kind != RibbonKeyStop::Kind::Tab; ++step) {
+        framedriver::PressKey(WXK_RIGHT);
+    }
+    EXPECT_EQ(ribbon.KeyFocus(), ownTab) << "Right from the last place";
+    EXPECT_EQ(ribbon.GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
+    windowtest::SaveScreenshot(*frame, "context-keys-round");
+    framedriver::PressKey(WXK_ESCAPE);
 }

@@ -154,6 +154,25 @@ TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
     EXPECT_EQ(m_frame->IsPaneShown(m_frame->GetNavigationPane()), pane);
 }
 
+// New drops the opened package: while its chain asks and after it is
+// cancelled, the status bar shows no paper or sides of the package.
+TEST_F(OpenedPackage, NewShowsTheStatusLabelsAloneDuringAndAfterItsChain) {
+    const wxString labelAlone =
+        langres::ToWx(shell::MakeStatusTexts(PAPERSIZE{}, PAPERSIZE{}, 0, [](unsigned int id) {
+                          return langres::String(id);
+                      }).enclosure);
+    ASSERT_NE(m_frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE), labelAlone);
+    wxString duringChain;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        duringChain = m_frame->GetStatusPaneText(shell::ID_STATUS_ENCLOSURE);
+        ClickEnabled(type, wxID_CANCEL);
+    });
+    ClickRibbonButton(*m_frame, commands::ID_FILE_NEW);
+    Settle();
+    EXPECT_EQ(duringChain, labelAlone);
+    ExpectEmptyStart(*m_frame, Document());
+}
+
 // A package saved under a new name, then dropped for a new document that
 // is cancelled at once: right after the save New asks nothing; after a
 // change it asks, and No drops it. Either way the saved file opens again,

@@ -6,6 +6,11 @@
 #include <wx/app.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/gallery.h>
+#include <wx/ribbon/panel.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "app/appsession.h"
 #include "document/fennocdoc.h"
@@ -127,6 +132,29 @@ TEST_F(FrameLengths, TypedLengthsAreCorrectedAndTheSpineWidthReachesTheDocument)
     Settle();
     EXPECT_EQ(spine.Text(), u"100.0 mm");
     EXPECT_NEAR(Document().State().m_dSpineWidth, MMTOPIXEL96(100.0, TRUE), 1e-6);
+}
+
+// A printer chosen in the printer properties fits the length boxes to the
+// unit again: they keep their size, and the panels beside them their place.
+TEST_F(FrameLengths, ChoosingAPrinterKeepsTheLengthBoxesAndThePanelsBesideThem) {
+    auto& spine = Element<CMFCRibbonUnitNumEdit>(shell::flow::ID_SPINE_WIDTH_EDIT);
+    auto& length = Element<CMFCRibbonUnitNumEdit>(shell::flow::ID_LAYOUT_LENGTH_EDIT);
+    wxWindow* panel = spine.GetParent();
+    while (panel != nullptr && dynamic_cast<wxRibbonPanel*>(panel) == nullptr) {
+        panel = panel->GetParent();
+    }
+    ASSERT_NE(panel, nullptr);
+    const wxWindowList& panels = panel->GetParent()->GetChildren();
+    auto next = std::next(std::find(panels.begin(), panels.end(), panel));
+    ASSERT_NE(next, panels.end()) << "no panel to the right of the layout panel";
+    const auto places = [&] {
+        return std::vector<wxRect>{spine.EditCtrl()->GetScreenRect(),
+                                   length.EditCtrl()->GetScreenRect(), (*next)->GetScreenRect()};
+    };
+    const std::vector<wxRect> before = places();
+    ASSERT_NO_FATAL_FAILURE(ChoosePrinter(*m_frame, PdfDriverPrinter()));
+    Settle();
+    EXPECT_EQ(places(), before);
 }
 
 // The mails rebuilt while the flag is set get the zoom 50.

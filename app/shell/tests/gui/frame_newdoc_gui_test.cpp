@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -25,6 +26,7 @@
 #include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
 #include "views/pagecommandids.h"
@@ -271,6 +273,38 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
     EXPECT_EQ(limit, kMaxEnclosurePages);
     EXPECT_EQ(refused.text, ErrorText(1204));
     // Six letter pages: two mails of two letter pages and an envelope page.
+    EXPECT_EQ(Document().State().m_nMailCount, 2);
+}
+
+// Tab from the page-count box, typed by hand past the limit: the box shows
+// the limit before OK is pressed.
+TEST_F(FrameNewDocument, TabFromThePageCountBoxShowsTheCountWithinTheLimit) {
+    wxString shown;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
+            ChooseFile(m_dir.path() / "letters.pdf", [&] {
+                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
+                    ClickOk<dialogs::CSelMailSpecifyDialog>(
+                        [&](dialogs::CSelMailSpecifyDialog& split) {
+                            ClickCard(split, 1);
+                            ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& count) {
+                                CNumberEdit& edit = *count.GetEdit();
+                                TypeOverByHand(edit, "40");
+                                ASSERT_TRUE(KeysByHand({XK_Tab})) << "the display took no key";
+                                windowtest::PumpUntil([&edit] { return edit.GetValue() != "40"; });
+                                shown = edit.GetValue();
+                                TypeOverByHand(edit, "2");
+                            });
+                        });
+                });
+            });
+        });
+        ClickCard(type, 1);
+        Click(type, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_EQ(shown, std::to_string(kMaxEnclosurePages));
     EXPECT_EQ(Document().State().m_nMailCount, 2);
 }
 

@@ -88,15 +88,20 @@ TEST_F(RibbonKeys, LeftAndRightWalkTheTabsAndTheActiveCategorysButtons) {
     Press(WXK_RIGHT);
     EXPECT_EQ(m_ribbon->KeyFocus(), stops[2]);
     windowtest::SaveScreenshot(*m_frame, "ribbon-keys-button");
-    // Round at the ends: past the last place the first tab, whose category
-    // becomes the active one; before that tab, this category's last place.
+    // Past the last place the category's own tab: the category stays.
     for (std::size_t step = 2; step < stops.size(); ++step) Press(WXK_RIGHT);
+    EXPECT_EQ(m_ribbon->KeyFocus(), Tab(shell::CATEGORY_VARIABLE_MAIL));
+    EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_VARIABLE_MAIL));
+    // Round at the ends of the tabs: before the first tab, that category's
+    // last place, and past it the first tab again.
+    Press(WXK_LEFT);
     EXPECT_EQ(m_ribbon->KeyFocus(), Tab(shell::CATEGORY_START));
     const RibbonKeyStop last = m_ribbon->KeyStops().back();
     EXPECT_EQ(last.kind, RibbonKeyStop::Kind::Button);
     Press(WXK_LEFT);
     EXPECT_EQ(m_ribbon->KeyFocus(), last);
     Press(WXK_RIGHT);
+    EXPECT_EQ(m_ribbon->KeyFocus(), Tab(shell::CATEGORY_START));
 
     Press(WXK_ESCAPE);
     EXPECT_FALSE(m_ribbon->IsKeyboardNavigating());

@@ -151,6 +151,43 @@ TEST_F(ElementsGui, GalleryShowsThePictureChosen) {
     EXPECT_TRUE(shows(kCount - 1));
 }
 
+// Disabled, as its command's rule leaves it without a document, the
+// gallery shows its pictures greyed, like the greyed buttons beside it;
+// enabled again, in their colours, the chosen one still chosen.
+TEST_F(ElementsGui, AGreyedGalleryShowsItsPicturesGreyed) {
+    wxBitmap strip(2 * 32, 32);
+    {
+        wxMemoryDC dc(strip);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
+        dc.DrawRectangle(0, 0, 2 * 32, 32);
+    }
+    auto* gallery = new CRibbonGallery(contextPanel, 32887, strip, 32);
+    AddToPanel(contextPanel, gallery);
+    Show();
+    gallery->Select(1);
+    Settle();
+    const auto coloured = [gallery] {
+        const wxImage shown = windowtest::ShownPixels(*gallery);
+        int count = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                count += shown.GetRed(x, y) == 200 && shown.GetGreen(x, y) == 30 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(coloured(), 0);
+    gallery->Enable(false);
+    Settle();
+    EXPECT_EQ(coloured(), 0) << "a disabled gallery shows its pictures in colour";
+    windowtest::SaveScreenshot(*contextPanel, "gallery-greyed");
+    gallery->Enable(true);
+    Settle();
+    EXPECT_GT(coloured(), 0);
+    EXPECT_EQ(gallery->Selected(), 1);
+}
+
 // The extension button opens the drop-down of every picture, three a row:
 // a click chooses one; Left at a row's start keeps the drop-down open and
 // Enter chooses the picture reached with the keys.

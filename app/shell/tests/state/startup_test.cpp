@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "testsupport/tempdir.h"
+#include "win32/folders.h"
 #include "win32/unique_fd.h"
 
 namespace {
@@ -139,11 +140,14 @@ TEST(Startup, PackageInUseOnlyWhileAnotherHolderLocksIt) {
     const testsupport::TempDir dir;
     const std::filesystem::path package = dir / "a.vqd";
     testsupport::WriteFile(package, "package");
-    EXPECT_FALSE(shell::PackageInUse(package.string()));
-    EXPECT_FALSE(shell::PackageInUse((dir / "none.vqd").string()));
+    const shell::StartPackage free = shell::TestStartPackage(package.string());
+    EXPECT_EQ(free.path, win32::FromLinuxPath(package.string()));
+    EXPECT_EQ(free.share, win32::ReadShare::Readable);
+    EXPECT_EQ(shell::TestStartPackage((dir / "none.vqd").string()).share,
+              win32::ReadShare::Unopenable);
     const win32::UniqueFd holder(::open(package.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
-    EXPECT_TRUE(shell::PackageInUse(package.string()));
+    EXPECT_EQ(shell::TestStartPackage(package.string()).share, win32::ReadShare::HeldElsewhere);
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ int EnclosurePageTray(const CFennocDoc& doc, int n) {
     return std::min(tray, 4);
 }
 
-NavigationList::NavigationList(INavigationParent& parent, int dpi)
-    : m_parent(parent), m_dpi(dpi > 0 ? dpi : 96) {}
+NavigationList::NavigationList(int dpi) : m_dpi(dpi > 0 ? dpi : 96) {}
 
 bool NavigationList::IsDocumentSetUp() const {
     return m_doc != nullptr && m_doc->State().m_bSetUp == TRUE;

@@ -85,14 +85,7 @@ void NavigationList::SelectRange(int hitIndex) {
     }
 }
 
-void NavigationList::Notify(UINT code) {
-    const NMNAVIGATION note{kNavigationCtrlId, code, code == NAVN_SELCHANGE ? &m_sel : nullptr,
-                            code == NAVN_PAGEDROP ? &m_drop : nullptr};
-    m_parent.OnNavigationNotify(note);
-}
-
 bool NavigationList::SelectAt(POINT client, bool right, UINT keys) {
-    m_sel.rightClick = right ? 1 : 0;
     const PAGEHITINFO hit = HitTestPage(client);
     if (hit.index < 0) return false;
     const SELPAGEINFO entry = EntryAt(hit.index, hit.info);
@@ -115,7 +108,6 @@ bool NavigationList::SelectAt(POINT client, bool right, UINT keys) {
         m_sel.anchorIndex = hit.index;
         selection.assign(1, entry);
     }
-    Notify(NAVN_SELCHANGE);
     return true;
 }
 
@@ -142,34 +134,31 @@ void NavigationList::SelectPageNumber(int number, bool envelopePage) {
 void NavigationList::SelectAll() {
     const auto& range = m_doc->Pages().GetPageRange(MailGroup(), 1, PageCount());
     m_sel.selection.assign(range.begin(), range.end());
-    m_sel.rightClick = 0;
     if (range.empty()) return;
     m_sel.anchorId = static_cast<int>(range.front().info.id);
     m_sel.anchorIndex = range.front().head.position;
 }
 
-void NavigationList::OnPress(POINT client, UINT keys) {
-    if (!IsDocumentSetUp() || (m_bDuplex && client.y <= m_headerHeight)) return;
+bool NavigationList::OnPress(POINT client, UINT keys) {
+    if (!IsDocumentSetUp() || (m_bDuplex && client.y <= m_headerHeight)) return false;
     const PAGEHITINFO hit = HitTestPage(client);
     m_bSelectedOnPress = hit.selected == 0;
-    if (m_bSelectedOnPress) SelectAt(client, false, keys);
+    const bool selected = m_bSelectedOnPress && SelectAt(client, false, keys);
     m_bDragArmed = m_doc->State().m_bVariableMail == FALSE && hit.index >= 0 &&
                    hit.info.type == MAILPAGETYPE_ENCLOSURE;
     m_press = client;
+    return selected;
 }
 
-void NavigationList::OnRelease(POINT client, UINT keys) {
-    if (IsDocumentSetUp() && !m_bSelectedOnPress && Near(client, m_press)) {
-        SelectAt(client, false, keys);
-    }
+bool NavigationList::OnRelease(POINT client, UINT keys) {
+    const bool selected = IsDocumentSetUp() && !m_bSelectedOnPress && Near(client, m_press) &&
+                          SelectAt(client, false, keys);
     m_bDragArmed = false;
+    return selected;
 }
 
-void NavigationList::OnRightPress(POINT client) {
-    if (!IsDocumentSetUp()) return;
-    m_parent.OnRightPress();
-    SelectAt(client, true, 0);
-    m_sel.rightClick = 0;
+bool NavigationList::OnRightPress(POINT client) {
+    return IsDocumentSetUp() && SelectAt(client, true, 0);
 }
 
 bool NavigationList::BeginDrag(POINT client, bool leftHeld) {
@@ -229,6 +218,5 @@ bool NavigationList::Drop(bool fromList) {
     if (!fromList || !IsDocumentSetUp() || !IsMoveTarget(m_hit)) return false;
     m_drop.targetId = DropTarget();
     m_drop.pages = m_sel.selection;
-    Notify(NAVN_PAGEDROP);
     return true;
 }

@@ -1,6 +1,7 @@
-// The thumbnail view's notifications, hints, tray commands and command states.
+// The thumbnail view's mouse, hints, tray commands and command states.
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "document/fennocdoc.h"
 #include "document/resourceids.h"
@@ -11,8 +12,7 @@ using views_lists::HasTwoTailPages;
 using views_lists::IsBlankSide;
 using views_lists::IsEnvelopePage;
 
-ThumbnailCommands::ThumbnailCommands(IProgressRunner& progress, IThumbnailUi& ui, int dpi)
-    : m_progress(progress), m_ui(ui), m_list(*this, dpi) {}
+ThumbnailCommands::ThumbnailCommands(IThumbnailUi& ui, int dpi) : m_ui(ui), m_list(dpi) {}
 
 void ThumbnailCommands::SetDocument(CFennocDoc* doc) {
     m_doc = doc;
@@ -38,19 +38,33 @@ std::vector<UINT> ThumbnailCommands::SelectedPageIds(bool withEnvelope) const {
     return ids;
 }
 
-void ThumbnailCommands::OnNavigationNotify(const NMNAVIGATION& note) {
-    if (note.code == NAVN_SELCHANGE && note.selection != nullptr) OnSelChange(*note.selection);
-    if (note.code == NAVN_PAGEDROP && note.drop != nullptr) OnPageDrop(*note.drop);
+void ThumbnailCommands::OnListPress(POINT client, UINT keys) {
+    if (m_list.OnPress(client, keys)) OnSelChange(false);
 }
 
-void ThumbnailCommands::OnSelChange(const NAVSELINFO& selection) {
+void ThumbnailCommands::OnListRelease(POINT client, UINT keys) {
+    if (m_list.OnRelease(client, keys)) OnSelChange(false);
+}
+
+void ThumbnailCommands::OnListRightPress(POINT client) {
+    if (!m_list.IsDocumentSetUp()) return;
+    OnRightPress();
+    if (m_list.OnRightPress(client)) OnSelChange(true);
+}
+
+void ThumbnailCommands::OnListDrop() {
+    if (m_list.Drop(true)) OnPageDrop(m_list.Dropped());
+}
+
+void ThumbnailCommands::OnSelChange(bool rightPress) {
+    const auto& selection = m_list.Selection().selection;
     m_nSelectionKind = kSelectionNone;
-    if (!selection.selection.empty()) {
+    if (!selection.empty()) {
         m_nSelectionKind =
-            IsEnvelopePage(selection.selection.front()) ? kSelectionEnvelope : kSelectionEnclosures;
+            IsEnvelopePage(selection.front()) ? kSelectionEnvelope : kSelectionEnclosures;
     }
     RefreshTrayChecks();
-    RefreshPageList(FALSE);
+    ShowSelectedPage(rightPress);
 }
 
 void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
@@ -60,7 +74,6 @@ void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
         if (!IsBlankSide(entry)) ids.push_back(entry.info.id);
     }
     m_doc->MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
-    RefreshPageList(FALSE);
 }
 
 NavUpdate ThumbnailCommands::OnUpdate(UPDATEHINT hint) {
@@ -73,28 +86,47 @@ NavUpdate ThumbnailCommands::OnUpdate(UPDATEHINT hint) {
         RefreshTrayChecks();
     }
     if (hint == HINT_MAILS_CHANGED) {
-        const auto& selection = m_list.Selection().selection;
-        const int number = selection.empty() ? 1 : selection.front().head.position + 1;
-        m_list.SelectPageNumber(number, !selection.empty() && IsEnvelopePage(selection.front()));
-        RefreshPageList(FALSE);
+        SelectAfterMailsChanged();
+        ShowSelectedPage();
     }
     return update;
 }
 
-void ThumbnailCommands::RefreshPageList(BOOL reset) {
-    if (m_doc == nullptr) return;
-    if (reset == TRUE) {
-        m_list.ResetList();
-        m_ui.RepaintList(true);
+void ThumbnailCommands::SelectAfterMailsChanged() {
+    if (m_selectAfterDelete) {
+        const EntryPlace place = *std::exchange(m_selectAfterDelete, std::nullopt);
+        m_list.ClearSelection();
+        const UINT id = m_doc->Pages().GetEnclosureSelPageInfo(place.group, place.position).info.id;
+        m_list.SelectPageNumber(m_doc->Pages().GetPageNumberOfId(place.group, id), false);
         m_nSelectionKind = kSelectionEnclosures;
-        m_list.SelectPageNumber(1, false);
+        return;
     }
-    const NAVSELINFO& sel = m_list.Selection();
-    if (sel.selection.empty() || (sel.selection.size() >= 2 && sel.rightClick != 0)) return;
+    const auto& selection = m_list.Selection().selection;
+    const int number = selection.empty() ? 1 : selection.front().head.position + 1;
+    m_list.SelectPageNumber(number, !selection.empty() && IsEnvelopePage(selection.front()));
+}
+
+NavUpdate ThumbnailCommands::SetNavigationKind(int kind) {
+    m_nNavigationKind = kind;
+    NavUpdate update;
+    if (m_doc == nullptr) return update;
+    m_list.ResetList();
+    m_nSelectionKind = kSelectionEnclosures;
+    m_list.SelectPageNumber(1, false);
+    ShowSelectedPage();
+    update.resetCache = true;
+    update.zeroRows = true;
+    update.repaint = true;
+    return update;
+}
+
+void ThumbnailCommands::ShowSelectedPage(bool rightPress) {
+    const auto& selection = m_list.Selection().selection;
+    if (m_doc == nullptr || selection.empty() || (selection.size() >= 2 && rightPress)) return;
     const auto enclosure =
-        std::find_if(sel.selection.begin(), sel.selection.end(),
+        std::find_if(selection.begin(), selection.end(),
                      [](const SELPAGEINFO& e) { return e.info.type == MAILPAGETYPE_ENCLOSURE; });
-    const SELPAGEINFO& shown = enclosure != sel.selection.end() ? *enclosure : sel.selection.back();
+    const SELPAGEINFO& shown = enclosure != selection.end() ? *enclosure : selection.back();
     m_ui.ShowPage(m_nSelectionKind == kSelectionEnvelope,
                   m_doc->Pages().GetPageNumberOfId(m_list.MailGroup(), shown.info.id));
 }
@@ -107,7 +139,6 @@ void ThumbnailCommands::RefreshTrayChecks() {
         trays.insert(EnclosurePageTray(*m_doc, SheetOf(entry)));
     }
     if (trays.size() == 1) m_bTrayChecked.at(static_cast<std::size_t>(*trays.begin())) = 1;
-    m_ui.RepaintList(false);
 }
 
 void ThumbnailCommands::OnTrayCommand(int tray) {
@@ -124,8 +155,9 @@ void ThumbnailCommands::OnTrayCommand(int tray) {
     if (!enclosures) return;
     std::vector<int> sheets;
     for (const SELPAGEINFO& entry : selection) {
-        const int sheet = SheetOf(entry);
-        if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
+        if (std::find(sheets.begin(), sheets.end(), SheetOf(entry)) == sheets.end()) {
+            sheets.push_back(SheetOf(entry));
+        }
     }
     m_doc->SetEnclosurePageTrays(sheets, static_cast<INPUTTRAY>(tray));
 }
@@ -250,5 +282,4 @@ void ThumbnailCommands::OnSelectAll() {
         return;
     }
     m_list.SelectAll();
-    m_ui.RepaintList(false);
 }

@@ -35,7 +35,6 @@ void ThumbnailCommands::MoveSelectedPages() {
     if (!m_ui.AskMoveTo(limit, number)) return;
     const std::vector<UINT> ids = SelectedPageIds(true);
     m_doc->MovePagesTo(ids.data(), static_cast<int>(ids.size()), std::min(number, limit));
-    RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::AddPagesFromFile() {
@@ -58,7 +57,6 @@ void ThumbnailCommands::AddPagesFromFile() {
     } else {
         m_doc->SetModifiedFlag();
     }
-    RefreshPageList(FALSE);
 }
 
 void ThumbnailCommands::AddVariableMailPages() {
@@ -98,16 +96,13 @@ void ThumbnailCommands::AddVariableMailPages() {
     const VARIABLEPATTERNTYPE now = m_doc->GetVariablePattern();
     if (duplex && (now == 1 || now == 3 || now == 7)) --position;
     m_doc->AddVariableMailPages(path, head ? TRUE : FALSE, position);
-    RefreshPageList(FALSE);
 }
 
-void ThumbnailCommands::SelectAfterDelete(int group, int position) {
-    m_list.ClearSelection();
-    const UINT id = m_doc->Pages().GetEnclosureSelPageInfo(group, position).info.id;
-    m_list.SelectPageNumber(m_doc->Pages().GetPageNumberOfId(group, id), false);
-    m_nSelectionKind = kSelectionEnclosures;
-    RefreshPageList(FALSE);
-    m_ui.RepaintList(false);
+void ThumbnailCommands::DeleteThenSelect(const EntryPlace& place,
+                                         const std::function<void()>& remove) {
+    m_selectAfterDelete = place;
+    remove();
+    m_selectAfterDelete.reset();
     m_ui.ResetRibbon();
 }
 
@@ -130,8 +125,8 @@ void ThumbnailCommands::DeleteSelectedPages() {
     const int f = first.head.position;
     const bool blankAtF =
         f + 1 > 1 && m_doc->Pages().GetSelPageInfo(0, f).info.type == MAILPAGETYPE_BLANKSIDE;
-    m_doc->DeletePages(ids.data(), static_cast<int>(ids.size()));
-    SelectAfterDelete(0, blankAtF ? f : f + 1);
+    DeleteThenSelect({0, blankAtF ? f : f + 1},
+                     [&] { m_doc->DeletePages(ids.data(), static_cast<int>(ids.size())); });
 }
 
 void ThumbnailCommands::DeleteVariableMailPages() {
@@ -146,6 +141,7 @@ void ThumbnailCommands::DeleteVariableMailPages() {
     }
     const auto& selection = m_list.Selection().selection;
     const int n = selection.empty() ? 1 : selection.front().head.position + 1;
-    m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : FirstMailEntries() - 1);
-    SelectAfterDelete(m_doc->State().m_nMailCount - 1, n);
+    const int tail = FirstMailEntries() - 1;
+    DeleteThenSelect({m_doc->State().m_nMailCount - 1, n},
+                     [&] { m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : tail); });
 }

@@ -35,8 +35,7 @@ protected:
     }
     using Pages = std::vector<std::tuple<int, UINT, bool>>;
 
-    RecordingParent m_parent;
-    NavigationList m_list{m_parent};
+    NavigationList m_list;
 };
 
 TEST_F(NavListTest, ColumnsAndRowsFollowDuplex) {
@@ -51,7 +50,7 @@ TEST_F(NavListTest, ColumnsAndRowsFollowDuplex) {
     EXPECT_EQ(m_list.Columns()[2].titleId, IDS_BACK_SIDE);
     EXPECT_EQ(m_list.PageCount(), 5);
     EXPECT_EQ(m_list.RowCount(), 3);
-    NavigationList wide(m_parent, 144);
+    NavigationList wide(144);
     wide.SetDocument(m_doc.get());
     EXPECT_EQ(wide.RowHeight(), 225);
     EXPECT_EQ(wide.ColumnLeft(2), 217);
@@ -172,30 +171,27 @@ TEST_F(NavListTest, ManyMailsShowTheLastMailAndFollowItsChanges) {
 
 TEST_F(NavListTest, ClicksWithCtrlShiftAndTheRightButton) {
     UseSimplex();
-    EXPECT_FALSE(m_list.SelectAt({20, 75}, false, 0));  // no page: no notification
-    EXPECT_TRUE(m_parent.codes.empty());
-    m_list.SelectAt(At(2), false, 0);
+    EXPECT_FALSE(m_list.SelectAt({20, 75}, false, 0));  // no page: the selection stays
+    EXPECT_TRUE(m_list.SelectAt(At(2), false, 0));
     EXPECT_EQ(Selected(), (Pages{{1, 2, false}}));
     EXPECT_EQ(m_list.Selection().anchorId, 2);
-    m_list.SelectAt(At(4), false, kMouseControl);
-    m_list.SelectAt(At(3), false, kMouseControl);
+    EXPECT_TRUE(m_list.SelectAt(At(4), false, kMouseControl));
+    EXPECT_TRUE(m_list.SelectAt(At(3), false, kMouseControl));
     EXPECT_EQ(Selected(), (Pages{{1, 2, false}, {2, 3, false}, {3, 4, false}}));
-    m_list.SelectAt(At(5), false, kMouseControl);  // the envelope is added, then dropped
-    m_list.SelectAt(At(2), false, kMouseControl);
+    EXPECT_TRUE(
+        m_list.SelectAt(At(5), false, kMouseControl));  // the envelope is added, then dropped
+    EXPECT_TRUE(m_list.SelectAt(At(2), false, kMouseControl));
     EXPECT_EQ(Selected(), (Pages{{2, 3, false}, {3, 4, false}}));
-    m_list.OnRightPress(At(4));  // a selected page: the selection stays
+    EXPECT_TRUE(m_list.OnRightPress(At(4)));  // a selected page: the selection stays
     EXPECT_EQ(Selected(), (Pages{{2, 3, false}, {3, 4, false}}));
-    EXPECT_EQ(m_list.Selection().rightClick, 0);
-    m_list.SelectAt(At(1), false, kMouseShift);  // from the anchor, page 2
+    EXPECT_TRUE(m_list.SelectAt(At(1), false, kMouseShift));  // from the anchor, page 2
     EXPECT_EQ(Selected(), (Pages{{0, 1, false}, {1, 2, false}}));
-    m_list.SelectAt(At(5), false, kMouseShift);
+    EXPECT_TRUE(m_list.SelectAt(At(5), false, kMouseShift));
     EXPECT_EQ(Selected(), (Pages{{1, 2, false}, {2, 3, false}, {3, 4, false}}));
-    m_list.OnRightPress(At(1));
+    EXPECT_TRUE(m_list.OnRightPress(At(1)));
     EXPECT_EQ(Selected(), (Pages{{0, 1, false}}));
-    m_list.SelectAt(At(1), false, kMouseControl);  // the only page stays selected
+    EXPECT_TRUE(m_list.SelectAt(At(1), false, kMouseControl));  // the only page stays selected
     EXPECT_EQ(Selected(), (Pages{{0, 1, false}}));
-    EXPECT_EQ(m_parent.codes, std::vector<UINT>(10, NAVN_SELCHANGE));
-    EXPECT_EQ(m_parent.rightPresses, 2);
 }
 
 TEST_F(NavListTest, ShiftRangeTakesBlankSidesButNeverTheEnvelope) {
@@ -212,13 +208,12 @@ TEST_F(NavListTest, ShiftRangeTakesBlankSidesButNeverTheEnvelope) {
 // selects the page as a plain click does.
 TEST_F(NavListTest, CtrlClickOnAnEmptySelectionSelectsThePage) {
     UseSimplex();
-    m_list.SelectAt(At(1), false, 0);
+    EXPECT_TRUE(m_list.SelectAt(At(1), false, 0));
     m_list.OnDocumentUpdate(HINT_DOCUMENT_CLOSED);
     ASSERT_TRUE(m_list.Selection().selection.empty());
     EXPECT_TRUE(m_list.SelectAt(At(3), false, kMouseControl));
     EXPECT_EQ(Selected(), (Pages{{2, 3, false}}));
     EXPECT_EQ(m_list.Selection().anchorId, 3);
-    EXPECT_EQ(m_parent.codes.size(), 2u);
 }
 
 TEST_F(NavListTest, PressOnAMultiSelectionKeepsItUntilRelease) {
@@ -284,11 +279,9 @@ TEST_F(NavListTest, DropTargetsInSimplex) {
         m_list.SelectAt(At(2), false, kMouseControl);
         bool repaint = false;
         EXPECT_EQ(m_list.DragOver(row.over, true, repaint), DragEffect::Move);
-        m_parent.codes.clear();
         EXPECT_TRUE(m_list.Drop(true));
-        EXPECT_EQ(m_parent.codes, std::vector<UINT>{NAVN_PAGEDROP});
-        EXPECT_EQ(m_parent.drop.targetId, row.target);
-        EXPECT_EQ(m_parent.drop.pages.size(), 2u);
+        EXPECT_EQ(m_list.Dropped().targetId, row.target);
+        EXPECT_EQ(m_list.Dropped().pages.size(), 2u);
         m_list.EndDrag();
     }
 }
@@ -302,20 +295,18 @@ TEST_F(NavListTest, DropTargetsInDuplexAndRefusedDrops) {
     m_list.DragOver(At(3, -30), true, repaint);
     EXPECT_FALSE(repaint);  // nothing changed: no repaint
     ASSERT_TRUE(m_list.Drop(true));
-    EXPECT_EQ(m_parent.drop.targetId, 3);
+    EXPECT_EQ(m_list.Dropped().targetId, 3);
     m_list.DragOver(At(2, 30), true, repaint);
     EXPECT_TRUE(repaint);
     m_list.Drop(true);
-    EXPECT_EQ(m_parent.drop.targetId, 3);  // the blank side after page 2 is passed over
+    EXPECT_EQ(m_list.Dropped().targetId, 3);  // the blank side after page 2 is passed over
     m_list.DragOver(At(3, 30), true, repaint);
     m_list.Drop(true);
-    EXPECT_EQ(m_parent.drop.targetId, -1);
+    EXPECT_EQ(m_list.Dropped().targetId, -1);
 
-    m_parent.codes.clear();
     EXPECT_EQ(m_list.DragOver(At(5), true, repaint), DragEffect::None);   // the envelope
     EXPECT_EQ(m_list.DragOver(At(2), false, repaint), DragEffect::None);  // another source
     EXPECT_FALSE(m_list.Drop(false));
-    EXPECT_TRUE(m_parent.codes.empty());
 
     // A release where no move is offered drops nothing: over the envelope
     // page, or below the pages.
@@ -323,7 +314,6 @@ TEST_F(NavListTest, DropTargetsInDuplexAndRefusedDrops) {
         SCOPED_TRACE(testing::Message() << "y " << over.y);
         EXPECT_EQ(m_list.DragOver(over, true, repaint), DragEffect::None);
         EXPECT_FALSE(m_list.Drop(true));
-        EXPECT_TRUE(m_parent.codes.empty());
     }
 }
 
@@ -356,7 +346,6 @@ TEST_F(NavListTest, SelectPageNumberKeepsToEnclosurePagesUnlessTheEnvelopeIsWant
     m_doc->StateForTests().m_bSetUp = FALSE;
     m_list.SelectPageNumber(1, false);
     EXPECT_EQ(Selected().size(), 1u);
-    EXPECT_TRUE(m_parent.codes.empty());
 }
 
 TEST_F(NavListTest, DocumentHintsTellTheWindowWhatToDo) {

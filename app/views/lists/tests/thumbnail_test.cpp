@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "document/resourceids.h"
 #include "document/toolview.h"
 #include "listfixture.h"
@@ -21,10 +23,20 @@ protected:
     void SetUp() override {
         ListDocumentTest::SetUp();
         m_view.SetDocument(m_doc.get());
+        // The document's hints reach the view, as the frame passes them.
+        m_views.onHint = [this](UPDATEHINT hint) { m_view.OnUpdate(hint); };
         Simplex();
         m_view.List().ResetList();
     }
-    void Click(int n, UINT keys = 0) { m_view.List().SelectAt(At(n), false, keys); }
+    void TearDown() override {
+        m_views.onHint = nullptr;
+        ListDocumentTest::TearDown();
+    }
+    // A press and release of the left button on displayed page n.
+    void Click(int n, UINT keys = 0) {
+        m_view.OnListPress(At(n), keys);
+        m_view.OnListRelease(At(n), keys);
+    }
     std::vector<UINT> Ids(int g) const {
         std::vector<UINT> ids;
         for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(g)) ids.push_back(entry.id);
@@ -44,7 +56,7 @@ protected:
     }
 
     FakeThumbnailUi m_ui;
-    ThumbnailCommands m_view{m_progress, m_ui};
+    ThumbnailCommands m_view{m_ui};
 };
 
 TEST_F(ThumbnailTest, TheSelectionKindAndThePageShownFollowTheList) {
@@ -56,9 +68,9 @@ TEST_F(ThumbnailTest, TheSelectionKindAndThePageShownFollowTheList) {
     Click(4, kMouseControl);
     m_view.OnRightPress();
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionNone);
-    m_view.List().OnRightPress(At(4));  // a right press on a selected page of several
+    m_view.OnListRightPress(At(4));  // a right press on a selected page of several
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionEnclosures);
-    m_view.List().OnRightPress({20, 75});  // no page: the kind the press left
+    m_view.OnListRightPress({20, 75});  // no page: the kind the press left
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionNone);
     EXPECT_EQ(m_ui.shown,
               (std::vector<std::pair<bool, int>>{{false, 2}, {true, 5}, {false, 3}, {false, 3}}));
@@ -102,7 +114,17 @@ TEST_F(ThumbnailTest, ADefaultTrayOutsideTheTraysShowsTheNearest) {
     }
 }
 
+// The document tells of the trays it set, and the check marks show them.
 TEST_F(ThumbnailTest, ATrayIsSetOncePerDuplexSheet) {
+    std::map<int, int> trays;  // the package's trays by page
+    FAKE_ON_CALL(SetEnclosurePageTray, [&trays](int page, INPUTTRAY tray) {
+        trays[page] = tray;
+        return true;
+    });
+    FAKE_ON_CALL(GetTrayValueEnclosurePage, [&trays](int page) {
+        const auto found = trays.find(page);
+        return found != trays.end() ? found->second : -1;
+    });
     Duplex();
     m_view.List().ResetList();
     m_view.List().SetViewport(kDuplexHeader, 0);
@@ -214,14 +236,14 @@ TEST_F(ThumbnailTest, ADroppedSelectionMovesUnlessItHoldsTheEnvelope) {
     bool repaint = false;
     m_view.List().DragOver(At(4, 0, -40), true, repaint);
     m_doc->SetModifiedFlag(FALSE);
-    ASSERT_TRUE(m_view.List().Drop(true));
+    m_view.OnListDrop();
     EXPECT_EQ(Ids(0), (std::vector<UINT>{2, 3, 1, 4, kEnvelopeId}));
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 
     fakeplatform::Reset();
     m_view.List().SelectPageNumber(1, true);
     m_view.List().DragOver(At(2, 0, -40), true, repaint);
-    m_view.List().Drop(true);
+    m_view.OnListDrop();
     EXPECT_TRUE(fakeplatform::CallsOf("MovePage").empty());
 }
 
@@ -270,11 +292,14 @@ TEST_F(ThumbnailTest, DeletedPagesLeaveTheNextPageSelected) {
     EXPECT_EQ(m_ui.questions, std::vector<UINT>{IDS_DELETE_PAGES});
     EXPECT_TRUE(fakeplatform::CallsOf("DeletePage").empty());
     m_ui.answerOk = true;
+    m_view.OnRightPress();  // on the view around the list: no kind
+    m_ui.shown.clear();
     m_view.OnDeleteKey();
     EXPECT_EQ(ArgsOf("DeletePage"), (std::vector<std::vector<Value>>{{2LL}, {3LL}}));
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 4, kEnvelopeId}));
     EXPECT_EQ(m_view.List().Selection().anchorId, 4);
     EXPECT_EQ(m_view.m_nSelectionKind, kSelectionEnclosures);
+    EXPECT_EQ(m_ui.shown, (std::vector<std::pair<bool, int>>{{false, 2}}));
     EXPECT_EQ(m_ui.ribbonResets, 1);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
@@ -452,8 +477,11 @@ TEST_F(ThumbnailTest, MailsChangedKeepsTheSelectedPlace) {
     m_view.m_nSelectionKind = kSelectionEnclosures;
     m_view.OnCommand(ID_EDIT_SELECT_ALL);
     EXPECT_EQ(m_view.List().Selection().selection.size(), 5u);
-    m_view.RefreshPageList(TRUE);
-    EXPECT_EQ(m_ui.resets, 1);
+    const NavUpdate reset = m_view.SetNavigationKind(1);
+    EXPECT_EQ(m_view.m_nNavigationKind, 1);
+    EXPECT_TRUE(reset.resetCache);
+    EXPECT_TRUE(reset.zeroRows);
+    EXPECT_TRUE(reset.repaint);
     EXPECT_EQ(m_view.List().Selection().anchorId, 7);
     EXPECT_EQ(m_ui.shown, (std::vector<std::pair<bool, int>>{{false, 1}}));
 }

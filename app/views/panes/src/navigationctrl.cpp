@@ -27,10 +27,11 @@ UINT KeysOf(const wxMouseEvent& event) {
 
 }  // namespace
 
-CNavigationCtrl::CNavigationCtrl(wxWindow* parent, NavigationList& list)
+CNavigationCtrl::CNavigationCtrl(wxWindow* parent, ThumbnailCommands& commands)
     : wxWindow(parent, langres::WindowId(kNavigationCtrlId), wxDefaultPosition, wxDefaultSize,
                wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE),
-      m_list(list),
+      m_commands(commands),
+      m_list(commands.List()),
       m_cacheWindow(*this, [this](UINT message, WPARAM, LPARAM) { OnCacheMessage(message); }),
       m_autoscrollTimer(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -185,7 +186,7 @@ POINT CNavigationCtrl::ClientPoint(const wxMouseEvent& event) {
 void CNavigationCtrl::OnPress(wxMouseEvent& event) {
     if (!m_list.IsDocumentSetUp()) return;
     SetFocus();
-    m_list.OnPress(ClientPoint(event), KeysOf(event));
+    m_commands.OnListPress(ClientPoint(event), KeysOf(event));
     Refresh();
 }
 
@@ -194,14 +195,14 @@ void CNavigationCtrl::OnRelease(wxMouseEvent& event) {
         EndDrag(true);
         return;
     }
-    m_list.OnRelease(ClientPoint(event), KeysOf(event));
+    m_commands.OnListRelease(ClientPoint(event), KeysOf(event));
     Refresh();
     event.Skip();
 }
 
 void CNavigationCtrl::OnRightPress(wxMouseEvent& event) {
     if (!m_list.IsDocumentSetUp()) return;
-    m_list.OnRightPress(ClientPoint(event));
+    m_commands.OnListRightPress(ClientPoint(event));
     Refresh();
     event.Skip();
 }
@@ -299,7 +300,7 @@ void CNavigationCtrl::EndDrag(bool drop) {
     }
     if (HasCapture()) ReleaseMouse();
     SetCursor(wxNullCursor);
-    if (drop) m_list.Drop(true);
+    if (drop) m_commands.OnListDrop();
     m_list.EndDrag();
     RedrawRows();
 }

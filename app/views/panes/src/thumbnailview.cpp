@@ -25,14 +25,13 @@ constexpr std::array<UINT, 12> kViewCommands{
 
 }  // namespace
 
-CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
-                               IThumbnailUi& host)
+CThumbnailView::CThumbnailView(wxWindow* parent, CFennocDoc& doc, IThumbnailUi& host)
     : wxWindow(parent, langres::WindowId(ID_PANE_VIEW), wxPoint(10, 10), wxSize(400, 300),
                wxCLIP_CHILDREN),
       m_doc(doc),
       m_host(host),
-      m_commands(progress, *this, static_cast<int>(GetDisplayDpi())),
-      m_list(new CNavigationCtrl(this, m_commands.List())) {
+      m_commands(*this, static_cast<int>(GetDisplayDpi())),
+      m_list(new CNavigationCtrl(this, m_commands)) {
     m_commands.SetDocument(&doc);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_SIZE, &CThumbnailView::OnSize, this);
@@ -65,16 +64,8 @@ void CThumbnailView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
     m_list->ApplyUpdate(update, &m_doc);
 }
 
-void CThumbnailView::RepaintList(bool reset) {
-    if (!reset) {
-        m_list->RedrawRows();
-        return;
-    }
-    NavUpdate update;
-    update.resetCache = true;
-    update.zeroRows = true;
-    update.repaint = true;
-    m_list->ApplyUpdate(update, &m_doc);
+void CThumbnailView::SetNavigationKind(int kind) {
+    m_list->ApplyUpdate(m_commands.SetNavigationKind(kind), &m_doc);
 }
 
 void CThumbnailView::OnSize(wxSizeEvent& event) {
@@ -127,16 +118,20 @@ void CThumbnailView::OnContextMenu(wxContextMenuEvent& event) {
 
 void CThumbnailView::OnMenu(wxCommandEvent& event) {
     const UINT command = CommandOfWindowId(event.GetId());
-    if (command == 0 || !m_commands.OnCommand(command)) event.Skip();
+    if (command == 0 || !m_commands.OnCommand(command)) {
+        event.Skip();
+        return;
+    }
+    // A selection the command set (select all) is painted at once.
+    m_list->RedrawRows();
 }
 
 void CThumbnailView::OnListKey(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_DELETE && IsShownOnScreen()) m_commands.OnDeleteKey();
 }
 
-CNavigationPane::CNavigationPane(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
-                                 IThumbnailUi& host)
-    : CPaneFrame(parent), m_view(new CThumbnailView(this, doc, progress, host)) {
+CNavigationPane::CNavigationPane(wxWindow* parent, CFennocDoc& doc, IThumbnailUi& host)
+    : CPaneFrame(parent), m_view(new CThumbnailView(this, doc, host)) {
     SetContent(m_view);
 }
 

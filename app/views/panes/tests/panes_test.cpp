@@ -80,7 +80,7 @@ protected:
     }
 
     views::CNavigationPane& NavigationPane() {
-        auto* pane = new views::CNavigationPane(m_window, *m_doc, m_progress, m_ui);
+        auto* pane = new views::CNavigationPane(m_window, *m_doc, m_ui);
         pane->SetSize(m_window->GetClientSize());
         pane->OnUpdate(HINT_RESET_PAGES, nullptr);
         pane->GetView().GetCommands().m_nNavigationKind = 1;

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "gdi/export.h"
@@ -45,6 +46,16 @@ private:
 // While the access lives, the same thread may call the layer's functions on
 // the device context, except selecting a bitmap or deleting it.
 GDICOMPAT_API CairoAccess CairoOf(HDC dc) noexcept;
+
+// The file that holds an image surface's pixels, for a bitmap of this layer
+// over a file or over shared memory (bitmaps of a megabyte and more): a
+// descriptor the surface keeps open while it lives, and where the surface's
+// data (its top row) lies in the file. fd is -1 for any other surface.
+struct PixelFile {
+    int fd = -1;
+    std::size_t dataOffset = 0;
+};
+GDICOMPAT_API PixelFile PixelFileOf(cairo_surface_t* surface) noexcept;
 
 // Sets the resolution (LOGPIXELSX, LOGPIXELSY) that the device context reports.
 GDICOMPAT_API bool SetDcResolution(HDC dc, int dpiX, int dpiY) noexcept;

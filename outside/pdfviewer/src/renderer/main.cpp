@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -119,6 +120,71 @@ void LimitMemory(std::uint64_t budget) {
     ::setrlimit(RLIMIT_AS, &limit);
 }
 
+bool ValidSize(const Request& request) {
+    return request.width > 0 && request.height > 0 && request.width <= kMaxPictureSide &&
+           request.height <= kMaxPictureSide;
+}
+
+// The file whose pixels the last drawing went into, mapped shared whole and
+// kept while the same file comes back: mapping its pages afresh for each
+// page would cost more than drawing it. One at a time.
+class TargetFile {
+public:
+    TargetFile() = default;
+    ~TargetFile() { Unmap(); }
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    // The top row of the request's block in the file.
+    unsigned char* TopRow(const Request& request, const win32::UniqueFd& file);
+
+private:
+    void Unmap() {
+        if (m_map != nullptr) ::munmap(m_map, m_bytes);
+        m_map = nullptr;
+        m_bytes = 0;
+    }
+
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    unsigned char* m_map = nullptr;
+    std::size_t m_bytes = 0;
+};
+
+unsigned char* TargetFile::TopRow(const Request& request, const win32::UniqueFd& file) {
+    const std::int64_t stride = request.targetStride;
+    const std::int64_t row = std::int64_t{request.width} * 4;
+    if (!file || !ValidSize(request) || stride % 4 != 0 || std::abs(stride) < row ||
+        (request.targetFormat != CAIRO_FORMAT_RGB24 &&
+         request.targetFormat != CAIRO_FORMAT_ARGB32) ||
+        request.targetOffset > std::uint64_t{1} << 62) {
+        Raise(ErrorCode::Argument, "The drawing does not fit its target.");
+    }
+    // The rows from the first in the file to the last.
+    const auto top = static_cast<std::int64_t>(request.targetOffset);
+    const std::int64_t across = (request.height - 1) * stride;
+    const std::int64_t first = top + std::min<std::int64_t>(0, across);
+    const std::int64_t end = top + std::max<std::int64_t>(0, across) + row;
+    struct stat info {};
+    if (first < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < end) {
+        Raise(ErrorCode::Argument, "The drawing does not fit its target.");
+    }
+    const bool kept = m_map != nullptr && m_device == info.st_dev && m_inode == info.st_ino &&
+                      static_cast<std::int64_t>(m_bytes) >= end;
+    if (!kept) {
+        Unmap();
+        const auto bytes = static_cast<std::size_t>(info.st_size);
+        void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
+        if (map == MAP_FAILED) Raise(ErrorCode::Memory, "The drawing's target cannot be mapped.");
+        m_map = static_cast<unsigned char*>(map);
+        m_bytes = bytes;
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
+    }
+    return m_map + top;
+}
+
 struct OpenFile {
     std::uint64_t id;
     GPtr<PopplerDocument> document;
@@ -134,11 +200,14 @@ private:
     PopplerDocument* Find(std::uint64_t id);
     GPtr<PopplerPage> Page(const Request& request, PageBox& box);
     void Draw(const Request& request);
+    void DrawInto(const Request& request, const win32::UniqueFd& file);
     void TryPrint(const Request& request);
+    std::uint64_t ReadText(const Request& request);
     unsigned char* Pixels(std::uint64_t bytes);
     void Unmap();
 
     std::list<OpenFile> m_files;  // most recently used first
+    TargetFile m_target;
     unsigned char* m_map = nullptr;
     std::size_t m_mapBytes = 0;
 };
@@ -211,8 +280,7 @@ cairo_matrix_t MatrixOf(const Request& request) {
 
 void Renderer::Draw(const Request& request) {
     const std::uint64_t stride = static_cast<std::uint64_t>(request.width) * 4;
-    if (request.width <= 0 || request.height <= 0 || request.width > kMaxPictureSide ||
-        request.height > kMaxPictureSide ||
+    if (!ValidSize(request) ||
         stride * static_cast<std::uint64_t>(request.height) > request.pixelBytes) {
         Raise(ErrorCode::Argument, "The buffer does not hold the drawing.");
     }
@@ -234,6 +302,34 @@ void Renderer::Draw(const Request& request) {
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     cairo_set_matrix(cr.get(), &matrix);
     PaintPage(cr.get(), page.get(), box, false, request.printing != 0);
+    cairo_surface_flush(surface.get());
+}
+
+// Straight into the target's pixels, as the library would draw the page
+// onto them: inside the clip, the page on its paper over what is there.
+void Renderer::DrawInto(const Request& request, const win32::UniqueFd& file) {
+    if (request.clipCount > kMaxClip) Raise(ErrorCode::Argument, "The clip has too many parts.");
+    unsigned char* topRow = m_target.TopRow(request, file);
+    PageBox box{};
+    const GPtr<PopplerPage> page = Page(request, box);
+    const cairo_matrix_t matrix = MatrixOf(request);
+    const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
+        topRow, static_cast<cairo_format_t>(request.targetFormat), request.width, request.height,
+        request.targetStride));
+    const gdi::CairoPtr cr(cairo_create(surface.get()));
+    const auto& first = request.clip[0];
+    const bool whole = request.clipCount == 1 && first[0] <= 0 && first[1] <= 0 &&
+                       first[0] + first[2] >= request.width &&
+                       first[1] + first[3] >= request.height;
+    if (!whole) {
+        for (std::uint32_t i = 0; i < request.clipCount; ++i) {
+            const auto& part = request.clip[i];
+            cairo_rectangle(cr.get(), part[0], part[1], part[2], part[3]);
+        }
+        cairo_clip(cr.get());
+    }
+    cairo_set_matrix(cr.get(), &matrix);
+    PaintPage(cr.get(), page.get(), box, request.paper != 0, request.printing != 0);
     cairo_surface_flush(surface.get());
 }
 
@@ -281,6 +377,23 @@ void Renderer::TryPrint(const Request& request) {
     }
 }
 
+// The text of the area into the shared buffer, as UTF-16; its length in
+// bytes.
+std::uint64_t Renderer::ReadText(const Request& request) {
+    PageBox box{};
+    const GPtr<PopplerPage> page = Page(request, box);
+    const PopplerRectangle area{request.area[0], request.area[1], request.area[2], request.area[3]};
+    const std::u16string text = TextInArea(ReadCharacters(page.get(), area), area);
+    const std::uint64_t bytes = text.size() * sizeof(char16_t);
+    if (bytes > request.pixelBytes) {
+        Raise(ErrorCode::TooLarge, "The text of the area on page " + std::to_string(request.page) +
+                                       " is more than " + std::to_string(request.pixelBytes >> 20) +
+                                       " MB. The text is not read.");
+    }
+    if (bytes > 0) std::memcpy(Pixels(request.pixelBytes), text.data(), bytes);
+    return bytes;
+}
+
 // Appends a text and its ending zero to the reply, as far as it goes.
 void Append(Reply& reply, std::string_view text) {
     const std::size_t room = kMaxReplyText - reply.textLength;
@@ -306,8 +419,14 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
             case Job::Draw:
                 Draw(request);
                 break;
+            case Job::DrawInto:
+                DrawInto(request, file);
+                break;
             case Job::TryPrint:
                 TryPrint(request);
+                break;
+            case Job::ReadText:
+                reply.dataLength = ReadText(request);
                 break;
             case Job::Forget:
                 std::erase_if(m_files,

@@ -19,12 +19,16 @@ enum class Job : std::uint32_t {
     Draw = 2,      // draws a page into the shared buffer
     TryPrint = 3,  // draws a page as for print, onto a surface that keeps nothing
     Forget = 4,    // closes `document`
+    DrawInto = 5,  // draws a page into the pixels of the file that comes with the request
+    ReadText = 6,  // reads the text of an area of a page into the shared buffer
 };
 
 // The kind of surface a page is printed onto.
 enum class PrintTarget : std::uint32_t { Pdf = 0, PostScript = 1, Recording = 2 };
 
 constexpr std::size_t kMaxPassword = 1024;
+// Rectangles of a clip that a drawing into a file's pixels keeps to.
+constexpr std::size_t kMaxClip = 16;
 
 // The renderer's exit status when a job went beyond the memory it may take.
 constexpr int kOverBudgetStatus = 86;
@@ -39,7 +43,18 @@ struct Request {
     double deviceScale[2];  // of the printed page's surface
     std::int32_t width;     // of the buffer or the printed page, in pixels
     std::int32_t height;
-    std::uint64_t pixelBytes;   // the shared buffer's size
+    std::uint64_t pixelBytes;  // the shared buffer's size
+    double area[4];            // ReadText: x1, y1, x2, y2 in points of the page
+    // DrawInto: the block of width x height pixels drawn in the file, its
+    // top row's first byte at targetOffset, rows targetStride bytes apart
+    // (below 0: each row before the one above it), in cairo's format
+    // targetFormat; drawn only inside the clip's rectangles (x, y, width,
+    // height in the block's pixels).
+    std::uint64_t targetOffset;
+    std::int32_t targetStride;
+    std::int32_t targetFormat;
+    std::uint32_t clipCount;
+    std::int32_t clip[kMaxClip][4];
     std::uint64_t budgetBytes;  // memory the job may take
     std::uint8_t paper;
     std::uint8_t printing;
@@ -58,6 +73,7 @@ struct Reply {
     std::uint16_t code;  // an ErrorCode; 0 when the job was done
     std::uint16_t reserved;
     std::uint32_t textLength;
+    std::uint64_t dataLength;  // ReadText: bytes of UTF-16 text in the shared buffer
     char text[kMaxReplyText];
 };
 static_assert(std::is_trivially_copyable_v<Reply>);

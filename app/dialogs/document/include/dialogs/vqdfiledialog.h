@@ -26,7 +26,9 @@ public:
 
     // Asks until a choice passes; IDOK with path replaced by the choice,
     // IDCANCEL when the user gives up. path is also where the chooser
-    // starts.
+    // starts; a path without a folder (none, or a name alone) starts in
+    // the folder of the last package chosen in the dialog, else in the
+    // user's documents folder.
     int DoModal(std::u16string& path);
 
 protected:

@@ -172,8 +172,11 @@ void CSelectEnvBackGroundImageDlg::BindMouse() {
         preview->SetCursor(CursorOf(m_model.Cursor()));
         RefreshPictures();
     };
-    preview->Bind(wxEVT_LEFT_UP, [preview, buttonUp](wxMouseEvent&) {
+    preview->Bind(wxEVT_LEFT_UP, [this, preview, buttonUp](wxMouseEvent& event) {
         if (preview->HasCapture()) preview->ReleaseMouse();
+        // The toolkit may fold the last moves of a drag into the release
+        // (a busy machine): the drag ends where the button was let go.
+        if (m_model.IsDragging()) m_model.OnMouseMove({event.GetX(), event.GetY()}, m_h, m_v);
         buttonUp();
     });
     preview->Bind(wxEVT_MOUSE_CAPTURE_LOST, [buttonUp](wxMouseCaptureLostEvent&) { buttonUp(); });

@@ -236,6 +236,28 @@ TEST_F(EnvelopeImageWindow, TheSelectionFollowsADragAndStopsAtThePageEdge) {
     EXPECT_DOUBLE_EQ(model.m_selection.left, 200);
 }
 
+// The toolkit may fold a drag's last moves into the button's release (a
+// busy machine): a move or a resize ends where the button was let go.
+TEST_F(EnvelopeImageWindow, TheReleaseEndsADragWhoseLastMovesWereFolded) {
+    ASSERT_TRUE(created);
+    windowtest::Mouse(*preview, wxEVT_LEFT_DOWN, 50, 50);
+    windowtest::Mouse(*preview, wxEVT_MOTION, 55, 52);
+    windowtest::Mouse(*preview, wxEVT_LEFT_UP, 60, 55);
+    Click(*dialog, wxID_OK);
+    EXPECT_DOUBLE_EQ(model.m_selection.left, 140);
+    EXPECT_DOUBLE_EQ(model.m_selection.top, 180);
+    EXPECT_DOUBLE_EQ(model.m_selection.right, 440);
+    EXPECT_DOUBLE_EQ(model.m_selection.bottom, 260);
+
+    // The bottom-right handle, now at (110, 65), let go with no move at all.
+    windowtest::Mouse(*preview, wxEVT_LEFT_DOWN, 110, 65);
+    windowtest::Mouse(*preview, wxEVT_LEFT_UP, 120, 75);
+    Click(*dialog, wxID_OK);
+    EXPECT_DOUBLE_EQ(model.m_selection.left, 140);
+    EXPECT_DOUBLE_EQ(model.m_selection.right, 480);
+    EXPECT_DOUBLE_EQ(model.m_selection.bottom, 300);
+}
+
 TEST_F(EnvelopeImageWindow, ACornerHandleResizesAndAPressOffThePageStartsNoDrag) {
     ASSERT_TRUE(created);
     windowtest::Mouse(*preview, wxEVT_LEFT_DOWN, 300, 300);  // below the 100-pixel page

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,34 @@ TEST_F(PackageFileWindow, SaveAddsTheExtensionAndANoToReplacingAsksAgain) {
     std::u16string kept = In("kept.vqd");
     EXPECT_EQ(cancelled.DoModal(kept), IDCANCEL);
     EXPECT_EQ(kept, In("kept.vqd"));
+}
+
+// Given no folder (no path, or a name alone), the chooser starts in the
+// folder of the package chosen last in either dialog, and in the user's
+// documents folder once that folder is gone.
+TEST_F(PackageFileWindow, WithNoFolderTheChooserStartsInTheLastFolderElseTheDocuments) {
+    std::filesystem::create_directory(m_dir / "letters");
+    testsupport::WriteFile(m_dir / "letters" / "letter.vqd", "package");
+    ScriptedFileDialog opened(nullptr, false, m_files, m_prompts);
+    opened.answers = {In("letters/letter.vqd")};
+    std::u16string path;
+    ASSERT_EQ(opened.DoModal(path), IDOK);
+
+    ScriptedFileDialog saved(nullptr, true, m_files, m_prompts);
+    std::u16string name = u"Untitled.vqd";
+    EXPECT_EQ(saved.DoModal(name), IDCANCEL);
+    ASSERT_EQ(saved.startedFrom.size(), 1U);
+    EXPECT_EQ(saved.startedFrom[0], In("letters/Untitled.vqd"));
+
+    std::u16string none;
+
+    std::filesystem::remove_all(m_dir / "letters");
+    ScriptedFileDialog again(nullptr, false, m_files, m_prompts);
+    EXPECT_EQ(again.DoModal(none), IDCANCEL);
+    ASSERT_EQ(again.startedFrom.size(), 1U);
+    const std::string documents = win32::LocationPath(win32::Location::Documents);
+    ASSERT_FALSE(documents.empty());
+    EXPECT_EQ(again.startedFrom[0], win32::FromLinuxPath(documents + "/"));
 }
 
 // The name warning and the replace question are the application's message

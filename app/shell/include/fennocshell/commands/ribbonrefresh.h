@@ -71,8 +71,6 @@ struct ContextValues {
     std::optional<std::u16string> suffix;
 };
 
-// A font size in 96-DPI pixels as the size list spells it in points.
-std::u16string FontSizeText(double pixels);
 // The index of a line width in the width list; kNoItem for a width not in it.
 int LineWidthIndex(double pixels);
 // The angle edit's text of a matrix: the rotation counted the other way.

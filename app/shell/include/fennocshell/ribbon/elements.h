@@ -44,8 +44,14 @@ public:
     // The user's choice of a picture: selected and sent as the command.
     void Choose(int index);
 
+protected:
+    // Disabled, the gallery shows its pictures greyed.
+    void DoEnable(bool enable) override;
+
 private:
     void OnSelected(wxRibbonGalleryEvent& event);
+    // The pictures again, greyed or not, the selection kept.
+    void ShowPictures(bool greyed);
 
     std::vector<wxBitmap> m_pictures;
 };

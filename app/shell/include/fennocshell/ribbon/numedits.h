@@ -111,6 +111,9 @@ private:
     wxString m_label;
     CRibbonNumEditCtrl* m_edit = nullptr;
     CRibbonSpinButton* m_spin = nullptr;
+    // The box's frame around its text, across, as measured before it was
+    // on screen.
+    int m_frameWidth = 0;
     std::shared_ptr<NumEditShared> m_shared;
     int m_listener = 0;
 };

@@ -114,7 +114,8 @@ public:
     // Keyboard navigation. F10 puts the keyboard on the active category's
     // tab; Left and Right move along the shown tabs, then the active
     // category's enabled buttons and elements in the order they are shown
-    // (round at the ends); a tab reached makes its category active unless
+    // (round at the ends; past either end of the elements, their category's
+    // own tab); a tab reached makes its category active unless
     // the ribbon is minimised; an element's window takes the keyboard (Left
     // and Right go on past its text's ends); Up and Down leave the keyboard
     // where it rests; Enter or Space gives a button's command as its click
@@ -163,6 +164,10 @@ private:
     void ReturnFocus();
     // Left or Right moves the caret of the element's text instead.
     [[nodiscard]] bool CaretMovesInside(int key) const;
+    // The stop after from, next, unless it leaves the elements for another
+    // category's tab: then the active category's tab.
+    [[nodiscard]] std::size_t KeepCategory(const std::vector<RibbonKeyStop>& stops,
+                                           std::size_t from, std::size_t next);
 
     std::unique_ptr<CFennocRibbonContextCaption> m_caption;
     std::map<int, std::shared_ptr<NumEditShared>> m_numEdits;

@@ -1,9 +1,10 @@
 // The navigation list: the pages of the current mail as a column of
 // thumbnail rows (in duplex a front and a back side per row) behind a tray
-// column, the user's multi-selection of them, and the reordering of
-// enclosure pages by drag and drop. The list keeps no page data: every page
-// is read from the document's page lists for the current mail. Its window
-// forwards the mouse and the document's hints here and paints what Cell says.
+// column, the user's multi-selection of them, and where a drag of enclosure
+// pages drops them. The list keeps no page data: every page is read from the
+// document's page lists for the current mail. It calls nobody: its owner
+// (the thumbnail view's commands) passes it the mouse and the document's
+// hints and acts on what it answers; its window paints what Cell says.
 #pragma once
 
 #include <optional>
@@ -56,7 +57,6 @@ bool operator==(const PAGEHITINFO& a, const PAGEHITINFO& b);
 struct NAVSELINFO {
     int anchorId = -1;
     int anchorIndex = -1;
-    int rightClick = 0;  // 1 while a right-button selection is notified
     std::vector<SELPAGEINFO> selection;
 };
 
@@ -64,26 +64,6 @@ struct NAVSELINFO {
 struct NAVDROPINFO {
     int targetId = -1;
     std::vector<SELPAGEINFO> pages;
-};
-
-// The list's notifications to its parent.
-constexpr UINT NAVN_SELCHANGE = 1;
-constexpr UINT NAVN_PAGEDROP = 2;
-struct NMNAVIGATION {
-    UINT idFrom;
-    UINT code;
-    NAVSELINFO* selection;  // NAVN_SELCHANGE
-    NAVDROPINFO* drop;      // NAVN_PAGEDROP
-};
-
-class INavigationParent {
-public:
-    virtual void OnNavigationNotify(const NMNAVIGATION& note) = 0;
-    // A right press on the list, before the list changes its selection.
-    virtual void OnRightPress() = 0;
-
-protected:
-    ~INavigationParent() = default;
 };
 
 // What a cell shows.
@@ -114,7 +94,7 @@ enum class DragEffect { None, Move };
 
 class NavigationList {
 public:
-    explicit NavigationList(INavigationParent& parent, int dpi = 96);
+    explicit NavigationList(int dpi = 96);
 
     // The document whose pages the list shows (null: none yet).
     void SetDocument(CFennocDoc* doc) {
@@ -144,7 +124,8 @@ public:
     PAGEHITINFO HitTestPage(POINT client) const;
     NavCell Cell(int row, int column) const;
 
-    // Selection. SelectAt: true when the parent was notified.
+    // Selection. SelectAt: true when a page was hit and the selection set
+    // again (it may stay as it was).
     bool SelectAt(POINT client, bool right, UINT keys);
     void SelectPageNumber(int number, bool envelopePage);
     void SelectAll();
@@ -156,11 +137,11 @@ public:
     const NAVSELINFO& Selection() const { return m_sel; }
     const NAVDROPINFO& Dropped() const { return m_drop; }
 
-    // Mouse: left or middle press and release, right press.
-    void OnPress(POINT client, UINT keys);
-    void OnRelease(POINT client, UINT keys);
-    // The parent is told first.
-    void OnRightPress(POINT client);
+    // Mouse: left or middle press and release, right press; true when they
+    // set the selection as SelectAt does.
+    bool OnPress(POINT client, UINT keys);
+    bool OnRelease(POINT client, UINT keys);
+    bool OnRightPress(POINT client);
 
     // Drag and drop inside the list. BeginDrag: whether a move from the
     // press point starts a drag of the selection; the page its image shows
@@ -172,8 +153,8 @@ public:
     DragEffect DragOver(POINT client, bool fromList, bool& repaint);
     // Autoscroll near the client's top or bottom edge; 0 off, 1 down, -1 up.
     int AutoscrollAt(int y, int clientTop, int clientBottom) const;
-    // The drop: the dropped pages and their target, notified; false when
-    // the data did not come from the list.
+    // The drop: the dropped pages and their target in Dropped; false when
+    // the data did not come from the list or nothing can be dropped there.
     bool Drop(bool fromList);
     const PAGEHITINFO& DragHit() const { return m_hit; }
 
@@ -185,12 +166,10 @@ private:
     void ToggleSelected(const SELPAGEINFO& entry, const PAGEHITINFO& hit);
     void SelectRange(int hitIndex);
     int DropTarget() const;
-    void Notify(UINT code);
     NavCell TrayCell(int n) const;
     int LastEnclosurePage() const;
     int Scale(int pixels96) const { return pixels96 * m_dpi / 96; }
 
-    INavigationParent& m_parent;
     CFennocDoc* m_doc = nullptr;
     int m_dpi;
     int m_headerHeight = 0;

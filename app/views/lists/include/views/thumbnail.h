@@ -1,12 +1,16 @@
-// The thumbnail view's logic: it owns the navigation list, turns the list's
-// notifications into the selection kind the commands and the ribbon rely on,
-// shows the selected page in the main view, and carries the page commands:
-// the input tray of enclosure pages, moving, adding and deleting pages of a
-// common-enclosure document, and adding and deleting the head and tail pages
-// of a variable-mail document. Its window forwards commands and hints here.
+// The thumbnail view's logic: it owns the navigation list, passes it the
+// mouse and turns what the list answers into the selection kind the commands
+// and the ribbon rely on, shows the selected page in the main view, and
+// carries the page commands: the input tray of enclosure pages, moving,
+// adding and deleting pages of a common-enclosure document, and adding and
+// deleting the head and tail pages of a variable-mail document. One way
+// round: the commands change the document, and the document's hint, passed
+// here by the window, sets the rows, the selection and the page shown.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +59,6 @@ public:
     // Displayed page number of the current mail in the main view, when the
     // document has one.
     virtual void ShowPage(bool envelopePage, int number) = 0;
-    // The list repainted; reset: its cache and rows restarted first.
-    virtual void RepaintList(bool reset) = 0;
     // After pages were deleted: the frame's commands enabled, the ribbon's
     // context categories hidden and the ribbon redrawn.
     virtual void ResetRibbon() = 0;
@@ -72,18 +74,29 @@ struct TrayCommandState {
     UINT textId = 0;  // 0: the command's own text
 };
 
-class ThumbnailCommands final : public INavigationParent {
+class ThumbnailCommands final {
 public:
-    ThumbnailCommands(IProgressRunner& progress, IThumbnailUi& ui, int dpi = 96);
+    explicit ThumbnailCommands(IThumbnailUi& ui, int dpi = 96);
 
     void SetDocument(CFennocDoc* doc);
     NavigationList& List() { return m_list; }
     const NavigationList& List() const { return m_list; }
 
-    // A document hint; what the list's window then does with its cache.
+    // A document hint: the list, the tray checks, the selection and the page
+    // shown follow the document; what the list's window then does with its
+    // cache and rows.
     NavUpdate OnUpdate(UPDATEHINT hint);
-    // A right press on the view or the list.
-    void OnRightPress() override { m_nSelectionKind = kSelectionNone; }
+    // The list's mouse: a press, release or right press that sets the
+    // selection shows its page; a drop moves the dropped pages.
+    void OnListPress(POINT client, UINT keys);
+    void OnListRelease(POINT client, UINT keys);
+    void OnListRightPress(POINT client);
+    void OnListDrop();
+    // A right press on the view, or on the list before it selects.
+    void OnRightPress() { m_nSelectionKind = kSelectionNone; }
+    // The pages the navigation shows; the list starts again from the first
+    // enclosure page: what its window then does.
+    NavUpdate SetNavigationKind(int kind);
     // A command: true when the view handles it.
     bool OnCommand(UINT id);
     bool IsCommandEnabled(UINT id);
@@ -92,8 +105,6 @@ public:
     // The Delete key while the view is visible.
     void OnDeleteKey();
 
-    void RefreshPageList(BOOL reset);
-    void RefreshTrayChecks();
     int GetVmPageSelection() const;
 
     void OnTrayCommand(int tray);
@@ -109,9 +120,24 @@ public:
     int m_nNavigationKind = 0;
 
 private:
-    void OnNavigationNotify(const NMNAVIGATION& note) override;
-    void OnSelChange(const NAVSELINFO& selection);
+    // Where the selection goes when the document's mails change next: the
+    // enclosure entry at a position of a mail, after a delete.
+    struct EntryPlace {
+        int group = 0;
+        int position = 0;
+    };
+
+    // The selection's kind, tray checks and page after the list set it;
+    // a right press shows no page of a selection of several.
+    void OnSelChange(bool rightPress);
     void OnPageDrop(const NAVDROPINFO& drop);
+    void RefreshTrayChecks();
+    void ShowSelectedPage(bool rightPress = false);
+    // After the mails changed: the selection at the place it had, or at the
+    // place a delete asked for.
+    void SelectAfterMailsChanged();
+    // Runs the document's delete; the selection goes to place.
+    void DeleteThenSelect(const EntryPlace& place, const std::function<void()>& remove);
     void DeletePages();
     void AddPages();
     int SheetOf(const SELPAGEINFO& entry) const;
@@ -121,10 +147,9 @@ private:
     // shown when it cannot).
     enum class FileChoice { Chosen, Cancelled, Refused };
     FileChoice ChooseReadableFile(std::u16string& path);
-    void SelectAfterDelete(int group, int position);
 
     CFennocDoc* m_doc = nullptr;
-    IProgressRunner& m_progress;
     IThumbnailUi& m_ui;
     NavigationList m_list;
+    std::optional<EntryPlace> m_selectAfterDelete;
 };

@@ -67,19 +67,6 @@ protected:
     }
 };
 
-// Records the list's notifications.
-class RecordingParent final : public INavigationParent {
-public:
-    void OnNavigationNotify(const NMNAVIGATION& note) override {
-        codes.push_back(note.code);
-        if (note.drop != nullptr) drop = *note.drop;
-    }
-    void OnRightPress() override { ++rightPresses; }
-    int rightPresses = 0;
-    std::vector<UINT> codes;
-    NAVDROPINFO drop;
-};
-
 // Answers the thumbnail view's dialogs as scripted and records what the
 // commands showed.
 class FakeThumbnailUi final : public IThumbnailUi {
@@ -100,7 +87,6 @@ public:
     void ShowPage(bool envelopePage, int number) override {
         shown.emplace_back(envelopePage, number);
     }
-    void RepaintList(bool reset) override { resets += reset ? 1 : 0; }
     void ResetRibbon() override { ++ribbonResets; }
 
     std::vector<std::pair<int, bool>> errors;
@@ -112,7 +98,6 @@ public:
     int presetChoice = -1;
     std::u16string file;  // empty: the dialog is cancelled
     std::vector<std::pair<bool, int>> shown;
-    int resets = 0;
     int ribbonResets = 0;
 
 private:

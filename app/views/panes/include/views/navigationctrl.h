@@ -2,7 +2,8 @@
 // mail behind a tray column, with a caption row in duplex, drawn from a
 // page-image cache of its own at the size of the cells. What the rows show,
 // the selection and where a drop goes are the list's; this window scrolls,
-// paints and turns the mouse into the list's calls. A drag of enclosure
+// paints and passes the mouse to the list's owner, the thumbnail view's
+// commands (the drag's moves to the list itself). A drag of enclosure
 // pages stays inside the window: it holds the mouse from the start to the
 // drop and shows the first page as the drag image.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include "document/updatehint.h"
 #include "views/navlist.h"
+#include "views/thumbnail.h"
 #include "views/viewmessagewindow.h"
 
 class CFennocDoc;
@@ -25,7 +27,7 @@ namespace views {
 
 class CNavigationCtrl final : public wxWindow {
 public:
-    CNavigationCtrl(wxWindow* parent, NavigationList& list);
+    CNavigationCtrl(wxWindow* parent, ThumbnailCommands& commands);
     ~CNavigationCtrl() override;
     CNavigationCtrl(const CNavigationCtrl&) = delete;
     CNavigationCtrl& operator=(const CNavigationCtrl&) = delete;
@@ -72,6 +74,7 @@ private:
     void UpdateScrollbar();
     int PageHeight() const;
 
+    ThumbnailCommands& m_commands;
     NavigationList& m_list;
     // The cache goes before its window.
     CViewMessageWindow m_cacheWindow;

@@ -25,10 +25,11 @@ class CThumbnailView final : public wxWindow, private IThumbnailUi {
 public:
     // The list gets its page-image cache from the first HINT_RESET_PAGES,
     // which the document sends when it attaches its side views.
-    CThumbnailView(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
-                   IThumbnailUi& host);
+    CThumbnailView(wxWindow* parent, CFennocDoc& doc, IThumbnailUi& host);
 
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
+    // The pages the navigation shows; the list starts again from the first.
+    void SetNavigationKind(int kind);
     ThumbnailCommands& GetCommands() { return m_commands; }
     CNavigationCtrl& GetList() { return *m_list; }
     // Whether command is a tray command, and its state under the
@@ -50,7 +51,7 @@ private:
     void OnListKey(wxKeyEvent& event);
     void SetMenuStates(wxMenu& menu);
 
-    // IThumbnailUi: the list's repaint here, the rest the host's.
+    // IThumbnailUi: the host's.
     IMessageBox& Messages() override { return m_host.Messages(); }
     bool AskOkCancel(UINT textId, bool warning) override {
         return m_host.AskOkCancel(textId, warning);
@@ -62,7 +63,6 @@ private:
     bool ChooseImportFile(std::u16string& path) override { return m_host.ChooseImportFile(path); }
     void ShowPage(bool envelopePage, int number) override { m_host.ShowPage(envelopePage, number); }
     void ResetRibbon() override { m_host.ResetRibbon(); }
-    void RepaintList(bool reset) override;
 
     CFennocDoc& m_doc;
     IThumbnailUi& m_host;
@@ -73,8 +73,7 @@ private:
 // The navigation pane's window: the thumbnail view in a one-pixel frame.
 class CNavigationPane final : public CPaneFrame {
 public:
-    CNavigationPane(wxWindow* parent, CFennocDoc& doc, IProgressRunner& progress,
-                    IThumbnailUi& host);
+    CNavigationPane(wxWindow* parent, CFennocDoc& doc, IThumbnailUi& host);
     CThumbnailView& GetView() { return *m_view; }
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) { m_view->OnUpdate(hint, info); }
 
