@@ -35,15 +35,6 @@ CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point, const MarkLi
     return firstHit;
 }
 
-void PushChangedMark(IToolDocument& document, CDrawObj* mark) {
-    if (Contains(document.GetMarks(), mark)) {
-        document.UpdateGraphicsObject(mark, kGraphicsObjectSet);
-        document.SetModifiedFlag(TRUE);
-    }
-    CUpdateInfo info(mark);
-    document.UpdateAllViews(HINT_OBJECT_CHANGED, &info);
-}
-
 }  // namespace drawtool
 
 void CDrawTool::GetRect(RECT* rect) const {

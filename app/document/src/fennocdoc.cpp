@@ -30,6 +30,7 @@ constexpr std::u16string_view kPackageExtension = u".vqd";
 }  // namespace
 
 CFennocDoc::CFennocDoc(DocServices services) : m_services(services) {
+    if (m_services.views != nullptr) m_changes.Subscribe(*m_services.views);
     CZT7Invoker::InitializeInvoker(nullptr);
     Invoker().ZT7_CreatePackage();
     g_document = this;
@@ -39,8 +40,7 @@ CFennocDoc::~CFennocDoc() {
     GetPageList(PAGELIST_0).clear();
     GetPageList(PAGELIST_1).clear();
     GetPageList(PAGELIST_ALL).clear();
-    Hint(HINT_DESELECT_ALL);
-    DeleteObjects();
+    m_markSet.Clear();
     m_bModified = FALSE;
     CZT7Invoker::FinalizeInvoker();
     if (g_document == this) g_document = nullptr;
@@ -55,12 +55,7 @@ CZT7Invoker& CFennocDoc::Invoker() const {
 }
 
 void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
-    m_services.views->UpdateAllViews(hint, info);
-}
-
-void CFennocDoc::MailsChanged() {
-    const CUpdateInfo info(static_cast<const void*>(&m_margin));
-    Hint(HINT_MAILS_CHANGED, &info);
+    m_changes.Publish(hint, info);
 }
 
 void CFennocDoc::PostLastPlatformError() {
@@ -75,11 +70,6 @@ void CFennocDoc::PostLastPlatformError() {
 
 void CFennocDoc::ShowError(int code) {
     m_services.messages->ShowErrorMessage(0, code);
-}
-
-void CFennocDoc::DeleteObjects() {
-    m_marks.clear();
-    m_regionObjects.clear();
 }
 
 void CFennocDoc::SetTitles(const std::u16string& title) {
@@ -130,7 +120,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     ForgetPackageContent();
     // The package as it opens holds nothing to save.
     SetModifiedFlag(FALSE);
-    Hint(HINT_DESELECT_ALL);
+    m_markSet.ClearSelection();
 
     docjobs::OpenJob job(path, *this, GetAppProfile().maxEnclosurePages);
     const bool read =
@@ -157,7 +147,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         ResetDocument();
         return FALSE;
     }
-    LoadGraphicsObjects();
+    m_markSet.Load();
     // The views learn of the package with its path.
     m_strPathName = path;
     const CUpdateInfo opened;
@@ -265,9 +255,7 @@ void CFennocDoc::ResetDocument() {
     m_bSetUp = FALSE;
     m_bModified = FALSE;
     m_strPathName.clear();
-    m_services.views->ClearMarkSelection();
-    Hint(HINT_DESELECT_ALL);
-    DeleteObjects();
+    m_markSet.Clear();
     m_dSpineWidth = 0;
     m_layoutBlock = {};
     m_strTitle = fennoc::LoadAppString(IDS_APP_TITLE);

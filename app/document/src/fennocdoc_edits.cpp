@@ -43,7 +43,7 @@ UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {
 
 void CFennocDoc::ShowMail(int number) {
     m_nCurrentMail = number;
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::SetSpineWidth(double width) {
@@ -154,7 +154,7 @@ bool CFennocDoc::ClearFormImageArea(REGIONTYPE region) {
         return false;
     }
     DropFormImage(region);
-    RemoveRegionObjects(region);
+    m_markSet.RemoveRegionFrames(region);
     return true;
 }
 
@@ -171,6 +171,7 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     invoker.ZT7_SetPastingType(region, placement.pasting);
     invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
     SetModifiedFlag();
+    if (m_nEditMode == region) Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::DeleteAddressCsv() {

@@ -151,7 +151,7 @@ int CFennocDoc::SplitMailsByPageCount(unsigned int n) {
         }
     }
     m_nMailCount = split.Closed();
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
     return 1;
 }
 
@@ -253,7 +253,7 @@ int CFennocDoc::SplitMailsAtKeyword(RECT area, int mode) {
         return error;
     }
     m_nMailCount = split.Closed();
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
     return 1;
 }
 

@@ -32,7 +32,7 @@ int CFennocDoc::BuildMailsFromEnvelopes(BOOL useEnclosures) {
         ++mail;
     }
     m_nMailCount = mail;
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
     return 1;
 }
 
@@ -57,7 +57,7 @@ int CFennocDoc::BuildMailsByCount(unsigned int count) {
         all.push_back(envelope);
     }
     m_nMailCount = static_cast<int>(count);
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
     return 1;
 }
 
@@ -162,7 +162,7 @@ BOOL CFennocDoc::ReplaceEnvelopes(const std::u16string& path) {
 void CFennocDoc::EndPageEdit() {
     LoadEnclosurePages(*this);
     SetModifiedFlag();
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::DeletePages(const UINT* ids, int count) {

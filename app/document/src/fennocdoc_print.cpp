@@ -96,7 +96,7 @@ std::u16string CFennocDoc::EnvelopeTrayName() {
 void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records) {
     const double toPixel96 = 96.0 / GetDisplayDpi();
     attribute.marks.clear();
-    for (const std::unique_ptr<CDrawObj>& mark : m_marks) {
+    for (const std::unique_ptr<CDrawObj>& mark : m_markSet.GetMarks()) {
         GraphicsRecordPtr record = mark->WriteAttribute();
         if (record == nullptr || !mark->WritesText()) continue;
         GRAPHICSOBJECTATTRIBUTE overlay = *record;

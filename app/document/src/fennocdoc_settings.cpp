@@ -41,8 +41,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
         m_nPerforation = settings.perforation;
     }
 
-    Hint(HINT_DESELECT_ALL);
-    DeleteObjects();
+    m_markSet.Clear();
     m_bMailsSplit = FALSE;
     Hint(HINT_PAPER_CHANGED);
     SetModifiedFlag();
@@ -131,4 +130,9 @@ int CFennocDoc::GetEnclosureSheetCount() {
         }
     }
     return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? (pages + 1) / 2 : pages;
+}
+
+void CFennocDoc::ShowAddressRow(int row) {
+    m_nCurrentAddressRow = row;
+    Hint(HINT_OBJECT_CHANGED);
 }

@@ -70,7 +70,7 @@ void CFennocDoc::DeleteVmPages(int head, int tail) {
         ComposedPattern(m_bHeadExtra == TRUE ? HeadPages(pattern) : 0,
                         m_bTailExtra == TRUE ? TailPages(pattern) : 0));
     SetModifiedFlag();
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::ReloadVariableMailPages(BOOL head, int count) {
@@ -120,6 +120,6 @@ BOOL CFennocDoc::AddVariableMailPages(const std::u16string& path, BOOL head, int
     const bool added = RunImportTask(path, &docjobs::ImportVmAddEnclosureTask, param, &result);
     if (added) ReloadVariableMailPages(head, result != nullptr ? *static_cast<int*>(result) : 0);
     SetModifiedFlag();
-    MailsChanged();
+    Hint(HINT_MAILS_CHANGED);
     return added ? TRUE : FALSE;
 }

@@ -80,7 +80,7 @@ void CRectTool::OnLButtonUp(IToolView& view, UINT flags, POINT point) {
     if (m_bSizing && click && !marks.empty()) {
         // A click without a drag leaves the block at its default size.
         marks.front()->InitDefaults();
-        drawtool::PushChangedMark(view.GetToolDocument(), marks.front());
+        view.GetToolDocument().MarkChanged(marks.front());
     }
     m_bSizing = false;
     m_nSelectMode = kSelectNone;

@@ -208,8 +208,7 @@ void CSelectTool::OnLButtonUp(IToolView& view, UINT /*flags*/, POINT point) {
     if ((m_nSelectMode == kSelectMove || m_nSelectMode == kSelectResize) && dragged) {
         DropSelection(view);
     }
-    IToolDocument& document = view.GetToolDocument();
-    document.UpdateAllViews(HINT_SELECTION_CHANGED, nullptr);
+    view.GetToolDocument().SelectionEdited();
     m_handleStarts.clear();
     m_nSelectMode = kSelectNone;
     ResetCurrentTool();
@@ -225,7 +224,7 @@ void CSelectTool::DropSelection(IToolView& view) {
     for (CDrawObj* object : active.objects) {
         // Whatever left the page entirely comes back against its edge.
         object->MoveTo(KeepRectInBounds(page, object->GetBoundRect()), view, TRUE);
-        if (active.marks) drawtool::PushChangedMark(document, object);
+        if (active.marks) document.MarkChanged(object);
     }
 }
 

@@ -22,10 +22,6 @@ DBLRECT RegionPage(const IToolView& view, int region);
 CDrawObj* HitTestDrawObjects(const IToolView& view, POINT_2D point, const MarkList& objects,
                              int region);
 
-// A changed mark of the mark list written to the package with the modified
-// flag, then HINT_OBJECT_CHANGED with it to every view.
-void PushChangedMark(IToolDocument& document, CDrawObj* mark);
-
 // Whether a selection or an object list holds the object.
 template <class List>
 bool Contains(const List& objects, const CDrawObj* object) {

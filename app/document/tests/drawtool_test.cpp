@@ -31,10 +31,10 @@ public:
     int row = 0;
     MarkList marks;
     MarkList frames;
-    std::vector<std::pair<CDrawObj*, int>> updates;
+    // The marks and frames the tools said they changed.
+    std::vector<CDrawObj*> updates;
     std::vector<CDrawObj*> movedFrames;
     std::vector<std::pair<UPDATEHINT, CDrawObj*>> hints;
-    int modified = 0;
     DBLRECT backPanel{Mm(10), Mm(3), Mm(212), Mm(98)};
     DBLRECT frontPanel{Mm(10), Mm(101), Mm(212), Mm(110)};
 
@@ -45,7 +45,6 @@ public:
     CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> mark) override {
         hints.emplace_back(HINT_OBJECT_CHANGED, mark.get());
         marks.push_back(std::move(mark));
-        ++modified;
         return marks.back().get();
     }
     BOOL HasAddressMark(const CDrawObj* mark) const override {
@@ -54,14 +53,12 @@ public:
                    other->GetAuxValue() == mark->GetAuxValue();
         });
     }
-    void UpdateGraphicsObject(CDrawObj* mark, int operation) override {
-        updates.emplace_back(mark, operation);
+    void MarkChanged(CDrawObj* object) override {
+        updates.push_back(object);
+        hints.emplace_back(HINT_OBJECT_CHANGED, object);
     }
-    void SetModifiedFlag(BOOL /*modified*/) override { ++modified; }
     void OnRegionObjectMoved(CDrawObj* frame) override { movedFrames.push_back(frame); }
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override {
-        hints.emplace_back(hint, info != nullptr ? info->GetDrawObj() : nullptr);
-    }
+    void SelectionEdited() override { hints.emplace_back(HINT_SELECTION_CHANGED, nullptr); }
     int GetAddressColumn() const override { return column; }
     int GetAddressRow() const override { return row; }
     bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override {
@@ -87,9 +84,7 @@ public:
         return frames.back().get();
     }
     int Updates(const CDrawObj* mark) const {
-        return static_cast<int>(std::count_if(updates.begin(), updates.end(), [mark](auto u) {
-            return u.first == mark && u.second == kGraphicsObjectSet;
-        }));
+        return static_cast<int>(std::count(updates.begin(), updates.end(), mark));
     }
     int Hints(UPDATEHINT hint, const CDrawObj* object = nullptr) const {
         return static_cast<int>(std::count_if(hints.begin(), hints.end(), [&](auto h) {

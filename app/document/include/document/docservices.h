@@ -12,8 +12,6 @@
 #include "vqdlib/types.h"
 #include "win32/base.h"
 
-class CDrawObj;
-
 // A task of the progress dialog: starts one queued invoker job that reports
 // to the context's window.
 using PROGRESSTASK = void (*)(WORKER_CONTEXT context);
@@ -73,18 +71,22 @@ protected:
     ~IDocFrame() = default;
 };
 
-// The document's views.
-class IDocViews {
+// What hears of the document's changes: a hint, with the payload some
+// hints carry, for the duration of the call.
+class IDocObserver {
 public:
-    virtual void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) = 0;
+    virtual void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) = 0;
+
+protected:
+    ~IDocObserver() = default;
+};
+
+// The frame's views: they hear of every change before the views that
+// subscribed later.
+class IDocViews : public IDocObserver {
+public:
     // The frame's thumbnail and address views join the document.
     virtual void AttachSideViews() = 0;
-    // Takes the object out of every view's selection, deselecting it.
-    virtual void Deselect(CDrawObj* object) = 0;
-    virtual void ClearMarkSelection() = 0;
-    // The editing view makes a region frame (display pixels) and adds it to
-    // the document's region list unselected.
-    virtual void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
 
 protected:
     ~IDocViews() = default;

@@ -15,8 +15,10 @@
 
 #include "asyncbridge/invoker.h"
 #include "document/csvload.h"
+#include "document/docchanges.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
+#include "document/markset.h"
 #include "document/pagesequence.h"
 #include "document/printerstate.h"
 #include "document/toolview.h"
@@ -167,10 +169,7 @@ struct DocumentState {
     std::u16string m_strPackagePath;
 };
 
-class CFennocDoc : private CPageSequence,
-                   private DocumentState,
-                   public IToolDocument,
-                   private IPageSource {
+class CFennocDoc : private CPageSequence, private DocumentState, private IPageSource {
 public:
     // Initialises the invoker (which must then be usable) and has it create
     // an empty package.
@@ -238,29 +237,15 @@ public:
     // The printers the envelope image looks through (tests).
     void SetPrinterEnumerator(PrinterEnumerator enumerator);
 
-    // Marks and region frames.
-    // Places a mark in the region being edited and stores it in the package;
-    // null, and the mark dropped, when the frame edits no region that keeps
-    // marks (front or back panel).
-    CDrawObj* AddDrawObject(std::unique_ptr<CDrawObj> object) override;
-    BOOL HasAddressMark(const CDrawObj* mark) const override;
-    // Takes a mark out of the document and the package; the caller owns it.
-    std::unique_ptr<CDrawObj> RemoveDrawObject(CDrawObj* object);
-    void RemoveAllDrawObjects();
-    // The package's record of a mark: 0 added (in the mark's region, when
-    // the package keeps marks there; the mark takes the new id), 1 changed,
-    // 2 deleted.
-    void UpdateGraphicsObject(CDrawObj* object, int operation) override;
-    void LoadGraphicsObjects();
-    void LoadRegionObject(REGIONTYPE region);
-    // After the user moved or resized a region frame: its offset and paste
-    // rectangle into the package when its region is the one being edited.
-    void OnRegionObjectMoved(CDrawObj* frame) override;
-    void RemoveRegionObjects(REGIONTYPE region);
-    // The corner the ribbon shows for an object (display pixels).
-    POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
-    // The first page-number mark and its first two numbering values.
-    BOOL GetPageNumberSettings(int* first, int* second, CDrawObj** mark) const;
+    // The marks and region frames with their selection.
+    CMarkSet& MarkSet() noexcept { return m_markSet; }
+    const CMarkSet& MarkSet() const noexcept { return m_markSet; }
+    // The observer hears of every change after the frame's views and the
+    // observers that subscribed before it, for as long as the returned
+    // object lives.
+    [[nodiscard]] DocSubscription Subscribe(IDocObserver& observer) {
+        return DocSubscription(m_changes, observer);
+    }
     // Envelope pages and form layouts drawn in the background for the
     // page-image cache, as jobs of owner (ClearOwnedThreadTask); callback
     // takes the drawn page, and the discarded job. False when nothing was
@@ -305,17 +290,8 @@ public:
     // HINT_PAGE_TRAY_CHANGED.
     void SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray);
 
-    // A region frame made by the editing view joins the region list.
-    CDrawObj* AddRegionObject(std::unique_ptr<CDrawObj> frame);
-    const MarkList& GetMarks() const noexcept override { return m_marks; }
-    const MarkList& GetRegionObjects() const noexcept override { return m_regionObjects; }
-    // What the mouse tools ask of the document besides its lists.
-    int GetEditMode() const override;
-    bool IsLandscape() const override;
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
-    int GetAddressColumn() const override { return m_nCurrentAddress; }
-    int GetAddressRow() const override { return m_nCurrentAddressRow; }
-    bool FindPanelAt(POINT_2D sheetPoint, int& region, POINT_2D& panelPoint) const override;
+    // The main frame's edit mode (an EDITMODE).
+    int GetEditMode() const { return m_nEditMode; }
 
     // A document imported as the enclosure pages (at most limit) or the
     // envelope pages; TRUE when the job succeeded.
@@ -473,7 +449,8 @@ public:
     // An area's form image and region frames taken away; false when the
     // area has no image.
     bool ClearFormImageArea(REGIONTYPE region);
-    // The newest form image given to its area.
+    // The newest form image given to its area; HINT_MAILS_CHANGED when that
+    // area is the one edited, whose pages are then drawn again.
     void PlaceFormImage(const FormImagePlacement& placement);
     // The package's address CSV deleted.
     void DeleteAddressCsv();
@@ -491,7 +468,7 @@ public:
     // when the message arrives.
     static void PostLastPlatformError();
 
-    void SetModifiedFlag(BOOL modified = TRUE) noexcept override { m_bModified = modified; }
+    void SetModifiedFlag(BOOL modified = TRUE) noexcept { m_bModified = modified; }
     BOOL IsModified() const noexcept { return m_bModified; }
     const std::u16string& GetPathName() const noexcept { return m_strPathName; }
     const std::u16string& GetTitle() const noexcept { return m_strTitle; }
@@ -521,8 +498,10 @@ public:
     // settings and its page lists, which they change only through methods.
     const DocumentState& State() const noexcept { return *this; }
     const CPageSequence& Pages() const noexcept { return *this; }
-    // Tests set the document up in place.
+    // Tests set the document up in place, and send the hint a real change
+    // of what they set would send.
     DocumentState& StateForTests() noexcept { return *this; }
+    void PublishForTests(UPDATEHINT hint) { Hint(hint); }
     CPageSequence& PagesForTests() noexcept { return *this; }
     PrinterState& PrinterStateForTests() {
         GetPrinterState();
@@ -533,10 +512,6 @@ public:
     // The mail groups emptied, the mails merged back or forgotten:
     // HINT_RESET_PAGES.
     void ClearMailGroups();
-    // A mark whose attributes a view changed: into the package when it is
-    // one of the document's marks (the document modified), then
-    // HINT_OBJECT_CHANGED.
-    void MarkAttributesChanged(CDrawObj* mark);
     // The pages of a file added as enclosure pages at position (from 1) of
     // the first mail, which holds current of at most limit, the mails built
     // again; the document modified whether or not they were added. TRUE
@@ -563,8 +538,6 @@ private:
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
-    // HINT_MAILS_CHANGED with the margin block.
-    void MailsChanged();
     // The error box of code, through the message boxes.
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
@@ -579,9 +552,6 @@ private:
     int LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addressesLoaded);
     int BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
-    void DeleteObjects();
-    // A mark stored in the package as a new object; id 0 when it is not.
-    void StoreNewMark(CDrawObj& mark);
     // The entry of id moved before the entry of target (the last one when
     // target is -1 or not in the group) in every mail group.
     void MoveInGroups(UINT id, int target);
@@ -620,9 +590,9 @@ private:
     int PrintTrayCode(int tray) const;
 
     DocServices m_services;
+    CDocChanges m_changes;
+    CMarkSet m_markSet{*this, m_changes};
     CsvLoad m_addresses;
-    MarkList m_marks;
-    MarkList m_regionObjects;
     APPPROFILEINFO m_appProfile;
     BOOL m_bAppProfileLoaded = FALSE;
     PrinterState m_printer;

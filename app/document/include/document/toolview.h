@@ -23,9 +23,6 @@ using MarkList = std::vector<std::unique_ptr<CDrawObj>>;
 constexpr UINT kMouseShift = 0x0004;
 constexpr UINT kMouseControl = 0x0008;
 
-// The operation code of a changed mark for UpdateGraphicsObject.
-constexpr int kGraphicsObjectSet = 1;
-
 class IToolDocument {
 public:
     // The main frame's edit mode (0 to 4).
@@ -44,13 +41,15 @@ public:
     // Whether the mark list holds a mark of the same region and auxiliary
     // value (address column) as this one.
     virtual BOOL HasAddressMark(const CDrawObj* mark) const = 0;
-    // Writes a mark of the mark list to the package by operation code.
-    virtual void UpdateGraphicsObject(CDrawObj* mark, int operation) = 0;
-    virtual void SetModifiedFlag(BOOL modified) = 0;
+    // A mark or region frame the tools moved or sized: a listed mark is
+    // written to the package and the document modified; HINT_OBJECT_CHANGED
+    // with it in any case.
+    virtual void MarkChanged(CDrawObj* object) = 0;
     // Stores a moved or resized region frame's position in the package when
     // its region is the one edited; HINT_OBJECT_CHANGED with it in any case.
     virtual void OnRegionObjectMoved(CDrawObj* frame) = 0;
-    virtual void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) = 0;
+    // A click or drag of the select tool ended: HINT_SELECTION_CHANGED.
+    virtual void SelectionEdited() = 0;
 
     // The address column chosen in the view's column box and the address
     // row shown; -1 for none.

@@ -1,7 +1,6 @@
-// The hints through which the document, the frame, the editing view and the
-// mouse tools tell the views what changed, and the payload that goes with
-// some of them. A sender makes the payload on its stack for the duration of
-// the update; a receiver never keeps it.
+// The hints through which the document tells its observers what changed,
+// and the payload that goes with some of them. The document makes the
+// payload for the duration of the update; a receiver never keeps it.
 #pragma once
 
 #include <variant>
@@ -9,27 +8,24 @@
 class CDrawObj;
 
 enum UPDATEHINT : int {
-    HINT_1 = 1,
     HINT_RESET_PAGES = 2,
     HINT_DOCUMENT_CREATED = 3,
     HINT_DOCUMENT_OPENED = 4,
-    HINT_5 = 5,
     HINT_DOCUMENT_CLOSED = 6,
-    HINT_7 = 7,
-    HINT_PAGE_CACHE_MOVE = 8,
     HINT_TRAYS_CHANGED = 9,
-    HINT_10 = 10,
     HINT_SPINE_WIDTH_CHANGED = 11,
-    HINT_LAYOUT_LENGTH_CHANGED = 12,
-    HINT_13 = 13,
-    HINT_14 = 14,
+    // A mark or region frame changed (with it), or marks went (without).
     HINT_OBJECT_CHANGED = 15,
     HINT_MAILS_CHANGED = 17,
     HINT_PAGE_TRAY_CHANGED = 18,
     HINT_MARGIN_CHANGED = 19,
     HINT_BEGIN_LAYOUT = 20,
+    // The editing view's own: its selected marks drawn again.
     HINT_REDRAW_SELECTION = 21,
+    // The selection was cleared.
     HINT_DESELECT_ALL = 22,
+    // An object joined or left the selection (with it), or a click or drag
+    // of the select tool ended (without).
     HINT_SELECTION_CHANGED = 23,
     HINT_ADDRESSES_LOADED = 26,
     HINT_REGION_MOVED = 27,
@@ -55,13 +51,11 @@ struct ContentLoaded {
     bool mailsSplit = false;
 };
 
-// The payload of a hint: a drawing object (15), a pointer into the document
-// (17, read by nobody), an int (7, 8), a bool (13), what a package holds
+// The payload of a hint: a drawing object (15, 23), what a package holds
 // (30), or nothing.
 class CUpdateInfo {
 public:
-    using Payload =
-        std::variant<std::monostate, CDrawObj*, const void*, int*, bool*, const ContentLoaded*>;
+    using Payload = std::variant<std::monostate, CDrawObj*, const ContentLoaded*>;
 
     CUpdateInfo() = default;
     explicit CUpdateInfo(Payload payload) : m_payload(payload) {}

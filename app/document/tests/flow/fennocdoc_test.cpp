@@ -242,16 +242,16 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         m_doc->StateForTests().m_layoutBlock.paperCode = 9;
         m_doc->SetEditMode(EDITMODE_FRONT);
         FAKE_RESULT(AddGraphicsObject, true);
-        ASSERT_NE(m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>()), nullptr);
-        auto frame = std::make_unique<CDrawRect>();
-        frame->SetRegion(REGIONTYPE_FRONT);
-        ASSERT_NE(m_doc->AddRegionObject(std::move(frame)), nullptr);
-        m_views.selectionsCleared = 0;
+        CDrawObj* mark = m_doc->MarkSet().AddDrawObject(std::make_unique<CDrawAddressMark>());
+        ASSERT_NE(mark, nullptr);
+        m_doc->MarkSet().SelectMark(*mark);
+        m_doc->MarkSet().AddRegionFrame(REGIONTYPE_FRONT, {0, 0, 10, 10}, true);
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
         EXPECT_EQ(m_messages.errors, row.shown);
-        EXPECT_TRUE(m_doc->GetMarks().empty());
-        EXPECT_TRUE(m_doc->GetRegionObjects().empty());
-        EXPECT_EQ(m_views.selectionsCleared, 1);
+        EXPECT_TRUE(m_doc->MarkSet().GetMarks().empty());
+        EXPECT_TRUE(m_doc->MarkSet().GetRegionObjects().empty());
+        EXPECT_TRUE(m_doc->MarkSet().SelectedMarks().empty());
+        EXPECT_TRUE(m_doc->MarkSet().SelectedFrames().empty());
         EXPECT_EQ(m_doc->State().m_dSpineWidth, 0);
         EXPECT_EQ(m_doc->State().m_layoutBlock.paperCode, 0);
         EXPECT_EQ(m_doc->State().m_bSetUp, FALSE);
@@ -597,7 +597,7 @@ TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
         m_doc->SetEditMode(row.mode);
         auto block = std::make_unique<CDrawAddressMark>();
         block->SetRegion(row.markRegion);
-        CDrawObj* mark = m_doc->AddDrawObject(std::move(block));
+        CDrawObj* mark = m_doc->MarkSet().AddDrawObject(std::move(block));
         const bool placed = row.stored != 0;
         EXPECT_EQ(mark != nullptr, placed);
         const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
@@ -608,14 +608,14 @@ TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
             EXPECT_NE(mark->GetObjectId(), 0u);
         }
     }
-    EXPECT_EQ(m_doc->GetMarks().size(), 3u);
+    EXPECT_EQ(m_doc->MarkSet().GetMarks().size(), 3u);
 }
 
 // A copy of a stored mark, or a mark the package refused, must not reach the
 // stored one through its id.
 TEST_F(DocumentMarksTest, MarksWithoutAPackageObjectSendNothing) {
     StoreMarks();
-    CDrawObj* stored = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawObj* stored = m_doc->MarkSet().AddDrawObject(std::make_unique<CDrawAddressMark>());
     ASSERT_EQ(stored->GetObjectId(), 41u);
     FAKE_ON_CALL(AddGraphicsObject, [](REGIONTYPE, GRAPHICSOBJECTATTRIBUTE* record) {
         record->id = 42;  // what a failing add may leave behind
@@ -623,15 +623,15 @@ TEST_F(DocumentMarksTest, MarksWithoutAPackageObjectSendNothing) {
     });
     auto copy = stored->Clone();
     copy->SetObjectId(stored->GetObjectId());  // as a record read back would carry it
-    CDrawObj* refused = m_doc->AddDrawObject(std::move(copy));
+    CDrawObj* refused = m_doc->MarkSet().AddDrawObject(std::move(copy));
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->GetObjectId(), 0u);
     fakeplatform::Reset();
-    m_doc->UpdateGraphicsObject(refused, 1);
-    EXPECT_NE(m_doc->RemoveDrawObject(refused), nullptr);
+    m_doc->MarkSet().WriteRecord(*refused, CMarkSet::Record::Set);
+    EXPECT_NE(m_doc->MarkSet().Remove(refused), nullptr);
     EXPECT_TRUE(fakeplatform::CallsOf("SetGraphicsObjectAttribute").empty());
     EXPECT_TRUE(fakeplatform::CallsOf("DeleteGraphicsObject").empty());
-    m_doc->UpdateGraphicsObject(stored, 1);
+    m_doc->MarkSet().WriteRecord(*stored, CMarkSet::Record::Set);
     EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), 1u);
 }
 
@@ -651,7 +651,7 @@ TEST_F(DocumentMarksTest, TheAddOperationStoresAMarkInItsPanelOnly) {
         CDrawAddressMark mark;
         mark.SetRegion(row.region);
         mark.SetObjectId(7);
-        m_doc->UpdateGraphicsObject(&mark, 0);
+        m_doc->MarkSet().WriteRecord(mark, CMarkSet::Record::Add);
         EXPECT_EQ(mark.GetObjectId(), row.id);
         const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
         ASSERT_EQ(adds.size(), row.id != 0 ? 1u : 0u);
@@ -666,7 +666,7 @@ TEST_F(DocumentMarksTest, TheAddOperationStoresAMarkInItsPanelOnly) {
 // told either way, once.
 TEST_F(DocumentMarksTest, AChangedMarkIsStoredOnlyWhenTheDocumentHasIt) {
     StoreMarks();
-    CDrawObj* stored = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawObj* stored = m_doc->MarkSet().AddDrawObject(std::make_unique<CDrawAddressMark>());
     CDrawAddressMark loose;
     loose.SetObjectId(stored->GetObjectId());
     const struct {
@@ -680,7 +680,7 @@ TEST_F(DocumentMarksTest, AChangedMarkIsStoredOnlyWhenTheDocumentHasIt) {
         fakeplatform::Reset();
         m_doc->SetModifiedFlag(FALSE);
         m_views.hints.clear();
-        m_doc->MarkAttributesChanged(row.mark);
+        m_doc->MarkSet().MarkChanged(row.mark);
         EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), row.stores);
         EXPECT_EQ(m_doc->IsModified(), row.modified);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
@@ -689,14 +689,103 @@ TEST_F(DocumentMarksTest, AChangedMarkIsStoredOnlyWhenTheDocumentHasIt) {
 
 TEST_F(DocumentMarksTest, RemovingASelectedMarkDeselectsItBeforeTheHint) {
     StoreMarks();
-    CDrawObj* mark = m_doc->AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawObj* mark = m_doc->MarkSet().AddDrawObject(std::make_unique<CDrawAddressMark>());
+    CDrawObj* other = m_doc->MarkSet().AddDrawObject(std::make_unique<CDrawAddressMark>());
+    m_doc->MarkSet().SelectMark(*mark);
+    m_doc->MarkSet().SelectMark(*other);
     m_views.hints.clear();
-    const std::unique_ptr<CDrawObj> removed = m_doc->RemoveDrawObject(mark);
+    const std::unique_ptr<CDrawObj> removed = m_doc->MarkSet().Remove(mark);
     EXPECT_EQ(removed.get(), mark);
-    EXPECT_EQ(m_views.deselected, std::vector<CDrawObj*>{mark});
-    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
+    EXPECT_EQ(removed->IsSelected(), FALSE);
+    EXPECT_EQ(m_doc->MarkSet().SelectedMarks(), std::vector<CDrawObj*>{other});
+    EXPECT_EQ(m_views.hints,
+              (std::vector<UPDATEHINT>{HINT_SELECTION_CHANGED, HINT_OBJECT_CHANGED}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteGraphicsObject").size(), 1u);
-    EXPECT_TRUE(m_doc->GetMarks().empty());
+    EXPECT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+}
+
+// Each object that joins or leaves the selection is marked and sent once;
+// clearing ends with HINT_DESELECT_ALL. A frame counts as selected only
+// while no mark is.
+TEST_F(DocumentMarksTest, TheSelectionMarksAndSendsEachObjectItTakesOrLetsGo) {
+    StoreMarks();
+    CMarkSet& marks = m_doc->MarkSet();
+    CDrawObj* mark = marks.AddDrawObject(std::make_unique<CDrawAddressMark>());
+    ASSERT_NE(mark, nullptr);
+    CDrawObj* frame = marks.AddRegionFrame(REGIONTYPE_FRONT, {10, 20, 30, 40}, true);
+    EXPECT_EQ(frame->GetObjectId(), static_cast<UINT>(REGIONTYPE_FRONT));
+    EXPECT_TRUE(marks.IsSelected(frame));
+    m_views.hints.clear();
+    marks.SelectMark(*mark);
+    marks.SelectMark(*mark);
+    EXPECT_EQ(mark->IsSelected(), TRUE);
+    EXPECT_FALSE(marks.IsSelected(frame));
+    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_SELECTION_CHANGED});
+
+    m_views.hints.clear();
+    marks.ClearSelection();
+    EXPECT_EQ(mark->IsSelected(), FALSE);
+    EXPECT_EQ(frame->IsSelected(), FALSE);
+    EXPECT_TRUE(marks.SelectedMarks().empty());
+    EXPECT_TRUE(marks.SelectedFrames().empty());
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_SELECTION_CHANGED,
+                                                      HINT_SELECTION_CHANGED, HINT_DESELECT_ALL}));
+}
+
+// Pages set up anew start with nothing selected.
+TEST_F(DocumentMarksTest, ResetPagesLeaveNothingSelected) {
+    StoreMarks();
+    CMarkSet& marks = m_doc->MarkSet();
+    CDrawObj* mark = marks.AddDrawObject(std::make_unique<CDrawAddressMark>());
+    marks.SelectMark(*mark);
+    m_doc->ClearMailGroups();
+    EXPECT_TRUE(marks.SelectedMarks().empty());
+    EXPECT_EQ(mark->IsSelected(), FALSE);
+    EXPECT_EQ(marks.GetMarks().size(), 1u);
+}
+
+// The ribbon's attributes reach the selected marks only; each is written
+// and sent once, whatever the number of attributes. A mark sized while off
+// its page is brought back onto it.
+TEST_F(DocumentMarksTest, AttributesAreWrittenAndSentOncePerSelectedMark) {
+    StoreMarks();
+    CMarkSet& marks = m_doc->MarkSet();
+    auto* chosen =
+        dynamic_cast<CDrawTextBlock*>(marks.AddDrawObject(std::make_unique<CDrawAddressMark>()));
+    auto* other =
+        dynamic_cast<CDrawTextBlock*>(marks.AddDrawObject(std::make_unique<CDrawAddressMark>()));
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(other, nullptr);
+    chosen->SetRect({100, 400, 300, 50}, FALSE);
+    marks.SelectMark(*chosen);
+    const auto page = [](int) { return DBLRECT{0, 0, 1000, 280}; };
+    const struct {
+        const char* name;
+        std::vector<MarkAttribute> attributes;
+        bool moved;
+    } rows[] = {
+        {"higher, off the page", {{MARKATTRIBUTE_HEIGHT, 150.0}}, true},
+        {"bold and turned", {{MARKATTRIBUTE_BOLD, true}, {MARKATTRIBUTE_ANGLE, 90}}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakeplatform::Reset();
+        // Sizes snap to 0.1 mm.
+        FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
+        FAKE_ON_CALL(PIXEL96TOMM, [](double px, bool) { return px * 25.4 / 96; });
+        m_views.hints.clear();
+        m_doc->SetModifiedFlag(FALSE);
+        EXPECT_EQ(marks.ApplyToSelection(row.attributes, page), row.moved);
+        EXPECT_EQ(fakeplatform::CallsOf("SetGraphicsObjectAttribute").size(), 1u);
+        EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
+        EXPECT_EQ(m_doc->IsModified(), TRUE);
+        if (row.moved) {
+            const DBLRECT bound = chosen->GetBoundRect();
+            EXPECT_NEAR(bound.y + bound.height, 280, 1e-6);
+        }
+    }
+    EXPECT_EQ(chosen->GetFontBlock().bold, 1);
+    EXPECT_EQ(other->GetFontBlock().bold, 0);
 }
 
 // The package library's answer for an area without an image.
@@ -727,17 +816,19 @@ TEST_F(DocumentMarksTest, LoadReadsMarksAndRegionFrames) {
         rect = region == REGIONTYPE_FRONT ? DBLRECT{10, 20, 30, 40} : DBLRECT{5, 5, 0, 40};
         return region != REGIONTYPE_WHOLE_SHEET;
     });
-    m_doc->LoadGraphicsObjects();
+    m_doc->MarkSet().Load();
     EXPECT_EQ(fakeplatform::CallsOf("GetPasteRect").size(), 2u);
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-    const auto* number = dynamic_cast<const CDrawPageNumber*>(m_doc->GetMarks()[0].get());
+    ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+    const auto* number = dynamic_cast<const CDrawPageNumber*>(m_doc->MarkSet().GetMarks()[0].get());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetObjectId(), 9u);
     EXPECT_EQ(number->GetFirstNumber(), 0);
     EXPECT_EQ(number->GetThirdNumber(), 0);
-    ASSERT_EQ(m_views.regions.size(), 1u);
-    EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
-    EXPECT_EQ(m_views.regions[0].second.width, 30);
+    const MarkList& frames = m_doc->MarkSet().GetRegionObjects();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->GetRegion(), REGIONTYPE_FRONT);
+    EXPECT_EQ(frames[0]->GetBoundRect().width, 30);
+    EXPECT_EQ(frames[0]->IsSelected(), FALSE);
 }
 
 // A package whose envelope holds an image in the front panel alone: the
@@ -756,9 +847,9 @@ TEST_F(DocumentMarksTest, RegionFramesAreReadOnlyForAreasWithAnImage) {
         rect = DBLRECT{10, 20, 30, 40};
         return true;
     });
-    m_doc->LoadGraphicsObjects();
-    ASSERT_EQ(m_views.regions.size(), 1u);
-    EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
+    m_doc->MarkSet().Load();
+    ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
+    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects()[0]->GetRegion(), REGIONTYPE_FRONT);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
 }
 

@@ -131,7 +131,7 @@ TEST_F(PrintTest, OverlayMarksInPixel96WithTheDisplaysPenScale) {
     auto block = std::make_unique<CDrawAddressMark>();
     block->SetRect({dpi, dpi / 2, dpi * 2, dpi}, TRUE);
     block->SetPenWidth(2);
-    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);
+    ASSERT_NE(m_doc->MarkSet().AddDrawObject(std::move(block)), nullptr);
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
     m_doc->PrintDocument(

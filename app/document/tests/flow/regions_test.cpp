@@ -28,15 +28,15 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_PORTRAIT;
     const double width = 212 * 96 / 25.4;
     const double height = 98.25 * 96 / 25.4;
-    CDrawObj* frame = m_doc->AddRegionObject(Frame(REGIONTYPE_BACK, {150, 50, 100, 100}));
+    CDrawObj* frame = m_doc->MarkSet().AddRegionFrame(REGIONTYPE_BACK, {150, 50, 100, 100}, false);
     m_doc->SetEditMode(REGIONTYPE_FRONT);
-    m_doc->OnRegionObjectMoved(frame);
+    m_doc->MarkSet().OnRegionObjectMoved(frame);
     EXPECT_TRUE(fakeplatform::CallsOf("SetOffset").empty());
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
 
     m_doc->SetEditMode(REGIONTYPE_BACK);
     m_views.hints.clear();
-    m_doc->OnRegionObjectMoved(frame);
+    m_doc->MarkSet().OnRegionObjectMoved(frame);
     // The offset of its centre from the panel's.
     ASSERT_EQ(fakeplatform::CallsOf("SetOffset").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("SetOffset")[0].args.at(1),
@@ -47,15 +47,34 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
 
+// A region frame joins the list as a rectangle of its area with the area's
+// id, selected only when asked.
+TEST_F(DocumentTest, ARegionFrameJoinsTheListSelectedOnlyWhenAsked) {
+    const DBLRECT rect{12, 34, 156, 78};
+    for (const bool select : {false, true}) {
+        SCOPED_TRACE(select);
+        CDrawObj* frame = m_doc->MarkSet().AddRegionFrame(REGIONTYPE_BACK, rect, select);
+        EXPECT_NE(dynamic_cast<const CDrawRect*>(frame), nullptr);
+        EXPECT_EQ(frame->GetRegion(), REGIONTYPE_BACK);
+        EXPECT_EQ(frame->GetObjectId(), static_cast<UINT>(REGIONTYPE_BACK));
+        EXPECT_EQ(frame->IsSelected() != FALSE, select);
+        EXPECT_EQ(m_doc->MarkSet().IsSelected(frame), select);
+        const DBLRECT bound = frame->GetBoundRect();
+        EXPECT_EQ(std::vector<double>({bound.x, bound.y, bound.width, bound.height}),
+                  std::vector<double>({rect.x, rect.y, rect.width, rect.height}));
+    }
+    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 2u);
+}
+
 TEST_F(DocumentTest, TheMarginIsTakenOffTheCornerOfPageObjectsOnly) {
     FAKE_ON_CALL(MMTOPIXEL96, [](double mm, bool) { return mm * 96 / 25.4; });
     m_doc->StateForTests().m_margin.on = TRUE;
     m_doc->StateForTests().m_nMarginSide = 2;
     const std::unique_ptr<CDrawObj> page = Frame(0, {100, 200, 10, 10});
     const std::unique_ptr<CDrawObj> envelope = Frame(REGIONTYPE_FRONT, {100, 200, 10, 10});
-    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(page.get()).y, 200 - 5 * 96 / 25.4);
-    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(page.get()).x, 100);
-    EXPECT_DOUBLE_EQ(m_doc->GetObjectDisplayPos(envelope.get()).y, 200);
+    EXPECT_DOUBLE_EQ(m_doc->MarkSet().GetObjectDisplayPos(page.get()).y, 200 - 5 * 96 / 25.4);
+    EXPECT_DOUBLE_EQ(m_doc->MarkSet().GetObjectDisplayPos(page.get()).x, 100);
+    EXPECT_DOUBLE_EQ(m_doc->MarkSet().GetObjectDisplayPos(envelope.get()).y, 200);
 }
 
 std::atomic<int> g_drawn{0};

@@ -40,7 +40,7 @@ protected:
             found->second.rect = RectOf(*r);
             return true;
         });
-        view = std::make_unique<drawtest::FakeToolView>(*m_doc);
+        view = std::make_unique<drawtest::FakeToolView>(m_doc->MarkSet());
         view->frontPage = {800, 415};
         view->backPage = {800, 370};
         view->sheetPage = {880, 1120};
@@ -66,7 +66,7 @@ protected:
                          r->text = static_cast<WCHAR*>(std::calloc(1, sizeof(WCHAR)));
                          return true;
                      });
-        m_doc->LoadGraphicsObjects();
+        m_doc->MarkSet().Load();
     }
 
     // Button down at the first page point, moves through the others, button
@@ -101,8 +101,8 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     m_doc->StateForTests().m_nCurrentAddress = 1;
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-    CDrawObj* const mark = m_doc->GetMarks()[0].get();
+    ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+    CDrawObj* const mark = m_doc->MarkSet().GetMarks()[0].get();
     ExpectRect(mark->GetRect(), {100, 100, 200, 80}, 1e-6);
     ASSERT_EQ(m_package.size(), 1u);
     EXPECT_EQ(m_package.at(41).region, REGIONTYPE_FRONT);
@@ -116,9 +116,9 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 
     ReadBack();
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-    EXPECT_EQ(m_doc->GetMarks()[0]->GetObjectId(), 41u);
-    ExpectRect(m_doc->GetMarks()[0]->GetRect(), {150, 130, 230, 100}, 1e-6);
+    ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+    EXPECT_EQ(m_doc->MarkSet().GetMarks()[0]->GetObjectId(), 41u);
+    ExpectRect(m_doc->MarkSet().GetMarks()[0]->GetRect(), {150, 130, 230, 100}, 1e-6);
 }
 
 // The whole sheet keeps no marks: a block placed on it is stored in the
@@ -160,7 +160,7 @@ TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) 
     }
     ReadBack();
     std::vector<int> regions;
-    for (const auto& mark : m_doc->GetMarks()) regions.push_back(mark->GetRegion());
+    for (const auto& mark : m_doc->MarkSet().GetMarks()) regions.push_back(mark->GetRegion());
     EXPECT_EQ(regions, (std::vector<int>{REGIONTYPE_FRONT, REGIONTYPE_BACK}));
 }
 

@@ -219,8 +219,9 @@ void ReopenedMailingHoldsItsMailsAndMark() {
         EXPECT_EQ(doc.State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
         EXPECT_EQ(doc.PagesForTests().GetPageList(PAGELIST_ALL).size(), 9u);
         ExpectLetters(doc);
-        ASSERT_EQ(doc.GetMarks().size(), 1u);
-        const auto* address = dynamic_cast<const CDrawAddressMark*>(doc.GetMarks()[0].get());
+        ASSERT_EQ(doc.MarkSet().GetMarks().size(), 1u);
+        const auto* address =
+            dynamic_cast<const CDrawAddressMark*>(doc.MarkSet().GetMarks()[0].get());
         ASSERT_NE(address, nullptr);
         EXPECT_EQ(address->GetText(), kMarkText);
         EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
@@ -357,7 +358,7 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(u"To the resident");
         doc->SetEditMode(REGIONTYPE_FRONT);
-        const CDrawObj* placed = doc->AddDrawObject(std::move(mark));
+        const CDrawObj* placed = doc->MarkSet().AddDrawObject(std::move(mark));
         ASSERT_NE(placed, nullptr);
         EXPECT_NE(placed->GetObjectId(), 0u);
 
@@ -373,8 +374,8 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
     EXPECT_EQ(doc->State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
     EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
     EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
-    ASSERT_EQ(doc->GetMarks().size(), 1u);
-    const auto* address = dynamic_cast<const CDrawAddressMark*>(doc->GetMarks()[0].get());
+    ASSERT_EQ(doc->MarkSet().GetMarks().size(), 1u);
+    const auto* address = dynamic_cast<const CDrawAddressMark*>(doc->MarkSet().GetMarks()[0].get());
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->GetText(), u"To the resident");
     EXPECT_EQ(address->GetRegion(), REGIONTYPE_FRONT);
@@ -576,7 +577,7 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         doc->SetEditMode(REGIONTYPE_FRONT);
-        drawtest::FakeToolView view(*doc);
+        drawtest::FakeToolView view(doc->MarkSet());
         view.frontPage = {800, 415};
         CDrawTools tools;
         auto drag = [&](std::vector<POINT> path) {
@@ -588,8 +589,8 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
         };
         tools.State().currentTool = kRectToolId;
         drag({{100, 100}, {300, 180}});
-        ASSERT_EQ(doc->GetMarks().size(), 1u);
-        const CDrawObj& mark = *doc->GetMarks()[0];
+        ASSERT_EQ(doc->MarkSet().GetMarks().size(), 1u);
+        const CDrawObj& mark = *doc->MarkSet().GetMarks()[0];
         drag({{150, 120}, {200, 150}});
         drag({{350, 210}, {380, 230}});
         left = mark.GetRect();
@@ -601,13 +602,13 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
     }
     const std::unique_ptr<CFennocDoc> doc = MakeDocument();
     ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
-    ASSERT_EQ(doc->GetMarks().size(), 1u);
-    const DBLRECT read = doc->GetMarks()[0]->GetRect();
+    ASSERT_EQ(doc->MarkSet().GetMarks().size(), 1u);
+    const DBLRECT read = doc->MarkSet().GetMarks()[0]->GetRect();
     EXPECT_NEAR(read.x, left.x, 1e-6);
     EXPECT_NEAR(read.y, left.y, 1e-6);
     EXPECT_NEAR(read.width, left.width, 1e-6);
     EXPECT_NEAR(read.height, left.height, 1e-6);
-    EXPECT_EQ(doc->GetMarks()[0]->GetRegion(), REGIONTYPE_FRONT);
+    EXPECT_EQ(doc->MarkSet().GetMarks()[0]->GetRegion(), REGIONTYPE_FRONT);
     doc->OnCloseDocument();
 }
 
@@ -629,7 +630,7 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(std::u16string(kMarkText));
         doc->SetEditMode(REGIONTYPE_FRONT);
-        ASSERT_NE(doc->AddDrawObject(std::move(mark)), nullptr);
+        ASSERT_NE(doc->MarkSet().AddDrawObject(std::move(mark)), nullptr);
         ASSERT_EQ(doc->DoSave(package, TRUE), TRUE) << testing::PrintToString(m_messages.errors);
         doc->OnCloseDocument();
     }
@@ -665,16 +666,16 @@ TEST_F(DocumentOnPlatform, AReopenedPackageAsksOnlyForItsFormImageAreas) {
             ASSERT_EQ(doc->DoSave(package, TRUE), TRUE);
             doc->OnCloseDocument();
         }
-        m_views.regions.clear();
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
         EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
         ExpectLetters(*doc);
-        ASSERT_EQ(m_views.regions.size(), row.frontImage ? 1u : 0u);
+        const MarkList& frames = doc->MarkSet().GetRegionObjects();
+        ASSERT_EQ(frames.size(), row.frontImage ? 1u : 0u);
         if (row.frontImage) {
             const double scale = GetDisplayDpi() / 96.0;
-            EXPECT_EQ(m_views.regions[0].first, REGIONTYPE_FRONT);
-            EXPECT_NEAR(m_views.regions[0].second.width, kPaste.width * scale, 1e-6);
+            EXPECT_EQ(frames[0]->GetRegion(), REGIONTYPE_FRONT);
+            EXPECT_NEAR(frames[0]->GetBoundRect().width, kPaste.width * scale, 1e-6);
         }
         doc->OnCloseDocument();
     }

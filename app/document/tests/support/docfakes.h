@@ -55,7 +55,7 @@ public:
 
 class FakeViews final : public IDocViews {
 public:
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override {
+    void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) override {
         hints.push_back(hint);
         if (hint == HINT_CONTENT_LOADED) {
             const auto* loaded = std::get_if<const ContentLoaded*>(&info->GetPayload());
@@ -64,18 +64,10 @@ public:
         if (onHint) onHint(hint);
     }
     void AttachSideViews() override {}
-    void Deselect(CDrawObj* object) override { deselected.push_back(object); }
-    void ClearMarkSelection() override { ++selectionsCleared; }
-    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
-        regions.emplace_back(region, rect);
-    }
 
     std::vector<UPDATEHINT> hints;
     std::function<void(UPDATEHINT)> onHint;  // what the views read as a hint arrives
-    std::vector<CDrawObj*> deselected;
-    int selectionsCleared = 0;
-    std::vector<std::pair<REGIONTYPE, DBLRECT>> regions;
-    std::vector<ContentLoaded> contents;  // of each HINT_CONTENT_LOADED
+    std::vector<ContentLoaded> contents;     // of each HINT_CONTENT_LOADED
 };
 
 // Runs the task and pumps this thread until the job's end message came (a

@@ -171,11 +171,7 @@ void FrameCommands::ClearFormImageArea(REGIONTYPE region) {
 
 void FrameCommands::ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste) {
     const bool panelOrSheet = region >= REGIONTYPE_FRONT && region <= REGIONTYPE_WHOLE_SHEET;
-    if (panelOrSheet && m_doc.GetEditMode() != region) {
-        m_frame.EnterEditMode(region);
-    } else {
-        m_frame.UpdateMainView();
-    }
+    if (panelOrSheet && m_doc.GetEditMode() != region) m_frame.EnterEditMode(region);
     m_frame.RemoveViewRegionObject(region);
     m_frame.AddViewRegionObject(region, paste);
     m_frame.DeselectAll();

@@ -49,15 +49,16 @@ void FrameCommands::OnImportAddressList() {
 }
 
 void FrameCommands::KeepMarksOfColumns(int columns) {
-    if (!m_doc.GetMarks().empty() && !m_frame.AskOkCancel(ASK_KEEP_MARKS)) {
+    CMarkSet& marks = m_doc.MarkSet();
+    if (!marks.GetMarks().empty() && !m_frame.AskOkCancel(ASK_KEEP_MARKS)) {
         m_frame.DeleteViewSelection();
-        m_doc.RemoveAllDrawObjects();
+        marks.RemoveAll();
     }
     std::vector<CDrawObj*> outside;
-    for (const auto& mark : m_doc.GetMarks()) {
+    for (const auto& mark : marks.GetMarks()) {
         if (mark->GetAuxValue() > columns) outside.push_back(mark.get());
     }
-    for (CDrawObj* mark : outside) m_doc.RemoveDrawObject(mark);
+    for (CDrawObj* mark : outside) marks.Remove(mark);
 }
 
 void FrameCommands::OnCreateEnvelopeImage() {
@@ -75,7 +76,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
     if (m_doc.HasEnclosures() && m_doc.RebuildMails() != 0) {
-        m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+        m_doc.MarkSet().ClearSelection();
         m_frame.ShowMailNavigation(false, true, false);
     }
 }

@@ -135,7 +135,7 @@ void LayoutCommands::EnterEditMode(EDITMODE mode, bool dropEnvelopes) {
     m_tools.currentTool = wholeSheet ? kSelectToolId : kRectToolId;
     // The envelope pages make way for the envelope composed of the areas.
     if (dropEnvelopes && m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
-    m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+    m_doc.MarkSet().ClearSelection();
     ShowAreaInView(mode);
 }
 

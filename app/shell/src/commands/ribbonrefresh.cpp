@@ -184,7 +184,7 @@ void UpdateContextCategory(IContextRibbon& ribbon, std::span<const CDrawObj* con
     const CDrawObj* first = ofMarks ? marks.front() : regions.front();
     if (first == nullptr) return;
     const POINT_2D position =
-        document != nullptr ? document->GetObjectDisplayPos(first) : POINT_2D{0, 0};
+        document != nullptr ? document->MarkSet().GetObjectDisplayPos(first) : POINT_2D{0, 0};
     ribbon.ShowValues(ofMarks ? ValuesOfMarks(marks, position) : ValuesOfRegion(*first, position));
     // The active category keeps its layout: only its values change.
     if (!ribbon.IsContextCategoryActive()) ribbon.ShowContextCategory(!ribbon.IsMinimized());

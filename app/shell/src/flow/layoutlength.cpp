@@ -71,21 +71,9 @@ double CLayoutLengthCommands::ToPixels(double unitValue) const {
     return MMTOPIXEL96(Millimetres() ? unitValue : unitValue * kMillimetresPerInch, true);
 }
 
-void CLayoutLengthCommands::SendCacheMove(int moving) {
-    CFennocDoc* doc = m_frame.Document();
-    if (doc == nullptr) return;
-    const CUpdateInfo info(&moving);
-    doc->UpdateAllViews(HINT_PAGE_CACHE_MOVE, &info);
-}
-
 void CLayoutLengthCommands::OnLengthEdit(LengthEdit edit, const std::u16string& text, bool live) {
     const bool guarded = edit == LengthEdit::LayoutLength;
     if (guarded && m_bLayoutEditBusy) return;
-    m_frame.RestartLengthTimer();
-    if (m_bLengthEditIdle) {
-        SendCacheMove(1);
-        m_bLengthEditIdle = false;
-    }
     if (guarded) m_bLayoutEditBusy = true;
     const double value = ToPixels(ReadLength(text));
     const CFennocDoc* doc = m_frame.Document();
@@ -101,12 +89,6 @@ void CLayoutLengthCommands::OnLengthEdit(LengthEdit edit, const std::u16string& 
     }
     if (live) m_frame.SetValidState(edit, valid);
     if (guarded) m_bLayoutEditBusy = false;
-}
-
-void CLayoutLengthCommands::OnLengthTimer() {
-    SendCacheMove(0);
-    m_frame.KillLengthTimer();
-    m_bLengthEditIdle = true;
 }
 
 bool CLayoutLengthCommands::ValidateLayoutLengths(LengthEdit edit, bool apply, double spineWidth,
@@ -137,7 +119,6 @@ void CLayoutLengthCommands::ApplyLayoutLength(LengthEdit edit, bool notify, doub
     CFennocDoc* doc = notify ? m_frame.Document() : nullptr;
     if (edit == LengthEdit::LayoutLength) {
         m_dLayoutLength = value;
-        if (doc != nullptr) doc->UpdateAllViews(HINT_LAYOUT_LENGTH_CHANGED, nullptr);
     } else {
         m_dSpineWidth = value;
         if (doc != nullptr) doc->SetSpineWidth(value);

@@ -40,7 +40,7 @@ void CNewDocumentFlow::DeleteDocumentContent() {
     if (m_doc.State().m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
         m_doc.ClearAddressList();
         for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);
-        m_doc.RemoveAllDrawObjects();
+        m_doc.MarkSet().RemoveAll();
     }
     m_doc.DeleteAllMails();
     m_frame.SetEditMode(0);

@@ -256,14 +256,13 @@ private:
             return dialog.ShowModal() == IDOK;
         }
         void EnterEditMode(int mode) override { m_frame.SetEditMode(static_cast<EDITMODE>(mode)); }
-        void UpdateMainView() override { m_frame.UpdateAllViews(HINT_MAILS_CHANGED, nullptr); }
         void RemoveViewRegionObject(REGIONTYPE region) override {
             m_frame.RemoveSelectedRegionObject(region);
         }
         void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
-            m_frame.AddRegionObject(region, rect);
+            m_owner.m_doc.MarkSet().AddRegionFrame(region, rect, false);
         }
-        void DeselectAll() override { m_frame.ClearMarkSelection(); }
+        void DeselectAll() override { m_owner.m_doc.MarkSet().ClearSelection(); }
         void EndInsertTool() override {
             views::ProcessDrawTools().State().currentTool = kSelectToolId;
         }
@@ -277,7 +276,7 @@ private:
         }
         void HideAddressPane() override { m_frame.ShowPane(m_frame.m_wndAddressPane, false); }
         void HideMailNavigation() override { m_owner.ShowMailNavigation(false, false, false); }
-        void DeleteViewSelection() override { m_frame.ClearMarkSelection(); }
+        void DeleteViewSelection() override { m_owner.m_doc.MarkSet().ClearSelection(); }
 
     private:
         FileCommands& m_owner;
@@ -413,14 +412,8 @@ private:
 
     class LengthSide final : public shell::flow::ILayoutLengthFrame {
     public:
-        explicit LengthSide(FileCommands& owner)
-            : m_frame(owner.m_frame),
-              m_timer(&owner.m_frame, static_cast<int>(shell::flow::kLengthEditTimer)) {}
+        explicit LengthSide(FileCommands& owner) : m_frame(owner.m_frame) {}
 
-        void RestartLengthTimer() override {
-            m_timer.Start(static_cast<int>(shell::flow::kLengthEditQuietMs), wxTIMER_ONE_SHOT);
-        }
-        void KillLengthTimer() override { m_timer.Stop(); }
         std::u16string Unit() const override { return m_frame.Unit(); }
         void ShowLength(shell::flow::LengthEdit edit, const std::u16string& unit,
                         const std::u16string& text) override {
@@ -453,7 +446,6 @@ private:
         }
 
         CMainFrame& m_frame;
-        wxTimer m_timer;
     };
 
     CommandSide m_commandSide;
@@ -521,15 +513,6 @@ shell::flow::CNewDocumentFlow* CMainFrame::Operations::NewDocument() {
 shell::flow::CLayoutLengthCommands* CMainFrame::Operations::Lengths() {
     FileCommands* commands = m_frame.Commands();
     return commands != nullptr ? &commands->Lengths() : nullptr;
-}
-
-void CMainFrame::BindLengthTimer() {
-    Bind(
-        wxEVT_TIMER,
-        [this](wxTimerEvent&) {
-            if (FileCommands* commands = Commands()) commands->Lengths().OnLengthTimer();
-        },
-        static_cast<int>(shell::flow::kLengthEditTimer));
 }
 
 bool CMainFrame::IsMarginToggle(const wxEvent& event) {

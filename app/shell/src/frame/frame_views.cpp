@@ -289,7 +289,7 @@ bool CMainFrame::UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info) {
     }
 }
 
-void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
+void CMainFrame::OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) {
     // Every package opened or saved joins the recent files.
     if (hint == HINT_DOCUMENT_OPENED || hint == HINT_DOCUMENT_SAVED) {
         if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
@@ -297,7 +297,6 @@ void CMainFrame::UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) {
         }
     }
     if (UpdateFrame(hint, info)) return;
-    if (m_pMainView != nullptr) m_pMainView->OnUpdate(hint, info);
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
     if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);
 }
@@ -310,13 +309,6 @@ void CMainFrame::AttachSideViews() {
     if (m_pAddressView != nullptr && document != nullptr) {
         m_pAddressView->GetView().GetList().FillFromAddressList(&document->GetAddressList());
     }
-}
-
-void CMainFrame::Deselect(CDrawObj* object) {
-    if (m_pMainView == nullptr) return;
-    // The view's selection lets go of the object before it leaves the
-    // document; the other selected objects stay selected.
-    m_pMainView->Core().Deselect(object);
 }
 
 void CMainFrame::UpdateContextCategoryFromView() {
@@ -334,23 +326,8 @@ void CMainFrame::ShowMailFormGuidance(wxWindow* parent) {
     if (dialog.Create(parent)) dialog.ShowModal();
 }
 
-void CMainFrame::ClearMarkSelection() {
-    if (m_pMainView != nullptr) m_pMainView->Core().ClearSelection();
-}
-
 void CMainFrame::RemoveSelectedRegionObject(REGIONTYPE region) {
     if (m_pMainView != nullptr) m_pMainView->Core().RemoveRegionObject(region);
-}
-
-void CMainFrame::AddRegionObject(REGIONTYPE region, const DBLRECT& rect) {
-    CFennocDoc* document = CFennocDoc::GetDocument();
-    if (document == nullptr) return;
-    auto frame = std::make_unique<CDrawRect>();
-    frame->InitDefaults();
-    frame->SetRegion(region);
-    frame->SetRectValues(rect);
-    frame->SetObjectId(static_cast<UINT>(region));
-    document->AddRegionObject(std::move(frame));
 }
 
 shell::ViewRuleState CMainFrame::ViewRules() const {

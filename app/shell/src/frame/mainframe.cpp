@@ -109,7 +109,6 @@ bool CMainFrame::Create() {
     m_wndRibbonBar->RecalcLayout();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     BindCommands();
-    BindLengthTimer();
     return true;
 }
 

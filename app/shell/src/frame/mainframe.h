@@ -294,7 +294,6 @@ private:
     static void DeleteFileCommands(FileCommands* commands);
     // The commands on the frame's document; null without one.
     FileCommands* Commands();
-    void BindLengthTimer();
     // The frame's queued events dispatched at once, margin toggles dropped.
     void DispatchQueuedExceptMarginToggle();
     static bool IsMarginToggle(const wxEvent& event);
@@ -304,13 +303,11 @@ private:
 
     // Views.
 public:
-    // IDocViews: the main view in the centre and the views of the two panes;
-    // the frame's own hints (title, status bar, ribbon) the frame takes.
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override;
+    // IDocViews: the views of the two panes (the main view in the centre
+    // subscribes itself); the frame's own hints (title, status bar, ribbon)
+    // the frame takes.
+    void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) override;
     void AttachSideViews() override;
-    void Deselect(CDrawObj* object) override;
-    void ClearMarkSelection() override;
-    void AddRegionObject(REGIONTYPE region, const DBLRECT& rect) override;
     // The main view's selected region object of the region goes, from the
     // selection and the document.
     void RemoveSelectedRegionObject(REGIONTYPE region);

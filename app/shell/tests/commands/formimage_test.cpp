@@ -216,7 +216,7 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          {{REGIONTYPE_OTHER, 1}},
          {"SetTargetRegion 2 #0", "SetCutRect 2", "SetOffset 2", "SetPastingType 2",
           "SetPasteRect 2"},
-         {"remove 4", "update", "remove 2", "add 2", "deselect"}},
+         {"remove 4", "remove 2", "add 2", "deselect"}},
         {"back panel, entering its mode",
          file,
          false,
@@ -239,12 +239,19 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         m_doc->SetModifiedFlag(FALSE);
         PostedErrors();
         const std::size_t before = fakeplatform::Calls().size();
+        m_views.hints.clear();
 
         Commands().OnImportFormImage();
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_images, row.images);
         EXPECT_EQ(Written(before), row.written);
         EXPECT_EQ(m_commandFrame.viewSteps, row.view);
+        // The pages of the area shown are drawn again; a new mode draws its own.
+        const bool modeEntered =
+            std::any_of(row.view.begin(), row.view.end(),
+                        [](const std::string& step) { return step.starts_with("mode"); });
+        EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_MAILS_CHANGED),
+                  !row.view.empty() && !modeEntered ? 1 : 0);
         EXPECT_EQ(m_doc->IsModified() != FALSE, row.modified);
         const auto posted = PostedErrors();
         EXPECT_EQ(std::count(posted.begin(), posted.end(), std::pair{3, 50}), row.jobOk ? 0 : 1);
@@ -263,6 +270,7 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         m_commandFrame.imageAnswer = ScriptedFrame::ImageAnswer{
             REGIONTYPE_WHOLE_SHEET, PASTINGTYPE_2, {Mm(5), Mm(5), Mm(105), Mm(55)}};
         m_doc->SetEditMode(REGIONTYPE_WHOLE_SHEET);
+        m_views.hints.clear();
         Commands().OnImportFormImage();
 
         ASSERT_EQ(m_commandFrame.imageDialogs.size(), 1u);
@@ -287,7 +295,9 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         ASSERT_EQ(cut.size(), 4u);
         EXPECT_NEAR(cut[2], Mm(100) * to96, 1e-6);
         EXPECT_EQ(m_commandFrame.viewSteps,
-                  (std::vector<std::string>{"update", "remove 4", "add 4", "deselect"}));
+                  (std::vector<std::string>{"remove 4", "add 4", "deselect"}));
+        // The area shown: its pages drawn again.
+        EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_MAILS_CHANGED), 1);
     }
 }
 

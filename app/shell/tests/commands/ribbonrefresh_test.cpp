@@ -244,7 +244,7 @@ TEST_F(RibbonRefreshTest, TheSelectionDecidesTheContextCategory) {
     EXPECT_EQ(ribbon.activations, 1);
     ASSERT_EQ(ribbon.values.size(), 1u);
     EXPECT_EQ(ribbon.values.back().fontSize, u"10.5");
-    EXPECT_EQ(ribbon.values.back().x, m_doc->GetObjectDisplayPos(block.get()).x);
+    EXPECT_EQ(ribbon.values.back().x, m_doc->MarkSet().GetObjectDisplayPos(block.get()).x);
 
     // Already active: only the values change, the ribbon keeps its layout.
     commands::UpdateContextCategory(ribbon, none, regions, nullptr);

@@ -117,7 +117,6 @@ public:
     void HideMailNavigation() override { ++mailNavigationHidden; }
     void DeleteViewSelection() override { ++selectionDeletes; }
     void EnterEditMode(int mode) override { viewSteps.push_back("mode " + std::to_string(mode)); }
-    void UpdateMainView() override { viewSteps.emplace_back("update"); }
     void RemoveViewRegionObject(REGIONTYPE region) override {
         viewSteps.push_back("remove " + std::to_string(region));
     }

@@ -22,29 +22,9 @@ using shell::flow::LengthEdit;
 
 const PackageHandle kPackage = reinterpret_cast<PackageHandle>(0x5A5A);
 
-// Views that keep each hint with the int its payload points to (-1: none).
-class HintViews final : public IDocViews {
-public:
-    void UpdateAllViews(UPDATEHINT hint, const CUpdateInfo* info) override {
-        int value = -1;
-        if (info != nullptr) {
-            if (int* const* cell = std::get_if<int*>(&info->GetPayload())) value = **cell;
-        }
-        hints.emplace_back(hint, value);
-    }
-    void AttachSideViews() override {}
-    void Deselect(CDrawObj*) override {}
-    void ClearMarkSelection() override {}
-    void AddRegionObject(REGIONTYPE, const DBLRECT&) override {}
-
-    std::vector<std::pair<UPDATEHINT, int>> hints;
-};
-
-// The frame's side: the edits' texts, verdicts and the timer.
+// The frame's side: the edits' texts and verdicts.
 class LengthFrame final : public shell::flow::ILayoutLengthFrame {
 public:
-    void RestartLengthTimer() override { ++timerStarts; }
-    void KillLengthTimer() override { ++timerKills; }
     std::u16string Unit() const override { return unit; }
     void ShowLength(LengthEdit edit, const std::u16string& shownUnit,
                     const std::u16string& text) override {
@@ -64,8 +44,6 @@ public:
     CFennocDoc* document = nullptr;
     CLayoutLengthCommands* commands = nullptr;
     int galleryItem = 0;
-    int timerStarts = 0;
-    int timerKills = 0;
     int dispatches = 0;
     std::vector<std::pair<LengthEdit, std::u16string>> shown;
     std::vector<std::pair<LengthEdit, bool>> verdicts;
@@ -100,7 +78,7 @@ protected:
 
     testsupport::FakeWindow m_errors{u"TolvaneFlowErrors"};
     doc_test::FakeFrame m_docFrame;
-    HintViews m_views;
+    doc_test::FakeViews m_views;
     doc_test::FakeProgressRunner m_progress;
     doc_test::FakeMessageBox m_messages;
     std::unique_ptr<CFennocDoc> m_doc;
@@ -196,7 +174,7 @@ TEST_F(LayoutLengthTest, CommittedSpineWidthReachesTheDocument) {
     EXPECT_DOUBLE_EQ(m_doc->State().m_dSpineWidth, Mm(4.5));
     EXPECT_DOUBLE_EQ(m_commands.m_dSpineWidth, Mm(4.5));
     EXPECT_EQ(m_doc->IsModified(), TRUE);
-    EXPECT_EQ(m_views.hints.back().first, HINT_SPINE_WIDTH_CHANGED);
+    EXPECT_EQ(m_views.hints.back(), HINT_SPINE_WIDTH_CHANGED);
     // The committed pass gives no verdict.
     EXPECT_EQ(m_frame.verdicts.size(), 1u);
 }
@@ -212,28 +190,17 @@ TEST_F(LayoutLengthTest, SideOfTheMarginChoosesTheReferenceLength) {
     EXPECT_EQ(m_frame.verdicts.back().second, false);
 }
 
-// The views hear of a change when it begins and one quiet second after its
-// last edit; the layout edit is not entered again by its own write-back.
-TEST_F(LayoutLengthTest, ChangeBeginsOnceAndEndsWithTheTimer) {
+// The layout length is the commands' own: the views hear nothing of it,
+// and the layout edit is not entered again by its own write-back.
+TEST_F(LayoutLengthTest, TheLayoutEditIsNotEnteredAgainByItsOwnWriteBack) {
     m_frame.commands = &m_commands;
     m_doc->StateForTests().m_dSpineWidth = Mm(10);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"500", true);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"300", true);
     m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"300", false);
-    const std::vector<std::pair<UPDATEHINT, int>> begun{{HINT_PAGE_CACHE_MOVE, 1},
-                                                        {HINT_LAYOUT_LENGTH_CHANGED, -1},
-                                                        {HINT_LAYOUT_LENGTH_CHANGED, -1}};
-    EXPECT_EQ(m_views.hints, begun);
-    EXPECT_EQ(m_frame.timerStarts, 3);
+    EXPECT_TRUE(m_views.hints.empty());
     EXPECT_EQ(m_frame.shown.size(), 2u);
     EXPECT_DOUBLE_EQ(m_commands.m_dLayoutLength, Mm(300));
-    EXPECT_FALSE(m_commands.m_bLengthEditIdle);
-    m_commands.OnLengthTimer();
-    EXPECT_EQ(m_views.hints.back(), std::make_pair(HINT_PAGE_CACHE_MOVE, 0));
-    EXPECT_EQ(m_frame.timerKills, 1);
-    EXPECT_TRUE(m_commands.m_bLengthEditIdle);
-    m_commands.OnLengthEdit(LengthEdit::LayoutLength, u"300", true);
-    EXPECT_EQ(m_views.hints.back(), std::make_pair(HINT_PAGE_CACHE_MOVE, 1));
 }
 
 TEST_F(LayoutLengthTest, MarginCommandsChangeTheDocumentOnlyWhenTheRecordDiffers) {
@@ -247,8 +214,7 @@ TEST_F(LayoutLengthTest, MarginCommandsChangeTheDocumentOnlyWhenTheRecordDiffers
     EXPECT_FALSE(m_commands.m_bMarginOff);
     EXPECT_EQ(m_doc->State().m_margin.on, TRUE);
     EXPECT_EQ(m_frame.dispatches, 2);
-    EXPECT_EQ(m_views.hints, (std::vector<std::pair<UPDATEHINT, int>>{{HINT_MARGIN_CHANGED, -1},
-                                                                      {HINT_MARGIN_CHANGED, -1}}));
+    EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MARGIN_CHANGED, HINT_MARGIN_CHANGED}));
 
     m_doc->SetModifiedFlag(FALSE);
     m_commands.OnMarginGallery();  // the item already stored

@@ -301,7 +301,7 @@ bool Near(double a, double b, double within = 1e-6) {
 // The first mark of class Mark in the document.
 template <class Mark>
 const Mark* MarkOf(CFennocDoc& document) {
-    for (const auto& object : document.GetMarks()) {
+    for (const auto& object : document.MarkSet().GetMarks()) {
         if (const auto* mark = dynamic_cast<const Mark*>(object.get())) return mark;
     }
     return nullptr;
@@ -318,7 +318,7 @@ protected:
         mark->SetRegion(REGIONTYPE_FRONT);
         mark->InitDefaults();
         mark->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
-        document->AddDrawObject(std::move(mark));
+        document->MarkSet().AddDrawObject(std::move(mark));
         Settle();
     }
 

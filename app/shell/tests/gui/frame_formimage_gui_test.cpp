@@ -152,8 +152,8 @@ TEST_F(FormImageDialog, ANewImageReplacesTheSelectedRegionOfItsArea) {
     };
     importBox();
     ASSERT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
-    ASSERT_EQ(Document().GetRegionObjects().size(), 1u);
-    CDrawObj* first = Document().GetRegionObjects().front().get();
+    ASSERT_EQ(Document().MarkSet().GetRegionObjects().size(), 1u);
+    CDrawObj* first = Document().MarkSet().GetRegionObjects().front().get();
     const DBLRECT box = first->GetBoundRect();
     const POINT_2D middle{box.x + box.width / 2, box.y + box.height / 2};
     ClickRibbonButton(*m_frame, commands::ID_TOOL_SELECT);
@@ -162,11 +162,11 @@ TEST_F(FormImageDialog, ANewImageReplacesTheSelectedRegionOfItsArea) {
     ASSERT_EQ(view.GetRegionSelection(), std::vector<CDrawObj*>{first});
 
     importBox();
-    ASSERT_EQ(Document().GetRegionObjects().size(), 1u);
+    ASSERT_EQ(Document().MarkSet().GetRegionObjects().size(), 1u);
     for (const CDrawObj* selected : view.GetRegionSelection()) {
-        EXPECT_EQ(selected, Document().GetRegionObjects().front().get());
+        EXPECT_EQ(selected, Document().MarkSet().GetRegionObjects().front().get());
     }
-    EXPECT_EQ(Document().GetRegionObjects().front()->GetRegion(), REGIONTYPE_FRONT);
+    EXPECT_EQ(Document().MarkSet().GetRegionObjects().front()->GetRegion(), REGIONTYPE_FRONT);
     windowtest::SaveScreenshot(*m_frame, "formimage-replaced");
 }
 

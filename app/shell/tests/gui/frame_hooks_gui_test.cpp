@@ -97,8 +97,8 @@ TEST_F(FrameHooks, ADraggedAddressBlockHasTheDraggedSizeAndShowsItsAddress) {
     views::CFennocView& view = *m_frame->GetMainView();
     const auto mm = [](double length) { return MMTOPIXEL96(length, true); };
     DragOnPage(view, {mm(20), mm(20)}, {mm(150), mm(50)});
-    ASSERT_EQ(Document().GetMarks().size(), 1u);
-    auto* block = dynamic_cast<CDrawTextBlock*>(Document().GetMarks().front().get());
+    ASSERT_EQ(Document().MarkSet().GetMarks().size(), 1u);
+    auto* block = dynamic_cast<CDrawTextBlock*>(Document().MarkSet().GetMarks().front().get());
     ASSERT_NE(block, nullptr);
     const auto expectShown = [&](double height) {
         const DBLRECT bound = block->GetBoundRect();
@@ -131,8 +131,9 @@ TEST_F(FrameHooks, ADraggedAddressBlockHasTheDraggedSizeAndShowsItsAddress) {
         expectShown(25);
     }
     ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(*m_frame, m_dir.path() / "block.vqd"));
-    ASSERT_EQ(Document().GetMarks().size(), 1u);
-    const auto* opened = dynamic_cast<const CDrawTextBlock*>(Document().GetMarks().front().get());
+    ASSERT_EQ(Document().MarkSet().GetMarks().size(), 1u);
+    const auto* opened =
+        dynamic_cast<const CDrawTextBlock*>(Document().MarkSet().GetMarks().front().get());
     ASSERT_NE(opened, nullptr);
     EXPECT_NEAR(opened->GetBoundRect().height, mm(25), 1.5);
     EXPECT_EQ(opened->GetFontBlock().color.alpha, 255);

@@ -281,9 +281,9 @@ TEST_F(FrameLayoutViews, TheContextCategoryShowsTheSelectedMarkAsItIs) {
     made->SetRegion(REGIONTYPE_FRONT);
     made->InitDefaults();
     made->SetRect(DBLRECT{MMTOPIXEL96(-12, true), 100, 200, 80}, FALSE);
-    CDrawObj* mark = document->AddDrawObject(std::move(made));
+    CDrawObj* mark = document->MarkSet().AddDrawObject(std::move(made));
     frame->GetMainView()->Core().SelectMark(mark, FALSE);
-    ASSERT_LT(document->GetObjectDisplayPos(mark).x, 0);
+    ASSERT_LT(document->MarkSet().GetObjectDisplayPos(mark).x, 0);
     // The view's call when its selection changes.
     const CDrawObj* const selected[] = {mark};
     frame->UpdateContextCategory(selected, {});
@@ -306,7 +306,8 @@ TEST_F(FrameLayoutViews, APrefixTypedReachesTheSelectedAddressMarkAndItsHistory)
     made->InitDefaults();
     made->SetRect(DBLRECT{100, 100, 200, 80}, FALSE);
     const auto* mark = static_cast<const CDrawAddressMark*>(made.get());
-    frame->GetMainView()->Core().SelectMark(document->AddDrawObject(std::move(made)), FALSE);
+    frame->GetMainView()->Core().SelectMark(document->MarkSet().AddDrawObject(std::move(made)),
+                                            FALSE);
     auto* element =
         dynamic_cast<shell::ribbon::CRibbonTextEditComboBox*>(shell::FindElement(frame, 32938));
     ASSERT_NE(element, nullptr);

@@ -167,7 +167,7 @@ TEST_F(FrameLengths, TheMainViewReadsTheFramesEnvelopeImportFlag) {
         SCOPED_TRACE(importing);
         geometry.SetMailZoomPercent(100);
         m_frame->m_bEnvelopeImporting = importing;
-        Document().UpdateAllViews(HINT_MAILS_CHANGED, nullptr);
+        Document().PublishForTests(HINT_MAILS_CHANGED);
         EXPECT_EQ(geometry.GetMailZoomPercent(), importing ? 50 : 100);
     }
     m_frame->m_bEnvelopeImporting = FALSE;

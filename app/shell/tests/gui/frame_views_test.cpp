@@ -40,13 +40,6 @@ bool IsWhite(const wxImage& image, POINT point) {
            image.GetBlue(point.x, point.y) > 245;
 }
 
-void ExpectRect(const DBLRECT& actual, const DBLRECT& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.width, expected.width, 1e-6);
-    EXPECT_NEAR(actual.height, expected.height, 1e-6);
-}
-
 // A started application whose document holds three A4 letter pages and two
 // envelope pages of paper 261, one mail per envelope page.
 class FrameViews : public framedriver::StartedApp {
@@ -109,7 +102,7 @@ TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
     testsupport::WriteFile(csv, "Name,City\nAda,London\nCarl,Brunswick\nEmmy,Erlangen\n");
     ASSERT_EQ(document->AddressListForTests().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
               static_cast<CSVERROR>(0));
-    document->UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    document->PublishForTests(HINT_ADDRESSES_LOADED);
     auto* field = dynamic_cast<wxChoice*>(
         frame->GetMainView()->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));
     ASSERT_NE(field, nullptr);
@@ -124,12 +117,12 @@ TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
     ASSERT_EQ(frame->GetMainView()->Core().GetPageNumber(), 3);
     views::CNavigationCtrl& list = frame->GetThumbnailView()->GetList();
     list.SetPageCount(0);
-    document->UpdateAllViews(HINT_RESET_PAGES, nullptr);
+    document->PublishForTests(HINT_RESET_PAGES);
     EXPECT_EQ(frame->GetMainView()->Core().GetPageNumber(), 1);
     EXPECT_EQ(list.GetRowCount(), 4);
 
     frame->ShowPane(frame->GetAddressPane(), true);
-    document->UpdateAllViews(HINT_ADDRESSES_LOADED, nullptr);
+    document->PublishForTests(HINT_ADDRESSES_LOADED);
     Settle();
     views::AddressNaviCtrl& addresses = frame->GetAddressView()->GetList();
     ASSERT_EQ(addresses.GetColumnCount(), 2);
@@ -153,18 +146,6 @@ TEST_F(FrameViews, ZoomCommandsChangeTheMainViewsZoom) {
     EXPECT_NE(view.GetZoom(), 100);
     EXPECT_EQ(frame->m_nZoomPercent, view.GetZoom());
     EXPECT_EQ(frame->GetZoomSlider()->GetValue(), view.GetZoom());
-}
-
-TEST_F(FrameViews, RegionFramesJoinTheDocumentUnselected) {
-    const DBLRECT rect{12, 34, 156, 78};
-    frame->AddRegionObject(REGIONTYPE_BACK, rect);
-    ASSERT_EQ(document->GetRegionObjects().size(), 1u);
-    const CDrawObj& added = *document->GetRegionObjects().front();
-    EXPECT_NE(dynamic_cast<const CDrawRect*>(&added), nullptr);
-    EXPECT_EQ(added.GetRegion(), REGIONTYPE_BACK);
-    EXPECT_EQ(added.GetObjectId(), static_cast<UINT>(REGIONTYPE_BACK));
-    EXPECT_EQ(added.IsSelected(), FALSE);
-    ExpectRect(added.GetBoundRect(), rect);
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ TEST_P(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
     ASSERT_NO_FATAL_FAILURE(PlaceFormImage());
     ASSERT_NO_FATAL_FAILURE(PlaceAddressBlock());
     windowtest::SaveScreenshot(*m_frame, "road-addresslist-marks");
-    ASSERT_EQ(Document().GetMarks().size(), 1u);
+    ASSERT_EQ(Document().MarkSet().GetMarks().size(), 1u);
     // The envelope composed of the areas becomes the envelope page of one
     // mail per address.
     ClickRibbonButton(*m_frame, ID_CREATE_ENVELOPE_IMAGE);
@@ -283,7 +283,7 @@ TEST_P(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSaved
         EXPECT_EQ(opening.texts, std::vector<std::string>{});
     }
     ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(package.string()));
-    EXPECT_EQ(Document().GetMarks().size(), 1u);
+    EXPECT_EQ(Document().MarkSet().GetMarks().size(), 1u);
     {
         SCOPED_TRACE("print of the opened package");
         const fs::path printed = PrintChosenMails(boxes);

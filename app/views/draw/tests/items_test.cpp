@@ -254,7 +254,7 @@ TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
     auto block = std::make_unique<CDrawAddressMark>();
     block->InitDefaults();
     block->SetRect({10 * kPx, 10 * kPx, 180 * kPx, 40 * kPx}, FALSE);
-    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);  // the front panel's
+    ASSERT_NE(m_doc->MarkSet().AddDrawObject(std::move(block)), nullptr);  // the front panel's
     constexpr RECT kLarge{0, 0, 600, 780};
     // The dark pixels of the item for each mail, and the item's pixels.
     const auto draw = [&](int mail, bool selected, std::vector<COLORREF>& pixels) {

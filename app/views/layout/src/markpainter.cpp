@@ -95,8 +95,8 @@ void EndDrawing(HDC dc) {
 
 MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     MarkScene scene;
-    scene.marks = &document.GetMarks();
-    scene.regionObjects = &document.GetRegionObjects();
+    scene.marks = &document.MarkSet().GetMarks();
+    scene.regionObjects = &document.MarkSet().GetRegionObjects();
     scene.envelopeCode =
         EnvelopeSheetCode(document.State().m_bSetUp, document.State().m_envelopePaper);
     scene.orientation = document.State().m_nEnvOrientation;

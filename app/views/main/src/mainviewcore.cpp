@@ -106,8 +106,6 @@ void CMainViewCore::OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) {
         case HINT_RESET_PAGES:
         case HINT_DOCUMENT_CREATED:
         case HINT_DOCUMENT_OPENED:
-            m_marks.clear();
-            m_regions.clear();
             m_pageNumber = 1;
             ResetCaches();
             LayOut(nullptr);
@@ -140,19 +138,24 @@ void CMainViewCore::OnUpdate(UPDATEHINT hint, const CUpdateInfo* info) {
             m_window.ShowZoomIndicator(m_geometry.GetMailZoomPercent());
             break;
         case HINT_REDRAW_SELECTION:
-            for (CDrawObj* mark : m_marks) InvalidateObject(mark);
+            for (CDrawObj* mark : m_doc.MarkSet().SelectedMarks()) InvalidateObject(mark);
             m_window.Update();
             break;
         case HINT_DESELECT_ALL:
-            DeselectEverything();
-            m_window.Update();
-            break;
-        case HINT_SELECTION_CHANGED:
+            m_tools.SelectTool().ResetCurrentTool();
             UpdateContextCategory();
             m_window.Update();
             break;
-        case HINT_1:
-        case HINT_5:
+        case HINT_SELECTION_CHANGED:
+            // An object that joined or left the selection is drawn again; the
+            // end of a click or drag shows the selection's category.
+            if (CDrawObj* object = info != nullptr ? info->GetDrawObj() : nullptr) {
+                InvalidateObject(object);
+                break;
+            }
+            UpdateContextCategory();
+            m_window.Update();
+            break;
         case HINT_ADDRESSES_LOADED:
             m_window.Update();
             break;
@@ -172,7 +175,7 @@ void CMainViewCore::OnSize(SIZE client, SIZE scrollBars) {
 }
 
 void CMainViewCore::OnActivate(bool active) {
-    if (active != m_active && !m_marks.empty()) OnUpdate(HINT_REDRAW_SELECTION, nullptr);
+    if (active != m_active && HasMarkSelection()) OnUpdate(HINT_REDRAW_SELECTION, nullptr);
     m_active = active;
 }
 

@@ -57,7 +57,7 @@ void CMainViewCore::UpdateContextCategory() {
 }
 
 IToolDocument& CMainViewCore::GetToolDocument() const {
-    return m_doc;
+    return m_doc.MarkSet();
 }
 
 void CMainViewCore::InvalidateObject(CDrawObj* object) {
@@ -82,54 +82,36 @@ DBLSIZE CMainViewCore::GetPageExtent(int pageKind) const {
     return m_geometry.GetPageExtent(pageKind);
 }
 
+bool CMainViewCore::HasMarkSelection() const noexcept {
+    return !m_doc.MarkSet().SelectedMarks().empty();
+}
+
+std::vector<CDrawObj*> CMainViewCore::GetMarkSelection() const {
+    return m_doc.MarkSet().SelectedMarks();
+}
+
+std::vector<CDrawObj*> CMainViewCore::GetRegionSelection() const {
+    return m_doc.MarkSet().SelectedFrames();
+}
+
+void CMainViewCore::ClearSelection() {
+    m_doc.MarkSet().ClearSelection();
+}
+
 bool CMainViewCore::IsSelected(const CDrawObj* object) const {
-    const auto holds = [object](const std::vector<CDrawObj*>& list) {
-        return std::find(list.begin(), list.end(), object) != list.end();
-    };
-    return holds(m_marks) || (m_marks.empty() && holds(m_regions));
+    return m_doc.MarkSet().IsSelected(object);
 }
 
 void CMainViewCore::DeselectAll() {
-    for (CDrawObj* mark : m_marks) {
-        InvalidateObject(mark);
-        mark->SetSelected(FALSE);
-    }
-    m_marks.clear();
+    m_doc.MarkSet().DeselectMarks();
     m_tools.SelectTool().ResetCurrentTool();
     UpdateContextCategory();
 }
 
-void CMainViewCore::DeselectEverything() {
-    InOneContextUpdate([this] {
-        DeselectAll();
-        for (CDrawObj* frame : std::exchange(m_regions, {})) {
-            InvalidateObject(frame);
-            frame->SetSelected(FALSE);
-        }
-    });
-}
-
 void CMainViewCore::Deselect(CDrawObj* object) {
-    for (std::vector<CDrawObj*>* list : {&m_marks, &m_regions}) {
-        const auto found = std::find(list->begin(), list->end(), object);
-        if (found == list->end()) continue;
-        list->erase(found);
-        object->SetSelected(FALSE);
-        InvalidateObject(object);
-    }
-    if (m_marks.empty()) m_tools.SelectTool().ResetCurrentTool();
+    if (object != nullptr) m_doc.MarkSet().Deselect(*object);
+    if (m_doc.MarkSet().SelectedMarks().empty()) m_tools.SelectTool().ResetCurrentTool();
     UpdateContextCategory();
-}
-
-void CMainViewCore::DeselectRegion(int region) {
-    const auto found = std::find_if(m_regions.begin(), m_regions.end(), [region](CDrawObj* frame) {
-        return frame->GetRegion() == region;
-    });
-    if (found == m_regions.end()) return;
-    CDrawObj* frame = *found;
-    m_regions.erase(found);
-    frame->SetSelected(FALSE);
-    InvalidateObject(frame);
 }
 
 void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
@@ -139,7 +121,7 @@ void CMainViewCore::SelectMark(CDrawObj* mark, BOOL keep) {
 void CMainViewCore::SelectMarkNow(CDrawObj* mark, BOOL keep) {
     const int shown = m_geometry.GetShownPageKind();
     if (!IsPanelKind(shown)) {
-        OnUpdate(HINT_DESELECT_ALL, nullptr);
+        m_doc.MarkSet().ClearSelection();
         return;
     }
     if (keep == FALSE) DeselectAll();
@@ -148,23 +130,16 @@ void CMainViewCore::SelectMarkNow(CDrawObj* mark, BOOL keep) {
         SelectObject(mark);
         return;
     }
-    const auto found = std::find_if(m_marks.begin(), m_marks.end(), [mark](CDrawObj* selected) {
-        return selected->GetObjectId() == mark->GetObjectId();
-    });
-    const bool newlySelected = found == m_marks.end();
-    if (!newlySelected) {
-        CDrawObj* selected = *found;
-        m_marks.erase(found);
-        selected->SetSelected(FALSE);
-        InvalidateObject(selected);
+    CMarkSet& marks = m_doc.MarkSet();
+    CDrawObj* selected = marks.FindSelectedMark(*mark);
+    if (selected != nullptr) {
+        marks.Deselect(*selected);
     } else {
-        DeselectRegion(m_geometry.GetEditMode());
-        m_marks.push_back(mark);
-        mark->SetSelected(TRUE);
-        InvalidateObject(mark);
+        marks.DeselectFrame(m_geometry.GetEditMode());
+        marks.SelectMark(*mark);
     }
     UpdateContextCategory();
-    if (newlySelected && m_marks.size() == 1) RefreshAffixHistories(*mark);
+    if (selected == nullptr && marks.SelectedMarks().size() == 1) RefreshAffixHistories(*mark);
 }
 
 void CMainViewCore::SelectObject(CDrawObj* frame) {
@@ -173,72 +148,50 @@ void CMainViewCore::SelectObject(CDrawObj* frame) {
         SelectMark(frame, FALSE);
         return;
     }
-    if (std::find(m_regions.begin(), m_regions.end(), frame) != m_regions.end()) {
-        DeselectRegion(frame->GetRegion());
+    CMarkSet& marks = m_doc.MarkSet();
+    const std::vector<CDrawObj*>& frames = marks.SelectedFrames();
+    if (std::find(frames.begin(), frames.end(), frame) != frames.end()) {
+        marks.DeselectFrame(frame->GetRegion());
         return;
     }
-    frame->SetSelected(TRUE);
-    m_regions.push_back(frame);
-    InvalidateObject(frame);
-    if (!m_marks.empty()) DeselectAll();
+    marks.SelectFrame(*frame);
+    if (!marks.SelectedMarks().empty()) DeselectAll();
 }
 
 void CMainViewCore::DeleteSelection() {
-    // The selection lets go of the marks before the document deletes them.
-    const std::vector<CDrawObj*> marks = std::exchange(m_marks, {});
-    for (CDrawObj* mark : marks) {
-        InvalidateObject(mark);
-        mark->SetSelected(FALSE);
-        m_doc.RemoveDrawObject(mark);
-    }
+    CMarkSet& marks = m_doc.MarkSet();
+    // The selection lets go of the marks as the document deletes them.
+    const std::vector<CDrawObj*> selected = marks.SelectedMarks();
+    for (CDrawObj* mark : selected) marks.Remove(mark);
     DeleteShownRegionObjects();
-    OnUpdate(HINT_DESELECT_ALL, nullptr);
+    marks.ClearSelection();
 }
 
 void CMainViewCore::DeleteShownRegionObjects() {
     const int shown = m_geometry.GetShownPageKind();
     std::vector<CDrawObj*> frames;
-    std::copy_if(m_regions.begin(), m_regions.end(), std::back_inserter(frames),
+    const std::vector<CDrawObj*>& selected = m_doc.MarkSet().SelectedFrames();
+    std::copy_if(selected.begin(), selected.end(), std::back_inserter(frames),
                  [shown](const CDrawObj* frame) { return frame->GetRegion() == shown; });
     for (CDrawObj* frame : frames) {
         const auto region = static_cast<REGIONTYPE>(frame->GetRegion());
         m_doc.DropFormImage(region);
-        DropRegionObject(*frame);
+        m_doc.MarkSet().RemoveRegionFrames(region);
         OnUpdate(HINT_MAILS_CHANGED, nullptr);
     }
 }
 
-void CMainViewCore::DropRegionObject(CDrawObj& frame) {
-    const auto region = static_cast<REGIONTYPE>(frame.GetRegion());
-    InvalidateObject(&frame);
-    frame.SetSelected(FALSE);
-    // The document deletes every frame of the region: none stays selected.
-    std::erase_if(m_regions,
-                  [region](const CDrawObj* selected) { return selected->GetRegion() == region; });
-    m_doc.RemoveRegionObjects(region);
-}
-
 CDrawObj* CMainViewCore::AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
-    auto made = std::make_unique<CDrawRect>();
-    made->InitDefaults();
-    made->SetRegion(region);
-    made->SetRectValues(rect);
-    made->SetObjectId(static_cast<UINT>(region));
-    CDrawObj* frame = m_doc.AddRegionObject(std::move(made));
-    if (frame != nullptr && select) {
-        frame->SetSelected(TRUE);
-        m_regions.push_back(frame);
-        InvalidateObject(frame);
-    }
-    return frame;
+    return m_doc.MarkSet().AddRegionFrame(region, rect, select);
 }
 
 void CMainViewCore::RemoveRegionObject(REGIONTYPE region) {
-    if (m_regions.empty() || m_regions.size() > 2) return;
-    const auto found = std::find_if(m_regions.begin(), m_regions.end(), [region](CDrawObj* frame) {
+    const std::vector<CDrawObj*>& frames = m_doc.MarkSet().SelectedFrames();
+    if (frames.empty() || frames.size() > 2) return;
+    const bool selected = std::any_of(frames.begin(), frames.end(), [region](CDrawObj* frame) {
         return frame->GetRegion() == region;
     });
-    if (found != m_regions.end()) DropRegionObject(**found);
+    if (selected) m_doc.MarkSet().RemoveRegionFrames(region);
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {
@@ -246,13 +199,13 @@ void CMainViewCore::OnAddressFieldChosen(int column) {
     m_pendingAddressMark = false;
     const int shown = m_geometry.GetShownPageKind();
     const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;
-    for (const auto& mark : m_doc.GetMarks()) {
+    for (const auto& mark : m_doc.MarkSet().GetMarks()) {
         if (mark->GetRegion() == region && mark->GetAuxValue() == column) {
             SelectMark(mark.get(), FALSE);
             return;
         }
     }
-    m_doc.UpdateAllViews(HINT_DESELECT_ALL, nullptr);
+    m_doc.MarkSet().ClearSelection();
     m_pendingAddressMark = true;
 }
 

@@ -129,10 +129,12 @@ protected:
                                                   Page(102, MAILPAGETYPE_ENCLOSURE),
                                                   Page(103, MAILPAGETYPE_ENVELOPE)});
         m_view = std::make_unique<CMainViewCore>(*m_doc, m_window, m_owner.hwnd(), m_tools);
+        m_subscription.emplace(m_doc->Subscribe(*m_view));
         m_view->OnSize({1000, 800}, {16, 16});
         m_view->OnInitialUpdate();
     }
     void TearDown() override {
+        m_subscription.reset();
         m_view.reset();
         DocumentTest::TearDown();
     }
@@ -159,6 +161,7 @@ protected:
     RecordingWindow m_window;
     CDrawTools m_tools;
     std::unique_ptr<CMainViewCore> m_view;
+    std::optional<DocSubscription> m_subscription;
     CSyncPageBufferDC* m_requested = nullptr;
 };
 
@@ -441,14 +444,14 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
         EXPECT_TRUE(m_view->GetToolCursor().cross);
         m_view->OnLButtonDown(0, inside);
         m_view->OnLButtonUp(0, {inside.x + 150, inside.y + 60});
-        ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-        CDrawObj* mark = m_doc->GetMarks()[0].get();
+        ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+        CDrawObj* mark = m_doc->MarkSet().GetMarks()[0].get();
         EXPECT_EQ(mark->GetRegion(), REGIONTYPE_FRONT);
         EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
         EXPECT_TRUE(m_view->HasMarkSelection());
 
         m_view->DeleteSelection();
-        EXPECT_TRUE(m_doc->GetMarks().empty());
+        EXPECT_TRUE(m_doc->MarkSet().GetMarks().empty());
         EXPECT_FALSE(m_view->HasMarkSelection());
     }
 }
@@ -473,8 +476,8 @@ TEST_F(MainViewCoreTest, ADragEndsWhereTheButtonWentUpThoughMovesWereLost) {
     m_view->OnMouseMove(0, {down.x + 20, down.y + 5});
     const POINT up{down.x + 300, down.y + 90};
     m_view->OnLButtonUp(0, up);
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
-    const DBLRECT bound = m_doc->GetMarks()[0]->GetBoundRect();
+    ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
+    const DBLRECT bound = m_doc->MarkSet().GetMarks()[0]->GetBoundRect();
     const POINT from = m_view->ClientToPage(down);
     const POINT to = m_view->ClientToPage(up);
     EXPECT_NEAR(bound.width, to.x - from.x, 1.0);
@@ -566,7 +569,7 @@ protected:
         mark->InitDefaults();
         mark->SetRect(rect, FALSE);
         mark->SetAuxValue(column);
-        CDrawObj* placed = m_doc->AddDrawObject(std::move(mark));
+        CDrawObj* placed = m_doc->MarkSet().AddDrawObject(std::move(mark));
         m_view->SelectMark(placed, TRUE);
         return placed;
     }
@@ -644,7 +647,7 @@ TEST_F(MainViewAttributesTest, AnAttributeThatMovesTheMarkRepaintsItsOldAndNewAr
     int column = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+        m_view->ClearSelection();
         CDrawObj* mark = AddMark(column++, {100, 100, 200, 80});
         const RECT before = m_view->Geometry().ObjectClientRect(*mark);
         m_window.Reset();
@@ -674,7 +677,7 @@ TEST_F(MainViewAttributesTest, ATextShowsAgainOnceItsBlockIsHighEnough) {
 
 TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlacement) {
     CDrawObj* mark = AddMark(1, {100, 100, 200, 80});
-    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->ClearSelection();
     m_view->OnAddressFieldChosen(1);
     EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
     EXPECT_FALSE(m_view->IsAddressMarkPending());
@@ -683,7 +686,9 @@ TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlaceme
     m_views.hints.clear();
     m_view->OnAddressFieldChosen(2);
     EXPECT_TRUE(m_view->IsAddressMarkPending());
-    EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_DESELECT_ALL});
+    EXPECT_TRUE(m_view->GetMarkSelection().empty());
+    ASSERT_FALSE(m_views.hints.empty());
+    EXPECT_EQ(m_views.hints.back(), HINT_DESELECT_ALL);
     // Over a mark's body the select tool shows its move cursor; with a
     // placement armed the cross comes back there too.
     const POINT_2D inside = m_view->PageToClientPoint({150, 120});
@@ -704,7 +709,7 @@ TEST_F(MainViewAttributesTest, DeletingTheShownAreasFrameTakesItsFormImageAlong)
     CDrawObj* frame = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetObjectId(), static_cast<UINT>(REGIONTYPE_FRONT));
-    EXPECT_EQ(m_doc->GetRegionObjects().size(), 1u);
+    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
     EXPECT_TRUE(m_view->IsSelected(frame));
     EXPECT_EQ(frame->GetDocument(), m_doc.get());
     // An unselected frame of the back panel is not the shown area's.
@@ -714,8 +719,8 @@ TEST_F(MainViewAttributesTest, DeletingTheShownAreasFrameTakesItsFormImageAlong)
     m_view->DeleteSelection();
     EXPECT_EQ(deleted, (std::vector<std::pair<std::string, REGIONTYPE>>{
                            {"pdf", REGIONTYPE_FRONT}, {"image", REGIONTYPE_FRONT}}));
-    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
-    EXPECT_EQ(m_doc->GetRegionObjects()[0]->GetRegion(), REGIONTYPE_BACK);
+    ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
+    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects()[0]->GetRegion(), REGIONTYPE_BACK);
     EXPECT_TRUE(m_view->GetRegionSelection().empty());
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
@@ -724,10 +729,10 @@ TEST_F(MainViewAttributesTest, RemovingARegionsFrameTakesOnlyTheSelectedOne) {
     CDrawObj* front = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
     m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
     m_view->RemoveRegionObject(REGIONTYPE_BACK);
-    EXPECT_EQ(m_doc->GetRegionObjects().size(), 2u) << "the back frame is not selected";
+    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 2u) << "the back frame is not selected";
     m_view->RemoveRegionObject(REGIONTYPE_FRONT);
-    ASSERT_EQ(m_doc->GetRegionObjects().size(), 1u);
-    EXPECT_NE(m_doc->GetRegionObjects()[0].get(), front);
+    ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
+    EXPECT_NE(m_doc->MarkSet().GetRegionObjects()[0].get(), front);
     EXPECT_TRUE(m_view->GetRegionSelection().empty());
 }
 
@@ -737,7 +742,7 @@ TEST_F(MainViewAttributesTest, PageNumberSettingsChangeTheMarkOnlyWhenAValueDiff
     made->InitDefaults();
     made->SetFirstNumber(1);
     made->SetSecondNumber(1);
-    auto* number = dynamic_cast<CDrawPageNumber*>(m_doc->AddDrawObject(std::move(made)));
+    auto* number = dynamic_cast<CDrawPageNumber*>(m_doc->MarkSet().AddDrawObject(std::move(made)));
     ASSERT_NE(number, nullptr);
     const struct {
         int first;
@@ -786,7 +791,7 @@ TEST_F(MainViewAttributesTest, TheLengthEditsShowWhatTheSelectedObjectsShare) {
     EXPECT_NEAR(m_window.size->second, 80, 1e-9);
 
     // Without marks the selected region frame's corner shows.
-    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->ClearSelection();
     m_view->AddRegionObject(REGIONTYPE_FRONT, true, {30, 40, 300, 200});
     m_view->UpdateGeometryEdits();
     EXPECT_NEAR(m_window.position->first, 30, 1e-9);
@@ -818,7 +823,7 @@ TEST_F(MainViewAttributesTest, AffixTextTypedIsAppliedOnTheTimerAndJoinsTheHisto
     EXPECT_EQ(m_window.affixBoxSets, 1);
 
     // A mark newly selected alone brings its prefix and suffix to the front.
-    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->ClearSelection();
     m_window.histories.clear();
     m_view->SelectMark(mark, FALSE);
     EXPECT_EQ(m_window.histories, (History{{u"Mr.", true}, {u"Esq.", false}}));
@@ -842,15 +847,15 @@ TEST_F(MainViewAttributesTest, APressUpdatesTheContextCategoryOnceWithItsSelecti
         ASSERT_TRUE(m_view->GetToolCursor().cross);
         m_window.contextShown.clear();
         m_view->OnLButtonDown(0, down);
-        ASSERT_EQ(m_doc->GetMarks().size(), static_cast<std::size_t>(column) + 1);
-        const std::vector<CDrawObj*> placed{m_doc->GetMarks().back().get()};
+        ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), static_cast<std::size_t>(column) + 1);
+        const std::vector<CDrawObj*> placed{m_doc->MarkSet().GetMarks().back().get()};
         EXPECT_EQ(m_window.contextShown, Shown{placed});
         m_window.contextShown.clear();
         m_view->OnLButtonUp(0, {down.x + 150, down.y + 60});
         EXPECT_LE(m_window.contextShown.size(), 1u);
         EXPECT_EQ(m_view->GetMarkSelection(), placed);
     }
-    CDrawObj* first = m_doc->GetMarks().front().get();
+    CDrawObj* first = m_doc->MarkSet().GetMarks().front().get();
     const POINT body = at(120, 110);
     m_view->OnMouseMove(0, body);
     ASSERT_FALSE(m_view->GetToolCursor().cross);
@@ -867,7 +872,7 @@ TEST_F(MainViewAttributesTest, DeselectingAllLeavesTheContextCategoryNothingToSh
     m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
     m_window.contextShown.clear();
     m_window.contextRegions.clear();
-    m_view->OnUpdate(HINT_DESELECT_ALL, nullptr);
+    m_view->ClearSelection();
     ASSERT_FALSE(m_window.contextRegions.empty());
     EXPECT_TRUE(m_window.contextShown.back().empty());
     EXPECT_TRUE(m_window.contextRegions.back().empty());

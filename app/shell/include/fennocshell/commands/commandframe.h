@@ -89,11 +89,10 @@ public:
     virtual void HideMailNavigation() = 0;
     virtual void DeleteViewSelection() = 0;
     // The main view after a form image went to a region: the edit mode of
-    // a panel or the sheet (2 to 4) entered, or the view alone updated with
-    // HINT_MAILS_CHANGED; its selected region object of the region replaced
-    // by a new selected one (display pixels); its mark selection emptied.
+    // a panel or the sheet (2 to 4) entered; its selected region object of
+    // the region replaced by a new selected one (display pixels); its mark
+    // selection emptied.
     virtual void EnterEditMode(int mode) = 0;
-    virtual void UpdateMainView() = 0;
     virtual void RemoveViewRegionObject(REGIONTYPE region) = 0;
     virtual void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
     virtual void DeselectAll() = 0;

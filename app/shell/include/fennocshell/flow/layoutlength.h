@@ -22,16 +22,10 @@ using commands::ID_LAYOUT_LENGTH_EDIT;
 using commands::ID_MARGIN_GALLERY;
 using commands::ID_MARGIN_TOGGLE;
 using commands::ID_SPINE_WIDTH_EDIT;
-// The frame's quiet-time timer of the length edits.
-inline constexpr UINT kLengthEditTimer = 11;
-inline constexpr UINT kLengthEditQuietMs = 1000;
 
 // What the commands ask of the frame.
 class ILayoutLengthFrame {
 public:
-    // Timer 11 killed and set again for the quiet time; killed.
-    virtual void RestartLengthTimer() = 0;
-    virtual void KillLengthTimer() = 0;
     // The unit of lengths: "mm" or "inch".
     virtual std::u16string Unit() const = 0;
     // The edit's unit and text (normalised, its spin position set), the
@@ -62,8 +56,6 @@ public:
     // An edit's command with its text: live while the user types, then
     // once more committed.
     void OnLengthEdit(LengthEdit edit, const std::u16string& text, bool live);
-    // Timer 11: the change ended.
-    void OnLengthTimer();
     // The other length from the document; with apply the edited value is
     // taken when valid. Out-of-range values are corrected (and taken)
     // either way; false then.
@@ -77,14 +69,12 @@ public:
     double m_dLayoutLength = 300.0;
     double m_dSpineWidth = 10.0;
     bool m_bMarginOff = false;
-    bool m_bLengthEditIdle = true;
     bool m_bLayoutEditBusy = false;
 
 private:
     bool Millimetres() const { return m_frame.Unit() == u"mm"; }
     long long Steps(double length) const;
     double ToPixels(double unitValue) const;
-    void SendCacheMove(int moving);
     void ApplyMargin(MARGIN margin);
 
     ILayoutLengthFrame& m_frame;

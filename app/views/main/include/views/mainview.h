@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "document/docchanges.h"
 #include "views/mainviewcore.h"
 #include "views/smallcontrols.h"
 #include "views/viewmessagewindow.h"
@@ -52,7 +54,7 @@ constexpr UINT IDB_GUIDANCE = 58002;
 // The mouse tools of the process, which the frame's tool commands set too.
 CDrawTools& ProcessDrawTools();
 
-class CFennocView final : public wxWindow, private IMainViewWindow {
+class CFennocView final : public wxWindow, private IMainViewWindow, private IDocObserver {
 public:
     CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLink link = {},
                 CDrawTools& tools = ProcessDrawTools());
@@ -60,8 +62,9 @@ public:
     CFennocView(const CFennocView&) = delete;
     CFennocView& operator=(const CFennocView&) = delete;
 
-    // The document's hints; a loaded address list fills the address-field
-    // box with its header fields in column order, the first chosen.
+    // The document's hints, which the view subscribes to for its life; a
+    // loaded address list fills the address-field box with its header
+    // fields in column order, the first chosen.
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
     // The frame's edit mode, which decides what the view shows.
     EDITMODE GetEditMode() const { return m_core->GetEditMode(); }
@@ -97,6 +100,9 @@ public:
     HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
 
 private:
+    void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) override {
+        OnUpdate(hint, info);
+    }
     void FillAddressFieldCombo();
     // IMainViewWindow.
     void Invalidate(const RECT* client, bool erase) override;
@@ -134,6 +140,7 @@ private:
     MainViewFrameLink m_link;
     CViewMessageWindow m_messages;
     std::unique_ptr<CMainViewCore> m_core;
+    std::optional<DocSubscription> m_subscription;
     std::map<int, wxTimer> m_timers;
     wxChoice* m_addressField = nullptr;
     wxTextCtrl* m_addressLabel = nullptr;

@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "document/docservices.h"
 #include "document/drawtool.h"
+#include "document/markattribute.h"
 #include "document/toolview.h"
 #include "document/updatehint.h"
 #include "views/pagecache.h"
@@ -87,37 +89,7 @@ struct PaintPlan {
     PERFORATION perforation{};
 };
 
-// The ribbon's attribute changes of the selected marks.
-enum MARKATTRIBUTE : int {
-    MARKATTRIBUTE_FACE = 0,            // string
-    MARKATTRIBUTE_FONT_SIZE = 1,       // double, points
-    MARKATTRIBUTE_TEXT_COLOR = 2,      // DRAWCOLOR
-    MARKATTRIBUTE_FILL_COLOR = 3,      // DRAWCOLOR
-    MARKATTRIBUTE_PEN_COLOR = 4,       // DRAWCOLOR
-    MARKATTRIBUTE_BOLD = 5,            // bool
-    MARKATTRIBUTE_ITALIC = 6,          // bool
-    MARKATTRIBUTE_UNDERLINE = 7,       // bool
-    MARKATTRIBUTE_HORZ_ALIGN = 8,      // int 0 to 2
-    MARKATTRIBUTE_VERT_ALIGN = 9,      // int 0 to 2
-    MARKATTRIBUTE_VERTICAL_TEXT = 10,  // bool
-    MARKATTRIBUTE_PEN_WIDTH = 11,      // double, points
-    MARKATTRIBUTE_DASH_STYLE = 12,     // int
-    MARKATTRIBUTE_HEIGHT = 13,         // double, page pixels
-    MARKATTRIBUTE_WIDTH = 14,          // double, page pixels
-    MARKATTRIBUTE_ANGLE = 15,          // int, degrees
-    MARKATTRIBUTE_FIRST_NUMBER = 16,   // int: serial start or first page number
-    MARKATTRIBUTE_SECOND_NUMBER = 17,  // int: second page number
-    MARKATTRIBUTE_TRANSPARENCY = 18,   // int 0 to 255
-    MARKATTRIBUTE_PREFIX = 21,         // string
-    MARKATTRIBUTE_SUFFIX = 22,         // string
-};
-
-struct MarkAttribute {
-    MARKATTRIBUTE id;
-    std::variant<std::u16string, double, int, bool, DRAWCOLOR> value;
-};
-
-class CMainViewCore final : public IToolView {
+class CMainViewCore final : public IToolView, public IDocObserver {
 public:
     // The caches tell owner (a window of the UI thread) when pictures are
     // ready; tools are the mouse tools the view hands its input to.
@@ -129,6 +101,10 @@ public:
     // Window events.
     void OnInitialUpdate();
     void OnUpdate(UPDATEHINT hint, const CUpdateInfo* info);
+    // IDocObserver: the document's hints, as OnUpdate.
+    void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) override {
+        OnUpdate(hint, info);
+    }
     void OnSize(SIZE client, SIZE scrollBars);
     // Runs the mode's decisions for a paint and says what to draw.
     PaintPlan PreparePaint();
@@ -178,7 +154,7 @@ public:
     void LayoutChildControls();
 
     // Selections and commands.
-    bool HasMarkSelection() const noexcept { return !m_marks.empty(); }
+    bool HasMarkSelection() const noexcept;
     bool IsSelected(const CDrawObj* object) const;
     // The selected address marks taken out of the document and the package;
     // a selected region frame of the shown area takes its form image along.
@@ -213,14 +189,14 @@ public:
     void InvalidateObject(CDrawObj* object) override;
     POINT_2D PageToClientPoint(POINT_2D page) const override;
     void ClientToPageRectF(DBLRECT& rect) const override;
-    std::vector<CDrawObj*> GetMarkSelection() const override { return m_marks; }
+    std::vector<CDrawObj*> GetMarkSelection() const override;
     void SelectMark(CDrawObj* mark, BOOL keep) override;
     POINT ClientToPage(POINT client) const override;
     DBLSIZE GetPageExtent(int pageKind) const override;
     int GetZoomPercent() const override { return m_geometry.GetZoomPercent(); }
-    std::vector<CDrawObj*> GetRegionSelection() const override { return m_regions; }
+    std::vector<CDrawObj*> GetRegionSelection() const override;
     void SelectObject(CDrawObj* frame) override;
-    void ClearSelection() override { OnUpdate(HINT_DESELECT_ALL, nullptr); }
+    void ClearSelection() override;
     // One object let go of by the selection; the others stay selected.
     void Deselect(CDrawObj* object);
     void SetCapture() override { m_window.SetCapture(); }
@@ -247,18 +223,12 @@ private:
     void ResetCaches();
     void DeselectAll();
     // The marks and the region frames let go of.
-    void DeselectEverything();
-    void DeselectRegion(int region);
-    void DropRegionObject(CDrawObj& frame);
     void DeleteShownRegionObjects();
     void ChooseToolAt(POINT point);
-    void ApplyAttribute(CDrawObj& mark, const MarkAttribute& attribute);
-    void ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value);
     // The selected marks, or without marks the selected region frames.
     const std::vector<CDrawObj*>& EditedObjects() const noexcept;
     void UpdatePositionEdits();
     void UpdateSizeEdits();
-    void NotifyChanged(CDrawObj& mark);
     void ApplyPendingAffixText(bool prefix);
     void RefreshAffixHistories(const CDrawObj& mark);
     void SelectMarkNow(CDrawObj* mark, BOOL keep);
@@ -274,8 +244,6 @@ private:
     CViewGeometry m_geometry;
     std::unique_ptr<CPageDrawingManager> m_mailCache;
     std::unique_ptr<CPageDrawingManager> m_areaCache;
-    std::vector<CDrawObj*> m_marks;
-    std::vector<CDrawObj*> m_regions;
     bool m_initialised = false;
     bool m_active = true;
     bool m_pendingAddressMark = false;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "document/csvload.h"
+#include "document/fennocdoc.h"
 #include "langres/langres.h"
 #include "piececore/units.h"
 #include "views/painttarget.h"
@@ -77,6 +78,7 @@ CFennocView::CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLi
     CreateChildControls();
     BindEvents();
     m_core->OnInitialUpdate();
+    m_subscription.emplace(document.Subscribe(*this));
     // The text box, made at the first update and hidden at once; the region
     // strip gets no window. Neither is seen.
     m_popup = new CPopupCtrl;
@@ -87,6 +89,7 @@ CFennocView::CFennocView(wxWindow* parent, CFennocDoc& document, MainViewFrameLi
 
 CFennocView::~CFennocView() {
     for (auto& [id, timer] : m_timers) timer.Stop();
+    m_subscription.reset();
     // The caches go before the message window they post to.
     m_core.reset();
 }

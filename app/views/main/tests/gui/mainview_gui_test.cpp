@@ -200,7 +200,7 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
     EXPECT_NEAR(package[41].x, 140, 1);
     EXPECT_NEAR(package[41].y, 120, 1);
     EXPECT_NEAR(package[41].width, 200, 1);
-    ASSERT_EQ(m_doc->GetMarks().size(), 1u);
+    ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
     EXPECT_TRUE(m_view->CanDeleteSelection());
 }
 
@@ -215,7 +215,7 @@ TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     auto block = std::make_unique<CDrawAddressMark>();
     block->InitDefaults();
     block->SetRect({20 * kPx, 20 * kPx, 120 * kPx, 25 * kPx}, FALSE);
-    ASSERT_NE(m_doc->AddDrawObject(std::move(block)), nullptr);
+    ASSERT_NE(m_doc->MarkSet().AddDrawObject(std::move(block)), nullptr);
     // Inside the block, clear of its outline and handles.
     const POINT from = Client(22 * kPx, 22 * kPx);
     const POINT to = Client(138 * kPx, 43 * kPx);
