@@ -6,13 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 class Observer final : public IDocObserver {
 public:
-    Observer(std::string name, std::vector<std::string>& heard) : m_name(name), m_heard(heard) {}
+    Observer(std::string name, std::vector<std::string>& heard) : m_name(std::move(name)), m_heard(heard) {}
     void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* /*info*/) override {
         m_heard.push_back(m_name + " " + std::to_string(hint));
         if (onHint) onHint();
