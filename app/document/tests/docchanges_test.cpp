@@ -13,7 +13,8 @@ namespace {
 
 class Observer final : public IDocObserver {
 public:
-    Observer(std::string name, std::vector<std::string>& heard) : m_name(std::move(name)), m_heard(heard) {}
+    Observer(std::string name, std::vector<std::string>& heard)
+        : m_name(std::move(name)), m_heard(heard) {}
     void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* /*info*/) override {
         m_heard.push_back(m_name + " " + std::to_string(hint));
         if (onHint) onHint();
