@@ -87,6 +87,27 @@ protected:
             Click(type, wxID_OK);
         });
     }
+    // The variable-mail chain with the letters, split by page count; runs
+    // in the page-count dialog's loop, then ends the chain.
+    void SplitLettersByPageCount(const std::function<void(CPageSpecifyDialog&)>& inCount) {
+        WhenOpens<dialogs::CSelMailTypeDialog>([this, inCount](dialogs::CSelMailTypeDialog& type) {
+            ClickOk<dialogs::CDetailVmDialog>([this, inCount](dialogs::CDetailVmDialog&) {
+                ChooseFile(m_dir.path() / "letters.pdf", [inCount] {
+                    ClickOk<dialogs::CNewDialog>([inCount](dialogs::CNewDialog&) {
+                        ClickOk<dialogs::CSelMailSpecifyDialog>(
+                            [inCount](dialogs::CSelMailSpecifyDialog& split) {
+                                ClickCard(split, 1);
+                                ClickOk<CPageSpecifyDialog>(inCount);
+                            });
+                    });
+                });
+            });
+            ClickCard(type, 1);
+            Click(type, wxID_OK);
+        });
+        m_session->RunDueNewDocumentFlow();
+        Settle();
+    }
 };
 
 // Back from the mail form, the letters are to be replaced by a file that
@@ -247,29 +268,13 @@ TEST_F(FrameNewDocument, CancellingTheSplitQuestionLeavesTheLabelsAndTheStart) {
 TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
     int limit = 0;
     BoxSeen refused;
-    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
-        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
-            ChooseFile(m_dir.path() / "letters.pdf", [&] {
-                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
-                    ClickOk<dialogs::CSelMailSpecifyDialog>(
-                        [&](dialogs::CSelMailSpecifyDialog& split) {
-                            ClickCard(split, 1);
-                            ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& count) {
-                                limit = count.m_nLimit;
-                                CloseBox(refused, wxID_OK);
-                                count.GetEdit()->ChangeValue("5");
-                                ClickEnabled(count, wxID_OK);
-                                count.GetEdit()->ChangeValue("2");
-                            });
-                        });
-                });
-            });
-        });
-        ClickCard(type, 1);
-        Click(type, wxID_OK);
+    SplitLettersByPageCount([&](CPageSpecifyDialog& count) {
+        limit = count.m_nLimit;
+        CloseBox(refused, wxID_OK);
+        count.GetEdit()->ChangeValue("5");
+        ClickEnabled(count, wxID_OK);
+        count.GetEdit()->ChangeValue("2");
     });
-    m_session->RunDueNewDocumentFlow();
-    Settle();
     EXPECT_EQ(limit, kMaxEnclosurePages);
     EXPECT_EQ(refused.text, ErrorText(1204));
     // Six letter pages: two mails of two letter pages and an envelope page.
@@ -280,30 +285,14 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
 // the limit before OK is pressed.
 TEST_F(FrameNewDocument, TabFromThePageCountBoxShowsTheCountWithinTheLimit) {
     wxString shown;
-    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
-        ClickOk<dialogs::CDetailVmDialog>([&](dialogs::CDetailVmDialog&) {
-            ChooseFile(m_dir.path() / "letters.pdf", [&] {
-                ClickOk<dialogs::CNewDialog>([&](dialogs::CNewDialog&) {
-                    ClickOk<dialogs::CSelMailSpecifyDialog>(
-                        [&](dialogs::CSelMailSpecifyDialog& split) {
-                            ClickCard(split, 1);
-                            ClickOk<CPageSpecifyDialog>([&](CPageSpecifyDialog& count) {
-                                CNumberEdit& edit = *count.GetEdit();
-                                TypeOverByHand(edit, "40");
-                                ASSERT_TRUE(KeysByHand({XK_Tab})) << "the display took no key";
-                                windowtest::PumpUntil([&edit] { return edit.GetValue() != "40"; });
-                                shown = edit.GetValue();
-                                TypeOverByHand(edit, "2");
-                            });
-                        });
-                });
-            });
-        });
-        ClickCard(type, 1);
-        Click(type, wxID_OK);
+    SplitLettersByPageCount([&](CPageSpecifyDialog& count) {
+        CNumberEdit& edit = *count.GetEdit();
+        TypeOverByHand(edit, "40");
+        ASSERT_TRUE(KeysByHand({XK_Tab})) << "the display took no key";
+        windowtest::PumpUntil([&edit] { return edit.GetValue() != "40"; });
+        shown = edit.GetValue();
+        TypeOverByHand(edit, "2");
     });
-    m_session->RunDueNewDocumentFlow();
-    Settle();
     EXPECT_EQ(shown, std::to_string(kMaxEnclosurePages));
     EXPECT_EQ(Document().State().m_nMailCount, 2);
 }
