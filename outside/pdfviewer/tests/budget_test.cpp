@@ -23,7 +23,6 @@
 
 namespace {
 
-using AvsViewerSDK::ErrorCode;
 using AvsViewerSDK::PDFDocument;
 using pdfviewertest::HiddenPicture;
 
@@ -92,10 +91,7 @@ void DrawHostilePage() {
         if (!drawn) {
             EXPECT_TRUE(document.isFatalError());
             const std::uint16_t code = document.getErrorCode();
-            EXPECT_TRUE(code == static_cast<std::uint16_t>(ErrorCode::TooLarge) ||
-                        code == static_cast<std::uint16_t>(ErrorCode::Drawing) ||
-                        code == static_cast<std::uint16_t>(ErrorCode::Memory))
-                << code;
+            EXPECT_TRUE(pdfviewertest::IsPageRefusal(code)) << code;
             std::printf("refused: %s\n",
                         win32::Utf16ToUtf8(pdfviewertest::ErrorText(document)).c_str());
         }

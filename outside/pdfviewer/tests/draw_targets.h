@@ -2,6 +2,7 @@
 // printer whose job goes to a PDF file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,15 @@ inline std::u16string ErrorText(const AvsViewerSDK::PDFDocument& document) {
     document.getErrorMessage(text.data(), length + 1);
     text.pop_back();
     return text;
+}
+
+// Whether a page refused ended as a hostile page must: too large, its
+// drawing failed, or out of memory.
+inline bool IsPageRefusal(std::uint16_t code) {
+    using AvsViewerSDK::ErrorCode;
+    return code == static_cast<std::uint16_t>(ErrorCode::TooLarge) ||
+           code == static_cast<std::uint16_t>(ErrorCode::Drawing) ||
+           code == static_cast<std::uint16_t>(ErrorCode::Memory);
 }
 
 // The page at scale on a 96 dpi buffer of width x height pixels.

@@ -16,7 +16,6 @@
 
 namespace {
 
-using AvsViewerSDK::ErrorCode;
 using AvsViewerSDK::PDFDocument;
 using pdfviewertest::PictureAt;
 using pdfviewertest::Trap;
@@ -48,10 +47,7 @@ void ExpectOutcome(const PDFDocument& document, bool drawn, Ends want) {
     if (drawn) return;
     EXPECT_TRUE(document.isFatalError());
     const std::uint16_t code = document.getErrorCode();
-    EXPECT_TRUE(code == static_cast<std::uint16_t>(ErrorCode::TooLarge) ||
-                code == static_cast<std::uint16_t>(ErrorCode::Drawing) ||
-                code == static_cast<std::uint16_t>(ErrorCode::Memory))
-        << code;
+    EXPECT_TRUE(pdfviewertest::IsPageRefusal(code)) << code;
     const std::string message = win32::Utf16ToUtf8(pdfviewertest::ErrorText(document));
     EXPECT_NE(message.find("age 1"), std::string::npos) << message;  // "Page 1", "page 1"
     std::printf("refused: %s\n", message.c_str());
