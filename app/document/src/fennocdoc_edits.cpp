@@ -9,6 +9,7 @@
 
 #include "docjobs.h"
 #include "document/fennocdoc.h"
+#include "importrun.h"
 #include "piececore/units.h"
 
 namespace {
@@ -39,11 +40,6 @@ UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {
     UINT id = 0;
     if (Invoker().ZT7_GetFormImageCount() >= 1) Invoker().ZT7_GetFormImageId(region, id);
     return id;
-}
-
-void CFennocDoc::ShowMail(int number) {
-    m_nCurrentMail = number;
-    Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::SetSpineWidth(double width) {
@@ -210,27 +206,12 @@ HWND CFennocDoc::GetErrorWindow() {
 
 bool CFennocDoc::RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param,
                                  void*& record, void** resultData) {
-    std::u16string name = path;
-    record = Invoker().ZT7_CreateImportDoc(name.data());
-    // A file the platform cannot take was reported already: no job runs.
-    if (record == nullptr) return false;
-    const bool imported = m_services.progress->Run(task, param, false, true, resultData);
-    if (!imported) PostLastPlatformError();
-    Invoker().ZT7_DeteleImportDoc(record);
-    return imported;
-}
-
-int CFennocDoc::GetMailPageCount(int mail) const {
-    return Invoker().ZT7_GetMailPageCount(mail);
+    return docjobs::RunImportRecord(*m_services.progress, path, task, param, record, resultData);
 }
 
 long CFennocDoc::ReadPageText(unsigned int pdfPage, unsigned int page, RECT area,
                               WCHAR** text) const {
     return Invoker().ZT7_GetPDFTextSpecifyArea(pdfPage, page, area, text, m_enclosurePaper.code, 0);
-}
-
-VARIABLEPATTERNTYPE CFennocDoc::GetVariablePattern() const {
-    return Invoker().ZT7_GetVariablePattern();
 }
 
 void CFennocDoc::SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray) {

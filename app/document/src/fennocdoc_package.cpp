@@ -142,33 +142,3 @@ bool CFennocDoc::PrintEnvelopeImage(ORIENTATION orientation, const std::u16strin
                              m_printers ? &m_printers : nullptr};
     return m_services.progress->Run(&docjobs::EnvelopeImageTask, &param, false, true, nullptr);
 }
-
-BOOL CFennocDoc::ImportEnclosure(const std::u16string& path, int limit) {
-    return Import(path, &docjobs::ImportEnclosureTask, limit, &CFennocDoc::ReloadEnclosurePages);
-}
-
-BOOL CFennocDoc::ImportEnvelope(const std::u16string& path) {
-    return Import(path, &docjobs::ImportEnvelopeTask, 0, &CFennocDoc::ReloadEnvelopePages);
-}
-
-void CFennocDoc::ReloadEnclosurePages() {
-    LoadEnclosurePages(*this);
-    if (m_bVariableMail == TRUE) LoadMailPages(*this);
-}
-
-BOOL CFennocDoc::Import(const std::u16string& path, PROGRESSTASK task, int limit,
-                        void (CFennocDoc::*reload)()) {
-    std::u16string name = path;
-    docjobs::ImportParam param{Invoker().ZT7_CreateImportDoc(name.data()), true, limit};
-    // A file the platform cannot take was reported already: no job runs.
-    if (param.document == nullptr) return FALSE;
-    const bool imported = m_services.progress->Run(task, &param, false, true, nullptr);
-    if (imported) {
-        (this->*reload)();
-        SetModifiedFlag();
-    } else {
-        PostLastPlatformError();
-    }
-    Invoker().ZT7_DeteleImportDoc(param.document);
-    return imported ? TRUE : FALSE;
-}

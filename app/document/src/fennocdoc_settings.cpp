@@ -42,10 +42,9 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     }
 
     m_markSet.Clear();
-    m_bMailsSplit = FALSE;
+    m_mailRun.Restart();
     Hint(HINT_PAPER_CHANGED);
     SetModifiedFlag();
-    m_nCurrentMail = 1;
     SetTitles(fennoc::LoadAppString(IDS_NEW_DOCUMENT_TITLE));
     m_strPathName.clear();
     const CUpdateInfo created;

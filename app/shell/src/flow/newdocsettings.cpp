@@ -77,7 +77,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
     switch (m_pattern) {
         case DOCPATTERNTYPE_VARIABLE_MAIL:
             m_frame.ShowRibbonForPattern(m_pattern);
-            m_doc.ClearMailGroups();
+            m_doc.MailRun().ClearMailGroups();
             return m_caller == FlowCaller::KeywordWindow ? Step::Window : Step::Split;
         case DOCPATTERNTYPE_ENVELOPE_PAGES:
             m_frame.ShowRibbonForPattern(m_pattern);

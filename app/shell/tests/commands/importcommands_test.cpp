@@ -189,7 +189,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         m_leavesFile = row.job == kDone;
         FileOf(row.filePages);
         if (!m_leavesFile) m_missing.insert(kImage);
-        m_doc->StateForTests().m_nMailCount = 0;
+        m_doc->MailRun().StateForTests().m_nMailCount = 0;
         m_commandFrame.files.insert(kImage);  // left by an earlier run
         const Pages before = m_pages;
         m_wait = {};
@@ -204,7 +204,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
                   static_cast<std::size_t>(std::count(row.kinds.begin(), row.kinds.end(), ENV)));
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
-        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.insertToolEnds, 1);
         EXPECT_EQ(m_doc->IsModified() != FALSE, imported);
         // The earlier file is gone; a new one stays only when it was not
@@ -363,7 +363,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(true, true);
-        m_doc->StateForTests().m_nMailCount = 0;
+        m_doc->MailRun().StateForTests().m_nMailCount = 0;
         FileOf(row.filePages);
         m_doc->AddressListForTests().Clear();
         for (int i = 1; row.addresses && i <= 3; ++i) m_doc->AddressListForTests().AppendRow();
@@ -383,7 +383,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         EXPECT_TRUE(m_doc->HasEnclosures());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
-        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(replaced ? 1 : 0, true));
         EXPECT_EQ(m_doc->IsModified() != FALSE, replaced);
     }

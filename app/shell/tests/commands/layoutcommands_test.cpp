@@ -230,7 +230,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
             .GetPageList(PAGELIST_ENVELOPE)
             .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         m_doc->SetEditMode(1);
-        m_doc->StateForTests().m_bMailsSplit = TRUE;
+        m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
         Layout().ShowRibbonForPattern(c.pattern);
         for (int category = 1; category <= 4; ++category) {
@@ -241,7 +241,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
         EXPECT_EQ(m_doc->GetEditMode(), c.editMode);
-        EXPECT_EQ(m_doc->State().m_bMailsSplit, FALSE);
+        EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, FALSE);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
         {"hide navigation", [this] { Layout().ShowMailNavigation(false, false, false); }},
         {"merge",
          [this] {
-             m_doc->StateForTests().m_bMailsSplit = TRUE;
+             m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
              Layout().ShowMailNavigation(true, false, false);
          }},
         {"edit mode", [this] { Layout().SetEditMode(EDITMODE_BACK); }},
@@ -278,7 +278,7 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
 TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst) {
     for (const bool variable : {false, true}) {
         SCOPED_TRACE(variable);
-        m_doc->StateForTests().m_nMailCount = 7;
+        m_doc->MailRun().StateForTests().m_nMailCount = 7;
         m_doc->StateForTests().m_bVariableMail = variable ? TRUE : FALSE;
         m_layoutFrame.mailNumber = u"5";
         EXPECT_TRUE(Layout().ShowMailNavigation(false, true, false));
@@ -290,14 +290,14 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.navigationPane, true);
         EXPECT_EQ(m_layoutFrame.addressPane, false);
         EXPECT_EQ(m_doc->GetEditMode(), 1);
-        EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
+        EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
         EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
     }
 }
 
 TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDeclined) {
-    m_doc->StateForTests().m_nMailCount = 2;
+    m_doc->MailRun().StateForTests().m_nMailCount = 2;
     ASSERT_TRUE(Layout().ShowMailNavigation(false, true, false));
     const int switches = m_layoutFrame.switches;
     m_views.hints.clear();
@@ -305,7 +305,7 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
     EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
     EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
     EXPECT_EQ(m_doc->GetEditMode(), 1);
-    EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
+    EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
     EXPECT_EQ(m_layoutFrame.navigationPane, true);
     EXPECT_EQ(m_layoutFrame.switches, switches);
     EXPECT_TRUE(m_views.hints.empty());
@@ -470,7 +470,7 @@ TEST_F(LayoutCommandsTest, AffixKeysDoNothingWhileAnInputMethodComposes) {
 }
 
 TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
-    m_doc->StateForTests().m_nMailCount = 3;
+    m_doc->MailRun().StateForTests().m_nMailCount = 3;
     struct Case {
         const char* start;
         bool next;
@@ -496,15 +496,15 @@ TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
 }
 
 TEST_F(LayoutCommandsTest, TheMailNumberTimerShowsTheClampedMail) {
-    m_doc->StateForTests().m_nMailCount = 12;
+    m_doc->MailRun().StateForTests().m_nMailCount = 12;
     m_layoutFrame.mailNumber = u"-3";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"1");
-    EXPECT_EQ(m_doc->State().m_nCurrentMail, 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 1);
     m_layoutFrame.mailNumber = u"999";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"12");
-    EXPECT_EQ(m_doc->State().m_nCurrentMail, 12);
+    EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 12);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
 }
 
@@ -524,7 +524,7 @@ TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
 }
 
 TEST_F(LayoutCommandsTest, PageCommandStateReadsTheNavigationAndTheSelection) {
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bHeadExtra = TRUE;
     commands::PageCommandState state = Layout().PageCommands();
     EXPECT_EQ(state.firstMailPages, 0);
     EXPECT_EQ(state.maxPages, 0);
@@ -575,7 +575,7 @@ TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
-    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 2);
     EXPECT_EQ(m_doc->GetEditMode(), 1);
     EXPECT_EQ(m_layoutFrame.mailRange, 2);
     EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
@@ -593,14 +593,14 @@ TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
 }
 
 TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
-    m_doc->StateForTests().m_bMailsSplit = TRUE;
+    m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
     m_doc->SetEditMode(1);
     m_layoutFrame.answer = false;
     m_layoutFrame.pageCount = 2;
     Layout().OnSplitByPageCount();
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
     EXPECT_EQ(m_doc->GetEditMode(), 1);
-    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 0);
 }
 
 // Command 361: the run's pages read again, then the flow from its keyword

@@ -361,7 +361,7 @@ TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
     EXPECT_EQ(m_ui->shown.pageLimit, 6);
     EXPECT_EQ(m_ui->shown.totalPages, 12);
     // Four pages split after three: one mail.
-    EXPECT_EQ(m_doc->State().m_nMailCount, 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 1);
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailKind], 1);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailDivide], 1);
@@ -377,7 +377,7 @@ TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
     // remembered for the next run.
     EXPECT_EQ(m_ui->shown.pageSpecify, 1);
     EXPECT_TRUE(m_ui->shown.pageSpecifyFramed);
-    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(m_doc->MailRun().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
 }
 
@@ -456,7 +456,7 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
     EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kPaperFinish], 0);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
-    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
+    EXPECT_EQ(m_doc->MailRun().State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 
 // The open package is offered for saving when it has changes; Cancel
@@ -619,7 +619,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
                 .GetPageList(PAGELIST_ENCLOSURE)
                 .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
-        m_doc->StateForTests().m_nMailCount = 1;
+        m_doc->MailRun().StateForTests().m_nMailCount = 1;
         m_ui->replaceAnswer = c.replace;
         if (c.file == NotChosen) m_ui->chosenFiles.clear();
         if (c.file == Gone) m_ui->chosenFiles = {m_pdf + u".gone"};
@@ -632,7 +632,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         EXPECT_EQ(static_cast<std::size_t>(
                       std::count(m_kinds.begin(), m_kinds.end(), MAILPAGETYPE_ENCLOSURE)),
                   c.enclosures);
-        EXPECT_EQ(m_doc->State().m_nMailCount, c.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, c.mails);
         // The in-use test has let the file go when the import reads it.
         EXPECT_NE(m_freeAtImport, std::optional<bool>(false));
     }

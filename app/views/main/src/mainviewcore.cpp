@@ -239,7 +239,7 @@ PaintPlan CMainViewCore::PreparePaint() {
 PaintPlan CMainViewCore::PlanMailPage(PaintPlan plan) {
     ResetToSelectTool();
     m_window.ShowChildControls(false);
-    const int group = m_doc.State().m_nCurrentMail - 1;
+    const int group = m_doc.MailRun().State().m_nCurrentMail - 1;
     if (group < 0 || group >= static_cast<int>(m_doc.Pages().GetGroupCount())) return plan;
     const PageList& pages = m_doc.Pages().GetGroup(group);
     const int index =
@@ -330,7 +330,7 @@ void CMainViewCore::OnTimer(int id) {
         m_geometry.SetZoomSettled();
         Repaint();
     } else if (id == kRotationTimer) {
-        const int group = m_doc.State().m_nCurrentMail - 1;
+        const int group = m_doc.MailRun().State().m_nCurrentMail - 1;
         if (group >= 0 && group < static_cast<int>(m_doc.Pages().GetGroupCount())) {
             const PageList& pages = m_doc.Pages().GetGroup(group);
             const int index = MailPageIndex(m_pageNumber, static_cast<int>(pages.size()),
