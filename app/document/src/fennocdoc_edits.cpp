@@ -167,7 +167,7 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     invoker.ZT7_SetPastingType(region, placement.pasting);
     invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
     SetModifiedFlag();
-    if (m_nEditMode == region) Hint(HINT_MAILS_CHANGED);
+    if (EditedRegion(m_nEditMode) == region) Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::DeleteAddressCsv() {

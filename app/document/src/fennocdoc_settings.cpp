@@ -107,7 +107,7 @@ void CFennocDoc::ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_M
     Hint(HINT_PROFILE_CHANGED);
 }
 
-void CFennocDoc::SetEditMode(int mode) {
+void CFennocDoc::SetEditMode(EDITMODE mode) {
     if (mode == m_nEditMode) return;
     m_nEditMode = mode;
     Hint(HINT_EDIT_MODE_CHANGED);

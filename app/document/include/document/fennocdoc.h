@@ -17,6 +17,7 @@
 #include "document/docchanges.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
+#include "document/editmode.h"
 #include "document/mailrun.h"
 #include "document/markset.h"
 #include "document/pagesequence.h"
@@ -276,8 +277,8 @@ public:
     // HINT_PAGE_TRAY_CHANGED.
     void SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray);
 
-    // The main frame's edit mode (an EDITMODE).
-    int GetEditMode() const { return m_nEditMode; }
+    // The main frame's edit mode.
+    EDITMODE GetEditMode() const { return m_nEditMode; }
 
     // Printing: the print settings dialog, then the job under the progress
     // dialog; TRUE when the job printed.
@@ -305,10 +306,9 @@ public:
         int maxEnclosurePages = 0;
     };
     void ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MINIMUM* entry);
-    // The edit mode (an EDITMODE): what the frame edits, where a mark goes
-    // and which region frame the package keeps. HINT_EDIT_MODE_CHANGED when
-    // it changed.
-    void SetEditMode(int mode);
+    // The edit mode: what the frame edits, where a mark goes and which
+    // region frame the package keeps. HINT_EDIT_MODE_CHANGED when it changed.
+    void SetEditMode(EDITMODE mode);
     // A new package's settings into the package and the document; TRUE.
     BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
     // One value of a printer's option composition; the composition of the
@@ -486,7 +486,7 @@ private:
     PrinterState m_printer;
     // The profile's printer options read again.
     void ReadPrinterState();
-    int m_nEditMode = 0;
+    EDITMODE m_nEditMode = EDITMODE_PAGE;
     BOOL m_bModified = FALSE;
     std::u16string m_strPathName;
     std::u16string m_strTitle;

@@ -584,15 +584,17 @@ protected:
 // A mark placed while the whole sheet is edited could not be kept.
 TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
     StoreMarks();
-    // On the whole sheet (mode 4) a mark is kept in the panel the tool
-    // placed it in, and not placed when it has none.
+    // On the whole sheet a mark is kept in the panel the tool placed it in,
+    // and not placed when it has none.
     const struct {
-        int mode;
+        EDITMODE mode;
         int markRegion;
         int stored;  // 0: not placed
-    } rows[] = {{2, 0, 2}, {3, 0, 3}, {4, 0, 0}, {4, 3, 3}, {4, 4, 0}, {0, 2, 0}};
+    } rows[] = {{EDITMODE_FRONT, 0, 2},       {EDITMODE_BACK, 0, 3},
+                {EDITMODE_WHOLE_SHEET, 0, 0}, {EDITMODE_WHOLE_SHEET, 3, 3},
+                {EDITMODE_WHOLE_SHEET, 4, 0}, {EDITMODE_PAGE, 2, 0}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.mode << " " << row.markRegion);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(row.mode) << " " << row.markRegion);
         fakeplatform::Reset();
         StoreMarks();
         m_doc->SetEditMode(row.mode);

@@ -357,7 +357,7 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
 
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(u"To the resident");
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         const CDrawObj* placed = doc->MarkSet().AddDrawObject(std::move(mark));
         ASSERT_NE(placed, nullptr);
         EXPECT_NE(placed->GetObjectId(), 0u);
@@ -576,7 +576,7 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         drawtest::FakeToolView view(doc->MarkSet());
         view.frontPage = {800, 415};
         CDrawTools tools;
@@ -629,7 +629,7 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
         ASSERT_NE(doc, nullptr);
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(std::u16string(kMarkText));
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         ASSERT_NE(doc->MarkSet().AddDrawObject(std::move(mark)), nullptr);
         ASSERT_EQ(doc->DoSave(package, TRUE), TRUE) << testing::PrintToString(m_messages.errors);
         doc->OnCloseDocument();

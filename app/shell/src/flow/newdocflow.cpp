@@ -136,11 +136,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
     m_mailSpecify.m_nChoice = CardOf(Remembered(kMailDivide));
     const int result = m_frame.RunMailSpecifyDialog(m_mailSpecify);
     if (result == dialogs::IDC_MAIL_SPECIFY_BACK) return Step::Settings;
-    if (result != IDOK) {
-        // The panes show their labels alone.
-        m_frame.UpdateStatusBarInfo({m_doc.State().m_envelopePaper.code, 0.0, 0.0}, {}, 0);
-        return Abandon();
-    }
+    if (result != IDOK) return Abandon();
     Remembered(kMailDivide) = m_mailSpecify.m_nClicked;
     return m_mailSpecify.m_nChoice == kChoiceKeyword ? Step::Keyword : SplitByPageCount();
 }

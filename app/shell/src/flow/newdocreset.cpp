@@ -43,7 +43,7 @@ void CNewDocumentFlow::DeleteDocumentContent() {
         m_doc.MarkSet().RemoveAll();
     }
     m_doc.MailRun().DeleteAllMails();
-    m_frame.SetEditMode(0);
+    m_frame.SetEditMode(EDITMODE_PAGE);
 }
 
 void CNewDocumentFlow::AbandonNewDocument() {
@@ -51,7 +51,7 @@ void CNewDocumentFlow::AbandonNewDocument() {
     m_doc.ClearAddressList();
     if (m_doc.HasVariableMail()) {
         m_doc.MailRun().DeleteAllMails();
-        m_frame.SetEditMode(0);
+        m_frame.SetEditMode(EDITMODE_PAGE);
     }
     if (m_doc.HasEnclosures()) m_doc.MailRun().DeleteAllEnclosures();
     if (m_doc.HasEnvelopes()) m_doc.MailRun().DeleteAllEnvelopes();

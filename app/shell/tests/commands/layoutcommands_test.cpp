@@ -215,13 +215,13 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         bool addressList;  // the document holds one
         int category;
         bool addressPane;
-        int editMode;
+        EDITMODE editMode;
     };
     const Case cases[] = {
-        {DOCPATTERNTYPE_VARIABLE_MAIL, true, 1, false, 0},
-        {DOCPATTERNTYPE_ENVELOPE_PAGES, true, 2, false, 0},
-        {DOCPATTERNTYPE_ADDRESS_LIST, true, 3, true, 2},
-        {DOCPATTERNTYPE_ADDRESS_LIST, false, 3, false, 2},
+        {DOCPATTERNTYPE_VARIABLE_MAIL, true, 1, false, EDITMODE_PAGE},
+        {DOCPATTERNTYPE_ENVELOPE_PAGES, true, 2, false, EDITMODE_PAGE},
+        {DOCPATTERNTYPE_ADDRESS_LIST, true, 3, true, EDITMODE_FRONT},
+        {DOCPATTERNTYPE_ADDRESS_LIST, false, 3, false, EDITMODE_FRONT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " " << c.addressList);
@@ -229,7 +229,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         m_doc->PagesForTests()
             .GetPageList(PAGELIST_ENVELOPE)
             .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
-        m_doc->SetEditMode(1);
+        m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
         m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
         Layout().ShowRibbonForPattern(c.pattern);
@@ -289,7 +289,7 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.countLabel, u"/         7");
         EXPECT_EQ(m_layoutFrame.navigationPane, true);
         EXPECT_EQ(m_layoutFrame.addressPane, false);
-        EXPECT_EQ(m_doc->GetEditMode(), 1);
+        EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
         EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
         EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
@@ -304,7 +304,7 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
     m_layoutFrame.answer = false;
     EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
     EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
     EXPECT_EQ(m_layoutFrame.navigationPane, true);
     EXPECT_EQ(m_layoutFrame.switches, switches);
@@ -312,7 +312,7 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
 
     m_layoutFrame.answer = true;
     EXPECT_TRUE(Layout().ShowMailNavigation(true, false, false));
-    EXPECT_EQ(m_doc->GetEditMode(), 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
     EXPECT_FALSE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
     EXPECT_EQ(m_layoutFrame.navigationPane, false);
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
@@ -321,15 +321,18 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
 
 TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddresses) {
     struct Case {
-        int mode;
+        EDITMODE mode;
         bool addressesLoaded;
         bool hideAddressPane;
-        int modeAfter;
+        EDITMODE modeAfter;
         bool addressPane;
     };
-    for (const Case c : {Case{1, true, false, 0, true}, Case{3, true, false, 3, true},
-                         Case{1, false, false, 0, false}, Case{4, true, true, 4, false}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << c.addressesLoaded << c.hideAddressPane);
+    for (const Case c : {Case{EDITMODE_MAIL_NAVIGATION, true, false, EDITMODE_PAGE, true},
+                         Case{EDITMODE_BACK, true, false, EDITMODE_BACK, true},
+                         Case{EDITMODE_MAIL_NAVIGATION, false, false, EDITMODE_PAGE, false},
+                         Case{EDITMODE_WHOLE_SHEET, true, true, EDITMODE_WHOLE_SHEET, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.mode) << c.addressesLoaded << c.hideAddressPane);
         m_doc->SetEditMode(c.mode);
         m_doc->StateForTests().m_bAddressList = c.addressesLoaded ? TRUE : FALSE;
         m_views.hints.clear();
@@ -360,12 +363,12 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         {EDITMODE_WHOLE_SHEET, 50, false, false, {}, 1, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.frameZoom);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.frameZoom);
         m_layoutFrame.view = FakeView{};
         m_layoutFrame.view.rotation = 180;
         m_layoutFrame.zoom = c.frameZoom;
         m_tools = Tools(false, false);
-        m_doc->SetEditMode(1);
+        m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
         m_doc->StateForTests().m_bAddressList = TRUE;
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
@@ -576,7 +579,7 @@ TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
     EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 2);
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_EQ(m_layoutFrame.mailRange, 2);
     EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
 }
@@ -589,17 +592,17 @@ TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{6, 7}}));
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(m_doc->GetEditMode(), 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
 }
 
 TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
     m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
-    m_doc->SetEditMode(1);
+    m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
     m_layoutFrame.answer = false;
     m_layoutFrame.pageCount = 2;
     Layout().OnSplitByPageCount();
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 0);
 }
 

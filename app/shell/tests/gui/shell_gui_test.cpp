@@ -185,7 +185,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
         EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-        EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 1);
+        EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
         EXPECT_EQ(session.Document()->MailRun().State().m_bMailsSplit, TRUE);
         EXPECT_EQ(number->Range().minimum, 1);
         EXPECT_EQ(number->Range().maximum, std::max(m.count, 1));
