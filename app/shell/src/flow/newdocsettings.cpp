@@ -74,7 +74,8 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
         m_pattern,
         m_settings.m_nClickedFinish,
     });
-    // The frame showed the pattern's ribbon as the document was created.
+    // The frame showed the ribbon of the first two patterns as the document
+    // was created; the address list's follows its guidance.
     switch (m_pattern) {
         case DOCPATTERNTYPE_VARIABLE_MAIL:
             m_doc.MailRun().ClearMailGroups();
@@ -84,7 +85,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
             return Step::End;
         default:
             m_frame.RunMailFormGuidance();
-            m_frame.SetEditModeFront();
+            m_frame.ShowAddressListLayout();
             return Step::End;
     }
 }

@@ -369,7 +369,10 @@ private:
             return true;
         }
         void MinimiseRibbon() override { m_frame.m_wndRibbonBar->ShowPanels(false); }
-        void SetEditModeFront() override { m_frame.SetEditModeFront(); }
+        void ShowAddressListLayout() override {
+            m_frame.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
+            m_frame.SetEditModeFront();
+        }
         bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
             return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
         }

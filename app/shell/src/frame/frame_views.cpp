@@ -306,8 +306,13 @@ void CMainFrame::FollowDocumentLife(UPDATEHINT hint) {
     if (hint == HINT_DOCUMENT_CLOSED) {
         UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
     } else if (hint == HINT_DOCUMENT_CREATED) {
-        if (const CFennocDoc* document = CFennocDoc::GetDocument()) {
-            ShowRibbonForPattern(document->State().m_nDocPattern);
+        // An address-list document's ribbon waits for its guidance (the
+        // new-document flow shows it).
+        const CFennocDoc* document = CFennocDoc::GetDocument();
+        const DOCPATTERNTYPE pattern =
+            document != nullptr ? document->State().m_nDocPattern : DOCPATTERNTYPE_ADDRESS_LIST;
+        if (pattern == DOCPATTERNTYPE_VARIABLE_MAIL || pattern == DOCPATTERNTYPE_ENVELOPE_PAGES) {
+            ShowRibbonForPattern(pattern);
         }
     }
 }

@@ -125,7 +125,7 @@ public:
     void ShowStartCategory() override { log.emplace_back("start category"); }
     bool RestoreRibbon() override { return ribbonMinimised; }
     void MinimiseRibbon() override { log.emplace_back("minimise"); }
-    void SetEditModeFront() override { log.emplace_back("front"); }
+    void ShowAddressListLayout() override { log.emplace_back("address-list layout"); }
     bool ShowMailNavigation(bool merge, bool show, bool keep) override {
         log.push_back("nav " + std::to_string(static_cast<int>(merge)) +
                       std::to_string(static_cast<int>(show)) +

@@ -87,7 +87,8 @@ public:
     // True when the ribbon was minimised and is shown now.
     virtual bool RestoreRibbon() = 0;
     virtual void MinimiseRibbon() = 0;
-    virtual void SetEditModeFront() = 0;
+    // The address-list pattern's ribbon, then front-panel editing.
+    virtual void ShowAddressListLayout() = 0;
     // The mail navigation; false when the user declined to merge the mails.
     virtual bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
     // The keyword window over the disabled frame; it calls the flow back.

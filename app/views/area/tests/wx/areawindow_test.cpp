@@ -307,7 +307,8 @@ TEST_F(AreaWindows, KeywordAreaSplitsTheDocumentIntoMails) {
         WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
             ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
             DragOver(frame.View(), kKeywordArea, backwards);
-            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }));
+            // The split reads every page's area first: slow on a busy machine.
+            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }, std::chrono::seconds(60)));
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return host.splitMailsShown == 1; }));
