@@ -77,7 +77,8 @@ TEST(BuildInfo, CopiesReadTheirOwnRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
-        const BuildInfo info(win32::FromLinuxPath(testsupport::EnvironmentPath(c.variable).string()));
+        const BuildInfo info(
+            win32::FromLinuxPath(testsupport::EnvironmentPath(c.variable).string()));
         ASSERT_NE(info.module(), nullptr);
         EXPECT_EQ(info.ReadVersion(), c.version);
         EXPECT_EQ(info.ReadCopyright(), c.copyright);

@@ -302,9 +302,10 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("Settings", IDCANCEL),
          Ok("MailForm", 0), Ok("Settings", 2)});
-    EXPECT_EQ(m_ui->log, (Log{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file",
-                              "MailForm", "import envelopes", "Settings", "MailForm",
-                              "import addresses", "Settings", "created 2", "Guidance", "address-list layout"}));
+    EXPECT_EQ(m_ui->log,
+              (Log{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                   "import envelopes", "Settings", "MailForm", "import addresses", "Settings",
+                   "created 2", "Guidance", "address-list layout"}));
     EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 3u);
     EXPECT_EQ(Pages(PAGELIST_ENVELOPE), 0u);
     EXPECT_FALSE(m_doc->HasEnvelopes());
