@@ -102,7 +102,7 @@ win32::UniqueFd Create(const std::filesystem::path& path) {
 }
 
 // The sheets of the job: page 1 between the drawings, on no paper; then
-// page 2 (landscape) on its paper, in part, under the drawing again.
+// page 2 (landscape) on its paper, cut by a clip, under the drawing again.
 void PrintSheets(RemotePrintJob& job, OpenedDocument& document,
                  const std::vector<std::string>& setup = {}) {
     job.BeginSheet(Letter(), setup);
@@ -111,7 +111,7 @@ void PrintSheets(RemotePrintJob& job, OpenedDocument& document,
     job.AddDrawing(Recording(DrawOver).get());
     job.EndSheet();
     job.BeginSheet(Letter());
-    job.AddPage(document, 2, PageToPixels(), {{0, 0, 400, 300}}, true);
+    job.AddPage(document, 2, PageToPixels(), {{0, 0, 100, 300}}, true);
     job.AddDrawing(Recording(DrawOver).get());  // its font defined on the sheet before
     job.EndSheet();
 }
@@ -139,7 +139,7 @@ void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path)
     {
         const gdi::CairoPtr cr(cairo_create(pdf.get()));
         cairo_save(cr.get());
-        cairo_rectangle(cr.get(), 0, 0, 400, 300);
+        cairo_rectangle(cr.get(), 0, 0, 100, 300);
         cairo_clip(cr.get());
         cairo_transform(cr.get(), &matrix);
         pdfviewer::PaintPage(cr.get(), document.Page(2), document.ShownBox(2), true, true);
@@ -182,6 +182,10 @@ TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
     EXPECT_EQ(first.At(20 + int(kRedX) - 20, 30 + int(kRedY) - 20), 0x00ff00u);
     EXPECT_EQ(first.At(20 + int(kRedX) + 60, 30 + int(kRedY) + 20), 0xff0000u);
     EXPECT_EQ(first.At(20 + int(kRedX) + 25, 30 + int(kRedY) + 25), 0x0000ffu);
+    // Page 2's blue block, (50, 50)-(150, 100) pixels, cut by its clip.
+    const testsupport::PdfPicture second = testsupport::RenderPdfPage(dir / "job.pdf", 1, kDpi);
+    EXPECT_EQ(second.At(20 + 75, 30 + 75), 0x0000ffu);
+    EXPECT_EQ(second.At(20 + 125, 30 + 75), 0xffffffu);
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(Differing(testsupport::RenderPdfPage(dir / "job.pdf", index, kDpi),
