@@ -144,6 +144,11 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
     CheckPageSize(number, document.ShownBox(number));
+    const auto shown = [&](const auto& page) { return page.first == &document; };
+    if (std::none_of(m_pages.begin(), m_pages.end(), shown) && Files() == kRendererDocuments) {
+        Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
+                                       std::to_string(kRendererDocuments) + " files.");
+    }
     Part part{};
     part.kind = PartKind::Page;
     part.document = document.Id();
@@ -160,6 +165,16 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
     part.paper = paper ? 1 : 0;
     AddPart(part, nullptr);
     m_pages.emplace_back(&document, number);
+}
+
+// The files whose pages the open sheet shows.
+std::size_t RemotePrintJob::Files() const {
+    std::vector<const OpenedDocument*> files;
+    for (const auto& [document, number] : m_pages) {
+        if (std::find(files.begin(), files.end(), document) == files.end())
+            files.push_back(document);
+    }
+    return files.size();
 }
 
 // What a failure of the open sheet names: its one page, else the sheet.

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,8 @@ public:
     // A page of the document: matrix maps its points (as the file shows the
     // page) onto the printable area's pixels; clip, when not empty, holds
     // rectangles of those pixels (at most renderer::kMaxClip) it keeps to.
+    // A sheet shows pages of at most kRendererDocuments files (the renderer
+    // holds no more open at once).
     void AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,
                  const std::vector<cairo_rectangle_int_t>& clip, bool paper);
     // Has the renderer draw the sheet. Raises a Failure naming the page
@@ -58,6 +61,7 @@ private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
     void CheckUsable() const;
+    std::size_t Files() const;
     std::string Subject() const;
 
     renderer::PrintTarget m_target;

@@ -194,6 +194,39 @@ TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
     }
 }
 
+// Pages of as many files on one sheet as a renderer holds open print; one
+// file more is refused before anything is sent.
+TEST(RemotePrint, ASheetShowsPagesOfAsManyFilesAsARendererHolds) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    std::vector<std::unique_ptr<OpenedDocument>> files;
+    for (std::size_t i = 0; i <= pdfviewer::kRendererDocuments; ++i) {
+        files.push_back(Open(dir / "sample.pdf"));
+    }
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+    job.BeginSheet(Letter());
+    for (std::size_t i = 0; i < pdfviewer::kRendererDocuments; ++i) {
+        cairo_matrix_t matrix = PageToPixels();
+        cairo_matrix_translate(&matrix, 0, 30.0 * static_cast<double>(i));
+        job.AddPage(*files[i], 3, matrix, {}, false);
+    }
+    try {
+        job.AddPage(*files.back(), 3, PageToPixels(), {}, false);
+        ADD_FAILURE() << "a page of one file too many was taken";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Code(), pdfviewer::ErrorCode::Argument) << failure.what();
+    }
+    job.EndSheet();
+    job.End();
+    // Page 3's green block, (0, 0)-(100, 50) points, from each file, 30
+    // points apart.
+    const testsupport::PdfPicture sheet = testsupport::RenderPdfPage(dir / "job.pdf", 0, kDpi);
+    const int last = 30 + static_cast<int>((30.0 * 7 + 40) * kDpi / 72);
+    EXPECT_EQ(sheet.At(20 + 50, last), 0x00ff00u);
+    EXPECT_EQ(sheet.At(20 + 50, last + 30), 0xffffffu);
+}
+
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
