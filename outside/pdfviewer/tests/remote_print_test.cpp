@@ -296,8 +296,8 @@ TEST(RemotePrint, AHostilePageCostsItsJobAndTheNextJobPrints) {
 
     // The fuzz target's regressions: each printed, or refused with a clear
     // error that names the page.
-    for (const auto& entry :
-         std::filesystem::directory_iterator(testsupport::EnvironmentPath("PDFVIEWER_FUZZ_REGRESSIONS"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             testsupport::EnvironmentPath("PDFVIEWER_FUZZ_REGRESSIONS"))) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string refused = SheetFailure(entry.path(), dir / "regression.pdf");
         if (!refused.empty()) {
