@@ -67,8 +67,8 @@ public:
     // process.
     static Toolkit* Instance() {
         static Toolkit* const toolkit = [] {
-            auto* made = new Toolkit;
-            return made->Watching() ? made : nullptr;
+            std::unique_ptr<Toolkit> made(new Toolkit);
+            return made->Watching() ? made.release() : nullptr;
         }();
         return toolkit;
     }
