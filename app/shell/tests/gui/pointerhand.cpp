@@ -143,8 +143,9 @@ private:
 };
 
 // One wait of a hand until the application took what the display sent it
-// so far: the event loop read the display, handed on every event it read
-// (a move held back included) and has nothing more to hand on.
+// so far: the event loop read the display and handed on every event it read
+// (a move held back included). Drawing and idle work may follow: a person
+// does not wait for them either.
 class Round {
 public:
     Round(Toolkit& toolkit, bool move)
@@ -155,7 +156,7 @@ public:
 
     // In the hand's thread, after its action reached the display.
     bool Wait(const std::shared_ptr<Round>& self) {
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &Round::ReadAll, new std::shared_ptr<Round>(self),
+        g_idle_add_full(kAfterEvents, &Round::ReadAll, new std::shared_ptr<Round>(self),
                         &Round::Release);
         std::unique_lock lock(m_mutex);
         return m_done.wait_for(lock, kLongestTake, [this] { return m_taken; });
@@ -164,24 +165,27 @@ public:
 private:
     using Held = std::shared_ptr<Round>;
 
+    // After the display's events, before the windows are drawn.
+    static constexpr int kAfterEvents = G_PRIORITY_HIGH_IDLE;
+
     static void Release(gpointer held) { delete static_cast<Held*>(held); }
 
-    // Idle callbacks run once the toolkit has no event of the display to
-    // hand on: the display read first, then each event handed on before
-    // the next idle turn.
+    // The callbacks run once the toolkit has no event of the display left
+    // to hand on: the display read first, then each event it brought
+    // handed on before the next turn.
     static gboolean ReadAll(gpointer held) {
         Round& round = **static_cast<Held*>(held);
         round.m_toolkit.ReadDisplay();
         round.m_readAt = Clock::now();
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &Round::HandedAll,
-                        new Held(*static_cast<Held*>(held)), &Round::Release);
+        g_idle_add_full(kAfterEvents, &Round::HandedAll, new Held(*static_cast<Held*>(held)),
+                        &Round::Release);
         return G_SOURCE_REMOVE;
     }
 
     static gboolean HandedAll(gpointer held) {
         Round& round = **static_cast<Held*>(held);
         if (round.MoveHeld()) {
-            g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, kHeldMoveLookMs, &Round::HandedAll,
+            g_timeout_add_full(kAfterEvents, kHeldMoveLookMs, &Round::HandedAll,
                                new Held(*static_cast<Held*>(held)), &Round::Release);
             return G_SOURCE_REMOVE;
         }
@@ -220,15 +224,15 @@ public:
         return Sent() && round->Wait(round);
     }
 
-    bool Button(HandButton button, bool down) {
+    // A button or key pressed or let go: sent on, not waited for.
+    void Button(HandButton button, bool down) {
         XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), down ? True : False,
                              CurrentTime);
-        return Taken();
+        XFlush(m_display);
     }
-
-    bool Key(KeyCode code, bool down) {
+    void Key(KeyCode code, bool down) {
         XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
-        return Sent();
+        XFlush(m_display);
     }
 
     // The key pressed and let go, Shift held where the symbol is the key's
@@ -243,7 +247,7 @@ public:
         Key(code, true);
         Key(code, false);
         if (shifted) Key(shift, false);
-        return wait ? Taken() : Sent();
+        return !wait || Taken();
     }
 
     KeyCode CodeOf(KeySym symbol) const { return XKeysymToKeycode(m_display, symbol); }
@@ -322,10 +326,13 @@ std::chrono::milliseconds WaitBeforeClick(const wxPoint& at, HandButton button) 
 bool DragByHand(const std::vector<wxPoint>& path) {
     if (path.empty()) return false;
     return ByHand([&](Hand& hand) {
-        bool taken = hand.MoveTo(path.front()) && hand.Button(HandButton::Left, true);
+        bool taken = hand.MoveTo(path.front());
+        hand.Button(HandButton::Left, true);
+        taken = hand.Taken() && taken;
         for (std::size_t i = 1; i < path.size(); ++i) taken = hand.MoveTo(path[i]) && taken;
         // The button let go whatever was taken: it stays held otherwise.
-        return hand.Button(HandButton::Left, false) && taken;
+        hand.Button(HandButton::Left, false);
+        return hand.Taken() && taken;
     });
 }
 
@@ -336,11 +343,12 @@ bool ClickByHand(const wxPoint& at, HandButton button, bool control) {
         const bool moved = hand.MoveTo(at);
         const KeyCode ctrl = hand.CodeOf(XK_Control_L);
         if (control) hand.Key(ctrl, true);
-        const bool pressed = hand.Button(button, true);
+        hand.Button(button, true);
+        const bool pressed = hand.Taken();
         // Let go whatever was taken: nothing stays held.
-        const bool released = hand.Button(button, false);
+        hand.Button(button, false);
         if (control) hand.Key(ctrl, false);
-        return hand.Taken() && moved && pressed && released;
+        return hand.Taken() && moved && pressed;
     });
 }
 
@@ -359,7 +367,7 @@ bool ControlKeyByHand(unsigned long key) {
     return ByHand([&](Hand& hand) {
         const KeyCode ctrl = hand.CodeOf(XK_Control_L);
         hand.Key(ctrl, true);
-        const bool pressed = hand.PressKeySymbol(key);
+        const bool pressed = hand.PressKeySymbol(key, false);
         hand.Key(ctrl, false);
         return hand.Taken() && pressed;
     });

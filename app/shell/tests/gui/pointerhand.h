@@ -1,11 +1,11 @@
 // A hand on the display server's pointer and keyboard, as a person moves
 // the mouse and types. The hand works in a thread of its own with its own
 // connection to the display; the event loop runs meanwhile (the loops of
-// windows its input opens included). After each move, click and key the
-// hand waits until the application took it: the toolkit read the display,
-// handed on every event it read (a move included) and has no event left;
-// so a click follows the hover it needs however busy the application is,
-// and no time is spent beyond that. Each call returns once the application
+// windows its input opens included). After each move, button press, click
+// and key the hand waits until the application took it: the toolkit read
+// the display and handed on every event it read (a move included); so a
+// click follows the hover it needs however busy the application is, and no
+// time is spent beyond that. Each call returns once the application
 // took the last action; it is false when the display refused the input or
 // the application did not take an action within a minute.
 #pragma once
