@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <glib-object.h>
+#include <wx/app.h>
 #include <wx/defs.h>
 #include <wx/toplevel.h>
 
@@ -24,6 +25,7 @@
 #include <thread>
 
 #include "guitest/windowtest.h"
+#include "win32/window.h"
 
 namespace framedriver {
 
@@ -296,6 +298,9 @@ bool ByHand(const Moves& moves) {
     // The hand's own waits are bounded: it ends.
     windowtest::PumpUntil([&done] { return done.load(); }, std::chrono::hours(24));
     hand.join();
+    // What the handlers of the last action posted is handled too.
+    wxTheApp->Yield(true);
+    win32::DispatchPending();
     return taken;
 }
 
