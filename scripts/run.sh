@@ -21,7 +21,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 scripts/install-deps.sh
 source scripts/ccache-env.sh
 echo "Building the application (${preset} preset, ${jobs} jobs, build/${preset}): a first build" \
-  "takes about 15 minutes on a busy machine (10 of processor time), under a minute after a test run here."
+  "takes 5 to 15 minutes on two busy cores (10 of processor time), under a minute after a test run here."
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs" --target Fennoc tolvane-register
 # The package library is found through its registration, as after setup.
