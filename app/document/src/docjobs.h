@@ -2,11 +2,18 @@
 // queued invoker job that reports to the dialog's window.
 #pragma once
 
+#include <string>
+
 #include "asyncbridge/messages.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
 
 namespace docjobs {
+
+// The invoker, which lives as long as the document.
+inline CZT7Invoker& TheInvoker() {
+    return *CZT7Invoker::GetInstanse();
+}
 
 // pParam: the package path (std::u16string).
 void SavePackageTask(WORKER_CONTEXT context);
@@ -15,6 +22,14 @@ void PrintTask(WORKER_CONTEXT context);
 // pParam: an EnvelopeImageParam. When the printers cannot be listed the
 // job's end comes at once, as a failure, after the error was reported.
 void EnvelopeImageTask(WORKER_CONTEXT context);
+
+// An import job under the progress dialog over an import record of path:
+// record is set to the new record (null: the platform refused the file and
+// reported it; no job runs), deleted once the job ended; a failed job's
+// error pair posted. resultData gets the end message's data. False when
+// the file was refused or the job failed.
+bool RunImportRecord(IProgressRunner& progress, const std::u16string& path, PROGRESSTASK task,
+                     void* param, void*& record, void** resultData);
 
 // The local printers through the spooler; false when it cannot list them.
 bool EnumLocalPrinters(PrinterList& printers);

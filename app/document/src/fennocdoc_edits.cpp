@@ -101,16 +101,6 @@ bool CFennocDoc::PrintsEnclosuresTwoSided() const {
     return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0;
 }
 
-CFennocDoc::TargetPrinters CFennocDoc::EnumTargetPrinters() const {
-    PRINTER_INFO_MINIMUM* list = nullptr;
-    DWORD count = 0;
-    Invoker().ZT7_EnumTargetPrinters(&list, &count);
-    TargetPrinters printers;
-    printers.list.reset(list);
-    printers.count = list != nullptr ? count : 0;
-    return printers;
-}
-
 int CFennocDoc::CountImportPages(const std::u16string& path) {
     void* data = nullptr;
     if (!RunImportTask(path, &docjobs::ImportPageCountTask, docjobs::PageCountParam{nullptr},
@@ -174,11 +164,6 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     if (m_nEditMode == region) Hint(HINT_MAILS_CHANGED);
 }
 
-void CFennocDoc::DeleteAddressCsv() {
-    Invoker().ZT7_DeleteAddressCsv();
-    SetModifiedFlag();
-}
-
 void CFennocDoc::CreateEmptyPackage() {
     Invoker().ZT7_CreatePackage();
     m_strHeldPath.clear();
@@ -210,14 +195,7 @@ HWND CFennocDoc::GetErrorWindow() {
 
 bool CFennocDoc::RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param,
                                  void*& record, void** resultData) {
-    std::u16string name = path;
-    record = Invoker().ZT7_CreateImportDoc(name.data());
-    // A file the platform cannot take was reported already: no job runs.
-    if (record == nullptr) return false;
-    const bool imported = m_services.progress->Run(task, param, false, true, resultData);
-    if (!imported) PostLastPlatformError();
-    Invoker().ZT7_DeteleImportDoc(record);
-    return imported;
+    return docjobs::RunImportRecord(*m_services.progress, path, task, param, record, resultData);
 }
 
 int CFennocDoc::GetMailPageCount(int mail) const {

@@ -63,7 +63,7 @@ int CFennocDoc::BuildMailsByCount(unsigned int count) {
 
 int CFennocDoc::RebuildMails() {
     if (GetPageList(PAGELIST_ENCLOSURE).empty()) return 0;
-    if (const std::size_t rows = m_addresses.GetRowCount(); rows > 0) {
+    if (const std::size_t rows = m_addresses.GetList().GetRowCount(); rows > 0) {
         return BuildMailsByCount(static_cast<unsigned int>(rows));
     }
     if (GetPageList(PAGELIST_ENVELOPE).empty()) return 0;

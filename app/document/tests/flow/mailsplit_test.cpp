@@ -282,19 +282,19 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
         m_doc->PagesForTests().ClearGroups();
         for (const std::size_t size : {3u, 4u, 2u}) m_doc->PagesForTests().AddGroup().resize(size);
         m_doc->StateForTests().m_nDocPattern = row.pattern;
-        m_doc->AddressListForTests().SetHeaderCell(2, u"left over");
-        EXPECT_EQ(m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4}), 1);
+        m_doc->Addresses().ListForTests().SetHeaderCell(2, u"left over");
+        EXPECT_EQ(m_doc->Addresses().LoadFromArea(RECT{1, 2, 3, 4}), 1);
         EXPECT_EQ(read, row.read);
-        const CsvLoad& list = m_doc->AddressListForTests();
+        const CsvLoad& list = m_doc->Addresses().ListForTests();
         EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
         ASSERT_EQ(list.GetRowCount(), 3u);
         const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
                                         u"Ms Example 1 Main Street"};
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
     }
-    m_doc->ClearAddressList();
-    EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
-    EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
+    m_doc->Addresses().Clear();
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
 }
 
 }  // namespace

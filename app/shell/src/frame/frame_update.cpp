@@ -83,7 +83,7 @@ shell::FrameRuleState CMainFrame::RuleState() {
         state.documentSetUp = document->State().m_bSetUp != FALSE;
         state.variableMail = document->HasVariableMail();
         state.enclosures = document->HasEnclosures();
-        state.addressList = document->HasAddressList();
+        state.addressList = document->Addresses().IsFromCsv();
         state.headExtra = document->State().m_bHeadExtra != FALSE;
         state.tailExtra = document->State().m_bTailExtra != FALSE;
         state.mailsSplit = document->State().m_bMailsSplit != FALSE;

@@ -195,7 +195,7 @@ void CMainViewCore::RemoveRegionObject(REGIONTYPE region) {
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {
-    m_doc.SetCurrentAddress(column);
+    m_doc.Addresses().SetCurrentColumn(column);
     m_pendingAddressMark = false;
     const int shown = m_geometry.GetShownPageKind();
     const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;
