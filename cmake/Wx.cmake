@@ -1,13 +1,35 @@
 # wxWidgets (GTK 3) as one target, and GUI test programs.
 include_guard(GLOBAL)
 
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS ribbon aui xrc html adv core xml base)
-# This CMake's module has no imported target.
+# The flags come from wx-config, asked twice: the generic module asks it some
+# twenty times, a quarter of a configure's time on a busy machine.
+find_program(TOLVANE_WX_CONFIG wx-config REQUIRED)
+
+# _tolvane_wx_config(<out var> <argument>...): wx-config's answer for the 3.2
+# toolkit, as a list; a configure error when it has none.
+function(_tolvane_wx_config out)
+  execute_process(COMMAND ${TOLVANE_WX_CONFIG} --version=3.2 ${ARGN}
+    OUTPUT_VARIABLE answer ERROR_VARIABLE error RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed OR answer STREQUAL "")
+    message(FATAL_ERROR "wxWidgets 3.2 not found: ${TOLVANE_WX_CONFIG} ${ARGN}: ${error}")
+  endif()
+  separate_arguments(answer UNIX_COMMAND "${answer}")
+  set(${out} ${answer} PARENT_SCOPE)
+endfunction()
+
+_tolvane_wx_config(wx_cxxflags --cxxflags)
+_tolvane_wx_config(wx_libraries --libs ribbon,aui,xrc,html,adv,core,xml,base)
 add_library(tolvane_wx INTERFACE)
-target_include_directories(tolvane_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(tolvane_wx INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(tolvane_wx INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(tolvane_wx INTERFACE ${wxWidgets_LIBRARIES})
+foreach(flag IN LISTS wx_cxxflags)
+  if(flag MATCHES "^-I(.+)$")
+    target_include_directories(tolvane_wx SYSTEM INTERFACE ${CMAKE_MATCH_1})
+  elseif(flag MATCHES "^-D(.+)$")
+    target_compile_definitions(tolvane_wx INTERFACE ${CMAKE_MATCH_1})
+  else()
+    target_compile_options(tolvane_wx INTERFACE ${flag})
+  endif()
+endforeach()
+target_link_libraries(tolvane_wx INTERFACE ${wx_libraries})
 
 find_program(XVFB_RUN xvfb-run REQUIRED)
 

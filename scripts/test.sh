@@ -37,8 +37,21 @@ trap summary EXIT
 trap "exit 130" INT
 trap "exit 143" TERM
 
+# The builds are configured side by side: a configure runs on one core,
+# mostly waiting on the programs it starts.
+configure() {
+  local preset pid pids=() status=0
+  for preset; do
+    cmake --preset "$preset" >/dev/null &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || status=$?
+  done
+  return "$status"
+}
+
 build() {
-  cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs" "${@:2}"
 }
 
@@ -50,6 +63,7 @@ build_and_test() {
 }
 
 step format scripts/format.sh --check
+step configure configure asan release
 step asan build_and_test asan
 step tidy scripts/tidy.sh --preset asan --changed
 step release build release --target deliverables

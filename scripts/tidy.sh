@@ -20,16 +20,47 @@ if [[ ${1:-} == --preset ]]; then
 fi
 build=build/$preset
 # The compile commands clang-tidy reads: the build's own, or, when the build
-# batches sources into unity units, those of a configure-only twin that
-# compiles each source alone.
+# batches sources into unity units, each source alone with its unit's command.
 db=$build
 
 compile_commands() {
   [[ -f $build/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
   if grep -qE '^CMAKE_UNITY_BUILD:[A-Z]+=(ON|TRUE|YES|1)$' "$build/CMakeCache.txt"; then
     db=$build-tidy
-    cmake --preset "$preset" -B "$db" -DCMAKE_UNITY_BUILD=OFF >/dev/null
+    mkdir -p "$db"
+    unbatched_commands "$build/compile_commands.json" >"$db/compile_commands.json"
   fi
+}
+
+# The compile commands of $1 with each unity unit replaced by its sources,
+# written as CMake writes them. A unit's sources share its command (CMake
+# batches no source with flags of its own); the flags that only batching
+# targets take are left out.
+unbatched_commands() {
+  python3 - "$1" <<'PY'
+import json, re, sys
+unit = re.compile(r"/Unity/unity_[0-9]+_cxx\.cxx$")
+batched_only = re.compile(r" (-Wno-subobject-linkage|-fmacro-prefix-map=\S*)(?= )")
+included = re.compile(r'^#include "(.*)"$')
+entries = []
+for entry in json.load(open(sys.argv[1])):
+    command = batched_only.sub("", entry["command"])
+    if not unit.search(entry["file"]):
+        entries.append(dict(entry, command=command))
+        continue
+    with open(entry["file"]) as batch:
+        for line in batch:
+            source = included.match(line.strip())
+            if source:
+                path = source.group(1)
+                entries.append({"directory": entry["directory"],
+                                "command": command.replace(entry["file"], path),
+                                "file": path})
+print("[")
+print(",\n".join("{\n" + ",\n".join(f'  "{key}": {json.dumps(value, ensure_ascii=False)}'
+                                      for key, value in entry.items()) + "\n}" for entry in entries))
+print("]")
+PY
 }
 
 # clang-tidy over the units read from stdin (NUL-separated); the counts of
@@ -66,9 +97,7 @@ changed_files() {
 # The built units whose source or included headers are among the files listed
 # in $1, from the build's recorded dependencies (paths relative to the build
 # folder or absolute); each unit's first dependency is its source. Of a unity
-# unit that uses a changed file, its sources that use one themselves. Units
-# generated in the build (the headers compiled alone) are named as in the
-# compile commands' folder.
+# unit that uses a changed file, its sources that use one themselves.
 units_using() {
   local batched
   batched=$(mktemp)
@@ -91,8 +120,7 @@ units_using() {
       if (unity && dep ~ /\.(c|cc|cpp)$/ && dep !~ /^build\//) parts[dep] = 1
       if (dep in changed) hit = 1
     }
-    END { close_unit(); for (s in used) printf "%s%c", s, 0 }' "$1" - |
-    sed -z "s|^$build/|$db/|"
+    END { close_unit(); for (s in used) printf "%s%c", s, 0 }' "$1" -
   sources_using "$1" "$batched"
   rm -f "$batched"
 }
@@ -134,7 +162,10 @@ if [[ ${1:-} == --changed ]]; then
   changed_files >"$list"
   if [[ -s $list ]] && ! grep -qxF .clang-tidy "$list"; then
     echo "tidy: the units that use $(wc -l <"$list") changed files"
-    cmake --preset "$preset" >/dev/null
+    # A configured build reconfigures itself when a list file changed.
+    if [[ ! -f $build/build.ninja || CMakePresets.json -nt $build/CMakeCache.txt ]]; then
+      cmake --preset "$preset" >/dev/null
+    fi
     cmake --build --preset "$preset"
     compile_commands
     units_using "$list" | tidy

@@ -5,11 +5,13 @@
 // Japanese transform.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "msi/errors.h"
 #include "msi/package.h"
@@ -29,11 +31,13 @@ bool AddFile(const std::string& path, std::vector<msi::PackageFile>& files) {
     struct stat st {};
     if (!in || ::stat(path.c_str(), &st) != 0) return false;
     const std::string name = fs::path(path).filename().string();
-    files.push_back({name,
-                     "ProgramFolder",
-                     name,
-                     (st.st_mode & S_IXUSR) != 0,
-                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
+    // Read whole: the file is one of this build's own outputs.
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
+        in.peek() != std::char_traits<char>::eof()) {
+        return false;
+    }
+    files.push_back({name, "ProgramFolder", name, (st.st_mode & S_IXUSR) != 0, std::move(data)});
     return true;
 }
 

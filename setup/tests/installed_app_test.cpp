@@ -117,9 +117,9 @@ void MakePackage() {
     const auto path = [&dir](const char* name) {
         return win32::FromLinuxPath((dir / name).string());
     };
-    ASSERT_EQ(doc.ImportEnclosure(path("letter.pdf"), 8), TRUE);
-    ASSERT_EQ(doc.ImportEnvelope(path("envelopes.pdf")), TRUE);
-    ASSERT_EQ(doc.BuildMailsFromEnvelopes(TRUE), TRUE);
+    ASSERT_EQ(doc.MailRun().ImportEnclosure(path("letter.pdf"), 8), TRUE);
+    ASSERT_EQ(doc.MailRun().ImportEnvelope(path("envelopes.pdf")), TRUE);
+    ASSERT_EQ(doc.MailRun().BuildMailsFromEnvelopes(TRUE), TRUE);
     frame.promptAnswer = win32::FromLinuxPath(file);
     ASSERT_EQ(doc.DoSave(u"", TRUE), TRUE) << testing::PrintToString(messages.errors);
     doc.OnCloseDocument();

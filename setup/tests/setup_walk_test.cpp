@@ -1,6 +1,6 @@
 // The built setup program walked on the display as a user does, with the
-// pointer and the keyboard: cancelled, stopped by a failing step, then an
-// install, the installed application started, a repair that brings back a
+// pointer and the keyboard: cancelled and stopped by a failing step; apart,
+// an install, the installed application started, a repair that brings back a
 // deleted library and a removal after which nothing of the system is left.
 // Each window is compared with its golden image.
 #include <X11/keysym.h>
@@ -142,12 +142,18 @@ std::set<std::string> Tree(const fs::path& folder) {
     return entries;
 }
 
-TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
+// Whether the folder holds no file (or is not there).
+bool HoldsNoFile(const fs::path& folder) {
+    const std::set<std::string> entries = Tree(folder);
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const std::string& entry) { return entry.ends_with('/'); });
+}
+
+TEST(SetupProgram, ACancelOrAFailingStepInstallsNothing) {
     x11test::Screen screen;
     ASSERT_TRUE(screen.IsOpen()) << "no display";
     ASSERT_TRUE(screen.TakesTestInput());
     const fs::path root = std::getenv("TOLVANE_ROOT");
-    const std::set<std::string> before = Tree(root);
 
     // Cancelled at the language dialog: nothing installed, exit status 2.
     {
@@ -157,6 +163,7 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
         EXPECT_TRUE(x11test::AnswerWith(screen, *dialog, XK_Escape));
         EXPECT_EQ(setup.Exit(), setup::kSetupCancelled);
     }
+    EXPECT_TRUE(HoldsNoFile(ProgramFolder()));
 
     // The runtime step fails (the program folder cannot be made): the error
     // message over the progress dialog, then exit status 1.
@@ -178,6 +185,14 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
         EXPECT_EQ(setup.Exit(), setup::kSetupFailed);
         fs::remove(root / "program");
     }
+}
+
+TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
+    x11test::Screen screen;
+    ASSERT_TRUE(screen.IsOpen()) << "no display";
+    ASSERT_TRUE(screen.TakesTestInput());
+    const fs::path root = std::getenv("TOLVANE_ROOT");
+    const std::set<std::string> before = Tree(root);
 
     // The install, with the progress bar in sight.
     {

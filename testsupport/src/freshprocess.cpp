@@ -1,5 +1,6 @@
 #include "testsupport/freshprocess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,8 +53,10 @@ bool RunFreshCase(const char* name, std::string& output,
     for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
     env.push_back(nullptr);
 
+    // Closed on exec, so that a child started at once from another thread
+    // holds no end of this pipe.
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return false;
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);

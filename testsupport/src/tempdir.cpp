@@ -40,17 +40,17 @@ std::u16string Wide(const std::filesystem::path& path) {
     return win32::Utf8ToUtf16(path.string());
 }
 
-static std::filesystem::path EnvPath(const char* name) {
+std::filesystem::path EnvironmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) throw std::runtime_error(std::string(name) + " is not set");
     return value;
 }
 
 std::filesystem::path LibraryDir() {
-    return EnvPath("TOLVANE_TEST_LIB");
+    return EnvironmentPath("TOLVANE_TEST_LIB");
 }
 std::filesystem::path ProgramDir() {
-    return EnvPath("TOLVANE_TEST_BIN");
+    return EnvironmentPath("TOLVANE_TEST_BIN");
 }
 
 }  // namespace testsupport

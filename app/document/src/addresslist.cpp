@@ -6,6 +6,7 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
+#include "importrun.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 

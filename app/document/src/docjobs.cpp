@@ -95,16 +95,4 @@ bool EnumLocalPrinters(PrinterList& printers) {
     return true;
 }
 
-bool RunImportRecord(IProgressRunner& progress, const std::u16string& path, PROGRESSTASK task,
-                     void* param, void*& record, void** resultData) {
-    CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
-    std::u16string name = path;
-    record = invoker.ZT7_CreateImportDoc(name.data());
-    if (record == nullptr) return false;
-    const bool imported = progress.Run(task, param, false, true, resultData);
-    if (!imported) CFennocDoc::PostLastPlatformError();
-    invoker.ZT7_DeteleImportDoc(record);
-    return imported;
-}
-
 }  // namespace docjobs

@@ -23,14 +23,6 @@ void PrintTask(WORKER_CONTEXT context);
 // job's end comes at once, as a failure, after the error was reported.
 void EnvelopeImageTask(WORKER_CONTEXT context);
 
-// An import job under the progress dialog over an import record of path:
-// record is set to the new record (null: the platform refused the file and
-// reported it; no job runs), deleted once the job ended; a failed job's
-// error pair posted. resultData gets the end message's data. False when
-// the file was refused or the job failed.
-bool RunImportRecord(IProgressRunner& progress, const std::u16string& path, PROGRESSTASK task,
-                     void* param, void*& record, void** resultData);
-
 // The local printers through the spooler; false when it cannot list them.
 bool EnumLocalPrinters(PrinterList& printers);
 

@@ -1,6 +1,7 @@
 #include "document/drawtool.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "toolsupport.h"
@@ -8,8 +9,8 @@
 namespace drawtool {
 
 int CurrentRegion(const IToolDocument& document) {
-    const int mode = document.GetEditMode();
-    return mode >= EDITMODE_FRONT && mode <= EDITMODE_WHOLE_SHEET ? mode : 0;
+    const std::optional<REGIONTYPE> region = EditedRegion(document.GetEditMode());
+    return region ? *region : 0;
 }
 
 DBLRECT RegionPage(const IToolView& view, int region) {

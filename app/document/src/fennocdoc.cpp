@@ -8,6 +8,7 @@
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "document/csvload.h"
+#include "importrun.h"
 #include "openjob.h"
 #include "piececore/errors.h"
 #include "variablepattern.h"
@@ -57,7 +58,7 @@ CZT7Invoker& CFennocDoc::Invoker() const {
 AddressListHooks CFennocDoc::AddressHooks() {
     return {[this] { SetModifiedFlag(); },
             [this](int mail, unsigned int page, RECT area) {
-                return ReadAreaText(0, page, area, mail);
+                return docjobs::ReadAreaText(0, page, area, m_enclosurePaper.code, mail);
             }};
 }
 
@@ -66,13 +67,7 @@ void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
 }
 
 void CFennocDoc::PostLastPlatformError() {
-    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
-    if (invoker == nullptr) {
-        CZT7Invoker::OnSendLastError();  // no job runs without the invoker
-        return;
-    }
-    const PLATFORMERROR last = invoker->ZT7_TakeLastError();
-    CZT7Invoker::OnSendErrorMessage(static_cast<int>(last.category), static_cast<int>(last.detail));
+    docjobs::PostLastPlatformError();
 }
 
 void CFennocDoc::ShowError(int code) {
@@ -169,9 +164,7 @@ void CFennocDoc::ForgetPackageContent() {
         GetPageList(list).clear();
     }
     ClearGroups();
-    ResetMails();
-    m_bHeadExtra = FALSE;
-    m_bTailExtra = FALSE;
+    m_mailRun.Forget();
     m_addresses.Clear();
 }
 
@@ -197,8 +190,7 @@ int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
         m_nPerforation = perforation;
     }
     m_nDocPattern = invoker.ZT7_GetDocPattern();
-    m_bHeadExtra = FALSE;
-    m_bTailExtra = FALSE;
+    m_mailRun.TakeParts(VARIABLEPATTERNTYPE_NONE);
 
     BOOL addressesLoaded = FALSE;
     if (const int error = LoadPagesOfPattern(job, limit, addressesLoaded); error != 0) return error;
@@ -211,8 +203,7 @@ int CFennocDoc::LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addre
     const VARIABLEPATTERNTYPE pattern = Invoker().ZT7_GetVariablePattern();
     if (m_nDocPattern == DOCPATTERNTYPE_VARIABLE_MAIL) {
         m_bVariableMail = TRUE;
-        m_bHeadExtra = HeadPages(pattern) > 0 ? TRUE : FALSE;
-        m_bTailExtra = TailPages(pattern) > 0 ? TRUE : FALSE;
+        m_mailRun.TakeParts(pattern);
         if (!job.TakeMailPages(*this)) LoadMailPages(pages);
         return 0;
     }
@@ -249,7 +240,7 @@ int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL address
             job.TakeMailGroups(*this, limit, pattern) ? 1 : BuildMailGroups(limit, pattern);
         if (built == -2) return ERR_TOO_MANY_ENCLOSURES;
         if (built != 1) return 0;
-        m_nMailCount = static_cast<int>(GetGroupCount());
+        m_mailRun.TakeGroups();
     }
     const ContentLoaded content{m_nDocPattern, envelope && enclosure};
     const CUpdateInfo info(&content);

@@ -9,6 +9,7 @@
 
 #include "docjobs.h"
 #include "document/fennocdoc.h"
+#include "importrun.h"
 #include "piececore/units.h"
 
 namespace {
@@ -39,11 +40,6 @@ UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {
     UINT id = 0;
     if (Invoker().ZT7_GetFormImageCount() >= 1) Invoker().ZT7_GetFormImageId(region, id);
     return id;
-}
-
-void CFennocDoc::ShowMail(int number) {
-    m_nCurrentMail = number;
-    Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::SetSpineWidth(double width) {
@@ -161,7 +157,7 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     invoker.ZT7_SetPastingType(region, placement.pasting);
     invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
     SetModifiedFlag();
-    if (m_nEditMode == region) Hint(HINT_MAILS_CHANGED);
+    if (EditedRegion(m_nEditMode) == region) Hint(HINT_MAILS_CHANGED);
 }
 
 void CFennocDoc::CreateEmptyPackage() {
@@ -198,17 +194,9 @@ bool CFennocDoc::RunImportRecord(const std::u16string& path, PROGRESSTASK task, 
     return docjobs::RunImportRecord(*m_services.progress, path, task, param, record, resultData);
 }
 
-int CFennocDoc::GetMailPageCount(int mail) const {
-    return Invoker().ZT7_GetMailPageCount(mail);
-}
-
 long CFennocDoc::ReadPageText(unsigned int pdfPage, unsigned int page, RECT area,
                               WCHAR** text) const {
     return Invoker().ZT7_GetPDFTextSpecifyArea(pdfPage, page, area, text, m_enclosurePaper.code, 0);
-}
-
-VARIABLEPATTERNTYPE CFennocDoc::GetVariablePattern() const {
-    return Invoker().ZT7_GetVariablePattern();
 }
 
 void CFennocDoc::SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray) {

@@ -36,10 +36,9 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     }
 
     m_markSet.Clear();
-    m_bMailsSplit = FALSE;
+    m_mailRun.Restart();
     Hint(HINT_PAPER_CHANGED);
     SetModifiedFlag();
-    m_nCurrentMail = 1;
     SetTitles(fennoc::LoadAppString(IDS_NEW_DOCUMENT_TITLE));
     m_strPathName.clear();
     const CUpdateInfo created;
@@ -47,7 +46,7 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     return TRUE;
 }
 
-void CFennocDoc::SetEditMode(int mode) {
+void CFennocDoc::SetEditMode(EDITMODE mode) {
     if (mode == m_nEditMode) return;
     m_nEditMode = mode;
     Hint(HINT_EDIT_MODE_CHANGED);

@@ -2,6 +2,7 @@
 #include "document/markset.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "asyncbridge/invoker.h"
@@ -39,7 +40,7 @@ void CMarkSet::OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
     }
 }
 
-int CMarkSet::GetEditMode() const {
+EDITMODE CMarkSet::GetEditMode() const {
     return m_doc.GetEditMode();
 }
 
@@ -64,11 +65,11 @@ CDrawObj* CMarkSet::AddDrawObject(std::unique_ptr<CDrawObj> object) {
     // The package keeps marks of the front and back panels only; a mark it
     // could not keep is not placed at all. On the whole sheet a mark goes to
     // the panel it was placed in (the tools give it that panel's region).
-    if (object == nullptr) return nullptr;
-    const int mode = GetEditMode();
-    const int region = mode == REGIONTYPE_WHOLE_SHEET && KeepsMarks(object->GetRegion())
+    const std::optional<REGIONTYPE> edited = EditedRegion(GetEditMode());
+    if (object == nullptr || !edited) return nullptr;
+    const int region = *edited == REGIONTYPE_WHOLE_SHEET && KeepsMarks(object->GetRegion())
                            ? object->GetRegion()
-                           : mode;
+                           : *edited;
     if (!KeepsMarks(region)) return nullptr;
     object->SetRegion(region);
     object->SetDocument(&m_doc);
@@ -200,10 +201,9 @@ CDrawObj* CMarkSet::AddRegionFrame(REGIONTYPE region, const DBLRECT& rect, bool 
 void CMarkSet::OnRegionObjectMoved(CDrawObj* frame) {
     const bool listed = std::any_of(m_frames.begin(), m_frames.end(),
                                     [&](const auto& object) { return object.get() == frame; });
-    const int mode = GetEditMode();
-    if (listed && mode >= REGIONTYPE_FRONT && mode <= REGIONTYPE_WHOLE_SHEET &&
-        frame->GetRegion() == mode) {
-        const auto region = static_cast<REGIONTYPE>(mode);
+    const std::optional<REGIONTYPE> edited = EditedRegion(GetEditMode());
+    if (listed && edited && frame->GetRegion() == *edited) {
+        const REGIONTYPE region = *edited;
         const DBLRECT bound = frame->GetBoundRect();
         const DocumentState& state = m_doc.State();
         const DBLRECT area =
@@ -230,6 +230,14 @@ void CMarkSet::RemoveRegionFrames(REGIONTYPE region) {
         return frame->GetRegion() == region;
     });
     if (removed > 0) m_doc.SetModifiedFlag();
+}
+
+void CMarkSet::RemoveSelectedFrame(REGIONTYPE region) {
+    if (m_selectedFrames.empty() || m_selectedFrames.size() > 2) return;
+    const bool selected =
+        std::any_of(m_selectedFrames.begin(), m_selectedFrames.end(),
+                    [region](const CDrawObj* frame) { return frame->GetRegion() == region; });
+    if (selected) RemoveRegionFrames(region);
 }
 
 POINT_2D CMarkSet::GetObjectDisplayPos(const CDrawObj* object) const {

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "document/drawtool.h"
 #include "document/marks.h"
@@ -37,14 +38,14 @@ void CRectTool::PlaceAndResize(IToolView& view, POINT point, bool capture) {
 
 CDrawObj* CRectTool::PlaceAddressMark(IToolView& view, POINT page) {
     IToolDocument& document = view.GetToolDocument();
-    const int mode = document.GetEditMode();
-    int region = mode;
+    const std::optional<REGIONTYPE> edited = EditedRegion(document.GetEditMode());
+    if (!edited) return nullptr;
+    int region = *edited;
     POINT_2D at = drawtool::ToPoint2D(page);
-    if (mode == EDITMODE_WHOLE_SHEET) {
-        // The package keeps marks of the panels only: a block placed on the
-        // whole sheet goes to the panel under the click, or nowhere.
-        if (!document.FindPanelAt(drawtool::ToPoint2D(page), region, at)) return nullptr;
-    } else if (mode != EDITMODE_FRONT && mode != EDITMODE_BACK) {
+    // The package keeps marks of the panels only: a block placed on the
+    // whole sheet goes to the panel under the click, or nowhere.
+    if (*edited == REGIONTYPE_WHOLE_SHEET &&
+        !document.FindPanelAt(drawtool::ToPoint2D(page), region, at)) {
         return nullptr;
     }
     auto mark = std::make_unique<CDrawAddressMark>();
@@ -60,7 +61,7 @@ CDrawObj* CRectTool::PlaceAddressMark(IToolView& view, POINT page) {
     if (document.HasAddressMark(mark.get())) return nullptr;
     CDrawObj* const placed = document.AddDrawObject(std::move(mark));
     // A block stored in a panel that the view does not show is not edited here.
-    return region == mode ? placed : nullptr;
+    return region == *edited ? placed : nullptr;
 }
 
 ToolCursor CRectTool::OnMouseMove(IToolView& view, UINT flags, POINT point) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ using drawtest::Mm;
 // The whole sheet holds the back panel above the front panel.
 class FakeToolDocument : public IToolDocument {
 public:
-    int editMode = EDITMODE_FRONT;
+    EDITMODE editMode = EDITMODE_FRONT;
     bool landscape = false;
     int column = 2;
     int row = 0;
@@ -38,7 +39,7 @@ public:
     DBLRECT backPanel{Mm(10), Mm(3), Mm(212), Mm(98)};
     DBLRECT frontPanel{Mm(10), Mm(101), Mm(212), Mm(110)};
 
-    int GetEditMode() const override { return editMode; }
+    EDITMODE GetEditMode() const override { return editMode; }
     bool IsLandscape() const override { return landscape; }
     const MarkList& GetMarks() const override { return marks; }
     const MarkList& GetRegionObjects() const override { return frames; }
@@ -73,11 +74,11 @@ public:
         return false;
     }
 
-    CDrawObj* AddMark(const DBLRECT& rect, int region = EDITMODE_FRONT) {
+    CDrawObj* AddMark(const DBLRECT& rect, int region = REGIONTYPE_FRONT) {
         marks.push_back(Make(rect, region));
         return marks.back().get();
     }
-    CDrawObj* AddFrame(const DBLRECT& rect, int region = EDITMODE_FRONT) {
+    CDrawObj* AddFrame(const DBLRECT& rect, int region = REGIONTYPE_FRONT) {
         frames.push_back(std::make_unique<CDrawRect>());
         frames.back()->SetRegion(region);
         frames.back()->SetRect(rect, FALSE);
@@ -234,15 +235,36 @@ TEST_F(DrawTool, MarksAreHitBeforeRegionFramesAndAFrameClickedIsDragged) {
 }
 
 TEST_F(DrawTool, MarksOfAnotherRegionAreNotHit) {
-    document.AddMark({100, 100, 80, 40}, EDITMODE_BACK);
+    document.AddMark({100, 100, 80, 40}, REGIONTYPE_BACK);
     tools.SelectTool().OnLButtonDown(view, 0, view.Client(120, 120));
     EXPECT_TRUE(view.marks.empty());
     EXPECT_EQ(tools.SelectTool().GetSelectMode(), kSelectNone);
 }
 
+// Each envelope mode edits its own region and back; the page run and the
+// mail navigation edit none, and the other region has no mode.
+TEST(EditMode, EachEnvelopeModeEditsItsOwnRegion) {
+    const struct {
+        EDITMODE mode;
+        std::optional<REGIONTYPE> region;
+    } rows[] = {{EDITMODE_PAGE, std::nullopt},
+                {EDITMODE_MAIL_NAVIGATION, std::nullopt},
+                {EDITMODE_FRONT, REGIONTYPE_FRONT},
+                {EDITMODE_BACK, REGIONTYPE_BACK},
+                {EDITMODE_WHOLE_SHEET, REGIONTYPE_WHOLE_SHEET}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        EXPECT_EQ(EditedRegion(row.mode), row.region);
+        if (row.region) {
+            EXPECT_EQ(EditModeOfRegion(*row.region), row.mode);
+        }
+    }
+    EXPECT_EQ(EditModeOfRegion(REGIONTYPE_OTHER), std::nullopt);
+}
+
 TEST_F(DrawTool, OutsideTheEnvelopeAreasTheSelectToolTakesNoClick) {
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
+    for (const EDITMODE mode : {EDITMODE_PAGE, EDITMODE_MAIL_NAVIGATION}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         document.editMode = mode;
         tools.SelectTool().OnLButtonDown(view, 0, {10, 10});
         EXPECT_FALSE(view.capture);
@@ -377,8 +399,9 @@ TEST_F(DrawTool, CursorsFollowTheHandleUnderThePointerAndTheDrag) {
 }
 
 TEST_F(DrawTool, AClickWithTheRectangleToolPlacesADefaultAddressBlock) {
-    for (int mode : {EDITMODE_FRONT, EDITMODE_BACK}) {
-        SCOPED_TRACE(mode);
+    for (const auto& [mode, region] :
+         {std::pair{EDITMODE_FRONT, REGIONTYPE_FRONT}, std::pair{EDITMODE_BACK, REGIONTYPE_BACK}}) {
+        SCOPED_TRACE(region);
         document.editMode = mode;
         view.marks.clear();
         document.marks.clear();
@@ -388,7 +411,7 @@ TEST_F(DrawTool, AClickWithTheRectangleToolPlacesADefaultAddressBlock) {
         ASSERT_EQ(document.marks.size(), 1U);
         const auto* mark = dynamic_cast<const CDrawAddressMark*>(document.marks[0].get());
         ASSERT_NE(mark, nullptr);
-        EXPECT_EQ(mark->GetRegion(), mode);
+        EXPECT_EQ(mark->GetRegion(), region);
         EXPECT_EQ(mark->GetAuxValue(), document.column);
         EXPECT_EQ(mark->GetText(), view.cellText);
         ExpectRect(mark->GetRect(), {50, 60, Mm(140), Mm(30)}, 1e-3);
@@ -441,8 +464,8 @@ TEST_F(DrawTool, ABlockPlacedOnTheWholeSheetIsStoredInItsPanel) {
         POINT_2D panel;
     };
     const Case cases[] = {
-        {{Mm(20), Mm(150)}, EDITMODE_FRONT, {Mm(10), Mm(49)}},
-        {{Mm(20), Mm(50)}, EDITMODE_BACK, {Mm(10), Mm(47)}},
+        {{Mm(20), Mm(150)}, REGIONTYPE_FRONT, {Mm(10), Mm(49)}},
+        {{Mm(20), Mm(50)}, REGIONTYPE_BACK, {Mm(10), Mm(47)}},
         {{Mm(2), Mm(50)}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -465,8 +488,8 @@ TEST_F(DrawTool, ABlockPlacedOnTheWholeSheetIsStoredInItsPanel) {
 }
 
 TEST_F(DrawTool, OutsideTheEnvelopeAreasTheRectangleToolPlacesNothing) {
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
+    for (const EDITMODE mode : {EDITMODE_PAGE, EDITMODE_MAIL_NAVIGATION}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         document.editMode = mode;
         tools.State().currentTool = kRectToolId;
         Drag({{50, 60}, {50, 60}});

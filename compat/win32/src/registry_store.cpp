@@ -12,7 +12,9 @@ namespace win32::registry {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
+// A writer waits its turn behind the others as the system's registry would;
+// on a busy machine a turn can come late.
+constexpr int kBusyTimeoutMs = 60000;
 
 // Names are kept as UTF-16 units, so that no name is altered on its way
 // through the store; the folded form is big-endian, so that byte order is

@@ -17,6 +17,10 @@ namespace pdfdriver_test {
 
 namespace fs = std::filesystem;
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 void WriteSettings(const fs::path& path, const ConvertValues& values) {
     testsupport::WriteFile(path, "[Convert]\nProgram=" + values.program +
                                      "\nTimeout=" + std::to_string(values.timeout) +

@@ -2,6 +2,7 @@
 // for a result, what a PDF holds, and the driver's private folder.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "testsupport/pdf_facts.h"
 
 namespace pdfdriver_test {
+
+// The seconds passed since a moment.
+double Seconds(std::chrono::steady_clock::time_point since);
 
 // A settings file of its own for a test.
 struct ConvertValues {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,24 @@ void DrawHostilePage() {
     EXPECT_LE(growth, kPageBudget);
 }
 
+struct FreshOutcome {
+    bool print;
+    bool passed;
+    std::string output;
+};
+
+// The file drawn by DrawHostilePage in a process of its own.
+FreshOutcome DrawInFreshProcess(const std::filesystem::path& file, bool print,
+                                const std::string& drawn, const std::string& limits) {
+    FreshOutcome outcome{print, false, {}};
+    outcome.passed =
+        testsupport::RunFreshCase("DrawHostilePage", outcome.output,
+                                  {std::string(kFileVariable) + "=" + file.string(),
+                                   std::string(kPrintVariable) + "=" + (print ? "1" : "0"),
+                                   std::string(kDrawnVariable) + "=" + drawn, limits});
+    return outcome;
+}
+
 const testsupport::FreshCase kFreshCases[] = {{"DrawHostilePage", DrawHostilePage}};
 [[maybe_unused]] const bool g_registered =
     testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
@@ -151,15 +170,13 @@ TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
     for (const auto& c : cases) {
         const auto path = dir / (c.name + ".pdf");
         c.write(path);
-        for (const bool print : {false, true}) {
-            SCOPED_TRACE(c.name + (print ? " printed" : " on the screen"));
-            std::string output;
-            EXPECT_TRUE(
-                testsupport::RunFreshCase("DrawHostilePage", output,
-                                          {std::string(kFileVariable) + "=" + path.string(),
-                                           std::string(kPrintVariable) + "=" + (print ? "1" : "0"),
-                                           std::string(kDrawnVariable) + "=" + c.drawn, limits}))
-                << output;
+        // The page on the screen and printed, in two processes at once.
+        std::future<FreshOutcome> screen =
+            std::async(std::launch::async, DrawInFreshProcess, path, false, c.drawn, limits);
+        const FreshOutcome printed = DrawInFreshProcess(path, true, c.drawn, limits);
+        for (const FreshOutcome& outcome : {screen.get(), printed}) {
+            SCOPED_TRACE(c.name + (outcome.print ? " printed" : " on the screen"));
+            EXPECT_TRUE(outcome.passed) << outcome.output;
         }
     }
 }

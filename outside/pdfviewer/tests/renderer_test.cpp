@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <thread>
 #include <utility>
 
 #include "hostile_pdfs.h"
@@ -179,6 +180,28 @@ TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
     const Outcome refused = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
     ASSERT_EQ(refused.end, Outcome::End::Replied);
     EXPECT_EQ(refused.reply.code, static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::TooLarge));
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// A busy machine does not cost a page: the time a renderer waits for the
+// processor (here: stopped for longer than its allowance) is not its own.
+TEST(Renderer, TimeTheRendererDoesNotRunIsNotCounted) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
+    const pid_t pid = process->Pid();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::thread resume([pid] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ::kill(pid, SIGCONT);
+    });
+    const auto draw = DrawJob(*process, 612, 792);
+    const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(2));
+    resume.join();
+    EXPECT_EQ(drawn.end, Outcome::End::Replied);
+    EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 

@@ -116,13 +116,15 @@ void VersionFunctionsLoadTheLibraryThemselves() {
     EXPECT_EQ(TakeError(), ErrorPair(0, 0));
 }
 
-// A library of that name is found among the loaded modules first.
-void Preload(const char* path) {
-    ASSERT_NE(LoadLibraryW(win32::Utf8ToUtf16(path).c_str()), nullptr) << path;
+// A library of that name is found among the loaded modules first: the copy
+// the test's environment names.
+void Preload(const char* variable) {
+    const std::u16string path = testsupport::Wide(testsupport::EnvironmentPath(variable));
+    ASSERT_NE(LoadLibraryW(path.c_str()), nullptr) << variable;
 }
 
 void VersionNumbersThatCannotBeReadStayUnchanged() {
-    Preload(BUILDINFO_TWONUMBERS);
+    Preload("BUILDINFO_TWONUMBERS");
     int major = 7, minor = 7, build = 7, revision = 7;
     EXPECT_TRUE(GetSystemVersion(major, minor, build, revision));
     int expected[4] = {3, 4, 7, 7};
@@ -131,7 +133,7 @@ void VersionNumbersThatCannotBeReadStayUnchanged() {
 }
 
 void LibraryWithoutVersionRecordStillAnswers() {
-    Preload(BUILDINFO_NORECORD);
+    Preload("BUILDINFO_NORECORD");
     int major = 7, minor = 7, build = 7, revision = 7;
     EXPECT_TRUE(GetSystemVersion(major, minor, build, revision));
     int expected[4] = {7, 7, 7, 7};
@@ -141,7 +143,7 @@ void LibraryWithoutVersionRecordStillAnswers() {
 }
 
 void MissingEntryPointsFail() {
-    Preload(BUILDINFO_NOENTRY);
+    Preload("BUILDINFO_NOENTRY");
     int major = 7, minor = 7, build = 7, revision = 7;
     EXPECT_FALSE(GetSystemVersion(major, minor, build, revision));
     EXPECT_EQ(TakeError(), ErrorPair(ERRCAT_INTERNAL, ERRINT_NO_ENTRY_POINT));

@@ -601,7 +601,7 @@ testsupport::PdfPicture PrintMarks(const char16_t* title,
 // (left, top) of the sheet is compared with.
 void ExpectPrintedAsShown(const testsupport::PdfPicture& print, POINT offset, int left, int top,
                           const char* golden) {
-    const std::string path = std::string(SCREEN_GOLDEN_DIR) + "/" + golden;
+    const std::string path = (testsupport::EnvironmentPath("SCREEN_GOLDEN_DIR") / golden).string();
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(
         cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
     ASSERT_EQ(cairo_surface_status(screen.get()), CAIRO_STATUS_SUCCESS) << path;

@@ -65,19 +65,20 @@ bool SameFile(const std::string& a, const fs::path& b) {
 
 TEST(BuildInfo, CopiesReadTheirOwnRecords) {
     struct Case {
-        const char* path;
+        const char* variable;
         Version version;
         std::optional<std::u16string> copyright;
     };
     const Case cases[] = {
-        {BUILDINFO_FULL, {2, 1, 0, 15}, u"© 2031 \"Test\" \\ Ltd."},
+        {"BUILDINFO_FULL", {2, 1, 0, 15}, u"© 2031 \"Test\" \\ Ltd."},
         // Two numbers under another translation; no copyright value.
-        {BUILDINFO_TWONUMBERS, {3, 4, -1, -1}, std::nullopt},
-        {BUILDINFO_NORECORD, {-1, -1, -1, -1}, std::nullopt},
+        {"BUILDINFO_TWONUMBERS", {3, 4, -1, -1}, std::nullopt},
+        {"BUILDINFO_NORECORD", {-1, -1, -1, -1}, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const BuildInfo info(win32::FromLinuxPath(c.path));
+        SCOPED_TRACE(c.variable);
+        const BuildInfo info(
+            win32::FromLinuxPath(testsupport::EnvironmentPath(c.variable).string()));
         ASSERT_NE(info.module(), nullptr);
         EXPECT_EQ(info.ReadVersion(), c.version);
         EXPECT_EQ(info.ReadCopyright(), c.copyright);
@@ -98,9 +99,10 @@ TEST(BuildInfo, TheBuiltLibraryIsFoundByNameAndCarriesTheRelease) {
 }
 
 TEST(BuildInfo, ALoadedCopyIsFoundBeforeTheOneBesideTheLoader) {
-    const BuildInfo info(win32::FromLinuxPath(BUILDINFO_FULL));
+    const fs::path full = testsupport::EnvironmentPath("BUILDINFO_FULL");
+    const BuildInfo info(win32::FromLinuxPath(full.string()));
     ASSERT_NE(info.module(), nullptr);
-    EXPECT_TRUE(SameFile(win32::ResolveModulePath(u"buildinfo.dll"), BUILDINFO_FULL));
+    EXPECT_TRUE(SameFile(win32::ResolveModulePath(u"buildinfo.dll"), full));
     EXPECT_EQ(GetModuleHandleW(u"buildinfo.dll"), info.module());
     HMODULE again = LoadLibraryW(u"buildinfo.dll");
     EXPECT_EQ(again, info.module());

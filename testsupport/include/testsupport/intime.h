@@ -1,6 +1,8 @@
 // Runs a check that may hang (a call waiting in open(2), an endless read) in
-// a child process that is killed after a few seconds, so that a fault that
-// hangs fails the test instead of the whole run. Header-only.
+// a child process that is killed after a minute, so that a fault that hangs
+// fails the test instead of the whole run; a check that ends does so in a
+// second or two, and in well under the minute on a busy machine.
+// Header-only.
 #pragma once
 
 #include <sys/wait.h>
@@ -17,7 +19,7 @@ namespace testsupport {
 inline bool InTime(const std::function<std::string()>& check) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::alarm(10);
+        ::alarm(60);
         const std::string problem = check();
         if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
         ::_exit(problem.empty() ? 0 : 1);

@@ -30,5 +30,7 @@ std::u16string Wide(const std::filesystem::path& path);
 // The folder of the built libraries and of the built programs.
 std::filesystem::path LibraryDir();
 std::filesystem::path ProgramDir();
+// A path the test's environment gives; throws when it is not set.
+std::filesystem::path EnvironmentPath(const char* name);
 
 }  // namespace testsupport

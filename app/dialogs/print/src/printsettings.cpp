@@ -80,7 +80,7 @@ DOCPATTERNTYPE DocumentPrintSet::GetDocPattern() const {
 }
 
 int DocumentPrintSet::GetMailCount() const {
-    return m_document.State().m_nMailCount;
+    return m_document.MailRun().State().m_nMailCount;
 }
 
 const std::vector<int>& DocumentPrintSet::PrintMails() const {

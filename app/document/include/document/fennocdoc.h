@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +17,8 @@
 #include "document/docchanges.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
+#include "document/editmode.h"
+#include "document/mailrun.h"
 #include "document/markset.h"
 #include "document/pagesequence.h"
 #include "document/printing.h"
@@ -35,14 +36,6 @@ constexpr int ERR_FILE_NOT_FOUND = 10000;
 // paper the interface does not offer.
 constexpr int ERR_UNSUPPORTED_FILE = 10003;
 constexpr int ERR_FILE_IN_USE = 10009;
-
-// Where the keyword of a split stands in each mail: on its first page, on
-// the page before its envelope, on its envelope page.
-enum KEYWORDPOSITION : int {
-    KEYWORDPOSITION_FIRST_PAGE = 0,
-    KEYWORDPOSITION_NEXT_PAGE = 1,
-    KEYWORDPOSITION_LAST_PAGE = 2,
-};
 
 // Where an imported form image goes: its area, the part of the page cut
 // out, the offset of pasting type 2 on the whole sheet and the rectangle it
@@ -82,12 +75,10 @@ namespace docjobs {
 class OpenJob;
 }
 
-// What the document keeps of the package besides its lists and marks, as
+// What the document keeps of the package besides its lists, marks and mails, as
 // the views and the frame read it (CFennocDoc::State).
 struct DocumentState {
     int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
-    std::u16string m_strKeyword;
-    KEYWORDPOSITION m_nKeywordPosition{};
     // The page rectangle last marked in an area window (press point, then
     // release point).
     RECT m_rcSpecifyArea{};
@@ -101,13 +92,7 @@ struct DocumentState {
     };
     LayoutBlock m_layoutBlock{};
     BOOL m_bSetUp = FALSE;
-    // The mails are split and the frame navigates them.
-    BOOL m_bMailsSplit = FALSE;
     BOOL m_bVariableMail = FALSE;
-    BOOL m_bHeadExtra = FALSE;
-    BOOL m_bTailExtra = FALSE;
-    int m_nMailCount = 0;
-    int m_nCurrentMail = 1;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
     PAPERSIZE m_enclosurePaper{};
@@ -122,7 +107,10 @@ struct DocumentState {
     std::u16string m_strPackagePath;
 };
 
-class CFennocDoc : private CPageSequence, private DocumentState, private IPageSource {
+class CFennocDoc : private CPageSequence,
+                   private DocumentState,
+                   private IPageSource,
+                   private IMailRunHost {
 public:
     // Initialises the invoker (which must then be usable) and has it create
     // an empty package.
@@ -171,6 +159,9 @@ public:
     // Printing, the application profile and the printer in use.
     CPrinting& Printing() noexcept { return m_printing; }
     const CPrinting& Printing() const noexcept { return m_printing; }
+    // The mails and the page edits of the page lists.
+    CMailRun& MailRun() noexcept { return m_mailRun; }
+    const CMailRun& MailRun() const noexcept { return m_mailRun; }
     // The observer hears of every change after the frame's views and the
     // observers that subscribed before it, for as long as the returned
     // object lives.
@@ -209,87 +200,20 @@ public:
                        void** resultData) {
         return RunImportRecord(path, task, &param, param.document, resultData);
     }
-    // The pages of a mail, as the package counts them.
-    int GetMailPageCount(int mail) const;
     // The text of an area of a page (an enclosure page of the first mail,
     // or pdfPage's page page) as the platform reads it; the length read,
     // text malloc'ed for the caller.
     long ReadPageText(unsigned int pdfPage, unsigned int page, RECT area, WCHAR** text) const;
-    // The package's variable pattern.
-    VARIABLEPATTERNTYPE GetVariablePattern() const;
     // The tray of enclosure pages (each its sheet's first page), then
     // HINT_PAGE_TRAY_CHANGED.
     void SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray);
 
-    // The main frame's edit mode (an EDITMODE).
-    int GetEditMode() const { return m_nEditMode; }
+    // The main frame's edit mode.
+    EDITMODE GetEditMode() const { return m_nEditMode; }
 
-    // A document imported as the enclosure pages (at most limit) or the
-    // envelope pages; TRUE when the job succeeded.
-    BOOL ImportEnclosure(const std::u16string& path, int limit);
-    BOOL ImportEnvelope(const std::u16string& path);
-    // The enclosure pages read again from the package: list 2, and in a
-    // variable-mail document list 5, whose pages the keyword split walks.
-    void ReloadEnclosurePages();
-
-    // Mail splits of a variable-mail document. By page count: n enclosure
-    // pages and an envelope page per mail; 1.
-    int SplitMailsByPageCount(unsigned int n);
-    // By the keyword in an area of each page: on each mail's first page
-    // (mode 0), on the page before its envelope (1), on its envelope page
-    // (2). 1, or the error shown after the split was undone.
-    int SplitMailsAtKeywordFirstPage(RECT area);
-    int SplitMailsAtKeywordNextPage(RECT area);
-    int SplitMailsAtKeywordLastPage(RECT area);
-    // Every page back into mail 0, unassigned; with undo in the order of
-    // before a split. TRUE.
-    BOOL MergeAllMails(BOOL undo);
-    // Mails for the common-enclosure patterns, the package unchanged: one
-    // per envelope page (with every enclosure page when useEnclosures, else
-    // as many as the first mail has), or count mails of every enclosure page.
-    int BuildMailsFromEnvelopes(BOOL useEnclosures);
-    int BuildMailsByCount(unsigned int count);
-    // The mails built again after the enclosure or envelope pages changed:
-    // one per address row when an address list is loaded, else one per
-    // envelope page with every enclosure page; 0, the mails unchanged, while
-    // there are no enclosure pages (or neither addresses nor envelopes).
-    int RebuildMails();
-    // A kind of page emptied in the package and the page lists; FALSE, the
-    // document unchanged, when the package refuses.
-    BOOL DeleteAllMails();
-    BOOL DeleteAllEnclosures();
-    BOOL DeleteAllEnvelopes();
-    // A document imported as the variable mails' pages; TRUE when the job
-    // succeeded.
-    BOOL ImportVariableMail(const std::u16string& path);
-    // Replacing imports: the new pages join the package beside the old ones,
-    // which go with their PDF (every page for the variable mails) only once
-    // the job succeeded; a failed job's pages are taken back, leaving the
-    // package and the page lists as they were. TRUE when the job succeeded.
-    BOOL ReplaceVariableMails(const std::u16string& path);
-    BOOL ReplaceEnclosures(const std::u16string& path, int limit);
-    BOOL ReplaceEnvelopes(const std::u16string& path);
-    // Page edits of the thumbnail list: enclosure pages deleted, or moved
-    // before a target page (-1: to the end) or to a position (from 1) of the
-    // first mail, in the package and in every mail group.
-    void DeletePages(const UINT* ids, int count);
-    void MovePages(const UINT* ids, int count, int target);
-    void MovePagesTo(const UINT* ids, int count, int position);
-    // The variable pattern after a head or tail part of count pages was
-    // added; stored in the package.
-    VARIABLEPATTERNTYPE UpdateVariablePattern(BOOL head, int count);
-    // The head part (head above 0) or the tail part (tail above 0: the index
-    // after the tail's last entry in a group) taken out of the package and
-    // every mail group; the pattern of what remains stored.
-    void DeleteVmPages(int head, int tail);
-    // The pages an import added as the head or tail part of every mail (1
-    // or 2) read into the mail groups; the pattern updated.
-    void ReloadVariableMailPages(BOOL head, int count);
-
-    // The edit mode (an EDITMODE): what the frame edits, where a mark goes
-    // and which region frame the package keeps. HINT_EDIT_MODE_CHANGED when
-    // it changed.
-    void SetEditMode(int mode);
+    // The edit mode: what the frame edits, where a mark goes and which
+    // region frame the package keeps. HINT_EDIT_MODE_CHANGED when it changed.
+    void SetEditMode(EDITMODE mode);
     // A new package's settings into the package and the document; TRUE.
     BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
 
@@ -313,15 +237,9 @@ public:
     int GetAllPageCount() const;
     // The package prints the enclosure pages on both sides.
     bool PrintsEnclosuresTwoSided() const;
-    // What the views and the frame choose: the keyword of a split and where
-    // it stands, the area marked last, the mail shown (HINT_MAILS_CHANGED),
-    // whether the frame navigates split mails, and the package open when the
-    // new-document flow started over.
-    void SetKeyword(const std::u16string& keyword) { m_strKeyword = keyword; }
-    void SetKeywordPosition(KEYWORDPOSITION position) { m_nKeywordPosition = position; }
+    // What the views and the frame choose: the area marked last and the
+    // package open when the new-document flow started over.
     void SetSpecifyArea(RECT area) { m_rcSpecifyArea = area; }
-    void ShowMail(int number);
-    void SetMailsSplit(bool split) { m_bMailsSplit = split ? TRUE : FALSE; }
     void SetStartOverPackage(const std::u16string& path) { m_strPackagePath = path; }
     // The pages of a file to import, counted by the platform under the
     // progress dialog; 0 when it has none or the count failed (posted).
@@ -390,18 +308,6 @@ public:
     DocumentState& StateForTests() noexcept { return *this; }
     void PublishForTests(UPDATEHINT hint) { Hint(hint); }
     CPageSequence& PagesForTests() noexcept { return *this; }
-    // The mail groups emptied, the mails merged back or forgotten:
-    // HINT_RESET_PAGES.
-    void ClearMailGroups();
-    // The pages of a file added as enclosure pages at position (from 1) of
-    // the first mail, which holds current of at most limit, the mails built
-    // again; the document modified whether or not they were added. TRUE
-    // when they were.
-    BOOL AddEnclosurePages(const std::u16string& path, int position, int current, int limit);
-    // The pages of a file added as the head part (head) or the tail part of
-    // every mail, at position of each; the document modified whether or not
-    // they were added, then HINT_MAILS_CHANGED. TRUE when they were.
-    BOOL AddVariableMailPages(const std::u16string& path, BOOL head, int position);
 
 private:
     // IPageSource: the invoker's calls of the same names.
@@ -414,6 +320,10 @@ private:
     int ZT7_GetFormImageCount() override;
     bool ZT7_GetFormImageAttribute(void* object, UINT& id, int& value, REGIONTYPE& region,
                                    int& number) override;
+    // IMailRunHost.
+    void MailsModified() override { SetModifiedFlag(); }
+    int EnclosureLimit() override { return m_printing.GetMaxEnclosurePages(); }
+    std::size_t AddressRows() const override { return m_addresses.GetList().GetRowCount(); }
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
@@ -431,41 +341,18 @@ private:
     int LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addressesLoaded);
     int BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL addressesLoaded);
     void SetTitles(const std::u16string& title);
-    // The entry of id moved before the entry of target (the last one when
-    // target is -1 or not in the group) in every mail group.
-    void MoveInGroups(UINT id, int target);
-    void EndPageEdit();
     FORMLAYOUTATTRIBUTE ReadFormLayout(REGIONTYPE region);
-    // Runs an import task over an import record of path; reload runs after
-    // a successful import.
-    BOOL Import(const std::u16string& path, PROGRESSTASK task, int limit,
-                void (CFennocDoc::*reload)());
     // RunImportTask: record is set to the new import record.
     bool RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param, void*& record,
                          void** resultData);
-    void ReloadEnvelopePages() { LoadEnvelopePages(*this); }
-    void ReloadMailPages() { LoadMailPages(*this); }
-    // Runs import, which adds pages to the package. Its success drops the
-    // pages of kind (none: of every kind) that were there before, its failure
-    // the pages it added; the job's result.
-    BOOL ReplacePages(std::optional<MAILPAGETYPE> kind, const std::function<BOOL()>& import);
-    // The mail members as a package without mails of one kind has them; for
-    // the variable mails also their pages, parts and groups.
-    void ResetMails();
-    void ResetVariableMails();
-    class MailSplit;
-    // The text of an area of a page (line breaks removed, trimmed); none
-    // when the page has no text there or cannot be read.
-    std::optional<std::u16string> ReadAreaText(unsigned int pdfPage, unsigned int page, RECT area,
-                                               int mail);
-    int SplitMailsAtKeyword(RECT area, int mode);
     // What the address list asks of the document.
     AddressListHooks AddressHooks();
 
     DocServices m_services;
     CDocChanges m_changes;
     CMarkSet m_markSet{*this, m_changes};
-    int m_nEditMode = 0;
+    CMailRun m_mailRun{{*this, *this, *this, m_changes, m_services, *this}};
+    EDITMODE m_nEditMode = EDITMODE_PAGE;
     BOOL m_bModified = FALSE;
     std::u16string m_strPathName;
     std::u16string m_strTitle;

@@ -25,7 +25,7 @@ public:
     CMarkSet& operator=(const CMarkSet&) = delete;
 
     // IToolDocument.
-    int GetEditMode() const override;
+    EDITMODE GetEditMode() const override;
     bool IsLandscape() const override;
     const MarkList& GetMarks() const noexcept override { return m_marks; }
     const MarkList& GetRegionObjects() const noexcept override { return m_frames; }
@@ -61,6 +61,9 @@ public:
     // Every frame of an area out of the selection and the list; the
     // document modified when one went.
     void RemoveRegionFrames(REGIONTYPE region);
+    // The frames of an area out as above, when one of them is among the
+    // one or two frames selected.
+    void RemoveSelectedFrame(REGIONTYPE region);
     // The corner the ribbon shows for an object (display pixels).
     POINT_2D GetObjectDisplayPos(const CDrawObj* object) const;
     // The first page-number mark takes the numbering values that are not

@@ -25,8 +25,8 @@ constexpr UINT kMouseControl = 0x0008;
 
 class IToolDocument {
 public:
-    // The main frame's edit mode (0 to 4).
-    virtual int GetEditMode() const = 0;
+    // The main frame's edit mode.
+    virtual EDITMODE GetEditMode() const = 0;
     // Whether the envelope is laid out landscape.
     virtual bool IsLandscape() const = 0;
 

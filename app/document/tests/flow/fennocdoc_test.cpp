@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -113,15 +114,15 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
 // (its mail groups, pages, address list) stays.
 TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
     for (int g = 0; g < 3; ++g) m_doc->PagesForTests().AddGroup().push_back(PAGEINFO{});
-    m_doc->StateForTests().m_nMailCount = 3;
-    m_doc->StateForTests().m_nCurrentMail = 2;
+    m_doc->MailRun().StateForTests().m_nMailCount = 3;
+    m_doc->MailRun().StateForTests().m_nCurrentMail = 2;
     m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
     m_doc->Addresses().ListForTests().SetHeaderCell(1, u"Name");
     m_doc->Addresses().ListForTests().AppendRow();
     ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
-    EXPECT_EQ(m_doc->State().m_nCurrentMail, 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 0);
+    EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 1);
     EXPECT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).empty());
     EXPECT_EQ(m_doc->Addresses().ListForTests().GetRowCount(), 0u);
 }
@@ -307,8 +308,8 @@ TEST_F(DocumentTest, OpenReadsTheExtraPartsOfTheVariablePattern) {
         });
         ASSERT_EQ(m_doc->OnOpenDocument(path), TRUE);
         EXPECT_EQ(m_doc->State().m_bVariableMail, TRUE);
-        EXPECT_EQ(m_doc->State().m_bHeadExtra, row.head);
-        EXPECT_EQ(m_doc->State().m_bTailExtra, row.tail);
+        EXPECT_EQ(m_doc->MailRun().State().m_bHeadExtra, row.head);
+        EXPECT_EQ(m_doc->MailRun().State().m_bTailExtra, row.tail);
     }
 }
 
@@ -356,7 +357,7 @@ TEST_F(DocumentTest, OpenReadsTheMailPagesWhileTheUiThreadHandlesMessages) {
     EXPECT_TRUE(answered);
     EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), std::size_t{kMails * 3 + 1});
     ASSERT_EQ(m_doc->Pages().GetGroupCount(), std::size_t{kMails});
-    EXPECT_EQ(m_doc->State().m_nMailCount, kMails);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, kMails);
     const PageList& last = m_doc->PagesForTests().GetGroup(kMails - 1);
     ASSERT_EQ(last.size(), 4U);
     EXPECT_EQ(last.back().id, static_cast<UINT>((kMails - 1) * 10 + 4));
@@ -583,15 +584,17 @@ protected:
 // A mark placed while the whole sheet is edited could not be kept.
 TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
     StoreMarks();
-    // On the whole sheet (mode 4) a mark is kept in the panel the tool
-    // placed it in, and not placed when it has none.
+    // On the whole sheet a mark is kept in the panel the tool placed it in,
+    // and not placed when it has none.
     const struct {
-        int mode;
+        EDITMODE mode;
         int markRegion;
         int stored;  // 0: not placed
-    } rows[] = {{2, 0, 2}, {3, 0, 3}, {4, 0, 0}, {4, 3, 3}, {4, 4, 0}, {0, 2, 0}};
+    } rows[] = {{EDITMODE_FRONT, 0, 2},       {EDITMODE_BACK, 0, 3},
+                {EDITMODE_WHOLE_SHEET, 0, 0}, {EDITMODE_WHOLE_SHEET, 3, 3},
+                {EDITMODE_WHOLE_SHEET, 4, 0}, {EDITMODE_PAGE, 2, 0}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.mode << " " << row.markRegion);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(row.mode) << " " << row.markRegion);
         fakeplatform::Reset();
         StoreMarks();
         m_doc->SetEditMode(row.mode);
@@ -738,7 +741,7 @@ TEST_F(DocumentMarksTest, ResetPagesLeaveNothingSelected) {
     CMarkSet& marks = m_doc->MarkSet();
     CDrawObj* mark = marks.AddDrawObject(std::make_unique<CDrawAddressMark>());
     marks.SelectMark(*mark);
-    m_doc->ClearMailGroups();
+    m_doc->MailRun().ClearMailGroups();
     EXPECT_TRUE(marks.SelectedMarks().empty());
     EXPECT_EQ(mark->IsSelected(), FALSE);
     EXPECT_EQ(marks.GetMarks().size(), 1u);
@@ -851,6 +854,48 @@ TEST_F(DocumentMarksTest, RegionFramesAreReadOnlyForAreasWithAnImage) {
     ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
     EXPECT_EQ(m_doc->MarkSet().GetRegionObjects()[0]->GetRegion(), REGIONTYPE_FRONT);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
+}
+
+// One address per mail from the text of an area of its last page; a page
+// without text there gives an empty address.
+TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
+    std::vector<std::pair<long long, long long>> read;  // (page, mail)
+    FAKE_ON_CALL(GetPDFTextSpecifyArea,
+                 [&read](PackageHandle, UINT, UINT page, RECT, WCHAR** text, PAPERSIZETYPE,
+                         int mail) -> long {
+                     read.emplace_back(page, mail);
+                     if (mail == 1) return -2;
+                     const std::u16string value = u" Ms Example\n 1 Main Street ";
+                     *text = static_cast<WCHAR*>(std::calloc(value.size() + 1, sizeof(WCHAR)));
+                     std::memcpy(*text, value.data(), value.size() * sizeof(WCHAR));
+                     return 1;
+                 });
+    FAKE_ON_CALL(GetMailPageCount, [](int mail) { return 10 + mail; });
+    const struct {
+        DOCPATTERNTYPE pattern;
+        std::vector<std::pair<long long, long long>> read;
+    } rows[] = {{DOCPATTERNTYPE_ADDRESS_LIST, {{3, 0}, {4, 1}, {2, 2}}},
+                {DOCPATTERNTYPE_ENVELOPE_PAGES, {{3, 0}, {1, 1}, {1, 2}}},
+                {DOCPATTERNTYPE_VARIABLE_MAIL, {{10, 0}, {11, 1}, {12, 2}}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        read.clear();
+        m_doc->PagesForTests().ClearGroups();
+        for (const std::size_t size : {3u, 4u, 2u}) m_doc->PagesForTests().AddGroup().resize(size);
+        m_doc->StateForTests().m_nDocPattern = row.pattern;
+        m_doc->Addresses().ListForTests().SetHeaderCell(2, u"left over");
+        EXPECT_EQ(m_doc->Addresses().LoadFromArea(RECT{1, 2, 3, 4}), 1);
+        EXPECT_EQ(read, row.read);
+        const CsvLoad& list = m_doc->Addresses().ListForTests();
+        EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
+        ASSERT_EQ(list.GetRowCount(), 3u);
+        const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
+                                        u"Ms Example 1 Main Street"};
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
+    }
+    m_doc->Addresses().Clear();
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
 }
 
 }  // namespace

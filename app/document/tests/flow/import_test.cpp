@@ -66,8 +66,8 @@ TEST_F(ImportTest, AFileThePlatformCannotTakeIsReportedOnceAndNotImported) {
         fakeplatform::SetError(6, 2);
         return nullptr;
     });
-    EXPECT_EQ(m_doc->ImportEnclosure(u"/no/such.pdf", 8), FALSE);
-    EXPECT_EQ(m_doc->ImportEnvelope(u"/no/such.pdf"), FALSE);
+    EXPECT_EQ(m_doc->MailRun().ImportEnclosure(u"/no/such.pdf", 8), FALSE);
+    EXPECT_EQ(m_doc->MailRun().ImportEnvelope(u"/no/such.pdf"), FALSE);
     EXPECT_EQ(m_doc->CountImportPages(u"/no/such.pdf"), 0);
     EXPECT_EQ(m_progress.runs, 0);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{6, 2}, {6, 2}, {6, 2}}));
@@ -95,8 +95,8 @@ TEST_F(ImportTest, EachImportReloadsItsOwnPageListOrKeepsItWhenRefused) {
         Arrange();
         m_filePages = row.filePages;
         const std::u16string path = u"/in/letters.fodt";
-        const BOOL result =
-            row.envelope ? m_doc->ImportEnvelope(path) : m_doc->ImportEnclosure(path, row.limit);
+        const BOOL result = row.envelope ? m_doc->MailRun().ImportEnvelope(path)
+                                         : m_doc->MailRun().ImportEnclosure(path, row.limit);
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(Ids(PAGELIST_ENCLOSURE), row.enclosures);
         EXPECT_EQ(Ids(PAGELIST_ENVELOPE), row.envelopes);

@@ -29,12 +29,12 @@ TEST_F(DocumentTest, AMovedFrameReachesThePackageOnlyInItsOwnEditMode) {
     const double width = 212 * 96 / 25.4;
     const double height = 98.25 * 96 / 25.4;
     CDrawObj* frame = m_doc->MarkSet().AddRegionFrame(REGIONTYPE_BACK, {150, 50, 100, 100}, false);
-    m_doc->SetEditMode(REGIONTYPE_FRONT);
+    m_doc->SetEditMode(EDITMODE_FRONT);
     m_doc->MarkSet().OnRegionObjectMoved(frame);
     EXPECT_TRUE(fakeplatform::CallsOf("SetOffset").empty());
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
 
-    m_doc->SetEditMode(REGIONTYPE_BACK);
+    m_doc->SetEditMode(EDITMODE_BACK);
     m_views.hints.clear();
     m_doc->MarkSet().OnRegionObjectMoved(frame);
     // The offset of its centre from the panel's.
@@ -64,6 +64,29 @@ TEST_F(DocumentTest, ARegionFrameJoinsTheListSelectedOnlyWhenAsked) {
                   std::vector<double>({rect.x, rect.y, rect.width, rect.height}));
     }
     EXPECT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 2u);
+}
+
+// An area's frames go only when one of the one or two selected frames is
+// theirs.
+TEST_F(DocumentTest, RemovingAnAreasSelectedFrameTakesOnlyASelectedOne) {
+    CMarkSet& marks = m_doc->MarkSet();
+    CDrawObj* front = marks.AddRegionFrame(REGIONTYPE_FRONT, {50, 60, 300, 200}, true);
+    marks.AddRegionFrame(REGIONTYPE_BACK, {0, 0, 100, 100}, false);
+    marks.RemoveSelectedFrame(REGIONTYPE_BACK);
+    EXPECT_EQ(marks.GetRegionObjects().size(), 2u) << "the back frame is not selected";
+    marks.RemoveSelectedFrame(REGIONTYPE_FRONT);
+    ASSERT_EQ(marks.GetRegionObjects().size(), 1u);
+    EXPECT_NE(marks.GetRegionObjects()[0].get(), front);
+    EXPECT_TRUE(marks.SelectedFrames().empty());
+    EXPECT_EQ(m_doc->IsModified(), TRUE);
+
+    // With three frames selected none goes.
+    marks.Clear();
+    for (const REGIONTYPE region : {REGIONTYPE_FRONT, REGIONTYPE_BACK, REGIONTYPE_WHOLE_SHEET}) {
+        marks.AddRegionFrame(region, {0, 0, 10, 10}, true);
+    }
+    marks.RemoveSelectedFrame(REGIONTYPE_FRONT);
+    EXPECT_EQ(marks.GetRegionObjects().size(), 3u);
 }
 
 TEST_F(DocumentTest, TheMarginIsTakenOffTheCornerOfPageObjectsOnly) {

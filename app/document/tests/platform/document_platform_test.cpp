@@ -159,7 +159,7 @@ protected:
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ApplySettings(*doc, DOCPATTERNTYPE_VARIABLE_MAIL);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(doc->ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(Path("mailing.pdf"), 100), TRUE);
         m_frame.promptAnswer = package;
         ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
         doc->OnCloseDocument();
@@ -174,8 +174,8 @@ protected:
             return nullptr;
         }
         EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 9u);
-        doc->StateForTests().m_strKeyword = u"MAIL START";
-        if (doc->SplitMailsAtKeywordFirstPage(kKeywordArea) != 1) {
+        doc->MailRun().StateForTests().m_strKeyword = u"MAIL START";
+        if (doc->MailRun().SplitMailsAtKeywordFirstPage(kKeywordArea) != 1) {
             ADD_FAILURE() << testing::PrintToString(m_messages.errors);
             return nullptr;
         }
@@ -310,9 +310,9 @@ TEST_F(DocumentOnPlatform, ANewDocumentPrintsAsItsReopenedPackage) {
         settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
         doc->ApplyNewDocumentSettings(settings);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(doc->ImportEnvelope(Path("envelope.pdf")), TRUE);
-        ASSERT_EQ(doc->BuildMailsFromEnvelopes(TRUE), 1);
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnvelope(Path("envelope.pdf")), TRUE);
+        ASSERT_EQ(doc->MailRun().BuildMailsFromEnvelopes(TRUE), 1);
         doc->SetTitle(u"new");
         ASSERT_EQ(PrintToPdf(*doc), TRUE) << testing::PrintToString(PostedErrors());
         m_frame.promptAnswer = package;
@@ -350,14 +350,14 @@ TEST_F(DocumentOnPlatform, PackageMadeImportedSavedAndOpenedAgain) {
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         // The new-document flow's first mail.
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnvelope(Path("envelopes.pdf")), TRUE);
         EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 3u);
         EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
 
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(u"To the resident");
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         const CDrawObj* placed = doc->MarkSet().AddDrawObject(std::move(mark));
         ASSERT_NE(placed, nullptr);
         EXPECT_NE(placed->GetObjectId(), 0u);
@@ -506,21 +506,21 @@ TEST_F(DocumentOnPlatform, ReplacedPagesStandWhereAFirstImportPutsThem) {
         CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
         ASSERT_TRUE(invoker.ZT7_AddMail());
-        ASSERT_EQ(doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->MailRun().ImportEnvelope(Path("envelopes.pdf")), TRUE);
         const std::vector<UINT> envelopes =
             IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE));
         doc->SetModifiedFlag(FALSE);
         PostedErrors();
 
-        EXPECT_EQ(doc->ReplaceEnvelopes(Path("missing.pdf")), FALSE);
+        EXPECT_EQ(doc->MailRun().ReplaceEnvelopes(Path("missing.pdf")), FALSE);
         EXPECT_FALSE(PostedErrors().empty());
         EXPECT_EQ(doc->IsModified(), FALSE);
         EXPECT_EQ(IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE)), envelopes);
         EXPECT_EQ(invoker.ZT7_GetMailCount(), 2);
 
-        ASSERT_EQ(doc->ReplaceEnvelopes(Path("more envelopes.pdf")), TRUE);
-        ASSERT_EQ(doc->ReplaceEnclosures(Path("reply.pdf"), 8), TRUE);
+        ASSERT_EQ(doc->MailRun().ReplaceEnvelopes(Path("more envelopes.pdf")), TRUE);
+        ASSERT_EQ(doc->MailRun().ReplaceEnclosures(Path("reply.pdf"), 8), TRUE);
         EXPECT_TRUE(PostedErrors().empty());
         const std::vector<UINT> replaced =
             IdsOf(doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE));
@@ -554,13 +554,13 @@ TEST_F(DocumentOnPlatform, ReplacedMailsAreOneRunOfTheNewPages) {
     ASSERT_NO_FATAL_FAILURE(WritePdf(m_dir.path() / "letter.pdf", 3));
     const std::unique_ptr<CFennocDoc> doc = OpenSplitMailing(package);
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->ReplaceVariableMails(Path("letter.pdf")), TRUE);
+    ASSERT_EQ(doc->MailRun().ReplaceVariableMails(Path("letter.pdf")), TRUE);
     CZT7Invoker& invoker = *CZT7Invoker::GetInstanse();
     EXPECT_EQ(invoker.ZT7_GetMailCount(), 1);
     EXPECT_EQ(invoker.ZT7_GetMailPageCount(0), 3);
     EXPECT_EQ(doc->PagesForTests().GetPageList(PAGELIST_ALL).size(), 3u);
     EXPECT_EQ(doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(doc->State().m_nMailCount, 0);
+    EXPECT_EQ(doc->MailRun().State().m_nMailCount, 0);
     for (const PAGEINFO& page : doc->PagesForTests().GetPageList(PAGELIST_ALL)) {
         EXPECT_EQ(page.type, MAILPAGETYPE_UNASSIGNED);
     }
@@ -576,7 +576,7 @@ TEST_F(DocumentOnPlatform, ABlockEditedWithTheToolsIsInThePackageAsLeft) {
     {
         const std::unique_ptr<CFennocDoc> doc = MakeDocument();
         ApplySettings(*doc, DOCPATTERNTYPE_ENVELOPE_PAGES);
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         drawtest::FakeToolView view(doc->MarkSet());
         view.frontPage = {800, 415};
         CDrawTools tools;
@@ -629,7 +629,7 @@ TEST_F(DocumentOnPlatform, SplitMailingWithAMarkIsBackInAFreshProcess) {
         ASSERT_NE(doc, nullptr);
         auto mark = std::make_unique<CDrawAddressMark>();
         mark->SetText(std::u16string(kMarkText));
-        doc->SetEditMode(REGIONTYPE_FRONT);
+        doc->SetEditMode(EDITMODE_FRONT);
         ASSERT_NE(doc->MarkSet().AddDrawObject(std::move(mark)), nullptr);
         ASSERT_EQ(doc->DoSave(package, TRUE), TRUE) << testing::PrintToString(m_messages.errors);
         doc->OnCloseDocument();
@@ -698,7 +698,8 @@ TEST_F(DocumentOnPlatform, OfficeLetterImportedSavedAndBackInAFreshProcess) {
         const std::u16string letter = Path("letter.fodt");
         ASSERT_EQ(doc->CountImportPages(letter), kOfficePages) << "hung: " << m_progress.hung;
 
-        ASSERT_EQ(doc->ImportEnclosure(letter, kOfficePages), TRUE) << "hung: " << m_progress.hung;
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(letter, kOfficePages), TRUE)
+            << "hung: " << m_progress.hung;
         ASSERT_NO_FATAL_FAILURE(ExpectOfficeLetterPages(*doc));
         m_frame.promptAnswer = package;
         ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);

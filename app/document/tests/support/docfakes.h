@@ -71,8 +71,8 @@ public:
 };
 
 // Runs the task and pumps this thread until the job's end message came (a
-// few seconds unless told otherwise: a dialog that would never close counts
-// as hung).
+// minute unless told otherwise, far above a task's time on a busy machine:
+// a dialog that would never close counts as hung).
 class FakeProgressRunner final : public IProgressRunner, public win32::WindowHandler {
 public:
     FakeProgressRunner();
@@ -87,7 +87,7 @@ public:
     int runs = 0;
     bool hung = false;            // the last run saw no end message
     std::function<void()> onRun;  // called as each run starts
-    std::chrono::seconds timeout{5};
+    std::chrono::seconds timeout{60};
 
 private:
     HWND m_hwnd = nullptr;

@@ -149,4 +149,10 @@ protected:
     std::unique_ptr<CFennocDoc> m_doc;
 };
 
+// The document's mails and page edits.
+class MailRunTest : public DocumentTest {
+protected:
+    CMailRun& Mails() { return m_doc->MailRun(); }
+};
+
 }  // namespace doc_test

@@ -44,9 +44,9 @@ public:
                 static_cast<LONG>((client.y - origin.y) / zoom)};
     }
     DBLSIZE GetPageExtent(int kind) const override {
-        const DBLSIZE page = kind == EDITMODE_FRONT  ? frontPage
-                             : kind == EDITMODE_BACK ? backPage
-                                                     : sheetPage;
+        const DBLSIZE page = kind == REGIONTYPE_FRONT  ? frontPage
+                             : kind == REGIONTYPE_BACK ? backPage
+                                                       : sheetPage;
         return {page.width * zoom, page.height * zoom};
     }
     int GetZoomPercent() const override { return static_cast<int>(zoom * 100); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "document/editmode.h"
 #include "fennocshell/commands/commandids.h"
 
 namespace shell {
@@ -54,7 +55,7 @@ struct PageCommandState {
 // The frame's and the document's flags the rules read.
 struct FrameRuleState {
     bool commands = false;  // m_bCommandsEnabled
-    int editMode = 0;
+    EDITMODE editMode = EDITMODE_PAGE;
     // What the document holds.
     bool variableMail = false;
     bool enclosures = false;

@@ -101,7 +101,7 @@ void AppSession::FinishStart() {
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
     bool noAddresses = false;
-    if (!m_document->State().m_bMailsSplit) {
+    if (!m_document->MailRun().State().m_bMailsSplit) {
         noAddresses = m_document->Addresses().GetList().GetRowCount() == 0;
         // An address-list package keeps the front panel and the address
         // pane its open showed.
@@ -114,7 +114,8 @@ void AppSession::FinishStart() {
     }
     m_frame->Raise();
     CloseSplash();
-    if (StartsWithNewDocument(m_document->State().m_bMailsSplit != FALSE, noAddresses ? 0 : 1)) {
+    if (StartsWithNewDocument(m_document->MailRun().State().m_bMailsSplit != FALSE,
+                              noAddresses ? 0 : 1)) {
         // The new-document flow starts from cleared choices, once the
         // application's loop runs.
         std::fill(std::begin(m_frame->m_content.flowValues),

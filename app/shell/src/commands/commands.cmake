@@ -13,15 +13,8 @@ target_include_directories(fennoc_shell_commands_objects PUBLIC
   $<TARGET_PROPERTY:fennoc_document_objects,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:fennoc_dialogs_print,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:fennoc_dialogs_document,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:fennoc_views_layout,INTERFACE_INCLUDE_DIRECTORIES>
-  # The attribute changes of the main view's selected marks.
-  $<TARGET_PROPERTY:fennoc_views_main_objects,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:fennoc_views_cache_objects,INTERFACE_INCLUDE_DIRECTORIES>)
+  $<TARGET_PROPERTY:fennoc_views_layout,INTERFACE_INCLUDE_DIRECTORIES>)
 
 tolvane_library(fennoc_shell_commands STATIC
   SOURCES $<TARGET_OBJECTS:fennoc_shell_commands_objects>
   PUBLIC_LIBS fennoc_document fennoc_dialogs_print fennoc_dialogs_document fennoc_views_layout)
-# The mark commands' header names the main view's attribute changes.
-target_include_directories(fennoc_shell_commands PUBLIC
-  $<TARGET_PROPERTY:fennoc_views_main_objects,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:fennoc_views_cache_objects,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -46,7 +46,7 @@ bool FrameCommands::OpenPackageFile(const std::u16string& path) {
 }
 
 void FrameCommands::ClearOpenedContent() {
-    m_doc.ClearMailGroups();
+    m_doc.MailRun().ClearMailGroups();
     m_doc.Addresses().Clear();
     // The empty package's page mode.
     m_doc.SetEditMode(EDITMODE_PAGE);

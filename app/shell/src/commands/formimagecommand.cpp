@@ -1,5 +1,6 @@
 // The form-image import: a PDF page imported as a form image and given to an
 // envelope area, with the rectangles it is cut and pasted by.
+#include <optional>
 #include <utility>
 
 #include "document/geometry.h"
@@ -152,29 +153,28 @@ void FrameCommands::AssignFormImage(const dialogs::CSelectEnvBackGroundImageMode
         ComputePasteRect(cut, region, pasting, orientation,
                          static_cast<PERFORATION>(m_doc.State().m_nPaperFinish), paper);
     POINT_2D offset{0, 0};
-    ClearFormImageArea(region);
+    m_doc.ClearFormImageArea(region);
     if (region == REGIONTYPE_WHOLE_SHEET) {
-        ClearFormImageArea(REGIONTYPE_FRONT);
-        ClearFormImageArea(REGIONTYPE_BACK);
+        m_doc.ClearFormImageArea(REGIONTYPE_FRONT);
+        m_doc.ClearFormImageArea(REGIONTYPE_BACK);
         if (pasting == PASTINGTYPE_2)
             offset = WholeSheetOffset(paper, m_doc.State().m_nPaperFinish);
     } else {
-        ClearFormImageArea(REGIONTYPE_WHOLE_SHEET);
+        m_doc.ClearFormImageArea(REGIONTYPE_WHOLE_SHEET);
     }
     m_doc.PlaceFormImage({region, cut, offset, pasting, paste});
     ShowFormImageRegion(region, paste);
 }
 
-void FrameCommands::ClearFormImageArea(REGIONTYPE region) {
-    if (m_doc.ClearFormImageArea(region)) m_frame.RemoveViewRegionObject(region);
-}
-
 void FrameCommands::ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste) {
-    const bool panelOrSheet = region >= REGIONTYPE_FRONT && region <= REGIONTYPE_WHOLE_SHEET;
-    if (panelOrSheet && m_doc.GetEditMode() != region) m_frame.EnterEditMode(region);
-    m_frame.RemoveViewRegionObject(region);
-    m_frame.AddViewRegionObject(region, paste);
-    m_frame.DeselectAll();
+    const std::optional<EDITMODE> mode = EditModeOfRegion(region);
+    if (mode && m_doc.GetEditMode() != *mode) m_frame.EnterEditMode(*mode);
+    // The area's selected frame makes way for the new image's, and nothing
+    // stays selected.
+    CMarkSet& marks = m_doc.MarkSet();
+    marks.RemoveSelectedFrame(region);
+    marks.AddRegionFrame(region, paste, false);
+    marks.ClearSelection();
 }
 
 }  // namespace commands

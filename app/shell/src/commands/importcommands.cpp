@@ -7,7 +7,7 @@ namespace commands {
 
 bool FrameCommands::ReplaceEnvelopePages(const std::u16string& path) {
     if (m_doc.CountImportPages(path) <= 0) return false;
-    return m_doc.ReplaceEnvelopes(path) != FALSE && m_doc.HasEnvelopes();
+    return m_doc.MailRun().ReplaceEnvelopes(path) != FALSE && m_doc.HasEnvelopes();
 }
 
 void FrameCommands::OnImportEnvelope() {
@@ -26,7 +26,8 @@ void FrameCommands::OnImportEnvelope() {
     constexpr int kEnvelopeMailZoom = 50;
     m_frame.SetEnvelopeImporting(m_frame.ZoomPercent() != kEnvelopeMailZoom &&
                                  !m_doc.HasEnvelopes());
-    if (ReplaceEnvelopePages(path) && m_doc.HasEnclosures() && m_doc.RebuildMails() != 0) {
+    if (ReplaceEnvelopePages(path) && m_doc.HasEnclosures() &&
+        m_doc.MailRun().RebuildMails() != 0) {
         m_frame.ShowMailNavigation(false, true, false);
     }
     m_frame.SetEnvelopeImporting(false);
@@ -76,7 +77,7 @@ void FrameCommands::OnCreateEnvelopeImage() {
     }
     if (!ReplaceEnvelopePages(file)) return;
     m_frame.DeleteFile(file);
-    if (m_doc.HasEnclosures() && m_doc.RebuildMails() != 0) {
+    if (m_doc.HasEnclosures() && m_doc.MailRun().RebuildMails() != 0) {
         m_doc.MarkSet().ClearSelection();
         m_frame.ShowMailNavigation(false, true, false);
     }
@@ -122,8 +123,8 @@ bool FrameCommands::ImportVariableMailOnce() {
 // The old mails go only once the new ones are in.
 bool FrameCommands::ReplaceVariableMails(const std::u16string& path, bool replacing) {
     if (m_doc.CountImportPages(path) <= 0) return false;
-    if (!replacing) return m_doc.ImportVariableMail(path) != FALSE;
-    if (m_doc.ReplaceVariableMails(path) == FALSE) return false;
+    if (!replacing) return m_doc.MailRun().ImportVariableMail(path) != FALSE;
+    if (m_doc.MailRun().ReplaceVariableMails(path) == FALSE) return false;
     m_doc.SetEditMode(EDITMODE_PAGE);
     m_frame.HideMailNavigation();
     return true;
@@ -138,7 +139,7 @@ void FrameCommands::OnImportEnclosure() {
         return;
     }
     if (!ReplaceEnclosurePages(path) || !m_doc.HasEnvelopes()) return;
-    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.MailRun().RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
 }
 
 bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
@@ -154,7 +155,7 @@ bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
         m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
         return false;
     }
-    return m_doc.ReplaceEnclosures(path, limit) != FALSE && m_doc.HasEnclosures();
+    return m_doc.MailRun().ReplaceEnclosures(path, limit) != FALSE && m_doc.HasEnclosures();
 }
 
 }  // namespace commands

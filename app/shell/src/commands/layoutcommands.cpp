@@ -61,12 +61,12 @@ void LayoutCommands::SwitchRibbon(Change&& change) {
 
 bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
     if (show) {
-        m_doc.SetMailsSplit(true);
+        m_doc.MailRun().SetMailsSplit(true);
         SwitchRibbon([this] {
             m_frame.ShowCategory(kCategoryMailNavigation, true);
-            m_frame.SetMailNumberRange(m_doc.State().m_nMailCount);
+            m_frame.SetMailNumberRange(m_doc.MailRun().State().m_nMailCount);
             m_frame.SetMailNumberText(u"1");
-            m_frame.SetMailCountLabel(MailCountLabel(m_doc.State().m_nMailCount));
+            m_frame.SetMailCountLabel(MailCountLabel(m_doc.MailRun().State().m_nMailCount));
             m_frame.ShowNavigationPane(true);
             m_doc.SetEditMode(EDITMODE_MAIL_NAVIGATION);
             m_frame.ActivateCategory(kCategoryMailNavigation);
@@ -78,8 +78,9 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         }
         return true;
     }
-    const bool merging = m_doc.State().m_bMailsSplit && askToMerge;
-    if (merging && (!m_frame.AskOkCancel(ASK_MERGE_MAILS) || !m_doc.MergeAllMails(FALSE))) {
+    const bool merging = m_doc.MailRun().State().m_bMailsSplit && askToMerge;
+    if (merging &&
+        (!m_frame.AskOkCancel(ASK_MERGE_MAILS) || !m_doc.MailRun().MergeAllMails(FALSE))) {
         return false;
     }
     SwitchRibbon([&] {
@@ -88,12 +89,12 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         m_frame.ShowCategory(kCategoryMailNavigation, false);
         if (!merging) m_frame.ShowAddressPane(!hideAddressPane && m_doc.Addresses().IsFromCsv());
     });
-    if (merging) m_doc.ClearMailGroups();
+    if (merging) m_doc.MailRun().ClearMailGroups();
     return true;
 }
 
 void LayoutCommands::ShowPatternCategory(int category) {
-    m_doc.SetMailsSplit(false);
+    m_doc.MailRun().SetMailsSplit(false);
     SwitchRibbon([this, category] {
         for (int pattern = kCategoryVariableMail; pattern <= kCategoryAddressList; ++pattern) {
             m_frame.ShowCategory(pattern, pattern == category);
@@ -134,7 +135,7 @@ void LayoutCommands::EnterEditMode(EDITMODE mode, bool dropEnvelopes) {
     ShowMailNavigation(false, false, wholeSheet);
     m_tools.currentTool = wholeSheet ? kSelectToolId : kRectToolId;
     // The envelope pages make way for the envelope composed of the areas.
-    if (dropEnvelopes && m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
+    if (dropEnvelopes && m_doc.HasEnvelopes()) m_doc.MailRun().DeleteAllEnvelopes();
     m_doc.MarkSet().ClearSelection();
     ShowAreaInView(mode);
 }
@@ -196,7 +197,7 @@ bool LayoutCommands::OnAffixKeyUp(bool prefix, std::u16string& text) {
 
 void LayoutCommands::StepMailNumber(int step) {
     const int number = ReadNumber(m_frame.MailNumberText()) + step;
-    if (number < 1 || number > m_doc.State().m_nMailCount) return;
+    if (number < 1 || number > m_doc.MailRun().State().m_nMailCount) return;
     m_frame.SetMailNumberText(win32::Format(u"%d", number));
     m_frame.RestartMailNumberTimer();
 }
@@ -210,9 +211,10 @@ void LayoutCommands::OnNextMail() {
 }
 
 void LayoutCommands::ApplyMailNumber() {
-    const int number = ClampMailNumber(m_frame.MailNumberText(), m_doc.State().m_nMailCount);
+    const int number =
+        ClampMailNumber(m_frame.MailNumberText(), m_doc.MailRun().State().m_nMailCount);
     m_frame.SetMailNumberText(win32::Format(u"%d", number));
-    m_doc.ShowMail(number);
+    m_doc.MailRun().ShowMail(number);
 }
 
 void LayoutCommands::OnSplitByPageCount() {
@@ -222,7 +224,7 @@ void LayoutCommands::OnSplitByPageCount() {
     int count = 0;
     if (!m_frame.AskPageCount(proposed, total, count) || count < 1) return;
     m_doc.LoadMailPages();
-    if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(count)) != 0) {
+    if (m_doc.MailRun().SplitMailsByPageCount(static_cast<unsigned int>(count)) != 0) {
         ShowMailNavigation(false, true, false);
     }
 }
@@ -270,8 +272,9 @@ PageCommandState LayoutCommands::PageCommands() {
     state.paneReady = pages != nullptr && pages->Navigation() != PageNavigation::None &&
                       m_frame.IsNavigationPaneShown();
     state.selection = pages == nullptr || pages->HasPageSelection();
-    state.mailsSplit = m_doc.State().m_bMailsSplit != FALSE;
-    state.extraPages = m_doc.State().m_bHeadExtra != FALSE || m_doc.State().m_bTailExtra != FALSE;
+    state.mailsSplit = m_doc.MailRun().State().m_bMailsSplit != FALSE;
+    state.extraPages = m_doc.MailRun().State().m_bHeadExtra != FALSE ||
+                       m_doc.MailRun().State().m_bTailExtra != FALSE;
     return state;
 }
 

@@ -120,7 +120,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::AddressListChosen() {
     m_pattern = DOCPATTERNTYPE_ADDRESS_LIST;
     m_frame.ImportAddressList();
     if (m_frame.ImportCancelled() || !m_doc.Addresses().IsFromCsv()) return Step::Form;
-    if (m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
+    if (m_doc.HasEnvelopes()) m_doc.MailRun().DeleteAllEnvelopes();
     return Step::Settings;
 }
 
@@ -136,11 +136,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
     m_mailSpecify.m_nChoice = CardOf(Remembered(kMailDivide));
     const int result = m_frame.RunMailSpecifyDialog(m_mailSpecify);
     if (result == dialogs::IDC_MAIL_SPECIFY_BACK) return Step::Settings;
-    if (result != IDOK) {
-        // The panes show their labels alone.
-        m_frame.UpdateStatusBarInfo({m_doc.State().m_envelopePaper.code, 0.0, 0.0}, {}, 0);
-        return Abandon();
-    }
+    if (result != IDOK) return Abandon();
     Remembered(kMailDivide) = m_mailSpecify.m_nClicked;
     return m_mailSpecify.m_nChoice == kChoiceKeyword ? Step::Keyword : SplitByPageCount();
 }
@@ -151,7 +147,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitByPageCount() {
     const std::optional<int> count = m_frame.RunPageCountDialog(
         m_doc.Printing().GetMaxEnclosurePages(), m_doc.GetAllPageCount());
     if (count) {
-        if (m_doc.SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
+        if (m_doc.MailRun().SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
             m_frame.ShowMailNavigation(false, true, false);
         }
         return Step::End;
@@ -166,9 +162,9 @@ CNewDocumentFlow::Step CNewDocumentFlow::KeywordStep() {
         return m_caller != FlowCaller::NewDocument ? Step::End : Step::Split;
     }
     Remembered(kSpecifyKeyword) = m_pageSpecify.m_nClicked;
-    m_doc.SetKeywordPosition(m_pageSpecify.m_nChoice == kKeywordOnLastPage
-                                 ? KEYWORDPOSITION_LAST_PAGE
-                                 : KEYWORDPOSITION_FIRST_PAGE);
+    m_doc.MailRun().SetKeywordPosition(m_pageSpecify.m_nChoice == kKeywordOnLastPage
+                                           ? KEYWORDPOSITION_LAST_PAGE
+                                           : KEYWORDPOSITION_FIRST_PAGE);
     return Step::Window;
 }
 

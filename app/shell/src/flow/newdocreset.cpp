@@ -22,7 +22,7 @@ bool CNewDocumentFlow::StartOver() {
         // was.
         if (!m_frame.SaveModified()) return false;
         m_doc.SetStartOverPackage(m_frame.PackagePath());
-        m_doc.ClearMailGroups();
+        m_doc.MailRun().ClearMailGroups();
         m_doc.DropTraysBeyondLimit();
         DeleteDocumentContent();
     }
@@ -34,27 +34,27 @@ bool CNewDocumentFlow::StartOver() {
 
 void CNewDocumentFlow::DeleteDocumentContent() {
     if (m_doc.State().m_nDocPattern != DOCPATTERNTYPE_VARIABLE_MAIL) {
-        if (m_doc.HasEnclosures()) m_doc.DeleteAllEnclosures();
-        m_doc.DeleteAllEnvelopes();
+        if (m_doc.HasEnclosures()) m_doc.MailRun().DeleteAllEnclosures();
+        m_doc.MailRun().DeleteAllEnvelopes();
     }
     if (m_doc.State().m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
         m_doc.Addresses().Clear();
         for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);
         m_doc.MarkSet().RemoveAll();
     }
-    m_doc.DeleteAllMails();
-    m_frame.SetEditMode(0);
+    m_doc.MailRun().DeleteAllMails();
+    m_frame.SetEditMode(EDITMODE_PAGE);
 }
 
 void CNewDocumentFlow::AbandonNewDocument() {
     const bool ribbonWasMinimised = m_frame.RestoreRibbon();
     m_doc.Addresses().Clear();
     if (m_doc.HasVariableMail()) {
-        m_doc.DeleteAllMails();
-        m_frame.SetEditMode(0);
+        m_doc.MailRun().DeleteAllMails();
+        m_frame.SetEditMode(EDITMODE_PAGE);
     }
-    if (m_doc.HasEnclosures()) m_doc.DeleteAllEnclosures();
-    if (m_doc.HasEnvelopes()) m_doc.DeleteAllEnvelopes();
+    if (m_doc.HasEnclosures()) m_doc.MailRun().DeleteAllEnclosures();
+    if (m_doc.HasEnvelopes()) m_doc.MailRun().DeleteAllEnvelopes();
     m_frame.SetPackageDialogUsed(false);
     m_frame.HideDocumentView();
     for (int& value : m_frame.Content().flowValues) value = 0;
@@ -80,9 +80,9 @@ bool CNewDocumentFlow::ImportEnclosureForNewDocument() {
     }
     // The old pages go only once the new ones are in; a failed job leaves
     // none of its pages.
-    if (m_doc.ReplaceEnclosures(*path, kNewDocumentEnclosureLimit) == FALSE) return false;
+    if (m_doc.MailRun().ReplaceEnclosures(*path, kNewDocumentEnclosureLimit) == FALSE) return false;
     if (!m_doc.HasEnclosures() || !m_doc.HasEnvelopes()) return true;
-    if (m_doc.RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
+    if (m_doc.MailRun().RebuildMails() != 0) m_frame.ShowMailNavigation(false, true, false);
     return true;
 }
 

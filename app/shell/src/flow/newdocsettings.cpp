@@ -74,19 +74,18 @@ CNewDocumentFlow::Step CNewDocumentFlow::SettingsAccepted() {
         m_pattern,
         m_settings.m_nClickedFinish,
     });
+    // The frame showed the ribbon of the first two patterns as the document
+    // was created; the address list's follows its guidance.
     switch (m_pattern) {
         case DOCPATTERNTYPE_VARIABLE_MAIL:
-            m_frame.ShowRibbonForPattern(m_pattern);
-            m_doc.ClearMailGroups();
+            m_doc.MailRun().ClearMailGroups();
             return m_caller == FlowCaller::KeywordWindow ? Step::Window : Step::Split;
         case DOCPATTERNTYPE_ENVELOPE_PAGES:
-            m_frame.ShowRibbonForPattern(m_pattern);
             m_frame.ShowMailNavigation(false, true, false);
             return Step::End;
         default:
             m_frame.RunMailFormGuidance();
-            m_frame.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
-            m_frame.SetEditModeFront();
+            m_frame.ShowAddressListLayout();
             return Step::End;
     }
 }

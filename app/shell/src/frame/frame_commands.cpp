@@ -144,10 +144,9 @@ private:
     bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) {
         return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
     }
-    // The panes and the document's categories hidden, the status bar's
-    // labels alone.
+    // The panes and the document's categories hidden (the status bar follows
+    // the document's reset).
     void HideDocumentView() {
-        m_frame.UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
         m_frame.ShowPane(m_frame.m_wndNavigationPane, false);
         m_frame.ShowPane(m_frame.m_wndAddressPane, false);
         CFennocRibbonBar& ribbon = *m_frame.m_wndRibbonBar;
@@ -159,7 +158,6 @@ private:
         ribbon.RecalcLayout();
         m_frame.m_bCommandsEnabled = TRUE;
     }
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) { m_frame.ShowRibbonForPattern(pattern); }
 
     CMainFrame& m_frame;
     CFennocDoc& m_doc;
@@ -255,14 +253,7 @@ private:
             preview.Attach(dialog);
             return dialog.ShowModal() == IDOK;
         }
-        void EnterEditMode(int mode) override { m_frame.SetEditMode(static_cast<EDITMODE>(mode)); }
-        void RemoveViewRegionObject(REGIONTYPE region) override {
-            m_frame.RemoveSelectedRegionObject(region);
-        }
-        void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
-            m_owner.m_doc.MarkSet().AddRegionFrame(region, rect, false);
-        }
-        void DeselectAll() override { m_owner.m_doc.MarkSet().ClearSelection(); }
+        void EnterEditMode(EDITMODE mode) override { m_frame.SetEditMode(mode); }
         void EndInsertTool() override {
             views::ProcessDrawTools().State().currentTool = kSelectToolId;
         }
@@ -354,7 +345,7 @@ private:
             return m_owner.m_doc.GetRememberedPackagePath();
         }
         void SetPackageDialogUsed(bool used) override { m_frame.m_bPackageDialogUsed = used; }
-        void SetEditMode(int mode) override {
+        void SetEditMode(EDITMODE mode) override {
             m_owner.m_doc.SetEditMode(mode);
             m_frame.ShowEditMode();
         }
@@ -378,15 +369,12 @@ private:
             return true;
         }
         void MinimiseRibbon() override { m_frame.m_wndRibbonBar->ShowPanels(false); }
-        void ShowRibbonForPattern(DOCPATTERNTYPE pattern) override {
-            m_owner.ShowRibbonForPattern(pattern);
+        void ShowAddressListLayout() override {
+            m_frame.ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
+            m_frame.SetEditModeFront();
         }
-        void SetEditModeFront() override { m_frame.SetEditModeFront(); }
         bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) override {
             return m_frame.ShowMailNavigation(askToMerge, show, hideAddressPane);
-        }
-        void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) override {
-            m_frame.UpdateStatusBarInfo(envelope, enclosure, static_cast<DUPLEXTYPE>(duplex));
         }
         void OpenKeywordWindow(FlowCaller caller) override {
             CMainFrame& frame = m_frame;

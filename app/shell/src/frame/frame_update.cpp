@@ -84,9 +84,9 @@ shell::FrameRuleState CMainFrame::RuleState() {
         state.variableMail = document->HasVariableMail();
         state.enclosures = document->HasEnclosures();
         state.addressList = document->Addresses().IsFromCsv();
-        state.headExtra = document->State().m_bHeadExtra != FALSE;
-        state.tailExtra = document->State().m_bTailExtra != FALSE;
-        state.mailsSplit = document->State().m_bMailsSplit != FALSE;
+        state.headExtra = document->MailRun().State().m_bHeadExtra != FALSE;
+        state.tailExtra = document->MailRun().State().m_bTailExtra != FALSE;
+        state.mailsSplit = document->MailRun().State().m_bMailsSplit != FALSE;
         state.firstGroupPages = document->Pages().GetPageCount(0);
     }
     if (m_viewRules) state.view = m_viewRules();

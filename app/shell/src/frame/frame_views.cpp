@@ -299,6 +299,22 @@ void CMainFrame::OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* info) {
     if (UpdateFrame(hint, info)) return;
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(hint, info);
     if (m_pAddressView != nullptr) m_pAddressView->OnUpdate(hint, info);
+    FollowDocumentLife(hint);
+}
+
+void CMainFrame::FollowDocumentLife(UPDATEHINT hint) {
+    if (hint == HINT_DOCUMENT_CLOSED) {
+        UpdateStatusBarInfo(PAPERSIZE{}, PAPERSIZE{}, DUPLEXTYPE_NONE);
+    } else if (hint == HINT_DOCUMENT_CREATED) {
+        // An address-list document's ribbon waits for its guidance (the
+        // new-document flow shows it).
+        const CFennocDoc* document = CFennocDoc::GetDocument();
+        const DOCPATTERNTYPE pattern =
+            document != nullptr ? document->State().m_nDocPattern : DOCPATTERNTYPE_ADDRESS_LIST;
+        if (pattern == DOCPATTERNTYPE_VARIABLE_MAIL || pattern == DOCPATTERNTYPE_ENVELOPE_PAGES) {
+            ShowRibbonForPattern(pattern);
+        }
+    }
 }
 
 void CMainFrame::AttachSideViews() {
@@ -326,10 +342,6 @@ void CMainFrame::ShowMailFormGuidance(wxWindow* parent) {
     if (dialog.Create(parent)) dialog.ShowModal();
 }
 
-void CMainFrame::RemoveSelectedRegionObject(REGIONTYPE region) {
-    if (m_pMainView != nullptr) m_pMainView->Core().RemoveRegionObject(region);
-}
-
 shell::ViewRuleState CMainFrame::ViewRules() const {
     shell::ViewRuleState state;
     if (views::CThumbnailView* view = GetThumbnailView()) {
@@ -354,10 +366,10 @@ shell::ViewRuleState CMainFrame::ViewRules() const {
         return HasKind(mark, GRAPHICSOBJECTTYPE_SERIALNUMBER);
     });
     const CFennocDoc* document = CFennocDoc::GetDocument();
-    const int mode = document != nullptr ? document->GetEditMode() : EDITMODE_PAGE;
+    const EDITMODE mode = document != nullptr ? document->GetEditMode() : EDITMODE_PAGE;
     if (mode == EDITMODE_MAIL_NAVIGATION) {
         state.cacheClearing = state.cacheClearing || core.MailCache().IsClearing();
-    } else if (mode >= EDITMODE_FRONT && mode <= EDITMODE_WHOLE_SHEET) {
+    } else if (EditedRegion(mode)) {
         state.cacheClearing = state.cacheClearing || core.AreaCache().IsClearing();
     }
     return state;

@@ -310,7 +310,6 @@ public:
     void AttachSideViews() override;
     // The main view's selected region object of the region goes, from the
     // selection and the document.
-    void RemoveSelectedRegionObject(REGIONTYPE region);
     // The context category from the main view's selection.
     void UpdateContextCategoryFromView();
     // The position and size edits from the main view's selection, in the
@@ -336,6 +335,9 @@ private:
     static void DeleteViewHost(ViewHost* host);
     // The frame's part of a hint; true for a hint of the frame alone.
     bool UpdateFrame(UPDATEHINT hint, const CUpdateInfo* info);
+    // After the panes: a created document shows its pattern's ribbon, a
+    // closed one the status bar's labels alone.
+    void FollowDocumentLife(UPDATEHINT hint);
     // The views in the centre and in the panes; plain panels without a
     // document.
     void CreateViews();

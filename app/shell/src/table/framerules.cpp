@@ -45,7 +45,7 @@ std::optional<CommandState> StateByRule(CommandRule rule, int id, const FrameRul
             return CommandState{true, id == s.checkedPresetId};
         case CommandRule::AddressTool:
             return Enabled(s.commands && v.exists && v.initialised &&
-                           Between(s.editMode, EDITMODE_FRONT, EDITMODE_WHOLE_SHEET));
+                           EditedRegion(s.editMode).has_value());
         case CommandRule::MarkStyle:
             return Enabled(s.commands && v.exists && v.selected > 0 && !v.anyPageNumberMark);
         case CommandRule::OneAddressMark:

@@ -106,7 +106,7 @@ protected:
         FormImageTest::SetUp();
         m_doc->StateForTests().m_envelopePaper.code = kPaper261;
         m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_PORTRAIT;
-        m_doc->SetEditMode(REGIONTYPE_FRONT);
+        m_doc->SetEditMode(EDITMODE_FRONT);
         FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0xF0));
         FAKE_ON_CALL(ImportToFormImage,
                      [this](void*, REGIONTYPE region, DBLSIZE& size, bool, ProgressCallback) {
@@ -176,6 +176,7 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
     using Answer = ScriptedFrame::ImageAnswer;
     const std::u16string file = u"/in/form.pdf";
     const std::map<REGIONTYPE, int> kOld{{REGIONTYPE_WHOLE_SHEET, 1}};
+    const std::vector<int> kKept{REGIONTYPE_WHOLE_SHEET, REGIONTYPE_FRONT};
     const struct {
         const char* name;
         std::u16string choice;
@@ -185,11 +186,12 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         std::vector<int> errors;
         std::map<REGIONTYPE, int> images;  // after the command
         std::vector<std::string> written;
-        std::vector<std::string> view;
+        std::vector<std::string> modes;  // the edit modes entered
+        std::vector<int> frames;         // the areas with a frame after
         bool modified = true;
     } rows[] = {
-        {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}, false},
-        {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}, false},
+        {"file dialog cancelled", u"", false, true, Answer{}, {}, kOld, {}, {}, kKept, false},
+        {"in use", file, true, true, Answer{}, {ERR_FILE_IN_USE}, kOld, {}, {}, kKept, false},
         {"not a PDF",
          u"/in/form",
          false,
@@ -199,12 +201,13 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          kOld,
          {},
          {},
+         kKept,
          false},
         // The old image stays after a failed job and a dialog without OK;
         // the new one leaves no entry behind. A failed job leaves the
         // document unmodified.
-        {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}, false},
-        {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}},
+        {"job fails", file, false, false, Answer{}, {}, kOld, {}, {}, kKept, false},
+        {"dialog cancelled", file, false, true, std::nullopt, {}, kOld, {}, {}, kKept},
         // The cleared whole sheet's image leaves the new one first in the
         // package's list.
         {"front panel",
@@ -216,7 +219,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          {{REGIONTYPE_OTHER, 1}},
          {"SetTargetRegion 2 #0", "SetCutRect 2", "SetOffset 2", "SetPastingType 2",
           "SetPasteRect 2"},
-         {"remove 4", "remove 2", "add 2", "deselect"}},
+         {},
+         {REGIONTYPE_FRONT}},
         {"back panel, entering its mode",
          file,
          false,
@@ -226,7 +230,8 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
          {{REGIONTYPE_OTHER, 1}},
          {"SetTargetRegion 3 #0", "SetCutRect 3", "SetOffset 3", "SetPastingType 3",
           "SetPasteRect 3"},
-         {"remove 4", "mode 3", "remove 3", "add 3", "deselect"}},
+         {"mode 3"},
+         {REGIONTYPE_FRONT, REGIONTYPE_BACK}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,6 +241,11 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         if (!row.choice.empty()) m_commandFrame.choices = {row.choice};
         if (row.held) m_commandFrame.held.insert(row.choice);
         m_commandFrame.imageAnswer = row.answer;
+        // The old image's frame and a front panel's frame, both selected.
+        CMarkSet& marks = m_doc->MarkSet();
+        marks.Clear();
+        marks.AddRegionFrame(REGIONTYPE_WHOLE_SHEET, {0, 0, 10, 10}, true);
+        marks.AddRegionFrame(REGIONTYPE_FRONT, {0, 0, 10, 10}, true);
         m_doc->SetModifiedFlag(FALSE);
         PostedErrors();
         const std::size_t before = fakeplatform::Calls().size();
@@ -245,13 +255,17 @@ TEST_F(FormImageCommandTest, AnImageReplacesTheAreasImagesOnlyOnceTheUserChoseIt
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(m_images, row.images);
         EXPECT_EQ(Written(before), row.written);
-        EXPECT_EQ(m_commandFrame.viewSteps, row.view);
+        EXPECT_EQ(m_commandFrame.enteredModes, row.modes);
+        // A placed image's frame takes the place of its area's selected one
+        // and of the cleared areas' frames, and nothing stays selected.
+        std::vector<int> frames;
+        for (const auto& frame : marks.GetRegionObjects()) frames.push_back(frame->GetRegion());
+        EXPECT_EQ(frames, row.frames);
+        const bool placed = !row.written.empty();
+        EXPECT_EQ(marks.SelectedFrames().size(), placed ? 0u : 2u);
         // The pages of the area shown are drawn again; a new mode draws its own.
-        const bool modeEntered =
-            std::any_of(row.view.begin(), row.view.end(),
-                        [](const std::string& step) { return step.starts_with("mode"); });
         EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_MAILS_CHANGED),
-                  !row.view.empty() && !modeEntered ? 1 : 0);
+                  placed && row.modes.empty() ? 1 : 0);
         EXPECT_EQ(m_doc->IsModified() != FALSE, row.modified);
         const auto posted = PostedErrors();
         EXPECT_EQ(std::count(posted.begin(), posted.end(), std::pair{3, 50}), row.jobOk ? 0 : 1);
@@ -264,12 +278,13 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         SCOPED_TRACE(dpi);
         SetDpi(dpi);
         m_images.clear();
+        m_doc->MarkSet().Clear();
         m_commandFrame = {};
         m_commandFrame.choices = {u"/in/form.PDF"};
         // A whole-sheet image of 100 x 50 mm pasted by type 2.
         m_commandFrame.imageAnswer = ScriptedFrame::ImageAnswer{
             REGIONTYPE_WHOLE_SHEET, PASTINGTYPE_2, {Mm(5), Mm(5), Mm(105), Mm(55)}};
-        m_doc->SetEditMode(REGIONTYPE_WHOLE_SHEET);
+        m_doc->SetEditMode(EDITMODE_WHOLE_SHEET);
         m_views.hints.clear();
         Commands().OnImportFormImage();
 
@@ -279,10 +294,11 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         EXPECT_EQ(seen.paper, 261);
         EXPECT_NEAR(seen.pageSize.width, 11906.0 * dpi / 1440, 1e-6);
         EXPECT_NEAR(seen.pageSize.height, 16838.0 * dpi / 1440, 1e-6);
-        // The view keeps display pixels, the package 96-DPI ones.
-        ASSERT_EQ(m_commandFrame.addedRegionRects.size(), 1u);
+        // The region frame keeps display pixels, the package 96-DPI ones.
+        const MarkList& frames = m_doc->MarkSet().GetRegionObjects();
+        ASSERT_EQ(frames.size(), 1u);
         const DBLRECT paste = MmRect(10.5, 58.5, 212, 106);
-        ExpectRect(m_commandFrame.addedRegionRects[0], paste);
+        ExpectRect(frames[0]->GetBoundRect(), paste);
         const double to96 = 96.0 / dpi;
         const std::vector<double> sent = Argument("SetPasteRect", 1);
         ASSERT_EQ(sent.size(), 4u);
@@ -294,8 +310,7 @@ TEST_F(FormImageCommandTest, TheDialogGetsTheNewImageAndThePackageGets96DpiPixel
         const std::vector<double> cut = Argument("SetCutRect", 1);
         ASSERT_EQ(cut.size(), 4u);
         EXPECT_NEAR(cut[2], Mm(100) * to96, 1e-6);
-        EXPECT_EQ(m_commandFrame.viewSteps,
-                  (std::vector<std::string>{"remove 4", "add 4", "deselect"}));
+        EXPECT_TRUE(m_commandFrame.enteredModes.empty()) << "the sheet's mode stays";
         // The area shown: its pages drawn again.
         EXPECT_EQ(std::count(m_views.hints.begin(), m_views.hints.end(), HINT_MAILS_CHANGED), 1);
     }

@@ -189,7 +189,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         m_leavesFile = row.job == kDone;
         FileOf(row.filePages);
         if (!m_leavesFile) m_missing.insert(kImage);
-        m_doc->StateForTests().m_nMailCount = 0;
+        m_doc->MailRun().StateForTests().m_nMailCount = 0;
         m_commandFrame.files.insert(kImage);  // left by an earlier run
         const Pages before = m_pages;
         m_wait = {};
@@ -204,7 +204,7 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
                   static_cast<std::size_t>(std::count(row.kinds.begin(), row.kinds.end(), ENV)));
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(row.mails != 0 ? 1 : 0, true));
-        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.insertToolEnds, 1);
         EXPECT_EQ(m_doc->IsModified() != FALSE, imported);
         // The earlier file is gone; a new one stays only when it was not
@@ -316,7 +316,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).clear();
         m_doc->PagesForTests().GetPageList(PAGELIST_ALL).clear();
         if (row.replacing) m_doc->LoadMailPages();
-        m_doc->SetEditMode(2);
+        m_doc->SetEditMode(EDITMODE_FRONT);
         FileOf(row.filePages);
         m_commandFrame.choices = {row.choice};
         m_commandFrame.answers = {true, true};
@@ -331,7 +331,7 @@ TEST_F(ImportTest, VariableMailsAreReplacedOnlyOnceTheNewOnesAreIn) {
         EXPECT_EQ(m_commandFrame.messages, row.messages);
         EXPECT_EQ(m_content.importCancelled, row.questions.size() == 2);
         EXPECT_TRUE(m_doc->HasVariableMail());
-        EXPECT_EQ(m_doc->GetEditMode(), replaced ? 0 : 2);
+        EXPECT_EQ(m_doc->GetEditMode(), replaced ? EDITMODE_PAGE : EDITMODE_FRONT);
         EXPECT_EQ(m_commandFrame.mailNavigationHidden, replaced ? 1 : 0);
         EXPECT_EQ(m_doc->IsModified() != FALSE, row.kinds != old);
         const std::size_t posted = row.filePages <= 0 ? 1 : 0;
@@ -363,7 +363,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(true, true);
-        m_doc->StateForTests().m_nMailCount = 0;
+        m_doc->MailRun().StateForTests().m_nMailCount = 0;
         FileOf(row.filePages);
         m_doc->Addresses().ListForTests().Clear();
         for (int i = 1; row.addresses && i <= 3; ++i) m_doc->Addresses().ListForTests().AppendRow();
@@ -383,7 +383,7 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         EXPECT_TRUE(m_doc->HasEnclosures());
         EXPECT_EQ(m_commandFrame.errors, row.errors);
         EXPECT_EQ(PostedErrors(), row.posted);
-        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, row.mails);
         EXPECT_EQ(m_commandFrame.mailNavigations, std::vector<bool>(replaced ? 1 : 0, true));
         EXPECT_EQ(m_doc->IsModified() != FALSE, replaced);
     }
@@ -406,7 +406,7 @@ protected:
         m_doc->Addresses().SetFromCsvForTests(true);
         m_content = {};
         m_commandFrame = {};
-        m_doc->SetEditMode(1);
+        m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
     }
     std::u16string Csv(const std::string& name, const std::string& text) {
         const std::string path = m_temp.path().string() + "/" + name + ".csv";
@@ -427,15 +427,31 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         ErrorPairs posted;
         std::size_t rows;
         bool listLoaded;
-        int editMode;
+        EDITMODE editMode;
     } rows[] = {
         // A file that cannot be read or a failed job leaves the list, the
         // package's CSV and the document as they were.
-        {"unreadable", true, "name,zip\r\nA,1,3\r\n", true, {154}, {}, 2, true, 1},
-        {"job fails", true, threeRows, false, {}, {{3, 14}}, 2, true, 1},
-        {"first list, job fails", false, threeRows, false, {}, {{3, 14}}, 0, false, 1},
+        {"unreadable",
+         true,
+         "name,zip\r\nA,1,3\r\n",
+         true,
+         {154},
+         {},
+         2,
+         true,
+         EDITMODE_MAIL_NAVIGATION},
+        {"job fails", true, threeRows, false, {}, {{3, 14}}, 2, true, EDITMODE_MAIL_NAVIGATION},
+        {"first list, job fails",
+         false,
+         threeRows,
+         false,
+         {},
+         {{3, 14}},
+         0,
+         false,
+         EDITMODE_MAIL_NAVIGATION},
         // The package's CSV is replaced by the job itself.
-        {"replaced", true, threeRows, true, {}, {}, 3, true, 0},
+        {"replaced", true, threeRows, true, {}, {}, 3, true, EDITMODE_PAGE},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -215,13 +215,13 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         bool addressList;  // the document holds one
         int category;
         bool addressPane;
-        int editMode;
+        EDITMODE editMode;
     };
     const Case cases[] = {
-        {DOCPATTERNTYPE_VARIABLE_MAIL, true, 1, false, 0},
-        {DOCPATTERNTYPE_ENVELOPE_PAGES, true, 2, false, 0},
-        {DOCPATTERNTYPE_ADDRESS_LIST, true, 3, true, 2},
-        {DOCPATTERNTYPE_ADDRESS_LIST, false, 3, false, 2},
+        {DOCPATTERNTYPE_VARIABLE_MAIL, true, 1, false, EDITMODE_PAGE},
+        {DOCPATTERNTYPE_ENVELOPE_PAGES, true, 2, false, EDITMODE_PAGE},
+        {DOCPATTERNTYPE_ADDRESS_LIST, true, 3, true, EDITMODE_FRONT},
+        {DOCPATTERNTYPE_ADDRESS_LIST, false, 3, false, EDITMODE_FRONT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " " << c.addressList);
@@ -229,8 +229,8 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         m_doc->PagesForTests()
             .GetPageList(PAGELIST_ENVELOPE)
             .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
-        m_doc->SetEditMode(1);
-        m_doc->StateForTests().m_bMailsSplit = TRUE;
+        m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
+        m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
         m_layoutFrame.shown.clear();
         Layout().ShowRibbonForPattern(c.pattern);
         for (int category = 1; category <= 4; ++category) {
@@ -241,7 +241,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
         EXPECT_EQ(m_layoutFrame.addressPane, c.addressPane);
         EXPECT_EQ(m_layoutFrame.navigationPane, false);
         EXPECT_EQ(m_doc->GetEditMode(), c.editMode);
-        EXPECT_EQ(m_doc->State().m_bMailsSplit, FALSE);
+        EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, FALSE);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
         {"hide navigation", [this] { Layout().ShowMailNavigation(false, false, false); }},
         {"merge",
          [this] {
-             m_doc->StateForTests().m_bMailsSplit = TRUE;
+             m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
              Layout().ShowMailNavigation(true, false, false);
          }},
         {"edit mode", [this] { Layout().SetEditMode(EDITMODE_BACK); }},
@@ -278,7 +278,7 @@ TEST_F(LayoutCommandsTest, CategoriesSwitchOnAnExpandedRibbon) {
 TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst) {
     for (const bool variable : {false, true}) {
         SCOPED_TRACE(variable);
-        m_doc->StateForTests().m_nMailCount = 7;
+        m_doc->MailRun().StateForTests().m_nMailCount = 7;
         m_doc->StateForTests().m_bVariableMail = variable ? TRUE : FALSE;
         m_layoutFrame.mailNumber = u"5";
         EXPECT_TRUE(Layout().ShowMailNavigation(false, true, false));
@@ -289,30 +289,30 @@ TEST_F(LayoutCommandsTest, ShowingTheMailNavigationSpinsOverTheMailsFromTheFirst
         EXPECT_EQ(m_layoutFrame.countLabel, u"/         7");
         EXPECT_EQ(m_layoutFrame.navigationPane, true);
         EXPECT_EQ(m_layoutFrame.addressPane, false);
-        EXPECT_EQ(m_doc->GetEditMode(), 1);
-        EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
+        EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+        EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
         EXPECT_EQ(m_layoutFrame.pages.navigation,
                   variable ? PageNavigation::VariableMails : PageNavigation::Mails);
     }
 }
 
 TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDeclined) {
-    m_doc->StateForTests().m_nMailCount = 2;
+    m_doc->MailRun().StateForTests().m_nMailCount = 2;
     ASSERT_TRUE(Layout().ShowMailNavigation(false, true, false));
     const int switches = m_layoutFrame.switches;
     m_views.hints.clear();
     m_layoutFrame.answer = false;
     EXPECT_FALSE(Layout().ShowMailNavigation(true, false, false));
     EXPECT_EQ(m_layoutFrame.questions, (std::vector<UINT>{commands::ASK_MERGE_MAILS}));
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
-    EXPECT_EQ(m_doc->State().m_bMailsSplit, TRUE);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_EQ(m_doc->MailRun().State().m_bMailsSplit, TRUE);
     EXPECT_EQ(m_layoutFrame.navigationPane, true);
     EXPECT_EQ(m_layoutFrame.switches, switches);
     EXPECT_TRUE(m_views.hints.empty());
 
     m_layoutFrame.answer = true;
     EXPECT_TRUE(Layout().ShowMailNavigation(true, false, false));
-    EXPECT_EQ(m_doc->GetEditMode(), 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
     EXPECT_FALSE(m_layoutFrame.CategoryShown(commands::kCategoryMailNavigation));
     EXPECT_EQ(m_layoutFrame.navigationPane, false);
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
@@ -321,15 +321,18 @@ TEST_F(LayoutCommandsTest, HidingASplitAsksBeforeMergingAndChangesNothingWhenDec
 
 TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddresses) {
     struct Case {
-        int mode;
+        EDITMODE mode;
         bool addressesLoaded;
         bool hideAddressPane;
-        int modeAfter;
+        EDITMODE modeAfter;
         bool addressPane;
     };
-    for (const Case c : {Case{1, true, false, 0, true}, Case{3, true, false, 3, true},
-                         Case{1, false, false, 0, false}, Case{4, true, true, 4, false}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << c.addressesLoaded << c.hideAddressPane);
+    for (const Case c : {Case{EDITMODE_MAIL_NAVIGATION, true, false, EDITMODE_PAGE, true},
+                         Case{EDITMODE_BACK, true, false, EDITMODE_BACK, true},
+                         Case{EDITMODE_MAIL_NAVIGATION, false, false, EDITMODE_PAGE, false},
+                         Case{EDITMODE_WHOLE_SHEET, true, true, EDITMODE_WHOLE_SHEET, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.mode) << c.addressesLoaded << c.hideAddressPane);
         m_doc->SetEditMode(c.mode);
         m_doc->Addresses().SetFromCsvForTests(c.addressesLoaded);
         m_views.hints.clear();
@@ -360,12 +363,12 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         {EDITMODE_WHOLE_SHEET, 50, false, false, {}, 1, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.frameZoom);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.frameZoom);
         m_layoutFrame.view = FakeView{};
         m_layoutFrame.view.rotation = 180;
         m_layoutFrame.zoom = c.frameZoom;
         m_tools = Tools(false, false);
-        m_doc->SetEditMode(1);
+        m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
         m_doc->Addresses().SetFromCsvForTests(true);
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
@@ -470,7 +473,7 @@ TEST_F(LayoutCommandsTest, AffixKeysDoNothingWhileAnInputMethodComposes) {
 }
 
 TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
-    m_doc->StateForTests().m_nMailCount = 3;
+    m_doc->MailRun().StateForTests().m_nMailCount = 3;
     struct Case {
         const char* start;
         bool next;
@@ -496,15 +499,15 @@ TEST_F(LayoutCommandsTest, PreviousAndNextStayWithinTheMails) {
 }
 
 TEST_F(LayoutCommandsTest, TheMailNumberTimerShowsTheClampedMail) {
-    m_doc->StateForTests().m_nMailCount = 12;
+    m_doc->MailRun().StateForTests().m_nMailCount = 12;
     m_layoutFrame.mailNumber = u"-3";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"1");
-    EXPECT_EQ(m_doc->State().m_nCurrentMail, 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 1);
     m_layoutFrame.mailNumber = u"999";
     Layout().ApplyMailNumber();
     EXPECT_EQ(m_layoutFrame.mailNumber, u"12");
-    EXPECT_EQ(m_doc->State().m_nCurrentMail, 12);
+    EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 12);
     EXPECT_EQ(m_views.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
 }
 
@@ -524,7 +527,7 @@ TEST_F(LayoutCommandsTest, PageCommandsGoToTheThumbnailViewByDocumentKind) {
 }
 
 TEST_F(LayoutCommandsTest, PageCommandStateReadsTheNavigationAndTheSelection) {
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bHeadExtra = TRUE;
     commands::PageCommandState state = Layout().PageCommands();
     EXPECT_EQ(state.firstMailPages, 0);
     EXPECT_EQ(state.maxPages, 0);
@@ -575,8 +578,8 @@ TEST_F(SplitByCountTest, SplitsTheRunIntoMailsOfTheEnteredCount) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
-    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 2);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_EQ(m_layoutFrame.mailRange, 2);
     EXPECT_EQ(m_layoutFrame.countLabel, u"/         2");
 }
@@ -589,18 +592,18 @@ TEST_F(SplitByCountTest, ProposesTwiceTheSheetsForDuplexEnclosures) {
     Layout().OnSplitByPageCount();
     EXPECT_EQ(m_layoutFrame.pageCountDialogs, (std::vector<std::pair<int, int>>{{6, 7}}));
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
-    EXPECT_EQ(m_doc->GetEditMode(), 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
 }
 
 TEST_F(SplitByCountTest, ADeclinedMergeShowsNoDialog) {
-    m_doc->StateForTests().m_bMailsSplit = TRUE;
-    m_doc->SetEditMode(1);
+    m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
+    m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
     m_layoutFrame.answer = false;
     m_layoutFrame.pageCount = 2;
     Layout().OnSplitByPageCount();
     EXPECT_TRUE(m_layoutFrame.pageCountDialogs.empty());
-    EXPECT_EQ(m_doc->GetEditMode(), 1);
-    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
+    EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 0);
 }
 
 // Command 361: the run's pages read again, then the flow from its keyword

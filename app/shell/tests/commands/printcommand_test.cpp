@@ -30,7 +30,7 @@ protected:
             all.push_back({0, 0, {mail}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
         ASSERT_EQ(m_doc->PagesForTests().BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
-        m_doc->StateForTests().m_nMailCount = 3;
+        m_doc->MailRun().StateForTests().m_nMailCount = 3;
         m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
         for (int row = 1; row <= 3; ++row) m_doc->Addresses().ListForTests().AppendRow();
         doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);

@@ -116,15 +116,9 @@ public:
     void HideAddressPane() override { ++addressPaneHidden; }
     void HideMailNavigation() override { ++mailNavigationHidden; }
     void DeleteViewSelection() override { ++selectionDeletes; }
-    void EnterEditMode(int mode) override { viewSteps.push_back("mode " + std::to_string(mode)); }
-    void RemoveViewRegionObject(REGIONTYPE region) override {
-        viewSteps.push_back("remove " + std::to_string(region));
+    void EnterEditMode(EDITMODE mode) override {
+        enteredModes.push_back("mode " + std::to_string(static_cast<int>(mode)));
     }
-    void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) override {
-        viewSteps.push_back("add " + std::to_string(region));
-        addedRegionRects.push_back(rect);
-    }
-    void DeselectAll() override { viewSteps.emplace_back("deselect"); }
     void EndInsertTool() override { ++insertToolEnds; }
 
     // Scripts: the file dialogs' answers (empty: cancelled), the questions'
@@ -172,9 +166,8 @@ public:
         int orientation;
     };
     std::vector<ImageDialogSeen> imageDialogs;
-    // The main view's steps in order, and the rectangles of added regions.
-    std::vector<std::string> viewSteps;
-    std::vector<DBLRECT> addedRegionRects;
+    // The edit modes entered, in order.
+    std::vector<std::string> enteredModes;
     int emptyStarts = 0;
     int addressPaneHidden = 0;
     int mailNavigationHidden = 0;

@@ -1,7 +1,9 @@
 // A scripted main frame for the new-document flow: each dialog takes the
 // next answer of the script (a result and, for a card dialog, the card the
-// user clicks first) and every call the flow makes is logged by name, so a
-// test reads the road the flow took as one list.
+// user clicks first) and every call the flow makes is logged by name, with
+// the document's creation (its pattern, which the ribbon shows) and reset
+// (the status bar's labels) as the frame hears of them, so a test reads the
+// road the flow took as one list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,9 +31,9 @@ struct Answer {
 // What one of the frame's imports does.
 enum class Import { Pages, Cancelled, Nothing };
 
-class ScriptedFrame final : public shell::flow::INewDocumentFrame {
+class ScriptedFrame final : public shell::flow::INewDocumentFrame, private IDocObserver {
 public:
-    explicit ScriptedFrame(CFennocDoc& doc) : m_doc(doc) {}
+    explicit ScriptedFrame(CFennocDoc& doc) : m_doc(doc), m_subscription(doc.Subscribe(*this)) {}
 
     int RunMailTypeDialog(dialogs::CSelMailTypeModel& dialog) override {
         shown.mailType = dialog.m_nChoice;
@@ -117,25 +119,18 @@ public:
     FrameContent& Content() override { return content; }
     const std::u16string& PackagePath() const override { return packagePath; }
     void SetPackageDialogUsed(bool used) override { packageDialogUsed = used; }
-    void SetEditMode(int mode) override { editMode = mode; }
+    void SetEditMode(EDITMODE mode) override { editMode = mode; }
 
     void HideDocumentView() override { log.emplace_back("hide"); }
     void ShowStartCategory() override { log.emplace_back("start category"); }
     bool RestoreRibbon() override { return ribbonMinimised; }
     void MinimiseRibbon() override { log.emplace_back("minimise"); }
-    void ShowRibbonForPattern(DOCPATTERNTYPE pattern) override {
-        log.push_back("ribbon " + std::to_string(static_cast<int>(pattern)));
-    }
-    void SetEditModeFront() override { log.emplace_back("front"); }
+    void ShowAddressListLayout() override { log.emplace_back("address-list layout"); }
     bool ShowMailNavigation(bool merge, bool show, bool keep) override {
         log.push_back("nav " + std::to_string(static_cast<int>(merge)) +
                       std::to_string(static_cast<int>(show)) +
                       std::to_string(static_cast<int>(keep)));
         return navigationAnswer;
-    }
-    void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int) override {
-        log.emplace_back(envelope.width == 0 && enclosure.height == 0 ? "status labels"
-                                                                      : "status values");
     }
     void OpenKeywordWindow(FlowCaller caller) override {
         log.push_back("keyword window " + std::to_string(static_cast<int>(caller)));
@@ -171,7 +166,7 @@ public:
     std::u16string importPath;
     bool importCancelled = false;
     bool packageDialogUsed = true;
-    int editMode = -1;
+    std::optional<EDITMODE> editMode;
 
 private:
     // The error boxes, logged as "error category,code".
@@ -231,8 +226,18 @@ private:
         }
     }
 
+    void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo* /*info*/) override {
+        if (hint == HINT_DOCUMENT_CREATED) {
+            log.push_back("created " +
+                          std::to_string(static_cast<int>(m_doc.State().m_nDocPattern)));
+        } else if (hint == HINT_DOCUMENT_CLOSED) {
+            log.emplace_back("closed");
+        }
+    }
+
     CFennocDoc& m_doc;
     UINT m_nextId = 500;
+    DocSubscription m_subscription;
 };
 
 }  // namespace flow_test

@@ -112,13 +112,13 @@ Answer Result(const char* dialog, int result) {
 // Every back and cancel of the chain, from the start or from the keyword
 // window's re-entries: the dialogs shown and what the frame was asked.
 TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
-    const Log kAbandon{"hide", "start category"};
+    const Log kAbandon{"hide", "start category", "closed"};
     auto join = [](std::initializer_list<Log> parts) {
         Log all;
         for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
-    const Log vmToSettings{"hide", "MailType", "DetailVm", "import vm", "Settings"};
+    const Log vmToSettings{"hide", "closed", "MailType", "DetailVm", "import vm", "Settings"};
     const std::vector<Answer> vmOk{Ok("MailType", 1), Ok("DetailVm")};
     const struct {
         const char* name;
@@ -131,38 +131,41 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Result("MailType", IDCANCEL)},
-         join({{"hide", "MailType"}, kAbandon})},
+         join({{"hide", "closed", "MailType"}, kAbandon})},
         {"open instead",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Result("MailType", dialogs::IDC_OPEN_PACKAGE_AND_CLOSE)},
-         {"hide", "MailType", "open"}},
+         {"hide", "closed", "MailType", "open"}},
         {"variable mail back",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Ok("MailType", 1), Result("DetailVm", 1120), Result("MailType", IDCANCEL)},
-         join({{"hide", "MailType", "DetailVm", "MailType"}, kAbandon})},
+         join({{"hide", "closed", "MailType", "DetailVm", "MailType"}, kAbandon})},
         {"variable mail cancelled",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Ok("MailType", 1), Result("DetailVm", IDCANCEL)},
-         join({{"hide", "MailType", "DetailVm"}, kAbandon})},
+         join({{"hide", "closed", "MailType", "DetailVm"}, kAbandon})},
         {"enclosure back abandons and asks again",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Ok("MailType"), Result("ConfirmEnclosure", 370), Result("MailType", IDCANCEL)},
-         join({{"hide", "MailType", "ConfirmEnclosure"}, kAbandon, {"MailType"}, kAbandon})},
+         join({{"hide", "closed", "MailType", "ConfirmEnclosure"},
+               kAbandon,
+               {"MailType"},
+               kAbandon})},
         {"enclosure cancelled",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Ok("MailType"), Result("ConfirmEnclosure", IDCANCEL)},
-         join({{"hide", "MailType", "ConfirmEnclosure"}, kAbandon})},
+         join({{"hide", "closed", "MailType", "ConfirmEnclosure"}, kAbandon})},
         {"form back",
          FlowCaller::NewDocument,
          FlowEntry::StartOver,
          {Ok("MailType"), Ok("ConfirmEnclosure"), Result("MailForm", 1119),
           Result("ConfirmEnclosure", IDCANCEL)},
-         join({{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+         join({{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
                 "ConfirmEnclosure"},
                kAbandon})},
         {"envelope settings cancelled",
@@ -170,7 +173,7 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
          FlowEntry::StartOver,
          {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("Settings", IDCANCEL),
           Result("MailForm", IDCANCEL)},
-         join({{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+         join({{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
                 "import envelopes", "Settings", "MailForm"},
                kAbandon})},
         {"variable-mail settings cancelled", FlowCaller::NewDocument, FlowEntry::StartOver,
@@ -180,19 +183,18 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
          Then(vmOk, {Ok("Settings"), Result("MailSpecify", 1110), Ok("Settings"),
                      Result("MailSpecify", IDCANCEL)}),
          join({vmToSettings,
-               {"ribbon 0", "MailSpecify", "Settings", "ribbon 0", "MailSpecify", "status labels"},
+               {"created 0", "MailSpecify", "Settings", "created 0", "MailSpecify"},
                kAbandon})},
         {"keyword back from a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
          Then(vmOk, {Ok("Settings"), Ok("MailSpecify", 0), Result("PageSpecify", 1114),
                      Result("MailSpecify", IDCANCEL)}),
-         join({vmToSettings,
-               {"ribbon 0", "MailSpecify", "PageSpecify", "MailSpecify", "status labels"},
-               kAbandon})},
+         join(
+             {vmToSettings, {"created 0", "MailSpecify", "PageSpecify", "MailSpecify"}, kAbandon})},
         {"page count cancelled in a new document", FlowCaller::NewDocument, FlowEntry::StartOver,
          Then(vmOk, {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL),
                      Result("MailSpecify", IDCANCEL)}),
          join({vmToSettings,
-               {"ribbon 0", "MailSpecify", "nav 100", "PageCount", "MailSpecify", "status labels"},
+               {"created 0", "MailSpecify", "nav 100", "PageCount", "MailSpecify"},
                kAbandon})},
         {"keyword window's keyword step cancelled",
          FlowCaller::KeywordWindow,
@@ -208,7 +210,7 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
          FlowCaller::SplitRestart,
          FlowEntry::Settings,
          {Ok("Settings"), Ok("MailSpecify", 1), Result("PageCount", IDCANCEL)},
-         {"Settings", "ribbon 0", "MailSpecify", "nav 100", "PageCount"}},
+         {"Settings", "created 0", "MailSpecify", "nav 100", "PageCount"}},
         {"keyword window's settings cancelled",
          FlowCaller::KeywordWindow,
          FlowEntry::Settings,
@@ -230,8 +232,9 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
 // shows its step again, and so does an enclosure file that another program
 // holds, also when the document kept enclosure pages from before.
 TEST_F(FlowTest, ImportsThatTakeNothingShowTheirStepAgain) {
-    const Log kAbandon{"hide", "start category"};
-    const Log enclosureToForm{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm"};
+    const Log kAbandon{"hide", "start category", "closed"};
+    const Log enclosureToForm{"hide",        "closed",  "MailType", "ConfirmEnclosure",
+                              "choose file", "MailForm"};
     const std::filesystem::path held = m_temp.path() / "held.pdf";
     doc_test::WriteAll(held.string(), "%PDF");
     const win32::UniqueFd holder(::open(held.c_str(), O_RDWR | O_CLOEXEC));
@@ -252,12 +255,12 @@ TEST_F(FlowTest, ImportsThatTakeNothingShowTheirStepAgain) {
          &ScriptedFrame::vmImports,
          [] {},
          {Ok("MailType", 1), Ok("DetailVm"), Result("DetailVm", IDCANCEL)},
-         Then({"hide", "MailType", "DetailVm", "import vm", "DetailVm"}, kAbandon)},
+         Then({"hide", "closed", "MailType", "DetailVm", "import vm", "DetailVm"}, kAbandon)},
         {"enclosure choice cancelled",
          nullptr,
          [this] { m_ui->chosenFiles.clear(); },
          {Ok("MailType"), Ok("ConfirmEnclosure"), Result("ConfirmEnclosure", IDCANCEL)},
-         Then({"hide", "MailType", "ConfirmEnclosure", "choose file", "ConfirmEnclosure"},
+         Then({"hide", "closed", "MailType", "ConfirmEnclosure", "choose file", "ConfirmEnclosure"},
               kAbandon)},
         {"enclosure file held over the pages taken before", nullptr,
          [this, &held] {
@@ -299,9 +302,10 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 1), Result("Settings", IDCANCEL),
          Ok("MailForm", 0), Ok("Settings", 2)});
-    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
-                              "import envelopes", "Settings", "MailForm", "import addresses",
-                              "Settings", "Guidance", "ribbon 2", "front"}));
+    EXPECT_EQ(m_ui->log,
+              (Log{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
+                   "import envelopes", "Settings", "MailForm", "import addresses", "Settings",
+                   "created 2", "Guidance", "address-list layout"}));
     EXPECT_EQ(Pages(PAGELIST_ENCLOSURE), 3u);
     EXPECT_EQ(Pages(PAGELIST_ENVELOPE), 0u);
     EXPECT_FALSE(m_doc->HasEnvelopes());
@@ -329,9 +333,9 @@ TEST_F(FlowTest, EnvelopeDocumentRemovesTheAddressListLoadedBefore) {
     Run(FlowCaller::NewDocument, FlowEntry::StartOver,
         {Ok("MailType"), Ok("ConfirmEnclosure"), Ok("MailForm", 0), Result("Settings", IDCANCEL),
          Ok("MailForm", 1), Ok("Settings")});
-    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "ConfirmEnclosure", "choose file", "MailForm",
-                              "import addresses", "Settings", "MailForm", "import envelopes",
-                              "Settings", "ribbon 1", "nav 010"}));
+    EXPECT_EQ(m_ui->log, (Log{"hide", "closed", "MailType", "ConfirmEnclosure", "choose file",
+                              "MailForm", "import addresses", "Settings", "MailForm",
+                              "import envelopes", "Settings", "created 1", "nav 010"}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAddressCsv").size(), 1u);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
@@ -355,14 +359,14 @@ TEST_F(FlowTest, VariableMailSplitByPageCountLimitsTheSheetsOfAMail) {
          Ok("Settings"),
          Ok("MailSpecify", 1),
          {"PageCount", IDOK, 3}});
-    EXPECT_EQ(m_ui->log, (Log{"hide", "MailType", "DetailVm", "import vm", "Settings", "ribbon 0",
-                              "MailSpecify", "nav 100", "PageCount", "nav 010"}));
+    EXPECT_EQ(m_ui->log, (Log{"hide", "closed", "MailType", "DetailVm", "import vm", "Settings",
+                              "created 0", "MailSpecify", "nav 100", "PageCount", "nav 010"}));
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_TRUE(m_ui->shown.settings->m_bNoPageLimit);
     EXPECT_EQ(m_ui->shown.pageLimit, 6);
     EXPECT_EQ(m_ui->shown.totalPages, 12);
     // Four pages split after three: one mail.
-    EXPECT_EQ(m_doc->State().m_nMailCount, 1);
+    EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 1);
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_VARIABLE_MAIL);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailKind], 1);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kMailDivide], 1);
@@ -378,7 +382,7 @@ TEST_F(FlowTest, KeywordOnTheLastPageOpensTheKeywordWindow) {
     // remembered for the next run.
     EXPECT_EQ(m_ui->shown.pageSpecify, 1);
     EXPECT_TRUE(m_ui->shown.pageSpecifyFramed);
-    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(m_doc->MailRun().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
 }
 
@@ -457,7 +461,7 @@ TEST_F(FlowTest, NextRunStartsFromFreshDialogs) {
     EXPECT_EQ(m_ui->shown.settings->m_nFinish, 0);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kPaperFinish], 0);
     EXPECT_EQ(m_ui->content.flowValues[shell::flow::kSpecifyKeyword], 0);
-    EXPECT_EQ(m_doc->State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
+    EXPECT_EQ(m_doc->MailRun().State().m_nKeywordPosition, KEYWORDPOSITION_FIRST_PAGE);
 }
 
 // The open package is offered for saving when it has changes; Cancel
@@ -528,7 +532,7 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
     EXPECT_FALSE(m_doc->Addresses().IsFromCsv());
     EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes());
-    EXPECT_EQ(m_ui->editMode, 0);
+    EXPECT_EQ(m_ui->editMode, EDITMODE_PAGE);
     EXPECT_FALSE(m_ui->packageDialogUsed);
 }
 
@@ -538,7 +542,7 @@ TEST_F(FlowTest, AbandonRestoresAMinimisedRibbonOnlyForItsWork) {
         .GetPageList(PAGELIST_ENCLOSURE)
         .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
     m_flow->AbandonNewDocument();
-    EXPECT_EQ(m_ui->log, (Log{"hide", "start category", "minimise"}));
+    EXPECT_EQ(m_ui->log, (Log{"hide", "start category", "closed", "minimise"}));
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnclosure").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 0u);
     EXPECT_FALSE(m_doc->HasEnclosures());
@@ -620,7 +624,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
                 .GetPageList(PAGELIST_ENCLOSURE)
                 .assign(1, PAGEINFO{91, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0});
         }
-        m_doc->StateForTests().m_nMailCount = 1;
+        m_doc->MailRun().StateForTests().m_nMailCount = 1;
         m_ui->replaceAnswer = c.replace;
         if (c.file == NotChosen) m_ui->chosenFiles.clear();
         if (c.file == Gone) m_ui->chosenFiles = {m_pdf + u".gone"};
@@ -633,7 +637,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         EXPECT_EQ(static_cast<std::size_t>(
                       std::count(m_kinds.begin(), m_kinds.end(), MAILPAGETYPE_ENCLOSURE)),
                   c.enclosures);
-        EXPECT_EQ(m_doc->State().m_nMailCount, c.mails);
+        EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, c.mails);
         // The in-use test has let the file go when the import reads it.
         EXPECT_NE(m_freeAtImport, std::optional<bool>(false));
     }

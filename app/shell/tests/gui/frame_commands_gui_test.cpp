@@ -140,8 +140,8 @@ TEST_F(FrameCommands, RestartingTheKeywordSplitMergesTheMailsAndOpensTheKeywordW
     EXPECT_TRUE(windowShown);
     EXPECT_FALSE(merge.text.empty());
     EXPECT_EQ(merge.text, langres::WxString(commands::ASK_MERGE_MAILS));
-    EXPECT_EQ(Document().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
-    EXPECT_EQ(Document().State().m_bMailsSplit, FALSE);
+    EXPECT_EQ(Document().MailRun().State().m_nKeywordPosition, KEYWORDPOSITION_LAST_PAGE);
+    EXPECT_EQ(Document().MailRun().State().m_bMailsSplit, FALSE);
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_FALSE(m_frame->GetRibbonBar()->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
 }
@@ -192,8 +192,8 @@ TEST_F(FrameCommands, HeadAndTailPagesComeAndGoThroughTheirDialogs) {
         ClickRibbonButton(*m_frame, step.command);
         Settle();
         EXPECT_TRUE(opened);
-        EXPECT_EQ(Document().State().m_bHeadExtra, step.head ? TRUE : FALSE);
-        EXPECT_EQ(Document().State().m_bTailExtra, step.tail ? TRUE : FALSE);
+        EXPECT_EQ(Document().MailRun().State().m_bHeadExtra, step.head ? TRUE : FALSE);
+        EXPECT_EQ(Document().MailRun().State().m_bTailExtra, step.tail ? TRUE : FALSE);
         EXPECT_EQ(mailSizes(), std::vector<std::size_t>(2, step.entries));
         EXPECT_EQ(RibbonButtonEnabled(*m_frame, commands::ID_SPLIT_BY_PAGE_COUNT),
                   !step.head && !step.tail);

@@ -148,7 +148,7 @@ TEST_F(OpenedPackage, NewThenCancelAtTheSaveQuestionLeavesTheDocumentAsItWas) {
     EXPECT_EQ(Document().State().m_bSetUp, TRUE);
     EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
     EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
-    EXPECT_EQ(Document().State().m_nMailCount, 2);
+    EXPECT_EQ(Document().MailRun().State().m_nMailCount, 2);
     EXPECT_FALSE(Document().PagesForTests().GetPageList(PAGELIST_ALL).empty());
     EXPECT_EQ(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION), mailNavigation);
     EXPECT_EQ(m_frame->IsPaneShown(m_frame->GetNavigationPane()), pane);

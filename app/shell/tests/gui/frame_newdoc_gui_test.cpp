@@ -279,7 +279,7 @@ TEST_F(FrameNewDocument, ThePageCountStepHoldsTheSplitCommandsLimit) {
     EXPECT_EQ(limit, kMaxEnclosurePages);
     EXPECT_EQ(refused.text, ErrorText(1204));
     // Six letter pages: two mails of two letter pages and an envelope page.
-    EXPECT_EQ(Document().State().m_nMailCount, 2);
+    EXPECT_EQ(Document().MailRun().State().m_nMailCount, 2);
 }
 
 // Tab from the page-count box, typed by hand past the limit: the box shows
@@ -295,7 +295,7 @@ TEST_F(FrameNewDocument, TabFromThePageCountBoxShowsTheCountWithinTheLimit) {
         TypeOverByHand(edit, "2");
     });
     EXPECT_EQ(shown, std::to_string(kMaxEnclosurePages));
-    EXPECT_EQ(Document().State().m_nMailCount, 2);
+    EXPECT_EQ(Document().MailRun().State().m_nMailCount, 2);
 }
 
 }  // namespace

@@ -355,7 +355,7 @@ TEST_F(FrameRibbon, ZoomCommandsReachTheViewAndTheIndicator) {
 }
 
 TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
-    document->StateForTests().m_nMailCount = 12;
+    document->MailRun().StateForTests().m_nMailCount = 12;
     frame->ShowMailNavigation();
     auto* number = Element<CMFCRibbonMailNumEdit>(commands::ID_MAIL_NUMBER_EDIT);
     struct Case {
@@ -368,13 +368,13 @@ TEST_F(FrameRibbon, TypedMailNumberIsHeldToTheMailsASecondLater) {
         framedriver::TypeInto(*number, c.typed);
         EXPECT_EQ(commands.back().id, commands::ID_MAIL_NUMBER_EDIT);
         const wxLongLong start = wxGetLocalTimeMillis();
-        while (document->State().m_nCurrentMail != c.mail &&
+        while (document->MailRun().State().m_nCurrentMail != c.mail &&
                wxGetLocalTimeMillis() - start < 30000) {
             wxMilliSleep(20);
             Settle();
         }
         EXPECT_EQ(number->Text(), c.shown);
-        EXPECT_EQ(document->State().m_nCurrentMail, c.mail);
+        EXPECT_EQ(document->MailRun().State().m_nCurrentMail, c.mail);
     }
 }
 

@@ -141,9 +141,10 @@ void MakeEnvelopePagesDocument(CFennocDoc& document, const std::filesystem::path
     settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     document.ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-    ASSERT_EQ(document.ImportEnclosure(win32::FromLinuxPath(enclosures.string()), 8), TRUE);
-    ASSERT_EQ(document.ImportEnvelope(win32::FromLinuxPath(envelopes.string())), TRUE);
-    ASSERT_EQ(document.BuildMailsFromEnvelopes(TRUE), TRUE);
+    ASSERT_EQ(document.MailRun().ImportEnclosure(win32::FromLinuxPath(enclosures.string()), 8),
+              TRUE);
+    ASSERT_EQ(document.MailRun().ImportEnvelope(win32::FromLinuxPath(envelopes.string())), TRUE);
+    ASSERT_EQ(document.MailRun().BuildMailsFromEnvelopes(TRUE), TRUE);
 }
 
 std::vector<wxDialog*>& ModalWindows::Running() {

@@ -87,7 +87,7 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_VARIABLE_MAIL));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_EQ(m_ribbon->GetActivePage(), static_cast<int>(shell::CATEGORY_ENVELOPE_PAGES));
-    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 0);
+    EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_PAGE);
 
     // Before any edit mode both panel buttons are unchecked; the panel
     // buttons take clicks once an address list is loaded.
@@ -115,7 +115,7 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     windowtest::SaveScreenshot(*m_frame, "layout_back_mode");
 
     // The mail navigation takes the edit mode away: no button stays checked.
-    m_session->Document()->StateForTests().m_nMailCount = 3;
+    m_session->Document()->MailRun().StateForTests().m_nMailCount = 3;
     m_frame->ShowMailNavigation(false, true, false);
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
@@ -135,8 +135,9 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     settings.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     doc->ApplyNewDocumentSettings(settings);
     ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-    ASSERT_EQ(doc->ImportVariableMail(win32::FromLinuxPath((dir.path() / "run.pdf").string())),
-              TRUE);
+    ASSERT_EQ(
+        doc->MailRun().ImportVariableMail(win32::FromLinuxPath((dir.path() / "run.pdf").string())),
+        TRUE);
     m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
 
     int limit = 0;
@@ -150,7 +151,7 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     Settle();
     EXPECT_EQ(limit, doc->Printing().GetMaxEnclosurePages());
     EXPECT_EQ(total, 6);
-    EXPECT_EQ(doc->State().m_nMailCount, 2);
+    EXPECT_EQ(doc->MailRun().State().m_nMailCount, 2);
     ASSERT_EQ(doc->Pages().GetGroupCount(), 2u);
     EXPECT_EQ(doc->PagesForTests().GetGroup(0).size(), 3u);
     EXPECT_EQ(doc->PagesForTests().GetGroup(0).back().type, MAILPAGETYPE_ENVELOPE);

@@ -56,7 +56,7 @@ void ExpectAboutBoxAsGolden(wxWindow* owner, const std::string& name) {
 // The mail navigation of the largest mail count shows its number and count
 // whole; the frame is left with one mail.
 void ExpectLargestMailNumberShown(CMainFrame& frame, CFennocDoc& document) {
-    document.StateForTests().m_nMailCount = 999999;
+    document.MailRun().StateForTests().m_nMailCount = 999999;
     frame.ShowMailNavigation();
     auto* number = dynamic_cast<shell::ribbon::CMFCRibbonMailNumEdit*>(
         shell::FindElement(&frame, commands::ID_MAIL_NUMBER_EDIT));
@@ -67,7 +67,7 @@ void ExpectLargestMailNumberShown(CMainFrame& frame, CFennocDoc& document) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(windowtest::LayoutFaults(*panel), std::vector<std::string>());
     windowtest::SaveScreenshot(*panel, "mailnumber-largest");
-    document.StateForTests().m_nMailCount = 1;
+    document.MailRun().StateForTests().m_nMailCount = 1;
     frame.ShowMailNavigation();
 }
 
@@ -158,7 +158,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         for (std::size_t category = 1; category <= 4; ++category) {
             EXPECT_EQ(ribbon->IsCategoryVisible(category), category == c.shown) << category;
         }
-        EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
+        EXPECT_EQ(session.Document()->MailRun().State().m_bMailsSplit, FALSE);
     }
     // The mail navigation marks the document split (the start-up keeps it
     // shown then), spins over the mails from the first, shows the count
@@ -177,7 +177,7 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     for (const Mails m : {Mails{0, "/         0"}, Mails{12, "/       12"}, Mails{999, "/     999"},
                           Mails{123456, "/123456"}}) {
         SCOPED_TRACE(m.count);
-        session.Document()->StateForTests().m_nMailCount = m.count;
+        session.Document()->MailRun().StateForTests().m_nMailCount = m.count;
         number->SetTextAll(u"2");
         frame->ShowPane(frame->GetNavigationPane(), false);
         frame->ShowPane(frame->GetAddressPane(), true);
@@ -185,8 +185,8 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
         EXPECT_TRUE(frame->IsPaneShown(frame->GetNavigationPane()));
         EXPECT_FALSE(frame->IsPaneShown(frame->GetAddressPane()));
         EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_MAIL_NAVIGATION));
-        EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), 1);
-        EXPECT_EQ(session.Document()->State().m_bMailsSplit, TRUE);
+        EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_MAIL_NAVIGATION);
+        EXPECT_EQ(session.Document()->MailRun().State().m_bMailsSplit, TRUE);
         EXPECT_EQ(number->Range().minimum, 1);
         EXPECT_EQ(number->Range().maximum, std::max(m.count, 1));
         EXPECT_EQ(number->Text(), u"1");
@@ -194,8 +194,8 @@ TEST_F(ShellStart, StatusBarContextCategoryAndPatternRibbons) {
     }
     ExpectLargestMailNumberShown(*frame, *session.Document());
     frame->ShowRibbonForPattern(DOCPATTERNTYPE_VARIABLE_MAIL);
-    EXPECT_EQ(session.Document()->State().m_bMailsSplit, FALSE);
-    session.Document()->StateForTests().m_nMailCount = 0;
+    EXPECT_EQ(session.Document()->MailRun().State().m_bMailsSplit, FALSE);
+    session.Document()->MailRun().StateForTests().m_nMailCount = 0;
     frame->ShowMailNavigation();
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_en"), "");
@@ -322,7 +322,7 @@ TEST_F(ShellStart, JapaneseLibraryGivesAJapaneseInterface) {
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_ja"), "");
     // The pages the frame completes, in Japanese.
-    session.Document()->StateForTests().m_nMailCount = 12;
+    session.Document()->MailRun().StateForTests().m_nMailCount = 12;
     frame->ShowMailNavigation();
     Settle();
     EXPECT_EQ(CompareWindowWithGolden(*frame, "mainframe_mailnav_ja"), "");

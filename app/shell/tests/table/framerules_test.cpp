@@ -73,15 +73,17 @@ TEST(FrameRules, CommandsFollowTheFramesFlags) {
     const auto no = [](FrameRuleState&) {};
     const RuleCase cases[] = {
         {"zoom needs an edit mode", 32218, no, false},
-        {"zoom text in mode 1", 32217, [](FrameRuleState& s) { s.editMode = 1; }, true},
+        {"zoom text in mode 1", 32217,
+         [](FrameRuleState& s) { s.editMode = EDITMODE_MAIL_NAVIGATION; }, true},
         {"32231 never", 32231, no, false},
         {"preset checked by id", 32242, [](FrameRuleState& s) { s.commands = false; }, true, true},
         {"other preset unchecked", 32237, no, true, false},
-        {"32792 in area modes", 32792, [](FrameRuleState& s) { s.editMode = 3; }, true},
-        {"32792 not in mode 1", 32792, [](FrameRuleState& s) { s.editMode = 1; }, false},
+        {"32792 in area modes", 32792, [](FrameRuleState& s) { s.editMode = EDITMODE_BACK; }, true},
+        {"32792 not in mode 1", 32792,
+         [](FrameRuleState& s) { s.editMode = EDITMODE_MAIL_NAVIGATION; }, false},
         {"32792 needs the view initialised", 32792,
          [](FrameRuleState& s) {
-             s.editMode = 2;
+             s.editMode = EDITMODE_FRONT;
              s.view.initialised = false;
          },
          false},

@@ -229,7 +229,7 @@ TEST_F(PageCacheTest, ACacheDiscardsOnlyItsOwnJobs) {
 TEST_F(PageCacheTest, ARequestThatQueuesNothingLeavesNoBuffer) {
     m_doc->StateForTests().m_nDocPattern =
         static_cast<DOCPATTERNTYPE>(7);  // no envelope drawing for it
-    m_doc->StateForTests().m_nMailCount = 2;
+    m_doc->MailRun().StateForTests().m_nMailCount = 2;
     EXPECT_EQ(m_cache->GetEnvelopeBuffer(nullptr, 7, 1, false, 0), nullptr);
     EXPECT_EQ(Count(CPageDrawingManager::Envelope), 0u);
     EXPECT_EQ(m_cache->GetEnvelopeBuffer(nullptr, 99, 0, false, 0), nullptr) << "no such page";

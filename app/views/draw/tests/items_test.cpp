@@ -258,7 +258,7 @@ TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
     constexpr RECT kLarge{0, 0, 600, 780};
     // The dark pixels of the item for each mail, and the item's pixels.
     const auto draw = [&](int mail, bool selected, std::vector<COLORREF>& pixels) {
-        m_doc->StateForTests().m_nCurrentMail = mail;
+        m_doc->MailRun().StateForTests().m_nCurrentMail = mail;
         Target target(600, 780);
         EXPECT_TRUE(m_cache->DrawEnvelopeItem(target.dc(), kLarge, selected, 6, mail));
         pixels.clear();

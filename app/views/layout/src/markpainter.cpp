@@ -102,7 +102,7 @@ MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     scene.orientation = document.State().m_nEnvOrientation;
     scene.marginOn = document.State().m_margin.on != FALSE;
     scene.duplex = document.Pages().m_bDuplex != FALSE;
-    scene.currentMail = document.State().m_nCurrentMail;
+    scene.currentMail = document.MailRun().State().m_nCurrentMail;
     scene.currentAddressRow = document.Addresses().GetCurrentRow();
     scene.addressText = std::move(addressText);
     return scene;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "document/drawobj.h"
@@ -145,8 +146,9 @@ RECT CViewGeometry::PageToClientRect(const RECT& page) const {
 }
 
 bool CViewGeometry::IsOverPanel(POINT client) const {
-    if (m_mode != EDITMODE_FRONT && m_mode != EDITMODE_BACK) return false;
-    DBLSIZE panel = GetPageExtent(m_mode);
+    const std::optional<REGIONTYPE> region = EditedRegion(m_mode);
+    if (!region || *region == REGIONTYPE_WHOLE_SHEET) return false;
+    DBLSIZE panel = GetPageExtent(*region);
     if (m_orientation == ORIENTATION_LANDSCAPE) panel = Swapped(panel);
     const double corner = std::trunc(Margin());
     const double x = client.x + m_centring.x + m_scroll.x;
@@ -168,18 +170,11 @@ RECT CViewGeometry::ObjectClientRect(const CDrawObj& object) const {
 
 DBLSIZE CViewGeometry::ShownExtent() const {
     if (m_envelopePage) return GetPageExtent(kShownEnvelopePage);
-    switch (m_mode) {
-        case EDITMODE_MAIL_NAVIGATION:
-            return GetPageExtent(kShownEnclosurePage);
-        case EDITMODE_FRONT:
-        case EDITMODE_BACK:
-        case EDITMODE_WHOLE_SHEET: {
-            const DBLSIZE extent = GetPageExtent(m_mode);
-            return m_orientation == ORIENTATION_LANDSCAPE ? Swapped(extent) : extent;
-        }
-        default:
-            return {0, 0};
-    }
+    if (m_mode == EDITMODE_MAIL_NAVIGATION) return GetPageExtent(kShownEnclosurePage);
+    const std::optional<REGIONTYPE> region = EditedRegion(m_mode);
+    if (!region) return {0, 0};
+    const DBLSIZE extent = GetPageExtent(*region);
+    return m_orientation == ORIENTATION_LANDSCAPE ? Swapped(extent) : extent;
 }
 
 int CViewGeometry::ClampPosition(int position, const ScrollBarLayout& bar) noexcept {

@@ -52,23 +52,24 @@ TEST(ViewGeometry, MarginFollowsTheDisplayScaleAndTheModesZoom) {
 TEST(ViewGeometry, PanelExtentsByPaperCode) {
     struct Case {
         PAPERSIZETYPE code;
-        int kind;
+        EDITMODE mode;
         double widthMm;
         double heightMm;
     };
     const Case cases[] = {
-        {PAPERSIZETYPE_ENVELOPE_233X296, REGIONTYPE_FRONT, 212, 110},
-        {PAPERSIZETYPE_ENVELOPE_233X296, REGIONTYPE_BACK, 212, 98.25},
-        {PAPERSIZETYPE_ENVELOPE_233X391, REGIONTYPE_FRONT, 212, 158},
-        {PAPERSIZETYPE_ENVELOPE_233X391, REGIONTYPE_BACK, 212, 97},
-        {PAPERSIZETYPE_ENVELOPE_243X296, REGIONTYPE_FRONT, 222, 110},
-        {PAPERSIZETYPE_ENVELOPE_243X296, REGIONTYPE_BACK, 222, 98.25},
-        {PAPERSIZETYPE_A4, REGIONTYPE_FRONT, 0, 0},
-        {static_cast<PAPERSIZETYPE>(256), REGIONTYPE_BACK, 0, 0},
+        {PAPERSIZETYPE_ENVELOPE_233X296, EDITMODE_FRONT, 212, 110},
+        {PAPERSIZETYPE_ENVELOPE_233X296, EDITMODE_BACK, 212, 98.25},
+        {PAPERSIZETYPE_ENVELOPE_233X391, EDITMODE_FRONT, 212, 158},
+        {PAPERSIZETYPE_ENVELOPE_233X391, EDITMODE_BACK, 212, 97},
+        {PAPERSIZETYPE_ENVELOPE_243X296, EDITMODE_FRONT, 222, 110},
+        {PAPERSIZETYPE_ENVELOPE_243X296, EDITMODE_BACK, 222, 98.25},
+        {PAPERSIZETYPE_A4, EDITMODE_FRONT, 0, 0},
+        {static_cast<PAPERSIZETYPE>(256), EDITMODE_BACK, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "code " << c.code << " kind " << c.kind);
-        CViewGeometry view = MakeView(static_cast<EDITMODE>(c.kind), c.code);
+        SCOPED_TRACE(testing::Message()
+                     << "code " << c.code << " mode " << static_cast<int>(c.mode));
+        CViewGeometry view = MakeView(c.mode, c.code);
         const double m = view.Margin();
         const ScrollLayout layout = view.UpdateScrollLayout(nullptr);
         EXPECT_NEAR(layout.extent.width, MMTOPIXEL96(c.widthMm, true) + 2 * m, 1e-9);
@@ -289,7 +290,7 @@ TEST(ViewGeometry, FirstZoomStepAfterASettledZoomMovesThePictures) {
                           {EDITMODE_WHOLE_SHEET, ZoomCache::AreaEditing},
                           {EDITMODE_PAGE, ZoomCache::None}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         CViewGeometry view = MakeView(c.mode);
         ASSERT_TRUE(view.IsZoomSettled());
         const ZoomStep first = view.ZoomTo(110);
@@ -338,7 +339,8 @@ TEST(ViewGeometry, ZoomToFitTheShownPage) {
     // Nothing shown (no document, or no page yet): both fits keep the zoom.
     for (const EDITMODE mode : {EDITMODE_PAGE, EDITMODE_MAIL_NAVIGATION}) {
         for (const int fitType : {1, 2}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " fit " << fitType);
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << static_cast<int>(mode) << " fit " << fitType);
             CViewGeometry empty = MakeView(mode);
             empty.SetShownPageKind(kShownNothing);
             empty.UpdateScrollLayout(nullptr);

@@ -24,7 +24,7 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) 
     return std::u16string(addresses.GetCell(static_cast<std::size_t>(item), subItem + 1));
 }
 
-bool SelectAddressRow(CFennocDoc& doc, int item, int editMode) {
+bool SelectAddressRow(CFennocDoc& doc, int item, EDITMODE editMode) {
     doc.Addresses().ShowRow(item);
     return editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
 }

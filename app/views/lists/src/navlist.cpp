@@ -59,7 +59,7 @@ int NavigationList::ColumnLeft(int column) const {
 }
 
 int NavigationList::MailGroup() const {
-    return m_doc != nullptr ? m_doc->State().m_nCurrentMail - 1 : -1;
+    return m_doc != nullptr ? m_doc->MailRun().State().m_nCurrentMail - 1 : -1;
 }
 
 int NavigationList::PageCount() const {
@@ -176,8 +176,8 @@ NavCell NavigationList::TrayCell(int n) const {
     const PAGEINFO page = m_doc->Pages().GetSelPageInfo(MailGroup(), n).info;
     if (page.type == MAILPAGETYPE_ENCLOSURE) {
         cell.tray = EnclosurePageTray(*m_doc, n);
-        cell.marker = (n == 1 && m_doc->State().m_bHeadExtra == TRUE) ||
-                      (n == LastEnclosurePage() && m_doc->State().m_bTailExtra == TRUE);
+        cell.marker = (n == 1 && m_doc->MailRun().State().m_bHeadExtra == TRUE) ||
+                      (n == LastEnclosurePage() && m_doc->MailRun().State().m_bTailExtra == TRUE);
     } else if (page.type == MAILPAGETYPE_ENVELOPE) {
         cell.tray = m_doc->State().m_nEnvelopeTray;
     }
@@ -186,7 +186,7 @@ NavCell NavigationList::TrayCell(int n) const {
 
 NavCell NavigationList::Cell(int row, int column) const {
     NavCell cell;
-    if (!IsDocumentSetUp() || m_doc->State().m_bMailsSplit == FALSE) return cell;
+    if (!IsDocumentSetUp() || m_doc->MailRun().State().m_bMailsSplit == FALSE) return cell;
     const int n = m_bDuplex ? row * 2 + 1 : row + 1;
     if (column == 0) return TrayCell(n);
     const int number = column == 2 ? n + 1 : n;

@@ -73,7 +73,7 @@ void ThumbnailCommands::OnPageDrop(const NAVDROPINFO& drop) {
     for (const SELPAGEINFO& entry : drop.pages) {
         if (!IsBlankSide(entry)) ids.push_back(entry.info.id);
     }
-    m_doc->MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
+    m_doc->MailRun().MovePages(ids.data(), static_cast<int>(ids.size()), drop.targetId);
 }
 
 NavUpdate ThumbnailCommands::OnUpdate(UPDATEHINT hint) {
@@ -178,7 +178,7 @@ int ThumbnailCommands::GetVmPageSelection() const {
     if (m_doc == nullptr || m_nSelectionKind != kSelectionEnclosures || selection.empty()) {
         return 0;
     }
-    const VARIABLEPATTERNTYPE pattern = m_doc->GetVariablePattern();
+    const VARIABLEPATTERNTYPE pattern = m_doc->MailRun().GetVariablePattern();
     int tail = FirstMailEntries() - 1;
     if (HasTwoTailPages(pattern)) --tail;
     int heads = 0;
@@ -200,7 +200,7 @@ int ThumbnailCommands::GetVmPageSelection() const {
 
 bool ThumbnailCommands::IsCommandEnabled(UINT id) {
     if (id == ID_EDIT_CLEAR || id == ID_EDIT_SELECT_ALL) return true;
-    if (m_doc == nullptr || m_doc->State().m_nMailCount <= 0) return false;
+    if (m_doc == nullptr || m_doc->MailRun().State().m_nMailCount <= 0) return false;
     const bool enclosures = m_nSelectionKind == kSelectionEnclosures;
     const bool pages = m_list.IsSelectionEmpty() == FALSE;
     switch (id) {
@@ -213,8 +213,9 @@ bool ThumbnailCommands::IsCommandEnabled(UINT id) {
         case ID_VM_PAGE_DELETE:
         case ID_VM_PAGE_ADD: {
             const int vm = GetVmPageSelection();
-            return enclosures && ((vm == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE) ||
-                                  (vm == kVmSelectionHead && m_doc->State().m_bHeadExtra == TRUE));
+            return enclosures &&
+                   ((vm == kVmSelectionTail && m_doc->MailRun().State().m_bTailExtra == TRUE) ||
+                    (vm == kVmSelectionHead && m_doc->MailRun().State().m_bHeadExtra == TRUE));
         }
         default:
             return false;
@@ -253,9 +254,9 @@ void ThumbnailCommands::OnDeleteKey() {
     if (m_doc->State().m_bVariableMail == TRUE) {
         const int vm = GetVmPageSelection();
         const bool tail = (vm == kVmSelectionTail || vm == kVmSelectionBoth) &&
-                          m_doc->State().m_bTailExtra == TRUE;
+                          m_doc->MailRun().State().m_bTailExtra == TRUE;
         const bool head = (vm == kVmSelectionHead || vm == kVmSelectionBoth) &&
-                          m_doc->State().m_bHeadExtra == TRUE;
+                          m_doc->MailRun().State().m_bHeadExtra == TRUE;
         if (!tail && !head) return;
     }
     DeletePages();

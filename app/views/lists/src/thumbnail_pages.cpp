@@ -34,7 +34,7 @@ void ThumbnailCommands::MoveSelectedPages() {
     int number = 1;
     if (!m_ui.AskMoveTo(limit, number)) return;
     const std::vector<UINT> ids = SelectedPageIds(true);
-    m_doc->MovePagesTo(ids.data(), static_cast<int>(ids.size()), std::min(number, limit));
+    m_doc->MailRun().MovePagesTo(ids.data(), static_cast<int>(ids.size()), std::min(number, limit));
 }
 
 void ThumbnailCommands::AddPagesFromFile() {
@@ -53,7 +53,7 @@ void ThumbnailCommands::AddPagesFromFile() {
     if (file == FileChoice::Refused) return;
     // A cancelled file dialog still leaves the document modified.
     if (file == FileChoice::Chosen) {
-        m_doc->AddEnclosurePages(path, std::min(position, last), current, limit);
+        m_doc->MailRun().AddEnclosurePages(path, std::min(position, last), current, limit);
     } else {
         m_doc->SetModifiedFlag();
     }
@@ -61,7 +61,7 @@ void ThumbnailCommands::AddPagesFromFile() {
 
 void ThumbnailCommands::AddVariableMailPages() {
     if (m_doc == nullptr || m_doc->State().m_bVariableMail == FALSE) return;
-    const VARIABLEPATTERNTYPE pattern = m_doc->GetVariablePattern();
+    const VARIABLEPATTERNTYPE pattern = m_doc->MailRun().GetVariablePattern();
     const int entries = FirstMailEntries();
     const int pages = entries - 1;
     for (std::size_t g = 1; g < m_doc->Pages().GetGroupCount(); ++g) {
@@ -71,10 +71,13 @@ void ThumbnailCommands::AddVariableMailPages() {
         }
     }
     int choice =
-        GetVmPageSelection() == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE ? 1 : 0;
+        GetVmPageSelection() == kVmSelectionTail && m_doc->MailRun().State().m_bTailExtra == TRUE
+            ? 1
+            : 0;
     if (!m_ui.AskVmAdd(choice)) return;
     const bool head = choice == 0;
-    const bool replace = (head ? m_doc->State().m_bHeadExtra : m_doc->State().m_bTailExtra) == TRUE;
+    const bool replace = (head ? m_doc->MailRun().State().m_bHeadExtra
+                               : m_doc->MailRun().State().m_bTailExtra) == TRUE;
     if (replace && !m_ui.AskOkCancel(IDS_REPLACE_VM_PAGES, false)) return;
     const bool duplex = m_doc->Pages().m_bDuplex == TRUE;
     if (!replace) {
@@ -90,12 +93,12 @@ void ThumbnailCommands::AddVariableMailPages() {
     if (replace) {
         // The old tail's pages and the blank side before them leave the mail.
         const bool blankBeforeTail = m_doc->Pages().HasBlankPageForPattern(pattern) == TRUE;
-        m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
+        m_doc->MailRun().DeleteVmPages(head ? 1 : -1, head ? -1 : pages);
         if (!head) position -= 1 + (blankBeforeTail ? 1 : 0) + (HasTwoTailPages(pattern) ? 1 : 0);
     }
-    const VARIABLEPATTERNTYPE now = m_doc->GetVariablePattern();
+    const VARIABLEPATTERNTYPE now = m_doc->MailRun().GetVariablePattern();
     if (duplex && (now == 1 || now == 3 || now == 7)) --position;
-    m_doc->AddVariableMailPages(path, head ? TRUE : FALSE, position);
+    m_doc->MailRun().AddVariableMailPages(path, head ? TRUE : FALSE, position);
 }
 
 void ThumbnailCommands::DeleteThenSelect(const EntryPlace& place,
@@ -125,23 +128,27 @@ void ThumbnailCommands::DeleteSelectedPages() {
     const int f = first.head.position;
     const bool blankAtF =
         f + 1 > 1 && m_doc->Pages().GetSelPageInfo(0, f).info.type == MAILPAGETYPE_BLANKSIDE;
-    DeleteThenSelect({0, blankAtF ? f : f + 1},
-                     [&] { m_doc->DeletePages(ids.data(), static_cast<int>(ids.size())); });
+    DeleteThenSelect({0, blankAtF ? f : f + 1}, [&] {
+        m_doc->MailRun().DeletePages(ids.data(), static_cast<int>(ids.size()));
+    });
 }
 
 void ThumbnailCommands::DeleteVariableMailPages() {
     if (m_doc == nullptr || m_doc->State().m_bVariableMail == FALSE) return;
     int choice =
-        GetVmPageSelection() == kVmSelectionTail && m_doc->State().m_bTailExtra == TRUE ? 1 : 0;
+        GetVmPageSelection() == kVmSelectionTail && m_doc->MailRun().State().m_bTailExtra == TRUE
+            ? 1
+            : 0;
     if (!m_ui.AskVmDelete(choice)) return;
     const bool head = choice == 0;
-    if ((head ? m_doc->State().m_bHeadExtra : m_doc->State().m_bTailExtra) == FALSE) {
+    if ((head ? m_doc->MailRun().State().m_bHeadExtra : m_doc->MailRun().State().m_bTailExtra) ==
+        FALSE) {
         m_ui.Messages().ShowWarningMessage(0, ERR_NO_VM_PAGES);
         return;
     }
     const auto& selection = m_list.Selection().selection;
     const int n = selection.empty() ? 1 : selection.front().head.position + 1;
     const int tail = FirstMailEntries() - 1;
-    DeleteThenSelect({m_doc->State().m_nMailCount - 1, n},
-                     [&] { m_doc->DeleteVmPages(head ? 1 : -1, head ? -1 : tail); });
+    DeleteThenSelect({m_doc->MailRun().State().m_nMailCount - 1, n},
+                     [&] { m_doc->MailRun().DeleteVmPages(head ? 1 : -1, head ? -1 : tail); });
 }

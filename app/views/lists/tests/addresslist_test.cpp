@@ -70,14 +70,16 @@ TEST_F(AddressListTest, CellsOutsideTheRowsAndColumnsAreEmpty) {
 
 TEST_F(AddressListTest, ASelectedRowBecomesTheCurrentAddress) {
     const struct {
-        int editMode;
+        EDITMODE editMode;
         bool selectTool;
-    } rows[] = {
-        {EDITMODE_FRONT, false}, {EDITMODE_BACK, false}, {EDITMODE_WHOLE_SHEET, true}, {0, true}};
+    } rows[] = {{EDITMODE_FRONT, false},
+                {EDITMODE_BACK, false},
+                {EDITMODE_WHOLE_SHEET, true},
+                {EDITMODE_PAGE, true}};
     int item = 0;
     m_doc->Addresses().SetCurrentColumn(2);  // the address field chosen in the main view
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "edit mode " << row.editMode);
+        SCOPED_TRACE(testing::Message() << "edit mode " << static_cast<int>(row.editMode));
         m_views.hints.clear();
         EXPECT_EQ(SelectAddressRow(*m_doc, ++item, row.editMode), row.selectTool);
         EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), item);

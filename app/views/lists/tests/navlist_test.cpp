@@ -96,8 +96,8 @@ TEST_F(NavListTest, CellsShowPagesTraysAndTheEmptyBackCell) {
     UseDuplex();
     m_doc->StateForTests().m_nEnclosureTray = INPUTTRAY_TRAY2;
     m_doc->StateForTests().m_nEnvelopeTray = INPUTTRAY_TRAY3;
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
-    m_doc->StateForTests().m_bTailExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bHeadExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = TRUE;
     FAKE_ON_CALL(GetTrayValueEnclosurePage, [](int n) { return n == 1 ? -1 : 7; });
     const struct {
         int row;
@@ -126,7 +126,7 @@ TEST_F(NavListTest, CellsShowPagesTraysAndTheEmptyBackCell) {
         EXPECT_EQ(cell.tray, row.tray);
         EXPECT_EQ(cell.marker, row.marker);
     }
-    m_doc->StateForTests().m_bMailsSplit = FALSE;
+    m_doc->MailRun().StateForTests().m_bMailsSplit = FALSE;
     EXPECT_EQ(m_list.Cell(0, 1).kind, NavCellKind::White);
 }
 
@@ -137,11 +137,11 @@ TEST_F(NavListTest, ManyMailsShowTheLastMailAndFollowItsChanges) {
     constexpr int kMails = 100000;
     Simplex({1, 2, 3, 4}, kMails);
     m_doc->StateForTests().m_bVariableMail = TRUE;
-    m_doc->StateForTests().m_bTailExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = TRUE;
     PageList& last = m_doc->PagesForTests().GetGroup(kMails - 1);
     last.insert(std::prev(last.end()), {Page(5, MAILPAGETYPE_ENCLOSURE, kMails - 1),
                                         Page(6, MAILPAGETYPE_ENCLOSURE, kMails - 1)});
-    m_doc->StateForTests().m_nCurrentMail = kMails;
+    m_doc->MailRun().StateForTests().m_nCurrentMail = kMails;
     m_list.OnDocumentUpdate(HINT_DOCUMENT_OPENED);
     m_list.SetViewport(0, 4 * 150);
     ASSERT_EQ(m_list.RowCount(), 7);
@@ -157,12 +157,12 @@ TEST_F(NavListTest, ManyMailsShowTheLastMailAndFollowItsChanges) {
     m_list.SelectAt({90, 75 + 2 * 150}, false, kMouseShift);
     EXPECT_EQ(Selected(), (Pages{{4, 5, false}, {5, 6, false}}));
 
-    m_doc->StateForTests().m_nCurrentMail =
+    m_doc->MailRun().StateForTests().m_nCurrentMail =
         1;  // no page of the first mail is the largest one's last
     m_list.OnDocumentUpdate(HINT_MAILS_CHANGED);
     EXPECT_FALSE(m_list.Cell(3, 0).marker);
     last.erase(std::next(last.begin(), 4), std::prev(last.end()));
-    m_doc->StateForTests().m_nCurrentMail = kMails;
+    m_doc->MailRun().StateForTests().m_nCurrentMail = kMails;
     m_list.OnDocumentUpdate(HINT_MAILS_CHANGED);
     EXPECT_EQ(m_list.RowCount(), 5);
     EXPECT_TRUE(m_list.Cell(3, 0).marker);

@@ -215,7 +215,7 @@ TEST_F(ThumbnailTest, CommandStates) {
     Simplex({1});
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_PAGE_DELETE));  // the only page
     EXPECT_TRUE(m_view.IsCommandEnabled(ID_PAGE_ADD));
-    m_doc->StateForTests().m_nMailCount = 0;
+    m_doc->MailRun().StateForTests().m_nMailCount = 0;
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_PAGE_ADD));
     // A tail page of a variable-mail document with tail pages.
     FAKE_ON_CALL(GetVariablePattern, [](PackageHandle, VARIABLEPATTERNTYPE* pattern) {
@@ -223,10 +223,10 @@ TEST_F(ThumbnailTest, CommandStates) {
         return true;
     });
     Simplex({1, 2, 30});
-    m_doc->StateForTests().m_bTailExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = TRUE;
     Click(3);
     EXPECT_TRUE(m_view.IsCommandEnabled(ID_VM_PAGE_DELETE));
-    m_doc->StateForTests().m_bTailExtra = FALSE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = FALSE;
     EXPECT_FALSE(m_view.IsCommandEnabled(ID_VM_PAGE_DELETE));
 }
 
@@ -393,7 +393,7 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
     // pages 1 and 2, tail 30, envelope
     Simplex({1, 2, 30}, 2);
     m_pattern = VARIABLEPATTERNTYPE_TAIL1;
-    m_doc->StateForTests().m_bTailExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = TRUE;
     Click(3);
     m_ui.choice = 1;
     m_ui.answerOk = false;
@@ -411,7 +411,7 @@ TEST_F(VariableMailTest, TailPagesReplacedAfterTheQuestion) {
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].at(2), Value(3LL));  // where the old tail page stood
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
-    EXPECT_EQ(m_doc->State().m_bTailExtra, TRUE);
+    EXPECT_EQ(m_doc->MailRun().State().m_bTailExtra, TRUE);
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
 
@@ -425,7 +425,7 @@ TEST_F(VariableMailTest, ATwoSidedTailIsReplacedWhereItsBlankSideStood) {
     m_view.List().ResetList();
     m_view.List().SetViewport(kDuplexHeader, 0);
     m_pattern = VARIABLEPATTERNTYPE_TAIL1;
-    m_doc->StateForTests().m_bTailExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bTailExtra = TRUE;
     Click(5);
     m_ui.choice = 1;
     m_ui.file = ImportFile();
@@ -445,7 +445,7 @@ TEST_F(VariableMailTest, DeletingHeadOrTailPages) {
     m_ui.choice = 1;
     m_view.OnCommand(ID_VM_PAGE_DELETE);
     EXPECT_EQ(m_ui.errors, (std::vector<std::pair<int, bool>>{{ERR_NO_VM_PAGES, true}}));
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bHeadExtra = TRUE;
     m_ui.choice = 0;
     m_view.OnCommand(ID_VM_PAGE_DELETE);
     EXPECT_EQ(ArgsOf("DeleteVmPage"), (std::vector<std::vector<Value>>{{1LL, 1LL}}));
@@ -457,7 +457,7 @@ TEST_F(VariableMailTest, DeletingHeadOrTailPages) {
 TEST_F(VariableMailTest, TheDeleteKeyActsOnlyOnHeadOrTailPages) {
     Simplex({10, 1, 2}, 1);
     m_pattern = VARIABLEPATTERNTYPE_HEAD1;
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
+    m_doc->MailRun().StateForTests().m_bHeadExtra = TRUE;
     m_ui.choice = 0;
     Click(2);
     m_view.OnDeleteKey();

@@ -1,6 +1,7 @@
 #include "views/mainviewcore.h"
 
 #include <iterator>
+#include <optional>
 
 #include "document/fennocdoc.h"
 
@@ -43,7 +44,7 @@ CMainViewCore::CMainViewCore(CFennocDoc& document, IMainViewWindow& window, HWND
 CMainViewCore::~CMainViewCore() = default;
 
 bool CMainViewCore::TakeEditMode() {
-    const auto mode = static_cast<EDITMODE>(m_doc.GetEditMode());
+    const EDITMODE mode = m_doc.GetEditMode();
     if (mode == m_geometry.GetEditMode()) return false;
     m_geometry.SetEditMode(mode);
     if (mode != EDITMODE_MAIL_NAVIGATION) m_geometry.SetEnvelopePage(false);
@@ -239,7 +240,7 @@ PaintPlan CMainViewCore::PreparePaint() {
 PaintPlan CMainViewCore::PlanMailPage(PaintPlan plan) {
     ResetToSelectTool();
     m_window.ShowChildControls(false);
-    const int group = m_doc.State().m_nCurrentMail - 1;
+    const int group = m_doc.MailRun().State().m_nCurrentMail - 1;
     if (group < 0 || group >= static_cast<int>(m_doc.Pages().GetGroupCount())) return plan;
     const PageList& pages = m_doc.Pages().GetGroup(group);
     const int index =
@@ -260,14 +261,15 @@ PaintPlan CMainViewCore::PlanMailPage(PaintPlan plan) {
 }
 
 PaintPlan CMainViewCore::PlanRegion(PaintPlan plan) {
-    const EDITMODE mode = m_geometry.GetEditMode();
-    const bool panel = mode == EDITMODE_FRONT || mode == EDITMODE_BACK;
-    m_geometry.SetShownPageKind(panel ? static_cast<int>(mode) : REGIONTYPE_WHOLE_SHEET);
+    const std::optional<REGIONTYPE> edited = EditedRegion(m_geometry.GetEditMode());
+    const bool panel = edited == REGIONTYPE_FRONT || edited == REGIONTYPE_BACK;
+    const REGIONTYPE region = panel ? *edited : REGIONTYPE_WHOLE_SHEET;
+    m_geometry.SetShownPageKind(region);
     m_window.ShowChildControls(panel);
     plan.draw = PaintPlan::Draw::EnvelopeRegion;
     plan.cache = m_areaCache.get();
     plan.orientation = m_doc.State().m_nEnvOrientation;
-    plan.region = panel ? static_cast<REGIONTYPE>(mode) : REGIONTYPE_WHOLE_SHEET;
+    plan.region = region;
     plan.perforation = m_doc.State().m_nPerforation;
     return plan;
 }
@@ -330,7 +332,7 @@ void CMainViewCore::OnTimer(int id) {
         m_geometry.SetZoomSettled();
         Repaint();
     } else if (id == kRotationTimer) {
-        const int group = m_doc.State().m_nCurrentMail - 1;
+        const int group = m_doc.MailRun().State().m_nCurrentMail - 1;
         if (group >= 0 && group < static_cast<int>(m_doc.Pages().GetGroupCount())) {
             const PageList& pages = m_doc.Pages().GetGroup(group);
             const int index = MailPageIndex(m_pageNumber, static_cast<int>(pages.size()),

@@ -135,7 +135,9 @@ void CMainViewCore::SelectMarkNow(CDrawObj* mark, BOOL keep) {
     if (selected != nullptr) {
         marks.Deselect(*selected);
     } else {
-        marks.DeselectFrame(m_geometry.GetEditMode());
+        if (const std::optional<REGIONTYPE> region = EditedRegion(m_geometry.GetEditMode())) {
+            marks.DeselectFrame(*region);
+        }
         marks.SelectMark(*mark);
     }
     UpdateContextCategory();
@@ -183,15 +185,6 @@ void CMainViewCore::DeleteShownRegionObjects() {
 
 CDrawObj* CMainViewCore::AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
     return m_doc.MarkSet().AddRegionFrame(region, rect, select);
-}
-
-void CMainViewCore::RemoveRegionObject(REGIONTYPE region) {
-    const std::vector<CDrawObj*>& frames = m_doc.MarkSet().SelectedFrames();
-    if (frames.empty() || frames.size() > 2) return;
-    const bool selected = std::any_of(frames.begin(), frames.end(), [region](CDrawObj* frame) {
-        return frame->GetRegion() == region;
-    });
-    if (selected) m_doc.MarkSet().RemoveRegionFrames(region);
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {

@@ -186,7 +186,8 @@ TEST_F(MainViewCoreTest, EachModePaintsItsPageFromItsCache) {
          false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " page " << row.page);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(row.mode) << " page " << row.page);
         ShowMode(row.mode);
         m_view->ShowPage(row.page);
         const PaintPlan plan = m_view->PreparePaint();
@@ -197,7 +198,7 @@ TEST_F(MainViewCoreTest, EachModePaintsItsPageFromItsCache) {
             EXPECT_EQ(plan.cache, cache);
         }
         if (row.draw == PaintPlan::Draw::EnvelopeRegion) {
-            EXPECT_EQ(plan.region, static_cast<int>(row.mode));
+            EXPECT_EQ(plan.region, row.shownKind);
         }
         EXPECT_EQ(plan.key, row.key);
         EXPECT_EQ(m_view->Geometry().GetShownPageKind(), row.shownKind);
@@ -224,7 +225,7 @@ TEST_F(MainViewCoreTest, TheFramesEditModeIsTheOneShown) {
         {EDITMODE_PAGE, PaintPlan::Draw::Background},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "mode " << row.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(row.mode));
         m_doc->SetEditMode(row.mode);
         EXPECT_EQ(m_view->PreparePaint().draw, row.draw);
         EXPECT_EQ(m_view->GetEditMode(), row.mode);
@@ -723,17 +724,6 @@ TEST_F(MainViewAttributesTest, DeletingTheShownAreasFrameTakesItsFormImageAlong)
     EXPECT_EQ(m_doc->MarkSet().GetRegionObjects()[0]->GetRegion(), REGIONTYPE_BACK);
     EXPECT_TRUE(m_view->GetRegionSelection().empty());
     EXPECT_EQ(m_doc->IsModified(), TRUE);
-}
-
-TEST_F(MainViewAttributesTest, RemovingARegionsFrameTakesOnlyTheSelectedOne) {
-    CDrawObj* front = m_view->AddRegionObject(REGIONTYPE_FRONT, true, {50, 60, 300, 200});
-    m_view->AddRegionObject(REGIONTYPE_BACK, false, {0, 0, 100, 100});
-    m_view->RemoveRegionObject(REGIONTYPE_BACK);
-    EXPECT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 2u) << "the back frame is not selected";
-    m_view->RemoveRegionObject(REGIONTYPE_FRONT);
-    ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
-    EXPECT_NE(m_doc->MarkSet().GetRegionObjects()[0].get(), front);
-    EXPECT_TRUE(m_view->GetRegionSelection().empty());
 }
 
 TEST_F(MainViewAttributesTest, PageNumberSettingsChangeTheMarkOnlyWhenAValueDiffers) {

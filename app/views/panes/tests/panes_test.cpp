@@ -379,7 +379,7 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
     m_pane->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
     views::AddressNaviCtrl& list = m_pane->GetView().GetList();
     const struct {
-        int editMode;
+        EDITMODE editMode;
         int row;
         int selectTools;
     } rows[] = {

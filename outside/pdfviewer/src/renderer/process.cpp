@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -30,6 +32,22 @@ using std::chrono::milliseconds;
 
 // The shared buffer grows in steps of this.
 constexpr std::size_t kPixelStep = std::size_t{4} << 20;
+
+// A job's time is the renderer's processor time, so that a busy machine
+// does not cost a page; waiting stops at this many times the allowance.
+constexpr int kWaitFactor = 4;
+
+// The processor time the process has used; the wall clock when it cannot be
+// read.
+Clock::duration ProcessorTime(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) {
+        return Clock::now().time_since_epoch();
+    }
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(used.tv_sec) +
+                                                       std::chrono::nanoseconds(used.tv_nsec));
+}
 
 // A descriptor moved above the ones the renderer is given, so that placing
 // one of them cannot overwrite the other.
@@ -167,8 +185,7 @@ Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point 
         End(outcome, true);
         return outcome;
     }
-    switch (
-        ReceiveRecord(m_socket.get(), &outcome.reply, sizeof outcome.reply, nullptr, &deadline)) {
+    switch (Receive(outcome.reply, deadline - Clock::now())) {
         case Received::Record:
             outcome.end = Outcome::End::Replied;
             break;
@@ -186,6 +203,24 @@ Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point 
             break;
     }
     return outcome;
+}
+
+// The reply within the allowance of the renderer's processor time, or at
+// most kWaitFactor times the allowance of waiting.
+Received RendererProcess::Receive(Reply& reply, Clock::duration allowance) {
+    const Clock::time_point started = Clock::now();
+    const Clock::duration startedUsing = ProcessorTime(m_pid);
+    const Clock::time_point last = started + allowance * kWaitFactor;
+    for (;;) {
+        const Clock::duration used = ProcessorTime(m_pid) - startedUsing;
+        const Clock::time_point deadline = std::min(last, Clock::now() + (allowance - used));
+        const Received received =
+            ReceiveRecord(m_socket.get(), &reply, sizeof reply, nullptr, &deadline);
+        if (received != Received::TimedOut) return received;
+        if (Clock::now() >= last || ProcessorTime(m_pid) - startedUsing >= allowance) {
+            return Received::TimedOut;
+        }
+    }
 }
 
 unsigned char* RendererProcess::Pixels(std::size_t bytes) {

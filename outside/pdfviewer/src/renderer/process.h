@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "channel.h"
 #include "protocol.h"
 #include "win32/unique_fd.h"
 
@@ -43,9 +44,11 @@ public:
     RendererProcess(const RendererProcess&) = delete;
     RendererProcess& operator=(const RendererProcess&) = delete;
 
-    // Sends the request (with fd when not -1) and waits for the reply until
-    // the deadline. A renderer that does not answer in time, or dies, is
-    // killed and reaped here and is no longer alive.
+    // Sends the request (with fd when not -1) and waits for the reply: the
+    // time until the deadline is what the renderer may use of the processor
+    // (waiting stops at a few times that on a busy machine). A renderer that
+    // does not answer in time, or dies, is killed and reaped here and is no
+    // longer alive.
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
     bool Alive() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
@@ -67,6 +70,7 @@ private:
     RendererProcess() = default;
     // Kills the process and reaps it; how it ended goes into the outcome.
     void End(Outcome& outcome, bool kill);
+    Received Receive(Reply& reply, std::chrono::steady_clock::duration allowance);
     void Unmap();
 
     pid_t m_pid = -1;

@@ -88,14 +88,9 @@ public:
     // document without mails.
     virtual void HideMailNavigation() = 0;
     virtual void DeleteViewSelection() = 0;
-    // The main view after a form image went to a region: the edit mode of
-    // a panel or the sheet (2 to 4) entered; its selected region object of
-    // the region replaced by a new selected one (display pixels); its mark
-    // selection emptied.
-    virtual void EnterEditMode(int mode) = 0;
-    virtual void RemoveViewRegionObject(REGIONTYPE region) = 0;
-    virtual void AddViewRegionObject(REGIONTYPE region, const DBLRECT& rect) = 0;
-    virtual void DeselectAll() = 0;
+    // The edit mode of a panel or the sheet entered, after a form image
+    // went to its region.
+    virtual void EnterEditMode(EDITMODE mode) = 0;
     // The main view's rectangle tool put away: a click selects again.
     virtual void EndInsertTool() = 0;
 

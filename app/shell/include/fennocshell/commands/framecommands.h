@@ -70,7 +70,6 @@ private:
     void ClearOpenedContent();
     std::u16string EnclosurePaperText();
     void AssignFormImage(const dialogs::CSelectEnvBackGroundImageModel& choice);
-    void ClearFormImageArea(REGIONTYPE region);
     void ShowFormImageRegion(REGIONTYPE region, const DBLRECT& paste);
     bool CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DWORD count,
                              const dialogs::PrinterChoiceModel::Choice& choice, int index);

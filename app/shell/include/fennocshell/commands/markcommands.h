@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/markattribute.h"
 #include "fennocshell/commands/commandcontext.h"
-#include "views/mainviewcore.h"
 
 class IMessageBox;
 

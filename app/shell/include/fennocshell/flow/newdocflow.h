@@ -10,6 +10,7 @@
 
 #include "dialogs/newdocument.h"
 #include "document/docservices.h"
+#include "document/editmode.h"
 #include "document/pagesequence.h"
 #include "fennocshell/framecontent.h"
 
@@ -76,7 +77,7 @@ public:
     virtual FrameContent& Content() = 0;
     virtual const std::u16string& PackagePath() const = 0;
     virtual void SetPackageDialogUsed(bool used) = 0;
-    virtual void SetEditMode(int mode) = 0;
+    virtual void SetEditMode(EDITMODE mode) = 0;
 
     // What the frame shows.
     // The panes and the document categories hidden, the ribbon switch ended.
@@ -86,12 +87,10 @@ public:
     // True when the ribbon was minimised and is shown now.
     virtual bool RestoreRibbon() = 0;
     virtual void MinimiseRibbon() = 0;
-    // The ribbon of a document pattern, for what the document holds.
-    virtual void ShowRibbonForPattern(DOCPATTERNTYPE pattern) = 0;
-    virtual void SetEditModeFront() = 0;
+    // The address-list pattern's ribbon, then front-panel editing.
+    virtual void ShowAddressListLayout() = 0;
     // The mail navigation; false when the user declined to merge the mails.
     virtual bool ShowMailNavigation(bool askToMerge, bool show, bool hideAddressPane) = 0;
-    virtual void UpdateStatusBarInfo(PAPERSIZE envelope, PAPERSIZE enclosure, int duplex) = 0;
     // The keyword window over the disabled frame; it calls the flow back.
     virtual void OpenKeywordWindow(FlowCaller caller) = 0;
 

@@ -53,9 +53,9 @@ protected:
         settings.docPattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
         m_doc->ApplyNewDocumentSettings(settings);
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(m_doc->ImportEnclosure(Path("letter.pdf"), 8), TRUE);
-        ASSERT_EQ(m_doc->ImportEnvelope(Path("envelopes.pdf")), TRUE);
-        ASSERT_NE(m_doc->BuildMailsFromEnvelopes(TRUE), 0);
+        ASSERT_EQ(m_doc->MailRun().ImportEnclosure(Path("letter.pdf"), 8), TRUE);
+        ASSERT_EQ(m_doc->MailRun().ImportEnvelope(Path("envelopes.pdf")), TRUE);
+        ASSERT_NE(m_doc->MailRun().BuildMailsFromEnvelopes(TRUE), 0);
         ASSERT_EQ(m_doc->Pages().GetGroupCount(), 2u);
         m_doc->SetTitle(kTitle);
     }

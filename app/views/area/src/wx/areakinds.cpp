@@ -46,7 +46,7 @@ private:
     }
 
     long ReadAreaText(RECT area, WCHAR** text) override {
-        const auto lastPage = static_cast<unsigned int>(Document().GetMailPageCount(0));
+        const auto lastPage = static_cast<unsigned int>(Document().MailRun().GetMailPageCount(0));
         return Document().ReadPageText(0, lastPage, area, text);
     }
 
@@ -76,10 +76,10 @@ class CSpecifyKeywordView final : public CSpecifyAreaView {
 public:
     CSpecifyKeywordView(CSpecifyKeywordFrame& frame, const AreaServices& services)
         : CSpecifyAreaView(frame, services), m_frame(frame) {
-        if (Document().State().m_nKeywordPosition == KEYWORDPOSITION_LAST_PAGE)
+        if (Document().MailRun().State().m_nKeywordPosition == KEYWORDPOSITION_LAST_PAGE)
             m_nPageNumber = static_cast<int>(Document().Pages().GetPageList(PAGELIST_ALL).size());
     }
-    ~CSpecifyKeywordView() override { Document().SetKeyword({}); }
+    ~CSpecifyKeywordView() override { Document().MailRun().SetKeyword({}); }
     CSpecifyKeywordView(const CSpecifyKeywordView&) = delete;
     CSpecifyKeywordView& operator=(const CSpecifyKeywordView&) = delete;
 
@@ -96,12 +96,12 @@ private:
         return Document().ReadPageText(page, page, area, text);
     }
 
-    bool ReadsText() const override { return Document().State().m_strKeyword.empty(); }
-    void OnPress() override { Document().SetKeyword({}); }
+    bool ReadsText() const override { return Document().MailRun().State().m_strKeyword.empty(); }
+    void OnPress() override { Document().MailRun().SetKeyword({}); }
 
     void TakeText(const std::u16string& text, RECT area) override {
         CFennocDoc& document = Document();
-        document.SetKeyword(text);
+        document.MailRun().SetKeyword(text);
         if (!Messages().Confirm(this, Confirmation(IDS_KEYWORD_CONFIRM, text))) return;
         const int result = Split(area);
         m_frame.m_bSuccess = result == 1;
@@ -111,15 +111,15 @@ private:
 
     int Split(RECT area) {
         CFennocDoc& document = Document();
-        switch (document.State().m_nKeywordPosition) {
+        switch (document.MailRun().State().m_nKeywordPosition) {
             case KEYWORDPOSITION_LAST_PAGE:
-                return document.SplitMailsAtKeywordLastPage(area);
+                return document.MailRun().SplitMailsAtKeywordLastPage(area);
             case KEYWORDPOSITION_NEXT_PAGE:
-                return document.SplitMailsAtKeywordNextPage(area);
+                return document.MailRun().SplitMailsAtKeywordNextPage(area);
             case KEYWORDPOSITION_FIRST_PAGE:
                 break;
         }
-        return document.SplitMailsAtKeywordFirstPage(area);
+        return document.MailRun().SplitMailsAtKeywordFirstPage(area);
     }
 
     CSpecifyKeywordFrame& m_frame;

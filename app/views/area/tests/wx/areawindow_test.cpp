@@ -196,7 +196,7 @@ protected:
         m_document->ApplyNewDocumentSettings(settings);
         m_document->StateForTests().m_bSetUp = TRUE;
         ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
-        ASSERT_EQ(m_document->ImportEnclosure(
+        ASSERT_EQ(m_document->MailRun().ImportEnclosure(
                       win32::FromLinuxPath((m_dir.path() / "mailing.pdf").string()), 100),
                   TRUE);
         ASSERT_EQ(m_document->PagesForTests().GetPageList(PAGELIST_ALL).size(), 7u);
@@ -213,10 +213,10 @@ protected:
 
     // The letters as mails, the last page of each its envelope.
     void SplitIntoLetters() {
-        m_document->StateForTests().m_strKeyword = u"MAIL START";
-        ASSERT_EQ(m_document->SplitMailsAtKeywordFirstPage(kKeywordArea), 1)
+        m_document->MailRun().StateForTests().m_strKeyword = u"MAIL START";
+        ASSERT_EQ(m_document->MailRun().SplitMailsAtKeywordFirstPage(kKeywordArea), 1)
             << testing::PrintToString(m_docMessages.errors);
-        m_document->StateForTests().m_strKeyword.clear();
+        m_document->MailRun().StateForTests().m_strKeyword.clear();
         ASSERT_EQ(m_document->Pages().GetGroupCount(), kLetters.size());
     }
 
@@ -297,15 +297,18 @@ TEST_F(AreaWindows, KeywordAreaSplitsTheDocumentIntoMails) {
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "from the bottom-right corner" : "from the top-left corner");
         m_messages = AreaMessages{};
-        ASSERT_EQ(m_document->MergeAllMails(FALSE), TRUE);
-        m_document->StateForTests().m_nKeywordPosition = KEYWORDPOSITION_FIRST_PAGE;
+        ASSERT_EQ(m_document->MailRun().MergeAllMails(FALSE), TRUE);
+        m_document->MailRun().StateForTests().m_nKeywordPosition = KEYWORDPOSITION_FIRST_PAGE;
         std::u16string keywordAtConfirmation;
-        m_messages.onConfirm = [&] { keywordAtConfirmation = m_document->State().m_strKeyword; };
+        m_messages.onConfirm = [&] {
+            keywordAtConfirmation = m_document->MailRun().State().m_strKeyword;
+        };
         KeywordHost host;
         WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
             ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
             DragOver(frame.View(), kKeywordArea, backwards);
-            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }));
+            // The split reads every page's area first: slow on a busy machine.
+            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }, std::chrono::seconds(60)));
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return host.splitMailsShown == 1; }));

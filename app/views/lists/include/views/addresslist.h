@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/csvload.h"
+#include "document/editmode.h"
 
 class CFennocDoc;
 class IDocViews;
@@ -28,4 +29,4 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem);
 // A row selected by the user becomes the document's current address row, and
 // every view is told the marks changed. True when the mouse tool goes back to
 // the select tool: in every edit mode but the front and back panels.
-bool SelectAddressRow(CFennocDoc& doc, int item, int editMode);
+bool SelectAddressRow(CFennocDoc& doc, int item, EDITMODE editMode);

@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         m_doc->StateForTests().m_bSetUp = TRUE;
-        m_doc->StateForTests().m_bMailsSplit = TRUE;
-        m_doc->StateForTests().m_nMailCount = 1;
-        m_doc->StateForTests().m_nCurrentMail = 1;
+        m_doc->MailRun().StateForTests().m_bMailsSplit = TRUE;
+        m_doc->MailRun().StateForTests().m_nMailCount = 1;
+        m_doc->MailRun().StateForTests().m_nCurrentMail = 1;
     }
 
     // Mails of these enclosure pages and an envelope page each (20 + mail);
@@ -49,7 +49,7 @@ protected:
             group.push_back(
                 Page(kEnvelopeId + static_cast<UINT>(mail), MAILPAGETYPE_ENVELOPE, mail));
         }
-        m_doc->StateForTests().m_nMailCount = mails;
+        m_doc->MailRun().StateForTests().m_nMailCount = mails;
     }
 
     void Duplex() {

@@ -90,12 +90,6 @@ public:
     }
     bool CanDeleteSelection() const { return m_core->HasMarkSelection(); }
 
-    // Form images' region frames, as the frame imports or clears them.
-    void AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect) {
-        m_core->AddRegionObject(region, select, rect);
-    }
-    void RemoveRegionObject(REGIONTYPE region) { m_core->RemoveRegionObject(region); }
-
     CMainViewCore& Core() { return *m_core; }
     HWND GetMessageHwnd() const { return m_messages.GetHwnd(); }
 

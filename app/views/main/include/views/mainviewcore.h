@@ -162,9 +162,6 @@ public:
     // A form image's region frame (display pixels) joins the document's
     // region list, selected with select.
     CDrawObj* AddRegionObject(REGIONTYPE region, bool select, const DBLRECT& rect);
-    // With one or two frames selected, the selected frame of region leaves
-    // the selection and the document.
-    void RemoveRegionObject(REGIONTYPE region);
     void SetPendingAddressMark(bool pending) noexcept { m_pendingAddressMark = pending; }
     // Each selected mark, in selection order, takes the attributes in order;
     // a mark of the document's list is written to the package.

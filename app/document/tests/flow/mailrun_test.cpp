@@ -1,4 +1,5 @@
-// Mails built from the page lists and the variable pattern's parts.
+// The mails built from the page lists, the page edits of the thumbnail
+// list and the variable pattern's parts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace doc_test {
 namespace {
 
-TEST_F(DocumentTest, AddingAPartGivesThePatternOfTheTable) {
+TEST_F(MailRunTest, AddingAPartGivesThePatternOfTheTable) {
     const struct {
         bool head;
         int current;
@@ -29,7 +30,7 @@ TEST_F(DocumentTest, AddingAPartGivesThePatternOfTheTable) {
             *pattern = static_cast<VARIABLEPATTERNTYPE>(row.current);
             return true;
         });
-        EXPECT_EQ(m_doc->UpdateVariablePattern(row.head ? TRUE : FALSE, row.pages), row.result);
+        EXPECT_EQ(Mails().UpdateVariablePattern(row.head ? TRUE : FALSE, row.pages), row.result);
         ASSERT_EQ(fakeplatform::CallsOf("SetVariablePattern").size(), 1u);
         EXPECT_EQ(fakeplatform::CallsOf("SetVariablePattern")[0].args.at(1),
                   fakeplatform::Value(static_cast<long long>(row.result)));
@@ -39,7 +40,7 @@ TEST_F(DocumentTest, AddingAPartGivesThePatternOfTheTable) {
 // After the enclosures or envelopes changed, the mails are built again one
 // way whoever asks: one per address row when a list is loaded, else one per
 // envelope page, each with every enclosure page.
-TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
+TEST_F(MailRunTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
     const struct {
         const char* name;
         int enclosures;
@@ -75,7 +76,7 @@ TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
         CsvLoad& addresses = m_doc->Addresses().ListForTests();
         addresses.Clear();
         for (int r = 0; r < row.rows; ++r) addresses.AppendRow();
-        EXPECT_EQ(m_doc->RebuildMails(), row.result);
+        EXPECT_EQ(Mails().RebuildMails(), row.result);
         ASSERT_EQ(m_doc->Pages().GetGroupCount(), row.mails);
         for (std::size_t g = 0; g < row.mails; ++g) {
             EXPECT_EQ(m_doc->PagesForTests().GetGroup(static_cast<int>(g)).size(),
@@ -84,7 +85,7 @@ TEST_F(DocumentTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
     }
 }
 
-TEST_F(DocumentTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
+TEST_F(MailRunTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
     m_doc->PagesForTests()
         .GetPageList(PAGELIST_ENCLOSURE)
         .assign({PAGEINFO{1, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0},
@@ -94,8 +95,8 @@ TEST_F(DocumentTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
         .assign({PAGEINFO{10, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0},
                  PAGEINFO{11, 0, {1}, {MAILPAGETYPE_ENVELOPE}, 0},
                  PAGEINFO{12, 0, {2}, {MAILPAGETYPE_ENVELOPE}, 0}});
-    EXPECT_EQ(m_doc->BuildMailsFromEnvelopes(FALSE), 1);
-    EXPECT_EQ(m_doc->State().m_nMailCount, 3);
+    EXPECT_EQ(Mails().BuildMailsFromEnvelopes(FALSE), 1);
+    EXPECT_EQ(Mails().State().m_nMailCount, 3);
     ASSERT_EQ(m_doc->Pages().GetGroupCount(), 3u);
     for (int g = 0; g < 3; ++g) {
         std::vector<UINT> ids;
@@ -112,24 +113,24 @@ TEST_F(DocumentTest, MailsFromEnvelopesHoldEveryEnclosureAndTheirEnvelope) {
     EXPECT_TRUE(fakeplatform::CallsOf("AddMail").empty());
 }
 
-TEST_F(DocumentTest, ARefusedDeleteLeavesTheDocument) {
+TEST_F(MailRunTest, ARefusedDeleteLeavesTheDocument) {
     m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).assign(2, PAGEINFO{});
-    m_doc->StateForTests().m_nMailCount = 2;
+    Mails().StateForTests().m_nMailCount = 2;
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, false);
-    EXPECT_EQ(m_doc->DeleteAllEnvelopes(), FALSE);
+    EXPECT_EQ(Mails().DeleteAllEnvelopes(), FALSE);
     EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).size(), 2u);
-    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
+    EXPECT_EQ(Mails().State().m_nMailCount, 2);
     FAKE_RESULT(DeleteAllEnvelopeAndPDF, true);
-    EXPECT_EQ(m_doc->DeleteAllEnvelopes(), TRUE);
+    EXPECT_EQ(Mails().DeleteAllEnvelopes(), TRUE);
     EXPECT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).empty());
-    EXPECT_EQ(m_doc->State().m_nMailCount, 0);
+    EXPECT_EQ(Mails().State().m_nMailCount, 0);
 }
 
-class PageEditTest : public DocumentTest {
+class MailRunEditTest : public MailRunTest {
 protected:
     // Two mails of the enclosure pages 1, 2, 3 and an envelope page each.
     void SetUp() override {
-        DocumentTest::SetUp();
+        MailRunTest::SetUp();
         for (int mail = 0; mail < 2; ++mail) {
             PageList& group = m_doc->PagesForTests().AddGroup();
             for (UINT id : {1u, 2u, 3u}) {
@@ -137,7 +138,7 @@ protected:
             }
             group.push_back({static_cast<UINT>(20 + mail), 0, {mail}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
-        m_doc->StateForTests().m_nMailCount = 2;
+        Mails().StateForTests().m_nMailCount = 2;
     }
 
     std::vector<UINT> Ids(int g) const {
@@ -147,25 +148,25 @@ protected:
     }
 };
 
-TEST_F(PageEditTest, DeletedPagesLeaveEveryMailWhenThePackageDeletedThem) {
+TEST_F(MailRunEditTest, DeletedPagesLeaveEveryMailWhenThePackageDeletedThem) {
     FAKE_ON_CALL(DeletePage, [](UINT id) { return id != 3; });
     const UINT ids[] = {2, 3};
-    m_doc->DeletePages(ids, 2);
+    Mails().DeletePages(ids, 2);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 3, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 3, 21}));
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
 }
 
-TEST_F(PageEditTest, MovedPagesKeepTheEnvelopeLast) {
+TEST_F(MailRunEditTest, MovedPagesKeepTheEnvelopeLast) {
     const UINT ids[] = {1};
     FAKE_RESULT(GetMailPageCount, 4);
-    m_doc->MovePages(ids, 1, -1);
+    Mails().MovePages(ids, 1, -1);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{2, 3, 1, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
     fakeplatform::Reset();
     FAKE_RESULT(GetPageNumber, 1);
     const UINT three[] = {3};
-    m_doc->MovePages(three, 1, 2);
+    Mails().MovePages(three, 1, 2);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{3, 2, 1, 20}));
     ASSERT_EQ(fakeplatform::CallsOf("MovePage").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
@@ -173,10 +174,10 @@ TEST_F(PageEditTest, MovedPagesKeepTheEnvelopeLast) {
     EXPECT_EQ(m_doc->IsModified(), TRUE);
 }
 
-TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
+TEST_F(MailRunEditTest, PageMovedToAPositionOfTheFirstMail) {
     FAKE_ON_CALL(GetPageNumber, [](UINT id) { return static_cast<int>(id); });
     const UINT ids[] = {1};
-    m_doc->MovePagesTo(ids, 1, 3);
+    Mails().MovePagesTo(ids, 1, 3);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{2, 3, 1, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{2, 3, 1, 21}));
     EXPECT_EQ(fakeplatform::CallsOf("MovePage")[0].args,
@@ -185,16 +186,16 @@ TEST_F(PageEditTest, PageMovedToAPositionOfTheFirstMail) {
 
 // Each page edit of the thumbnail list leaves the document modified by the
 // time its one hint reaches the views.
-TEST_F(PageEditTest, APageEditIsModifiedWhenItsHintArrives) {
+TEST_F(MailRunEditTest, APageEditIsModifiedWhenItsHintArrives) {
     const UINT one[] = {1};
     const struct {
         const char* name;
         std::function<void(CFennocDoc&)> edit;
     } rows[] = {
-        {"delete", [&](CFennocDoc& doc) { doc.DeletePages(one, 1); }},
-        {"move", [&](CFennocDoc& doc) { doc.MovePages(one, 1, -1); }},
-        {"move to", [&](CFennocDoc& doc) { doc.MovePagesTo(one, 1, 3); }},
-        {"head part removed", [](CFennocDoc& doc) { doc.DeleteVmPages(1, -1); }},
+        {"delete", [&](CFennocDoc& doc) { doc.MailRun().DeletePages(one, 1); }},
+        {"move", [&](CFennocDoc& doc) { doc.MailRun().MovePages(one, 1, -1); }},
+        {"move to", [&](CFennocDoc& doc) { doc.MailRun().MovePagesTo(one, 1, 3); }},
+        {"head part removed", [](CFennocDoc& doc) { doc.MailRun().DeleteVmPages(1, -1); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -211,9 +212,9 @@ TEST_F(PageEditTest, APageEditIsModifiedWhenItsHintArrives) {
 }
 
 // The mail groups emptied tell the views to lay their pages out again.
-TEST_F(PageEditTest, ClearedMailGroupsResetTheViews) {
+TEST_F(MailRunEditTest, ClearedMailGroupsResetTheViews) {
     m_views.hints.clear();
-    m_doc->ClearMailGroups();
+    Mails().ClearMailGroups();
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_RESET_PAGES});
 }
@@ -237,33 +238,33 @@ void FakePattern(VARIABLEPATTERNTYPE value) {
     });
 }
 
-TEST_F(PageEditTest, RemovedTwoPageHeadLeavesEveryMailAndNoPattern) {
+TEST_F(MailRunEditTest, RemovedTwoPageHeadLeavesEveryMailAndNoPattern) {
     FakePattern(VARIABLEPATTERNTYPE_HEAD2);
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
-    m_doc->DeleteVmPages(1, -1);
+    Mails().StateForTests().m_bHeadExtra = TRUE;
+    Mails().DeleteVmPages(1, -1);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{3, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{3, 21}));
     EXPECT_EQ(DeletedVmPages(),
               (std::vector<std::vector<fakeplatform::Value>>{{1LL, 0LL}, {1LL, 1LL}}));
     EXPECT_EQ(StoredPattern(), 0);
-    EXPECT_EQ(m_doc->State().m_bHeadExtra, FALSE);
+    EXPECT_EQ(Mails().State().m_bHeadExtra, FALSE);
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
 }
 
-TEST_F(PageEditTest, RemovedTailKeepsTheHeadPattern) {
+TEST_F(MailRunEditTest, RemovedTailKeepsTheHeadPattern) {
     FakePattern(VARIABLEPATTERNTYPE_HEAD2_TAIL1);
-    m_doc->StateForTests().m_bHeadExtra = TRUE;
-    m_doc->StateForTests().m_bTailExtra = TRUE;
-    m_doc->DeleteVmPages(-1, 3);
+    Mails().StateForTests().m_bHeadExtra = TRUE;
+    Mails().StateForTests().m_bTailExtra = TRUE;
+    Mails().DeleteVmPages(-1, 3);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 2, 21}));
     EXPECT_EQ(DeletedVmPages(), (std::vector<std::vector<fakeplatform::Value>>{{3LL, 1LL}}));
     EXPECT_EQ(StoredPattern(), 4);
-    EXPECT_EQ(m_doc->State().m_bTailExtra, FALSE);
+    EXPECT_EQ(Mails().State().m_bTailExtra, FALSE);
 }
 
 // Two-sided mails: the blank sides are in the groups but not in the package.
-TEST_F(DocumentTest, RemovedTailOfTwoSidedMailsSkipsTheBlankSides) {
+TEST_F(MailRunTest, RemovedTailOfTwoSidedMailsSkipsTheBlankSides) {
     const struct {
         VARIABLEPATTERNTYPE pattern;
         std::vector<PAGEINFO> group;
@@ -304,16 +305,68 @@ TEST_F(DocumentTest, RemovedTailOfTwoSidedMailsSkipsTheBlankSides) {
         m_doc->PagesForTests().ClearGroups();
         m_doc->PagesForTests().AddGroup().assign(row.group.begin(), row.group.end());
         m_doc->PagesForTests().m_bDuplex = TRUE;
-        m_doc->StateForTests().m_bHeadExtra =
+        Mails().StateForTests().m_bHeadExtra =
             row.pattern == VARIABLEPATTERNTYPE_HEAD1_TAIL2 ? TRUE : FALSE;
-        m_doc->StateForTests().m_bTailExtra = TRUE;
-        m_doc->DeleteVmPages(-1, row.tail);
+        Mails().StateForTests().m_bTailExtra = TRUE;
+        Mails().DeleteVmPages(-1, row.tail);
         EXPECT_EQ(DeletedVmPages(), row.deleted);
         std::vector<UINT> left;
         for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(0)) left.push_back(entry.id);
         EXPECT_EQ(left, row.left);
         EXPECT_EQ(StoredPattern(), row.stored);
     }
+}
+
+// The mails change what the document gave them and nothing else: a part
+// over page lists, a host and a change list of its own rebuilds by the
+// host's address rows, tells the host of its edits and publishes on its list.
+TEST_F(MailRunTest, APartEditsAndPublishesOnlyWhatItWasGiven) {
+    struct : IMailRunHost {
+        void MailsModified() override { ++modified; }
+        int EnclosureLimit() override { return 4; }
+        std::size_t AddressRows() const override { return 2; }
+        int modified = 0;
+    } host;
+    struct : IPageSource {
+        int ZT7_GetMailCount() override { return 0; }
+        int ZT7_GetMailPageCount(int) override { return 0; }
+        void* ZT7_CreatePageAttributeObj(UINT) override { return nullptr; }
+        bool ZT7_DeletePageAttributeObj(void*) override { return false; }
+        bool ZT7_GetPageAttributeM(void*, UINT&, int&, MAILPAGETYPE&, int&) override {
+            return false;
+        }
+        int ZT7_GetFormImageCount() override { return 0; }
+        bool ZT7_GetFormImageAttribute(void*, UINT&, int&, REGIONTYPE&, int&) override {
+            return false;
+        }
+    } source;
+    struct : IDocObserver {
+        void OnDocumentChanged(UPDATEHINT hint, const CUpdateInfo*) override {
+            hints.push_back(hint);
+        }
+        std::vector<UPDATEHINT> hints;
+    } heard;
+    CPageSequence pages;
+    pages.GetPageList(PAGELIST_ENCLOSURE)
+        .assign({PAGEINFO{1, 0, {0}, {MAILPAGETYPE_ENCLOSURE}, 0}});
+    const DocumentState settings;
+    CDocChanges changes;
+    changes.Subscribe(heard);
+    CMailRun mails({pages, source, settings, changes, DocServices{}, host});
+    m_views.hints.clear();
+
+    EXPECT_EQ(mails.RebuildMails(), 1);
+    EXPECT_EQ(pages.GetGroupCount(), 2u);
+    EXPECT_EQ(mails.State().m_nMailCount, 2);
+    FakePattern(VARIABLEPATTERNTYPE_HEAD1);
+    mails.DeleteVmPages(1, -1);
+    EXPECT_TRUE(pages.GetGroup(0).empty());
+    EXPECT_EQ(host.modified, 1);
+    EXPECT_EQ(heard.hints, (std::vector<UPDATEHINT>{HINT_MAILS_CHANGED, HINT_MAILS_CHANGED}));
+    EXPECT_TRUE(m_views.hints.empty());
+    EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
+    EXPECT_EQ(Mails().State().m_nMailCount, 0);
+    EXPECT_EQ(m_doc->IsModified(), FALSE);
 }
 
 // The package's pages read as id 100 x mail + page number, kind enclosure.
@@ -332,31 +385,31 @@ void FakeImportedPages(int mails) {
                  });
 }
 
-TEST_F(PageEditTest, ReloadedHeadPagesStandFirstInPackageOrder) {
+TEST_F(MailRunEditTest, ReloadedHeadPagesStandFirstInPackageOrder) {
     FakeImportedPages(2);
-    m_doc->ReloadVariableMailPages(TRUE, 2);
+    Mails().ReloadVariableMailPages(TRUE, 2);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 1, 2, 3, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{101, 102, 1, 2, 3, 21}));
     EXPECT_EQ(m_doc->PagesForTests().GetGroup(1).front().mail, 1);
     EXPECT_EQ(StoredPattern(), 4);
-    EXPECT_EQ(m_doc->State().m_bHeadExtra, TRUE);
+    EXPECT_EQ(Mails().State().m_bHeadExtra, TRUE);
     EXPECT_EQ(fakeplatform::CallsOf("DeletePageAttributeObj").size(), 4u);
     EXPECT_TRUE(m_views.hints.empty() || m_views.hints.back() != HINT_MAILS_CHANGED);
 }
 
-TEST_F(PageEditTest, ReloadedTailPagesTakeTheEnvelopesPlace) {
+TEST_F(MailRunEditTest, ReloadedTailPagesTakeTheEnvelopesPlace) {
     FakeImportedPages(2);
-    m_doc->ReloadVariableMailPages(FALSE, 2);
+    Mails().ReloadVariableMailPages(FALSE, 2);
     // The groups hold four entries: the tails are package pages 4 and 5.
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 2, 3, 4, 5, 20}));
     EXPECT_EQ(Ids(1), (std::vector<UINT>{1, 2, 3, 104, 105, 21}));
     EXPECT_EQ(StoredPattern(), 5);
 }
 
-TEST_F(PageEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
+TEST_F(MailRunEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
     m_doc->PagesForTests().m_bDuplex = TRUE;
     FakeImportedPages(1);
-    m_doc->ReloadVariableMailPages(TRUE, 1);
+    Mails().ReloadVariableMailPages(TRUE, 1);
     ASSERT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 20}));
     EXPECT_EQ(std::next(m_doc->PagesForTests().GetGroup(0).begin())->type, MAILPAGETYPE_BLANKSIDE);
     // Six entries (even): a blank side goes in front of the tail; the
@@ -364,7 +417,7 @@ TEST_F(PageEditTest, ReloadedPartsOfTwoSidedMailsGetTheirBlankSides) {
     fakeplatform::Reset();
     FakeImportedPages(1);
     FakePattern(VARIABLEPATTERNTYPE_HEAD1);
-    m_doc->ReloadVariableMailPages(FALSE, 1);
+    Mails().ReloadVariableMailPages(FALSE, 1);
     EXPECT_EQ(Ids(0), (std::vector<UINT>{1, 1, 1, 2, 3, 3, 5, 20}));
     EXPECT_EQ(std::next(m_doc->PagesForTests().GetGroup(0).begin(), 5)->type,
               MAILPAGETYPE_BLANKSIDE);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@
 namespace doc_test {
 namespace {
 
-class MailSplitTest : public DocumentTest {
+class MailRunSplitTest : public MailRunTest {
 protected:
     // A document of one page per character: 'K' a page whose area holds the
     // keyword, anything else a page holding another text.
@@ -25,7 +24,7 @@ protected:
         for (std::size_t i = 0; i < pages.size(); ++i) {
             all.push_back({static_cast<UINT>(100 + i), 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0});
         }
-        m_doc->StateForTests().m_strKeyword = u" Mail\n start ";
+        Mails().StateForTests().m_strKeyword = u" Mail\n start ";
         FAKE_ON_CALL(GetPDFTextSpecifyArea,
                      [this](PackageHandle, UINT pdfPage, UINT, RECT, WCHAR** text, PAPERSIZETYPE,
                             int) -> long {
@@ -106,10 +105,10 @@ protected:
 
 // The package holds the mails the groups show; an undone split leaves the
 // pages in mail 0 in their order, unassigned.
-TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
+TEST_F(MailRunSplitTest, PackageFollowsTheSplitAndItsUndo) {
     MakePages("xxKxKxK");
     KeepMails();
-    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 1);
+    ASSERT_EQ(Mails().SplitMailsAtKeywordLastPage(RECT{}), 1);
     const std::vector<std::vector<std::pair<int, int>>> split{
         {{0, 2}, {1, 2}, {2, 1}}, {{3, 2}, {4, 1}}, {{5, 2}, {6, 1}}};
     EXPECT_EQ(m_mails, split);
@@ -117,7 +116,7 @@ TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
     fakeplatform::Reset();
     MakePages("xxKxxxKKx");
     KeepMails();
-    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{}), 184);
+    ASSERT_EQ(Mails().SplitMailsAtKeywordLastPage(RECT{}), 184);
     ASSERT_EQ(m_mails.size(), 1u);
     for (std::size_t i = 0; i < m_mails[0].size(); ++i) {
         EXPECT_EQ(m_mails[0][i], (std::pair<int, int>{static_cast<int>(i), 0})) << i;
@@ -129,11 +128,11 @@ TEST_F(MailSplitTest, PackageFollowsTheSplitAndItsUndo) {
     EXPECT_EQ(all.begin()->id, 100u);
 }
 
-TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
+TEST_F(MailRunSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
     MakePages("1234567");
-    EXPECT_EQ(m_doc->SplitMailsByPageCount(2), 1);
+    EXPECT_EQ(Mails().SplitMailsByPageCount(2), 1);
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "ppE", "p"}));
-    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
+    EXPECT_EQ(Mails().State().m_nMailCount, 2);
     EXPECT_EQ(fakeplatform::CallsOf("AddMail").size(), 2u);
     EXPECT_EQ(fakeplatform::CallsOf("MovePageToOtherMail").size(), 4u);
     EXPECT_EQ(m_views.hints.back(), HINT_MAILS_CHANGED);
@@ -142,24 +141,24 @@ TEST_F(MailSplitTest, ByPageCountLeavesTheRestInAMailNotCounted) {
 // A merge takes back every mail of the package, the rest not counted too:
 // one mail of the pages in their order remains, and a split after it
 // builds on it alone.
-TEST_F(MailSplitTest, AMergeAfterASplitWithARestLeavesOneMail) {
+TEST_F(MailRunSplitTest, AMergeAfterASplitWithARestLeavesOneMail) {
     MakePages("1234567");
     KeepMails();
     ReadableMails();
-    ASSERT_EQ(m_doc->SplitMailsByPageCount(2), 1);
+    ASSERT_EQ(Mails().SplitMailsByPageCount(2), 1);
     ASSERT_EQ(m_mails.size(), 3u);
-    EXPECT_EQ(m_doc->MergeAllMails(FALSE), TRUE);
+    EXPECT_EQ(Mails().MergeAllMails(FALSE), TRUE);
     ASSERT_EQ(m_mails.size(), 1u);
     for (std::size_t i = 0; i < m_mails[0].size(); ++i) {
         EXPECT_EQ(m_mails[0][i], (std::pair<int, int>{static_cast<int>(i), 0})) << i;
     }
-    ASSERT_EQ(m_doc->SplitMailsByPageCount(3), 1);
+    ASSERT_EQ(Mails().SplitMailsByPageCount(3), 1);
     EXPECT_EQ(m_mails.size(), 2u);
     EXPECT_EQ(Groups(), (std::vector<std::string>{"pppE", "ppp"}));
     EXPECT_TRUE(PostedErrors().empty());
 }
 
-TEST_F(MailSplitTest, KeywordSplits) {
+TEST_F(MailRunSplitTest, KeywordSplits) {
     struct Row {
         const char* pages;
         int mode;  // 0 keyword on the first page, 1 on the page before the envelope, 2 on it
@@ -193,12 +192,12 @@ TEST_F(MailSplitTest, KeywordSplits) {
         KeepMails();
         m_messages.errors.clear();
         const RECT area{1, 2, 3, 4};
-        const int result = row.mode == 0   ? m_doc->SplitMailsAtKeywordFirstPage(area)
-                           : row.mode == 1 ? m_doc->SplitMailsAtKeywordNextPage(area)
-                                           : m_doc->SplitMailsAtKeywordLastPage(area);
+        const int result = row.mode == 0   ? Mails().SplitMailsAtKeywordFirstPage(area)
+                           : row.mode == 1 ? Mails().SplitMailsAtKeywordNextPage(area)
+                                           : Mails().SplitMailsAtKeywordLastPage(area);
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(Groups(), row.groups);
-        EXPECT_EQ(m_doc->State().m_nMailCount, row.mails);
+        EXPECT_EQ(Mails().State().m_nMailCount, row.mails);
         if (row.result == 1) {
             EXPECT_TRUE(m_messages.errors.empty());
             continue;
@@ -217,20 +216,20 @@ TEST_F(MailSplitTest, KeywordSplits) {
 // keyword every such page is a keyword page, so the first two are keyword
 // pages in a row (with the keyword on the envelope, the first page already
 // makes a mail without enclosures).
-TEST_F(MailSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
+TEST_F(MailRunSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
     const int expected[] = {184, 184, 147};
     for (int mode = 0; mode <= 2; ++mode) {
         SCOPED_TRACE(mode);
         fakeplatform::Reset();
         MakePages("xxx");
-        m_doc->StateForTests().m_strKeyword.clear();
+        Mails().StateForTests().m_strKeyword.clear();
         FAKE_ON_CALL(
             GetPDFTextSpecifyArea,
             [](PackageHandle, UINT, UINT, RECT, WCHAR**, PAPERSIZETYPE, int) -> long { return 0; });
         m_messages.errors.clear();
-        const int result = mode == 0   ? m_doc->SplitMailsAtKeywordFirstPage(RECT{})
-                           : mode == 1 ? m_doc->SplitMailsAtKeywordNextPage(RECT{})
-                                       : m_doc->SplitMailsAtKeywordLastPage(RECT{});
+        const int result = mode == 0   ? Mails().SplitMailsAtKeywordFirstPage(RECT{})
+                           : mode == 1 ? Mails().SplitMailsAtKeywordNextPage(RECT{})
+                                       : Mails().SplitMailsAtKeywordLastPage(RECT{});
         EXPECT_EQ(result, expected[mode]);
         EXPECT_EQ(m_messages.errors, (std::vector<std::pair<int, int>>{{0, expected[mode]}}));
     }
@@ -238,7 +237,7 @@ TEST_F(MailSplitTest, PagesWithoutTextMatchAnEmptyKeyword) {
 
 // A variable-mail document whose letters came in as enclosure pages splits
 // those pages at the keyword.
-TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
+TEST_F(MailRunSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages) {
     MakePages("xxKxK");
     m_doc->PagesForTests().GetPageList(PAGELIST_ALL).clear();  // nothing before the import
     m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
@@ -248,53 +247,11 @@ TEST_F(MailSplitTest, AKeywordSplitAfterAnEnclosureImportSplitsTheImportedPages)
     ReadableMails();
     FAKE_RESULT(CreateImportDoc, reinterpret_cast<void*>(0x1D0C));
     FAKE_RESULT(ImportToEnclosure, true);
-    ASSERT_EQ(m_doc->ImportEnclosure(u"/letters.pdf", 12), TRUE);
+    ASSERT_EQ(Mails().ImportEnclosure(u"/letters.pdf", 12), TRUE);
     EXPECT_EQ(m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).size(), 5u);
-    ASSERT_EQ(m_doc->SplitMailsAtKeywordLastPage(RECT{1, 2, 3, 4}), 1);
+    ASSERT_EQ(Mails().SplitMailsAtKeywordLastPage(RECT{1, 2, 3, 4}), 1);
     EXPECT_EQ(Groups(), (std::vector<std::string>{"ppE", "pE"}));
-    EXPECT_EQ(m_doc->State().m_nMailCount, 2);
-}
-
-// One address per mail from the text of an area of its last page; a page
-// without text there gives an empty address.
-TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
-    std::vector<std::pair<long long, long long>> read;  // (page, mail)
-    FAKE_ON_CALL(GetPDFTextSpecifyArea,
-                 [&read](PackageHandle, UINT, UINT page, RECT, WCHAR** text, PAPERSIZETYPE,
-                         int mail) -> long {
-                     read.emplace_back(page, mail);
-                     if (mail == 1) return -2;
-                     const std::u16string value = u" Ms Example\n 1 Main Street ";
-                     *text = static_cast<WCHAR*>(std::calloc(value.size() + 1, sizeof(WCHAR)));
-                     std::memcpy(*text, value.data(), value.size() * sizeof(WCHAR));
-                     return 1;
-                 });
-    FAKE_ON_CALL(GetMailPageCount, [](int mail) { return 10 + mail; });
-    const struct {
-        DOCPATTERNTYPE pattern;
-        std::vector<std::pair<long long, long long>> read;
-    } rows[] = {{DOCPATTERNTYPE_ADDRESS_LIST, {{3, 0}, {4, 1}, {2, 2}}},
-                {DOCPATTERNTYPE_ENVELOPE_PAGES, {{3, 0}, {1, 1}, {1, 2}}},
-                {DOCPATTERNTYPE_VARIABLE_MAIL, {{10, 0}, {11, 1}, {12, 2}}}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.pattern);
-        read.clear();
-        m_doc->PagesForTests().ClearGroups();
-        for (const std::size_t size : {3u, 4u, 2u}) m_doc->PagesForTests().AddGroup().resize(size);
-        m_doc->StateForTests().m_nDocPattern = row.pattern;
-        m_doc->Addresses().ListForTests().SetHeaderCell(2, u"left over");
-        EXPECT_EQ(m_doc->Addresses().LoadFromArea(RECT{1, 2, 3, 4}), 1);
-        EXPECT_EQ(read, row.read);
-        const CsvLoad& list = m_doc->Addresses().ListForTests();
-        EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
-        ASSERT_EQ(list.GetRowCount(), 3u);
-        const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
-                                        u"Ms Example 1 Main Street"};
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
-    }
-    m_doc->Addresses().Clear();
-    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetRowCount() == 0);
-    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
+    EXPECT_EQ(Mails().State().m_nMailCount, 2);
 }
 
 }  // namespace
