@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "areatext.h"
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "document/csvload.h"
