@@ -3,7 +3,8 @@
 // renderer draws into as into a view's page buffer file), and with poppler
 // alone into a cairo image surface of
 // the same size; prints them at 300 dpi through the viewer library onto a
-// printer whose pages go to a PDF stream, and with poppler's drawing for
+// printer whose pages go to a PDF stream, as a print job that a renderer
+// writes (each page drawn there once), and with poppler's drawing for
 // print alone onto a PDF stream (once, and five times over as a run of
 // mails does); reads the text of one area of each page through both
 // (length, then text, as the platform asks). It compares the processor time
@@ -19,6 +20,7 @@
 // Without a file, a sample of 100 A4 pages with text and a scanned picture
 // each is written first; --sample only writes it.
 #include <cairo-pdf.h>
+#include <fcntl.h>
 #include <poppler.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -38,11 +40,15 @@
 #include <string>
 
 #include "../tests/print_sink.h"
+#include "document.h"
+#include "errors.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "gdi/printdc.h"
+#include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
+#include "remote_print.h"
 #include "testsupport/runprogram.h"
 #include "win32/text.h"
 
@@ -241,6 +247,47 @@ double PrintWithViewer(const std::string& file, int pages, int mails) {
     return ok ? took : -1;
 }
 
+// The pages printed `mails` times over as one job that a renderer writes
+// (to nothing, as the PDF stream of the other sides keeps nothing).
+void PrintJobPages(pdfviewer::renderer::RendererPool& pool, pdfviewer::OpenedDocument& document,
+                   int pages, int mails, int output) {
+    pdfviewer::RemotePrintJob job(pool, pdfviewer::renderer::PrintTarget::Pdf, output);
+    gdi::PrinterPage paper;
+    paper.dpiX = paper.dpiY = kPrintDpi;
+    paper.physicalWidth = paper.width = kPaperWidth;
+    paper.physicalHeight = paper.height = kPaperHeight;
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, kPrintDpi / 72.0, kPrintDpi / 72.0);
+    for (int mail = 0; mail < mails; ++mail) {
+        for (int page = 1; page <= std::min(pages, document.PageCount()); ++page) {
+            job.BeginSheet(paper);
+            job.AddPage(document, page, matrix, {}, false);
+            job.EndSheet();
+        }
+    }
+    job.End();
+}
+
+double PrintInRenderer(const std::string& file, int pages, int mails) {
+    try {
+        const auto document =
+            pdfviewer::OpenedDocument::Open(file, std::nullopt, pdfviewer::LoadSettings{});
+        const std::filesystem::path lib =
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "lib";
+        pdfviewer::renderer::RendererPool pool((lib / pdfviewer::kRendererProgram).string(), 1,
+                                               pdfviewer::kRendererMemoryBytes);
+        const win32::UniqueFd output(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        // As the other side's warm-up: the renderer started, the file open in it.
+        PrintJobPages(pool, *document, 1, 1, output.get());
+        const double start = CpuSeconds();
+        PrintJobPages(pool, *document, pages, mails, output.get());
+        return CpuSeconds() - start;
+    } catch (const pdfviewer::Failure& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return -1;
+    }
+}
+
 // poppler alone: the pages drawn for print onto a PDF stream, `mails` times.
 double PrintWithPoppler(const std::string& file, int pages, int mails) {
     gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
@@ -335,6 +382,9 @@ struct Measure {
 constexpr int kText = 0;
 constexpr int kPrintOnce = -1;
 constexpr int kPrintMails = -5;
+// Printing as a job a renderer writes: -100 - mails.
+constexpr int kJobOnce = -101;
+constexpr int kJobMails = -105;
 
 // In a fresh process: "seconds peak-KiB" into the file out.
 int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
@@ -342,6 +392,9 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
     double took = 0;
     if (dpi == kText) {
         took = who == "viewer" ? ReadWithViewer(file, pages) : ReadWithPoppler(file, pages);
+    } else if (dpi < -100) {
+        took = who == "viewer" ? PrintInRenderer(file, pages, -dpi - 100)
+                               : PrintWithPoppler(file, pages, -dpi - 100);
     } else if (dpi < 0) {
         took = who == "viewer" ? PrintWithViewer(file, pages, -dpi)
                                : PrintWithPoppler(file, pages, -dpi);
@@ -453,7 +506,7 @@ int main(int argc, char** argv) {
     std::printf("%6s | %9s %9s %6s | %10s %10s %6s\n", "what", "viewer s", "poppler s", "ratio",
                 "viewer MB", "poppler MB", "ratio");
     int status = 0;
-    for (const int dpi : {96, 300, kPrintOnce, kPrintMails, kText}) {
+    for (const int dpi : {96, 300, kPrintOnce, kPrintMails, kJobOnce, kJobMails, kText}) {
         Measure viewer;
         Measure poppler;
         if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
@@ -464,6 +517,8 @@ int main(int argc, char** argv) {
         const std::string what = dpi == kText         ? "text"
                                  : dpi == kPrintOnce  ? "print"
                                  : dpi == kPrintMails ? "print5"
+                                 : dpi == kJobOnce    ? "job"
+                                 : dpi == kJobMails   ? "job5"
                                                       : std::to_string(dpi);
         std::printf(
             "%6s | %9.3f %9.3f %6.2f | %10.1f %10.1f %6.2f\n", what.c_str(), viewer.seconds,

@@ -16,6 +16,7 @@
 #include "gdi/printdc.h"
 #include "page_limits.h"
 #include "page_ops.h"
+#include "remote_call.h"
 #include "renderer/pool.h"
 
 namespace pdfviewer {
@@ -26,129 +27,6 @@ using renderer::Outcome;
 using renderer::Reply;
 using renderer::Request;
 using Clock = std::chrono::steady_clock;
-
-// The texts of a reply: the failure's message, then the reader's.
-std::vector<std::string_view> Texts(const Reply& reply) {
-    std::vector<std::string_view> texts;
-    const std::size_t length = std::min<std::size_t>(reply.textLength, renderer::kMaxReplyText);
-    std::size_t at = 0;
-    while (at < length) {
-        const void* end = std::memchr(reply.text + at, 0, length - at);
-        const std::size_t size =
-            end != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(end) - reply.text) - at
-                : length - at;
-        texts.emplace_back(reply.text + at, size);
-        at += size + 1;
-    }
-    return texts;
-}
-
-std::string SignalName(int signal) {
-    const char* name = sigabbrev_np(signal);
-    return name != nullptr ? "SIG" + std::string(name) : std::to_string(signal);
-}
-
-// What a job does, as its failures name it: "Page 3" that takes too long
-// "to draw", "cannot be drawn" when "drawing" it ended the renderer; "The
-// page is not drawn."
-struct Work {
-    std::string subject;
-    const char* verb;
-    const char* cannot;
-    const char* doing;
-    const char* notDone;
-    std::chrono::seconds time;
-    std::uint64_t budget;
-};
-
-Work Drawing(int number, std::chrono::seconds time, std::uint64_t budget) {
-    return {"Page " + std::to_string(number),
-            "draw",
-            "cannot be drawn",
-            "drawing it",
-            "The page is not drawn.",
-            time,
-            budget};
-}
-
-// Raises the failure of a job that did not end well; passes on the reader's
-// messages of one that did.
-void Settle(const Outcome& outcome, const Work& work) {
-    const std::string& subject = work.subject;
-    const std::string notDone = work.notDone;
-    switch (outcome.end) {
-        case Outcome::End::Replied: {
-            const std::vector<std::string_view> texts = Texts(outcome.reply);
-            for (std::size_t i = 1; i < texts.size(); ++i) ReaderMessages::Deliver(texts[i]);
-            if (outcome.reply.code == 0) return;
-            Raise(static_cast<ErrorCode>(outcome.reply.code),
-                  texts.empty() ? subject + " " + work.cannot + "." : std::string(texts[0]));
-        }
-        case Outcome::End::TimedOut:
-            Raise(ErrorCode::TooLarge, subject + " takes longer than " +
-                                           std::to_string(work.time.count()) + " seconds to " +
-                                           work.verb + ". " + notDone);
-        case Outcome::End::Died:
-            if (outcome.exitStatus == renderer::kOverBudgetStatus && outcome.signal == 0) {
-                Raise(ErrorCode::TooLarge, subject + " needs more than " +
-                                               std::to_string(work.budget >> 20) + " MB to " +
-                                               work.verb + "; a page may take at most that much. " +
-                                               notDone);
-            }
-            if (outcome.signal != 0) {
-                Raise(ErrorCode::Drawing, subject + " " + work.cannot + ": " + work.doing +
-                                              " ended the page renderer (" +
-                                              SignalName(outcome.signal) +
-                                              "), as a page beyond what may be drawn or a "
-                                              "damaged page does. " +
-                                              notDone);
-            }
-            Raise(ErrorCode::Drawing, subject + " " + work.cannot +
-                                          ": the page renderer ended with status " +
-                                          std::to_string(outcome.exitStatus) + ". " + notDone);
-        case Outcome::End::Lost:
-            break;
-    }
-    Raise(ErrorCode::Internal,
-          subject + " " + work.cannot + ": the page renderer cannot be reached.");
-}
-
-// Runs a job on a renderer, opening the document there first when it does
-// not hold it.
-Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document, const Request& job,
-               std::chrono::seconds time, int fd = -1) {
-    auto& held = process.Documents();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (std::find(held.begin(), held.end(), document.Id()) == held.end()) {
-            auto open = std::make_unique<Request>();
-            open->job = Job::Open;
-            open->document = document.Id();
-            open->budgetBytes = kScreenBudgetBytes;
-            if (const auto& password = document.Password()) {
-                open->passwordLength =
-                    static_cast<std::uint32_t>(std::min(password->size(), renderer::kMaxPassword));
-                std::memcpy(open->password, password->data(), open->passwordLength);
-            }
-            const Outcome opened =
-                process.Call(*open, document.File().get(), Clock::now() + kOpenTime);
-            if (opened.end != Outcome::End::Replied || opened.reply.code != 0) return opened;
-            held.push_front(document.Id());
-            if (held.size() > kRendererDocuments) held.pop_back();
-        }
-        Outcome outcome = process.Call(job, fd, Clock::now() + time);
-        const bool forgotten = outcome.end == Outcome::End::Replied &&
-                               outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
-        if (!forgotten) {
-            held.remove(document.Id());
-            if (process.Alive()) held.push_front(document.Id());
-            return outcome;
-        }
-        held.remove(document.Id());
-    }
-    Outcome lost;
-    return lost;
-}
 
 void SetMatrix(Request& request, const cairo_matrix_t& matrix) {
     const double values[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};

@@ -210,7 +210,7 @@ void ChooseAutomatic(CMainFrame& frame, int id) {
     const wxSize size = palette->GetClientSize();
     const int below = options.otherLabel.empty() ? 0 : band + kGap;
     const int y = options.automaticAtTop ? kGap + band / 2 : size.y - below - kGap - band / 2;
-    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(framedriver::WaitUntilShownOnDisplay(*palette)) << "the palette is not shown";
     Click(*palette, wxPoint(size.x / 2, y));
 }
 

@@ -8,7 +8,6 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/textentry.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include "framedriver.h"
 #include "frameids.h"
 #include "guitest/windowtest.h"
+#include "menuhand.h"
 #include "pointerhand.h"
 
 namespace {
@@ -39,9 +39,8 @@ protected:
         m_ribbon = m_frame->GetRibbonBar();
         ASSERT_NE(m_ribbon, nullptr);
         // The keys go to the window under the pointer: the frame's middle.
-        wxUIActionSimulator pointer;
-        pointer.MouseMove(m_frame->GetScreenRect().GetPosition() +
-                          m_frame->GetScreenRect().GetSize() / 2);
+        ASSERT_TRUE(framedriver::MoveByHand(m_frame->GetScreenRect().GetPosition() +
+                                            m_frame->GetScreenRect().GetSize() / 2));
         Settle();
     }
 
@@ -49,11 +48,9 @@ protected:
 
     // A click of the display server's pointer at a point of the window.
     static void ClickAt(wxWindow& window, wxPoint at) {
-        wxUIActionSimulator pointer;
-        pointer.MouseMove(window.ClientToScreen(at));
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-        pointer.MouseClick();
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+        ASSERT_TRUE(framedriver::ClickByHand(window.ClientToScreen(at)))
+            << "the display took no click";
+        Settle();
     }
 
     RibbonKeyStop Tab(std::size_t category) {
@@ -220,7 +217,9 @@ TEST_F(RibbonKeys, AButtonLetsGoOfItsHighlightAfterItsDialog) {
     ASSERT_TRUE(framedriver::ClickByHand(picture));
     ASSERT_TRUE(windowtest::PumpUntil([&] { return chooserOpened; }, std::chrono::seconds(10)))
         << "Open opens the package chooser";
-    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    // The display's crossing reaches the ribbon once the dialog's grab ends.
+    windowtest::PumpUntil([&] { return file->GetHoveredItem() == nullptr && !panel->IsHovered(); },
+                          std::chrono::seconds(5));
     Settle();
     EXPECT_EQ(file->GetHoveredItem(), nullptr) << "Open still looks hovered";
     EXPECT_FALSE(panel->IsHovered()) << "its panel still looks hovered";
@@ -322,15 +321,10 @@ TEST_F(QuickAccess, MoreCommandsAddsAButtonThatGivesItsCommandAndStays) {
         framedriver::ClickEnabled(dialog, wxID_OK);
     });
     // The menu the customize button drops: its one item chosen with the keys.
-    wxTimer keys;
-    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        wxUIActionSimulator simulator;
-        simulator.Char(WXK_DOWN);
-        simulator.Char(WXK_RETURN);
-    });
-    keys.StartOnce(700);
     const wxRect customize = toolbar->GetToolRect(CRibbonQuickAccessBar::kCustomizeButton);
-    ClickAt(*toolbar, customize.GetPosition() + customize.GetSize() / 2);
+    framedriver::ChooseFromMenu(
+        *toolbar, toolbar->ClientToScreen(customize.GetPosition() + customize.GetSize() / 2),
+        framedriver::HandButton::Left, CRibbonQuickAccessBar::kMoreCommands);
     ASSERT_TRUE(windowtest::PumpUntil([&] { return opened; }, std::chrono::seconds(10)))
         << "More Commands... opens the customize dialog";
     Settle();

@@ -2,6 +2,7 @@
 // whose enclosure page holds a black box at a known place, saved and opened
 // again, shown in the mail navigation at two zooms; the box's pixels must
 // lie where the page outline puts them.
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/slider.h>
 
@@ -30,6 +31,38 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 // The box on the A4 page, in points from its top-left corner.
 constexpr testsupport::PdfBox kBox{90, 120, 150, 90};
+
+// The longest the toolkit may take to draw a window anew.
+constexpr std::chrono::seconds kDrawWait{10};
+
+// Whether the toolkit drew the window's widget since the watch began; the
+// display shows the drawing once the event loop turned.
+class DrawWatch {
+public:
+    explicit DrawWatch(wxWindow& window)
+        : m_widget(static_cast<GObject*>(static_cast<void*>(window.GetHandle()))),
+          m_handler(g_signal_connect_after(m_widget, "draw", G_CALLBACK(&DrawWatch::Drawn), this)) {
+    }
+    ~DrawWatch() { g_signal_handler_disconnect(m_widget, m_handler); }
+    DrawWatch(const DrawWatch&) = delete;
+    DrawWatch& operator=(const DrawWatch&) = delete;
+
+    bool Wait() {
+        windowtest::PumpUntil([this] { return m_drawn; }, kDrawWait);
+        Settle();
+        return m_drawn;
+    }
+
+private:
+    static gboolean Drawn(void* /*widget*/, void* /*cairo*/, gpointer self) {
+        static_cast<DrawWatch*>(self)->m_drawn = true;
+        return FALSE;
+    }
+
+    GObject* m_widget;
+    gulong m_handler;
+    bool m_drawn = false;
+};
 
 class FrameViewScale : public FreshStart {
 protected:
@@ -156,15 +189,16 @@ TEST_F(FrameViewScale, TheZoomSliderShowsTheZoomItsTextShows) {
         EXPECT_EQ(m_frame->GetStatusPaneText(commands::ID_ZOOM_TEXT),
                   wxString::Format("%d%%", zoom));
         EXPECT_EQ(slider->GetValue(), zoom);
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        // The display shows the slider once the toolkit drew it.
+        windowtest::PumpUntil([&] { return ShownSliderFill(*slider) > before; }, kDrawWait);
         const double shown = ShownSliderFill(*slider);
         EXPECT_GT(shown, before) << "the slider moved on to " << zoom;
         before = shown;
         // Shown again, the slider is laid out for its value.
+        DrawWatch drawn(*slider);
         slider->Hide();
         slider->Show();
-        Settle();
-        windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        ASSERT_TRUE(drawn.Wait()) << "the slider is not drawn again";
         EXPECT_NEAR(shown, ShownSliderFill(*slider), 0.02) << "zoom " << zoom;
     }
     windowtest::SaveScreenshot(*m_frame, "zoom-slider");

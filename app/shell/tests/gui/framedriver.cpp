@@ -397,15 +397,13 @@ void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea) {
     ASSERT_TRUE(WaitUntilShownOnDisplay(view)) << "the display does not show the view";
     const wxPoint from = screen(pageArea.left, pageArea.top);
     const wxPoint to = screen(pageArea.right, pageArea.bottom);
-    ASSERT_TRUE(DragByHand({from, (from + to) / 2, to}, std::chrono::milliseconds(100)))
-        << "the display took no pointer input";
+    ASSERT_TRUE(DragByHand({from, (from + to) / 2, to})) << "the display took no pointer input";
 }
 
 namespace {
 
-// A hand's drag: a step of the pointer every tenth of a second.
+// A hand's drag in steps of the pointer.
 constexpr int kDragSteps = 8;
-constexpr std::chrono::milliseconds kDragStep{100};
 
 wxPoint ScreenPointOfPage(views::CFennocView& view, POINT_2D page) {
     const POINT_2D client = view.Core().PageToClientPoint(page);
@@ -421,7 +419,7 @@ void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to) {
         path.push_back(ScreenPointOfPage(
             view, {from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part}));
     }
-    ASSERT_TRUE(DragByHand(path, kDragStep)) << "the display took no pointer input";
+    ASSERT_TRUE(DragByHand(path)) << "the display took no pointer input";
     windowtest::PumpUntil([&view] { return wxWindow::GetCapture() != &view; });
     Settle();
 }
@@ -656,7 +654,6 @@ void PressKey(int key) {
     const unsigned long symbol = KeySymbolOf(key);
     ASSERT_NE(symbol, 0UL) << "the hand has no key " << key;
     ASSERT_TRUE(KeysByHand({symbol})) << "the display took no key";
-    windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     Settle();
 }
 

@@ -195,9 +195,9 @@ void CloseBox(windowtest::BoxSeen& seen, int button);
 // server's pointer, from its top-left to its bottom-right corner.
 void DragWithPointer(views::CSpecifyAreaView& view, RECT pageArea);
 // A drag with the display server's pointer and left button over the main
-// view, between two points of its page (96-DPI pixels), in a hand's steps of
-// a tenth of a second that keep their time while the application is busy,
-// the event loop running meanwhile; then the toolkit settles.
+// view, between two points of its page (96-DPI pixels), in a hand's steps
+// that the application takes one by one, the event loop running meanwhile;
+// then the toolkit settles.
 void DragOnPage(views::CFennocView& view, POINT_2D from, POINT_2D to);
 // A click with the display's pointer in the middle of the control, Ctrl
 // held or not, once the display shows its window; a test failure when it

@@ -1,10 +1,13 @@
 // A hand on the display server's pointer and keyboard, as a person moves
-// the mouse and types: its moves keep their own time, whatever the
-// application is busy with. The hand works in a thread of its own with its
-// own connection to the display; the event loop runs meanwhile (idle time
-// and the loops of windows its input opens included) until it is done and
-// the application has taken its input. Each call is false when the display
-// refused the input.
+// the mouse and types. The hand works in a thread of its own with its own
+// connection to the display; the event loop runs meanwhile (the loops of
+// windows its input opens included). After each move, button press, click
+// and key the hand waits until the application took it: the toolkit read
+// the display and handed on every event it read (a move included); so a
+// click follows the hover it needs however busy the application is, and no
+// time is spent beyond that. Each call returns once the application
+// took the last action; it is false when the display refused the input or
+// the application did not take an action within a minute.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -18,9 +21,9 @@ class wxWindow;
 namespace framedriver {
 
 // A drag with the left button along a path of screen points: the pointer
-// to the first point, the button down, one step to each further point every
-// step time, the button up at the last.
-bool DragByHand(const std::vector<wxPoint>& path, std::chrono::milliseconds step);
+// to the first point, the button down, a move to each further point, the
+// button up at the last.
+bool DragByHand(const std::vector<wxPoint>& path);
 
 // The mouse buttons a hand presses.
 enum class HandButton { Left = 1, Right = 3 };
@@ -39,7 +42,7 @@ bool MoveByHand(const wxPoint& at);
 bool KeysByHand(const std::vector<unsigned long>& keys);
 // The key pressed and let go with Ctrl held (Ctrl+A, Ctrl+L).
 bool ControlKeyByHand(unsigned long key);
-// The text typed key by key: printable ASCII characters.
+// The text typed key by key, in one run: printable ASCII characters.
 bool TypeByHand(const std::string& text);
 // The X key symbol of a toolkit key code (WXK_RETURN, WXK_F10, 'A' ...);
 // 0 when the hand has none.

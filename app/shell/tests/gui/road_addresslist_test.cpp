@@ -140,10 +140,9 @@ protected:
                     const wxPoint to =
                         middle - wxPoint(static_cast<int>(box.x), static_cast<int>(box.y));
                     ASSERT_TRUE(WaitUntilShownOnDisplay(preview));
-                    ASSERT_TRUE(DragByHand(
-                        {preview.ClientToScreen(middle), preview.ClientToScreen((middle + to) / 2),
-                         preview.ClientToScreen(to)},
-                        std::chrono::milliseconds(100)))
+                    ASSERT_TRUE(DragByHand({preview.ClientToScreen(middle),
+                                            preview.ClientToScreen((middle + to) / 2),
+                                            preview.ClientToScreen(to)}))
                         << "the display took no pointer input";
                 });
         });

@@ -28,6 +28,7 @@
 #include "../page_ops.h"
 #include "channel.h"
 #include "gdi/cairo.h"
+#include "print_job.h"
 #include "protocol.h"
 #include "sanitizer.h"
 
@@ -198,16 +199,22 @@ public:
 private:
     void Open(const Request& request, win32::UniqueFd file);
     PopplerDocument* Find(std::uint64_t id);
-    GPtr<PopplerPage> Page(const Request& request, PageBox& box);
+    GPtr<PopplerPage> Page(const Request& request, PageBox& box) {
+        return Page(request.document, request.page, box);
+    }
+    GPtr<PopplerPage> Page(std::uint64_t id, std::uint32_t number, PageBox& box);
     void Draw(const Request& request);
     void DrawInto(const Request& request, const win32::UniqueFd& file);
     void TryPrint(const Request& request);
+    void PrintSheet(const Request& request);
+    void EndPrint();
     std::uint64_t ReadText(const Request& request);
     unsigned char* Pixels(std::uint64_t bytes);
     void Unmap();
 
     std::list<OpenFile> m_files;  // most recently used first
     TargetFile m_target;
+    std::unique_ptr<PrintJob> m_print;
     unsigned char* m_map = nullptr;
     std::size_t m_mapBytes = 0;
 };
@@ -235,17 +242,15 @@ PopplerDocument* Renderer::Find(std::uint64_t id) {
     return nullptr;
 }
 
-GPtr<PopplerPage> Renderer::Page(const Request& request, PageBox& box) {
-    PopplerDocument* document = Find(request.document);
+GPtr<PopplerPage> Renderer::Page(std::uint64_t id, std::uint32_t number, PageBox& box) {
+    PopplerDocument* document = Find(id);
     if (document == nullptr) Raise(ErrorCode::NotOpen, "The file is not open here.");
     const int count = poppler_document_get_n_pages(document);
-    if (request.page < 1 || request.page > static_cast<std::uint32_t>(count)) {
-        Raise(ErrorCode::PageRange,
-              "The document has no page " + std::to_string(request.page) + ".");
+    if (number < 1 || number > static_cast<std::uint32_t>(count)) {
+        Raise(ErrorCode::PageRange, "The document has no page " + std::to_string(number) + ".");
     }
-    GPtr<PopplerPage> page(poppler_document_get_page(document, static_cast<int>(request.page) - 1));
-    if (!page)
-        Raise(ErrorCode::Damaged, "Page " + std::to_string(request.page) + " cannot be read.");
+    GPtr<PopplerPage> page(poppler_document_get_page(document, static_cast<int>(number) - 1));
+    if (!page) Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
     poppler_page_get_size(page.get(), &box.width, &box.height);
     return page;
 }
@@ -377,6 +382,24 @@ void Renderer::TryPrint(const Request& request) {
     }
 }
 
+void Renderer::PrintSheet(const Request& request) {
+    if (!m_print) Raise(ErrorCode::Argument, "No print job runs.");
+    if (request.partsBytes > kMaxSheetBytes || request.partsBytes > request.pixelBytes) {
+        Raise(ErrorCode::Argument, "The sheet's parts do not fit the buffer.");
+    }
+    const unsigned char* parts = request.partsBytes > 0 ? Pixels(request.pixelBytes) : nullptr;
+    m_print->Sheet(request, parts, request.partsBytes,
+                   [this](std::uint64_t id, std::uint32_t number, PageBox& box) {
+                       return Page(id, number, box);
+                   });
+}
+
+void Renderer::EndPrint() {
+    if (!m_print) Raise(ErrorCode::Argument, "No print job runs.");
+    const std::unique_ptr<PrintJob> job = std::move(m_print);
+    job->End();
+}
+
 // The text of the area into the shared buffer, as UTF-16; its length in
 // bytes.
 std::uint64_t Renderer::ReadText(const Request& request) {
@@ -424,6 +447,19 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
                 break;
             case Job::TryPrint:
                 TryPrint(request);
+                break;
+            case Job::StartPrint:
+                m_print.reset();
+                m_print = std::make_unique<PrintJob>(request.target, std::move(file));
+                break;
+            case Job::PrintSheet:
+                PrintSheet(request);
+                break;
+            case Job::EndPrint:
+                EndPrint();
+                break;
+            case Job::DropPrint:
+                m_print.reset();
                 break;
             case Job::ReadText:
                 reply.dataLength = ReadText(request);

@@ -21,6 +21,13 @@ enum class Job : std::uint32_t {
     Forget = 4,    // closes `document`
     DrawInto = 5,  // draws a page into the pixels of the file that comes with the request
     ReadText = 6,  // reads the text of an area of a page into the shared buffer
+    // A print job whose output the renderer writes: started with the
+    // descriptor of its output, then its sheets one by one, each drawn from
+    // the parts in the shared buffer, then ended or dropped.
+    StartPrint = 7,
+    PrintSheet = 8,
+    EndPrint = 9,
+    DropPrint = 10,
 };
 
 // The kind of surface a page is printed onto.
@@ -40,8 +47,10 @@ struct Request {
     // Points of the page as the file shows it onto pixels of the buffer
     // (Draw) or of the printed page (TryPrint): xx, yx, xy, yy, x0, y0.
     double matrix[6];
-    double deviceScale[2];  // of the printed page's surface
-    std::int32_t width;     // of the buffer or the printed page, in pixels
+    double deviceScale[2];     // of the printed page's surface
+    double deviceOffset[2];    // PrintSheet: of the printable area on the sheet, in points
+    std::uint64_t partsBytes;  // PrintSheet: the parts' bytes in the shared buffer
+    std::int32_t width;        // of the buffer or the printed page, in pixels
     std::int32_t height;
     std::uint64_t pixelBytes;  // the shared buffer's size
     double area[4];            // ReadText: x1, y1, x2, y2 in points of the page
@@ -64,6 +73,35 @@ struct Request {
     char password[kMaxPassword];
 };
 static_assert(std::is_trivially_copyable_v<Request>);
+
+// What a printed sheet is drawn from.
+enum class PartKind : std::uint32_t {
+    Setup = 1,    // a line of the sheet's setup (PostScript), before any drawing
+    Drawing = 2,  // drawing operations as cairo script, in the printable area's pixels
+    Page = 3,     // a page of an opened file
+};
+
+// One part of a sheet in the shared buffer: this record, then `length`
+// bytes of its text or script; the next part starts at the next multiple of
+// kPartAlign.
+struct Part {
+    PartKind kind;
+    std::uint32_t page;      // Page: from 1
+    std::uint64_t document;  // Page
+    // Page: points of the page as the file shows it onto the printable
+    // area's pixels, and the rectangles of those pixels it keeps to.
+    double matrix[6];
+    std::uint32_t clipCount;
+    std::int32_t clip[kMaxClip][4];
+    std::uint8_t paper;
+    std::uint8_t reserved[3];
+    std::uint64_t length;
+};
+static_assert(std::is_trivially_copyable_v<Part>);
+constexpr std::size_t kPartAlign = 8;
+
+// The most a sheet's parts may take.
+constexpr std::uint64_t kMaxSheetBytes = std::uint64_t{256} << 20;
 
 // The reply's text: the failure's message (empty on success) and then the
 // reader's messages, each ending in a zero byte.

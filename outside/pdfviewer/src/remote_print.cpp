@@ -1,0 +1,248 @@
+#include "remote_print.h"
+
+#include <cairo-script.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "errors.h"
+#include "page_limits.h"
+#include "remote_call.h"
+
+namespace pdfviewer {
+
+using renderer::Job;
+using renderer::Outcome;
+using renderer::Part;
+using renderer::PartKind;
+using renderer::Request;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// As Settle; a failure the renderer answered with also names the work.
+void SettleNamed(const Outcome& outcome, const Work& work) {
+    try {
+        Settle(outcome, work);
+    } catch (const Failure& failed) {
+        if (outcome.end != Outcome::End::Replied) throw;
+        std::string cause = failed.what();
+        if (!cause.ends_with('.')) cause += '.';
+        Raise(failed.Code(), work.subject + " " + work.cannot + ": " + cause + " " + work.notDone);
+    }
+}
+
+}  // namespace
+
+RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target,
+                               int output)
+    : m_target(target),
+      m_lease(pool.Take(0)),
+      m_script(cairo_script_create_for_stream(&RemotePrintJob::Append, &m_scripted)) {
+    if (cairo_device_status(m_script.get()) != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Memory, "The print job's drawing cannot be recorded.");
+    }
+    auto start = std::make_unique<Request>();
+    start->job = Job::StartPrint;
+    start->target = target;
+    start->budgetBytes = kPrintBudgetBytes;
+    Settle(m_lease->Call(*start, output, Clock::now() + kOpenTime),
+           {"The print job", "start", "cannot be started", "starting it", "Nothing is printed.",
+            kOpenTime, kPrintBudgetBytes});
+}
+
+RemotePrintJob::~RemotePrintJob() {
+    if (m_ended || !m_lease->Alive()) return;
+    try {
+        auto drop = std::make_unique<Request>();
+        drop->job = Job::DropPrint;
+        m_lease->Call(*drop, -1, Clock::now() + kForgetTime);
+    } catch (const std::bad_alloc&) {
+        // The renderer drops the job with the next one it starts.
+    }
+}
+
+cairo_status_t RemotePrintJob::Append(void* closure, const unsigned char* data,
+                                      unsigned int length) {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+}
+
+void RemotePrintJob::CheckUsable() const {
+    if (m_failed)
+        Raise(ErrorCode::Drawing, "The print job failed before. Nothing more is printed.");
+    if (m_ended) Raise(ErrorCode::Argument, "The print job has ended.");
+}
+
+void RemotePrintJob::BeginSheet(const gdi::PrinterPage& page,
+                                const std::vector<std::string>& setup) {
+    CheckUsable();
+    if (m_inSheet) Raise(ErrorCode::Argument, "A sheet is open.");
+    if (page.dpiX <= 0 || page.dpiY <= 0 || page.physicalWidth <= 0 || page.physicalHeight <= 0) {
+        Raise(ErrorCode::Argument, "The sheet has no size.");
+    }
+    m_page = page;
+    m_parts.clear();
+    m_pages.clear();
+    m_inSheet = true;
+    ++m_sheets;
+    for (const std::string& line : setup) {
+        Part part{};
+        part.kind = PartKind::Setup;
+        part.length = line.size();
+        AddPart(part, line.data());
+    }
+}
+
+void RemotePrintJob::AddPart(const Part& part, const void* body) {
+    if (!m_inSheet) Raise(ErrorCode::Argument, "No sheet is open.");
+    const std::size_t at = m_parts.size();
+    const std::size_t end = at + sizeof part + part.length;
+    const std::size_t aligned =
+        (end + renderer::kPartAlign - 1) / renderer::kPartAlign * renderer::kPartAlign;
+    if (aligned > renderer::kMaxSheetBytes) {
+        m_failed = true;
+        Raise(ErrorCode::TooLarge, "Sheet " + std::to_string(m_sheets) + " takes more than " +
+                                       std::to_string(renderer::kMaxSheetBytes >> 20) +
+                                       " MB to describe. Nothing more is printed.");
+    }
+    m_parts.resize(aligned);
+    std::memcpy(m_parts.data() + at, &part, sizeof part);
+    if (part.length > 0) std::memcpy(m_parts.data() + at + sizeof part, body, part.length);
+}
+
+void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
+    CheckUsable();
+    const cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
+    cairo_device_flush(m_script.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        m_failed = true;
+        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+              std::string("The sheet's drawing cannot be recorded: ") +
+                  cairo_status_to_string(status));
+    }
+    if (m_scripted.empty()) return;
+    Part part{};
+    part.kind = PartKind::Drawing;
+    part.length = m_scripted.size();
+    AddPart(part, m_scripted.data());
+    m_scripted.clear();
+}
+
+void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,
+                             const std::vector<cairo_rectangle_int_t>& clip, bool paper) {
+    CheckUsable();
+    if (clip.size() > renderer::kMaxClip) {
+        Raise(ErrorCode::Argument, "The page's clip has too many parts.");
+    }
+    CheckPageSize(number, document.ShownBox(number));
+    const auto shown = [&](const auto& page) { return page.first == &document; };
+    if (std::none_of(m_pages.begin(), m_pages.end(), shown) && Files() == kRendererDocuments) {
+        Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
+                                       std::to_string(kRendererDocuments) + " files.");
+    }
+    Part part{};
+    part.kind = PartKind::Page;
+    part.document = document.Id();
+    part.page = static_cast<std::uint32_t>(number);
+    const double values[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    std::copy(std::begin(values), std::end(values), std::begin(part.matrix));
+    part.clipCount = static_cast<std::uint32_t>(clip.size());
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        part.clip[i][0] = clip[i].x;
+        part.clip[i][1] = clip[i].y;
+        part.clip[i][2] = clip[i].width;
+        part.clip[i][3] = clip[i].height;
+    }
+    part.paper = paper ? 1 : 0;
+    AddPart(part, nullptr);
+    m_pages.emplace_back(&document, number);
+}
+
+// The files whose pages the open sheet shows.
+std::size_t RemotePrintJob::Files() const {
+    std::vector<const OpenedDocument*> files;
+    for (const auto& [document, number] : m_pages) {
+        if (std::find(files.begin(), files.end(), document) == files.end())
+            files.push_back(document);
+    }
+    return files.size();
+}
+
+// What a failure of the open sheet names: its one page, else the sheet.
+std::string RemotePrintJob::Subject() const {
+    if (m_pages.size() == 1) return "Page " + std::to_string(m_pages.front().second);
+    return "Sheet " + std::to_string(m_sheets);
+}
+
+void RemotePrintJob::EndSheet() {
+    CheckUsable();
+    if (!m_inSheet) Raise(ErrorCode::Argument, "No sheet is open.");
+    m_inSheet = false;
+    // Until the sheet is drawn, any failure fails the job.
+    m_failed = true;
+    const Work work{Subject(),
+                    "print",
+                    "cannot be printed",
+                    "printing it",
+                    "Nothing more is printed.",
+                    kPrintTime,
+                    kPrintBudgetBytes};
+    auto sheet = std::make_unique<Request>();
+    sheet->job = Job::PrintSheet;
+    sheet->target = m_target;
+    sheet->width = m_page.physicalWidth;
+    sheet->height = m_page.physicalHeight;
+    sheet->deviceScale[0] = 72.0 / m_page.dpiX;
+    sheet->deviceScale[1] = 72.0 / m_page.dpiY;
+    sheet->deviceOffset[0] = m_page.offsetX * sheet->deviceScale[0];
+    sheet->deviceOffset[1] = m_page.offsetY * sheet->deviceScale[1];
+    sheet->budgetBytes = kPrintBudgetBytes;
+    sheet->partsBytes = m_parts.size();
+    if (!m_parts.empty()) {
+        unsigned char* buffer = m_lease->Pixels(m_parts.size());
+        if (buffer == nullptr) Raise(ErrorCode::Memory, "The buffer of the sheet cannot be made.");
+        std::memcpy(buffer, m_parts.data(), m_parts.size());
+        sheet->pixelBytes = m_lease->PixelBytes();
+    }
+    // A renderer that let a file go says so before it draws: opened again,
+    // the sheet is sent once more.
+    for (int attempt = 0;; ++attempt) {
+        for (const auto& [document, number] : m_pages) {
+            if (!HeldBy(*m_lease, document->Id())) SettleNamed(OpenIn(*m_lease, *document), work);
+        }
+        const Outcome outcome = m_lease->Call(*sheet, -1, Clock::now() + kPrintTime);
+        const bool forgotten = outcome.end == Outcome::End::Replied &&
+                               outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
+        if (!forgotten || attempt > 0) {
+            SettleNamed(outcome, work);
+            break;
+        }
+        for (const auto& [document, number] : m_pages) m_lease->Documents().remove(document->Id());
+    }
+    m_failed = false;
+}
+
+void RemotePrintJob::End() {
+    CheckUsable();
+    if (m_inSheet) EndSheet();
+    m_failed = true;
+    auto end = std::make_unique<Request>();
+    end->job = Job::EndPrint;
+    end->budgetBytes = kPrintBudgetBytes;
+    Settle(m_lease->Call(*end, -1, Clock::now() + kPrintTime),
+           {"The print job", "end", "cannot be ended", "ending it", "The output is not complete.",
+            kPrintTime, kPrintBudgetBytes});
+    m_failed = false;
+    m_ended = true;
+}
+
+}  // namespace pdfviewer

@@ -1,0 +1,80 @@
+// A print job whose output a renderer process writes: the job's PDF or
+// PostScript surface lives in the renderer, which draws each sheet once
+// from its parts, in order: this process's own drawing (recorded, sent as
+// cairo script) and pages of opened files, which only the renderer reads.
+// A page that crashes, aborts or runs over costs the job, never this
+// process; the next job takes a new renderer.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document.h"
+#include "gdi/cairo.h"
+#include "gdi/printdc.h"
+#include "renderer/pool.h"
+
+namespace pdfviewer {
+
+struct DeviceRelease {
+    void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
+};
+
+class RemotePrintJob {
+public:
+    // The job's output goes to `output` (the renderer, one of the pool's,
+    // writes through its own copy of the descriptor), as PDF or PostScript.
+    // Raises a Failure when no renderer can start it.
+    RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target, int output);
+    // A job not ended is dropped: the renderer writes nothing more of it.
+    ~RemotePrintJob();
+    RemotePrintJob(const RemotePrintJob&) = delete;
+    RemotePrintJob& operator=(const RemotePrintJob&) = delete;
+
+    // Starts a sheet of the printer's page, with the lines of its setup
+    // (PostScript comments, "%%IncludeFeature: ...").
+    void BeginSheet(const gdi::PrinterPage& page, const std::vector<std::string>& setup = {});
+    // This process's drawing of the sheet since the last part: a recording
+    // in the printable area's pixels.
+    void AddDrawing(cairo_surface_t* recording);
+    // A page of the document: matrix maps its points (as the file shows the
+    // page) onto the printable area's pixels; clip, when not empty, holds
+    // rectangles of those pixels (at most renderer::kMaxClip) it keeps to.
+    // A sheet shows pages of at most kRendererDocuments files (the renderer
+    // holds no more open at once).
+    void AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,
+                 const std::vector<cairo_rectangle_int_t>& clip, bool paper);
+    // Has the renderer draw the sheet. Raises a Failure naming the page
+    // that failed; the job is then failed as a whole, and its output, cut
+    // short, is the caller's to drop.
+    void EndSheet();
+    // Has the renderer write the rest of the output. Raises a Failure when
+    // the job failed (now or before).
+    void End();
+
+private:
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    void AddPart(const renderer::Part& part, const void* body);
+    void CheckUsable() const;
+    std::size_t Files() const;
+    std::string Subject() const;
+
+    renderer::PrintTarget m_target;
+    renderer::RendererPool::Lease m_lease;
+    std::string m_scripted;  // the script device's output not yet sent
+    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
+    gdi::PrinterPage m_page;
+    std::vector<unsigned char> m_parts;
+    std::vector<std::pair<OpenedDocument*, int>> m_pages;  // of the open sheet
+    int m_sheets = 0;
+    bool m_inSheet = false;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
+}  // namespace pdfviewer

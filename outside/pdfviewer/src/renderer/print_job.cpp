@@ -1,0 +1,217 @@
+#include "print_job.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../errors.h"
+#include "../page_limits.h"
+#include "../page_ops.h"
+#include "win32/write_all.h"
+
+namespace pdfviewer::renderer {
+
+// The interpreter of the library's drawing, kept for the whole job: the
+// fonts the script defines once serve each sheet after.
+struct PrintJob::Interpreter {
+    explicit Interpreter(cairo_surface_t* target) : surface(target) {
+        cairo_script_interpreter_hooks_t hooks{};
+        hooks.closure = this;
+        hooks.surface_create = &Interpreter::Target;
+        cairo_script_interpreter_install_hooks(script, &hooks);
+    }
+    ~Interpreter() {
+        cairo_script_interpreter_finish(script);
+        cairo_script_interpreter_destroy(script);
+    }
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Each recording the script replays draws onto the job's surface.
+    static cairo_surface_t* Target(void* closure, cairo_content_t, double, double, long) {
+        return cairo_surface_reference(static_cast<Interpreter*>(closure)->surface);
+    }
+
+    cairo_surface_t* surface;
+    cairo_script_interpreter_t* script = cairo_script_interpreter_create();
+};
+
+PrintJob::PrintJob(PrintTarget target, win32::UniqueFd output)
+    : m_target(target), m_output(std::move(output)) {
+    if (!m_output) Raise(ErrorCode::Argument, "No output came with the print job.");
+    if (m_target != PrintTarget::Pdf && m_target != PrintTarget::PostScript) {
+        Raise(ErrorCode::Argument, "No such printed surface.");
+    }
+}
+
+PrintJob::~PrintJob() {
+    // Dropped unfinished: nothing more is written.
+    m_writing = false;
+    m_interpreter.reset();
+    if (m_surface) cairo_surface_finish(m_surface.get());
+}
+
+cairo_status_t PrintJob::Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<PrintJob*>(closure);
+    if (!self->m_writing) return CAIRO_STATUS_SUCCESS;
+    if (win32::WriteAll(self->m_output.get(), data, length)) return CAIRO_STATUS_SUCCESS;
+    self->m_writeError = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
+}
+
+void PrintJob::Check(const char* doing) const {
+    const cairo_status_t status = cairo_surface_status(m_surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    if (m_writeError != 0) {
+        Raise(ErrorCode::Drawing, std::string(doing) + " failed: the output cannot be written (" +
+                                      std::strerror(m_writeError) + ").");
+    }
+    Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+          std::string(doing) + " failed: " + cairo_status_to_string(status));
+}
+
+// The sheet's size in points, and its printable area's pixels mapped onto it.
+void PrintJob::Begin(const Request& request) {
+    if (request.width <= 0 || request.height <= 0 || !(request.deviceScale[0] > 0) ||
+        !(request.deviceScale[1] > 0)) {
+        Raise(ErrorCode::Argument, "The sheet has no size.");
+    }
+    const double width = request.width * request.deviceScale[0];
+    const double height = request.height * request.deviceScale[1];
+    if (!(width <= kMaxPageSide && height <= kMaxPageSide)) {
+        Raise(ErrorCode::Argument, "The sheet is larger than a page may be.");
+    }
+    const bool ps = m_target == PrintTarget::PostScript;
+    if (!m_surface) {
+        m_surface.reset(
+            ps ? cairo_ps_surface_create_for_stream(&PrintJob::Write, this, width, height)
+               : cairo_pdf_surface_create_for_stream(&PrintJob::Write, this, width, height));
+        Check("Printing");
+        m_interpreter = std::make_unique<Interpreter>(m_surface.get());
+    } else if (ps) {
+        cairo_ps_surface_set_size(m_surface.get(), width, height);
+    } else {
+        cairo_pdf_surface_set_size(m_surface.get(), width, height);
+    }
+    if (ps) cairo_ps_surface_dsc_begin_page_setup(m_surface.get());
+    cairo_surface_set_device_scale(m_surface.get(), request.deviceScale[0], request.deviceScale[1]);
+    cairo_surface_set_device_offset(m_surface.get(), request.deviceOffset[0],
+                                    request.deviceOffset[1]);
+}
+
+void PrintJob::Replay(const unsigned char* script, std::uint64_t length) {
+    if (length > static_cast<std::uint64_t>(INT32_MAX)) {
+        Raise(ErrorCode::Argument, "The drawing is too long.");
+    }
+    const cairo_status_t status = cairo_script_interpreter_feed_string(
+        m_interpreter->script, reinterpret_cast<const char*>(script), static_cast<int>(length));
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Drawing, std::string("The sheet's drawing cannot be replayed: ") +
+                                      cairo_status_to_string(status));
+    }
+}
+
+// A line of a PostScript sheet's setup, as its surface takes them.
+void PrintJob::Setup(const std::string& line) {
+    constexpr std::size_t kMaxLine = 255;
+    if (m_target != PrintTarget::PostScript || line.size() > kMaxLine || !line.starts_with('%') ||
+        line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+        Raise(ErrorCode::Argument, "The sheet's setup line is not valid.");
+    }
+    cairo_ps_surface_dsc_comment(m_surface.get(), line.c_str());
+}
+
+void PrintJob::DrawPage(const Placed& placed) {
+    const Part& part = placed.part;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, part.matrix[0], part.matrix[1], part.matrix[2], part.matrix[3],
+                      part.matrix[4], part.matrix[5]);
+    cairo_matrix_t inverse = matrix;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Argument, "The page's matrix cannot be inverted.");
+    }
+    const gdi::CairoPtr cr(cairo_create(m_surface.get()));
+    for (std::uint32_t i = 0; i < part.clipCount; ++i) {
+        const auto& rect = part.clip[i];
+        cairo_rectangle(cr.get(), rect[0], rect[1], rect[2], rect[3]);
+    }
+    if (part.clipCount > 0) cairo_clip(cr.get());
+    cairo_set_matrix(cr.get(), &matrix);
+    PaintPage(cr.get(), placed.page.get(), placed.box, part.paper != 0, true);
+}
+
+// The parts of a sheet, read whole before anything is drawn: each in its
+// bounds, of a known kind, setup lines first, every page there to draw.
+std::vector<PrintJob::Placed> PrintJob::ReadParts(const unsigned char* parts, std::uint64_t bytes,
+                                                  const PageSource& pages) const {
+    std::vector<Placed> placed;
+    bool drawing = false;
+    std::uint64_t at = 0;
+    while (at < bytes) {
+        Placed next;
+        if (bytes - at < sizeof next.part)
+            Raise(ErrorCode::Argument, "A part of the sheet is cut.");
+        std::memcpy(&next.part, parts + at, sizeof next.part);
+        at += sizeof next.part;
+        if (next.part.length > bytes - at)
+            Raise(ErrorCode::Argument, "A part of the sheet is cut.");
+        next.body = parts + at;
+        switch (next.part.kind) {
+            case PartKind::Setup:
+                if (drawing) Raise(ErrorCode::Argument, "A setup line comes after the drawing.");
+                break;
+            case PartKind::Page:
+                if (next.part.clipCount > kMaxClip) {
+                    Raise(ErrorCode::Argument, "The clip has too many parts.");
+                }
+                next.page = pages(next.part.document, next.part.page, next.box);
+                drawing = true;
+                break;
+            case PartKind::Drawing:
+                drawing = true;
+                break;
+            default:
+                Raise(ErrorCode::Argument, "No such part of a sheet.");
+        }
+        placed.push_back(std::move(next));
+        at += placed.back().part.length;
+        at = std::min(bytes, (at + kPartAlign - 1) / kPartAlign * kPartAlign);
+    }
+    return placed;
+}
+
+void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::uint64_t bytes,
+                     const PageSource& pages) {
+    const std::vector<Placed> placed = ReadParts(parts, bytes, pages);
+    Begin(request);
+    for (const Placed& each : placed) {
+        switch (each.part.kind) {
+            case PartKind::Setup:
+                Setup(std::string(reinterpret_cast<const char*>(each.body), each.part.length));
+                break;
+            case PartKind::Drawing:
+                Replay(each.body, each.part.length);
+                break;
+            case PartKind::Page:
+                DrawPage(each);
+                break;
+        }
+    }
+    cairo_surface_show_page(m_surface.get());
+    Check("Printing the sheet");
+}
+
+void PrintJob::End() {
+    if (!m_surface) return;
+    m_interpreter.reset();
+    cairo_surface_finish(m_surface.get());
+    Check("Ending the print job");
+}
+
+}  // namespace pdfviewer::renderer

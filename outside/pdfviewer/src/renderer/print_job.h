@@ -1,0 +1,71 @@
+// The print job a renderer writes: its PDF or PostScript surface, whose
+// output goes to the descriptor the library handed over, and the sheets
+// drawn onto it from their parts (the library's own drawing as cairo
+// script, and pages of the files the renderer holds open).
+#pragma once
+
+#include <cairo-script-interpreter.h>
+#include <cairo.h>
+#include <poppler.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../glib_ptr.h"
+#include "../turn.h"
+#include "gdi/cairo.h"
+#include "protocol.h"
+#include "win32/unique_fd.h"
+
+namespace pdfviewer::renderer {
+
+// A page of an open file, and its size; a Failure when there is none.
+using PageSource =
+    std::function<GPtr<PopplerPage>(std::uint64_t document, std::uint32_t page, PageBox& box)>;
+
+class PrintJob {
+public:
+    PrintJob(PrintTarget target, win32::UniqueFd output);
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // Draws a sheet (its size, scale and offset in the request) from the
+    // parts in `parts`. A Failure when a part is not valid (nothing drawn
+    // then; NotOpen for a page of a file the renderer does not hold) or
+    // drawing fails.
+    void Sheet(const Request& request, const unsigned char* parts, std::uint64_t bytes,
+               const PageSource& pages);
+    // Writes what is left; a Failure when the output failed.
+    void End();
+
+private:
+    struct Interpreter;
+    // A part of a sheet as read: its record, its bytes, its page.
+    struct Placed {
+        Part part{};
+        const unsigned char* body = nullptr;
+        GPtr<PopplerPage> page;
+        PageBox box{};
+    };
+    std::vector<Placed> ReadParts(const unsigned char* parts, std::uint64_t bytes,
+                                  const PageSource& pages) const;
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
+    void Begin(const Request& request);
+    void Setup(const std::string& line);
+    void Replay(const unsigned char* script, std::uint64_t length);
+    void DrawPage(const Placed& placed);
+    void Check(const char* doing) const;
+
+    PrintTarget m_target;
+    win32::UniqueFd m_output;
+    gdi::SurfacePtr m_surface;
+    std::unique_ptr<Interpreter> m_interpreter;
+    bool m_writing = true;
+    int m_writeError = 0;
+};
+
+}  // namespace pdfviewer::renderer

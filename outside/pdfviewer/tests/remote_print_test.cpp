@@ -1,0 +1,311 @@
+// Print jobs written by a renderer: each sheet drawn there once from its
+// parts, in order; the output as this process would have drawn it; a page
+// that ends the renderer costs the job, and the next job prints.
+#include <gtest/gtest.h>
+
+#include <cairo-pdf.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "gdi/cairo.h"
+#include "hostile_pdfs.h"
+#include "page_limits.h"
+#include "page_ops.h"
+#include "remote_print.h"
+#include "sample_pdfs.h"
+#include "testsupport/pdf_facts.h"
+#include "testsupport/tempdir.h"
+#include "win32/unique_fd.h"
+
+namespace {
+
+using pdfviewer::Failure;
+using pdfviewer::OpenedDocument;
+using pdfviewer::RemotePrintJob;
+using pdfviewer::renderer::PrintTarget;
+using Layout = pdfviewertest::SampleLayout;
+
+// Renderers of the program that the tests built.
+pdfviewer::renderer::RendererPool& Renderers() {
+    static pdfviewer::renderer::RendererPool pool(
+        std::string(std::getenv("TOLVANE_TEST_LIB")) + "/pdfviewer-renderer", 1,
+        pdfviewer::kRendererMemoryBytes);
+    return pool;
+}
+
+// Letter paper at 100 dpi, its printable area from (20, 30) pixels.
+constexpr int kDpi = 100;
+gdi::PrinterPage Letter() {
+    gdi::PrinterPage page;
+    page.dpiX = page.dpiY = kDpi;
+    page.physicalWidth = 850;
+    page.physicalHeight = 1100;
+    page.offsetX = 20;
+    page.offsetY = 30;
+    page.width = 800;
+    page.height = 1000;
+    return page;
+}
+
+// Points of a page onto the printable area's pixels.
+cairo_matrix_t PageToPixels() {
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, kDpi / 72.0, kDpi / 72.0);
+    return matrix;
+}
+
+// Pixels of the printable area over the red block of the sample's page 1.
+constexpr double kRedX = Layout::kRedLeft * kDpi / 72, kRedY = Layout::kRedTop * kDpi / 72;
+
+// This process's drawing under the page: a green field around the red
+// block; over it: a blue square on the block, and a line of text.
+void DrawUnder(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, kRedX - 40, kRedY - 40, 300, 180);
+    cairo_fill(cr);
+}
+void DrawOver(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, kRedX + 10, kRedY + 10, 30, 30);
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 30);
+    cairo_move_to(cr, 100, 900);
+    cairo_show_text(cr, "MARKED BY HAND");
+}
+
+// A recording of the printable area with one drawing on it.
+gdi::SurfacePtr Recording(void (*draw)(cairo_t*)) {
+    const cairo_rectangle_t area{0, 0, 800, 1000};
+    gdi::SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
+    const gdi::CairoPtr cr(cairo_create(recording.get()));
+    draw(cr.get());
+    return recording;
+}
+
+std::unique_ptr<OpenedDocument> Open(const std::filesystem::path& path) {
+    return OpenedDocument::Open(path.string(), std::nullopt, pdfviewer::LoadSettings{});
+}
+
+win32::UniqueFd Create(const std::filesystem::path& path) {
+    return win32::UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+}
+
+// The sheets of the job: page 1 between the drawings, on no paper; then
+// page 2 (landscape) on its paper, cut by a clip, under the drawing again.
+void PrintSheets(RemotePrintJob& job, OpenedDocument& document,
+                 const std::vector<std::string>& setup = {}) {
+    job.BeginSheet(Letter(), setup);
+    job.AddDrawing(Recording(DrawUnder).get());
+    job.AddPage(document, 1, PageToPixels(), {}, false);
+    job.AddDrawing(Recording(DrawOver).get());
+    job.EndSheet();
+    job.BeginSheet(Letter());
+    job.AddPage(document, 2, PageToPixels(), {{0, 0, 100, 300}}, true);
+    job.AddDrawing(Recording(DrawOver).get());  // its font defined on the sheet before
+    job.EndSheet();
+}
+
+// The same sheets drawn by this process onto a PDF file of its own.
+void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path) {
+    const gdi::SurfacePtr pdf(cairo_pdf_surface_create(path.c_str(), 612, 792));
+    const auto setUp = [&] {
+        cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+        cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+    };
+    setUp();
+    const cairo_matrix_t matrix = PageToPixels();
+    {
+        const gdi::CairoPtr cr(cairo_create(pdf.get()));
+        DrawUnder(cr.get());
+        cairo_save(cr.get());
+        cairo_transform(cr.get(), &matrix);
+        pdfviewer::PaintPage(cr.get(), document.Page(1), document.ShownBox(1), false, true);
+        cairo_restore(cr.get());
+        DrawOver(cr.get());
+        cairo_show_page(cr.get());
+    }
+    setUp();
+    {
+        const gdi::CairoPtr cr(cairo_create(pdf.get()));
+        cairo_save(cr.get());
+        cairo_rectangle(cr.get(), 0, 0, 100, 300);
+        cairo_clip(cr.get());
+        cairo_transform(cr.get(), &matrix);
+        pdfviewer::PaintPage(cr.get(), document.Page(2), document.ShownBox(2), true, true);
+        cairo_restore(cr.get());
+        DrawOver(cr.get());
+        cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(pdf.get());
+}
+
+// The pixels in which two pictures differ.
+int Differing(const testsupport::PdfPicture& a, const testsupport::PdfPicture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
+    return differing;
+}
+
+TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    const auto document = Open(dir / "sample.pdf");
+    {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        PrintSheets(job, *document);
+        job.End();
+    }
+    DrawSheetsHere(*document, dir / "here.pdf");
+
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+    ASSERT_EQ(facts.pages, 2);
+    EXPECT_NE(facts.texts[0].find("ALPHA"), std::string::npos) << facts.texts[0];
+    for (const std::string& text : facts.texts) {
+        EXPECT_NE(text.find("MARKED BY HAND"), std::string::npos) << text;
+    }
+    const testsupport::PdfPicture first = testsupport::RenderPdfPage(dir / "job.pdf", 0, kDpi);
+    // At the printable area's offset: green under the page, the page's red
+    // block over it, the blue square over that.
+    EXPECT_EQ(first.At(20 + int(kRedX) - 20, 30 + int(kRedY) - 20), 0x00ff00u);
+    EXPECT_EQ(first.At(20 + int(kRedX) + 60, 30 + int(kRedY) + 20), 0xff0000u);
+    EXPECT_EQ(first.At(20 + int(kRedX) + 25, 30 + int(kRedY) + 25), 0x0000ffu);
+    // Page 2's blue block, (50, 50)-(150, 100) pixels, cut by its clip.
+    const testsupport::PdfPicture second = testsupport::RenderPdfPage(dir / "job.pdf", 1, kDpi);
+    EXPECT_EQ(second.At(20 + 75, 30 + 75), 0x0000ffu);
+    EXPECT_EQ(second.At(20 + 125, 30 + 75), 0xffffffu);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(Differing(testsupport::RenderPdfPage(dir / "job.pdf", index, kDpi),
+                            testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
+                  0);
+    }
+}
+
+// Pages of as many files on one sheet as a renderer holds open print; one
+// file more is refused before anything is sent.
+TEST(RemotePrint, ASheetShowsPagesOfAsManyFilesAsARendererHolds) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    std::vector<std::unique_ptr<OpenedDocument>> files;
+    for (std::size_t i = 0; i <= pdfviewer::kRendererDocuments; ++i) {
+        files.push_back(Open(dir / "sample.pdf"));
+    }
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+    job.BeginSheet(Letter());
+    for (std::size_t i = 0; i < pdfviewer::kRendererDocuments; ++i) {
+        cairo_matrix_t matrix = PageToPixels();
+        cairo_matrix_translate(&matrix, 0, 30.0 * static_cast<double>(i));
+        job.AddPage(*files[i], 3, matrix, {}, false);
+    }
+    try {
+        job.AddPage(*files.back(), 3, PageToPixels(), {}, false);
+        ADD_FAILURE() << "a page of one file too many was taken";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Code(), pdfviewer::ErrorCode::Argument) << failure.what();
+    }
+    job.EndSheet();
+    job.End();
+    // Page 3's green block, (0, 0)-(100, 50) points, from each file, 30
+    // points apart.
+    const testsupport::PdfPicture sheet = testsupport::RenderPdfPage(dir / "job.pdf", 0, kDpi);
+    const int last = 30 + static_cast<int>((30.0 * 7 + 40) * kDpi / 72);
+    EXPECT_EQ(sheet.At(20 + 50, last), 0x00ff00u);
+    EXPECT_EQ(sheet.At(20 + 50, last + 30), 0xffffffu);
+}
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(RemotePrint, PostScriptSheetsCarryTheirSetupLines) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    const auto document = Open(dir / "sample.pdf");
+    {
+        const win32::UniqueFd output = Create(dir / "job.ps");
+        RemotePrintJob job(Renderers(), PrintTarget::PostScript, output.get());
+        PrintSheets(job, *document, {"%%IncludeFeature: *InputSlot Tray2"});
+        job.End();
+    }
+    const std::string ps = Read(dir / "job.ps");
+    EXPECT_TRUE(ps.starts_with("%!PS-Adobe-3.0")) << ps.substr(0, 40);
+    EXPECT_NE(ps.find("%%Pages: 2"), std::string::npos);
+    const std::size_t setup = ps.find("%%BeginPageSetup");
+    const std::size_t feature = ps.find("%%IncludeFeature: *InputSlot Tray2");
+    ASSERT_NE(feature, std::string::npos);
+    EXPECT_LT(setup, feature);
+    EXPECT_LT(feature, ps.find("%%EndPageSetup"));
+
+    // A setup line that is not a comment fails the job, and nothing more of
+    // it is printed.
+    const win32::UniqueFd output = Create(dir / "refused.ps");
+    RemotePrintJob refused(Renderers(), PrintTarget::PostScript, output.get());
+    refused.BeginSheet(Letter(), {"showpage"});
+    try {
+        refused.EndSheet();
+        ADD_FAILURE() << "a setup line that is not a comment was taken";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Code(), pdfviewer::ErrorCode::Argument) << failure.what();
+    }
+    EXPECT_THROW(refused.End(), Failure);
+}
+
+// The failure a job's sheet ends with; empty when it printed.
+std::string SheetFailure(const std::filesystem::path& file, const std::filesystem::path& output) {
+    const auto document = Open(file);
+    const win32::UniqueFd out = Create(output);
+    RemotePrintJob job(Renderers(), PrintTarget::Pdf, out.get());
+    try {
+        job.BeginSheet(Letter());
+        job.AddPage(*document, 1, PageToPixels(), {}, true);
+        job.EndSheet();
+        job.End();
+        return {};
+    } catch (const Failure& failure) {
+        EXPECT_THROW(job.End(), Failure);  // the job failed as a whole
+        return failure.what();
+    }
+}
+
+TEST(RemotePrint, AHostilePageCostsItsJobAndTheNextJobPrints) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    // poppler aborts on this picture when it draws it for print.
+    pdfviewertest::WritePictureClaiming(dir / "absurd.pdf", 2147483647, 2147483647,
+                                        pdfviewertest::PictureAt::Page);
+    const std::string failure = SheetFailure(dir / "absurd.pdf", dir / "absurd printed.pdf");
+    EXPECT_NE(failure.find("Page 1 cannot be printed"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("SIGABRT"), std::string::npos) << failure;
+    EXPECT_EQ(SheetFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
+    EXPECT_EQ(testsupport::ReadPdf(dir / "sample printed.pdf").pages, 1);
+
+    // The fuzz target's regressions: each printed, or refused with a clear
+    // error that names the page.
+    for (const auto& entry : std::filesystem::directory_iterator(
+             testsupport::EnvironmentPath("PDFVIEWER_FUZZ_REGRESSIONS"))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string refused = SheetFailure(entry.path(), dir / "regression.pdf");
+        if (!refused.empty()) {
+            EXPECT_NE(refused.find("Page 1"), std::string::npos) << refused;
+            std::printf("refused: %s\n", refused.c_str());
+        }
+    }
+    EXPECT_EQ(SheetFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
+}
+
+}  // namespace
