@@ -2,11 +2,18 @@
 // queued invoker job that reports to the dialog's window.
 #pragma once
 
+#include <string>
+
 #include "asyncbridge/messages.h"
 #include "document/fennocdoc.h"
 #include "document/importtasks.h"
 
 namespace docjobs {
+
+// The invoker, which lives as long as the document.
+inline CZT7Invoker& TheInvoker() {
+    return *CZT7Invoker::GetInstanse();
+}
 
 // pParam: the package path (std::u16string).
 void SavePackageTask(WORKER_CONTEXT context);

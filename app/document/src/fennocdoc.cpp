@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "areatext.h"
 #include "docjobs.h"
 #include "document/appresources.h"
 #include "document/csvload.h"
@@ -53,6 +54,13 @@ CFennocDoc* CFennocDoc::GetDocument() {
 
 CZT7Invoker& CFennocDoc::Invoker() const {
     return *CZT7Invoker::GetInstanse();
+}
+
+AddressListHooks CFennocDoc::AddressHooks() {
+    return {[this] { SetModifiedFlag(); },
+            [this](int mail, unsigned int page, RECT area) {
+                return docjobs::ReadAreaText(0, page, area, m_enclosurePaper.code, mail);
+            }};
 }
 
 void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
@@ -117,7 +125,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     SetModifiedFlag(FALSE);
     m_markSet.ClearSelection();
 
-    docjobs::OpenJob job(path, *this, GetAppProfile().maxEnclosurePages);
+    docjobs::OpenJob job(path, *this, m_printing.GetAppProfile().maxEnclosurePages);
     const bool read =
         m_services.progress->Run(&docjobs::OpenAndReadTask, &job, false, false, nullptr);
     job.Finish();
@@ -158,12 +166,12 @@ void CFennocDoc::ForgetPackageContent() {
     }
     ClearGroups();
     m_mailRun.Forget();
-    ClearAddressList();
+    m_addresses.Clear();
 }
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {
     CZT7Invoker& invoker = Invoker();
-    const APPPROFILEINFO& profile = GetAppProfile();
+    const APPPROFILEINFO& profile = m_printing.GetAppProfile();
     const DUPLEXTYPE duplex = invoker.ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
     m_bDuplex = duplex != 0 ? TRUE : FALSE;
     m_enclosurePaper = invoker.ZT7_GetPageSize(MAILPAGETYPE_ENCLOSURE);
@@ -211,7 +219,7 @@ int CFennocDoc::LoadPagesOfPattern(docjobs::OpenJob& job, int limit, BOOL& addre
         return BuildPagesForEnvelopes(limit) == -2 ? ERR_TOO_MANY_ENCLOSURES : 0;
     }
     int rows = 0;
-    LoadAddressesFromPackage(addressesLoaded, rows);
+    m_addresses.LoadFromPackage(addressesLoaded, rows);
     if (BuildPagesForAddresses(limit, rows) == -2) return ERR_TOO_MANY_ENCLOSURES;
     LoadFormImages(*this);
     return 0;
@@ -238,7 +246,7 @@ int CFennocDoc::BuildMailsIfSplit(docjobs::OpenJob& job, int limit, BOOL address
     const ContentLoaded content{m_nDocPattern, envelope && enclosure};
     const CUpdateInfo info(&content);
     Hint(HINT_CONTENT_LOADED, &info);
-    if (addressesLoaded == TRUE) Hint(HINT_ADDRESSES_LOADED);
+    if (addressesLoaded == TRUE) m_addresses.PublishLoaded();
     return 0;
 }
 
@@ -307,21 +315,8 @@ BOOL CFennocDoc::SaveModified() {
 }
 
 void CFennocDoc::OnCloseDocument() {
-    const APPPROFILEINFO profile = GetAppProfile();
-    const int numbers[] = {profile.lengthUnit, profile.envelopeTray, profile.enclosureTray,
-                           profile.enclosureMedia};
-    CZT7Invoker& invoker = Invoker();
-    for (int key = APPPROFILE_LENGTHUNIT; key <= APPPROFILE_ENCLOSURE_MEDIA; ++key) {
-        std::u16string text = win32::Format(u"%d", numbers[key]);
-        invoker.ZT7_Set_AppProfileString(static_cast<APPPROFILE>(key), text.data());
-    }
-    std::u16string printer = profile.printerName;
-    std::u16string driver = profile.driverName;
-    std::u16string limit = win32::Format(u"%d", profile.maxEnclosurePages);
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_PRINTERNAME, printer.data());
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
-    invoker.ZT7_ClosePackage();
+    m_printing.SaveProfile();
+    Invoker().ZT7_ClosePackage();
     m_strHeldPath.clear();
     // Without its package the document has nothing to show: the views that
     // answer the hint must not ask for its pages again.

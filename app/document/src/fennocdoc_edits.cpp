@@ -97,16 +97,6 @@ bool CFennocDoc::PrintsEnclosuresTwoSided() const {
     return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0;
 }
 
-CFennocDoc::TargetPrinters CFennocDoc::EnumTargetPrinters() const {
-    PRINTER_INFO_MINIMUM* list = nullptr;
-    DWORD count = 0;
-    Invoker().ZT7_EnumTargetPrinters(&list, &count);
-    TargetPrinters printers;
-    printers.list.reset(list);
-    printers.count = list != nullptr ? count : 0;
-    return printers;
-}
-
 int CFennocDoc::CountImportPages(const std::u16string& path) {
     void* data = nullptr;
     if (!RunImportTask(path, &docjobs::ImportPageCountTask, docjobs::PageCountParam{nullptr},
@@ -168,11 +158,6 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
     SetModifiedFlag();
     if (EditedRegion(m_nEditMode) == region) Hint(HINT_MAILS_CHANGED);
-}
-
-void CFennocDoc::DeleteAddressCsv() {
-    Invoker().ZT7_DeleteAddressCsv();
-    SetModifiedFlag();
 }
 
 void CFennocDoc::CreateEmptyPackage() {

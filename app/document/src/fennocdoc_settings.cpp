@@ -1,11 +1,5 @@
 // The document's settings from outside the package file: a new package's
-// settings, the printer in use and its composition cache, the edit mode and
-// the counts derived from them.
-#include <algorithm>
-#include <memory>
-#include <optional>
-#include <utility>
-
+// settings and the edit mode.
 #include "document/appresources.h"
 #include "document/fennocdoc.h"
 #include "document/resourceids.h"
@@ -52,86 +46,8 @@ BOOL CFennocDoc::ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings) {
     return TRUE;
 }
 
-BOOL CFennocDoc::GetPrinterComposition(const std::u16string& printer, PrinterComposition kind,
-                                       int& value) {
-    if (printer.empty()) return FALSE;
-    if (printer != m_strCompositionPrinter) {
-        void* buffer = nullptr;
-        unsigned int size = 0;
-        const bool read = Invoker().ZT7_GetPrinterComposition(printer.c_str(), &buffer, &size);
-        std::unique_ptr<void, decltype(&std::free)> composition(buffer, &std::free);
-        // A failed query keeps the composition of the printer before.
-        if (!read) return FALSE;
-        m_strCompositionPrinter = printer;
-        m_pComposition = std::move(composition);
-        m_nCompositionSize = size;
-    }
-    if (m_pComposition == nullptr) return FALSE;
-    return Invoker().ZT7_GetPrinterCompositionDetail(m_pComposition.get(), m_nCompositionSize, kind,
-                                                     value)
-               ? TRUE
-               : FALSE;
-}
-
-const PrinterState& CFennocDoc::GetPrinterState() {
-    GetAppProfile();
-    return m_printer;
-}
-
-void CFennocDoc::ReadPrinterState() {
-    const APPPROFILEINFO& profile = m_appProfile;
-    ReadPrinterOptions(
-        m_printer, profile, fennoc::LoadAppString(IDS_PDF_DRIVER),
-        [&](int kind) -> std::optional<int> {
-            int value = 0;
-            if (!GetPrinterComposition(profile.printerName, static_cast<PrinterComposition>(kind),
-                                       value)) {
-                return std::nullopt;
-            }
-            return value;
-        });
-}
-
-void CFennocDoc::ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MINIMUM* entry) {
-    GetAppProfile();
-    m_appProfile.lengthUnit = choice.lengthUnit;
-    m_appProfile.printerName = choice.printerName;
-    m_appProfile.maxEnclosurePages = choice.maxEnclosurePages;
-    if (!choice.printerName.empty() && entry != nullptr) {
-        m_printer.status = static_cast<int>(entry->status);
-        m_printer.port = entry->portName;
-        m_appProfile.driverName = entry->driverName;
-    }
-    ReadPrinterState();
-    m_printer.qrSeriesDriver = choice.driverName.starts_with(kQrDriverPrefix);
-    Hint(HINT_PROFILE_CHANGED);
-}
-
 void CFennocDoc::SetEditMode(EDITMODE mode) {
     if (mode == m_nEditMode) return;
     m_nEditMode = mode;
     Hint(HINT_EDIT_MODE_CHANGED);
-}
-
-int CFennocDoc::GetMaxEnclosurePages() {
-    const int pages = GetAppProfile().maxEnclosurePages;
-    return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? pages * 2 : pages;
-}
-
-int CFennocDoc::GetEnclosureSheetCount() {
-    if (m_bSetUp == FALSE) return 0;
-    int pages = 0;
-    if (m_bVariableMail == FALSE) {
-        pages = static_cast<int>(GetPageList(PAGELIST_ENCLOSURE).size());
-    } else {
-        for (std::size_t g = 0; g < GetGroupCount(); ++g) {
-            pages = std::max(pages, static_cast<int>(GetGroup(static_cast<int>(g)).size()) - 1);
-        }
-    }
-    return Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? (pages + 1) / 2 : pages;
-}
-
-void CFennocDoc::ShowAddressRow(int row) {
-    m_nCurrentAddressRow = row;
-    Hint(HINT_OBJECT_CHANGED);
 }

@@ -76,7 +76,7 @@ void ApplyNumber(CDrawObj& mark, const MarkAttribute& attribute) {
 }  // namespace
 
 bool CMarkSet::Millimetres() const {
-    return m_doc.GetAppProfile().lengthUnit == 0;
+    return m_doc.Printing().GetAppProfile().lengthUnit == 0;
 }
 
 bool CMarkSet::ApplySide(CDrawObj& mark, MARKATTRIBUTE side, double value,

@@ -49,11 +49,11 @@ bool CMarkSet::IsLandscape() const {
 }
 
 int CMarkSet::GetAddressColumn() const {
-    return m_doc.State().m_nCurrentAddress;
+    return m_doc.Addresses().GetCurrentColumn();
 }
 
 int CMarkSet::GetAddressRow() const {
-    return m_doc.State().m_nCurrentAddressRow;
+    return m_doc.Addresses().GetCurrentRow();
 }
 
 bool CMarkSet::IsListed(const CDrawObj* mark) const {

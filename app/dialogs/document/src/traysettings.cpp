@@ -37,7 +37,7 @@ std::u16string DocumentTraySource::PdfDriverName() const {
 bool DocumentTraySource::ReadComposition(const std::u16string& printer, PrinterComposition kind,
                                          int& value) {
     return m_pDocument != nullptr &&
-           m_pDocument->GetPrinterComposition(printer, kind, value) != FALSE;
+           m_pDocument->Printing().GetPrinterComposition(printer, kind, value) != FALSE;
 }
 
 int DocumentTraySource::EnvelopeTray() {

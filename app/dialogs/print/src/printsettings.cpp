@@ -84,23 +84,24 @@ int DocumentPrintSet::GetMailCount() const {
 }
 
 const std::vector<int>& DocumentPrintSet::PrintMails() const {
-    return m_document.State().m_printMails;
+    return m_document.Printing().GetPrintMails();
 }
 
 void DocumentPrintSet::SetPrintMails(std::vector<int> mails) {
-    m_document.SetPrintMailList(std::move(mails));
+    m_document.Printing().SetPrintMailList(std::move(mails));
 }
 
 bool DocumentPrintSet::GetPrintModeComposition(const std::u16string& printer, int& value) {
-    return m_document.GetPrinterComposition(printer, PRINTERCOMPOSITION_VALUE1, value) == TRUE;
+    return m_document.Printing().GetPrinterComposition(printer, PRINTERCOMPOSITION_VALUE1, value) ==
+           TRUE;
 }
 
 int DocumentPrintSet::GetAddressRowCount() const {
-    return static_cast<int>(m_document.GetAddressList().GetRowCount());
+    return static_cast<int>(m_document.Addresses().GetList().GetRowCount());
 }
 
 void DocumentPrintSet::ClearAddressList() {
-    m_document.ClearAddressList();
+    m_document.Addresses().Clear();
 }
 
 int AppendMailRange(std::u16string_view text, int mailCount, std::vector<int>& mails) {

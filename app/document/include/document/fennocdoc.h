@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "asyncbridge/invoker.h"
-#include "document/csvload.h"
+#include "document/addresslist.h"
 #include "document/docchanges.h"
 #include "document/docservices.h"
 #include "document/drawobj.h"
@@ -21,10 +21,8 @@
 #include "document/mailrun.h"
 #include "document/markset.h"
 #include "document/pagesequence.h"
-#include "document/printerstate.h"
+#include "document/printing.h"
 #include "document/toolview.h"
-#include "piececore/printattribute.h"
-#include "piececore/printers.h"
 
 // The string ids the document shows.
 constexpr UINT IDS_NEW_DOCUMENT_TITLE = 142;
@@ -38,42 +36,6 @@ constexpr int ERR_FILE_NOT_FOUND = 10000;
 // paper the interface does not offer.
 constexpr int ERR_UNSUPPORTED_FILE = 10003;
 constexpr int ERR_FILE_IN_USE = 10009;
-
-// The local printers as EnumPrintersW at level 2 lists them: (printer name,
-// driver name) pairs; false when the enumeration fails.
-using PrinterList = std::vector<std::pair<std::u16string, std::u16string>>;
-using PrinterEnumerator = std::function<bool(PrinterList&)>;
-
-// The parameter of the envelope-image task; the folder is the caller's until
-// the job ends.
-struct EnvelopeImageParam {
-    ORIENTATION orientation;
-    const WCHAR* folder;
-    PERFORATION perforation;
-    const PrinterEnumerator* printers;  // null: the system's printers
-};
-
-// The printer in use as the print settings dialog starts from it.
-struct PRINTERINFO {
-    std::u16string printerName;
-    int status = 0;
-    std::u16string port;
-    std::u16string driverName;
-};
-
-// What the print settings dialog shows besides the printer.
-struct PRINTSETTINGSINFO {
-    int targetPrinterCount;
-    int printerOptionFlag;
-    int reserved;
-    std::u16string envelopeTrayName;
-};
-
-// The print settings dialog: fills the record's printer, driver and job
-// settings, the patterns and the set count; false when cancelled.
-using PrintSettingsCallback = std::function<BOOL(
-    PRINTERINFO* printer, const PRINTSETTINGSINFO& info, PrintAttribute* attribute, int* docPattern,
-    int* variablePattern, BOOL blankSide)>;
 
 // Where an imported form image goes: its area, the part of the page cut
 // out, the offset of pasting type 2 on the whole sheet and the rectangle it
@@ -117,8 +79,6 @@ class OpenJob;
 // the views and the frame read it (CFennocDoc::State).
 struct DocumentState {
     int m_nMarginSide = 0;  // 0: the margin is on the left, 2: on top
-    // The mail numbers (from 1) the print dialogs chose; empty: every mail.
-    std::vector<int> m_printMails;
     // The page rectangle last marked in an area window (press point, then
     // release point).
     RECT m_rcSpecifyArea{};
@@ -133,13 +93,6 @@ struct DocumentState {
     LayoutBlock m_layoutBlock{};
     BOOL m_bSetUp = FALSE;
     BOOL m_bVariableMail = FALSE;
-    // The address column chosen in the view's column box (0 once an address
-    // list is loaded) and the address row shown; -1 for none.
-    int m_nCurrentAddress = -1;
-    int m_nCurrentAddressRow = -1;
-    // The address list was read from a CSV (the package's or a file), not
-    // made of area texts.
-    BOOL m_bAddressList = FALSE;
     DOCPATTERNTYPE m_nDocPattern{};
     PAPERSIZE m_envelopePaper{};
     PAPERSIZE m_enclosurePaper{};
@@ -181,33 +134,12 @@ public:
     // Saves to the document's file, asking for a name only when it has none.
     BOOL DoFileSave();
     void ResetDocument();
-    // The package's address CSV into the address list.
-    void LoadAddressesFromPackage(BOOL& loaded, int& rows);
-    // The address list made of the text of an area of each mail's last page
-    // (line breaks removed, trimmed), one row per mail; 1.
-    int LoadAddressesFromArea(RECT area);
-    // An address CSV file read in the encoding given and taken into the
-    // package in place of its CSV, then into the address list; a file that
-    // cannot be read (its error shown) or a failed job (the platform's error
-    // posted) leaves the list, the package and the views as they were.
-    // TRUE when the list was replaced.
-    BOOL ImportAddressList(const std::u16string& path, STRING_CODE encoding);
-    // The address list emptied.
-    void ClearAddressList();
-    // The one address list of the document.
-    const CsvLoad& GetAddressList() const noexcept { return m_addresses; }
-    // What the document holds: an address list read from a CSV, variable-mail
-    // pages (mail pages without the enclosure and envelope pages of the
-    // other patterns), enclosure pages, envelope pages.
-    bool HasAddressList() const noexcept { return m_bAddressList != FALSE; }
+    // What the document holds: variable-mail pages (mail pages without the
+    // enclosure and envelope pages of the other patterns), enclosure pages,
+    // envelope pages.
     bool HasVariableMail() const;
     bool HasEnclosures() const { return !GetPageList(PAGELIST_ENCLOSURE).empty(); }
     bool HasEnvelopes() const { return !GetPageList(PAGELIST_ENVELOPE).empty(); }
-    // Tests fill the list in place.
-    CsvLoad& AddressListForTests() noexcept { return m_addresses; }
-    // The text an address mark of that column prints for a row: the row's
-    // cell of CSV column column + 1; empty for no such row or cell.
-    std::u16string GetAddressCellText(int column, int row) const;
     // The page lists filled from the package (CPageSequence's, with the
     // package as the source).
     using CPageSequence::LoadEnclosurePages;
@@ -218,16 +150,15 @@ public:
     void LoadFormImages() { LoadFormImages(*this); }
     static std::u16string GetFileTitle(const std::u16string& path);
 
-    // The envelope image of the package through the PDF driver's printer
-    // into folder; false when the job failed.
-    bool PrintEnvelopeImage(ORIENTATION orientation, const std::u16string& folder,
-                            PERFORATION perforation);
-    // The printers the envelope image looks through (tests).
-    void SetPrinterEnumerator(PrinterEnumerator enumerator);
-
     // The marks and region frames with their selection.
     CMarkSet& MarkSet() noexcept { return m_markSet; }
     const CMarkSet& MarkSet() const noexcept { return m_markSet; }
+    // The address list with the column and row shown.
+    CAddressList& Addresses() noexcept { return m_addresses; }
+    const CAddressList& Addresses() const noexcept { return m_addresses; }
+    // Printing, the application profile and the printer in use.
+    CPrinting& Printing() noexcept { return m_printing; }
+    const CPrinting& Printing() const noexcept { return m_printing; }
     // The mails and the page edits of the page lists.
     CMailRun& MailRun() noexcept { return m_mailRun; }
     const CMailRun& MailRun() const noexcept { return m_mailRun; }
@@ -280,45 +211,11 @@ public:
     // The main frame's edit mode.
     EDITMODE GetEditMode() const { return m_nEditMode; }
 
-    // Printing: the print settings dialog, then the job under the progress
-    // dialog; TRUE when the job printed.
-    BOOL PrintDocument(const PrintSettingsCallback& callback);
-    // The mails of each print set, their page counts and the paper.
-    void FillPrintSets(PrintAttribute* attribute);
-    // The caller's list replaced by a copy of the mails chosen, in order.
-    void GetPrintMailList(std::vector<int>& mails) const;
-    // The choice emptied and its storage released.
-    void ClearPrintMailList();
-
-    // The application profile and the printer in use, owned by the
-    // document: read from the ini file on first use, written back by the
-    // close. A printer chosen ends with HINT_PROFILE_CHANGED.
-    const APPPROFILEINFO& GetAppProfile();
-    const PrinterState& GetPrinterState();
-    // The printer properties the user accepted: the printer (empty: none)
-    // and its driver with its entry of the target printers (null: not
-    // listed, the driver kept), the length unit and the enclosure sheets per
-    // mail; the printer's options read again.
-    struct PrinterChoice {
-        std::u16string printerName;
-        std::u16string driverName;
-        int lengthUnit = 0;
-        int maxEnclosurePages = 0;
-    };
-    void ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MINIMUM* entry);
     // The edit mode: what the frame edits, where a mark goes and which
     // region frame the package keeps. HINT_EDIT_MODE_CHANGED when it changed.
     void SetEditMode(EDITMODE mode);
     // A new package's settings into the package and the document; TRUE.
     BOOL ApplyNewDocumentSettings(const NEWDOCSETTINGS& settings);
-    // One value of a printer's option composition; the composition of the
-    // last printer asked about successfully is kept.
-    BOOL GetPrinterComposition(const std::u16string& printer, PrinterComposition kind, int& value);
-    // Enclosure pages allowed per mail: the profile's value, doubled
-    // for two-sided enclosures.
-    int GetMaxEnclosurePages();
-    // Enclosure sheets per mail.
-    int GetEnclosureSheetCount();
 
     // What the frame's commands and dialogs change, each into the package
     // and the document, ending with its hint.
@@ -340,19 +237,10 @@ public:
     int GetAllPageCount() const;
     // The package prints the enclosure pages on both sides.
     bool PrintsEnclosuresTwoSided() const;
-    // What the views and the frame choose: the area marked last, the
-    // address column and row shown, and the package open when the
-    // new-document flow started over.
+    // What the views and the frame choose: the area marked last and the
+    // package open when the new-document flow started over.
     void SetSpecifyArea(RECT area) { m_rcSpecifyArea = area; }
-    void SetCurrentAddress(int column) { m_nCurrentAddress = column; }
-    void SetCurrentAddressRow(int row) { m_nCurrentAddressRow = row; }
     void SetStartOverPackage(const std::u16string& path) { m_strPackagePath = path; }
-    // The printers the platform prints to; count 0 when it lists none.
-    struct TargetPrinters {
-        std::unique_ptr<PRINTER_INFO_MINIMUM, decltype(&std::free)> list{nullptr, &std::free};
-        DWORD count = 0;
-    };
-    TargetPrinters EnumTargetPrinters() const;
     // The pages of a file to import, counted by the platform under the
     // progress dialog; 0 when it has none or the count failed (posted).
     int CountImportPages(const std::u16string& path);
@@ -371,8 +259,6 @@ public:
     // The newest form image given to its area; HINT_MAILS_CHANGED when that
     // area is the one edited, whose pages are then drawn again.
     void PlaceFormImage(const FormImagePlacement& placement);
-    // The package's address CSV deleted.
-    void DeleteAddressCsv();
     // An empty package in place of none, for a document not set up; the
     // page lists, mail groups and address list emptied with it.
     void CreateEmptyPackage();
@@ -422,14 +308,6 @@ public:
     DocumentState& StateForTests() noexcept { return *this; }
     void PublishForTests(UPDATEHINT hint) { Hint(hint); }
     CPageSequence& PagesForTests() noexcept { return *this; }
-    PrinterState& PrinterStateForTests() {
-        GetPrinterState();
-        return m_printer;
-    }
-    // The mails the print dialogs chose (numbers from 1; empty: every mail).
-    void SetPrintMailList(std::vector<int> mails);
-    // The address row the marks show: HINT_OBJECT_CHANGED.
-    void ShowAddressRow(int row);
 
 private:
     // IPageSource: the invoker's calls of the same names.
@@ -444,8 +322,8 @@ private:
                                    int& number) override;
     // IMailRunHost.
     void MailsModified() override { SetModifiedFlag(); }
-    int EnclosureLimit() override { return GetMaxEnclosurePages(); }
-    std::size_t AddressRows() const override { return m_addresses.GetRowCount(); }
+    int EnclosureLimit() override { return m_printing.GetMaxEnclosurePages(); }
+    std::size_t AddressRows() const override { return m_addresses.GetList().GetRowCount(); }
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
@@ -467,25 +345,13 @@ private:
     // RunImportTask: record is set to the new import record.
     bool RunImportRecord(const std::u16string& path, PROGRESSTASK task, void* param, void*& record,
                          void** resultData);
-    void FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
-                         DWORD count) const;
-    std::u16string EnvelopeTrayName();
-    // The marks and address texts printed over the envelopes (pattern 2);
-    // the records the marks wrote stay in records until the job ended.
-    void FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records);
-    void FillTrays(PrintAttribute& attribute);
-    int PrintTrayCode(int tray) const;
+    // What the address list asks of the document.
+    AddressListHooks AddressHooks();
 
     DocServices m_services;
     CDocChanges m_changes;
     CMarkSet m_markSet{*this, m_changes};
-    CsvLoad m_addresses;
     CMailRun m_mailRun{{*this, *this, *this, m_changes, m_services, *this}};
-    APPPROFILEINFO m_appProfile;
-    BOOL m_bAppProfileLoaded = FALSE;
-    PrinterState m_printer;
-    // The profile's printer options read again.
-    void ReadPrinterState();
     EDITMODE m_nEditMode = EDITMODE_PAGE;
     BOOL m_bModified = FALSE;
     std::u16string m_strPathName;
@@ -494,8 +360,8 @@ private:
     std::u16string m_strRememberedPath;
     std::u16string m_strHeldPath;
     DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
-    PrinterEnumerator m_printers;
-    std::u16string m_strCompositionPrinter;
-    std::unique_ptr<void, decltype(&std::free)> m_pComposition{nullptr, &std::free};
-    unsigned int m_nCompositionSize = 0;
+    // The parts that read the document's title, settings, pages and marks.
+    CAddressList m_addresses{m_services, m_changes, *this, *this, AddressHooks()};
+    CPrinting m_printing{m_services, m_changes,
+                         PrintSources{*this, *this, m_markSet, m_addresses, m_strTitle}};
 };

@@ -117,14 +117,14 @@ TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
     m_doc->MailRun().StateForTests().m_nMailCount = 3;
     m_doc->MailRun().StateForTests().m_nCurrentMail = 2;
     m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).push_back(PAGEINFO{});
-    m_doc->AddressListForTests().SetHeaderCell(1, u"Name");
-    m_doc->AddressListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().SetHeaderCell(1, u"Name");
+    m_doc->Addresses().ListForTests().AppendRow();
     ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
     EXPECT_EQ(m_doc->Pages().GetGroupCount(), 0u);
     EXPECT_EQ(m_doc->MailRun().State().m_nMailCount, 0);
     EXPECT_EQ(m_doc->MailRun().State().m_nCurrentMail, 1);
     EXPECT_TRUE(m_doc->PagesForTests().GetPageList(PAGELIST_FORMIMAGE).empty());
-    EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), 0u);
+    EXPECT_EQ(m_doc->Addresses().ListForTests().GetRowCount(), 0u);
 }
 
 // The views learn of the close with the package gone: the document is no
@@ -144,9 +144,9 @@ TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
 // Closing writes the profile back, in key order, each value under its own
 // key: the enclosure sheet limit the printer choice gave as key 6.
 TEST_F(DocumentTest, ClosingWritesTheProfileWithTheEnclosureSheetLimit) {
-    const APPPROFILEINFO before = m_doc->GetAppProfile();
-    m_doc->ChoosePrinter({u"printer 2", before.driverName, 1, 9}, nullptr);
-    const APPPROFILEINFO& profile = m_doc->GetAppProfile();
+    const APPPROFILEINFO before = m_doc->Printing().GetAppProfile();
+    m_doc->Printing().ChoosePrinter({u"printer 2", before.driverName, 1, 9}, nullptr);
+    const APPPROFILEINFO& profile = m_doc->Printing().GetAppProfile();
     ASSERT_EQ(profile.maxEnclosurePages, 9);
     m_doc->OnCloseDocument();
     std::vector<std::pair<long long, fakeplatform::Value>> written;
@@ -232,7 +232,7 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
          {{ERRCAT_INTERNAL, ERRINT_UNEXPECTED}}},
     };
     // The profile is read before a row stages the platform's error.
-    m_doc->GetAppProfile();
+    m_doc->Printing().GetAppProfile();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::u16string path = PackageFile();
@@ -456,7 +456,7 @@ TEST_F(DocumentTest, AddressesComeThroughAPrivateExchangeFile) {
     });
     BOOL loaded = FALSE;
     int rows = 0;
-    m_doc->LoadAddressesFromPackage(loaded, rows);
+    m_doc->Addresses().LoadFromPackage(loaded, rows);
     EXPECT_EQ(loaded, TRUE) << testing::PrintToString(m_messages.errors);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(written.rfind(win32::LocationPath(win32::Location::Temp) + "/", 0), 0u) << written;
@@ -497,8 +497,8 @@ TEST_F(DocumentTest, AnAddressListErrorAsThePackageOpensShowsItsOwnMessage) {
         m_doc->OnOpenDocument(path);
         ASSERT_FALSE(m_messages.errors.empty());
         EXPECT_EQ(m_messages.errors.front(), std::make_pair(0, row.message));
-        EXPECT_FALSE(m_doc->HasAddressList());
-        EXPECT_EQ(m_doc->GetAddressList().GetRowCount(), 0u);
+        EXPECT_FALSE(m_doc->Addresses().IsFromCsv());
+        EXPECT_EQ(m_doc->Addresses().GetList().GetRowCount(), 0u);
     }
 }
 
@@ -515,16 +515,16 @@ TEST_F(DocumentTest, TheDocumentSaysWhatItHolds) {
         code = STRING_CODE_UTF8;
         return true;
     });
-    EXPECT_FALSE(m_doc->HasAddressList());
+    EXPECT_FALSE(m_doc->Addresses().IsFromCsv());
     BOOL loaded = FALSE;
     int rows = 0;
-    m_doc->LoadAddressesFromPackage(loaded, rows);
+    m_doc->Addresses().LoadFromPackage(loaded, rows);
     ASSERT_EQ(loaded, TRUE);
-    EXPECT_TRUE(m_doc->HasAddressList());
-    m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4});
-    EXPECT_FALSE(m_doc->HasAddressList());
-    m_doc->LoadAddressesFromPackage(loaded, rows);
-    ASSERT_TRUE(m_doc->HasAddressList());
+    EXPECT_TRUE(m_doc->Addresses().IsFromCsv());
+    m_doc->Addresses().LoadFromArea(RECT{1, 2, 3, 4});
+    EXPECT_FALSE(m_doc->Addresses().IsFromCsv());
+    m_doc->Addresses().LoadFromPackage(loaded, rows);
+    ASSERT_TRUE(m_doc->Addresses().IsFromCsv());
 
     const PAGEINFO page{7, 0, {0}, {MAILPAGETYPE_UNASSIGNED}, 0};
     m_doc->PagesForTests().GetPageList(PAGELIST_ALL).assign(2, page);
@@ -541,29 +541,29 @@ TEST_F(DocumentTest, TheDocumentSaysWhatItHolds) {
     m_doc->PagesForTests().GetPageList(PAGELIST_ENVELOPE).assign(1, page);
     m_doc->CreateEmptyPackage();
     EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes() ||
-                 m_doc->HasAddressList());
-    EXPECT_EQ(m_doc->GetAddressList().GetRowCount(), 0u);
+                 m_doc->Addresses().IsFromCsv());
+    EXPECT_EQ(m_doc->Addresses().GetList().GetRowCount(), 0u);
 }
 
 // Without a printer list the task ends the dialog itself, as a failure.
 TEST_F(DocumentTest, EnvelopeImageEndsWhenPrintersCannotBeListed) {
-    m_doc->SetPrinterEnumerator([](PrinterList&) {
+    m_doc->Printing().SetPrinterEnumerator([](PrinterList&) {
         SetLastError(5);
         return false;
     });
-    EXPECT_FALSE(m_doc->PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
+    EXPECT_FALSE(m_doc->Printing().PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
     EXPECT_FALSE(m_progress.hung);
     EXPECT_TRUE(fakeplatform::CallsOf("PrintEnvImage").empty());
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{ERRCAT_SYSTEM, 5}}));
 }
 
 TEST_F(DocumentTest, EnvelopeImagePrintsThroughThePdfDriversPrinter) {
-    m_doc->SetPrinterEnumerator([](PrinterList& printers) {
+    m_doc->Printing().SetPrinterEnumerator([](PrinterList& printers) {
         printers = {{u"other", u"some driver"}, {u"pdf", PDF_DRIVER_PRINTER_NAME}};
         return true;
     });
     FAKE_RESULT(PrintEnvImage, true);
-    EXPECT_TRUE(m_doc->PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
+    EXPECT_TRUE(m_doc->Printing().PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
     ASSERT_EQ(fakeplatform::CallsOf("PrintEnvImage").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("PrintEnvImage")[0].args.at(1),
               fakeplatform::Value(std::u16string(u"pdf")));
@@ -883,19 +883,19 @@ TEST_F(DocumentTest, AddressesFromAnAreaOfEachMailsLastPage) {
         m_doc->PagesForTests().ClearGroups();
         for (const std::size_t size : {3u, 4u, 2u}) m_doc->PagesForTests().AddGroup().resize(size);
         m_doc->StateForTests().m_nDocPattern = row.pattern;
-        m_doc->AddressListForTests().SetHeaderCell(2, u"left over");
-        EXPECT_EQ(m_doc->LoadAddressesFromArea(RECT{1, 2, 3, 4}), 1);
+        m_doc->Addresses().ListForTests().SetHeaderCell(2, u"left over");
+        EXPECT_EQ(m_doc->Addresses().LoadFromArea(RECT{1, 2, 3, 4}), 1);
         EXPECT_EQ(read, row.read);
-        const CsvLoad& list = m_doc->AddressListForTests();
+        const CsvLoad& list = m_doc->Addresses().ListForTests();
         EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"Address 1"}}));
         ASSERT_EQ(list.GetRowCount(), 3u);
         const std::u16string cells[] = {u"Ms Example 1 Main Street", u"",
                                         u"Ms Example 1 Main Street"};
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetCell(i, 1), cells[i]);
     }
-    m_doc->ClearAddressList();
-    EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
-    EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
+    m_doc->Addresses().Clear();
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
 }
 
 }  // namespace

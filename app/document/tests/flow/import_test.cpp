@@ -142,11 +142,11 @@ TEST_F(ImportTest, AFailedAddressListImportLeavesTheListAsItWas) {
         fakeplatform::Reset();
         FAKE_RESULT(CreateImportDoc, kImport);
         FAKE_RESULT(ImportAddressCsv, true);
-        ASSERT_EQ(m_doc->ImportAddressList(win32::FromLinuxPath(folder + "/before.csv"),
-                                           STRING_CODE_UTF8),
+        ASSERT_EQ(m_doc->Addresses().Import(win32::FromLinuxPath(folder + "/before.csv"),
+                                            STRING_CODE_UTF8),
                   TRUE);
-        m_doc->SetCurrentAddress(1);
-        m_doc->SetCurrentAddressRow(0);
+        m_doc->Addresses().SetCurrentColumn(1);
+        m_doc->Addresses().SetCurrentRow(0);
         m_doc->SetModifiedFlag(FALSE);
         m_views.hints.clear();
         m_messages.errors.clear();
@@ -157,18 +157,18 @@ TEST_F(ImportTest, AFailedAddressListImportLeavesTheListAsItWas) {
             if (fails) fakeplatform::SetError(3, 12);
             return !fails;
         });
-        EXPECT_EQ(m_doc->ImportAddressList(win32::FromLinuxPath(row.file), STRING_CODE_UTF8),
+        EXPECT_EQ(m_doc->Addresses().Import(win32::FromLinuxPath(row.file), STRING_CODE_UTF8),
                   FALSE);
         EXPECT_EQ(fakeplatform::CallsOf("ImportAddressCsv").size(), row.jobs);
         EXPECT_EQ(m_messages.errors.size(), row.shown);
         EXPECT_EQ(PostedErrors(), row.posted);
-        const CsvLoad& list = m_doc->GetAddressList();
+        const CsvLoad& list = m_doc->Addresses().GetList();
         EXPECT_EQ(list.GetHeader(), (std::map<int, std::u16string>{{1, u"name"}, {2, u"town"}}));
         ASSERT_EQ(list.GetRowCount(), 1u);
         EXPECT_EQ(list.GetCell(0, 2), u"Oslo");
-        EXPECT_TRUE(m_doc->HasAddressList());
-        EXPECT_EQ(m_doc->State().m_nCurrentAddress, 1);
-        EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
+        EXPECT_TRUE(m_doc->Addresses().IsFromCsv());
+        EXPECT_EQ(m_doc->Addresses().GetCurrentColumn(), 1);
+        EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), 0);
         EXPECT_EQ(m_doc->IsModified(), FALSE);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{});
     }

@@ -73,7 +73,7 @@ TEST_F(MailRunTest, MailsAreRebuiltByTheAddressRowsOrTheEnvelopes) {
             envelopes.push_back(
                 PAGEINFO{static_cast<UINT>(10 + e), 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
         }
-        CsvLoad& addresses = m_doc->AddressListForTests();
+        CsvLoad& addresses = m_doc->Addresses().ListForTests();
         addresses.Clear();
         for (int r = 0; r < row.rows; ++r) addresses.AppendRow();
         EXPECT_EQ(Mails().RebuildMails(), row.result);

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "docfixture.h"
+#include "document/csvload.h"
 #include "document/marks.h"
 
 namespace doc_test {
@@ -33,8 +35,8 @@ protected:
         FAKE_RESULT(PrintPackage, true);
         FAKE_ON_CALL(SetPrintingAttribute,
                      [this](PrintAttribute attribute) { m_seen = std::move(attribute); });
-        return m_doc->PrintDocument([sets](PRINTERINFO*, const PRINTSETTINGSINFO&,
-                                           PrintAttribute* attribute, int*, int*, BOOL) {
+        return m_doc->Printing().PrintDocument([sets](PRINTERINFO*, const PRINTSETTINGSINFO&,
+                                                      PrintAttribute* attribute, int*, int*, BOOL) {
             attribute->jobCount = sets;
             return TRUE;
         });
@@ -47,7 +49,7 @@ TEST_F(PrintTest, MailsAreDealtToTheSetsInOrder) {
     MakeMails({2, 3, 2, 2, 4, 2, 2, 2, 2, 2});
     PrintAttribute attribute{};
     attribute.jobCount = 3;
-    m_doc->FillPrintSets(&attribute);
+    m_doc->Printing().FillPrintSets(&attribute);
     EXPECT_EQ(attribute.jobMailNumbers[1], (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(attribute.jobMailNumbers[2], (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(attribute.jobMailNumbers[3], (std::vector<int>{8, 9, 10}));
@@ -55,10 +57,10 @@ TEST_F(PrintTest, MailsAreDealtToTheSetsInOrder) {
     EXPECT_EQ(attribute.jobPageTotals[1], 9);
     EXPECT_EQ(attribute.mailSelection, 0);
 
-    m_doc->StateForTests().m_printMails = {2, 5};
+    m_doc->Printing().SetPrintMailList({2, 5});
     PrintAttribute chosen{};
     chosen.jobCount = 1;
-    m_doc->FillPrintSets(&chosen);
+    m_doc->Printing().FillPrintSets(&chosen);
     EXPECT_EQ(chosen.jobMailNumbers[1], (std::vector<int>{2, 5}));
     EXPECT_EQ(chosen.jobPageTotals[1], 7);
     EXPECT_EQ(chosen.mailSelection, 1);
@@ -82,22 +84,23 @@ TEST_F(PrintTest, DuplexBacksTakeTheTrayOfTheirFront) {
 }
 
 TEST_F(PrintTest, CancelledSettingsPrintNothingAndClearTheSelection) {
-    m_doc->StateForTests().m_printMails = {1};
-    EXPECT_EQ(m_doc->PrintDocument([](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute*, int*,
-                                      int*, BOOL) { return FALSE; }),
-              FALSE);
+    m_doc->Printing().SetPrintMailList({1});
+    EXPECT_EQ(
+        m_doc->Printing().PrintDocument([](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute*,
+                                           int*, int*, BOOL) { return FALSE; }),
+        FALSE);
     EXPECT_EQ(m_progress.runs, 0);
-    EXPECT_TRUE(m_doc->State().m_printMails.empty());
+    EXPECT_TRUE(m_doc->Printing().GetPrintMails().empty());
     EXPECT_EQ(fakeplatform::CallsOf("DeletePrintingData").size(), 1u);
 }
 
 TEST_F(PrintTest, PrintMailListIsCopiedOverTheCallersAndCleared) {
-    m_doc->StateForTests().m_printMails = {4, 2, 9};
+    m_doc->Printing().SetPrintMailList({4, 2, 9});
     std::vector<int> mails{7, 7, 7, 7};
-    m_doc->GetPrintMailList(mails);
+    m_doc->Printing().GetPrintMailList(mails);
     EXPECT_EQ(mails, (std::vector<int>{4, 2, 9}));
-    m_doc->ClearPrintMailList();
-    m_doc->GetPrintMailList(mails);
+    m_doc->Printing().ClearPrintMailList();
+    m_doc->Printing().GetPrintMailList(mails);
     EXPECT_TRUE(mails.empty());
 }
 
@@ -107,17 +110,53 @@ TEST_F(PrintTest, AddressPatternOverlay) {
     m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
-    m_doc->PrintDocument([&](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
-                             PrintAttribute* attribute, int* pattern, int*, BOOL) {
+    m_doc->Printing().PrintDocument([&](PRINTERINFO* printer, const PRINTSETTINGSINFO&,
+                                        PrintAttribute* attribute, int* pattern, int*, BOOL) {
         EXPECT_EQ(*pattern, DOCPATTERNTYPE_ADDRESS_LIST);
         EXPECT_TRUE(attribute->marks.empty());
         EXPECT_EQ(attribute->envelopeLandscape, 1);
         EXPECT_EQ(attribute->carried1704, 4);
-        EXPECT_EQ(printer->printerName, m_doc->GetAppProfile().printerName);
+        EXPECT_EQ(printer->printerName, m_doc->Printing().GetAppProfile().printerName);
         checked = true;
         return FALSE;
     });
     EXPECT_TRUE(checked);
+}
+
+// The address rows print over the envelopes of pattern 2 and stay; the
+// area texts another pattern reads for a print are forgotten after it. Where
+// the list came from is kept in both.
+TEST_F(PrintTest, AddressRowsAfterAPrint) {
+    struct Case {
+        DOCPATTERNTYPE pattern;
+        std::vector<std::u16string> printed;
+        std::size_t rowsAfter;
+    };
+    const Case cases[] = {{DOCPATTERNTYPE_ADDRESS_LIST, {u"Anna Berg", u"山田 太郎"}, 2},
+                          {DOCPATTERNTYPE_ENVELOPE_PAGES, {}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        m_doc->StateForTests().m_nDocPattern = c.pattern;
+        CsvLoad& list = m_doc->Addresses().ListForTests();
+        list.Clear();
+        list.SetHeaderCell(1, u"name");
+        list.AppendRow();
+        list.SetFirstCell(1, u"Anna Berg");
+        list.AppendRow();
+        list.SetFirstCell(2, u"山田 太郎");
+        m_doc->Addresses().SetFromCsvForTests(true);
+        std::vector<std::u16string> printed;
+        m_doc->Printing().PrintDocument([&](PRINTERINFO*, const PRINTSETTINGSINFO&,
+                                            PrintAttribute* attribute, int*, int*, BOOL) {
+            for (const std::map<int, const WCHAR*>& row : attribute->markTexts) {
+                printed.emplace_back(row.at(1));
+            }
+            return FALSE;
+        });
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(m_doc->Addresses().GetList().GetRowCount(), c.rowsAfter);
+        EXPECT_TRUE(m_doc->Addresses().IsFromCsv());
+    }
 }
 
 // A mark's place goes to paper in PIXEL96; its outline keeps the display's
@@ -134,7 +173,7 @@ TEST_F(PrintTest, OverlayMarksInPixel96WithTheDisplaysPenScale) {
     ASSERT_NE(m_doc->MarkSet().AddDrawObject(std::move(block)), nullptr);
     bool checked = false;
     FAKE_RESULT(PrintPackage, true);
-    m_doc->PrintDocument(
+    m_doc->Printing().PrintDocument(
         [&](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute, int*, int*, BOOL) {
             EXPECT_EQ(attribute->marks.size(), 1u);
             if (attribute->marks.size() == 1) {

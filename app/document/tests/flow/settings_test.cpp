@@ -70,14 +70,14 @@ TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
                 return nullptr;
         }
     });
-    const APPPROFILEINFO profile = m_doc->GetAppProfile();
+    const APPPROFILEINFO profile = m_doc->Printing().GetAppProfile();
     EXPECT_EQ(profile.lengthUnit, 0);
     EXPECT_EQ(profile.envelopeTray, 4);
     EXPECT_EQ(profile.enclosureMedia, 1);
     EXPECT_EQ(profile.printerName, u"printer 1");
     EXPECT_EQ(profile.maxEnclosurePages, 6);
     EXPECT_EQ(fakeplatform::CallsOf("Get_AppProfileString").size(), 7u);
-    m_doc->GetAppProfile();
+    m_doc->Printing().GetAppProfile();
     EXPECT_EQ(fakeplatform::CallsOf("Get_AppProfileString").size(), 7u);
 }
 
@@ -85,7 +85,7 @@ TEST_F(DocumentTest, ProfileIsReadOnceWithDefaultsForWhatCannotBeRead) {
 // defaults: an enclosure limit of 0 would refuse every package.
 TEST_F(DocumentTest, KeysMissingFromTheProfileKeepTheirDefaults) {
     FAKE_ON_CALL(Get_AppProfileString, [](APPPROFILE) -> WCHAR* { return HeapText(u""); });
-    const APPPROFILEINFO profile = m_doc->GetAppProfile();
+    const APPPROFILEINFO profile = m_doc->Printing().GetAppProfile();
     EXPECT_EQ(profile.maxEnclosurePages, 4);
     EXPECT_EQ(profile.envelopeTray, 4);
     EXPECT_EQ(profile.printerName, u"");
@@ -105,14 +105,14 @@ TEST_F(DocumentTest, CompositionIsCachedForTheLastPrinterReadSuccessfully) {
                  });
     int value = 0;
     const PrinterComposition kind{};
-    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(m_doc->Printing().GetPrinterComposition(u"a", kind, value), TRUE);
     EXPECT_EQ(value, 3);
-    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(m_doc->Printing().GetPrinterComposition(u"a", kind, value), TRUE);
     EXPECT_EQ(fakeplatform::CallsOf("GetPrinterComposition").size(), 1u);
-    EXPECT_EQ(m_doc->GetPrinterComposition(u"broken", kind, value), FALSE);
-    EXPECT_EQ(m_doc->GetPrinterComposition(u"a", kind, value), TRUE);
+    EXPECT_EQ(m_doc->Printing().GetPrinterComposition(u"broken", kind, value), FALSE);
+    EXPECT_EQ(m_doc->Printing().GetPrinterComposition(u"a", kind, value), TRUE);
     EXPECT_EQ(fakeplatform::CallsOf("GetPrinterComposition").size(), 2u);
-    EXPECT_EQ(m_doc->GetPrinterComposition(u"", kind, value), FALSE);
+    EXPECT_EQ(m_doc->Printing().GetPrinterComposition(u"", kind, value), FALSE);
 }
 
 // A chosen printer brings its own options, read again from its composition.
@@ -122,19 +122,19 @@ TEST_F(DocumentTest, AChosenPrinterBringsItsOwnOptions) {
     const std::u16string driver = u"plain driver";
     std::map<int, int> answers{{0, 1}, {1, 0}, {2, 0}};
     FakeProfilePrinter(printer, driver, answers);
-    ASSERT_FALSE(m_doc->GetPrinterState().fourthFeeder);
-    ASSERT_FALSE(m_doc->GetPrinterState().optionFlag);
+    ASSERT_FALSE(m_doc->Printing().GetPrinterState().fourthFeeder);
+    ASSERT_FALSE(m_doc->Printing().GetPrinterState().optionFlag);
 
     answers = {{0, 0}, {1, 1}, {2, 1}};
     const PRINTER_INFO_MINIMUM feeder = TargetPrinter(u"feeder", u"feeder driver", u"usb1", 5);
-    m_doc->ChoosePrinter({u"feeder", u"feeder driver", 1, 3}, &feeder);
-    const PrinterState& state = m_doc->GetPrinterState();
+    m_doc->Printing().ChoosePrinter({u"feeder", u"feeder driver", 1, 3}, &feeder);
+    const PrinterState& state = m_doc->Printing().GetPrinterState();
     EXPECT_TRUE(state.fourthFeeder);
     EXPECT_TRUE(state.optionFlag);
     EXPECT_TRUE(state.mediaOption);
     EXPECT_EQ(state.status, 5);
     EXPECT_EQ(state.port, u"usb1");
-    const APPPROFILEINFO& profile = m_doc->GetAppProfile();
+    const APPPROFILEINFO& profile = m_doc->Printing().GetAppProfile();
     EXPECT_EQ(profile.printerName, u"feeder");
     EXPECT_EQ(profile.driverName, u"feeder driver");
     EXPECT_EQ(profile.lengthUnit, 1);
@@ -147,11 +147,11 @@ TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
         *duplex = static_cast<DUPLEXTYPE>(1);
         return true;
     });
-    EXPECT_EQ(m_doc->GetMaxEnclosurePages(), 8);
-    EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 0);  // not set up
+    EXPECT_EQ(m_doc->Printing().GetMaxEnclosurePages(), 8);
+    EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 0);  // not set up
     m_doc->StateForTests().m_bSetUp = TRUE;
     m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
-    EXPECT_EQ(m_doc->GetEnclosureSheetCount(), 3);
+    EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 3);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
     m_doc->SetEditMode(EDITMODE_FRONT);
-    m_doc->StateForTests().m_nCurrentAddress = 1;
+    m_doc->Addresses().SetCurrentColumn(1);
     tools.State().currentTool = kRectToolId;
     Drag({{100, 100}, {200, 150}, {300, 180}});
     ASSERT_EQ(m_doc->MarkSet().GetMarks().size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(DocumentToolsTest, APlacedMovedAndResizedBlockIsInThePackageAsShown) {
 TEST_F(DocumentToolsTest, ABlockPlacedOnTheWholeSheetIsStoredInThePanelUnderIt) {
     m_doc->SetEditMode(EDITMODE_WHOLE_SHEET);
     m_doc->StateForTests().m_envelopePaper.code = PAPERSIZETYPE_ENVELOPE_233X296;
-    m_doc->StateForTests().m_nCurrentAddress = 1;
+    m_doc->Addresses().SetCurrentColumn(1);
     m_doc->StateForTests().m_nEnvOrientation = ORIENTATION_LANDSCAPE;
     // The package's perforation, which the whole sheet shows.
     FAKE_ON_CALL(GetPerforation, [](PackageHandle, PERFORATION* perforation) {

@@ -280,7 +280,7 @@ std::vector<fs::path> PrintedPdfs() {
 // Prints every mail through the PDF driver's printer, as the print dialog
 // set to it does.
 BOOL PrintToPdf(CFennocDoc& doc) {
-    return doc.PrintDocument(
+    return doc.Printing().PrintDocument(
         [](PRINTERINFO*, const PRINTSETTINGSINFO&, PrintAttribute* attribute, int*, int*, BOOL) {
             std::u16string_view name = PDF_DRIVER_PRINTER_NAME;
             std::copy(name.begin(), name.end(), attribute->printerName);

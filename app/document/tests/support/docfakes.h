@@ -34,10 +34,10 @@ inline PRINTER_INFO_MINIMUM TargetPrinter(std::u16string_view name, std::u16stri
 inline void UsePrinter(CFennocDoc& document, std::u16string_view printer,
                        std::u16string_view driver) {
     const PRINTER_INFO_MINIMUM entry = TargetPrinter(printer, driver);
-    const APPPROFILEINFO& profile = document.GetAppProfile();
-    document.ChoosePrinter({std::u16string(printer), std::u16string(driver), profile.lengthUnit,
-                            profile.maxEnclosurePages},
-                           &entry);
+    const APPPROFILEINFO& profile = document.Printing().GetAppProfile();
+    document.Printing().ChoosePrinter({std::u16string(printer), std::u16string(driver),
+                                       profile.lengthUnit, profile.maxEnclosurePages},
+                                      &entry);
 }
 
 class FakeFrame final : public IDocFrame {

@@ -102,7 +102,7 @@ void AppSession::FinishStart() {
     if (ribbon->IsMinimized()) ribbon->ShowPanels(true);
     bool noAddresses = false;
     if (!m_document->MailRun().State().m_bMailsSplit) {
-        noAddresses = m_document->GetAddressList().GetRowCount() == 0;
+        noAddresses = m_document->Addresses().GetList().GetRowCount() == 0;
         // An address-list package keeps the front panel and the address
         // pane its open showed.
         if (m_document->State().m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST || noAddresses) {

@@ -47,7 +47,7 @@ bool FrameCommands::OpenPackageFile(const std::u16string& path) {
 
 void FrameCommands::ClearOpenedContent() {
     m_doc.MailRun().ClearMailGroups();
-    m_doc.ClearAddressList();
+    m_doc.Addresses().Clear();
     // The empty package's page mode.
     m_doc.SetEditMode(EDITMODE_PAGE);
     m_frame.ShowEmptyStart();
@@ -55,14 +55,14 @@ void FrameCommands::ClearOpenedContent() {
 
 void FrameCommands::OnPrinterProperties() {
     for (;;) {
-        const CFennocDoc::TargetPrinters printers = m_doc.EnumTargetPrinters();
+        const CPrinting::TargetPrinters printers = m_doc.Printing().EnumTargetPrinters();
         const DWORD count = printers.count;
-        const APPPROFILEINFO& profile = m_doc.GetAppProfile();
+        const APPPROFILEINFO& profile = m_doc.Printing().GetAppProfile();
         dialogs::PrinterChoiceModel::Choice choice{profile.printerName, profile.driverName,
                                                    profile.lengthUnit, profile.maxEnclosurePages};
         int index = -1;
         if (!m_frame.RunPrinterChoice(printers.list.get(), count, choice,
-                                      m_doc.GetEnclosureSheetCount(), index)) {
+                                      m_doc.Printing().GetEnclosureSheetCount(), index)) {
             return;
         }
         if (CommitPrinterChoice(printers.list.get(), count, choice, index)) return;
@@ -76,7 +76,7 @@ bool FrameCommands::CommitPrinterChoice(const PRINTER_INFO_MINIMUM* printers, DW
     // Cancelling the question chooses again before anything is kept.
     if (qrDriver && !m_frame.AskOkCancel(ASK_QR_DRIVER)) return false;
     const bool listed = index >= 0 && static_cast<DWORD>(index) < count;
-    m_doc.ChoosePrinter(
+    m_doc.Printing().ChoosePrinter(
         {choice.printerName, choice.driverName, choice.unit, choice.maxEnclosureSheets},
         listed ? &printers[index] : nullptr);
     return true;
@@ -99,10 +99,10 @@ std::u16string FrameCommands::EnclosurePaperText() {
 
 void FrameCommands::OnTraySettings() {
     dialogs::CTraySettingModel model;
-    const APPPROFILEINFO& profile = m_doc.GetAppProfile();
+    const APPPROFILEINFO& profile = m_doc.Printing().GetAppProfile();
     model.m_strPrinterName = profile.printerName;
     model.m_strDriverName = profile.driverName;
-    model.m_bSingleEnclosureTray = m_doc.GetPrinterState().qrSeriesDriver;
+    model.m_bSingleEnclosureTray = m_doc.Printing().GetPrinterState().qrSeriesDriver;
     model.m_nEnclosureSheetLimit = profile.maxEnclosurePages;
     model.m_nMediaType = m_doc.State().m_nMediaType;
     model.m_strPaperText = EnclosurePaperText();

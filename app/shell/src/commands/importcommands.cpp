@@ -34,7 +34,7 @@ void FrameCommands::OnImportEnvelope() {
 }
 
 void FrameCommands::OnImportAddressList() {
-    if (m_doc.HasAddressList() && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
+    if (m_doc.Addresses().IsFromCsv() && !m_frame.AskOkCancel(ASK_REPLACE_ADDRESS_LIST)) return;
     m_content.importCancelled = false;
     std::u16string path;
     STRING_CODE encoding = STRING_CODE_ANSI;
@@ -43,8 +43,8 @@ void FrameCommands::OnImportAddressList() {
         return;
     }
     m_content.addressEncoding = encoding;
-    if (m_doc.ImportAddressList(path, encoding) == FALSE) return;
-    KeepMarksOfColumns(m_doc.GetAddressList().GetSeparatorCount() + 1);
+    if (m_doc.Addresses().Import(path, encoding) == FALSE) return;
+    KeepMarksOfColumns(m_doc.Addresses().GetList().GetSeparatorCount() + 1);
     m_frame.ShowMailNavigation(false, false, false);
     if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
 }
@@ -69,8 +69,9 @@ void FrameCommands::OnCreateEnvelopeImage() {
     const std::u16string file = folder + kEnvelopeImageName;
     if (m_frame.FileExists(file)) m_frame.DeleteFile(file);
     // A failed job leaves the envelope pages as they are.
-    if (!m_doc.PrintEnvelopeImage(m_doc.State().m_nEnvOrientation, folder,
-                                  static_cast<PERFORATION>(m_doc.State().m_nPaperFinish))) {
+    if (!m_doc.Printing().PrintEnvelopeImage(
+            m_doc.State().m_nEnvOrientation, folder,
+            static_cast<PERFORATION>(m_doc.State().m_nPaperFinish))) {
         CFennocDoc::PostLastPlatformError();
         return;
     }
@@ -142,7 +143,7 @@ void FrameCommands::OnImportEnclosure() {
 }
 
 bool FrameCommands::ReplaceEnclosurePages(const std::u16string& path) {
-    const int limit = m_doc.GetMaxEnclosurePages();
+    const int limit = m_doc.Printing().GetMaxEnclosurePages();
     const int pages = m_doc.CountImportPages(path);
     if (pages <= 0) return false;
     if (pages > limit) {

@@ -87,7 +87,7 @@ bool LayoutCommands::ShowMailNavigation(bool askToMerge, bool show, bool hideAdd
         m_frame.ShowNavigationPane(false);
         if (m_doc.GetEditMode() == EDITMODE_MAIL_NAVIGATION) m_doc.SetEditMode(EDITMODE_PAGE);
         m_frame.ShowCategory(kCategoryMailNavigation, false);
-        if (!merging) m_frame.ShowAddressPane(!hideAddressPane && m_doc.HasAddressList());
+        if (!merging) m_frame.ShowAddressPane(!hideAddressPane && m_doc.Addresses().IsFromCsv());
     });
     if (merging) m_doc.MailRun().ClearMailGroups();
     return true;
@@ -118,7 +118,7 @@ void LayoutCommands::ShowRibbonForPattern(DOCPATTERNTYPE pattern) {
             break;
         default:
             ShowPatternCategory(kCategoryAddressList);
-            m_frame.ShowAddressPane(m_doc.HasAddressList());
+            m_frame.ShowAddressPane(m_doc.Addresses().IsFromCsv());
             // The envelope pages the package holds are kept.
             EnterEditMode(EDITMODE_FRONT, false);
             break;
@@ -219,7 +219,7 @@ void LayoutCommands::ApplyMailNumber() {
 
 void LayoutCommands::OnSplitByPageCount() {
     if (!ShowMailNavigation(true, false, false)) return;
-    const int proposed = m_doc.GetMaxEnclosurePages();
+    const int proposed = m_doc.Printing().GetMaxEnclosurePages();
     const int total = m_doc.GetAllPageCount();
     int count = 0;
     if (!m_frame.AskPageCount(proposed, total, count) || count < 1) return;
@@ -266,7 +266,7 @@ PageCommandState LayoutCommands::PageCommands() {
     PageCommandState state;
     if (m_doc.Pages().GetGroupCount() > 0) {
         state.firstMailPages = static_cast<int>(m_doc.Pages().GetGroup(0).size()) - 1;
-        state.maxPages = m_doc.GetMaxEnclosurePages();
+        state.maxPages = m_doc.Printing().GetMaxEnclosurePages();
     }
     const IPageCommands* pages = m_frame.PageView();
     state.paneReady = pages != nullptr && pages->Navigation() != PageNavigation::None &&

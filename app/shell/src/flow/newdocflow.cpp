@@ -119,7 +119,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::FormStep() {
 CNewDocumentFlow::Step CNewDocumentFlow::AddressListChosen() {
     m_pattern = DOCPATTERNTYPE_ADDRESS_LIST;
     m_frame.ImportAddressList();
-    if (m_frame.ImportCancelled() || !m_doc.HasAddressList()) return Step::Form;
+    if (m_frame.ImportCancelled() || !m_doc.Addresses().IsFromCsv()) return Step::Form;
     if (m_doc.HasEnvelopes()) m_doc.MailRun().DeleteAllEnvelopes();
     return Step::Settings;
 }
@@ -128,7 +128,7 @@ CNewDocumentFlow::Step CNewDocumentFlow::EnvelopesChosen() {
     m_pattern = DOCPATTERNTYPE_ENVELOPE_PAGES;
     m_frame.ImportEnvelopes();
     if (m_frame.ImportCancelled() || !m_doc.HasEnvelopes()) return Step::Form;
-    if (m_doc.HasAddressList()) m_doc.DeleteAddressCsv();
+    if (m_doc.Addresses().IsFromCsv()) m_doc.Addresses().DeleteCsv();
     return Step::Settings;
 }
 
@@ -144,8 +144,8 @@ CNewDocumentFlow::Step CNewDocumentFlow::SplitStep() {
 CNewDocumentFlow::Step CNewDocumentFlow::SplitByPageCount() {
     if (!m_frame.ShowMailNavigation(true, false, false)) return Step::End;
     // The same limit as the split command's.
-    const std::optional<int> count =
-        m_frame.RunPageCountDialog(m_doc.GetMaxEnclosurePages(), m_doc.GetAllPageCount());
+    const std::optional<int> count = m_frame.RunPageCountDialog(
+        m_doc.Printing().GetMaxEnclosurePages(), m_doc.GetAllPageCount());
     if (count) {
         if (m_doc.MailRun().SplitMailsByPageCount(static_cast<unsigned int>(*count)) != 0) {
             m_frame.ShowMailNavigation(false, true, false);

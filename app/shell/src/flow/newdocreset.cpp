@@ -38,7 +38,7 @@ void CNewDocumentFlow::DeleteDocumentContent() {
         m_doc.MailRun().DeleteAllEnvelopes();
     }
     if (m_doc.State().m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) {
-        m_doc.ClearAddressList();
+        m_doc.Addresses().Clear();
         for (const REGIONTYPE region : kFormImageRegions) m_doc.ClearFormImageArea(region);
         m_doc.MarkSet().RemoveAll();
     }
@@ -48,7 +48,7 @@ void CNewDocumentFlow::DeleteDocumentContent() {
 
 void CNewDocumentFlow::AbandonNewDocument() {
     const bool ribbonWasMinimised = m_frame.RestoreRibbon();
-    m_doc.ClearAddressList();
+    m_doc.Addresses().Clear();
     if (m_doc.HasVariableMail()) {
         m_doc.MailRun().DeleteAllMails();
         m_frame.SetEditMode(EDITMODE_PAGE);

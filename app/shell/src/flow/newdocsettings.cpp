@@ -29,7 +29,7 @@ void CNewDocumentFlow::PrefillSettings() {
     m_settings.m_nFinish = finish == 0 ? 0 : finish == 1 ? kLandscapeFinish : kPerforatedFinish;
     m_settings.m_bLandscape = finish != 0;
     // The printer's options: tray 4 under its option name, the sixth media.
-    const PrinterState& printer = m_doc.GetPrinterState();
+    const PrinterState& printer = m_doc.Printing().GetPrinterState();
     m_settings.m_bTray4Option = printer.fourthFeeder;
     m_settings.m_bMediaOption = printer.mediaOption;
     if (m_bSettingsChosen) {
@@ -44,7 +44,7 @@ void CNewDocumentFlow::PrefillSettings() {
     m_settings.m_enclosurePaper = {PAPERSIZETYPE_A4, 210.0, 297.0};
     m_settings.m_bNoPageLimit = m_pattern == DOCPATTERNTYPE_VARIABLE_MAIL;
     if (!m_settings.m_bNoPageLimit) {
-        m_settings.m_nMaxEnclosurePages = m_doc.GetAppProfile().maxEnclosurePages;
+        m_settings.m_nMaxEnclosurePages = m_doc.Printing().GetAppProfile().maxEnclosurePages;
         m_settings.m_nEnclosurePages =
             static_cast<int>(m_doc.Pages().GetPageList(PAGELIST_ENCLOSURE).size());
     }

@@ -238,7 +238,7 @@ private:
                 dialogs::DocumentPrintSet source(document);
                 dialogs::PrintSetServices services;
                 services.document = &source;
-                services.addresses = &document.GetAddressList();
+                services.addresses = &document.Addresses().GetList();
                 services.messages = &frame.m_messages;
                 services.waitCursor = &frame;
                 services.addressArea = frame.GetAddressAreaWindow();

@@ -83,7 +83,7 @@ shell::FrameRuleState CMainFrame::RuleState() {
         state.documentSetUp = document->State().m_bSetUp != FALSE;
         state.variableMail = document->HasVariableMail();
         state.enclosures = document->HasEnclosures();
-        state.addressList = document->HasAddressList();
+        state.addressList = document->Addresses().IsFromCsv();
         state.headExtra = document->MailRun().State().m_bHeadExtra != FALSE;
         state.tailExtra = document->MailRun().State().m_bTailExtra != FALSE;
         state.mailsSplit = document->MailRun().State().m_bMailsSplit != FALSE;

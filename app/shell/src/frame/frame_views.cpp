@@ -181,7 +181,7 @@ void CMainFrame::CreateViews() {
     m_viewHost.reset(new ViewHost(*this));
     views::MainViewFrameLink link;
     link.showZoomIndicator = [this](int percent) { SetZoomIndicator(percent); };
-    link.addressList = [document]() -> const CsvLoad* { return &document->GetAddressList(); };
+    link.addressList = [document]() -> const CsvLoad* { return &document->Addresses().GetList(); };
     link.affixBoxText = [this](bool prefix) { return AffixBoxText(prefix); };
     link.setAffixBoxText = [this](bool prefix, const std::u16string& text) {
         SetAffixBoxText(prefix, text);
@@ -323,7 +323,7 @@ void CMainFrame::AttachSideViews() {
     if (m_pNavigationView != nullptr) m_pNavigationView->OnUpdate(HINT_RESET_PAGES, nullptr);
     const CFennocDoc* document = CFennocDoc::GetDocument();
     if (m_pAddressView != nullptr && document != nullptr) {
-        m_pAddressView->GetView().GetList().FillFromAddressList(&document->GetAddressList());
+        m_pAddressView->GetView().GetList().FillFromAddressList(&document->Addresses().GetList());
     }
 }
 

@@ -174,7 +174,7 @@ void CMainFrame::ShowAppProfile() {
     if (document == nullptr) return;
     ApplyUnitToRibbon();
     RefreshGeometryEdits();
-    ShowPrinterButtonText(document->GetPrinterState().fourthFeeder);
+    ShowPrinterButtonText(document->Printing().GetPrinterState().fourthFeeder);
 }
 
 void CMainFrame::ShowPrinterButtonText(bool fourthFeeder) {
@@ -189,7 +189,8 @@ void CMainFrame::ShowPrinterButtonText(bool fourthFeeder) {
 
 std::u16string CMainFrame::Unit() const {
     CFennocDoc* document = CFennocDoc::GetDocument();
-    return shell::UnitName(document != nullptr ? document->GetAppProfile().lengthUnit : 0);
+    return shell::UnitName(document != nullptr ? document->Printing().GetAppProfile().lengthUnit
+                                               : 0);
 }
 
 wxString CMainFrame::GetUnit() const {

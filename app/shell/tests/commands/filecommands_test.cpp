@@ -50,15 +50,15 @@ TEST_F(OpenTest, AFailedOpenLeavesTheEmptyStartState) {
         m_doc->PagesForTests().GetPageList(list).assign(1, PAGEINFO{90, 0, {0}, {0}, 0});
     }
     m_doc->SetEditMode(EDITMODE_BACK);
-    m_doc->AddressListForTests().AppendRow();
-    m_doc->StateForTests().m_bAddressList = TRUE;
+    m_doc->Addresses().ListForTests().AppendRow();
+    m_doc->Addresses().SetFromCsvForTests(true);
     m_commandFrame.choices = {u"/p/b.vqd"};
     m_commandFrame.openResult = false;
     Commands().OnFileOpen();
     EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes() ||
-                 m_doc->HasAddressList());
+                 m_doc->Addresses().IsFromCsv());
     EXPECT_EQ(m_doc->GetEditMode(), EDITMODE_PAGE);
-    EXPECT_TRUE(m_doc->AddressListForTests().GetRowCount() == 0);
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetRowCount() == 0);
     EXPECT_EQ(m_commandFrame.emptyStarts, 1);
 }
 
@@ -95,7 +95,7 @@ protected:
         m_commandFrame = {};
         const PRINTER_INFO_MINIMUM old =
             doc_test::TargetPrinter(u"old", u"old driver", u"old port", 1);
-        m_doc->ChoosePrinter({u"old", u"old driver", 0, 4}, &old);
+        m_doc->Printing().ChoosePrinter({u"old", u"old driver", 0, 4}, &old);
     }
     static void Fill(PRINTER_INFO_MINIMUM& entry, std::u16string_view name,
                      std::u16string_view driver, std::u16string_view port, DWORD status) {
@@ -186,8 +186,8 @@ TEST_F(PrinterTest, TheChoiceIsKeptOnlyOnceTheUserAcceptedIt) {
         m_commandFrame.printerDialogs = row.dialogs;
         m_commandFrame.answers = row.answers;
         Commands().OnPrinterProperties();
-        const APPPROFILEINFO& profile = m_doc->GetAppProfile();
-        const PrinterState& printer = m_doc->GetPrinterState();
+        const APPPROFILEINFO& profile = m_doc->Printing().GetAppProfile();
+        const PrinterState& printer = m_doc->Printing().GetPrinterState();
         EXPECT_EQ(profile.printerName, row.printer);
         EXPECT_EQ(profile.driverName, row.driver);
         EXPECT_EQ(printer.status, static_cast<int>(row.status));

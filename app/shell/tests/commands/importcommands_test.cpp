@@ -55,7 +55,7 @@ protected:
             std::erase_if(m_pages, [&](const Page& page) { return dropped.count(page.id) != 0; });
             return true;
         });
-        m_doc->SetPrinterEnumerator([](PrinterList& printers) {
+        m_doc->Printing().SetPrinterEnumerator([](PrinterList& printers) {
             printers = {{u"pdf", PDF_DRIVER_PRINTER_NAME}};
             return true;
         });
@@ -179,9 +179,9 @@ TEST_F(ImportTest, TheEnvelopeImageReplacesTheEnvelopePagesOnlyOnceTheyAreIn) {
         {"first envelopes, no enclosures", false, false, kDone, 1, {ENV}, {}, 0},
         {"first envelopes fail late", false, false, kDone, -1, {}, {{3, 15}}, 0},
     };
-    m_doc->AddressListForTests().AppendRow();
-    m_doc->AddressListForTests().AppendRow();
-    m_doc->AddressListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().AppendRow();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Arrange(row.enclosures, row.envelopes);
@@ -365,8 +365,8 @@ TEST_F(ImportTest, EnclosuresAreReplacedByAFileWithinTheLimitOnceItIsIn) {
         Arrange(true, true);
         m_doc->MailRun().StateForTests().m_nMailCount = 0;
         FileOf(row.filePages);
-        m_doc->AddressListForTests().Clear();
-        for (int i = 1; row.addresses && i <= 3; ++i) m_doc->AddressListForTests().AppendRow();
+        m_doc->Addresses().ListForTests().Clear();
+        for (int i = 1; row.addresses && i <= 3; ++i) m_doc->Addresses().ListForTests().AppendRow();
         m_commandFrame.choices = {file};
         m_commandFrame.answers = {true};
         if (row.held) m_commandFrame.held.insert(file);
@@ -400,10 +400,10 @@ protected:
             if (!m_jobOk) fakeplatform::SetError(3, 14);
             return m_jobOk;
         });
-        ASSERT_EQ(m_doc->AddressListForTests().Load(
+        ASSERT_EQ(m_doc->Addresses().ListForTests().Load(
                       Csv("old", "name,zip\r\nA,1\r\nB,2\r\n").c_str(), STRING_CODE_UTF8),
                   CSVERROR_NONE);
-        m_doc->StateForTests().m_bAddressList = TRUE;
+        m_doc->Addresses().SetFromCsvForTests(true);
         m_content = {};
         m_commandFrame = {};
         m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
@@ -457,7 +457,7 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        if (!row.replacing) m_doc->ClearAddressList();
+        if (!row.replacing) m_doc->Addresses().Clear();
         m_jobOk = row.jobOk;
         m_commandFrame.choices = {Csv("new", row.text)};
         m_commandFrame.answers = {true};
@@ -474,8 +474,8 @@ TEST_F(AddressListTest, TheListIsReplacedOnlyByAListThePackageTookIn) {
         EXPECT_TRUE(m_commandFrame.errors.empty());
         EXPECT_EQ(PostedErrors(), row.posted);
         EXPECT_TRUE(fakeplatform::CallsOf("DeleteAddressCsv").empty());
-        EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), row.rows);
-        EXPECT_EQ(m_doc->HasAddressList(), row.listLoaded);
+        EXPECT_EQ(m_doc->Addresses().ListForTests().GetRowCount(), row.rows);
+        EXPECT_EQ(m_doc->Addresses().IsFromCsv(), row.listLoaded);
         EXPECT_EQ(m_commandFrame.addressPaneHidden, 0);
         EXPECT_EQ(m_doc->GetEditMode(), row.editMode);
         EXPECT_EQ(m_content.addressEncoding, STRING_CODE_UTF8);
@@ -494,7 +494,7 @@ TEST_F(AddressListTest, ADeclinedQuestionOrCancelledDialogKeepsTheList) {
     m_commandFrame.answers = {true};
     Commands().OnImportAddressList();
     EXPECT_TRUE(m_content.importCancelled);
-    EXPECT_EQ(m_doc->AddressListForTests().GetRowCount(), 2u);
+    EXPECT_EQ(m_doc->Addresses().ListForTests().GetRowCount(), 2u);
     EXPECT_TRUE(fakeplatform::CallsOf("ImportAddressCsv").empty());
     EXPECT_EQ(m_wait.begins, 0);
 }

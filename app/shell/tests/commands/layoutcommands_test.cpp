@@ -225,7 +225,7 @@ TEST_F(LayoutCommandsTest, EachPatternShowsItsCategoryAndItsAddressPane) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " " << c.addressList);
-        m_doc->StateForTests().m_bAddressList = c.addressList ? TRUE : FALSE;
+        m_doc->Addresses().SetFromCsvForTests(c.addressList);
         m_doc->PagesForTests()
             .GetPageList(PAGELIST_ENVELOPE)
             .assign(1, PAGEINFO{90, 0, {0}, {MAILPAGETYPE_ENVELOPE}, 0});
@@ -334,7 +334,7 @@ TEST_F(LayoutCommandsTest, HidingWithoutASplitLeavesOtherModesAndShowsLoadedAddr
         SCOPED_TRACE(testing::Message()
                      << static_cast<int>(c.mode) << c.addressesLoaded << c.hideAddressPane);
         m_doc->SetEditMode(c.mode);
-        m_doc->StateForTests().m_bAddressList = c.addressesLoaded ? TRUE : FALSE;
+        m_doc->Addresses().SetFromCsvForTests(c.addressesLoaded);
         m_views.hints.clear();
         EXPECT_TRUE(Layout().ShowMailNavigation(true, false, c.hideAddressPane));
         EXPECT_EQ(m_doc->GetEditMode(), c.modeAfter);
@@ -369,7 +369,7 @@ TEST_F(LayoutCommandsTest, EditModesResetTheViewToTheirAreaAndZoom) {
         m_layoutFrame.zoom = c.frameZoom;
         m_tools = Tools(false, false);
         m_doc->SetEditMode(EDITMODE_MAIL_NAVIGATION);
-        m_doc->StateForTests().m_bAddressList = TRUE;
+        m_doc->Addresses().SetFromCsvForTests(true);
         m_doc->StateForTests().m_bSetUp = TRUE;
         m_views.hints.clear();
         Layout().SetEditMode(c.mode);

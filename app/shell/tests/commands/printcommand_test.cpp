@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(m_doc->PagesForTests().BuildMailGroups(100, VARIABLEPATTERNTYPE_NONE), 1);
         m_doc->MailRun().StateForTests().m_nMailCount = 3;
         m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
-        for (int row = 1; row <= 3; ++row) m_doc->AddressListForTests().AppendRow();
+        for (int row = 1; row <= 3; ++row) m_doc->Addresses().ListForTests().AppendRow();
         doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);
         // The package's settings read before the dialog.
         FAKE_RESULT(GetMailInputTray, true);
@@ -63,7 +63,7 @@ protected:
 
 // Confirmation and selection mark mail 2 before the user turns back.
 bool MarkMailTwo(CFennocDoc& document) {
-    document.SetPrintMailList({2});
+    document.Printing().SetPrintMailList({2});
     return false;
 }
 
@@ -95,7 +95,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
          [this](dialogs::PrintSetModel& model) {
              model.SetSelectMails(true);
              const auto result = model.Ok([&] {
-                 m_doc->SetPrintMailList({2});
+                 m_doc->Printing().SetPrintMailList({2});
                  return true;
              });
              EXPECT_EQ(result.error, dialogs::ERR_PRINT_MODE);
@@ -112,7 +112,7 @@ TEST_F(PrintCommandTest, ACancelAtAnyDialogPrintsNothingAndLeavesNoSelection) {
         EXPECT_EQ(Commands().OnFilePrint(), FALSE);
         EXPECT_EQ(Prints(), 0u);
         EXPECT_EQ(m_progress.runs, 0);
-        EXPECT_TRUE(m_doc->State().m_printMails.empty());
+        EXPECT_TRUE(m_doc->Printing().GetPrintMails().empty());
         EXPECT_TRUE(PostedErrors().empty());
     }
     // The next run, confirmed, prints every mail.
@@ -130,7 +130,7 @@ TEST_F(PrintCommandTest, ConfirmedSettingsReachThePrintJobAndAFailedJobIsReporte
         model.SetSelectMails(true);
         return model.Ok([] { return true; }).step == dialogs::PrintSetModel::OkStep::Close;
     });
-    m_doc->SetPrintMailList({3, 1});
+    m_doc->Printing().SetPrintMailList({3, 1});
     EXPECT_EQ(Commands().OnFilePrint(), TRUE);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_EQ(std::u16string(m_seen[0].printerName), PDF_DRIVER_PRINTER_NAME);
@@ -144,7 +144,7 @@ TEST_F(PrintCommandTest, ConfirmedSettingsReachThePrintJobAndAFailedJobIsReporte
     EXPECT_EQ(Commands().OnFilePrint(), FALSE);
     EXPECT_EQ(Prints(), 2u);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{3, 40}}));
-    EXPECT_TRUE(m_doc->State().m_printMails.empty());
+    EXPECT_TRUE(m_doc->Printing().GetPrintMails().empty());
     EXPECT_FALSE(m_progress.hung);
 }
 

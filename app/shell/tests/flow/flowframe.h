@@ -85,9 +85,9 @@ public:
     void ImportAddressList() override {
         log.emplace_back("import addresses");
         if (Outcome(addressImports) == Import::Pages) {
-            m_doc.AddressListForTests().SetHeaderCell(1, u"name");
-            m_doc.AddressListForTests().AppendRow();
-            m_doc.StateForTests().m_bAddressList = TRUE;
+            m_doc.Addresses().ListForTests().SetHeaderCell(1, u"name");
+            m_doc.Addresses().ListForTests().AppendRow();
+            m_doc.Addresses().SetFromCsvForTests(true);
         }
     }
     void ImportEnvelopes() override {

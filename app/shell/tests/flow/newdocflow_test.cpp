@@ -314,7 +314,8 @@ TEST_F(FlowTest, AddressListDocumentDropsTheEnvelopesChosenBefore) {
     ASSERT_TRUE(m_ui->shown.settings);
     EXPECT_FALSE(m_ui->shown.settings->m_bNoPageLimit);
     EXPECT_EQ(m_ui->shown.settings->m_nEnclosurePages, 3);
-    EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages, m_doc->GetAppProfile().maxEnclosurePages);
+    EXPECT_EQ(m_ui->shown.settings->m_nMaxEnclosurePages,
+              m_doc->Printing().GetAppProfile().maxEnclosurePages);
     // Finish 2: turned and perforated; papers in 96-DPI pixels.
     EXPECT_EQ(m_doc->State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
     EXPECT_EQ(m_doc->State().m_nEnvOrientation, 1);
@@ -512,8 +513,8 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     for (const PAGELIST list : {PAGELIST_ENCLOSURE, PAGELIST_ENVELOPE, PAGELIST_ALL}) {
         m_doc->PagesForTests().GetPageList(list).assign(1, PAGEINFO{90, 0, {0}, {0}, 0});
     }
-    m_doc->AddressListForTests().SetHeaderCell(1, u"name");
-    m_doc->StateForTests().m_bAddressList = TRUE;
+    m_doc->Addresses().ListForTests().SetHeaderCell(1, u"name");
+    m_doc->Addresses().SetFromCsvForTests(true);
     FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE region, int& count) {
         count = region == REGIONTYPE_BACK ? 0 : 1;
         return true;
@@ -528,8 +529,8 @@ TEST_F(FlowTest, StartingOverAnAddressListDocumentEmptiesIt) {
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnvelopeAndPDF").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllEnclosure").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("DeleteAllMail").size(), 1u);
-    EXPECT_TRUE(m_doc->AddressListForTests().GetHeader().empty());
-    EXPECT_FALSE(m_doc->HasAddressList());
+    EXPECT_TRUE(m_doc->Addresses().ListForTests().GetHeader().empty());
+    EXPECT_FALSE(m_doc->Addresses().IsFromCsv());
     EXPECT_FALSE(m_doc->HasVariableMail() || m_doc->HasEnclosures() || m_doc->HasEnvelopes());
     EXPECT_EQ(m_ui->editMode, EDITMODE_PAGE);
     EXPECT_FALSE(m_ui->packageDialogUsed);
@@ -628,7 +629,7 @@ TEST_F(FlowTest, EnclosureImportAsksBeforeReplacingAndRebuildsTheMails) {
         if (c.file == NotChosen) m_ui->chosenFiles.clear();
         if (c.file == Gone) m_ui->chosenFiles = {m_pdf + u".gone"};
         m_failsLate = c.file == FailsLate;
-        for (int row = 0; row < c.addressRows; ++row) m_doc->AddressListForTests().AppendRow();
+        for (int row = 0; row < c.addressRows; ++row) m_doc->Addresses().ListForTests().AppendRow();
         EXPECT_EQ(m_flow->ImportEnclosureForNewDocument(), c.taken);
         EXPECT_EQ(m_ui->log, c.log);
         EXPECT_EQ(m_ui->importCancelled, c.cancelled);

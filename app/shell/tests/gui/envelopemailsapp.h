@@ -29,7 +29,7 @@ protected:
     // address-list category shown: its edit-mode buttons take clicks.
     void LoadAddressList() {
         testsupport::WriteFile(m_dir.path() / "names.csv", "name,zip\r\nA,1\r\nB,2\r\n");
-        ASSERT_EQ(document->ImportAddressList(Path("names.csv"), STRING_CODE_UTF8), TRUE);
+        ASSERT_EQ(document->Addresses().Import(Path("names.csv"), STRING_CODE_UTF8), TRUE);
         frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
         framedriver::Settle();
     }

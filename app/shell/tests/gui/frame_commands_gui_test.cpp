@@ -92,7 +92,8 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
     ClickOk<dialogs::CPropertiesDialog>();
     ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
     Settle();
-    EXPECT_EQ(CFennocDoc::GetDocument()->GetAppProfile().printerName, PDF_DRIVER_PRINTER_NAME);
+    EXPECT_EQ(CFennocDoc::GetDocument()->Printing().GetAppProfile().printerName,
+              PDF_DRIVER_PRINTER_NAME);
 
     const fs::path pdf =
         fs::path(win32::LocationPath(win32::Location::Documents)) / "letters.vqd.pdf";
@@ -286,8 +287,8 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     bool askedAgain = false;
     const auto refused = [this, &askedAgain](dialogs::CSelMailFormType& again) {
         askedAgain = true;
-        EXPECT_FALSE(Document().HasAddressList());
-        EXPECT_EQ(Document().GetAddressList().GetRowCount(), 0u);
+        EXPECT_FALSE(Document().Addresses().IsFromCsv());
+        EXPECT_EQ(Document().Addresses().GetList().GetRowCount(), 0u);
         EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
         Click(again, wxID_CANCEL);
     };
@@ -306,7 +307,7 @@ TEST_F(FrameCommands, AnAddressListThePackageRefusesShowsNoAddressPane) {
     });
     m_session->RunDueNewDocumentFlow();
     Settle();
-    EXPECT_FALSE(Document().HasAddressList());
+    EXPECT_FALSE(Document().Addresses().IsFromCsv());
     EXPECT_TRUE(askedAgain) << "the chain did not ask for the kind of address again";
     EXPECT_FALSE(boxes.texts.empty()) << "the refusal showed no message";
     EXPECT_FALSE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
@@ -344,7 +345,7 @@ TEST_F(AddressListPackageStart, ShowsTheFrontPanelAndTheAddressPane) {
     // The start's in-use test passed: the open did not test the file again.
     EXPECT_EQ(CFennocDoc::GetDocument()->GetRememberedPackagePath(),
               win32::FromLinuxPath(package.string()));
-    EXPECT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), 2u);
+    EXPECT_EQ(CFennocDoc::GetDocument()->Addresses().GetList().GetRowCount(), 2u);
     EXPECT_TRUE(m_frame->IsPaneShown(m_frame->GetAddressPane()));
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_FRONT);
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);

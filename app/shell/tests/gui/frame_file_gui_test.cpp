@@ -75,7 +75,7 @@ void ExpectEmptyStart(CMainFrame& frame, CFennocDoc& document) {
     EXPECT_TRUE(document.GetPathName().empty());
     EXPECT_EQ(document.Pages().GetGroupCount(), 0u);
     EXPECT_FALSE(document.HasVariableMail() || document.HasEnclosures() ||
-                 document.HasEnvelopes() || document.HasAddressList());
+                 document.HasEnvelopes() || document.Addresses().IsFromCsv());
     EXPECT_EQ(CFennocDoc::GetDocument()->GetEditMode(), EDITMODE_PAGE);
     CFennocRibbonBar* ribbon = frame.GetRibbonBar();
     EXPECT_TRUE(ribbon->IsCategoryVisible(shell::CATEGORY_START));

@@ -249,7 +249,7 @@ TEST_F(FrameLayoutViews, TrayCommandsSetTheTraysOfTheSelectedPages) {
 
     // A printer with the option offers tray 4 alone, and only for
     // enclosure pages.
-    PrinterState& printer = document->PrinterStateForTests();
+    PrinterState& printer = document->Printing().PrinterStateForTests();
     printer.optionFlag = true;
     printer.fourthFeeder = false;
     EXPECT_FALSE(CommandEnabled(kTray2));

@@ -70,8 +70,8 @@ protected:
         ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", kEnvelopes,
                                                   kEnvelopeSheetWidth, kEnvelopeSheetLength));
         CFennocDoc& document = *CFennocDoc::GetDocument();
-        const APPPROFILEINFO& profile = document.GetAppProfile();
-        document.ChoosePrinter(
+        const APPPROFILEINFO& profile = document.Printing().GetAppProfile();
+        document.Printing().ChoosePrinter(
             {profile.printerName, profile.driverName, profile.lengthUnit, kMaxEnclosurePages},
             nullptr);
     }
@@ -212,7 +212,8 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
         EXPECT_EQ(boxes.texts, std::vector<std::string>{});
     }
     EXPECT_TRUE(chooserShown);
-    EXPECT_EQ(CFennocDoc::GetDocument()->GetAppProfile().printerName, PDF_DRIVER_PRINTER_NAME);
+    EXPECT_EQ(CFennocDoc::GetDocument()->Printing().GetAppProfile().printerName,
+              PDF_DRIVER_PRINTER_NAME);
 
     CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
     const auto panelOf = [ribbon](int id) -> wxWindow* {

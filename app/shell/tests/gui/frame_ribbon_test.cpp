@@ -74,8 +74,8 @@ protected:
     }
     // The length unit chosen with the printer properties (0 millimetres).
     void ChooseUnit(int unit) {
-        const APPPROFILEINFO& profile = document->GetAppProfile();
-        document->ChoosePrinter(
+        const APPPROFILEINFO& profile = document->Printing().GetAppProfile();
+        document->Printing().ChoosePrinter(
             {profile.printerName, profile.driverName, unit, profile.maxEnclosurePages}, nullptr);
     }
 

@@ -100,8 +100,9 @@ TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
     ASSERT_NO_FATAL_FAILURE(MakeMails());
     const fs::path csv = m_dir.path() / "addresses.csv";
     testsupport::WriteFile(csv, "Name,City\nAda,London\nCarl,Brunswick\nEmmy,Erlangen\n");
-    ASSERT_EQ(document->AddressListForTests().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
-              static_cast<CSVERROR>(0));
+    ASSERT_EQ(
+        document->Addresses().ListForTests().Load(Path("addresses.csv").c_str(), STRING_CODE_ANSI),
+        static_cast<CSVERROR>(0));
     document->PublishForTests(HINT_ADDRESSES_LOADED);
     auto* field = dynamic_cast<wxChoice*>(
         frame->GetMainView()->FindWindow(langres::WindowId(views::IDC_ADDRESS_FIELD_COMBO)));

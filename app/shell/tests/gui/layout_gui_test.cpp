@@ -92,7 +92,7 @@ TEST_F(FrameLayout, EachPatternShowsItsPageAndAnEditModeChecksItsButton) {
     // Before any edit mode both panel buttons are unchecked; the panel
     // buttons take clicks once an address list is loaded.
     testsupport::WriteFile(m_dir.path() / "names.csv", "name,zip\r\nA,1\r\nB,2\r\n");
-    ASSERT_EQ(m_session->Document()->ImportAddressList(Path("names.csv"), STRING_CODE_UTF8), TRUE);
+    ASSERT_EQ(m_session->Document()->Addresses().Import(Path("names.csv"), STRING_CODE_UTF8), TRUE);
     m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ADDRESS_LIST);
     EXPECT_FALSE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ENVELOPE_PAGES));
     EXPECT_TRUE(m_ribbon->IsCategoryVisible(shell::CATEGORY_ADDRESS_LIST));
@@ -149,7 +149,7 @@ TEST_F(FrameLayout, SplitByPageCountMakesMailsOfTheEnteredCount) {
     });
     framedriver::ClickRibbonButton(*m_frame, commands::ID_SPLIT_BY_PAGE_COUNT);
     Settle();
-    EXPECT_EQ(limit, doc->GetMaxEnclosurePages());
+    EXPECT_EQ(limit, doc->Printing().GetMaxEnclosurePages());
     EXPECT_EQ(total, 6);
     EXPECT_EQ(doc->MailRun().State().m_nMailCount, 2);
     ASSERT_EQ(doc->Pages().GetGroupCount(), 2u);

@@ -236,7 +236,8 @@ protected:
 TEST_P(RoadAddressList, ChosenMailsPrintWithTheirAddressesBeforeAndAfterTheSavedPackage) {
     ASSERT_NO_FATAL_FAILURE(MakeAddressListDocument());
     ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ADDRESS_LIST);
-    ASSERT_EQ(CFennocDoc::GetDocument()->GetAddressList().GetRowCount(), std::size_t{kPeopleCount});
+    ASSERT_EQ(CFennocDoc::GetDocument()->Addresses().GetList().GetRowCount(),
+              std::size_t{kPeopleCount});
     // The chain ends editing the front panel, in the main view too, with
     // the addresses listed beside it.
     EXPECT_EQ(m_frame->GetMainView()->GetEditMode(), EDITMODE_FRONT);

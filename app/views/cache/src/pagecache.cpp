@@ -68,7 +68,7 @@ CPageDrawingManager::CPageDrawingManager(CFennocDoc* document, double zoom)
     : m_dZoom(zoom), m_pDocument(document), m_uiThread(GetCurrentThreadId()) {
     if (document != nullptr) {
         m_addressText = [document](int column, int row) {
-            return document->GetAddressCellText(column, row);
+            return document->Addresses().GetCellText(column, row);
         };
     }
 }

@@ -273,14 +273,14 @@ TEST_F(ItemTest, AnEnvelopeItemShowsTheAddressOfItsMailSelectedOrNot) {
         std::vector<COLORREF> first;
         std::vector<COLORREF> second;
         const int plain = draw(1, selected, none);
-        m_doc->AddressListForTests().AppendRow();
-        m_doc->AddressListForTests().SetFirstCell(1, u"Anna Berg");
-        m_doc->AddressListForTests().AppendRow();
-        m_doc->AddressListForTests().SetFirstCell(2, u"山田 太郎");
+        m_doc->Addresses().ListForTests().AppendRow();
+        m_doc->Addresses().ListForTests().SetFirstCell(1, u"Anna Berg");
+        m_doc->Addresses().ListForTests().AppendRow();
+        m_doc->Addresses().ListForTests().SetFirstCell(2, u"山田 太郎");
         EXPECT_GT(draw(1, selected, first), plain + 20) << "the first mail's name inked";
         EXPECT_GT(draw(2, selected, second), plain + 20) << "the second mail's name inked";
         EXPECT_NE(first, second);
-        m_doc->AddressListForTests().Clear();
+        m_doc->Addresses().ListForTests().Clear();
     }
 }
 

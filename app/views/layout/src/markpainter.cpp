@@ -103,7 +103,7 @@ MarkScene MarkSceneOf(const CFennocDoc& document, AddressCellText addressText) {
     scene.marginOn = document.State().m_margin.on != FALSE;
     scene.duplex = document.Pages().m_bDuplex != FALSE;
     scene.currentMail = document.MailRun().State().m_nCurrentMail;
-    scene.currentAddressRow = document.State().m_nCurrentAddressRow;
+    scene.currentAddressRow = document.Addresses().GetCurrentRow();
     scene.addressText = std::move(addressText);
     return scene;
 }

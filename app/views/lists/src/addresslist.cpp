@@ -25,6 +25,6 @@ std::u16string AddressCellText(const CsvLoad& addresses, int item, int subItem) 
 }
 
 bool SelectAddressRow(CFennocDoc& doc, int item, EDITMODE editMode) {
-    doc.ShowAddressRow(item);
+    doc.Addresses().ShowRow(item);
     return editMode != EDITMODE_FRONT && editMode != EDITMODE_BACK;
 }

@@ -39,7 +39,7 @@ void ThumbnailCommands::MoveSelectedPages() {
 
 void ThumbnailCommands::AddPagesFromFile() {
     if (m_doc == nullptr || m_doc->State().m_bVariableMail == TRUE) return;
-    const int limit = m_doc->GetMaxEnclosurePages();
+    const int limit = m_doc->Printing().GetMaxEnclosurePages();
     const int current = FirstMailEntries() - 1;
     if (current >= limit) {
         m_ui.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
@@ -82,7 +82,7 @@ void ThumbnailCommands::AddVariableMailPages() {
     const bool duplex = m_doc->Pages().m_bDuplex == TRUE;
     if (!replace) {
         const int sides = duplex && pages % 2 == 1 ? entries : pages;
-        if (sides >= m_doc->GetMaxEnclosurePages()) {
+        if (sides >= m_doc->Printing().GetMaxEnclosurePages()) {
             m_ui.Messages().ShowErrorMessage(0, ERR_TOO_MANY_ENCLOSURES);
             return;
         }

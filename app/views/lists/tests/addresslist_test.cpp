@@ -77,13 +77,13 @@ TEST_F(AddressListTest, ASelectedRowBecomesTheCurrentAddress) {
                 {EDITMODE_WHOLE_SHEET, true},
                 {EDITMODE_PAGE, true}};
     int item = 0;
-    m_doc->StateForTests().m_nCurrentAddress = 2;  // the address field chosen in the main view
+    m_doc->Addresses().SetCurrentColumn(2);  // the address field chosen in the main view
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "edit mode " << static_cast<int>(row.editMode));
         m_views.hints.clear();
         EXPECT_EQ(SelectAddressRow(*m_doc, ++item, row.editMode), row.selectTool);
-        EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, item);
-        EXPECT_EQ(m_doc->State().m_nCurrentAddress, 2);
+        EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), item);
+        EXPECT_EQ(m_doc->Addresses().GetCurrentColumn(), 2);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
     }
 }

@@ -60,7 +60,7 @@ void CMainViewCore::UpdateGeometryEdits() {
 void CMainViewCore::UpdatePositionEdits() {
     const std::vector<CDrawObj*>& objects = EditedObjects();
     if (objects.empty()) return;
-    const BOOL millimetres = m_doc.GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
+    const BOOL millimetres = m_doc.Printing().GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
     const EditValue x = CommonLength(objects, millimetres, [this](const CDrawObj& object) {
         return m_doc.MarkSet().GetObjectDisplayPos(&object).x;
     });
@@ -73,7 +73,7 @@ void CMainViewCore::UpdatePositionEdits() {
 void CMainViewCore::UpdateSizeEdits() {
     const std::vector<CDrawObj*>& objects = EditedObjects();
     if (objects.empty()) return;
-    const BOOL millimetres = m_doc.GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
+    const BOOL millimetres = m_doc.Printing().GetAppProfile().lengthUnit == 0 ? TRUE : FALSE;
     EditValue width = CommonLength(objects, millimetres, [](const CDrawObj& object) {
         return std::abs(object.GetBoundRect().width);
     });

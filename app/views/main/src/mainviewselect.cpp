@@ -188,7 +188,7 @@ CDrawObj* CMainViewCore::AddRegionObject(REGIONTYPE region, bool select, const D
 }
 
 void CMainViewCore::OnAddressFieldChosen(int column) {
-    m_doc.SetCurrentAddress(column);
+    m_doc.Addresses().SetCurrentColumn(column);
     m_pendingAddressMark = false;
     const int shown = m_geometry.GetShownPageKind();
     const int region = IsPanelKind(shown) ? shown : REGIONTYPE_WHOLE_SHEET;

@@ -434,7 +434,7 @@ TEST_F(MainViewCoreTest, TheMouseOverThePanelPlacesAnAddressMarkInTheDocument) {
                 .push_back(Page(101, MAILPAGETYPE_ENCLOSURE));
         }
         ShowMode(EDITMODE_FRONT);
-        m_doc->StateForTests().m_nCurrentAddress = 0;
+        m_doc->Addresses().SetCurrentColumn(0);
         Paint();
         const POINT outside{10, 10};
         m_view->OnMouseMove(0, outside);
@@ -467,7 +467,7 @@ TEST_F(MainViewCoreTest, ADragEndsWhereTheButtonWentUpThoughMovesWereLost) {
     });
     FAKE_RESULT(SetGraphicsObjectAttribute, true);
     ShowMode(EDITMODE_FRONT);
-    m_doc->StateForTests().m_nCurrentAddress = 0;
+    m_doc->Addresses().SetCurrentColumn(0);
     Paint();
     const POINT_2D corner = m_view->PageToClientPoint({100, 100});
     const POINT down{static_cast<LONG>(corner.x), static_cast<LONG>(corner.y)};
@@ -682,7 +682,7 @@ TEST_F(MainViewAttributesTest, TheAddressFieldSelectsItsMarkOrArmsTheNextPlaceme
     m_view->OnAddressFieldChosen(1);
     EXPECT_EQ(m_view->GetMarkSelection(), std::vector<CDrawObj*>{mark});
     EXPECT_FALSE(m_view->IsAddressMarkPending());
-    EXPECT_EQ(m_doc->State().m_nCurrentAddress, 1);
+    EXPECT_EQ(m_doc->Addresses().GetCurrentColumn(), 1);
 
     m_views.hints.clear();
     m_view->OnAddressFieldChosen(2);
@@ -831,7 +831,7 @@ TEST_F(MainViewAttributesTest, APressUpdatesTheContextCategoryOnceWithItsSelecti
     };
     for (const int column : {0, 1}) {
         SCOPED_TRACE(column);
-        m_doc->StateForTests().m_nCurrentAddress = column;
+        m_doc->Addresses().SetCurrentColumn(column);
         const POINT down = at(100, 100 + 300 * column);
         m_view->OnMouseMove(0, down);
         ASSERT_TRUE(m_view->GetToolCursor().cross);

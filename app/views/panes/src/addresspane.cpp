@@ -70,7 +70,7 @@ void AddressView::OnSize(wxSizeEvent& event) {
 
 void AddressView::OnUpdate(UPDATEHINT hint, const CUpdateInfo* /*info*/) {
     if (hint != HINT_ADDRESSES_LOADED) return;
-    const CsvLoad& addresses = m_doc.GetAddressList();
+    const CsvLoad& addresses = m_doc.Addresses().GetList();
     m_list->SetSize(0, 0, GetClientSize().x, GetClientSize().y);
     m_list->FillFromAddressList(&addresses);
     if (addresses.GetRowCount() != 0) {

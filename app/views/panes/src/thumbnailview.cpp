@@ -47,7 +47,7 @@ bool CThumbnailView::IsTrayCommand(UINT command) {
 }
 
 TrayCommandState CThumbnailView::GetTrayCommandState(UINT command) const {
-    const PrinterState& printer = m_doc.GetPrinterState();
+    const PrinterState& printer = m_doc.Printing().GetPrinterState();
     return m_commands.GetTrayCommandState(static_cast<int>(command - ID_PAGE_TRAY_FIRST),
                                           printer.optionFlag, printer.fourthFeeder);
 }

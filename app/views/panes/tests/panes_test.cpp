@@ -347,8 +347,9 @@ protected:
         const std::string path = m_temp.path().string() + "/addresses.csv";
         WriteAll(path,
                  "\xEF\xBB\xBFName,Street,Town\nAnna,Elm 1,Oslo\nBo,Oak 2,Umea\nCy,Ash 3,Riga\n");
-        m_doc->AddressListForTests().Load(win32::FromLinuxPath(path).c_str(), STRING_CODE_UTF8);
-        ASSERT_EQ(m_doc->AddressListForTests().GetRowCount(), 3u);
+        m_doc->Addresses().ListForTests().Load(win32::FromLinuxPath(path).c_str(),
+                                               STRING_CODE_UTF8);
+        ASSERT_EQ(m_doc->Addresses().ListForTests().GetRowCount(), 3u);
         m_pane = new views::AddressNaviPane(m_window, *m_doc, [this] { ++m_selectTools; });
         m_pane->SetSize(602, 302);
         windowtest::ShowAndSettle(*m_window);
@@ -369,7 +370,7 @@ TEST_F(AddressPaneTest, LoadedAddressesShowAndTheFirstRowIsChosen) {
     EXPECT_EQ(title.GetText(), "Town");
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(1, 1), "Oak 2");
-    EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
+    EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), 0);
     Settle();
     windowtest::SaveScreenshot(*m_window, "address_pane");
 }
@@ -394,7 +395,7 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
             list.SetItemState(item, 0, wxLIST_STATE_SELECTED);
         }
         list.SetItemState(row.row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, row.row);
+        EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), row.row);
         // Every address mark shows the chosen row.
         EXPECT_EQ(MarkSceneOf(*m_doc, {}).currentAddressRow, row.row);
         EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_OBJECT_CHANGED});
@@ -403,9 +404,9 @@ TEST_F(AddressPaneTest, AChosenRowBecomesTheCurrentAddress) {
     // Loading addresses again makes the first row current once more.
     list.SetItemState(0, 0, wxLIST_STATE_SELECTED);
     list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    ASSERT_EQ(m_doc->State().m_nCurrentAddressRow, 2);
+    ASSERT_EQ(m_doc->Addresses().GetCurrentRow(), 2);
     m_pane->OnUpdate(HINT_ADDRESSES_LOADED, nullptr);
-    EXPECT_EQ(m_doc->State().m_nCurrentAddressRow, 0);
+    EXPECT_EQ(m_doc->Addresses().GetCurrentRow(), 0);
     EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     EXPECT_EQ(list.GetSelectedItemCount(), 1);
 }

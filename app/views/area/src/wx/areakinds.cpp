@@ -52,7 +52,7 @@ private:
 
     void TakeText(const std::u16string& text, RECT area) override {
         if (!Messages().Confirm(this, Confirmation(IDS_ADDRESS_AREA_CONFIRM, text))) return;
-        Document().LoadAddressesFromArea(area);
+        Document().Addresses().LoadFromArea(area);
         m_frame.m_bReopen = true;
         CloseSoon();
     }

@@ -222,7 +222,7 @@ protected:
 
     std::vector<std::u16string> AddressColumn() const {
         std::vector<std::u16string> column;
-        const CsvLoad& addresses = m_document->AddressListForTests();
+        const CsvLoad& addresses = m_document->Addresses().ListForTests();
         for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
             column.emplace_back(addresses.GetCell(row, 1));
         }
@@ -246,13 +246,13 @@ TEST_F(AreaWindows, AddressAreaMarkedFromThePrintSettingsBecomesTheAddressList) 
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "from the bottom-right corner" : "from the top-left corner");
         m_messages = AreaMessages{};
-        m_document->AddressListForTests().Clear();
+        m_document->Addresses().ListForTests().Clear();
         windowtest::ScriptedMessages printMessages;
         views::CAddressAreaWindow area(Services());
         dialogs::DocumentPrintSet printDocument(*m_document);
         dialogs::PrintSetServices services;
         services.document = &printDocument;
-        services.addresses = &m_document->AddressListForTests();
+        services.addresses = &m_document->Addresses().ListForTests();
         services.messages = &printMessages;
         services.addressArea = &area;
         services.statusQuery = [](const std::u16string&) { return DWORD{0}; };
@@ -410,7 +410,7 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
     dialogs::DocumentPrintSet printDocument(*m_document);
     dialogs::PrintSetServices services;
     services.document = &printDocument;
-    services.addresses = &m_document->AddressListForTests();
+    services.addresses = &m_document->Addresses().ListForTests();
     services.messages = &printMessages;
     services.addressArea = &area;
     services.statusQuery = [](const std::u16string&) { return DWORD{0}; };

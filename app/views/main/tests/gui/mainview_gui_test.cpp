@@ -176,7 +176,7 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
         package[record->id] = {record->x, record->y, record->width, record->height};
         return true;
     });
-    m_doc->StateForTests().m_nCurrentAddress = 0;
+    m_doc->Addresses().SetCurrentColumn(0);
     ShowMode(EDITMODE_FRONT);
 
     Mouse(wxEVT_MOTION, Client(100, 100));
@@ -206,11 +206,11 @@ TEST_F(MainViewWindowTest, AnAddressMarkPlacedAndMovedWithTheMouseIsInThePackage
 
 TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     FAKE_RESULT(AddGraphicsObject, true);
-    m_doc->AddressListForTests().SetHeaderCell(1, u"Name");
-    m_doc->AddressListForTests().AppendRow();
-    m_doc->AddressListForTests().SetFirstCell(1, u"Anna Berg");
-    m_doc->AddressListForTests().AppendRow();
-    m_doc->AddressListForTests().SetFirstCell(2, u"山田 太郎");
+    m_doc->Addresses().ListForTests().SetHeaderCell(1, u"Name");
+    m_doc->Addresses().ListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().SetFirstCell(1, u"Anna Berg");
+    m_doc->Addresses().ListForTests().AppendRow();
+    m_doc->Addresses().ListForTests().SetFirstCell(2, u"山田 太郎");
     ShowMode(EDITMODE_FRONT);
     auto block = std::make_unique<CDrawAddressMark>();
     block->InitDefaults();
@@ -221,7 +221,7 @@ TEST_F(MainViewWindowTest, AnAddressBlockShowsTheTextOfTheSelectedRow) {
     const POINT to = Client(138 * kPx, 43 * kPx);
     const wxRect inside(from.x, from.y, to.x - from.x, to.y - from.y);
     const auto shown = [&](int row) {
-        m_doc->StateForTests().m_nCurrentAddressRow = row;
+        m_doc->Addresses().SetCurrentRow(row);
         m_view->Refresh();
         windowtest::ShowAndSettle(*m_window);
         return windowtest::ShownPixels(*m_view).GetSubImage(inside);

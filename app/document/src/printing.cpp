@@ -1,5 +1,7 @@
-// Printing the document: the print settings dialog, the printing attribute
-// and the print job.
+// The print job: the print settings dialog, the printing attribute and the
+// job under the progress dialog.
+#include "document/printing.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -7,9 +9,11 @@
 #include <utility>
 
 #include "docjobs.h"
+#include "document/addresslist.h"
 #include "document/appresources.h"
 #include "document/csvload.h"
 #include "document/fennocdoc.h"
+#include "document/markset.h"
 #include "piececore/errors.h"
 #include "piececore/units.h"
 
@@ -29,28 +33,32 @@ int MediaCode(MEDIATYPE media) {
 
 }  // namespace
 
-BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
+CPrinting::CPrinting(DocServices services, CDocChanges& changes, PrintSources sources)
+    : m_services(services), m_changes(changes), m_source(sources) {}
+
+BOOL CPrinting::PrintDocument(const PrintSettingsCallback& callback) {
     PRINTER_INFO_MINIMUM* targets = nullptr;
     DWORD count = 0;
-    Invoker().ZT7_EnumTargetPrinters(&targets, &count);
+    docjobs::TheInvoker().ZT7_EnumTargetPrinters(&targets, &count);
     const std::unique_ptr<PRINTER_INFO_MINIMUM, decltype(&std::free)> targetList(targets,
                                                                                  &std::free);
     // The record holds containers: value-initialised, never cleared bytewise.
     auto attribute = std::make_unique<PrintAttribute>();
-    const std::size_t title = std::min<std::size_t>(m_strTitle.size(), 259);
-    std::copy_n(m_strTitle.begin(), title, attribute->documentName);
+    const std::u16string& name = m_source.title;
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 259), attribute->documentName);
 
     // The profile and the printer as read on first use.
     const bool optionFlag = GetPrinterState().optionFlag;
     PRINTERINFO printer;
     FillPrinterInfo(printer, targets, count);
-    int docPattern = m_nDocPattern;
-    int variablePattern = Invoker().ZT7_GetVariablePattern();
+    const DocumentState& state = m_source.state;
+    int docPattern = state.m_nDocPattern;
+    int variablePattern = docjobs::TheInvoker().ZT7_GetVariablePattern();
     const BOOL blankSide =
-        HasBlankPageForPattern(static_cast<VARIABLEPATTERNTYPE>(variablePattern));
+        m_source.pages.HasBlankPageForPattern(static_cast<VARIABLEPATTERNTYPE>(variablePattern));
     std::vector<GraphicsRecordPtr> records;
-    if (m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) FillOverlay(*attribute, records);
-    attribute->perforation = m_nPerforation;
+    if (state.m_nDocPattern == DOCPATTERNTYPE_ADDRESS_LIST) FillOverlay(*attribute, records);
+    attribute->perforation = state.m_nPerforation;
 
     const PRINTSETTINGSINFO info{static_cast<int>(count), optionFlag ? 1 : 0, 0,
                                  EnvelopeTrayName()};
@@ -63,17 +71,17 @@ BOOL CFennocDoc::PrintDocument(const PrintSettingsCallback& callback) {
             result = TRUE;
             if (GetCancelFlag() != 0) PrintDocument(callback);
         } else {
-            PostLastPlatformError();
+            CFennocDoc::PostLastPlatformError();
         }
     }
-    if (m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_addresses.Clear();
+    if (state.m_nDocPattern != DOCPATTERNTYPE_ADDRESS_LIST) m_source.addresses.ClearRows();
     ClearPrintMailList();
     CZT7Invoker::ZT7_DeletePrintingData();
     return result;
 }
 
-void CFennocDoc::FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
-                                 DWORD count) const {
+void CPrinting::FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMUM* targets,
+                                DWORD count) const {
     const APPPROFILEINFO& profile = m_appProfile;
     printer = {profile.printerName, m_printer.status, m_printer.port, profile.driverName};
     for (DWORD i = 0; i < count; ++i) {
@@ -85,18 +93,18 @@ void CFennocDoc::FillPrinterInfo(PRINTERINFO& printer, const PRINTER_INFO_MINIMU
     }
 }
 
-std::u16string CFennocDoc::EnvelopeTrayName() {
-    const INPUTTRAY tray = Invoker().ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
+std::u16string CPrinting::EnvelopeTrayName() {
+    const INPUTTRAY tray = docjobs::TheInvoker().ZT7_GetMailInputTray(MAILPAGETYPE_ENVELOPE);
     if (tray >= 0 && tray < 4) return fennoc::LoadAppString(kTrayNames[tray]);
     if (tray != 4) return {};
     return fennoc::LoadAppString(GetPrinterState().fourthFeeder ? kFourthFeederName
                                                                 : kTrayFourName);
 }
 
-void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records) {
+void CPrinting::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsRecordPtr>& records) {
     const double toPixel96 = 96.0 / GetDisplayDpi();
     attribute.marks.clear();
-    for (const std::unique_ptr<CDrawObj>& mark : m_markSet.GetMarks()) {
+    for (const std::unique_ptr<CDrawObj>& mark : m_source.marks.GetMarks()) {
         GraphicsRecordPtr record = mark->WriteAttribute();
         if (record == nullptr || !mark->WritesText()) continue;
         GRAPHICSOBJECTATTRIBUTE overlay = *record;
@@ -112,54 +120,50 @@ void CFennocDoc::FillOverlay(PrintAttribute& attribute, std::vector<GraphicsReco
         records.push_back(std::move(record));
     }
     attribute.markTexts.clear();
-    const CsvLoad& addresses = m_addresses;
+    const CsvLoad& addresses = m_source.addresses.GetList();
     for (std::size_t row = 0; row < addresses.GetRowCount(); ++row) {
         std::map<int, const WCHAR*>& texts = attribute.markTexts.emplace_back();
         for (int column = 1; column <= addresses.GetRowCells(); ++column) {
             texts[column] = addresses.GetCellText(row, column);
         }
     }
-    attribute.envelopeLandscape = m_nEnvOrientation != 0 ? 1 : 0;
+    attribute.envelopeLandscape = m_source.state.m_nEnvOrientation != 0 ? 1 : 0;
     UINT wholeSheet = 0;
     attribute.carried1704 =
-        Invoker().ZT7_GetFormImageCount() > 0 &&
-                Invoker().ZT7_GetFormImageId(REGIONTYPE_WHOLE_SHEET, wholeSheet) && wholeSheet != 0
+        docjobs::TheInvoker().ZT7_GetFormImageCount() > 0 &&
+                docjobs::TheInvoker().ZT7_GetFormImageId(REGIONTYPE_WHOLE_SHEET, wholeSheet) &&
+                wholeSheet != 0
             ? 1
             : 4;
 }
 
-int CFennocDoc::PrintTrayCode(int tray) const {
+int CPrinting::PrintTrayCode(int tray) const {
     if (tray == 4 && m_printer.fourthFeeder) return 5;
     return tray;
 }
 
-void CFennocDoc::FillTrays(PrintAttribute& attribute) {
-    attribute.media = MediaCode(m_nMediaType);
+void CPrinting::FillTrays(PrintAttribute& attribute) {
+    const DocumentState& state = m_source.state;
+    attribute.media = MediaCode(state.m_nMediaType);
     auto trayOf = [&](int page) {
-        const int tray = Invoker().ZT7_GetTrayValueEnclosurePage(page);
-        return PrintTrayCode(tray < 0 ? m_nEnclosureTray : tray);
+        const int tray = docjobs::TheInvoker().ZT7_GetTrayValueEnclosurePage(page);
+        return PrintTrayCode(tray < 0 ? state.m_nEnclosureTray : tray);
     };
     attribute.firstPageTray = trayOf(1);
-    attribute.envelopeTray = PrintTrayCode(m_nEnvelopeTray);
-    int pages = 0;
-    if (m_bSetUp == TRUE && m_bVariableMail == TRUE) {
-        for (std::size_t g = 0; g < GetGroupCount(); ++g) {
-            pages = std::max(pages, static_cast<int>(GetGroup(static_cast<int>(g)).size()) - 1);
-        }
-    } else if (m_bSetUp == TRUE) {
-        pages = static_cast<int>(GetPageList(PAGELIST_ENCLOSURE).size());
-    }
+    attribute.envelopeTray = PrintTrayCode(state.m_nEnvelopeTray);
+    const int pages = EnclosurePagesPerMail();
     for (int page = 1; page <= pages; ++page) {
         // A sheet's back takes the tray of its front.
-        attribute.pageTrays[page] = trayOf(m_bDuplex == TRUE && page % 2 == 0 ? page - 1 : page);
+        const bool back = m_source.pages.m_bDuplex == TRUE && page % 2 == 0;
+        attribute.pageTrays[page] = trayOf(back ? page - 1 : page);
     }
 }
 
-void CFennocDoc::FillPrintSets(PrintAttribute* attribute) {
+void CPrinting::FillPrintSets(PrintAttribute* attribute) {
     std::vector<int> mails;
     GetPrintMailList(mails);
     if (mails.empty()) {
-        mails.resize(GetGroupCount());
+        mails.resize(m_source.pages.GetGroupCount());
         std::iota(mails.begin(), mails.end(), 1);
     }
     const int sets = std::max(attribute->jobCount, 1);
@@ -173,26 +177,31 @@ void CFennocDoc::FillPrintSets(PrintAttribute* attribute) {
         numbers.assign(next, next + take);
         next += take;
         for (const int mail : numbers) {
-            const bool known = mail >= 1 && static_cast<std::size_t>(mail) <= GetGroupCount();
-            counts.push_back(known ? static_cast<int>(GetGroup(mail - 1).size()) : 0);
+            const bool known =
+                mail >= 1 && static_cast<std::size_t>(mail) <= m_source.pages.GetGroupCount();
+            counts.push_back(known ? static_cast<int>(m_source.pages.GetGroup(mail - 1).size())
+                                   : 0);
         }
         attribute->jobPageTotals[set] = std::accumulate(counts.begin(), counts.end(), 0);
     }
     attribute->mailSelection = m_printMails.empty() ? 0 : 1;
-    attribute->duplex = Invoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
-    attribute->paper = m_enclosurePaper;
-    attribute->envelopePaper = m_envelopePaper;
+    attribute->duplex = docjobs::TheInvoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE);
+    attribute->paper = m_source.state.m_enclosurePaper;
+    attribute->envelopePaper = m_source.state.m_envelopePaper;
 }
 
-void CFennocDoc::GetPrintMailList(std::vector<int>& mails) const {
+void CPrinting::GetPrintMailList(std::vector<int>& mails) const {
     mails.assign(m_printMails.begin(), m_printMails.end());
 }
 
-void CFennocDoc::ClearPrintMailList() {
+void CPrinting::ClearPrintMailList() {
     m_printMails.clear();
     m_printMails.shrink_to_fit();
 }
 
-void CFennocDoc::SetPrintMailList(std::vector<int> mails) {
-    m_printMails = std::move(mails);
+bool CPrinting::PrintEnvelopeImage(ORIENTATION orientation, const std::u16string& folder,
+                                   PERFORATION perforation) {
+    EnvelopeImageParam param{orientation, folder.c_str(), perforation,
+                             m_printers ? &m_printers : nullptr};
+    return m_services.progress->Run(&docjobs::EnvelopeImageTask, &param, false, true, nullptr);
 }
