@@ -36,17 +36,7 @@ protected:
                      });
     }
 
-    // The groups as sizes, each with 'E' where its envelope entry stands.
-    std::vector<std::string> Groups() const {
-        std::vector<std::string> groups;
-        for (std::size_t g = 0; g < m_doc->Pages().GetGroupCount(); ++g) {
-            std::string& kinds = groups.emplace_back();
-            for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(static_cast<int>(g))) {
-                kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
-            }
-        }
-        return groups;
-    }
+    std::vector<std::string> Groups() const { return doc_test::GroupKinds(*m_doc); }
 
     // The package's mails as the platform keeps them: each page's label
     // (its index in the document) and kind. Moved pages get new ids from 500.

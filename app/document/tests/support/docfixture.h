@@ -89,6 +89,19 @@ inline void FakeProfileValue(APPPROFILE key, const std::u16string& value) {
     });
 }
 
+// The document's mail groups as sizes, each with 'E' where its envelope
+// entry stands.
+inline std::vector<std::string> GroupKinds(CFennocDoc& doc) {
+    std::vector<std::string> groups;
+    for (std::size_t g = 0; g < doc.Pages().GetGroupCount(); ++g) {
+        std::string& kinds = groups.emplace_back();
+        for (const PAGEINFO& entry : doc.PagesForTests().GetGroup(static_cast<int>(g))) {
+            kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
+        }
+    }
+    return groups;
+}
+
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

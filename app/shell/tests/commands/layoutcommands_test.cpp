@@ -559,16 +559,7 @@ protected:
         doc_test::FakeProfileValue(APPPROFILE_MAX_ENCLOSURE_NUM, u"3");
     }
 
-    std::vector<std::string> Groups() const {
-        std::vector<std::string> groups;
-        for (std::size_t g = 0; g < m_doc->Pages().GetGroupCount(); ++g) {
-            std::string& kinds = groups.emplace_back();
-            for (const PAGEINFO& entry : m_doc->PagesForTests().GetGroup(static_cast<int>(g))) {
-                kinds += entry.type == MAILPAGETYPE_ENVELOPE ? 'E' : 'p';
-            }
-        }
-        return groups;
-    }
+    std::vector<std::string> Groups() const { return doc_test::GroupKinds(*m_doc); }
 
     std::vector<MAILPAGETYPE> m_kinds = std::vector<MAILPAGETYPE>(7, MAILPAGETYPE_UNASSIGNED);
 };
