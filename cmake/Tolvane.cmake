@@ -47,15 +47,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # g++ 12 reports false -Wrestrict overlaps inside std::basic_string at -O2/-O3.
   add_compile_options(-Wno-restrict)
 endif()
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # In a batched unit every source but the first counts as included, so a
-  # test fixture in an unnamed namespace would be reported as a header's.
-  add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>")
-endif()
-# A batched unit includes its sources by absolute path: __FILE__ (the tests'
-# failure places among others) is named from the clone's top folder, so that
-# the compiler cache serves a clone in another folder.
-add_compile_options("$<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=>")
 if(TOLVANE_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -156,6 +147,7 @@ function(tolvane_test name)
     ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${environment}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Batches.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Wx.cmake)
 

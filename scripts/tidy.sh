@@ -32,15 +32,16 @@ compile_commands() {
   fi
 }
 
-# The compile commands of $1 with each unity unit replaced by its sources,
-# written as CMake writes them. A unit's sources share its command (CMake
-# batches no source with flags of its own); the flags that only batching
-# targets take are left out.
+# The compile commands of $1 with each batch (cmake/Batches.cmake) replaced
+# by its sources, written as CMake writes them. A batch's sources share its
+# command (no source with flags of its own is batched); the flags that only
+# batches take are left out.
 unbatched_commands() {
-  python3 - "$1" <<'PY'
-import json, re, sys
-unit = re.compile(r"/Unity/unity_[0-9]+_cxx\.cxx$")
-batched_only = re.compile(r" (-Wno-subobject-linkage|-fmacro-prefix-map=\S*)(?= )")
+  python3 - "$1" "$root" <<'PY'
+import json, os, re, sys
+unit = re.compile(r"/batches/[^/]+/[0-9]+\.cpp$")
+batched_only = re.compile(r" (-Wno-subobject-linkage|-fmacro-prefix-map=\S*|-iquote \S*)(?= )")
+root = sys.argv[2]
 included = re.compile(r'^#include "(.*)"$')
 entries = []
 for entry in json.load(open(sys.argv[1])):
@@ -52,7 +53,7 @@ for entry in json.load(open(sys.argv[1])):
         for line in batch:
             source = included.match(line.strip())
             if source:
-                path = source.group(1)
+                path = os.path.join(root, source.group(1))
                 entries.append({"directory": entry["directory"],
                                 "command": command.replace(entry["file"], path),
                                 "file": path})
@@ -116,7 +117,7 @@ units_using() {
     /^[^ ]/ { close_unit(); source = ""; hit = 0; unity = 0; delete parts; next }
     /^    / {
       dep = from_root(substr($0, 5))
-      if (source == "") { source = dep; unity = dep ~ /\/unity_[0-9]+_cxx\.cxx$/ }
+      if (source == "") { source = dep; unity = dep ~ /^build\/.*\/batches\/[^\/]+\/[0-9]+\.cpp$/ }
       if (unity && dep ~ /\.(c|cc|cpp)$/ && dep !~ /^build\//) parts[dep] = 1
       if (dep in changed) hit = 1
     }
