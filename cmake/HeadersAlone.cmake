@@ -2,7 +2,9 @@
 # Compiles every public header (include/**/*.h) of each folder, and of the
 # folders below it, in a translation unit of its own that includes only that
 # header. The flags are those a user of the folder's libraries gets: the unit
-# links all of them (a folder's headers are not told apart by library).
+# links all of them (a folder's headers are not told apart by library). Its
+# object is never used: it carries neither sanitizer checks nor debug
+# information.
 include_guard(GLOBAL)
 
 # The libraries defined in the folder itself, modules left out.
@@ -35,6 +37,7 @@ function(_tolvane_headers_alone_dir dir)
       # Each header is its own unit: batching them would hide a missing include.
       set_target_properties(headers_alone_${name} PROPERTIES UNITY_BUILD OFF)
       target_link_libraries(headers_alone_${name} PRIVATE ${libraries})
+      target_compile_options(headers_alone_${name} PRIVATE -fno-sanitize=all -g0)
       add_dependencies(headers_alone headers_alone_${name})
     endif()
   endif()
