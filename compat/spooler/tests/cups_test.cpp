@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,10 @@ protected:
         }
         return names;
     }
+
+    // Prints two pages of their own tray, paper and media to the filed queue
+    // and checks what its filters made of each page.
+    static void PrintTraysJob();
 
     static std::unique_ptr<testsupport::TempDir> s_dir;
     static std::unique_ptr<printertest::PrivateCupsd> s_cupsd;
@@ -420,7 +425,27 @@ spooler_test::JobPage QueuePage(SHORT paper, SHORT tray, DWORD media, std::strin
     return page;
 }
 
+// Drawn here, and through part jobs (the setup lines go to the job, which
+// writes the PostScript the queue receives).
 TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
+    for (const bool parts : {false, true}) {
+        SCOPED_TRACE(parts ? "part jobs" : "drawn here");
+        std::optional<spooler_test::LoopbackPartJobs> loopback;
+        if (parts) loopback.emplace();
+        std::filesystem::remove(FiledOutput());
+        PrintTraysJob();
+        if (parts) {
+            EXPECT_EQ(spooler_test::LoopbackPartJobs::sheets, 2);
+            ASSERT_EQ(spooler_test::LoopbackPartJobs::setups.size(), 2U);
+            EXPECT_FALSE(spooler_test::LoopbackPartJobs::setups[0].empty());
+            for (const std::string& line : spooler_test::LoopbackPartJobs::setups[0]) {
+                EXPECT_TRUE(line.starts_with("%%IncludeFeature: ")) << line;
+            }
+        }
+    }
+}
+
+void CupsPrintersTest::PrintTraysJob() {
     std::vector<spooler_test::JobPage> pages;
     pages.push_back(QueuePage(DMPAPER_A4, DMBIN_UPPER, DMMEDIA_STANDARD, "upper"));
     pages.push_back(QueuePage(DMPAPER_LETTER, DMBIN_LOWER, DMMEDIA_GLOSSY, "lower"));
