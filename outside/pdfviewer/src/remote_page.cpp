@@ -210,7 +210,10 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, PageBox box, Request& tr
             trial.target = renderer::PrintTarget::Pdf;
             break;
         default:
-            trial.target = renderer::PrintTarget::Recording;
+            // A printer's recorded page reaches its job's renderer as PDF
+            // written here.
+            trial.target = gdi::IsPrinterDc(dc) ? renderer::PrintTarget::Pdf
+                                                : renderer::PrintTarget::Recording;
             break;
     }
     cairo_surface_get_device_scale(target, &trial.deviceScale[0], &trial.deviceScale[1]);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
@@ -123,6 +124,34 @@ TEST(PrintedParts, EachPageIsDrawnByTheRendererBetweenTheDrawingAsHere) {
                             testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
                   0);
     }
+}
+
+// Pages of more files on one sheet than a renderer holds open: the first
+// eight are parts, the ninth is drawn here after its trial; all print.
+TEST(PrintedParts, APageOfANinthFileOnASheetIsDrawnHere) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    std::vector<std::unique_ptr<PDFDocument>> files;
+    for (int i = 0; i < 9; ++i) files.push_back(Open(dir / "sample.pdf"));
+    const auto parts = std::make_shared<pdfviewertest::PartSink>(dir / "nine.pdf");
+    HDC dc = gdi::CreatePrinterDc(Letter(), parts);
+    const DOCINFOW info{20, u"nine", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    // Page 3's green block, (0, 0)-(100, 50) points, from each file, 30
+    // points apart.
+    for (int i = 0; i < 9; ++i) {
+        const POINT at{0, static_cast<LONG>(30 * i * kDpi / 72)};
+        EXPECT_TRUE(files[static_cast<std::size_t>(i)]->drawPage(3, dc, at, 1.0f, false)) << i;
+    }
+    ASSERT_GT(EndPage(dc), 0);
+    EXPECT_TRUE(parts->drawnAtEnd);  // the ninth
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    const testsupport::PdfPicture sheet = testsupport::RenderPdfPage(dir / "nine.pdf", 0, kDpi);
+    const int last = static_cast<int>(30 * 8 * kDpi / 72) + static_cast<int>(40 * kDpi / 72);
+    EXPECT_EQ(sheet.At(50, last), 0x00ff00u);
+    EXPECT_EQ(sheet.At(50, last + 30), 0xffffffu);
 }
 
 // How printing page 1 of the file on a printer whose job takes parts ended:
