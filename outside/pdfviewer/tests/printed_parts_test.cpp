@@ -154,6 +154,15 @@ TEST(PrintedParts, APageOfANinthFileOnASheetIsDrawnHere) {
     EXPECT_EQ(sheet.At(50, last + 30), 0xffffffu);
 }
 
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
 // How printing page 1 of the file on a printer whose job takes parts ended:
 // empty when it printed, else the failure's message.
 std::string PrintFailure(const std::filesystem::path& file, const std::filesystem::path& output) {
@@ -195,6 +204,7 @@ TEST(PrintedParts, AHostilePageFailsItsPageNamedAndTheNextJobPrints) {
                  testsupport::ReadPdf(dir / "absurd printed.pdf").pages > 0);
     EXPECT_EQ(PrintFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
     EXPECT_EQ(testsupport::ReadPdf(dir / "sample printed.pdf").pages, 1);
+    const std::size_t descriptors = OpenDescriptors();
 
     // The fuzz target's regressions: each printed, or refused with a clear
     // error that names the page; the next job prints.
@@ -208,6 +218,8 @@ TEST(PrintedParts, AHostilePageFailsItsPageNamedAndTheNextJobPrints) {
         }
         EXPECT_EQ(PrintFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
     }
+    // Every job let its files and renderers' descriptors go.
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 }  // namespace
