@@ -240,14 +240,34 @@ HDC PdfPrinterDc() {
     return CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, dm);
 }
 
-// One job of the pages, `mails` times over, on the printer.
-bool PrintJobOn(HDC dc, AvsViewerSDK::PDFDocument& document, int pages, int mails) {
+// Marks over a printed page, as an address block is: three lines of text,
+// in the printer's pixels.
+void DrawMarks(cairo_t* cr, int page) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10.0 * kPrintDpi / 72);
+    for (int line = 0; line < 3; ++line) {
+        cairo_move_to(cr, 300, 200 + line * 50);
+        cairo_show_text(
+            cr, ("Mail " + std::to_string(page) + ", address line " + std::to_string(line + 1))
+                    .c_str());
+    }
+    cairo_restore(cr);
+}
+
+// One job of the pages, `mails` times over, on the printer; with marks
+// over each page when asked.
+bool PrintJobOn(HDC dc, AvsViewerSDK::PDFDocument& document, int pages, int mails,
+                bool marks = false) {
     const DOCINFOW info{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
     bool ok = StartDocW(dc, &info) > 0;
     for (int mail = 0; ok && mail < mails; ++mail) {
         for (int page = 1; ok && page <= std::min(pages, document.getPageCount()); ++page) {
-            ok = StartPage(dc) > 0 && document.drawPage(page, dc, POINT{0, 0}, 1.0f, false) &&
-                 EndPage(dc) > 0;
+            ok = StartPage(dc) > 0 && document.drawPage(page, dc, POINT{0, 0}, 1.0f, false);
+            if (ok && marks) DrawMarks(gdi::CairoOf(dc).get(), page);
+            ok = ok && EndPage(dc) > 0;
         }
     }
     return EndDoc(dc) > 0 && ok;
@@ -256,7 +276,7 @@ bool PrintJobOn(HDC dc, AvsViewerSDK::PDFDocument& document, int pages, int mail
 // The viewer library as the product prints: the pages printed `mails` times
 // over in one job on the PDF driver's printer. The printing time in
 // seconds; negative on failure.
-double PrintWithViewer(const std::string& file, int pages, int mails) {
+double PrintWithViewer(const std::string& file, int pages, int mails, bool marks = false) {
     AvsViewerSDK::PDFDocument document;
     document.setLoadPageCount(10);
     document.setLoadMemoryLimit(524288000);
@@ -267,7 +287,7 @@ double PrintWithViewer(const std::string& file, int pages, int mails) {
     // and opens the file in them.
     bool ok = dc != nullptr && WarmUp(document) && PrintJobOn(dc, document, 1, 1);
     const double start = CpuSeconds();
-    ok = ok && PrintJobOn(dc, document, pages, mails);
+    ok = ok && PrintJobOn(dc, document, pages, mails, marks);
     const double took = CpuSeconds() - start;
     if (dc != nullptr) DeleteDC(dc);
     return ok ? took : -1;
@@ -316,7 +336,7 @@ double PrintInRenderer(const std::string& file, int pages, int mails) {
 
 // poppler alone: the pages drawn for print onto a PDF file (beside the
 // viewer's, in the run's documents folder), `mails` times.
-double PrintWithPoppler(const std::string& file, int pages, int mails) {
+double PrintWithPoppler(const std::string& file, int pages, int mails, bool marks = false) {
     gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
     PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
     g_free(uri);
@@ -338,6 +358,7 @@ double PrintWithPoppler(const std::string& file, int pages, int mails) {
             cairo_t* cr = cairo_create(pdf);
             cairo_scale(cr, kPrintDpi / 72.0, kPrintDpi / 72.0);
             poppler_page_render_for_printing(page, cr);
+            if (marks) DrawMarks(cr, index + 1);
             cairo_destroy(cr);
             cairo_surface_show_page(pdf);
             g_object_unref(page);
@@ -412,6 +433,8 @@ struct Measure {
 constexpr int kText = 0;
 constexpr int kPrintOnce = -1;
 constexpr int kPrintMails = -5;
+// Printing the pages once with marks over each.
+constexpr int kPrintMarks = -2;
 // Printing as a job a renderer writes: -100 - mails.
 constexpr int kJobOnce = -101;
 constexpr int kJobMails = -105;
@@ -422,6 +445,9 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
     double took = 0;
     if (dpi == kText) {
         took = who == "viewer" ? ReadWithViewer(file, pages) : ReadWithPoppler(file, pages);
+    } else if (dpi == kPrintMarks) {
+        took = who == "viewer" ? PrintWithViewer(file, pages, 1, true)
+                               : PrintWithPoppler(file, pages, 1, true);
     } else if (dpi < -100) {
         took = who == "viewer" ? PrintInRenderer(file, pages, -dpi - 100)
                                : PrintWithPoppler(file, pages, -dpi - 100);
@@ -541,7 +567,8 @@ int main(int argc, char** argv) {
     std::printf("%6s | %9s %9s %6s | %10s %10s %6s\n", "what", "viewer s", "poppler s", "ratio",
                 "viewer MB", "poppler MB", "ratio");
     int status = 0;
-    for (const int dpi : {96, 300, kPrintOnce, kPrintMails, kJobOnce, kJobMails, kText}) {
+    for (const int dpi :
+         {96, 300, kPrintOnce, kPrintMails, kPrintMarks, kJobOnce, kJobMails, kText}) {
         Measure viewer;
         Measure poppler;
         if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
@@ -552,6 +579,7 @@ int main(int argc, char** argv) {
         const std::string what = dpi == kText         ? "text"
                                  : dpi == kPrintOnce  ? "print"
                                  : dpi == kPrintMails ? "print5"
+                                 : dpi == kPrintMarks ? "marks"
                                  : dpi == kJobOnce    ? "job"
                                  : dpi == kJobMails   ? "job5"
                                                       : std::to_string(dpi);
