@@ -515,6 +515,30 @@ TEST_F(CupsPrintersTest, AnAbortedJobSendsNothing) {
     EXPECT_EQ(after, before);
 }
 
+// A sheet its part job cannot draw fails its page and its job, and the
+// queue gets nothing.
+TEST_F(CupsPrintersTest, AJobWhoseSheetFailsSendsNothing) {
+    spooler_test::LoopbackPartJobs parts;
+    spooler_test::LoopbackPartJobs::failingSheet = 1;
+    cups_job_t* jobs = nullptr;
+    const int before = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(before, jobs);
+    HDC dc = CreateDCW(nullptr, u"filed", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"Failing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndPage(dc), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    EXPECT_TRUE(gdi::TakePartFailure());
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    EXPECT_TRUE(DeleteDC(dc));
+    const int after = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(after, jobs);
+    EXPECT_EQ(after, before);
+}
+
 // Copies come out as sets unless the queue's options say otherwise: its own
 // document handling (or the user's), else its PPD's Collate default; a
 // queue bound to a family takes them alike.
