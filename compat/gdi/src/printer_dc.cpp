@@ -1,6 +1,9 @@
 // Printer device contexts: the surface of the open page (the job sink's, or
 // a recording the size of the page), and the print jobs on it.
+#include <cairo-pdf.h>
+
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 #include "dc.h"
@@ -15,6 +18,16 @@ bool Valid(const PrinterPage& page) {
 }
 
 enum class JobState { None, BetweenPages, InPage };
+
+// A recording of width x height pixels that tells the font options of a
+// printed surface (no hinting, unhinted metrics), so that text is laid out
+// on it as on paper.
+cairo_surface_t* NewRecording(int width, int height) {
+    static std::mutex mutex;
+    static const SurfacePtr printed(cairo_pdf_surface_create(nullptr, 1, 1));
+    const std::lock_guard lock(mutex);
+    return cairo_surface_create_similar(printed.get(), CAIRO_CONTENT_COLOR_ALPHA, width, height);
+}
 
 class PrinterBackend final : public DcBackend {
 public:
@@ -50,11 +63,7 @@ public:
     std::optional<PrinterPage> pending;
 
     // A new, empty recording of the page.
-    void NewSurface() {
-        const cairo_rectangle_t extents{0, 0, static_cast<double>(m_page.width),
-                                        static_cast<double>(m_page.height)};
-        m_surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-    }
+    void NewSurface() { m_surface.reset(NewRecording(m_page.width, m_page.height)); }
     // The surface of a page that starts: the sink's, else a new recording.
     void BeginPage() {
         cairo_surface_t* given = m_sink ? m_sink->BeginPage(m_page) : nullptr;
@@ -67,6 +76,15 @@ public:
     void SetPage(const PrinterPage& page) {
         m_page = page;
         NewSurface();
+    }
+    // The open page's part taker, when the page is a recording of the sink's
+    // that takes parts.
+    SheetParts* Parts() const {
+        if (state != JobState::InPage || m_sink == nullptr ||
+            cairo_surface_get_type(m_surface.get()) != CAIRO_SURFACE_TYPE_RECORDING) {
+            return nullptr;
+        }
+        return m_sink->Parts();
     }
 
 private:
@@ -107,6 +125,9 @@ int NextJobId() {
     const int id = next++;
     return id > 0 ? id : 1;
 }
+
+std::atomic<PartJobFactory> g_partJobs{nullptr};
+thread_local std::optional<PartFailure> t_partFailure;
 
 // Hands the open page to the sink; the job is between pages afterwards.
 bool FinishPage(Dc& dc, PrinterBackend& printer) {
@@ -151,6 +172,46 @@ bool IsPrinterDc(HDC handle) noexcept {
     return WithDc(handle, false, [](Dc& dc) { return dc.backend->Kind() == DcKind::Printer; });
 }
 
+SheetParts* PrinterSheetParts(HDC handle) noexcept {
+    return WithPrinter(handle, static_cast<SheetParts*>(nullptr),
+                       [](Dc& dc, PrinterBackend& printer) -> SheetParts* {
+                           SheetParts* parts = printer.Parts();
+                           if (parts == nullptr) return nullptr;
+                           dc.DropContext();
+                           cairo_surface_flush(printer.Surface());
+                           const bool taken = parts->AddDrawing(printer.Surface());
+                           printer.NewSurface();
+                           return taken ? parts : nullptr;
+                       });
+}
+
+void RegisterPartJobs(PartJobFactory factory) noexcept {
+    g_partJobs = factory;
+}
+
+PartJobFactory RegisteredPartJobs() noexcept {
+    return g_partJobs;
+}
+
+std::unique_ptr<PartJob> StartPartJob(PartTarget target, int output) noexcept {
+    const PartJobFactory factory = g_partJobs;
+    if (factory == nullptr) return Fail(ERROR_NOT_SUPPORTED, std::unique_ptr<PartJob>());
+    return Guarded(std::unique_ptr<PartJob>(), [&] { return factory(target, output); });
+}
+
+void SetPartFailure(std::uint16_t code, const std::string& message) noexcept {
+    Guarded(false, [&] {
+        t_partFailure = PartFailure{code, message};
+        return true;
+    });
+}
+
+std::optional<PartFailure> TakePartFailure() noexcept {
+    std::optional<PartFailure> failure = std::move(t_partFailure);
+    t_partFailure.reset();
+    return failure;
+}
+
 }  // namespace gdi
 
 using namespace gdi::detail;
@@ -161,6 +222,7 @@ int StartDocW(HDC handle, const DOCINFOW* info) {
         return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
     return WithPrinter(handle, SP_ERROR, [&](Dc&, PrinterBackend& printer) {
         if (printer.state != JobState::None) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+        static_cast<void>(gdi::TakePartFailure());
         const std::u16string name = info->lpszDocName != nullptr ? info->lpszDocName : u"";
         if (printer.Sink() != nullptr && !printer.Sink()->StartDoc(name)) return SP_ERROR;
         printer.state = JobState::BetweenPages;

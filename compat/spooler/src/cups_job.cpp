@@ -1,10 +1,10 @@
-// Jobs of CUPS queues: PostScript from cairo, spooled to an unnamed file
-// while the job runs and sent to the queue whole when it ends (a job held
+// Jobs of CUPS queues: PostScript from cairo (drawn here or by a part job),
+// spooled to an unnamed file while the job runs and sent to the queue whole
+// when it ends (a job held
 // open on the server for the length of a long print run would time out).
 // Each page's features stand in its page setup, where the queue's filters
 // put the PPD's code for them; the job carries the copies of its first
 // page's DEVMODE, collated as that DEVMODE asks.
-#include <cairo-ps.h>
 #include <cups/cups.h>
 #include <unistd.h>
 
@@ -19,8 +19,8 @@
 #include "cups_ppd.h"
 #include "cups_printers.h"
 #include "devmode_ops.h"
+#include "job_output.h"
 #include "job_writer.h"
-#include "paged_surface.h"
 #include "spool_file.h"
 #include "win32/text.h"
 #include "win32/write_all.h"
@@ -52,7 +52,7 @@ public:
           m_title(win32::Utf16ToUtf8(document)),
           m_facts(std::move(facts)),
           m_spool(std::move(spool)),
-          m_ps(&cairo_ps_surface_create_for_stream, &cairo_ps_surface_set_size,
+          m_ps(gdi::PartTarget::PostScript, m_spool.get(),
                [this](const unsigned char* data, unsigned int length) {
                    if (win32::WriteAll(m_spool.get(), data, length)) return true;
                    m_writeError = Win32ErrorFromErrno(errno);
@@ -63,24 +63,21 @@ public:
     // The first page's DEVMODE gives the job its copies.
     cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
         if (m_ps.pages() == 0) TakeCopies(settings);
-        const std::vector<std::string> features = FeaturesOf(settings);
-        return m_ps.BeginPage(settings, [&features](cairo_surface_t* surface) {
-            cairo_ps_surface_dsc_begin_page_setup(surface);
-            for (const auto& feature : features) {
-                cairo_ps_surface_dsc_comment(surface, ("%%IncludeFeature: " + feature).c_str());
-            }
-        });
+        std::vector<std::string> setup = FeaturesOf(settings);
+        for (std::string& feature : setup) feature.insert(0, "%%IncludeFeature: ");
+        return m_ps.BeginPage(settings, setup);
     }
 
     bool Page(cairo_surface_t* page, const gdi::PrinterPage& /*settings*/) override {
         m_failed = m_failed || !m_ps.EndPage(page);
+        if (m_failed) SetLastError(Failure());
         return !m_failed;
     }
 
+    gdi::SheetParts* Parts() override { return m_ps.Parts(); }
+
     bool End() override {
-        if (!m_ps.Finish() || m_failed) {
-            return FailWith(m_writeError != ERROR_SUCCESS ? m_writeError : ERROR_WRITE_FAULT);
-        }
+        if (!m_ps.Finish() || m_failed) return FailWith(Failure());
         if (m_ps.pages() == 0) return true;
         if (::lseek(m_spool.get(), 0, SEEK_SET) != 0) return FailWith(Win32ErrorFromErrno(errno));
         const CupsConnection server;
@@ -96,6 +93,13 @@ public:
     }
 
 private:
+    // The cause of a failed job: its part job's, its failed write's, else a
+    // write fault.
+    DWORD Failure() const {
+        if (m_ps.PartError() != ERROR_SUCCESS) return m_ps.PartError();
+        return m_writeError != ERROR_SUCCESS ? m_writeError : ERROR_WRITE_FAULT;
+    }
+
     void TakeCopies(const gdi::PrinterPage& settings) {
         if (settings.settings.size() < sizeof(DEVMODEW)) return;
         DEVMODEW dm{};
@@ -159,7 +163,7 @@ private:
     std::string m_title;
     QueueFacts m_facts;
     win32::UniqueFd m_spool;
-    PagedSurface m_ps;
+    JobOutput m_ps;
     bool m_failed = false;
     DWORD m_writeError = ERROR_SUCCESS;
     int m_copies = 1;

@@ -1,5 +1,4 @@
 // Jobs written to files: the PDF driver's printer and the virtual printers.
-#include <cairo-pdf.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +9,8 @@
 #include "driver.h"
 #include "job_files.h"
 #include "job_log.h"
+#include "job_output.h"
 #include "job_writer.h"
-#include "paged_surface.h"
 #include "spool_file.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -42,27 +41,30 @@ public:
           m_document(win32::Utf16ToUtf8(document)),
           m_driver(std::move(driver)),
           m_caps(m_driver->GetCapabilities()),
-          m_files(destination.folder, JobFileName(document), destination.replace),
-          m_pdf(&cairo_pdf_surface_create_for_stream, &cairo_pdf_surface_set_size,
-                [this](const unsigned char* data, unsigned int length) {
-                    if (win32::WriteAll(m_pdfFd, data, length)) return true;
-                    m_writeError = errno;
-                    return false;
-                }) {
+          m_files(destination.folder, JobFileName(document), destination.replace) {
         if (printer.kind == PrinterKind::Virtual) m_log.emplace();
     }
 
     bool Open() {
         m_pdfFd = m_files.Open(".pdf");
-        return m_pdfFd >= 0;
+        if (m_pdfFd < 0) return false;
+        m_pdf.emplace(gdi::PartTarget::Pdf, m_pdfFd,
+                      [this](const unsigned char* data, unsigned int length) {
+                          if (win32::WriteAll(m_pdfFd, data, length)) return true;
+                          m_writeError = errno;
+                          return false;
+                      });
+        return true;
     }
 
     cairo_surface_t* BeginPage(const gdi::PrinterPage& settings) override {
-        return m_pdf.BeginPage(settings);
+        return m_pdf->BeginPage(settings, {});
     }
 
+    gdi::SheetParts* Parts() override { return m_pdf->Parts(); }
+
     bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
-        m_failed = m_failed || !m_pdf.EndPage(page);
+        m_failed = m_failed || !m_pdf->EndPage(page);
         if (m_log && settings.settings.size() >= sizeof(DEVMODEW)) {
             DEVMODEW dm{};
             std::memcpy(&dm, settings.settings.data(), sizeof dm);
@@ -78,12 +80,12 @@ public:
     bool End() override {
         // A write that fails while the surface is finished may leave the
         // surface's status as it was: the failed write itself counts.
-        const bool finished = m_pdf.Finish();
+        const bool finished = m_pdf->Finish();
         if (!finished || m_failed || m_writeError != 0) {
             SetWriteError();
             return false;
         }
-        if (m_pdf.pages() == 0) return true;  // no file: a PDF needs a page
+        if (m_pdf->pages() == 0) return true;  // no file: a PDF needs a page
         if (m_log) {
             const int fd = m_files.Open(".log");
             const std::string text = m_log->Text(m_printer, m_document);
@@ -97,9 +99,14 @@ public:
     }
 
 private:
-    // The cause of a failed PDF: its failed write's, else a write fault.
+    // The cause of a failed PDF: its part job's, its failed write's, else a
+    // write fault.
     void SetWriteError() const {
-        SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError) : ERROR_WRITE_FAULT);
+        if (m_pdf->PartError() != ERROR_SUCCESS) {
+            SetLastError(m_pdf->PartError());
+        } else {
+            SetLastError(m_writeError != 0 ? Win32ErrorFromErrno(m_writeError) : ERROR_WRITE_FAULT);
+        }
     }
 
     std::string m_printer;
@@ -108,7 +115,7 @@ private:
     Capabilities m_caps;
     JobFiles m_files;
     int m_pdfFd = -1;
-    PagedSurface m_pdf;
+    std::optional<JobOutput> m_pdf;  // once the file is open
     std::optional<JobLog> m_log;
     bool m_failed = false;
     int m_writeError = 0;  // errno of a failed write of the PDF

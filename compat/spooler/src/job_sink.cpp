@@ -36,6 +36,8 @@ public:
                               [&] { return m_job != nullptr && m_job->Page(page, settings); });
     }
 
+    gdi::SheetParts* Parts() override { return m_job != nullptr ? m_job->Parts() : nullptr; }
+
     bool EndDoc() override {
         return win32::Guarded(false, [&] {
             const auto job = std::move(m_job);

@@ -22,6 +22,8 @@ public:
     // page: the surface BeginPage gave (a recording means it gave none).
     // False when the page cannot be taken; the job then fails at its end.
     virtual bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) = 0;
+    // The part taker of the open page (see gdi::PrintJobSink::Parts).
+    virtual gdi::SheetParts* Parts() { return nullptr; }
     // Hands the job over; false (with the last error set) when it failed.
     virtual bool End() = 0;
 };

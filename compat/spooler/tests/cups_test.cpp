@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,10 @@ protected:
         }
         return names;
     }
+
+    // Prints two pages of their own tray, paper and media to the filed queue
+    // and checks what its filters made of each page.
+    static void PrintTraysJob();
 
     static std::unique_ptr<testsupport::TempDir> s_dir;
     static std::unique_ptr<printertest::PrivateCupsd> s_cupsd;
@@ -420,7 +425,27 @@ spooler_test::JobPage QueuePage(SHORT paper, SHORT tray, DWORD media, std::strin
     return page;
 }
 
+// Drawn here, and through part jobs (the setup lines go to the job, which
+// writes the PostScript the queue receives).
 TEST_F(CupsPrintersTest, EachPageReachesTheQueueWithItsOwnTrayPaperAndMedia) {
+    for (const bool parts : {false, true}) {
+        SCOPED_TRACE(parts ? "part jobs" : "drawn here");
+        std::optional<spooler_test::LoopbackPartJobs> loopback;
+        if (parts) loopback.emplace();
+        std::filesystem::remove(FiledOutput());
+        PrintTraysJob();
+        if (parts) {
+            EXPECT_EQ(spooler_test::LoopbackPartJobs::sheets, 2);
+            ASSERT_EQ(spooler_test::LoopbackPartJobs::setups.size(), 2U);
+            EXPECT_FALSE(spooler_test::LoopbackPartJobs::setups[0].empty());
+            for (const std::string& line : spooler_test::LoopbackPartJobs::setups[0]) {
+                EXPECT_TRUE(line.starts_with("%%IncludeFeature: ")) << line;
+            }
+        }
+    }
+}
+
+void CupsPrintersTest::PrintTraysJob() {
     std::vector<spooler_test::JobPage> pages;
     pages.push_back(QueuePage(DMPAPER_A4, DMBIN_UPPER, DMMEDIA_STANDARD, "upper"));
     pages.push_back(QueuePage(DMPAPER_LETTER, DMBIN_LOWER, DMMEDIA_GLOSSY, "lower"));
@@ -484,6 +509,30 @@ TEST_F(CupsPrintersTest, AnAbortedJobSendsNothing) {
     ASSERT_GT(StartPage(dc), 0);
     ASSERT_GT(EndPage(dc), 0);
     EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    const int after = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(after, jobs);
+    EXPECT_EQ(after, before);
+}
+
+// A sheet its part job cannot draw fails its page and its job, and the
+// queue gets nothing.
+TEST_F(CupsPrintersTest, AJobWhoseSheetFailsSendsNothing) {
+    spooler_test::LoopbackPartJobs parts;
+    spooler_test::LoopbackPartJobs::failingSheet = 1;
+    cups_job_t* jobs = nullptr;
+    const int before = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(before, jobs);
+    HDC dc = CreateDCW(nullptr, u"filed", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"Failing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndPage(dc), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    EXPECT_TRUE(gdi::TakePartFailure());
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
     EXPECT_TRUE(DeleteDC(dc));
     const int after = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "filed", 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(after, jobs);

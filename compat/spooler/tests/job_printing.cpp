@@ -2,12 +2,96 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "gdi/cairo.h"
 #include "gdi/printdc.h"
+#include "win32/unique_fd.h"
+#include "win32/write_all.h"
 
 namespace spooler_test {
+namespace {
+
+class LoopbackJob final : public gdi::PartJob {
+public:
+    LoopbackJob(gdi::PartTarget target, int output)
+        : m_target(target), m_output(::fcntl(output, F_DUPFD_CLOEXEC, 0)) {}
+
+    bool BeginSheet(const gdi::PrinterPage& page, const std::vector<std::string>& setup) override {
+        const double width = page.physicalWidth * 72.0 / page.dpiX;
+        const double height = page.physicalHeight * 72.0 / page.dpiY;
+        const bool ps = m_target == gdi::PartTarget::PostScript;
+        if (!m_surface) {
+            m_surface.reset(ps ? cairo_ps_surface_create_for_stream(&Write, this, width, height)
+                               : cairo_pdf_surface_create_for_stream(&Write, this, width, height));
+        } else if (ps) {
+            cairo_ps_surface_set_size(m_surface.get(), width, height);
+        } else {
+            cairo_pdf_surface_set_size(m_surface.get(), width, height);
+        }
+        if (ps) cairo_ps_surface_dsc_begin_page_setup(m_surface.get());
+        for (const std::string& line : setup) {
+            if (ps) cairo_ps_surface_dsc_comment(m_surface.get(), line.c_str());
+        }
+        LoopbackPartJobs::setups.push_back(setup);
+        cairo_surface_set_device_scale(m_surface.get(), 72.0 / page.dpiX, 72.0 / page.dpiY);
+        cairo_surface_set_device_offset(m_surface.get(), page.offsetX * 72.0 / page.dpiX,
+                                        page.offsetY * 72.0 / page.dpiY);
+        return true;
+    }
+    bool AddDrawing(cairo_surface_t* recording) override {
+        const gdi::CairoPtr cr(cairo_create(m_surface.get()));
+        cairo_set_source_surface(cr.get(), recording, 0, 0);
+        cairo_paint(cr.get());
+        return true;
+    }
+    bool EndSheet() override {
+        if (++LoopbackPartJobs::sheets == LoopbackPartJobs::failingSheet) {
+            gdi::SetPartFailure(8, "Page 1 cannot be printed.");
+            SetLastError(ERROR_INVALID_DATA);
+            return false;
+        }
+        cairo_surface_show_page(m_surface.get());
+        return cairo_surface_status(m_surface.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    bool End() override {
+        cairo_surface_finish(m_surface.get());
+        return cairo_surface_status(m_surface.get()) == CAIRO_STATUS_SUCCESS;
+    }
+
+private:
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        const int fd = static_cast<LoopbackJob*>(closure)->m_output.get();
+        return win32::WriteAll(fd, data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    }
+
+    gdi::PartTarget m_target;
+    win32::UniqueFd m_output;
+    gdi::SurfacePtr m_surface;
+};
+
+std::unique_ptr<gdi::PartJob> StartLoopback(gdi::PartTarget target, int output) {
+    ++LoopbackPartJobs::jobs;
+    return std::make_unique<LoopbackJob>(target, output);
+}
+
+}  // namespace
+
+LoopbackPartJobs::LoopbackPartJobs() {
+    jobs = sheets = failingSheet = 0;
+    setups.clear();
+    gdi::RegisterPartJobs(&StartLoopback);
+}
+
+LoopbackPartJobs::~LoopbackPartJobs() {
+    gdi::RegisterPartJobs(nullptr);
+}
 
 DevMode::DevMode(const WCHAR* printer) {
     const LONG size = DocumentPropertiesW(nullptr, nullptr, printer, nullptr, nullptr, 0);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,77 @@ TEST_F(PrintJobsTest, PdfPrinterWritesOneFileNamedAfterTheDocumentEachPageItsSiz
     struct stat st {};
     ASSERT_EQ(::stat((m_documents / "Mail run 7.pdf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~Umask());
+}
+
+// With part jobs registered, the jobs' output is the part job's: each page
+// recorded, cut where a part is asked for, and drawn there; a virtual
+// printer logs its pages as before.
+TEST_F(PrintJobsTest, WithPartJobsTheFilesAreWrittenByThem) {
+    const spooler_test::LoopbackPartJobs parts;
+    const struct {
+        const WCHAR* printer;
+        fs::path output;
+    } cases[] = {{PDF_DRIVER_PRINTER_NAME, m_documents / "Parts.pdf"},
+                 {u"Office QS", m_documents / "Office QS" / "Parts.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.string());
+        std::vector<JobPage> pages;
+        pages.push_back(Page(c.printer, DMPAPER_A4, DMORIENT_PORTRAIT, "first"));
+        pages.push_back(Page(c.printer, DMPAPER_A5, DMORIENT_LANDSCAPE, "second"));
+        // A part asked for in the page, then more drawing after it.
+        const auto cut = [](HDC dc) {
+            EXPECT_NE(gdi::PrinterSheetParts(dc), nullptr);
+            const gdi::CairoAccess cr = gdi::CairoOf(dc);
+            cairo_move_to(cr.get(), 100, 200);
+            cairo_show_text(cr.get(), "after");
+        };
+        ASSERT_GT(PrintJob(c.printer, u"Parts", pages, cut), 0);
+        const testsupport::PdfFacts pdf = testsupport::ReadPdf(c.output);
+        ASSERT_EQ(pdf.pages, 2);
+        ExpectSize(pdf.sizes[0], 595.3, 841.9);
+        ExpectSize(pdf.sizes[1], 595.3, 419.5);
+        EXPECT_NE(pdf.texts[0].find("first"), std::string::npos) << pdf.texts[0];
+        EXPECT_NE(pdf.texts[1].find("second"), std::string::npos) << pdf.texts[1];
+        EXPECT_NE(pdf.texts[1].find("after"), std::string::npos) << pdf.texts[1];
+    }
+    EXPECT_EQ(spooler_test::LoopbackPartJobs::jobs, 2);
+    EXPECT_EQ(spooler_test::LoopbackPartJobs::sheets, 4);
+    EXPECT_EQ(printertest::ReadJobLog(m_documents / "Office QS" / "Parts.log").size(), 3U);
+}
+
+// A sheet the part job cannot draw fails its page with the job's error;
+// the job leaves no file, and the next job prints.
+TEST_F(PrintJobsTest, ASheetThePartJobCannotDrawFailsItsPageAndLeavesNoFile) {
+    spooler_test::LoopbackPartJobs parts;
+    spooler_test::LoopbackPartJobs::failingSheet = 2;
+    HDC dc = CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"Failing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndPage(dc), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    const std::optional<gdi::PartFailure> failure = gdi::TakePartFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, "Page 1 cannot be printed.");
+    // Nothing more is taken; the job fails at its end.
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_EQ(gdi::PrinterSheetParts(dc), nullptr);
+    EXPECT_EQ(EndPage(dc), SP_ERROR);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    EXPECT_EQ(Names(m_documents), std::set<std::string>{});
+
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(Names(m_documents), std::set<std::string>{"Failing.pdf"});
 }
 
 // Each page shows a picture of its own surface that is marked as one and

@@ -2,11 +2,14 @@
 // into a DIB section (of a megabyte and more, so in shared memory, which the
 // renderer draws into as into a view's page buffer file), and with poppler
 // alone into a cairo image surface of
-// the same size; prints them at 300 dpi through the viewer library onto a
-// printer whose pages go to a PDF stream, as a print job that a renderer
-// writes (each page drawn there once), and with poppler's drawing for
-// print alone onto a PDF stream (once, and five times over as a run of
-// mails does); reads the text of one area of each page through both
+// the same size; prints them at 300 dpi through the viewer library on the
+// PDF driver's printer as the product prints (its printer device context
+// and job writer, the job drawn from parts by a renderer, into a PDF file
+// in the documents folder of the run's own root), as a print job that a
+// renderer writes straight from page parts (to nothing), and with
+// poppler's drawing for print alone onto a PDF file (once, and five times
+// over as a run of mails does); reads the text of one area of each page
+// through both
 // (length, then text, as the platform asks). It compares the processor time
 // of the drawing or reading, the library's renderer processes included, and
 // the peak memory of the whole run (the renderers' not included). Each run
@@ -38,8 +41,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "../tests/print_sink.h"
 #include "document.h"
 #include "errors.h"
 #include "gdi/cairo.h"
@@ -49,7 +52,11 @@
 #include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
 #include "remote_print.h"
+#include "spooler/devmode.h"
+#include "spooler/printdc.h"
+#include "spooler/printer.h"
 #include "testsupport/runprogram.h"
+#include "win32/folders.h"
 #include "win32/text.h"
 
 namespace {
@@ -215,33 +222,72 @@ constexpr int kPrintDpi = 300;
 constexpr int kPaperWidth = 2481;
 constexpr int kPaperHeight = 3508;
 
-cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
-    return CAIRO_STATUS_SUCCESS;
+// The PDF driver's printer at the printed resolution on A4: a printer
+// device context as the product makes one.
+HDC PdfPrinterDc() {
+    const LONG size =
+        DocumentPropertiesW(nullptr, nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr, 0);
+    if (size <= 0) return nullptr;
+    std::vector<std::uint64_t> storage(static_cast<std::size_t>(size) / 8 + 1);
+    auto* dm = reinterpret_cast<DEVMODEW*>(storage.data());
+    if (DocumentPropertiesW(nullptr, nullptr, PDF_DRIVER_PRINTER_NAME, dm, nullptr,
+                            DM_OUT_BUFFER) != IDOK) {
+        return nullptr;
+    }
+    dm->dmFields |= DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
+    dm->dmPaperSize = DMPAPER_A4;
+    dm->dmPrintQuality = dm->dmYResolution = kPrintDpi;
+    return CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, dm);
 }
 
-// The viewer library: the pages printed `mails` times over in one job. The
-// printing time in seconds; negative on failure.
-double PrintWithViewer(const std::string& file, int pages, int mails) {
+// Marks over a printed page, as an address block is: three lines of text,
+// in the printer's pixels.
+void DrawMarks(cairo_t* cr, int page) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10.0 * kPrintDpi / 72);
+    for (int line = 0; line < 3; ++line) {
+        cairo_move_to(cr, 300, 200 + line * 50);
+        cairo_show_text(
+            cr, ("Mail " + std::to_string(page) + ", address line " + std::to_string(line + 1))
+                    .c_str());
+    }
+    cairo_restore(cr);
+}
+
+// One job of the pages, `mails` times over, on the printer; with marks
+// over each page when asked.
+bool PrintJobOn(HDC dc, AvsViewerSDK::PDFDocument& document, int pages, int mails,
+                bool marks = false) {
+    const DOCINFOW info{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
+    bool ok = StartDocW(dc, &info) > 0;
+    for (int mail = 0; ok && mail < mails; ++mail) {
+        for (int page = 1; ok && page <= std::min(pages, document.getPageCount()); ++page) {
+            ok = StartPage(dc) > 0 && document.drawPage(page, dc, POINT{0, 0}, 1.0f, false);
+            if (ok && marks) DrawMarks(gdi::CairoOf(dc).get(), page);
+            ok = ok && EndPage(dc) > 0;
+        }
+    }
+    return EndDoc(dc) > 0 && ok;
+}
+
+// The viewer library as the product prints: the pages printed `mails` times
+// over in one job on the PDF driver's printer. The printing time in
+// seconds; negative on failure.
+double PrintWithViewer(const std::string& file, int pages, int mails, bool marks = false) {
     AvsViewerSDK::PDFDocument document;
     document.setLoadPageCount(10);
     document.setLoadMemoryLimit(524288000);
     const std::u16string path = win32::Utf8ToUtf16(file);
     if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
-    gdi::PrinterPage paper;
-    paper.dpiX = paper.dpiY = kPrintDpi;
-    paper.physicalWidth = paper.width = kPaperWidth;
-    paper.physicalHeight = paper.height = kPaperHeight;
-    HDC dc = gdi::CreatePrinterDc(paper, std::make_shared<pdfviewertest::PdfSink>());
-    const DOCINFOW info{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
-    bool ok = WarmUp(document) && dc != nullptr && StartDocW(dc, &info) > 0;
+    HDC dc = PdfPrinterDc();
+    // As the other side's warm-up: a job of one page starts the renderers
+    // and opens the file in them.
+    bool ok = dc != nullptr && WarmUp(document) && PrintJobOn(dc, document, 1, 1);
     const double start = CpuSeconds();
-    for (int mail = 0; ok && mail < mails; ++mail) {
-        for (int page = 1; ok && page <= std::min(pages, document.getPageCount()); ++page) {
-            ok = StartPage(dc) > 0 && document.drawPage(page, dc, POINT{0, 0}, 1.0f, false) &&
-                 EndPage(dc) > 0;
-        }
-    }
-    ok = ok && EndDoc(dc) > 0;
+    ok = ok && PrintJobOn(dc, document, pages, mails, marks);
     const double took = CpuSeconds() - start;
     if (dc != nullptr) DeleteDC(dc);
     return ok ? took : -1;
@@ -288,14 +334,18 @@ double PrintInRenderer(const std::string& file, int pages, int mails) {
     }
 }
 
-// poppler alone: the pages drawn for print onto a PDF stream, `mails` times.
-double PrintWithPoppler(const std::string& file, int pages, int mails) {
+// poppler alone: the pages drawn for print onto a PDF file (beside the
+// viewer's, in the run's documents folder), `mails` times.
+double PrintWithPoppler(const std::string& file, int pages, int mails, bool marks = false) {
     gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
     PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
     g_free(uri);
     if (document == nullptr) return -1;
     WarmUp(document);
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1);
+    const std::filesystem::path output =
+        std::filesystem::path(win32::LocationPath(win32::Location::Documents)) / "poppler.pdf";
+    std::filesystem::create_directories(output.parent_path());
+    cairo_surface_t* pdf = cairo_pdf_surface_create(output.c_str(), 1, 1);
     cairo_surface_set_device_scale(pdf, 72.0 / kPrintDpi, 72.0 / kPrintDpi);
     const double start = CpuSeconds();
     const int count = std::min(pages, poppler_document_get_n_pages(document));
@@ -308,6 +358,7 @@ double PrintWithPoppler(const std::string& file, int pages, int mails) {
             cairo_t* cr = cairo_create(pdf);
             cairo_scale(cr, kPrintDpi / 72.0, kPrintDpi / 72.0);
             poppler_page_render_for_printing(page, cr);
+            if (marks) DrawMarks(cr, index + 1);
             cairo_destroy(cr);
             cairo_surface_show_page(pdf);
             g_object_unref(page);
@@ -382,6 +433,8 @@ struct Measure {
 constexpr int kText = 0;
 constexpr int kPrintOnce = -1;
 constexpr int kPrintMails = -5;
+// Printing the pages once with marks over each.
+constexpr int kPrintMarks = -2;
 // Printing as a job a renderer writes: -100 - mails.
 constexpr int kJobOnce = -101;
 constexpr int kJobMails = -105;
@@ -392,6 +445,9 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
     double took = 0;
     if (dpi == kText) {
         took = who == "viewer" ? ReadWithViewer(file, pages) : ReadWithPoppler(file, pages);
+    } else if (dpi == kPrintMarks) {
+        took = who == "viewer" ? PrintWithViewer(file, pages, 1, true)
+                               : PrintWithPoppler(file, pages, 1, true);
     } else if (dpi < -100) {
         took = who == "viewer" ? PrintInRenderer(file, pages, -dpi - 100)
                                : PrintWithPoppler(file, pages, -dpi - 100);
@@ -402,6 +458,8 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
         took =
             who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
     }
+    std::error_code ec;
+    std::filesystem::remove_all(win32::LocationPath(win32::Location::Documents), ec);
     if (took < 0) return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -494,6 +552,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--sample") return WriteSample(argv[2]) ? 0 : 1;
     std::string folder = (std::filesystem::temp_directory_path() / "pdfbench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) return 1;
+    // The runs' machine root: their documents folder, where the printers
+    // write.
+    ::setenv("TOLVANE_ROOT", (std::filesystem::path(folder) / "root").c_str(), 1);
     const std::string file =
         argc > 1 ? std::filesystem::absolute(argv[1]).string() : folder + "/sample.pdf";
     const int pages = argc > 2 ? std::atoi(argv[2]) : kSamplePages;
@@ -506,7 +567,8 @@ int main(int argc, char** argv) {
     std::printf("%6s | %9s %9s %6s | %10s %10s %6s\n", "what", "viewer s", "poppler s", "ratio",
                 "viewer MB", "poppler MB", "ratio");
     int status = 0;
-    for (const int dpi : {96, 300, kPrintOnce, kPrintMails, kJobOnce, kJobMails, kText}) {
+    for (const int dpi :
+         {96, 300, kPrintOnce, kPrintMails, kPrintMarks, kJobOnce, kJobMails, kText}) {
         Measure viewer;
         Measure poppler;
         if (!Compare(dpi, file, pages, folder, viewer, poppler)) {
@@ -517,6 +579,7 @@ int main(int argc, char** argv) {
         const std::string what = dpi == kText         ? "text"
                                  : dpi == kPrintOnce  ? "print"
                                  : dpi == kPrintMails ? "print5"
+                                 : dpi == kPrintMarks ? "marks"
                                  : dpi == kJobOnce    ? "job"
                                  : dpi == kJobMails   ? "job5"
                                                       : std::to_string(dpi);

@@ -16,6 +16,7 @@ struct GRelease {
     void operator()(PopplerRectangle* rectangles) const noexcept { g_free(rectangles); }
     void operator()(GFile* file) const noexcept { g_object_unref(file); }
     void operator()(GFileInputStream* stream) const noexcept { g_object_unref(stream); }
+    void operator()(GBytes* bytes) const noexcept { g_bytes_unref(bytes); }
 };
 template <class T>
 using GPtr = std::unique_ptr<T, GRelease>;

@@ -24,6 +24,10 @@ constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{500} << 20;
 // the printer's surface and may take as much here.
 constexpr std::uint64_t kScreenBudgetBytes = std::uint64_t{512} << 20;
 constexpr std::uint64_t kPrintBudgetBytes = std::uint64_t{256} << 20;
+// What a printed sheet that carries this process's own drawing may take
+// beyond that (its pictures, a page drawn as a bitmap of the whole sheet
+// among them, are unpacked and held by the printed surface).
+constexpr std::uint64_t kDrawingBudgetBytes = std::uint64_t{768} << 20;
 // The most a renderer process may take as a whole.
 constexpr std::uint64_t kRendererMemoryBytes = std::uint64_t{2048} << 20;
 
@@ -40,6 +44,9 @@ constexpr std::chrono::seconds kForgetTime{5};
 
 // Renderer processes at most (the screen's drawing thread and a print).
 constexpr std::size_t kRenderers = 2;
+// Renderer processes of print jobs at most (each job holds one while it
+// runs; a job beyond waits for one to end).
+constexpr std::size_t kPrintRenderers = 4;
 // Files a renderer keeps open at once.
 constexpr std::size_t kRendererDocuments = 8;
 // The renderer's program, beside the library.

@@ -10,10 +10,18 @@
 #include "document.h"
 #include "errors.h"
 #include "page_ops.h"
+#include "print_parts.h"
 #include "remote_page.h"
 #include "win32/text.h"
 
 namespace AvsViewerSDK {
+namespace {
+
+// While the library is loaded, the printer device contexts' jobs draw the
+// pages of its documents in its renderers.
+const pdfviewer::PartJobsRegistration kPartJobs;
+
+}  // namespace
 
 using pdfviewer::ErrorQueue;
 using pdfviewer::Failure;

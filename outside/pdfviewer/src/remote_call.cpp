@@ -101,20 +101,25 @@ bool HeldBy(renderer::RendererProcess& process, std::uint64_t document) {
 }
 
 Outcome OpenIn(renderer::RendererProcess& process, OpenedDocument& document) {
+    return OpenIn(process, document.Id(), document.File().get(), document.Password());
+}
+
+Outcome OpenIn(renderer::RendererProcess& process, std::uint64_t document, int file,
+               const std::optional<std::string>& password) {
     auto& held = process.Documents();
     auto open = std::make_unique<Request>();
     open->job = Job::Open;
-    open->document = document.Id();
+    open->document = document;
     open->budgetBytes = kScreenBudgetBytes;
-    if (const auto& password = document.Password()) {
+    if (password) {
         open->passwordLength =
             static_cast<std::uint32_t>(std::min(password->size(), renderer::kMaxPassword));
         std::memcpy(open->password, password->data(), open->passwordLength);
     }
-    Outcome opened = process.Call(*open, document.File().get(), Clock::now() + kOpenTime);
+    Outcome opened = process.Call(*open, file, Clock::now() + kOpenTime);
     if (opened.end == Outcome::End::Replied && opened.reply.code == 0) {
-        held.remove(document.Id());
-        held.push_front(document.Id());
+        held.remove(document);
+        held.push_front(document);
         if (held.size() > kRendererDocuments) held.pop_back();
     }
     return opened;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "document.h"
@@ -34,8 +35,11 @@ void Settle(const renderer::Outcome& outcome, const Work& work);
 // Whether the renderer was last seen to hold the document open.
 bool HeldBy(renderer::RendererProcess& process, std::uint64_t document);
 
-// Opens the document in the renderer.
+// Opens the document in the renderer: as opened here, or as its number,
+// file and password.
 renderer::Outcome OpenIn(renderer::RendererProcess& process, OpenedDocument& document);
+renderer::Outcome OpenIn(renderer::RendererProcess& process, std::uint64_t document, int file,
+                         const std::optional<std::string>& password);
 
 // Runs a job on a renderer (with fd when not -1), opening the document
 // there first when it does not hold it.

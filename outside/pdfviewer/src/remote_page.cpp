@@ -16,6 +16,7 @@
 #include "gdi/printdc.h"
 #include "page_limits.h"
 #include "page_ops.h"
+#include "print_parts.h"
 #include "remote_call.h"
 #include "renderer/pool.h"
 
@@ -209,7 +210,10 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, PageBox box, Request& tr
             trial.target = renderer::PrintTarget::Pdf;
             break;
         default:
-            trial.target = renderer::PrintTarget::Recording;
+            // A printer's recorded page reaches its job's renderer as PDF
+            // written here.
+            trial.target = gdi::IsPrinterDc(dc) ? renderer::PrintTarget::Pdf
+                                                : renderer::PrintTarget::Recording;
             break;
     }
     cairo_surface_get_device_scale(target, &trial.deviceScale[0], &trial.deviceScale[1]);
@@ -260,6 +264,55 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
     DrawPageInto(document.Page(number), box, turn, dc, origin, scale, paper, printing);
 }
 
+// The clip of cr in device pixels as whole rectangles; false when it is not
+// made of whole pixels or has more than renderer::kMaxClip of them.
+bool ClipRectangles(cairo_t* cr, std::vector<cairo_rectangle_int_t>& clip) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS &&
+                 static_cast<std::size_t>(list->num_rectangles) <= renderer::kMaxClip;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& part = list->rectangles[i];
+        const cairo_rectangle_int_t pixels{static_cast<int>(part.x), static_cast<int>(part.y),
+                                           static_cast<int>(part.width),
+                                           static_cast<int>(part.height)};
+        whole = pixels.x == part.x && pixels.y == part.y && pixels.width == part.width &&
+                pixels.height == part.height;
+        clip.push_back(pixels);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
+// The page added to the printed sheet as a part, which the job's renderer
+// draws once; false, with nothing added, when the printer's job takes no
+// parts or this one cannot be a part (a clip of too many parts, a sheet that
+// shows pages of as many files as a renderer holds).
+bool AddPagePart(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
+                 bool paper) {
+    const PageBox box = document.ShownBox(number);
+    CheckPageSize(number, box);
+    const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, document.ExtraTurn(number));
+    auto* job = dynamic_cast<PartPrintJob*>(gdi::PrinterSheetParts(dc));
+    if (job == nullptr || !job->Takes(document)) return false;
+    cairo_matrix_t matrix;
+    std::vector<cairo_rectangle_int_t> clip;
+    {
+        const gdi::CairoAccess access = gdi::CairoOf(dc);
+        if (!access)
+            Raise(ErrorCode::DeviceContext, "The device context to draw into is not valid.");
+        cairo_t* cr = access.get();
+        if (!ClipRectangles(cr, clip)) return false;
+        cairo_transform(cr, &page);
+        cairo_get_matrix(cr, &matrix);
+    }
+    if (clip.empty()) return true;  // nothing of the page shows
+    job->AddPage(document, number, matrix, clip, paper);
+    return true;
+}
+
 }  // namespace
 
 std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area) {
@@ -299,11 +352,14 @@ bool KeepsOperations(HDC dc) {
 
 void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
               bool printing) {
-    // A printer, a recording or a metafile keeps the page's drawing
+    // A printer whose job takes parts has its renderer draw the page. A
+    // printer, a recording or a metafile otherwise keeps the page's drawing
     // operations: drawn here after a trial in a renderer. Pixels come from
     // the renderer.
-    if (gdi::IsPrinterDc(dc) || KeepsOperations(dc)) {
-        PrintPage(document, number, dc, origin, scale, paper, printing || gdi::IsPrinterDc(dc));
+    const bool printer = gdi::IsPrinterDc(dc);
+    if (printer && AddPagePart(document, number, dc, origin, scale, paper)) return;
+    if (printer || KeepsOperations(dc)) {
+        PrintPage(document, number, dc, origin, scale, paper, printing || printer);
     } else {
         ShowPage(document, number, dc, origin, scale, paper, printing);
     }

@@ -1,8 +1,10 @@
 #include "remote_print.h"
 
-#include <cairo-script.h>
+#include <cairo-pdf.h>
+#include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -40,12 +42,7 @@ void SettleNamed(const Outcome& outcome, const Work& work) {
 
 RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target,
                                int output)
-    : m_target(target),
-      m_lease(pool.Take(0)),
-      m_script(cairo_script_create_for_stream(&RemotePrintJob::Append, &m_scripted)) {
-    if (cairo_device_status(m_script.get()) != CAIRO_STATUS_SUCCESS) {
-        Raise(ErrorCode::Memory, "The print job's drawing cannot be recorded.");
-    }
+    : m_target(target), m_lease(pool.Take(0)) {
     auto start = std::make_unique<Request>();
     start->job = Job::StartPrint;
     start->target = target;
@@ -91,6 +88,8 @@ void RemotePrintJob::BeginSheet(const gdi::PrinterPage& page,
     }
     m_page = page;
     m_parts.clear();
+    m_drawn = false;
+    m_files.clear();
     m_pages.clear();
     m_inSheet = true;
     ++m_sheets;
@@ -121,20 +120,35 @@ void RemotePrintJob::AddPart(const Part& part, const void* body) {
 
 void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     CheckUsable();
-    const cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
-    cairo_device_flush(m_script.get());
+    if (!m_inSheet) Raise(ErrorCode::Argument, "No sheet is open.");
+    // A recording with nothing on it adds nothing.
+    double x = 0, y = 0, width = 0, height = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
+    if (cairo_surface_status(recording) == CAIRO_STATUS_SUCCESS && !(width > 0 && height > 0)) {
+        return;
+    }
+    // A page of PDF of the printable area, a point for each pixel.
+    std::string pdf;
+    const gdi::SurfacePtr page(cairo_pdf_surface_create_for_stream(&RemotePrintJob::Append, &pdf,
+                                                                   m_page.width, m_page.height));
+    {
+        const gdi::CairoPtr cr(cairo_create(page.get()));
+        cairo_set_source_surface(cr.get(), recording, 0, 0);
+        cairo_paint(cr.get());
+    }
+    cairo_surface_finish(page.get());
+    const cairo_status_t status = cairo_surface_status(page.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         m_failed = true;
         Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
               std::string("The sheet's drawing cannot be recorded: ") +
                   cairo_status_to_string(status));
     }
-    if (m_scripted.empty()) return;
     Part part{};
     part.kind = PartKind::Drawing;
-    part.length = m_scripted.size();
-    AddPart(part, m_scripted.data());
-    m_scripted.clear();
+    part.length = pdf.size();
+    AddPart(part, pdf.data());
+    m_drawn = true;
 }
 
 void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,
@@ -144,8 +158,7 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
     CheckPageSize(number, document.ShownBox(number));
-    const auto shown = [&](const auto& page) { return page.first == &document; };
-    if (std::none_of(m_pages.begin(), m_pages.end(), shown) && Files() == kRendererDocuments) {
+    if (!Takes(document)) {
         Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
                                        std::to_string(kRendererDocuments) + " files.");
     }
@@ -163,23 +176,24 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
         part.clip[i][3] = clip[i].height;
     }
     part.paper = paper ? 1 : 0;
+    const auto same = [&](const SheetFile& file) { return file.id == document.Id(); };
+    if (std::none_of(m_files.begin(), m_files.end(), same)) {
+        win32::UniqueFd copy(::fcntl(document.File().get(), F_DUPFD_CLOEXEC, 0));
+        if (!copy) RaiseFileError(errno, "the file of page " + std::to_string(number));
+        m_files.push_back({document.Id(), std::move(copy), document.Password()});
+    }
     AddPart(part, nullptr);
-    m_pages.emplace_back(&document, number);
+    m_pages.push_back(number);
 }
 
-// The files whose pages the open sheet shows.
-std::size_t RemotePrintJob::Files() const {
-    std::vector<const OpenedDocument*> files;
-    for (const auto& [document, number] : m_pages) {
-        if (std::find(files.begin(), files.end(), document) == files.end())
-            files.push_back(document);
-    }
-    return files.size();
+bool RemotePrintJob::Takes(const OpenedDocument& document) const {
+    const auto same = [&](const SheetFile& file) { return file.id == document.Id(); };
+    return m_files.size() < kRendererDocuments || std::any_of(m_files.begin(), m_files.end(), same);
 }
 
 // What a failure of the open sheet names: its one page, else the sheet.
 std::string RemotePrintJob::Subject() const {
-    if (m_pages.size() == 1) return "Page " + std::to_string(m_pages.front().second);
+    if (m_pages.size() == 1) return "Page " + std::to_string(m_pages.front());
     return "Sheet " + std::to_string(m_sheets);
 }
 
@@ -205,7 +219,7 @@ void RemotePrintJob::EndSheet() {
     sheet->deviceScale[1] = 72.0 / m_page.dpiY;
     sheet->deviceOffset[0] = m_page.offsetX * sheet->deviceScale[0];
     sheet->deviceOffset[1] = m_page.offsetY * sheet->deviceScale[1];
-    sheet->budgetBytes = kPrintBudgetBytes;
+    sheet->budgetBytes = m_drawn ? kPrintBudgetBytes + kDrawingBudgetBytes : kPrintBudgetBytes;
     sheet->partsBytes = m_parts.size();
     if (!m_parts.empty()) {
         unsigned char* buffer = m_lease->Pixels(m_parts.size());
@@ -216,18 +230,22 @@ void RemotePrintJob::EndSheet() {
     // A renderer that let a file go says so before it draws: opened again,
     // the sheet is sent once more.
     for (int attempt = 0;; ++attempt) {
-        for (const auto& [document, number] : m_pages) {
-            if (!HeldBy(*m_lease, document->Id())) SettleNamed(OpenIn(*m_lease, *document), work);
+        for (const SheetFile& file : m_files) {
+            if (!HeldBy(*m_lease, file.id)) {
+                SettleNamed(OpenIn(*m_lease, file.id, file.file.get(), file.password), work);
+            }
         }
         const Outcome outcome = m_lease->Call(*sheet, -1, Clock::now() + kPrintTime);
+        if (outcome.end == Outcome::End::Replied) m_writeError = outcome.reply.writeError;
         const bool forgotten = outcome.end == Outcome::End::Replied &&
                                outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
         if (!forgotten || attempt > 0) {
             SettleNamed(outcome, work);
             break;
         }
-        for (const auto& [document, number] : m_pages) m_lease->Documents().remove(document->Id());
+        for (const SheetFile& file : m_files) m_lease->Documents().remove(file.id);
     }
+    m_files.clear();
     m_failed = false;
 }
 
@@ -237,10 +255,11 @@ void RemotePrintJob::End() {
     m_failed = true;
     auto end = std::make_unique<Request>();
     end->job = Job::EndPrint;
-    end->budgetBytes = kPrintBudgetBytes;
-    Settle(m_lease->Call(*end, -1, Clock::now() + kPrintTime),
-           {"The print job", "end", "cannot be ended", "ending it", "The output is not complete.",
-            kPrintTime, kPrintBudgetBytes});
+    end->budgetBytes = kPrintBudgetBytes + kDrawingBudgetBytes;
+    const Outcome ended = m_lease->Call(*end, -1, Clock::now() + kPrintTime);
+    if (ended.end == Outcome::End::Replied) m_writeError = ended.reply.writeError;
+    Settle(ended, {"The print job", "end", "cannot be ended", "ending it",
+                   "The output is not complete.", kPrintTime, kPrintBudgetBytes});
     m_failed = false;
     m_ended = true;
 }

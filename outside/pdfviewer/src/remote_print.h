@@ -1,7 +1,8 @@
 // A print job whose output a renderer process writes: the job's PDF or
 // PostScript surface lives in the renderer, which draws each sheet once
-// from its parts, in order: this process's own drawing (recorded, sent as
-// cairo script) and pages of opened files, which only the renderer reads.
+// from its parts, in order: this process's own drawing (recorded, sent as a
+// page of PDF written here) and pages of opened files, which only the
+// renderer reads.
 // A page that crashes, aborts or runs over costs the job, never this
 // process; the next job takes a new renderer.
 #pragma once
@@ -9,21 +10,19 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "document.h"
 #include "gdi/cairo.h"
 #include "gdi/printdc.h"
 #include "renderer/pool.h"
+#include "win32/unique_fd.h"
 
 namespace pdfviewer {
-
-struct DeviceRelease {
-    void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
-};
 
 class RemotePrintJob {
 public:
@@ -46,9 +45,12 @@ public:
     // page) onto the printable area's pixels; clip, when not empty, holds
     // rectangles of those pixels (at most renderer::kMaxClip) it keeps to.
     // A sheet shows pages of at most kRendererDocuments files (the renderer
-    // holds no more open at once).
+    // holds no more open at once). The job keeps what it needs of the file:
+    // the document may be closed before the sheet ends.
     void AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,
                  const std::vector<cairo_rectangle_int_t>& clip, bool paper);
+    // Whether the open sheet may show a page of the document.
+    bool Takes(const OpenedDocument& document) const;
     // Has the renderer draw the sheet. Raises a Failure naming the page
     // that failed; the job is then failed as a whole, and its output, cut
     // short, is the caller's to drop.
@@ -56,23 +58,33 @@ public:
     // Has the renderer write the rest of the output. Raises a Failure when
     // the job failed (now or before).
     void End();
+    // The errno of the renderer's failed write of the output, once a sheet
+    // or the end failed for it; 0 otherwise.
+    int WriteError() const { return m_writeError; }
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
     void CheckUsable() const;
-    std::size_t Files() const;
     std::string Subject() const;
+
+    // A file whose pages the open sheet shows, as the renderer opens it.
+    struct SheetFile {
+        std::uint64_t id = 0;
+        win32::UniqueFd file;
+        std::optional<std::string> password;
+    };
 
     renderer::PrintTarget m_target;
     renderer::RendererPool::Lease m_lease;
-    std::string m_scripted;  // the script device's output not yet sent
-    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
-    std::vector<std::pair<OpenedDocument*, int>> m_pages;  // of the open sheet
+    std::vector<SheetFile> m_files;  // of the open sheet
+    std::vector<int> m_pages;        // of the open sheet
     int m_sheets = 0;
+    int m_writeError = 0;
     bool m_inSheet = false;
+    bool m_drawn = false;  // the open sheet has drawing of this process
     bool m_failed = false;
     bool m_ended = false;
 };

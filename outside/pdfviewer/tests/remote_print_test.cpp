@@ -84,10 +84,12 @@ void DrawOver(cairo_t* cr) {
     cairo_show_text(cr, "MARKED BY HAND");
 }
 
-// A recording of the printable area with one drawing on it.
+// A recording of the printable area with one drawing on it, its text laid
+// out as on paper (as a printer's device context records a page).
 gdi::SurfacePtr Recording(void (*draw)(cairo_t*)) {
-    const cairo_rectangle_t area{0, 0, 800, 1000};
-    gdi::SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
+    const gdi::SurfacePtr printed(cairo_pdf_surface_create(nullptr, 1, 1));
+    gdi::SurfacePtr recording(
+        cairo_surface_create_similar(printed.get(), CAIRO_CONTENT_COLOR_ALPHA, 800, 1000));
     const gdi::CairoPtr cr(cairo_create(recording.get()));
     draw(cr.get());
     return recording;
@@ -150,11 +152,21 @@ void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path)
     cairo_surface_finish(pdf.get());
 }
 
-// The pixels in which two pictures differ.
+// The pixels in which two pictures differ by more than a quarter of a
+// channel's range (this process's drawing reaches the renderer as PDF, whose
+// text poppler smooths a little otherwise than cairo does).
 int Differing(const testsupport::PdfPicture& a, const testsupport::PdfPicture& b) {
     if (a.width != b.width || a.height != b.height) return -1;
     int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        bool differs = false;
+        for (const int shift : {0, 8, 16}) {
+            const int x = static_cast<int>((a.pixels[i] >> shift) & 0xff);
+            const int y = static_cast<int>((b.pixels[i] >> shift) & 0xff);
+            differs = differs || std::abs(x - y) > 64;
+        }
+        differing += differs ? 1 : 0;
+    }
     return differing;
 }
 

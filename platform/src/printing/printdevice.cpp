@@ -1,8 +1,12 @@
 #include "printing/printdevice.h"
 
+#include <optional>
+
 #include "base/errorstate.h"
 #include "piececore/errors.h"
 #include "spooler/printdc.h"
+#include "win32/debug.h"
+#include "win32/text.h"
 
 namespace piececore {
 namespace {
@@ -25,6 +29,14 @@ const PrintJobCalls& RealJobCalls() {
 }
 
 bool JobCallFailed() {
+    // A page that the job's renderer could not draw fails as drawing it here
+    // fails: the viewer's code, and its message (which names the page) in
+    // the debug output.
+    if (const std::optional<gdi::PartFailure> failure = gdi::TakePartFailure()) {
+        OutputDebugStringW(win32::Utf8ToUtf16(failure->message + "\n").c_str());
+        SetLastPlatformError(ERRCAT_PDFVIEWER, failure->code);
+        return false;
+    }
     const DWORD cause = GetLastError();
     if (cause != ERROR_SUCCESS) {
         SetLastPlatformError(ERRCAT_SYSTEM, cause);

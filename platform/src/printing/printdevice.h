@@ -28,9 +28,11 @@ void SetJobCallsForTest(const PrintJobCalls* calls);
 // The real calls, for a recorder to pass on to.
 const PrintJobCalls& RealJobCalls();
 
-// The error pair of a failed job call: the system error the call left (a
-// full disk, a folder that refuses the file, a printer that is gone) when
-// it left one, else (1, 6). Clear the last error before the call. False.
+// The error pair of a failed job call: a page the job's renderer could not
+// draw as the viewer's error (as a page drawn here fails), else the system
+// error the call left (a full disk, a folder that refuses the file, a
+// printer that is gone) when it left one, else (1, 6). Clear the last error
+// before the call. False.
 bool JobCallFailed();
 
 }  // namespace piececore

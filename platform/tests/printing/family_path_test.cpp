@@ -21,6 +21,7 @@
 #include "drawing/page_fixture.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
+#include "gdi/printdc.h"
 #include "package/package_fixture.h"
 #include "package/packagecontext.h"
 #include "piececore/errors.h"
@@ -190,6 +191,10 @@ protected:
         printertest::WritePrintersConfig(kFamilyPrintersConfig);
         // No pause between pages.
         piececore_test::SkipPagePauses(true);
+        // The progress calls look at the printer's page as this process drew
+        // it: the pages of files are drawn here, not as parts a renderer draws.
+        m_partJobs = gdi::RegisteredPartJobs();
+        gdi::RegisterPartJobs(nullptr);
         ASSERT_NO_FATAL_FAILURE(WriteIdentityPdf(m_dir / "identity.pdf"));
         ASSERT_EQ(
             GetPdfSourceList()->AddSource(
@@ -200,6 +205,7 @@ protected:
         GetCancelFlag();
     }
     void TearDown() override {
+        gdi::RegisterPartJobs(m_partJobs);
         piececore_test::SkipPagePauses(false);
         WriteProfileStringW(u"Printing", u"EmfMaxSize", nullptr);
         printertest::RemovePrintersConfig();
@@ -259,6 +265,7 @@ protected:
     IPdfSourcePtr m_source;
     LONG m_mails = 0;
     std::unique_ptr<JobRecorder> m_recorder;
+    gdi::PartJobFactory m_partJobs = nullptr;
 };
 
 bool PrintOn(PrinterFamily family, PrintContext& context, PrintProgressCallback callback) {

@@ -21,6 +21,7 @@
 #include "mails/mail_fixture.h"
 #include "package/packagecontext.h"
 #include "pdf/pdf_fixture.h"
+#include "pdfviewer/pdfdocument.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
 #include "piececore/printing.h"
@@ -33,6 +34,8 @@
 #include "printing/printpackage.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
+#include "testsupport/tempdir.h"
+#include "win32/folders.h"
 #include "win32/profile.h"
 #include "win32/text.h"
 
@@ -433,6 +436,61 @@ TEST_F(PdfDriverPath, CommonEnclosurePagesAreComposedOncePerJob) {
         EXPECT_EQ(TakeError(), c.result ? kNoError : piececore_test::kPackageFailure);
         piececore_test::InjectFailure(nullptr, S_OK);
     }
+}
+
+// A PDF file of one A4 page showing a picture that claims 2147483647 x
+// 2147483647 pixels, on which poppler aborts when it draws the page for
+// print.
+void WriteAbortingPage(const std::filesystem::path& path) {
+    const std::string page = std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] ") +
+                             "/Contents 4 0 R /Resources << /XObject << /Im1 5 0 R >> >> >>";
+    const std::string picture =
+        std::string("<< /Type /XObject /Subtype /Image /Width 2147483647 /Height 2147483647 ") +
+        "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 3 >>\nstream\nabc\nendstream";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        page,
+        "<< /Length 31 >>\nstream\nq 100 0 0 100 0 0 cm /Im1 Do Q\nendstream",
+        picture,
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    testsupport::WriteFile(path, pdf);
+}
+
+// A page that aborts poppler when it is printed fails the print with the
+// viewer's drawing error, as a page drawn here fails, and leaves no
+// document; the application goes on, and the next print writes its file.
+TEST_F(PdfDriverPath, APageTheRendererCannotPrintFailsThePrintWithTheViewersError) {
+    WriteAbortingPage(m_dir / "aborting.pdf");
+    ASSERT_NO_FATAL_FAILURE(AppendPage(0, m_dir / "aborting.pdf", MAILPAGETYPE_ENCLOSURE, 0));
+    ASSERT_NO_FATAL_FAILURE(MakePage(0, MAILPAGETYPE_ENVELOPE, m_halves));
+    const std::filesystem::path documents = win32::LocationPath(win32::Location::Documents);
+    std::filesystem::remove(documents / "letters.pdf");
+    EXPECT_FALSE(Print(Record({{2}})));
+    EXPECT_EQ(TakeError(),
+              ErrorPair(ERRCAT_PDFVIEWER, static_cast<long>(AvsViewerSDK::ErrorCode::Drawing)));
+    EXPECT_FALSE(std::filesystem::exists(documents / "letters.pdf"));
+
+    ASSERT_NO_FATAL_FAILURE(MakeMails(1, 1));
+    PrintAttribute record = Record({{2}});
+    record.jobMailNumbers[1] = {2};
+    EXPECT_TRUE(Print(record));
+    EXPECT_EQ(TakeError(), kNoError);
+    EXPECT_TRUE(std::filesystem::exists(documents / "letters.pdf"));
 }
 
 // A pictured page (pattern 1, an enclosure page kept at its size in the

@@ -14,11 +14,21 @@
 // device context's coordinates return to their defaults: MM_TEXT,
 // GM_COMPATIBLE, the identity world transform, viewport origin (0, 0), no
 // clip, no saved states. The brush and the stretch mode stay.
+//
+// Pages drawn from parts: a sink that takes parts (PrintJobSink::Parts)
+// gives no surface, so the page is recorded. The drawing library that
+// places a page of an opened file on the printer asks for the part taker
+// (PrinterSheetParts): the recording so far goes to the taker and a new one
+// starts (the device context's state applies to it as before), so that the
+// part the library then adds lies over what was drawn before and under what
+// is drawn after. The last recording goes to the sink with the page.
 #pragma once
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +51,53 @@ struct PrinterPage {
     std::vector<unsigned char> settings;
 };
 
+// Takes the parts of the sheet being printed, in order.
+class SheetParts {
+public:
+    virtual ~SheetParts() = default;
+    // The device context's drawing since the last part: a recording in the
+    // printable area's pixels. False when the job failed.
+    virtual bool AddDrawing(cairo_surface_t* recording) = 0;
+};
+
+// A print job whose sheets another process draws from their parts, onto a
+// PDF or PostScript stream that it writes to the descriptor the job was
+// started with. Made by the factory the drawing library registers. A false
+// result sets the last error and the part failure (TakePartFailure); the
+// job has then failed as a whole. A job destroyed before End succeeds
+// writes nothing more.
+enum class PartTarget { Pdf, PostScript };
+class PartJob : public SheetParts {
+public:
+    // Starts a sheet of the page, with the lines of its page setup
+    // (PostScript comments).
+    virtual bool BeginSheet(const PrinterPage& page, const std::vector<std::string>& setup) = 0;
+    // Has the sheet drawn from its parts.
+    virtual bool EndSheet() = 0;
+    // Has the rest of the output written.
+    virtual bool End() = 0;
+};
+
+// Makes a part job writing to output (the job takes a copy of the
+// descriptor); null with the last error set when none can start.
+using PartJobFactory = std::unique_ptr<PartJob> (*)(PartTarget target, int output);
+// The factory of part jobs; null takes it back.
+GDICOMPAT_API void RegisterPartJobs(PartJobFactory factory) noexcept;
+GDICOMPAT_API PartJobFactory RegisteredPartJobs() noexcept;
+// A part job from the registered factory; null when none is registered
+// (last error ERROR_NOT_SUPPORTED) or the job cannot start.
+GDICOMPAT_API std::unique_ptr<PartJob> StartPartJob(PartTarget target, int output) noexcept;
+
+// Why a part job failed, as the job told it: its library's error code and
+// a message naming the page. Kept for the thread until taken; StartDocW
+// drops what is left.
+struct PartFailure {
+    std::uint16_t code = 0;
+    std::string message;
+};
+GDICOMPAT_API void SetPartFailure(std::uint16_t code, const std::string& message) noexcept;
+GDICOMPAT_API std::optional<PartFailure> TakePartFailure() noexcept;
+
 // Where a printer device context's jobs go. Calls come with the device
 // context locked, in job order. A false result fails the job call.
 class PrintJobSink {
@@ -55,6 +112,9 @@ public:
     // The page as drawn: the surface BeginPage gave, or else the recording
     // of the page, in printable-area pixels.
     virtual bool Page(cairo_surface_t* page, const PrinterPage& settings) = 0;
+    // The part taker of the open page, when the page is drawn from parts
+    // (BeginPage gave no surface); null otherwise.
+    virtual SheetParts* Parts() { return nullptr; }
     virtual bool EndDoc() = 0;
     virtual void AbortDoc() = 0;
 };
@@ -68,6 +128,11 @@ GDICOMPAT_API HDC CreatePrinterDc(const PrinterPage& page,
 GDICOMPAT_API bool ResetPrinterDc(HDC dc, const PrinterPage& page) noexcept;
 // True for a live printer device context.
 GDICOMPAT_API bool IsPrinterDc(HDC dc) noexcept;
+// The part taker of the printer device context's open page, the recording
+// cut there (see above); null when the page is not drawn from parts, or the
+// handing over failed (the page then fails at EndPage). Not while a
+// CairoAccess of the device context lives.
+GDICOMPAT_API SheetParts* PrinterSheetParts(HDC dc) noexcept;
 
 }  // namespace gdi
 

@@ -215,6 +215,7 @@ private:
     std::list<OpenFile> m_files;  // most recently used first
     TargetFile m_target;
     std::unique_ptr<PrintJob> m_print;
+    int m_writeError = 0;  // of the print job's output, in the job served
     unsigned char* m_map = nullptr;
     std::size_t m_mapBytes = 0;
 };
@@ -388,16 +389,26 @@ void Renderer::PrintSheet(const Request& request) {
         Raise(ErrorCode::Argument, "The sheet's parts do not fit the buffer.");
     }
     const unsigned char* parts = request.partsBytes > 0 ? Pixels(request.pixelBytes) : nullptr;
-    m_print->Sheet(request, parts, request.partsBytes,
-                   [this](std::uint64_t id, std::uint32_t number, PageBox& box) {
-                       return Page(id, number, box);
-                   });
+    try {
+        m_print->Sheet(request, parts, request.partsBytes,
+                       [this](std::uint64_t id, std::uint32_t number, PageBox& box) {
+                           return Page(id, number, box);
+                       });
+    } catch (...) {
+        m_writeError = m_print->WriteError();
+        throw;
+    }
 }
 
 void Renderer::EndPrint() {
     if (!m_print) Raise(ErrorCode::Argument, "No print job runs.");
     const std::unique_ptr<PrintJob> job = std::move(m_print);
-    job->End();
+    try {
+        job->End();
+    } catch (...) {
+        m_writeError = job->WriteError();
+        throw;
+    }
 }
 
 // The text of the area into the shared buffer, as UTF-16; its length in
@@ -432,6 +443,7 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
     const ReaderMessages messages;
     std::string failure;
     const std::uint64_t budget = std::min(request.budgetBytes, kRendererMemoryBytes);
+    m_writeError = 0;
     try {
         LimitMemory(budget);
         watch.Allow(budget);
@@ -482,6 +494,7 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
         failure = "An unexpected failure.";
     }
     watch.Allow(0);
+    reply.writeError = static_cast<std::uint16_t>(m_writeError);
     Append(reply, failure);
     for (const std::string& message : messages.Messages()) Append(reply, message);
     return reply;

@@ -17,31 +17,6 @@
 
 namespace pdfviewer::renderer {
 
-// The interpreter of the library's drawing, kept for the whole job: the
-// fonts the script defines once serve each sheet after.
-struct PrintJob::Interpreter {
-    explicit Interpreter(cairo_surface_t* target) : surface(target) {
-        cairo_script_interpreter_hooks_t hooks{};
-        hooks.closure = this;
-        hooks.surface_create = &Interpreter::Target;
-        cairo_script_interpreter_install_hooks(script, &hooks);
-    }
-    ~Interpreter() {
-        cairo_script_interpreter_finish(script);
-        cairo_script_interpreter_destroy(script);
-    }
-    Interpreter(const Interpreter&) = delete;
-    Interpreter& operator=(const Interpreter&) = delete;
-
-    // Each recording the script replays draws onto the job's surface.
-    static cairo_surface_t* Target(void* closure, cairo_content_t, double, double, long) {
-        return cairo_surface_reference(static_cast<Interpreter*>(closure)->surface);
-    }
-
-    cairo_surface_t* surface;
-    cairo_script_interpreter_t* script = cairo_script_interpreter_create();
-};
-
 PrintJob::PrintJob(PrintTarget target, win32::UniqueFd output)
     : m_target(target), m_output(std::move(output)) {
     if (!m_output) Raise(ErrorCode::Argument, "No output came with the print job.");
@@ -53,7 +28,6 @@ PrintJob::PrintJob(PrintTarget target, win32::UniqueFd output)
 PrintJob::~PrintJob() {
     // Dropped unfinished: nothing more is written.
     m_writing = false;
-    m_interpreter.reset();
     if (m_surface) cairo_surface_finish(m_surface.get());
 }
 
@@ -65,9 +39,11 @@ cairo_status_t PrintJob::Write(void* closure, const unsigned char* data, unsigne
     return CAIRO_STATUS_WRITE_ERROR;
 }
 
+// A write that fails while the surface is finished may leave the surface's
+// status as it was: the failed write itself counts.
 void PrintJob::Check(const char* doing) const {
     const cairo_status_t status = cairo_surface_status(m_surface.get());
-    if (status == CAIRO_STATUS_SUCCESS) return;
+    if (status == CAIRO_STATUS_SUCCESS && m_writeError == 0) return;
     if (m_writeError != 0) {
         Raise(ErrorCode::Drawing, std::string(doing) + " failed: the output cannot be written (" +
                                       std::strerror(m_writeError) + ").");
@@ -93,7 +69,6 @@ void PrintJob::Begin(const Request& request) {
             ps ? cairo_ps_surface_create_for_stream(&PrintJob::Write, this, width, height)
                : cairo_pdf_surface_create_for_stream(&PrintJob::Write, this, width, height));
         Check("Printing");
-        m_interpreter = std::make_unique<Interpreter>(m_surface.get());
     } else if (ps) {
         cairo_ps_surface_set_size(m_surface.get(), width, height);
     } else {
@@ -105,15 +80,21 @@ void PrintJob::Begin(const Request& request) {
                                     request.deviceOffset[1]);
 }
 
-void PrintJob::Replay(const unsigned char* script, std::uint64_t length) {
-    if (length > static_cast<std::uint64_t>(INT32_MAX)) {
-        Raise(ErrorCode::Argument, "The drawing is too long.");
-    }
-    const cairo_status_t status = cairo_script_interpreter_feed_string(
-        m_interpreter->script, reinterpret_cast<const char*>(script), static_cast<int>(length));
+// The library's drawing: a page of PDF in the printable area's pixels.
+void PrintJob::DrawDrawing(const unsigned char* pdf, std::uint64_t length) {
+    const GPtr<GBytes> bytes(g_bytes_new(pdf, length));
+    GError* error = nullptr;
+    const GPtr<PopplerDocument> document(
+        poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
+    const GPtr<GError> failure(error);
+    const GPtr<PopplerPage> page(document ? poppler_document_get_page(document.get(), 0) : nullptr);
+    if (!page) Raise(ErrorCode::Argument, "The sheet's drawing cannot be read.");
+    const gdi::CairoPtr cr(cairo_create(m_surface.get()));
+    poppler_page_render_for_printing(page.get(), cr.get());
+    const cairo_status_t status = cairo_status(cr.get());
     if (status != CAIRO_STATUS_SUCCESS) {
-        Raise(ErrorCode::Drawing, std::string("The sheet's drawing cannot be replayed: ") +
-                                      cairo_status_to_string(status));
+        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+              std::string("The sheet's drawing failed: ") + cairo_status_to_string(status));
     }
 }
 
@@ -196,7 +177,7 @@ void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::ui
                 Setup(std::string(reinterpret_cast<const char*>(each.body), each.part.length));
                 break;
             case PartKind::Drawing:
-                Replay(each.body, each.part.length);
+                DrawDrawing(each.body, each.part.length);
                 break;
             case PartKind::Page:
                 DrawPage(each);
@@ -209,7 +190,6 @@ void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::ui
 
 void PrintJob::End() {
     if (!m_surface) return;
-    m_interpreter.reset();
     cairo_surface_finish(m_surface.get());
     Check("Ending the print job");
 }

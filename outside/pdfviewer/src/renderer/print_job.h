@@ -1,10 +1,9 @@
 // The print job a renderer writes: its PDF or PostScript surface, whose
 // output goes to the descriptor the library handed over, and the sheets
-// drawn onto it from their parts (the library's own drawing as cairo
-// script, and pages of the files the renderer holds open).
+// drawn onto it from their parts (the library's own drawing as a page of
+// PDF it wrote, and pages of the files the renderer holds open).
 #pragma once
 
-#include <cairo-script-interpreter.h>
 #include <cairo.h>
 #include <poppler.h>
 
@@ -41,9 +40,10 @@ public:
                const PageSource& pages);
     // Writes what is left; a Failure when the output failed.
     void End();
+    // The errno of the output's failed write; 0 when none failed.
+    int WriteError() const { return m_writeError; }
 
 private:
-    struct Interpreter;
     // A part of a sheet as read: its record, its bytes, its page.
     struct Placed {
         Part part{};
@@ -56,14 +56,13 @@ private:
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
     void Begin(const Request& request);
     void Setup(const std::string& line);
-    void Replay(const unsigned char* script, std::uint64_t length);
+    void DrawDrawing(const unsigned char* pdf, std::uint64_t length);
     void DrawPage(const Placed& placed);
     void Check(const char* doing) const;
 
     PrintTarget m_target;
     win32::UniqueFd m_output;
     gdi::SurfacePtr m_surface;
-    std::unique_ptr<Interpreter> m_interpreter;
     bool m_writing = true;
     int m_writeError = 0;
 };

@@ -108,8 +108,8 @@ constexpr std::uint64_t kMaxSheetBytes = std::uint64_t{256} << 20;
 constexpr std::size_t kMaxReplyText = 16384;
 
 struct Reply {
-    std::uint16_t code;  // an ErrorCode; 0 when the job was done
-    std::uint16_t reserved;
+    std::uint16_t code;        // an ErrorCode; 0 when the job was done
+    std::uint16_t writeError;  // a print job's failed write of its output: errno
     std::uint32_t textLength;
     std::uint64_t dataLength;  // ReadText: bytes of UTF-16 text in the shared buffer
     char text[kMaxReplyText];
