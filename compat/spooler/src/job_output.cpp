@@ -14,7 +14,11 @@ JobOutput::JobOutput(gdi::PartTarget target, int fd, SurfaceWriter writer)
           target == gdi::PartTarget::Pdf ? &cairo_pdf_surface_create_for_stream
                                          : &cairo_ps_surface_create_for_stream,
           target == gdi::PartTarget::Pdf ? &cairo_pdf_surface_set_size : &cairo_ps_surface_set_size,
-          std::move(writer)) {}
+          std::move(writer)) {
+    // A job no renderer takes is drawn here: why it was not taken is no
+    // failure of this job.
+    if (!m_parts) static_cast<void>(gdi::TakePartFailure());
+}
 
 bool JobOutput::PartFailed() {
     m_partError = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;

@@ -12,10 +12,12 @@ namespace {
 
 // The renderers of print jobs, apart from the screen's: a job holds one for
 // as long as it runs, while its pages that cannot be parts are tried in the
-// shared pool.
+// shared pool. A job beyond the pool's size does not wait for one (the jobs
+// before it may be open on the same thread): it is drawn here instead.
 renderer::RendererPool& PrintPool() {
     static renderer::RendererPool pool(renderer::SharedPool().Program(), kPrintRenderers,
-                                       kRendererMemoryBytes);
+                                       kRendererMemoryBytes,
+                                       renderer::RendererPool::WhenFull::Refuse);
     return pool;
 }
 

@@ -16,6 +16,7 @@
 #include "gdi/dc.h"
 #include "gdi/printdc.h"
 #include "hostile_pdfs.h"
+#include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
 #include "print_sink.h"
 #include "sample_pdfs.h"
@@ -220,6 +221,26 @@ TEST(PrintedParts, AHostilePageFailsItsPageNamedAndTheNextJobPrints) {
     }
     // Every job let its files and renderers' descriptors go.
     EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+// Jobs open at once beyond the print renderers: the next one is refused at
+// once (its pages are then drawn here) instead of waiting for one of the
+// jobs before it, which may be open on the same thread.
+TEST(PrintedParts, AJobBeyondThePrintRenderersIsRefusedNotWaitedFor) {
+    const testsupport::TempDir dir;
+    std::vector<win32::UniqueFd> files;
+    std::vector<std::unique_ptr<gdi::PartJob>> jobs;
+    for (std::size_t i = 0; i <= pdfviewer::kPrintRenderers; ++i) {
+        const std::filesystem::path path = dir / ("job" + std::to_string(i) + ".pdf");
+        files.emplace_back(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        ASSERT_TRUE(files.back());
+        jobs.push_back(gdi::StartPartJob(gdi::PartTarget::Pdf, files.back().get()));
+    }
+    for (std::size_t i = 0; i < pdfviewer::kPrintRenderers; ++i) EXPECT_TRUE(jobs[i]) << i;
+    EXPECT_FALSE(jobs.back());
+    // A renderer given back takes the next job.
+    jobs.front().reset();
+    EXPECT_TRUE(gdi::StartPartJob(gdi::PartTarget::Pdf, files.back().get()));
 }
 
 }  // namespace

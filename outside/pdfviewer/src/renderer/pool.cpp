@@ -12,10 +12,12 @@
 
 namespace pdfviewer::renderer {
 
-RendererPool::RendererPool(std::string program, std::size_t size, std::uint64_t memoryLimitBytes)
+RendererPool::RendererPool(std::string program, std::size_t size, std::uint64_t memoryLimitBytes,
+                           WhenFull whenFull)
     : m_program(std::move(program)),
       m_size(std::max<std::size_t>(size, 1)),
-      m_memoryLimit(memoryLimitBytes) {}
+      m_memoryLimit(memoryLimitBytes),
+      m_whenFull(whenFull) {}
 
 RendererPool::~RendererPool() = default;
 
@@ -28,7 +30,11 @@ RendererPool::Lease::~Lease() {
 
 RendererPool::Lease RendererPool::Take(std::uint64_t document) {
     std::unique_lock lock(m_mutex);
-    m_returned.wait(lock, [&] { return !m_idle.empty() || m_busy < m_size; });
+    const auto free = [&] { return !m_idle.empty() || m_busy < m_size; };
+    if (m_whenFull == WhenFull::Refuse && !free()) {
+        Raise(ErrorCode::Internal, "Every page renderer of the pool is busy.");
+    }
+    m_returned.wait(lock, free);
     if (!m_idle.empty()) {
         auto holder = std::find_if(m_idle.begin(), m_idle.end(), [&](const auto& process) {
             const auto& open = process->Documents();

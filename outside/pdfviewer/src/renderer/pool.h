@@ -17,7 +17,11 @@ namespace pdfviewer::renderer {
 
 class RendererPool {
 public:
-    RendererPool(std::string program, std::size_t size, std::uint64_t memoryLimitBytes);
+    // What Take does when every renderer of a full pool is busy.
+    enum class WhenFull { Wait, Refuse };
+
+    RendererPool(std::string program, std::size_t size, std::uint64_t memoryLimitBytes,
+                 WhenFull whenFull = WhenFull::Wait);
     ~RendererPool();
     RendererPool(const RendererPool&) = delete;
     RendererPool& operator=(const RendererPool&) = delete;
@@ -39,8 +43,9 @@ public:
     };
 
     // An idle renderer, one that holds `document` open first; started when
-    // none is idle and the pool has room, else waited for. Raises a Failure
-    // when the renderer cannot be started.
+    // none is idle and the pool has room, else waited for (a pool that
+    // refuses raises a Failure instead). Raises a Failure when the renderer
+    // cannot be started.
     Lease Take(std::uint64_t document);
 
     // Tells the idle renderers that hold `document` to let it go.
@@ -54,6 +59,7 @@ private:
     const std::string m_program;
     const std::size_t m_size;
     const std::uint64_t m_memoryLimit;
+    const WhenFull m_whenFull;
     std::mutex m_mutex;  // guards the members below
     std::condition_variable m_returned;
     std::vector<std::unique_ptr<RendererProcess>> m_idle;
