@@ -128,6 +128,7 @@ int NextJobId() {
 
 std::atomic<PartJobFactory> g_partJobs{nullptr};
 thread_local std::optional<PartFailure> t_partFailure;
+thread_local int t_partJobsOff = 0;
 
 // Hands the open page to the sink; the job is between pages afterwards.
 bool FinishPage(Dc& dc, PrinterBackend& printer) {
@@ -195,8 +196,18 @@ PartJobFactory RegisteredPartJobs() noexcept {
 
 std::unique_ptr<PartJob> StartPartJob(PartTarget target, int output) noexcept {
     const PartJobFactory factory = g_partJobs;
-    if (factory == nullptr) return Fail(ERROR_NOT_SUPPORTED, std::unique_ptr<PartJob>());
+    if (factory == nullptr || t_partJobsOff > 0) {
+        return Fail(ERROR_NOT_SUPPORTED, std::unique_ptr<PartJob>());
+    }
     return Guarded(std::unique_ptr<PartJob>(), [&] { return factory(target, output); });
+}
+
+PartJobsOff::PartJobsOff() noexcept {
+    ++t_partJobsOff;
+}
+
+PartJobsOff::~PartJobsOff() {
+    --t_partJobsOff;
 }
 
 void SetPartFailure(std::uint16_t code, const std::string& message) noexcept {

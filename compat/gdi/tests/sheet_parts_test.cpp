@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gdi/blit.h"
@@ -149,6 +150,18 @@ TEST(PartJobs, TheRegisteredFactoryMakesThemAndTheirFailureIsTheThreads) {
     EXPECT_NE(gdi::StartPartJob(gdi::PartTarget::PostScript, 7), nullptr);
     EXPECT_EQ(MadeJob::target, gdi::PartTarget::PostScript);
     EXPECT_EQ(MadeJob::output, 7);
+    {
+        // Jobs a thread starts while it turned part jobs off take none;
+        // another thread's do.
+        const gdi::PartJobsOff off;
+        EXPECT_EQ(gdi::StartPartJob(gdi::PartTarget::Pdf, 5), nullptr);
+        bool otherMade = false;
+        std::thread([&] {
+            otherMade = gdi::StartPartJob(gdi::PartTarget::Pdf, 5) != nullptr;
+        }).join();
+        EXPECT_TRUE(otherMade);
+    }
+    EXPECT_NE(gdi::StartPartJob(gdi::PartTarget::Pdf, 5), nullptr);
     gdi::RegisterPartJobs(nullptr);
 
     gdi::SetPartFailure(8, "Page 3 cannot be printed.");

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/errorstate.h"
 #include "gdi/dc.h"
+#include "gdi/printdc.h"
 #include "gdi/transform.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
@@ -139,7 +141,10 @@ Step FamilyPrint::PrintJob(int job) {
     JobCalls().resetDc(Dc(), &DevMode());
     const DOCINFOW info{kDocInfoSize, Attribute().documentName, nullptr, nullptr, 0};
     SetLastError(ERROR_SUCCESS);
+    std::optional<gdi::PartJobsOff> drawnHere;
+    if (PrintsPictures(Attribute().docPattern)) drawnHere.emplace();
     if (JobCalls().startDoc(Dc(), &info) <= 0) return StartDocFailed();
+    drawnHere.reset();
     Step step = Step::Next;
     if (StartThrottle()) {
         SetMapMode(Dc(), MM_LOWMETRIC);

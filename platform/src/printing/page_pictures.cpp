@@ -28,6 +28,10 @@ Gdiplus::RectF AreaRect(const PagePictureArea& area) {
 
 }  // namespace
 
+bool PrintsPictures(int docPattern) {
+    return docPattern != DOCPATTERNTYPE_VARIABLE_MAIL;
+}
+
 PagePictureArea PictureAreaOf(HDC dc, const PAPERSIZE& paper) {
     PagePictureArea area;
     area.width = static_cast<int>(paper.width * GetDeviceCaps(dc, LOGPIXELSX) / 96.0);

@@ -16,6 +16,12 @@
 
 namespace piececore {
 
+// Whether the jobs of the document pattern print pages through page
+// pictures (every pattern but the variable mail's). Such a job is drawn in
+// this process: its pictures are replayed onto each mail's page, where a job
+// whose renderer draws the files' pages would draw each replay again.
+bool PrintsPictures(int docPattern);
+
 // Where a page picture lands on the printer: the page in device pixels, and
 // the metafile frame of the page in 0.01 mm.
 struct PagePictureArea {

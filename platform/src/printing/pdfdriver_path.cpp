@@ -6,6 +6,7 @@
 
 #include "base/errorstate.h"
 #include "gdi/dc.h"
+#include "gdi/printdc.h"
 #include "piececore/drawing.h"
 #include "piececore/errors.h"
 #include "printing/controller/driver_codes.h"
@@ -240,6 +241,8 @@ bool PrintJob(PrintContext& context, int job, PrintProgressCallback callback, bo
     constexpr int kDocInfoSize = 20;
     const DOCINFOW document{kDocInfoSize, context.attribute.documentName, nullptr, nullptr, 0};
     SetLastError(ERROR_SUCCESS);
+    std::optional<gdi::PartJobsOff> drawnHere;
+    if (PrintsPictures(context.attribute.docPattern)) drawnHere.emplace();
     if (JobCalls().startDoc(printer.Dc(), &document) <= 0) {
         if (!StartWasCancelled()) return JobCallFailed();
         cancelled = true;

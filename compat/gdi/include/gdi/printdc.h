@@ -88,6 +88,16 @@ GDICOMPAT_API PartJobFactory RegisteredPartJobs() noexcept;
 // (last error ERROR_NOT_SUPPORTED) or the job cannot start.
 GDICOMPAT_API std::unique_ptr<PartJob> StartPartJob(PartTarget target, int output) noexcept;
 
+// While one lives, the jobs its thread starts take no parts (StartPartJob
+// gives none): their pages are drawn in this process, as with no factory.
+class GDICOMPAT_API PartJobsOff {
+public:
+    PartJobsOff() noexcept;
+    ~PartJobsOff();
+    PartJobsOff(const PartJobsOff&) = delete;
+    PartJobsOff& operator=(const PartJobsOff&) = delete;
+};
+
 // Why a part job failed, as the job told it: its library's error code and
 // a message naming the page. Kept for the thread until taken; StartDocW
 // drops what is left.
