@@ -11,7 +11,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "docfakes.h"
 #include "document/appresources.h"
 #include "piececore/printattribute.h"
+#include "pointerhand.h"
 #include "win32/text.h"
 #include "windowtest.h"
 
@@ -189,28 +191,23 @@ TEST_F(PrintWindows, CopyCountTakesDigitsAndStepsWithinItsRange) {
     RunModal(dialog, [&] {
         wxWindow& edit = *dialog.FindWindow(1059);
         auto& spin = dynamic_cast<wxSpinButton&>(*dialog.FindWindow(1060));
-        wxUIActionSimulator input;
-        const auto settle = [] {
-            windowtest::PumpUntil([] { return false; }, std::chrono::milliseconds(150));
-        };
-        const auto clickAt = [&](wxWindow& window, double x, double y) {
+        // Each action waits until the dialog took it (pointerhand.h).
+        const auto clickAt = [](wxWindow& window, double x, double y) {
             const wxRect area = window.GetScreenRect();
-            input.MouseMove(area.GetLeft() + static_cast<int>(area.GetWidth() * x),
-                            area.GetTop() + static_cast<int>(area.GetHeight() * y));
-            settle();
-            input.MouseClick();
-            settle();
+            ASSERT_TRUE(
+                framedriver::ClickByHand({area.GetLeft() + static_cast<int>(area.GetWidth() * x),
+                                          area.GetTop() + static_cast<int>(area.GetHeight() * y)}));
         };
-        const auto key = [&](int code) {
-            input.Char(code);
-            settle();
+        const auto key = [](int code) {
+            ASSERT_TRUE(framedriver::KeysByHand({framedriver::KeySymbolOf(code)}));
         };
+        const auto type = [](const char* text) { ASSERT_TRUE(framedriver::TypeByHand(text)); };
+        const auto selectAll = [] { ASSERT_TRUE(framedriver::ControlKeyByHand(XK_a)); };
         // The count emptied with the keyboard and typed anew.
         const auto retype = [&](const char* text) {
             key(WXK_END);
             for (int i = 0; i < 6; ++i) key(WXK_BACK);
-            input.Text(text);
-            settle();
+            type(text);
         };
         windowtest::ShowAndSettle(dialog);
         clickAt(edit, 0.5, 0.5);
@@ -260,22 +257,19 @@ TEST_F(PrintWindows, CopyCountTakesDigitsAndStepsWithinItsRange) {
         // Ctrl+A selects the whole count, so that what is typed replaces it.
         clickAt(edit, 0.5, 0.5);
         key(WXK_END);
-        input.Char('a', wxMOD_CONTROL);
-        settle();
-        input.Text("7");
-        settle();
+        selectAll();
+        type("7");
         EXPECT_EQ(Text(dialog, 1059), "7");
         // An emptied count is no number: OK says so and the edit takes the
         // focus back, the dialog open.
-        input.Char('a', wxMOD_CONTROL);
+        selectAll();
         key(WXK_BACK);
         clickAt(*dialog.FindWindow(wxID_OK), 0.5, 0.5);
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_EQ(m_messages.shown, (std::vector<Shown>{{0, dialogs::ERR_COPY_COUNT}}));
         EXPECT_EQ(Text(dialog, 1059), "");
         EXPECT_TRUE(windowtest::PumpUntil([&] { return edit.HasFocus(); }));
-        input.Text("39");
-        settle();
+        type("39");
         Click(dialog, wxID_OK);
     });
     EXPECT_EQ(dialog.Model().GetCopies(), 39);
