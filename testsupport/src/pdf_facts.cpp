@@ -5,6 +5,7 @@
 #include <poppler.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,21 @@ PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dp
         for (int x = 0; x < w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFFU);
     }
     return picture;
+}
+
+int DifferingPixels(const PdfPicture& a, const PdfPicture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        bool differs = false;
+        for (const int shift : {0, 8, 16}) {
+            const int x = static_cast<int>((a.pixels[i] >> shift) & 0xff);
+            const int y = static_cast<int>((b.pixels[i] >> shift) & 0xff);
+            differs = differs || std::abs(x - y) > 64;
+        }
+        differing += differs ? 1 : 0;
+    }
+    return differing;
 }
 
 bool WriteTextPdf(const std::filesystem::path& path, const std::vector<PdfPageLines>& pages,

@@ -86,23 +86,6 @@ void PrintSheets(PDFDocument& document, const std::shared_ptr<gdi::PrintJobSink>
     DeleteDC(dc);
 }
 
-// The pixels in which two pictures differ by more than a quarter of a
-// channel's range.
-int Differing(const testsupport::PdfPicture& a, const testsupport::PdfPicture& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        bool differs = false;
-        for (const int shift : {0, 8, 16}) {
-            const int x = static_cast<int>((a.pixels[i] >> shift) & 0xff);
-            const int y = static_cast<int>((b.pixels[i] >> shift) & 0xff);
-            differs = differs || std::abs(x - y) > 64;
-        }
-        differing += differs ? 1 : 0;
-    }
-    return differing;
-}
-
 TEST(PrintedParts, EachPageIsDrawnByTheRendererBetweenTheDrawingAsHere) {
     ASSERT_NE(gdi::RegisteredPartJobs(), nullptr) << "the library registers its part jobs";
     const testsupport::TempDir dir;
@@ -121,9 +104,10 @@ TEST(PrintedParts, EachPageIsDrawnByTheRendererBetweenTheDrawingAsHere) {
     EXPECT_EQ(first.At(int(kRedX) + 25, int(kRedY) + 25), 0x0000ffu);
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(Differing(testsupport::RenderPdfPage(dir / "parts.pdf", index, kDpi),
-                            testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
-                  0);
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / "parts.pdf", index, kDpi),
+                                         testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
+            0);
     }
 }
 

@@ -152,24 +152,6 @@ void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path)
     cairo_surface_finish(pdf.get());
 }
 
-// The pixels in which two pictures differ by more than a quarter of a
-// channel's range (this process's drawing reaches the renderer as PDF, whose
-// text poppler smooths a little otherwise than cairo does).
-int Differing(const testsupport::PdfPicture& a, const testsupport::PdfPicture& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        bool differs = false;
-        for (const int shift : {0, 8, 16}) {
-            const int x = static_cast<int>((a.pixels[i] >> shift) & 0xff);
-            const int y = static_cast<int>((b.pixels[i] >> shift) & 0xff);
-            differs = differs || std::abs(x - y) > 64;
-        }
-        differing += differs ? 1 : 0;
-    }
-    return differing;
-}
-
 TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
     const testsupport::TempDir dir;
     pdfviewertest::WriteSample(dir / "sample.pdf");
@@ -200,9 +182,10 @@ TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
     EXPECT_EQ(second.At(20 + 125, 30 + 75), 0xffffffu);
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(Differing(testsupport::RenderPdfPage(dir / "job.pdf", index, kDpi),
-                            testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
-                  0);
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / "job.pdf", index, kDpi),
+                                         testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
+            0);
     }
 }
 

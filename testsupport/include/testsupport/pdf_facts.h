@@ -36,6 +36,10 @@ struct PdfPicture {
 // read.
 PdfPicture RenderPdfPage(const std::filesystem::path& path, int index, double dpi);
 
+// The pixels in which two pictures differ by more than a quarter of a
+// channel's range; -1 for pictures of different sizes.
+int DifferingPixels(const PdfPicture& a, const PdfPicture& b);
+
 // A line of text on a page: its baseline starts x points from the left
 // edge and y points from the top.
 struct PdfLine {
