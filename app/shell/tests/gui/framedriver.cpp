@@ -486,7 +486,10 @@ void ChooseByHand(wxChoice& list, int entry) {
     ASSERT_TRUE(entry >= 0 && static_cast<unsigned>(entry) < list.GetCount())
         << "the list has no entry " << entry;
     ASSERT_NO_FATAL_FAILURE(ClickOnByHand(list));
-    ASSERT_TRUE(windowtest::PumpUntil([&list] { return ListIsOpen(list); }))
+    // A list opens within a second on a quiet machine; a busy one may take
+    // many.
+    ASSERT_TRUE(
+        windowtest::PumpUntil([&list] { return ListIsOpen(list); }, std::chrono::seconds(30)))
         << "a click does not open the list";
     // The open list's first entry, then down to the chosen one.
     std::vector<unsigned long> keys{XK_Home};
