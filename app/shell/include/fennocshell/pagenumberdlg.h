@@ -44,6 +44,7 @@ private:
     void OnEditKey(wxKeyEvent& event);
     // The edit's text shown within 1 to the limit, as on leaving it.
     void HoldWithinLimit();
+    void FollowEdit();
     void OnSpin(wxSpinEvent& event);
 
     CNumberEdit* m_edit = nullptr;

@@ -29,6 +29,10 @@ CPageNumberDialog::CPageNumberDialog(wxWindow* parent, Template layout) {
     if (m_edit != nullptr) {
         m_edit->Bind(wxEVT_KILL_FOCUS, &CPageNumberDialog::OnEditKillFocus, this);
         m_edit->Bind(wxEVT_KEY_DOWN, &CPageNumberDialog::OnEditKey, this);
+        m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            event.Skip();
+            FollowEdit();
+        });
     }
     Bind(wxEVT_SPIN, &CPageNumberDialog::OnSpin, this, XRCID(layout.spin));
     Bind(wxEVT_BUTTON, &CPageNumberDialog::OnOK, this, wxID_OK);
@@ -90,6 +94,15 @@ void CPageNumberDialog::HoldWithinLimit() {
     const shell::NumberEntry entry = shell::CorrectOnFocusLoss(langres::FromWx(text), m_nLimit);
     m_nValue = entry.value;
     m_edit->ChangeValue(langres::ToWx(entry.text));
+    FollowEdit();
+}
+
+// The spin at the number shown, within its range, so that its arrows step
+// from that number.
+void CPageNumberDialog::FollowEdit() {
+    if (m_spin == nullptr) return;
+    const int number = shell::ReadWholeNumber(langres::FromWx(m_edit->GetValue()));
+    m_spin->SetValue(std::clamp(number, m_spin->GetMin(), m_spin->GetMax()));
 }
 
 void CPageNumberDialog::OnSpin(wxSpinEvent& event) {
