@@ -27,8 +27,7 @@ CPageNumberDialog::CPageNumberDialog(wxWindow* parent, Template layout) {
     m_edit = FindControl<CNumberEdit>(*this, layout.edit);
     m_spin = FindControl<wxSpinButton>(*this, layout.spin);
     if (m_edit != nullptr) {
-        m_edit->Bind(wxEVT_KILL_FOCUS, &CPageNumberDialog::OnEditKillFocus, this);
-        m_edit->Bind(wxEVT_KEY_DOWN, &CPageNumberDialog::OnEditKey, this);
+        m_edit->OnLeaving([this] { HoldWithinLimit(); });
         m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
             event.Skip();
             FollowEdit();
@@ -74,18 +73,6 @@ void CPageNumberDialog::OnOK(wxCommandEvent&) {
             CMessageBoxes(nullptr).ShowErrorMessage(0, kSplitRefused);
             break;
     }
-}
-
-void CPageNumberDialog::OnEditKillFocus(wxFocusEvent& event) {
-    event.Skip();
-    HoldWithinLimit();
-}
-
-// Tab leaves the edit: the toolkit moves the focus of a window that is not
-// the active one without telling the edit it lost it.
-void CPageNumberDialog::OnEditKey(wxKeyEvent& event) {
-    event.Skip();
-    if (event.GetKeyCode() == WXK_TAB) HoldWithinLimit();
 }
 
 void CPageNumberDialog::HoldWithinLimit() {
