@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "eucjpguess.h"
 #include "win32/folders.h"
 #include "win32/regular_file.h"
 #include "win32/text.h"
@@ -179,46 +180,6 @@ CSVERROR DecodeCodePage932(std::string_view bytes, std::u16string& decoded) {
     return CSVERROR_NONE;
 }
 
-// The length of the EUC-JP character at bytes[i]; 0 when none starts there.
-// kanji is set for a two-byte character of the main set.
-std::size_t EucJpCharLength(std::string_view bytes, std::size_t i, bool& kanji) {
-    const auto at = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const auto inRow = [&](std::size_t k, unsigned low, unsigned high) {
-        return k < bytes.size() && at(k) >= low && at(k) <= high;
-    };
-    const unsigned lead = at(i);
-    kanji = false;
-    if (lead < 0x80) return 1;
-    if (lead == 0x8E) return inRow(i + 1, 0xA1, 0xDF) ? 2 : 0;  // half-width katakana
-    if (lead == 0x8F) return inRow(i + 1, 0xA1, 0xFE) && inRow(i + 2, 0xA1, 0xFE) ? 3 : 0;
-    if (lead < 0xA1 || lead == 0xFF || !inRow(i + 1, 0xA1, 0xFE)) return 0;
-    kanji = true;
-    return 2;
-}
-
-// EUC-JP text with characters of its two-byte main set.
-bool LooksLikeEucJp(std::string_view bytes) {
-    bool anyKanji = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        bool kanji = false;
-        const std::size_t length = EucJpCharLength(bytes, i, kanji);
-        if (length == 0) return false;
-        anyKanji = anyKanji || kanji;
-        i += length;
-    }
-    return anyKanji;
-}
-
-// Whether code page 932 text holds a two-byte character, which a reading
-// of text in another encoding gives and a list of half-width katakana does
-// not.
-bool HasTwoByteCharacter(std::string_view bytes) {
-    return std::ranges::any_of(bytes, [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b >= 0x81 && b <= 0x9F) || b >= 0xE0;
-    });
-}
-
 // The Japanese code page's text, refused when it holds bytes of none of its
 // characters or reads as another encoding.
 CSVERROR DecodeShiftJis(std::string_view bytes, std::u16string& text) {
@@ -229,7 +190,7 @@ CSVERROR DecodeShiftJis(std::string_view bytes, std::u16string& text) {
     const CSVERROR result = DecodeCodePage932(bytes, decoded);
     if (result == CSVERROR_NOT_SHIFT_JIS && eucJp) return CSVERROR_LOOKS_EUC_JP;
     if (result != CSVERROR_NONE) return result;
-    if (eucJp && HasTwoByteCharacter(bytes)) return CSVERROR_LOOKS_EUC_JP;
+    if (eucJp && FarLikelierEucJp(bytes)) return CSVERROR_LOOKS_EUC_JP;
     text = std::move(decoded);
     return CSVERROR_NONE;
 }

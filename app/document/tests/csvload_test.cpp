@@ -275,6 +275,16 @@ TEST_F(CsvFile, ShiftJisChosenRefusesBytesOfNoCharacterAndEucJp) {
          CSVERROR_NONE,
          {{1, u"ﾔﾏﾀﾞ"}, {2, u"ﾀﾛ"}}},
         {"a user-defined character", "\xf0\x40,x", CSVERROR_NONE, {{1, u"\uE000"}, {2, u"x"}}},
+        // Even runs of half-width katakana and kanji of lead byte 0x8E read
+        // as EUC-JP too, but no likelier so.
+        {"half-width katakana and a kanji that read as EUC-JP",
+         "\xcc\xd8\xb6\xde,\x8e\xd0",
+         CSVERROR_NONE,
+         {{1, u"ﾌﾘｶﾞ"}, {2, u"社"}}},
+        {"half-width katakana and another such kanji",
+         "\xd4\xcf\xc0\xde,\x8e\xae",
+         CSVERROR_NONE,
+         {{1, u"ﾔﾏﾀﾞ"}, {2, u"式"}}},
         {"0x80", "\x80x,y", CSVERROR_NOT_SHIFT_JIS, {}},
         {"0xA0", "x,\xA0", CSVERROR_NOT_SHIFT_JIS, {}},
         {"0xFD", "\xFD,y", CSVERROR_NOT_SHIFT_JIS, {}},
@@ -296,6 +306,21 @@ TEST_F(CsvFile, ShiftJisChosenRefusesBytesOfNoCharacterAndEucJp) {
          {}},
         {"EUC-JP with half-width katakana",
          "\xce\xeb\xcc\xda,\x8e\xb6\x8e\xc5",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+        // "やまだ,たろう" and "ヤマダ,タロウ" read as code page 932 with
+        // half-width punctuation beside kanji; "山田,急便" as half-width
+        // katakana with a sound mark after a vowel.
+        {"EUC-JP hiragana",
+         "\xa4\xe4\xa4\xde\xa4\xc0,\xa4\xbf\xa4\xed\xa4\xa6",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+        {"EUC-JP katakana",
+         "\xa5\xe4\xa5\xde\xa5\xc0,\xa5\xbf\xa5\xed\xa5\xa6",
+         CSVERROR_LOOKS_EUC_JP,
+         {}},
+        {"EUC-JP kanji that read as half-width katakana",
+         "\xbb\xb3\xc5\xc4,\xb5\xde\xca\xd8",
          CSVERROR_LOOKS_EUC_JP,
          {}},
     };

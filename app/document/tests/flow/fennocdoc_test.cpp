@@ -110,6 +110,23 @@ TEST_F(DocumentTest, OpenRebuildsTheDocumentAndTellsTheViews) {
     EXPECT_TRUE(m_messages.errors.empty());
 }
 
+// The trays of envelopes and enclosures and the enclosures' media are the
+// package's once it is open, each read for its own kind of page.
+TEST_F(DocumentTest, OpenReadsTheTraysAndTheMediaOfThePackage) {
+    FAKE_ON_CALL(GetMailInputTray, [](PackageHandle, MAILPAGETYPE kind, INPUTTRAY* tray) {
+        *tray = static_cast<INPUTTRAY>(kind == MAILPAGETYPE_ENVELOPE ? 7 : 3);
+        return true;
+    });
+    FAKE_ON_CALL(GetMediaType, [](PackageHandle, MAILPAGETYPE kind, MEDIATYPE* media) {
+        *media = static_cast<MEDIATYPE>(kind == MAILPAGETYPE_ENCLOSURE ? 5 : 9);
+        return true;
+    });
+    ASSERT_EQ(m_doc->OnOpenDocument(PackageFile()), TRUE);
+    EXPECT_EQ(m_doc->State().m_nEnvelopeTray, 7);
+    EXPECT_EQ(m_doc->State().m_nEnclosureTray, 3);
+    EXPECT_EQ(m_doc->State().m_nMediaType, 5);
+}
+
 // An open starts from the new package alone: nothing of the package before
 // (its mail groups, pages, address list) stays.
 TEST_F(DocumentTest, OpenKeepsNothingOfThePackageBefore) {
@@ -581,7 +598,8 @@ protected:
     UINT m_nextId = 41;
 };
 
-// A mark placed while the whole sheet is edited could not be kept.
+// A mark placed while the whole sheet is edited could not be kept; a placed
+// mark leaves the document changed.
 TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
     StoreMarks();
     // On the whole sheet a mark is kept in the panel the tool placed it in,
@@ -600,9 +618,12 @@ TEST_F(DocumentMarksTest, MarksArePlacedOnlyInRegionsThePackageKeeps) {
         m_doc->SetEditMode(row.mode);
         auto block = std::make_unique<CDrawAddressMark>();
         block->SetRegion(row.markRegion);
+        m_doc->SetModifiedFlag(FALSE);
         CDrawObj* mark = m_doc->MarkSet().AddDrawObject(std::move(block));
         const bool placed = row.stored != 0;
         EXPECT_EQ(mark != nullptr, placed);
+        // A placed mark leaves the document changed; one not placed does not.
+        EXPECT_EQ(m_doc->IsModified(), placed ? TRUE : FALSE);
         const auto adds = fakeplatform::CallsOf("AddGraphicsObject");
         ASSERT_EQ(adds.size(), placed ? 1u : 0u);
         if (placed) {

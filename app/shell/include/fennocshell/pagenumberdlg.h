@@ -14,7 +14,6 @@
 class CNumberEdit;
 class wxSpinButton;
 class wxSpinEvent;
-class wxKeyEvent;
 
 class CPageNumberDialog : public wxDialog {
 public:
@@ -40,10 +39,9 @@ protected:
 private:
     void OnInitDialog();
     void OnOK(wxCommandEvent& event);
-    void OnEditKillFocus(wxFocusEvent& event);
-    void OnEditKey(wxKeyEvent& event);
     // The edit's text shown within 1 to the limit, as on leaving it.
     void HoldWithinLimit();
+    void FollowEdit();
     void OnSpin(wxSpinEvent& event);
 
     CNumberEdit* m_edit = nullptr;

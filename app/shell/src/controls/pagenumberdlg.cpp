@@ -27,8 +27,11 @@ CPageNumberDialog::CPageNumberDialog(wxWindow* parent, Template layout) {
     m_edit = FindControl<CNumberEdit>(*this, layout.edit);
     m_spin = FindControl<wxSpinButton>(*this, layout.spin);
     if (m_edit != nullptr) {
-        m_edit->Bind(wxEVT_KILL_FOCUS, &CPageNumberDialog::OnEditKillFocus, this);
-        m_edit->Bind(wxEVT_KEY_DOWN, &CPageNumberDialog::OnEditKey, this);
+        m_edit->OnLeaving([this] { HoldWithinLimit(); });
+        m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            event.Skip();
+            FollowEdit();
+        });
     }
     Bind(wxEVT_SPIN, &CPageNumberDialog::OnSpin, this, XRCID(layout.spin));
     Bind(wxEVT_BUTTON, &CPageNumberDialog::OnOK, this, wxID_OK);
@@ -72,24 +75,21 @@ void CPageNumberDialog::OnOK(wxCommandEvent&) {
     }
 }
 
-void CPageNumberDialog::OnEditKillFocus(wxFocusEvent& event) {
-    event.Skip();
-    HoldWithinLimit();
-}
-
-// Tab leaves the edit: the toolkit moves the focus of a window that is not
-// the active one without telling the edit it lost it.
-void CPageNumberDialog::OnEditKey(wxKeyEvent& event) {
-    event.Skip();
-    if (event.GetKeyCode() == WXK_TAB) HoldWithinLimit();
-}
-
 void CPageNumberDialog::HoldWithinLimit() {
     const wxString text = m_edit->GetValue();
     if (text.empty()) return;
     const shell::NumberEntry entry = shell::CorrectOnFocusLoss(langres::FromWx(text), m_nLimit);
     m_nValue = entry.value;
     m_edit->ChangeValue(langres::ToWx(entry.text));
+    FollowEdit();
+}
+
+// The spin at the number shown, within its range, so that its arrows step
+// from that number.
+void CPageNumberDialog::FollowEdit() {
+    if (m_spin == nullptr) return;
+    const int number = shell::ReadWholeNumber(langres::FromWx(m_edit->GetValue()));
+    m_spin->SetValue(std::clamp(number, m_spin->GetMin(), m_spin->GetMax()));
 }
 
 void CPageNumberDialog::OnSpin(wxSpinEvent& event) {

@@ -11,6 +11,8 @@
 #include <wx/xrc/xmlres.h>
 #include "langres/langres.h"
 
+#include <X11/keysym.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 
 #include "dialogs/numberedit.h"
 #include "guitest/windowtest.h"
+#include "pointerhand.h"
 
 namespace {
 
@@ -123,6 +126,48 @@ TEST(PageNumberDialogs, LeavingTheEditHoldsTheNumberWithinOneToTheLimit) {
             EXPECT_EQ(dialog->GetEdit()->GetValue(), c.shown);
             EXPECT_EQ(dialog->m_nValue, c.value);
         }
+    }
+}
+
+// The spin's arrows, clicked on the shown dialog, step from the number the
+// edit shows: typed, or held within the limit on leaving the edit.
+TEST(PageNumberDialogs, TheSpinStepsFromTheNumberShown) {
+    for (const int kind : {355, 1201, 511}) {
+        SCOPED_TRACE(kind);
+        const auto dialog = MakeDialog(kind);
+        dialog->m_nLimit = 12;
+        RunModal(*dialog, [&] {
+            CNumberEdit& edit = *dialog->GetEdit();
+            wxWindow& spin = *dialog->FindWindow(kind == 511 ? 1095 : 1092);
+            // Minus on the left of the spin, plus on the right.
+            const auto clickAt = [](wxWindow& window, double x) {
+                const wxRect area = window.GetScreenRect();
+                ASSERT_TRUE(framedriver::ClickByHand(
+                    {area.GetLeft() + static_cast<int>(area.GetWidth() * x),
+                     area.GetTop() + area.GetHeight() / 2}));
+            };
+            const auto retype = [&](const char* text) {
+                clickAt(edit, 0.5);
+                ASSERT_TRUE(framedriver::ControlKeyByHand(XK_a));
+                ASSERT_TRUE(framedriver::TypeByHand(text));
+            };
+            windowtest::ShowAndSettle(*dialog);
+            retype("4");
+            ASSERT_EQ(edit.GetValue(), "4");
+            clickAt(spin, 0.75);
+            EXPECT_EQ(edit.GetValue(), "5");
+            clickAt(spin, 0.25);
+            clickAt(spin, 0.25);
+            EXPECT_EQ(edit.GetValue(), "3");
+            // 40 shows 12 once the edit is left with Tab; minus gives 11.
+            retype("40");
+            ASSERT_TRUE(framedriver::KeysByHand({framedriver::KeySymbolOf(WXK_TAB)}));
+            ASSERT_EQ(edit.GetValue(), "12");
+            clickAt(spin, 0.25);
+            EXPECT_EQ(edit.GetValue(), "11");
+            windowtest::SaveScreenshot(*dialog, "pagenumber-spin");
+            dialog->EndModal(wxID_CANCEL);
+        });
     }
 }
 

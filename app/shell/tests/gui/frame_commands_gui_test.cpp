@@ -10,6 +10,9 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <X11/keysym.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
@@ -108,6 +112,34 @@ TEST_F(FrameCommands, APrinterChosenOnTheRibbonPrintsAndTheApplicationClosesWith
     Settle();
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
     EXPECT_EQ(m_session->Document(), nullptr);
+}
+
+// The copy count typed by hand past its range in the print settings over
+// the frame: left with Tab, or with a click on another of the settings, it
+// shows the count within 1 to 9999 before OK.
+TEST_F(FrameCommands, TheCopyCountShowsItsRangeOnceLeft) {
+    ASSERT_NO_FATAL_FAILURE(MakeLetterDocument(m_dir.path() / "letters.pdf"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, m_dir.path() / "letters.vqd"));
+    ClickOk<dialogs::CPropertiesDialog>();
+    ClickRibbonButton(*m_frame, ID_PRINTER_PROPERTIES);
+    Settle();
+    wxString afterTab;
+    wxString afterClick;
+    WhenOpens<dialogs::CPrintSetDialog>([&](dialogs::CPrintSetDialog& settings) {
+        TypeOverByHand(settings, 1059, "12000");
+        ASSERT_TRUE(KeysByHand({XK_Tab})) << "the display took no key";
+        afterTab = dynamic_cast<wxTextCtrl&>(*settings.FindWindow(1059)).GetValue();
+        TypeOverByHand(settings, 1059, "0");
+        // The mail selection's switch.
+        ClickOnByHand(*settings.FindWindow(1129));
+        afterClick = dynamic_cast<wxTextCtrl&>(*settings.FindWindow(1059)).GetValue();
+        windowtest::SaveScreenshot(settings, "print-copies-left");
+        ClickEnabled(settings, wxID_CANCEL);
+    });
+    ClickRibbonButton(*m_frame, ID_FILE_PRINT);
+    Settle();
+    EXPECT_EQ(afterTab, "9999");
+    EXPECT_EQ(afterClick, "1");
 }
 
 // Command 361 on a split run: the keyword-position choice, the question

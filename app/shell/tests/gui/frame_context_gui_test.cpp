@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/envimagedialog.h"
 #include "document/fennocdoc.h"
 #include "document/marks.h"
 #include "envelopemailsapp.h"
@@ -31,9 +32,12 @@
 #include "frame/mainframe.h"
 #include "frame/ribbonfontcombo.h"
 #include "framedriver.h"
+#include "frameids.h"
 #include "guitest/windowtest.h"
 #include "piececore/units.h"
 #include "pointerhand.h"
+#include "testsupport/pdf_facts.h"
+#include "views/mainview.h"
 
 namespace {
 
@@ -729,4 +733,98 @@ TEST_F(FrameContext, TheKeysShowOnePlaceAndStayInTheCategory) {
     EXPECT_EQ(ribbon.GetActivePage(), static_cast<int>(shell::CATEGORY_CONTEXT));
     windowtest::SaveScreenshot(*frame, "context-keys-round");
     framedriver::PressKey(WXK_ESCAPE);
+}
+
+namespace {
+
+// The first handle of the selected object that shows well inside the view
+// (its square's blue where it is drawn) dragged by hand 30 pixels towards
+// the object's middle: the handle follows the pointer, at the view's zoom.
+void DragAShownHandle(views::CFennocView& view, const CDrawObj& object) {
+    const CMainViewCore& core = view.Core();
+    const wxSize client = view.GetClientSize();
+    const DBLRECT bound = object.GetBoundRect();
+    const POINT_2D middle =
+        core.PageToClientPoint({bound.x + bound.width / 2, bound.y + bound.height / 2});
+    const wxImage shown = windowtest::ShownPixels(view);
+    for (int handle = 1; handle <= object.GetHandleCount(); ++handle) {
+        const POINT_2D page = object.GetHandlePos(handle, FALSE);
+        const POINT_2D at = core.PageToClientPoint(page);
+        const wxPoint from(static_cast<int>(std::lround(at.x)),
+                           static_cast<int>(std::lround(at.y)));
+        if (!wxRect(client).Deflate(40).Contains(from)) continue;
+        ASSERT_GT(shown.GetBlue(from.x, from.y), shown.GetRed(from.x, from.y) + 50)
+            << "no handle shows at " << from.x << ", " << from.y;
+        const auto towards = [](double from, double to) {
+            return from < to - 1 ? 30 : from > to + 1 ? -30 : 0;
+        };
+        const wxPoint step(towards(at.x, middle.x), towards(at.y, middle.y));
+        const wxPoint screen = view.ClientToScreen(from);
+        ASSERT_TRUE(framedriver::DragByHand({screen, screen + step / 2, screen + step}))
+            << "the display took no drag";
+        windowtest::PumpUntil([&view] { return wxWindow::GetCapture() != &view; });
+        Settle();
+        const double zoom = core.Geometry().Zoom();
+        const POINT_2D moved = object.GetHandlePos(handle, FALSE);
+        EXPECT_NEAR(moved.x, page.x + step.x / zoom, 1.5) << "handle " << handle;
+        EXPECT_NEAR(moved.y, page.y + step.y / zoom, 1.5) << "handle " << handle;
+        return;
+    }
+    ADD_FAILURE() << "no handle shows inside the view";
+}
+
+}  // namespace
+
+// A mark and a form image's frame resized by their visible handles with the
+// display's pointer, in the front panel centred in the view and, zoomed in
+// with Ctrl and the wheel, scrolled.
+TEST_F(FrameContext, HandlesResizeMarksAndFramesWhereTheyShow) {
+    ASSERT_TRUE(testsupport::WriteBoxPdf(m_dir.path() / "box.pdf", {50, 50, 495, 742}));
+    framedriver::ChooseFile(m_dir.path() / "box.pdf",
+                            [] { framedriver::ClickOk<dialogs::CSelectEnvBackGroundImageDlg>(); });
+    framedriver::ClickRibbonButton(*frame, framedriver::ID_IMPORT_FORM_IMAGE);
+    Settle();
+    ASSERT_EQ(document->MarkSet().GetRegionObjects().size(), 1u);
+    CDrawObj& region = *document->MarkSet().GetRegionObjects().front();
+    const CDrawObj& mark = *document->MarkSet().GetMarks().front();
+    views::CFennocView& view = *frame->GetMainView();
+    const CMainViewCore& core = view.Core();
+    // The frame selected by a click inside it away from the mark.
+    const auto selectRegion = [&] {
+        ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonButton(*frame, commands::ID_TOOL_SELECT));
+        const DBLRECT frameRect = region.GetBoundRect();
+        const DBLRECT markRect = mark.GetBoundRect();
+        const POINT_2D inside = core.PageToClientPoint(
+            {frameRect.x + frameRect.width * 0.75, markRect.y + markRect.height + 40});
+        Click(view, wxPoint(static_cast<int>(inside.x), static_cast<int>(inside.y)));
+        ASSERT_EQ(core.GetRegionSelection(), std::vector<CDrawObj*>{&region})
+            << "the click selected no frame";
+        Settle();
+    };
+    const auto resizeBoth = [&] {
+        ASSERT_NO_FATAL_FAILURE(SelectByHand(mark));
+        ASSERT_NO_FATAL_FAILURE(DragAShownHandle(view, mark));
+        ASSERT_NO_FATAL_FAILURE(selectRegion());
+        ASSERT_NO_FATAL_FAILURE(DragAShownHandle(view, region));
+    };
+    {
+        SCOPED_TRACE("centred");
+        const POINT centring = core.Geometry().GetCentringOffset();
+        ASSERT_TRUE(centring.x < 0 || centring.y < 0) << "the panel fills the view";
+        resizeBoth();
+        windowtest::SaveScreenshot(*frame, "handles-centred");
+    }
+    {
+        SCOPED_TRACE("scrolled");
+        const wxPoint centre = view.GetScreenRect().GetPosition() + view.GetClientSize() / 2;
+        for (int step = 0; step < 5; ++step) {
+            ASSERT_TRUE(framedriver::ClickByHand(centre, framedriver::HandButton::WheelAway, true));
+        }
+        Settle();
+        ASSERT_EQ(core.Geometry().GetAreaZoomPercent(), 150);
+        const POINT scroll = core.Geometry().GetScrollPosition();
+        ASSERT_TRUE(scroll.x > 0 && scroll.y > 0) << "the view did not scroll";
+        resizeBoth();
+        windowtest::SaveScreenshot(*frame, "handles-scrolled");
+    }
 }

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/slider.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "views/mainview.h"
@@ -51,6 +53,32 @@ bool ShowsTheTitle(wxWindow& preview) {
         }
     }
     return false;
+}
+
+// Of the grey and black pixels the preview shows (the page's text), the
+// share that is grey: a picture drawn at the zoom shows the edges of its
+// letters one pixel wide, one stretched from a smaller zoom as wide as the
+// stretch.
+double TextGreyShare(wxWindow& preview) {
+    const wxImage image = windowtest::ShownPixels(preview);
+    int dark = 0;
+    int grey = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y);
+            const int g = image.GetGreen(x, y);
+            const int b = image.GetBlue(x, y);
+            // Coloured pixels (the selection's frame) are no text.
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 30) continue;
+            const int sum = r + g + b;
+            if (sum < 200) {
+                ++dark;
+            } else if (sum < 600) {
+                ++grey;
+            }
+        }
+    }
+    return dark + grey > 0 ? static_cast<double>(grey) / (dark + grey) : 1.0;
 }
 
 class FormImageDialog : public FreshStart {
@@ -84,6 +112,45 @@ TEST_F(FormImageDialog, ThePreviewShowsTheImportedPage) {
     Settle();
     EXPECT_TRUE(drawn) << "the preview shows no page";
     EXPECT_EQ(difference, "");
+}
+
+// The preview's zoom raised with a click on its slider: once the zoom
+// settles the page is drawn anew at it, sharp, where the stretched picture
+// of the smaller zoom showed blurred edges meanwhile.
+TEST_F(FormImageDialog, ThePreviewIsDrawnAnewOnceTheZoomSettles) {
+    MakeAddressListDocument(m_dir.path() / "letter.pdf", m_dir.path() / "addresses.csv");
+    bool drawn = false;
+    int zoomBefore = 0;
+    int zoomAfter = 0;
+    double before = 0;
+    double after = 0;
+    ChooseFile(m_dir.path() / "form.pdf", [&] {
+        WhenOpens<dialogs::CSelectEnvBackGroundImageDlg>(
+            [&](dialogs::CSelectEnvBackGroundImageDlg& dialog) {
+                wxWindow& preview = *dialog.FindWindow(langres::WindowId(dialogs::IDC_PREVIEW));
+                auto& slider = dynamic_cast<wxSlider&>(
+                    *dialog.FindWindow(langres::WindowId(dialogs::IDC_ZOOM_SLIDER)));
+                drawn = windowtest::PumpUntil([&] { return ShowsTheTitle(preview); },
+                                              std::chrono::seconds(20));
+                before = TextGreyShare(preview);
+                zoomBefore = slider.GetValue();
+                const wxRect track = slider.GetScreenRect();
+                ASSERT_TRUE(ClickByHand({track.GetLeft() + track.GetWidth() * 9 / 10,
+                                         track.GetTop() + track.GetHeight() / 2}));
+                zoomAfter = slider.GetValue();
+                windowtest::PumpUntil([&] { return TextGreyShare(preview) < before * 0.4; },
+                                      std::chrono::seconds(20));
+                after = TextGreyShare(preview);
+                windowtest::SaveScreenshot(dialog, "formimage-zoomed");
+                Click(dialog, wxID_CANCEL);
+            });
+    });
+    ClickRibbonButton(*m_frame, ID_IMPORT_FORM_IMAGE);
+    Settle();
+    ASSERT_TRUE(drawn) << "the preview shows no page";
+    ASSERT_GE(zoomAfter, 2 * zoomBefore);
+    EXPECT_LT(after, before * 0.4) << "grey share " << before << " at " << zoomBefore << " %, "
+                                   << after << " at " << zoomAfter << " %";
 }
 
 // The picture of a ribbon button as its bar draws it.

@@ -8,7 +8,12 @@
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/panel.h>
 
+#include <wx/textctrl.h>
+
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "piececore/units.h"
+#include "pointerhand.h"
 #include "views/mainview.h"
 #include "views/mainviewcore.h"
 #include "views/viewgeometry.h"
@@ -132,6 +138,35 @@ TEST_F(FrameLengths, TypedLengthsAreCorrectedAndTheSpineWidthReachesTheDocument)
     Settle();
     EXPECT_EQ(spine.Text(), u"100.0 mm");
     EXPECT_NEAR(Document().State().m_dSpineWidth, MMTOPIXEL96(100.0, TRUE), 1e-6);
+}
+
+// The layout length typed by hand past the limit: the box shows the limit
+// once the entry ends, with Enter, with Tab or with a click elsewhere (the
+// command's live pass corrects it, before the commit).
+TEST_F(FrameLengths, ATypedLayoutLengthShowsItsCorrectionOnceTheEntryEnds) {
+    auto& length = Element<CMFCRibbonUnitNumEdit>(shell::flow::ID_LAYOUT_LENGTH_EDIT);
+    wxWindow& box = *length.EditCtrl();
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Enter", [] { ASSERT_TRUE(KeysByHand({XK_Return})); }},
+        {"Tab", [] { ASSERT_TRUE(KeysByHand({XK_Tab})); }},
+        {"a click elsewhere", [this] { ClickAtByHand(*m_frame->GetMainView(), wxPoint(40, 40)); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        ClickOnByHand(box);
+        ASSERT_TRUE(ControlKeyByHand(XK_a));
+        ASSERT_TRUE(TypeByHand("600"));
+        end.end();
+        Settle();
+        // The unit is left out while the box keeps the focus (Enter).
+        const wxString shown = dynamic_cast<wxTextCtrl&>(box).GetValue();
+        EXPECT_TRUE(shown == "476.8 mm" || (box.HasFocus() && shown == "476.8")) << shown;
+        EXPECT_EQ(length.Text(), u"476.8 mm");
+        windowtest::SaveScreenshot(*m_frame, "layout-length-left");
+    }
 }
 
 // A printer chosen in the printer properties fits the length boxes to the

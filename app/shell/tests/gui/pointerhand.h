@@ -25,8 +25,9 @@ namespace framedriver {
 // button up at the last.
 bool DragByHand(const std::vector<wxPoint>& path);
 
-// The mouse buttons a hand presses.
-enum class HandButton { Left = 1, Right = 3 };
+// The mouse buttons a hand presses; a click of a wheel button turns the
+// wheel a step away from the person or towards them.
+enum class HandButton { Left = 1, Right = 3, WheelAway = 4, WheelTowards = 5 };
 
 // The pointer moved to the screen point and the button pressed and let go
 // there, Ctrl held or not. A second click on the same spot waits the

@@ -127,7 +127,9 @@ RECT CViewGeometry::ClientToPageRect(const RECT& client) const {
 }
 
 DBLRECT CViewGeometry::ClientToPageRectF(const DBLRECT& client) const {
-    const POINT_2D corner = ClientToPagePointF({client.x, client.y});
+    // The corner as a client point: through the centring and the scroll.
+    const POINT_2D corner = ClientToPagePointF(
+        {client.x + m_centring.x + m_scroll.x, client.y + m_centring.y + m_scroll.y});
     return {corner.x, corner.y, client.width / Zoom(), client.height / Zoom()};
 }
 

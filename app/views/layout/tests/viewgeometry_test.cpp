@@ -117,6 +117,10 @@ TEST(ViewGeometry, SmallPageIsCentredHalfAwayFromZero) {
     // The page's top-left corner shows 200 pixels in from the client's left.
     const POINT_2D corner = view.PageToClientPoint({0, 0});
     EXPECT_DOUBLE_EQ(corner.x, m + 200);
+    // A rectangle at that client point starts at the page's corner.
+    const DBLRECT square = view.ClientToPageRectF({corner.x, corner.y, 10, 10});
+    EXPECT_DOUBLE_EQ(square.x, 0);
+    EXPECT_DOUBLE_EQ(square.y, 0);
 
     // A quarter turn swaps the sides before centring and scrolling.
     view.SetRotation(90);
@@ -176,9 +180,11 @@ TEST(ViewGeometry, ClientAndPageCoordinatesConvertBothWays) {
     EXPECT_EQ(client.left, static_cast<int>(10 * 2.0 + m - 400));
     EXPECT_EQ(client.bottom, static_cast<int>(220 * 2.0 + m - 500));
 
-    const DBLRECT rectF = view.ClientToPageRectF({m + 40, m + 80, 60, 120});
-    EXPECT_DOUBLE_EQ(rectF.x, 20);
-    EXPECT_DOUBLE_EQ(rectF.y, 40);
+    // A rectangle's corner converts as a client point does, keeping the
+    // fraction; its sides only scale.
+    const DBLRECT rectF = view.ClientToPageRectF({m + 40.5, m + 80, 60, 120});
+    EXPECT_DOUBLE_EQ(rectF.x, (40.5 + 400) / 2.0);
+    EXPECT_DOUBLE_EQ(rectF.y, (80 + 500) / 2.0);
     EXPECT_DOUBLE_EQ(rectF.width, 30);
     EXPECT_DOUBLE_EQ(rectF.height, 60);
 

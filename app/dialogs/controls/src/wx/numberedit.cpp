@@ -1,6 +1,9 @@
 #include "dialogs/numberedit.h"
 
+#include <wx/toplevel.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/editkeys.h"
 #include "dialogs/numbertext.h"
@@ -28,6 +31,14 @@ void CNumberEdit::BindEvents() {
     Bind(wxEVT_TEXT, &CNumberEdit::OnTextChanged, this);
     Bind(wxEVT_SET_FOCUS, &CNumberEdit::OnSetFocus, this);
     Bind(wxEVT_LEFT_DOWN, &CNumberEdit::OnLeftDown, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        Leave();
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        event.Skip();
+        if (event.GetKeyCode() == WXK_TAB) Leave();
+    });
     // No context menu: the toolkit shows its own on the right button.
     Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
     Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
@@ -68,6 +79,7 @@ void CNumberEdit::TypeCharacter(wxChar c) {
 }
 
 void CNumberEdit::OnTextChanged(wxCommandEvent& event) {
+    m_entered = true;
     const wxString text = GetValue();
     const wxString clean =
         langres::ToWx(dialogs::NumberEditClean(langres::FromWx(text), m_nDecimals));
@@ -94,6 +106,7 @@ void CNumberEdit::OnSetFocus(wxFocusEvent& event) {
 }
 
 void CNumberEdit::OnLeftDown(wxMouseEvent& event) {
+    m_entered = true;
     const bool hadFocus = HasFocus();
     event.Skip();
     if (!hadFocus) SelectAllLater();
@@ -105,4 +118,25 @@ void CNumberEdit::SelectAllLater() {
         SelectAll();
         ShowPosition(GetLastPosition());
     });
+}
+
+void CNumberEdit::OnLeaving(std::function<void()> left) {
+    const bool watching = static_cast<bool>(m_left);
+    m_left = std::move(left);
+    if (watching || !m_left) return;
+    if (wxWindow* top = wxGetTopLevelParent(this)) WatchClicksBeside(*top);
+}
+
+void CNumberEdit::WatchClicksBeside(wxWindow& window) {
+    if (&window == this) return;
+    window.Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (m_entered) Leave();
+    });
+    for (wxWindow* child : window.GetChildren()) WatchClicksBeside(*child);
+}
+
+void CNumberEdit::Leave() {
+    m_entered = false;
+    if (m_left) m_left();
 }

@@ -14,7 +14,6 @@
 class CNumberEdit;
 class CsvLoad;
 class wxChoice;
-class wxFocusEvent;
 class wxKeyEvent;
 class wxSpinButton;
 class wxSpinEvent;
@@ -71,7 +70,8 @@ private:
     void OnOk();
     void OnDetails();
     void OnSelectMails();
-    void OnCopiesLostFocus(wxFocusEvent& event);
+    // The copy count, left, put into its range.
+    void HoldCopiesInRange();
     void OnCopiesKey(wxKeyEvent& event);
     void StepCopies(int delta);
     void FollowCopies();

@@ -114,7 +114,7 @@ void CPrintSetDialog::BindControls() {
             m_range->ChangeValue(langres::ToWx(m_model.GetMailRangeText()));
         }
     });
-    m_copies->Bind(wxEVT_KILL_FOCUS, &CPrintSetDialog::OnCopiesLostFocus, this);
+    m_copies->OnLeaving([this] { HoldCopiesInRange(); });
     m_copies->Bind(wxEVT_KEY_DOWN, &CPrintSetDialog::OnCopiesKey, this);
     m_copies->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         FollowCopies();
@@ -135,14 +135,13 @@ void CPrintSetDialog::BindControls() {
 CPrintSetDialog::~CPrintSetDialog() {
     // The toolkit takes the focus away while it destroys the window, when
     // this part of it is gone.
-    m_copies->Unbind(wxEVT_KILL_FOCUS, &CPrintSetDialog::OnCopiesLostFocus, this);
+    m_copies->OnLeaving({});
 }
 
-void CPrintSetDialog::OnCopiesLostFocus(wxFocusEvent& event) {
+void CPrintSetDialog::HoldCopiesInRange() {
     ReadControls();
     m_model.ClampCopies();
     WriteControls();
-    event.Skip();
 }
 
 // The up and down arrows step the count as the spin's arrows do.
