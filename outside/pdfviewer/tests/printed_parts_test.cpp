@@ -22,6 +22,7 @@
 #include "print_sink.h"
 #include "sample_pdfs.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/picture_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -158,13 +159,13 @@ std::shared_ptr<gdi::PrintJobSink> Sink(bool renderer, const std::filesystem::pa
 // once, and a JPEG picture is stored as it came. Drawn by the job's renderer
 // and drawn here.
 TEST(PrintedParts, PagesOfTwoFilesShowTheirOwnPictures) {
-    using pdfviewertest::Coding;
-    using pdfviewertest::Colour;
+    using Coding = testsupport::PictureCoding;
+    using Colour = testsupport::PictureColour;
     ASSERT_TRUE(pdfviewer::PictureMarksInForce());
     const testsupport::TempDir dir;
     for (const Coding coding : {Coding::Jpeg, Coding::Flate}) {
-        pdfviewertest::WriteColourPicture(dir / "red.pdf", Colour::Red, coding);
-        pdfviewertest::WriteColourPicture(dir / "blue.pdf", Colour::Blue, coding);
+        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "red.pdf", Colour::Red, coding));
+        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "blue.pdf", Colour::Blue, coding));
         const auto red = Open(dir / "red.pdf");
         const auto blue = Open(dir / "blue.pdf");
         ASSERT_TRUE(red && blue);
