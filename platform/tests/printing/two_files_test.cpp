@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/printdc.h"
+#include "pdfdriver/pdfdrv.h"
 #include "pdfviewer/pdfdocument.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
@@ -19,7 +20,6 @@
 #include "testsupport/printer_env.h"
 #include "testsupport/runprogram.h"
 #include "testsupport/tempdir.h"
-#include "win32/folders.h"
 #include "win32/text.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +77,17 @@ TEST(TwoFilesInOneJob, EveryPageShowsItsOwnPictureOnEveryPrinter) {
         << cupsd.Log();
     printertest::WritePrintersConfig("[printer Two QS]\ndriver = ORVEX VELTRIM QS5250\noutput = " +
                                      (dir / "QS").string() + "\n");
-    const fs::path documents = win32::LocationPath(win32::Location::Documents);
+    // The PDF driver's printer saves into a folder of this test.
+    const fs::path saved = dir / "saved";
+    PdfDrv::PtlParamDriverSettings settings;
+    PdfDrv::PtlParamCommonSettings common = settings.getCommon();
+    common.setViewAuto(0);
+    common.setPathSaveStyle(PdfDrv::PTLDRV_PATHSAVE_FIXED);
+    common.setSavePath(win32::Utf8ToUtf16(saved.string()).c_str());
+    common.setReplaceSamename(1);
+    settings.setCommon(common);
+    ASSERT_EQ(settings.toDriver(), 0);
+    fs::create_directories(saved);
     for (const PictureCoding coding : {PictureCoding::Jpeg, PictureCoding::Flate}) {
         SCOPED_TRACE(coding == PictureCoding::Jpeg ? "JPEG" : "Flate");
         ASSERT_TRUE(testsupport::WriteColourPicture(dir / "red.pdf", PictureColour::Red, coding));
@@ -87,7 +97,7 @@ TEST(TwoFilesInOneJob, EveryPageShowsItsOwnPictureOnEveryPrinter) {
         ASSERT_TRUE(red && blue);
 
         ASSERT_NO_FATAL_FAILURE(PrintAlternately(PDF_DRIVER_PRINTER_NAME, *red, *blue));
-        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(documents / "Two files.pdf"));
+        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(saved / "Two files.pdf"));
         ASSERT_NO_FATAL_FAILURE(PrintAlternately(u"Two QS", *red, *blue));
         ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(dir / "QS" / "Two files.pdf"));
         // The queue's PostScript, made a PDF to be read.
@@ -99,7 +109,6 @@ TEST(TwoFilesInOneJob, EveryPageShowsItsOwnPictureOnEveryPrinter) {
                                            (dir / "plain.pdf").string()}),
                   0);
         ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(dir / "plain.pdf"));
-        fs::remove_all(documents);
         fs::remove_all(dir / "QS");
         fs::remove(device);
     }
