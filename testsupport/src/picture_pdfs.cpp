@@ -66,11 +66,13 @@ bool WriteColourPicture(const std::filesystem::path& path, PictureColour colour,
     for (int i = 0; i < 64; ++i)
         pixels += red ? std::string("\xFF\x00\x00", 3) : std::string("\x00\x00\xFF", 3);
     const std::string content = "q 180 0 0 180 10 10 cm /P Do Q";
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /P 5 0 "
+        "R >> >> /Contents 4 0 R >>";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /P 5 0 "
-        "R >> >> /Contents 4 0 R >>",
+        page,
         StreamObject("", content),
         coding == PictureCoding::Jpeg
             ? StreamObject(picture + " /Filter /DCTDecode", FromHex(red ? kRedJpeg : kBlueJpeg))

@@ -107,10 +107,11 @@ bool WriteScan(const std::filesystem::path& path, const Scan& scan) {
         for (int i = 0; i < scan.perPage; ++i) {
             const std::string name = "/S" + std::to_string(i);
             names += name + " " + std::to_string(first + static_cast<std::size_t>(i)) + " 0 R ";
+            const int column = i % columns;
+            const int row = i / columns;
             char place[96];
             std::snprintf(place, sizeof place, "q %.2f 0 0 %.2f %.2f %.2f cm %s Do Q\n", width,
-                          height, (i % columns) * width, (rows - 1 - i / columns) * height,
-                          name.c_str());
+                          height, column * width, (rows - 1 - row) * height, name.c_str());
             content += place;
         }
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << " +
