@@ -5,7 +5,7 @@
 # its load (each benchmark takes its runs in turns with its baseline, so that
 # a change of load weighs on both).
 #
-#   scripts/bench.sh [startup] [open] [addresses] [pdf]   (default: all)
+#   scripts/bench.sh [startup] [open] [addresses] [pdf] [prints]   (default: all)
 #
 # startup    the application's start to its first paint, opening packages
 #            of 1,000 and 100,000 mails beside an empty start, with the
@@ -15,12 +15,17 @@
 #            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
+# prints     print jobs of scanned pages (a 50-page file at 300 dpi, a page at
+#            600 dpi) and of pages of two files whose pictures share an object
+#            number, on the PDF driver's printer beside poppler alone: the
+#            wall time of the job and the size of its file (best of
+#            BENCH_RUNS runs, 2 unless told)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${BENCH_JOBS:-2}" --target vqdlib_bench pdfviewer_bench \
-  fennoc_addresslist_bench fennoc_startup_bench >/dev/null
+  fennoc_addresslist_bench fennoc_startup_bench pdfviewer_print_bench >/dev/null
 bin=build/release/bin
 pin=(taskset -c "${BENCH_CORE:-0}")
 work=$(mktemp -d)
@@ -91,4 +96,8 @@ if all pdf; then
   sample
   echo "PDF viewer library beside poppler alone (processor time)"
   "${pin[@]}" "$bin/pdfviewer_bench" "$work/sample.pdf"
+fi
+
+if all prints; then
+  "${pin[@]}" "$bin/pdfviewer_print_bench" "${BENCH_RUNS:-2}"
 fi

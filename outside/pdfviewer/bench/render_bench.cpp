@@ -50,11 +50,9 @@
 #include "gdi/objects.h"
 #include "gdi/printdc.h"
 #include "page_limits.h"
+#include "pdf_printer.h"
 #include "pdfviewer/pdfdocument.h"
 #include "remote_print.h"
-#include "spooler/devmode.h"
-#include "spooler/printdc.h"
-#include "spooler/printer.h"
 #include "testsupport/runprogram.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -217,28 +215,10 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi) {
     return failed ? -1 : took;
 }
 
-// The printed resolution, and the paper of the sample (A4).
-constexpr int kPrintDpi = 300;
-constexpr int kPaperWidth = 2481;
-constexpr int kPaperHeight = 3508;
-
-// The PDF driver's printer at the printed resolution on A4: a printer
-// device context as the product makes one.
-HDC PdfPrinterDc() {
-    const LONG size =
-        DocumentPropertiesW(nullptr, nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, nullptr, 0);
-    if (size <= 0) return nullptr;
-    std::vector<std::uint64_t> storage(static_cast<std::size_t>(size) / 8 + 1);
-    auto* dm = reinterpret_cast<DEVMODEW*>(storage.data());
-    if (DocumentPropertiesW(nullptr, nullptr, PDF_DRIVER_PRINTER_NAME, dm, nullptr,
-                            DM_OUT_BUFFER) != IDOK) {
-        return nullptr;
-    }
-    dm->dmFields |= DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
-    dm->dmPaperSize = DMPAPER_A4;
-    dm->dmPrintQuality = dm->dmYResolution = kPrintDpi;
-    return CreateDCW(nullptr, PDF_DRIVER_PRINTER_NAME, nullptr, dm);
-}
+using pdfviewerbench::kPaperHeight;
+using pdfviewerbench::kPaperWidth;
+using pdfviewerbench::kPrintDpi;
+using pdfviewerbench::PdfPrinterDc;
 
 // Marks over a printed page, as an address block is: three lines of text,
 // in the printer's pixels.

@@ -21,9 +21,11 @@ constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{500} << 20;
 // What one page's drawing may take (resident) beyond what the renderer
 // holds before it (the open files, the buffer of pixels): on the screen,
 // and as for print, where the page is then drawn again by this process onto
-// the printer's surface and may take as much here.
+// the printer's surface and may take as much here. Printed scans took: an
+// A4 colour scan at 600 dpi about 270 MB, a grey one at 1200 dpi about 360
+// MB, eight colour scans at 300 dpi on one page about 300 MB.
 constexpr std::uint64_t kScreenBudgetBytes = std::uint64_t{512} << 20;
-constexpr std::uint64_t kPrintBudgetBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t kPrintBudgetBytes = std::uint64_t{512} << 20;
 // What a printed sheet that carries this process's own drawing may take
 // beyond that (its pictures, a page drawn as a bitmap of the whole sheet
 // among them, are unpacked and held by the printed surface).

@@ -4,21 +4,27 @@
 // grows by the page's pixels alone: the renderer draws it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "draw_targets.h"
 #include "gdi/printdc.h"
 #include "hostile_pdfs.h"
+#include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
 #include "print_sink.h"
+#include "scan_pdfs.h"
 #include "testsupport/dib.h"
 #include "testsupport/freshprocess.h"
+#include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -30,8 +36,10 @@ using pdfviewertest::HiddenPicture;
 constexpr char kFileVariable[] = "TOLVANE_HOSTILE_FILE";
 constexpr char kPrintVariable[] = "TOLVANE_HOSTILE_PRINT";
 constexpr char kDrawnVariable[] = "TOLVANE_HOSTILE_DRAWN";
-// The budget the viewer states for one page.
-constexpr std::size_t kPageBudget = std::size_t{256} << 20;
+// What this process may grow by for one page: on the screen, about the
+// page's pixels; in print, what the viewer states a printed page may take.
+constexpr std::size_t kScreenGrowth = std::size_t{256} << 20;
+constexpr std::size_t kPrintGrowth = pdfviewer::kPrintBudgetBytes;
 
 // A line of /proc/self/status in bytes ("VmHWM").
 std::size_t StatusBytes(const char* field) {
@@ -99,7 +107,7 @@ void DrawHostilePage() {
     }
     const std::size_t growth = StatusBytes("VmHWM") - before;
     std::printf("peak growth: %zu MB\n", growth >> 20);
-    EXPECT_LE(growth, kPageBudget);
+    EXPECT_LE(growth, print ? kPrintGrowth : kScreenGrowth);
 }
 
 struct FreshOutcome {
@@ -166,7 +174,7 @@ TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string limits =
         "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
-        ":quarantine_size_mb=16:hard_rss_limit_mb=" + std::to_string((kPageBudget >> 20) * 4);
+        ":quarantine_size_mb=16:hard_rss_limit_mb=" + std::to_string((kPrintGrowth >> 20) * 4);
     for (const auto& c : cases) {
         const auto path = dir / (c.name + ".pdf");
         c.write(path);
@@ -177,6 +185,69 @@ TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
         for (const FreshOutcome& outcome : {screen.get(), printed}) {
             SCOPED_TRACE(c.name + (outcome.print ? " printed" : " on the screen"));
             EXPECT_TRUE(outcome.passed) << outcome.output;
+        }
+    }
+}
+
+// Scans as scanners write them print whole, by the job's renderer and
+// drawn here: one A4 colour scan at 600 dpi (JPEG or compressed), one grey
+// at 1200 dpi, eight colour scans at 300 dpi on one page.
+TEST(DrawBudget, ScannedPagesPrint) {
+    using pdfviewertest::Scan;
+    const testsupport::TempDir dir;
+    const struct {
+        const char* name;
+        Scan scan;
+    } cases[] = {
+        {"600 dpi JPEG", {pdfviewertest::kA4Width600, pdfviewertest::kA4Height600, true, true}},
+        {"600 dpi Flate", {pdfviewertest::kA4Width600, pdfviewertest::kA4Height600, true, false}},
+        {"1200 dpi grey",
+         {2 * pdfviewertest::kA4Width600, 2 * pdfviewertest::kA4Height600, false, false}},
+        {"eight at 300 dpi",
+         {pdfviewertest::kA4Width300, pdfviewertest::kA4Height300, true, true, 8}},
+    };
+    // A4 at 300 dpi.
+    gdi::PrinterPage a4;
+    a4.dpiX = a4.dpiY = 300;
+    a4.physicalWidth = a4.width = 2480;
+    a4.physicalHeight = a4.height = 3508;
+    for (const auto& c : cases) {
+        const std::filesystem::path file = dir / "scan.pdf";
+        ASSERT_TRUE(pdfviewertest::WriteScan(file, c.scan));
+        PDFDocument document;
+        const std::u16string wide = win32::Utf8ToUtf16(file.string());
+        ASSERT_TRUE(document.openDocument(wide.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+        for (const bool renderer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (renderer ? " by the renderer" : " here"));
+            const std::filesystem::path output = dir / (renderer ? "parts.pdf" : "here.pdf");
+            std::shared_ptr<gdi::PrintJobSink> sink;
+            if (renderer) {
+                sink = std::make_shared<pdfviewertest::PartSink>(output);
+            } else {
+                sink = std::make_shared<pdfviewertest::PdfSink>(output);
+            }
+            HDC dc = gdi::CreatePrinterDc(a4, sink);
+            const DOCINFOW info{20, u"scan", nullptr, nullptr, 0};
+            ASSERT_GT(StartDocW(dc, &info), 0);
+            ASSERT_GT(StartPage(dc), 0);
+            EXPECT_TRUE(document.drawPage(1, dc, POINT{0, 0}, 1.0f, true))
+                << win32::Utf16ToUtf8(pdfviewertest::ErrorText(document));
+            const bool ended = EndPage(dc) > 0;
+            const std::optional<gdi::PartFailure> failure = gdi::TakePartFailure();
+            EXPECT_TRUE(ended) << (failure ? failure->message : "");
+            EXPECT_GT(EndDoc(dc), 0);
+            DeleteDC(dc);
+            EXPECT_EQ(testsupport::ImageObjects(output), c.scan.perPage);
+            const testsupport::PdfPicture page = testsupport::RenderPdfPage(output, 0, 10);
+            if (page.width == 0) continue;
+            // The middle of the first picture.
+            const int columns = std::min(c.scan.perPage, 4);
+            const int rows = (c.scan.perPage + columns - 1) / columns;
+            const std::uint32_t middle = page.At(page.width / columns / 2, page.height / rows / 2);
+            for (const int shift : {0, 8, 16}) {
+                EXPECT_NEAR(static_cast<int>((middle >> shift) & 0xff), 0x80, 4)
+                    << std::hex << middle;
+            }
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "print_sink.h"
 #include "sample_pdfs.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/picture_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -147,29 +148,32 @@ std::size_t Occurrences(const std::filesystem::path& path, const std::string& ke
     return count;
 }
 
+// A job's pages drawn by the job's renderer, or here, into the file.
+std::shared_ptr<gdi::PrintJobSink> Sink(bool renderer, const std::filesystem::path& output) {
+    if (renderer) return std::make_shared<pdfviewertest::PartSink>(output);
+    return std::make_shared<pdfviewertest::PdfSink>(output);
+}
+
 // Pages of two files whose pictures carry the same object number, in one
 // job, alternately: each page shows its own picture, each picture is stored
 // once, and a JPEG picture is stored as it came. Drawn by the job's renderer
 // and drawn here.
 TEST(PrintedParts, PagesOfTwoFilesShowTheirOwnPictures) {
-    using pdfviewertest::Coding;
-    using pdfviewertest::Colour;
+    using Coding = testsupport::PictureCoding;
+    using Colour = testsupport::PictureColour;
     ASSERT_TRUE(pdfviewer::PictureMarksInForce());
     const testsupport::TempDir dir;
     for (const Coding coding : {Coding::Jpeg, Coding::Flate}) {
-        pdfviewertest::WriteColourPicture(dir / "red.pdf", Colour::Red, coding);
-        pdfviewertest::WriteColourPicture(dir / "blue.pdf", Colour::Blue, coding);
+        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "red.pdf", Colour::Red, coding));
+        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "blue.pdf", Colour::Blue, coding));
         const auto red = Open(dir / "red.pdf");
         const auto blue = Open(dir / "blue.pdf");
         ASSERT_TRUE(red && blue);
-        const std::filesystem::path output = dir / "job.pdf";
-        const std::shared_ptr<gdi::PrintJobSink> sinks[] = {
-            std::make_shared<pdfviewertest::PartSink>(output),
-            std::make_shared<pdfviewertest::PdfSink>(output)};
-        for (const auto& sink : sinks) {
+        for (const bool renderer : {true, false}) {
             SCOPED_TRACE(testing::Message() << (coding == Coding::Jpeg ? "JPEG" : "Flate")
-                                            << (sink == sinks[0] ? " by the renderer" : " here"));
-            HDC dc = gdi::CreatePrinterDc(Letter(), sink);
+                                            << (renderer ? " by the renderer" : " here"));
+            const std::filesystem::path output = dir / (renderer ? "parts.pdf" : "here.pdf");
+            HDC dc = gdi::CreatePrinterDc(Letter(), Sink(renderer, output));
             const DOCINFOW info{20, u"two files", nullptr, nullptr, 0};
             ASSERT_GT(StartDocW(dc, &info), 0);
             for (PDFDocument* file : {red.get(), blue.get(), red.get(), blue.get()}) {

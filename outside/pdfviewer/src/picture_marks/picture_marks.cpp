@@ -114,7 +114,7 @@ extern "C" __attribute__((visibility("default"))) cairo_status_t cairo_surface_s
         std::string(reinterpret_cast<const char*>(data), length) + " " + ContentOf(surface);
     auto* copy = static_cast<unsigned char*>(std::malloc(id.size()));
     if (copy == nullptr) return CAIRO_STATUS_NO_MEMORY;
-    std::memcpy(copy, id.data(), id.size());
+    id.copy(reinterpret_cast<char*>(copy), id.size());
     const cairo_status_t status = set(surface, mimeType, copy, id.size(), std::free, copy);
     if (status != CAIRO_STATUS_SUCCESS) {
         std::free(copy);
