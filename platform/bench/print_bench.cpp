@@ -24,7 +24,8 @@
 //           queue    a CUPS queue bound to the QS family, on a private server
 //
 // PRINT_BENCH_KEEP=folder keeps the last round's outputs there
-// (baseline.pdf or .ps, printed.pdf or .ps).
+// (baseline.pdf or .ps, printed.pdf or .ps). PRINT_BENCH_SIDE=print (or
+// bare) runs that side alone, for a profile of it.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <fcntl.h>
@@ -498,6 +499,53 @@ fs::path PrintedFile(Printer printer, const fs::path& root) {
     return {};
 }
 
+// The two sides of a comparison: their runs and their outputs.
+struct Sides {
+    std::function<Took()> bare;
+    std::function<Took()> print;
+    fs::path bareOutput;
+    fs::path printed;
+    bool queued;  // the print reaches its file through a CUPS queue
+};
+
+// The sides' rounds in turns, each in a process of its own; their figures.
+void Compare(const Workload& work, const char* printerName, const Sides& sides, int rounds) {
+    std::vector<double> bareWall, bareCpu, wall, cpu;
+    for (int round = 0; round < rounds; ++round) {
+        const Took bare = InChild(sides.bare);
+        bareWall.push_back(bare.wall);
+        bareCpu.push_back(bare.cpu);
+        std::error_code ec;
+        fs::remove(sides.printed, ec);
+        const Took print = InChild(sides.print);
+        wall.push_back(print.wall);
+        cpu.push_back(print.cpu);
+        if (sides.queued) {
+            Require(!printertest::FiledJob(kFamilyQueue, sides.printed).empty(), "the queue's job");
+        }
+    }
+    const double bareMb = Megabytes(sides.bareOutput);
+    const double printedMb = Megabytes(sides.printed);
+    const int pages = work.mails * kPagesPerMail;
+    const double best = Best(wall);
+    std::printf(
+        "%-7s %-6s %4d mails | wall %6.2f s against %6.2f: %5.2fx (median %5.2fx) %6.0f "
+        "pages/min | processor %6.2f s against %6.2f: %5.2fx (median %5.2fx) | output %5.1f MB "
+        "against %5.1f: %5.2fx\n",
+        work.name.c_str(), printerName, work.mails, best, Best(bareWall), best / Best(bareWall),
+        Median(wall) / Median(bareWall), pages / best * 60, Best(cpu), Best(bareCpu),
+        Best(cpu) / Best(bareCpu), Median(cpu) / Median(bareCpu), printedMb, bareMb,
+        bareMb > 0 ? printedMb / bareMb : 0);
+    if (const char* keep = std::getenv("PRINT_BENCH_KEEP")) {
+        fs::create_directories(keep);
+        fs::copy_file(sides.bareOutput, fs::path(keep) / sides.bareOutput.filename(),
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(sides.printed,
+                      fs::path(keep) / ("printed" + sides.printed.extension().string()),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 Workload WorkloadNamed(const std::string& name, int mails) {
     if (name == "letters") return {name, mails > 0 ? mails : 1000, true, false};
     if (name == "bare") return {name, mails > 0 ? mails : 1000, false, false};
@@ -544,42 +592,14 @@ int main(int argc, char** argv) {
                 "the queue");
     }
     const fs::path baseline = root / (printer == Printer::Queue ? "baseline.ps" : "baseline.pdf");
-    const fs::path printed = PrintedFile(printer, root);
-    std::vector<double> bareWall, bareCpu, wall, cpu;
-    double bareMb = 0, printedMb = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const Took bare =
-            InChild([&] { return BaselineRun(work, printer, source, sourcePages, baseline); });
-        bareWall.push_back(bare.wall);
-        bareCpu.push_back(bare.cpu);
-        bareMb = Megabytes(baseline);
-        std::error_code ec;
-        fs::remove(printed, ec);
-        const Took print =
-            InChild([&] { return PrintRun(work, printer, sourcePath, sourcePages); });
-        wall.push_back(print.wall);
-        cpu.push_back(print.cpu);
-        if (printer == Printer::Queue) {
-            Require(!printertest::FiledJob(kFamilyQueue, printed).empty(), "the queue's job");
-        }
-        printedMb = Megabytes(printed);
-    }
-    const int pages = work.mails * kPagesPerMail;
-    const double best = Best(wall);
-    std::printf(
-        "%-7s %-6s %4d mails | wall %6.2f s against %6.2f: %5.2fx (median %5.2fx) %6.0f "
-        "pages/min | processor %6.2f s against %6.2f: %5.2fx (median %5.2fx) | output %5.1f MB "
-        "against %5.1f: %5.2fx\n",
-        work.name.c_str(), argv[2], work.mails, best, Best(bareWall), best / Best(bareWall),
-        Median(wall) / Median(bareWall), pages / best * 60, Best(cpu), Best(bareCpu),
-        Best(cpu) / Best(bareCpu), Median(cpu) / Median(bareCpu), printedMb, bareMb,
-        bareMb > 0 ? printedMb / bareMb : 0);
-    if (const char* keep = std::getenv("PRINT_BENCH_KEEP")) {
-        fs::create_directories(keep);
-        fs::copy_file(baseline, fs::path(keep) / baseline.filename(),
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file(printed, fs::path(keep) / ("printed" + printed.extension().string()),
-                      fs::copy_options::overwrite_existing);
+    const Sides sides{[&] { return BaselineRun(work, printer, source, sourcePages, baseline); },
+                      [&] { return PrintRun(work, printer, sourcePath, sourcePages); }, baseline,
+                      PrintedFile(printer, root), printer == Printer::Queue};
+    if (const char* side = std::getenv("PRINT_BENCH_SIDE")) {
+        const Took took = std::string(side) == "print" ? sides.print() : sides.bare();
+        std::printf("%s %.2f s\n", side, took.wall);
+    } else {
+        Compare(work, argv[2], sides, rounds);
     }
     cupsd.reset();
     fs::remove_all(root);
