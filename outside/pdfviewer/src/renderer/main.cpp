@@ -5,6 +5,7 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -516,8 +517,19 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
     return reply;
 }
 
+// Memory a page frees is kept for the next page, not handed back to the
+// system and faulted in again (each page's pictures take and free
+// megabytes): blocks up to 32 MB come from the heap, and up to 64 MB free at
+// its top stay. The limits hold as before: what is kept counts as the
+// process's own before the next job starts.
+void KeepFreedMemory() {
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 int Run(std::uint64_t memoryLimit) {
     LimitProcess(memoryLimit);
+    KeepFreedMemory();
     // Not the parent-death signal: it follows the thread that started the
     // process, not the library's process. Between pages the closed socket
     // ends the loop; during a page the memory watch sees the parent gone.
