@@ -73,7 +73,9 @@ bool ConversionCache::PlaceCopy(const std::string& key, const std::string& to) c
                 digest.Add(bytes, count);
                 size += count;
             },
-            [&] { return size == found->second.size && digest.Hex() == found->second.digest; });
+            [&] { return size == found->second.size && digest.Hex() == found->second.digest; },
+            // The entry itself, never what a link in its place points to.
+            SourceRule{.followLinks = false, .size = found->second.size});
         if (copied == Copied::Failed) return false;
         if (copied == Copied::Placed) {
             // Used now: the last to go.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,27 +19,47 @@ namespace {
 
 enum class Transfer { Done, ReadFailed, WriteFailed };
 
+// The source opened for reading when it keeps to rule; invalid otherwise.
+win32::UniqueFd OpenSource(const std::string& from, const SourceRule& rule) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (rule.followLinks ? 0 : O_NOFOLLOW);
+    win32::UniqueFd in(::open(from.c_str(), flags));
+    struct stat info {};
+    if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return win32::UniqueFd();
+    if (rule.size && static_cast<std::uintmax_t>(info.st_size) != *rule.size)
+        return win32::UniqueFd();
+    return in;
+}
+
 // Reads the file at from to its end, handing each chunk to take; take's
 // false ends the read as a failed write.
 Transfer ReadChunks(const std::string& from,
-                    const std::function<bool(const unsigned char*, std::size_t)>& take) {
-    const win32::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+                    const std::function<bool(const unsigned char*, std::size_t)>& take,
+                    const SourceRule& rule = {}) {
+    const win32::UniqueFd in = OpenSource(from, rule);
     if (!in) return Transfer::ReadFailed;
     std::array<unsigned char, 1 << 16> buffer{};
+    std::uintmax_t total = 0;
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Transfer::ReadFailed;
         if (n == 0) return Transfer::Done;
+        total += static_cast<std::uintmax_t>(n);
+        // Grown since it was opened: not the file it was said to be.
+        if (rule.size && total > *rule.size) return Transfer::ReadFailed;
         if (!take(buffer.data(), static_cast<std::size_t>(n))) return Transfer::WriteFailed;
     }
 }
 
-Transfer CopyBytes(const std::string& from, int out, const ChunkSink& sink) {
-    return ReadChunks(from, [&](const unsigned char* bytes, std::size_t size) {
-        if (sink) sink(bytes, size);
-        return win32::WriteAll(out, bytes, size);
-    });
+Transfer CopyBytes(const std::string& from, int out, const ChunkSink& sink,
+                   const SourceRule& rule = {}) {
+    return ReadChunks(
+        from,
+        [&](const unsigned char* bytes, std::size_t size) {
+            if (sink) sink(bytes, size);
+            return win32::WriteAll(out, bytes, size);
+        },
+        rule);
 }
 
 }  // namespace
@@ -55,14 +76,14 @@ bool CopyInto(const std::string& from, int out, const ChunkSink& sink) {
 }
 
 Copied PlaceCheckedCopy(const std::string& from, const std::string& to, const ChunkSink& sink,
-                        const std::function<bool()>& accept) {
+                        const std::function<bool()>& accept, const SourceRule& rule) {
     const std::filesystem::path target(to);
     std::string temp = (target.parent_path() / ".pdfdrv-XXXXXX").string();
     win32::UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
     if (!out) return Copied::Failed;
     Copied result = Copied::Failed;
     if (::fchmod(out.get(), 0644) == 0) {
-        const Transfer transfer = CopyBytes(from, out.get(), sink);
+        const Transfer transfer = CopyBytes(from, out.get(), sink, rule);
         if (transfer == Transfer::ReadFailed || (transfer == Transfer::Done && accept && !accept()))
             result = Copied::Refused;
         else if (transfer == Transfer::Done && ::fsync(out.get()) == 0 && out.Close() &&

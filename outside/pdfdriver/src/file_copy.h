@@ -2,13 +2,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace PdfDrv::detail {
 
 using ChunkSink = std::function<void(const unsigned char* bytes, std::size_t size)>;
+
+// What a source must be to be read. Every source is a regular file, opened
+// without waiting (a FIFO or a device in its place is refused, not read).
+struct SourceRule {
+    bool followLinks = true;
+    // The size it must have; no byte past it is read.
+    std::optional<std::uintmax_t> size;
+};
 
 // Reads the file at from to its end, handing each chunk to sink. False when
 // it cannot be read.
@@ -28,9 +38,10 @@ enum class Copied {
 
 // Copies the file at from into a new file beside to, handing each chunk to
 // sink, and puts it in place of to (complete or not at all) only when
-// accept() agrees after the last chunk.
+// accept() agrees after the last chunk. A source that does not keep to
+// rule is refused.
 Copied PlaceCheckedCopy(const std::string& from, const std::string& to, const ChunkSink& sink,
-                        const std::function<bool()>& accept);
+                        const std::function<bool()>& accept, const SourceRule& rule = {});
 
 // Puts the file at from in place of the file at to, replacing one there, so
 // that to is either the complete file or unchanged. Move renames when both

@@ -1,6 +1,7 @@
 // The user's cache of converted files: its bounds, the digest of each entry
 // and its index, with a stand-in converter that counts its runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -92,6 +93,23 @@ TEST(ConversionCache, AnEntryThatNoLongerMatchesItsDigestIsConvertedAgain) {
         {"emptied", [&] { fs::resize_file(entry, 0); }},
         {"grown", [&] { testsupport::WriteFile(entry, converted + "% more\n"); }},
         {"removed", [&] { fs::remove(entry); }},
+        // Read, these would wait for a writer, or never end.
+        {"a FIFO in its place",
+         [&] {
+             fs::remove(entry);
+             ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+         }},
+        {"a link to an endless device",
+         [&] {
+             fs::remove(entry);
+             fs::create_symlink("/dev/zero", entry);
+         }},
+        {"a link to a copy of the entry",
+         [&] {
+             testsupport::WriteFile(dir.path() / "copy.pdf", converted);
+             fs::remove(entry);
+             fs::create_symlink(dir.path() / "copy.pdf", entry);
+         }},
     };
     int runs = converter.Runs();
     for (const Case& c : cases) {
@@ -107,7 +125,7 @@ TEST(ConversionCache, AnEntryThatNoLongerMatchesItsDigestIsConvertedAgain) {
         ASSERT_EQ(converter.Convert("Letter"), 0);
         EXPECT_EQ(converter.Runs(), ++runs);
         EXPECT_EQ(testsupport::ReadFile(converter.Output()), converted);
-        ASSERT_TRUE(fs::exists(entry));
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
         EXPECT_EQ(testsupport::ReadFile(entry), converted);
     }
 }

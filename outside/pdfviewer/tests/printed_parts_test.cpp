@@ -18,6 +18,7 @@
 #include "hostile_pdfs.h"
 #include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
+#include "picture_marks.h"
 #include "print_sink.h"
 #include "sample_pdfs.h"
 #include "testsupport/pdf_facts.h"
@@ -137,6 +138,58 @@ TEST(PrintedParts, APageOfANinthFileOnASheetIsDrawnHere) {
     const int last = static_cast<int>(30 * 8 * kDpi / 72) + static_cast<int>(40 * kDpi / 72);
     EXPECT_EQ(sheet.At(50, last), 0x00ff00u);
     EXPECT_EQ(sheet.At(50, last + 30), 0xffffffu);
+}
+
+std::size_t Occurrences(const std::filesystem::path& path, const std::string& key) {
+    const std::string file = testsupport::ReadFile(path);
+    std::size_t count = 0;
+    for (auto at = file.find(key); at != std::string::npos; at = file.find(key, at + 1)) ++count;
+    return count;
+}
+
+// Pages of two files whose pictures carry the same object number, in one
+// job, alternately: each page shows its own picture, each picture is stored
+// once, and a JPEG picture is stored as it came. Drawn by the job's renderer
+// and drawn here.
+TEST(PrintedParts, PagesOfTwoFilesShowTheirOwnPictures) {
+    using pdfviewertest::Coding;
+    using pdfviewertest::Colour;
+    ASSERT_TRUE(pdfviewer::PictureMarksInForce());
+    const testsupport::TempDir dir;
+    for (const Coding coding : {Coding::Jpeg, Coding::Flate}) {
+        pdfviewertest::WriteColourPicture(dir / "red.pdf", Colour::Red, coding);
+        pdfviewertest::WriteColourPicture(dir / "blue.pdf", Colour::Blue, coding);
+        const auto red = Open(dir / "red.pdf");
+        const auto blue = Open(dir / "blue.pdf");
+        ASSERT_TRUE(red && blue);
+        const std::filesystem::path output = dir / "job.pdf";
+        const std::shared_ptr<gdi::PrintJobSink> sinks[] = {
+            std::make_shared<pdfviewertest::PartSink>(output),
+            std::make_shared<pdfviewertest::PdfSink>(output)};
+        for (const auto& sink : sinks) {
+            SCOPED_TRACE(testing::Message() << (coding == Coding::Jpeg ? "JPEG" : "Flate")
+                                            << (sink == sinks[0] ? " by the renderer" : " here"));
+            HDC dc = gdi::CreatePrinterDc(Letter(), sink);
+            const DOCINFOW info{20, u"two files", nullptr, nullptr, 0};
+            ASSERT_GT(StartDocW(dc, &info), 0);
+            for (PDFDocument* file : {red.get(), blue.get(), red.get(), blue.get()}) {
+                ASSERT_GT(StartPage(dc), 0);
+                EXPECT_TRUE(file->drawPage(1, dc, POINT{0, 0}, 1.0f, true));
+                ASSERT_GT(EndPage(dc), 0);
+            }
+            ASSERT_GT(EndDoc(dc), 0);
+            DeleteDC(dc);
+            for (int index = 0; index < 4; ++index) {
+                const testsupport::PdfPicture page =
+                    testsupport::RenderPdfPage(output, index, kDpi);
+                // JPEG's colours are within a step of the plain ones.
+                const std::uint32_t pixel = page.At(100 * kDpi / 72, 100 * kDpi / 72) & 0xfefefeu;
+                EXPECT_EQ(pixel, index % 2 == 0 ? 0xfe0000u : 0x0000feu) << "page " << index + 1;
+            }
+            EXPECT_EQ(testsupport::ImageObjects(output), 2);
+            EXPECT_EQ(Occurrences(output, "/DCTDecode"), coding == Coding::Jpeg ? 2u : 0u);
+        }
+    }
 }
 
 std::size_t OpenDescriptors() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../fuzz/seed_pdf.h"
 #include "gdi/cairo.h"
 #include "testsupport/tempdir.h"
 
@@ -25,7 +26,50 @@ void Text(cairo_t* cr, double x, double y, const char* text) {
     cairo_show_text(cr, text);
 }
 
+// 8 x 8 pixels of one colour in baseline JPEG, as hexadecimal digits.
+const char kRedJpeg[] =
+    "FFD8FFE000104A46494600010100000100010000FFDB004300080606070605080707070909080A0C140D0C0B"
+    "0B0C1912130F141D1A1F1E1D1A1C1C20242E2720222C231C1C2837292C30313434341F27393D38323C2E3334"
+    "32FFDB0043010909090C0B0C180D0D1832211C21323232323232323232323232323232323232323232323232"
+    "3232323232323232323232323232323232323232323232323232FFC000110800080008030111000211010311"
+    "01FFC40014000100000000000000000000000000000006FFC400141001000000000000000000000000000000"
+    "00FFC4001501010100000000000000000000000000000607FFC4001411010000000000000000000000000000"
+    "0000FFDA000C03010002110311003F001632B8BFFFD9";
+const char kBlueJpeg[] =
+    "FFD8FFE000104A46494600010100000100010000FFDB004300080606070605080707070909080A0C140D0C0B"
+    "0B0C1912130F141D1A1F1E1D1A1C1C20242E2720222C231C1C2837292C30313434341F27393D38323C2E3334"
+    "32FFDB0043010909090C0B0C180D0D1832211C21323232323232323232323232323232323232323232323232"
+    "3232323232323232323232323232323232323232323232323232FFC000110800080008030111000211010311"
+    "01FFC40014000100000000000000000000000000000007FFC400141001000000000000000000000000000000"
+    "00FFC4001501010100000000000000000000000000000507FFC4001411010000000000000000000000000000"
+    "0000FFDA000C03010002110311003F001C5C463FFFD9";
+
+std::string FromHex(const char* digits) {
+    std::string bytes;
+    for (const char* at = digits; at[0] != 0 && at[1] != 0; at += 2) {
+        bytes += static_cast<char>(std::stoi(std::string(at, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
 }  // namespace
+
+void WriteColourPicture(const std::filesystem::path& path, Colour colour, Coding coding) {
+    const bool red = colour == Colour::Red;
+    const std::string picture =
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 "
+        "/ColorSpace /DeviceRGB /BitsPerComponent 8";
+    const std::string pixel = red ? std::string("\xFF\x00\x00", 3) : std::string("\x00\x00\xFF", 3);
+    std::string pixels;
+    for (int i = 0; i < 64; ++i) pixels += pixel;
+    const std::string object = coding == Coding::Jpeg
+                                   ? pdfviewerfuzz::Stream(picture + " /Filter /DCTDecode",
+                                                           FromHex(red ? kRedJpeg : kBlueJpeg))
+                                   : pdfviewerfuzz::FlateStream(picture, pixels);
+    testsupport::WriteFile(
+        path, pdfviewerfuzz::OnePage("/XObject << /P 5 0 R >>", "q 180 0 0 180 10 10 cm /P Do Q",
+                                     {object}));
+}
 
 void WriteSample(const std::filesystem::path& path) {
     const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 612, 792));

@@ -30,4 +30,11 @@ void WritePictureSample(const std::filesystem::path& path);
 // `bytes` bytes, stored uncompressed, so that the file is that large.
 void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes);
 
+// One 200 x 200 point page whose picture, object 5 of its file, covers
+// (10, 10)-(190, 190) in red or blue: 8 x 8 pixels in baseline JPEG or
+// compressed (FlateDecode). Two such files mark their pictures alike.
+enum class Colour { Red, Blue };
+enum class Coding { Jpeg, Flate };
+void WriteColourPicture(const std::filesystem::path& path, Colour colour, Coding coding);
+
 }  // namespace pdfviewertest

@@ -66,21 +66,10 @@ bool DrawFailed() {
     return false;
 }
 
-// A spooler call failed: its system error, else a print job failure.
-void RecordSpoolerFailure() {
-    if (GetLastError() != ERROR_SUCCESS) {
-        SetLastSystemError();
-    } else {
-        SetLastPlatformError(ERRCAT_INTERNAL, ERRINT_PRINT_JOB);
-    }
-}
-
-// A job or page call of the spooler; false (the failure recorded) when it
-// did not succeed.
+// A job or page call of the spooler; false (the failure recorded, a page
+// its renderer could not draw as the viewer's error) when it did not succeed.
 bool Spooled(int result) {
-    if (result > 0) return true;
-    RecordSpoolerFailure();
-    return false;
+    return result > 0 || JobCallFailed();
 }
 
 class FamilyPrint {
@@ -165,7 +154,7 @@ Step FamilyPrint::StartDocFailed() {
     if (cancelled) {
         SetCancelFlag();
     } else {
-        RecordSpoolerFailure();
+        static_cast<void>(JobCallFailed());
     }
     m_settings.StartDocFailed();
     return cancelled ? Step::End : Step::Fail;
@@ -321,10 +310,7 @@ bool PrintFamily(PrintContext& context, PrintProgressCallback callback, PrinterF
         // A printer that cannot be opened (a CUPS queue whose server is
         // down or does not answer among them) fails with the spooler's
         // reason.
-        if (printer == nullptr) {
-            RecordSpoolerFailure();
-            return false;
-        }
+        if (printer == nullptr) return JobCallFailed();
         return PrintOnPrinter(context, callback, *settings, *printer);
     });
 }

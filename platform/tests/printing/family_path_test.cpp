@@ -24,6 +24,7 @@
 #include "gdi/printdc.h"
 #include "package/package_fixture.h"
 #include "package/packagecontext.h"
+#include "pdfviewer/pdfdocument.h"
 #include "piececore/errors.h"
 #include "piececore/graphics.h"
 #include "platform_env.h"
@@ -49,6 +50,8 @@ using piececore_test::JobRecorder;
 using piececore_test::TakeError;
 
 constexpr int kIdentityPages = 40;
+// The viewer's code for a page it could not draw.
+constexpr auto kDrawingError = static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::Drawing);
 constexpr double kIdentityStep = 40;      // points of width per page number
 constexpr double kIdentityHeight = 3000;  // points
 
@@ -744,6 +747,17 @@ TEST_F(FamilyPathTest, AFailingPageEndsTheCall) {
          },
          "RDRSE",
          {ERRCAT_SYSTEM, ERROR_ACCESS_DENIED}},
+        // As the job's renderer reports a page it could not draw: the
+        // viewer's drawing error, taken, so the next job starts clean.
+        {"EndPage fails on a page the job's renderer could not draw",
+         [](JobRecorder& r, PrintAttribute&, const GRAPHICSOBJECTATTRIBUTE&) {
+             r.Fail({JobCall::EndPage, 1, 0, ERROR_INVALID_DATA});
+             r.before = [](JobCall call, HDC) {
+                 if (call == JobCall::EndPage) gdi::SetPartFailure(kDrawingError, "Page 1 failed");
+             };
+         },
+         "RDRSE",
+         {ERRCAT_PDFVIEWER, kDrawingError}},
         {"EndPage fails without a reason",
          [](JobRecorder& r, PrintAttribute&, const GRAPHICSOBJECTATTRIBUTE&) {
              r.Fail({JobCall::EndPage, 1, 0, ERROR_SUCCESS});
@@ -776,6 +790,7 @@ TEST_F(FamilyPathTest, AFailingPageEndsTheCall) {
         EXPECT_FALSE(PrintQsFamily(context, Progress));
         EXPECT_EQ(Recorder().Sequence(), c.sequence);
         EXPECT_EQ(TakeError(), c.error);
+        EXPECT_FALSE(gdi::TakePartFailure().has_value());
     }
 }
 

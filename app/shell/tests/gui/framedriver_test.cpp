@@ -1,11 +1,15 @@
 // The frame driver's answers to modal windows opened inside each other, its
 // bound on a window nobody answers, and its clicks on the ribbon.
+#include <glib-object.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/msgdlg.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appsession.h"
@@ -41,6 +45,31 @@ TEST(FrameDriver, EndsAWindowNobodyAnswersWithAFailure) {
     int result = 0;
     EXPECT_NONFATAL_FAILURE(result = dialog.ShowModal(), "\"unanswered\"");
     EXPECT_EQ(result, windowtest::kStillOpen);
+}
+
+// Every press of a pointer button handled late, as on a busy machine.
+gboolean HandlePressLate(GSignalInvocationHint* /*hint*/, guint /*count*/, const GValue* /*values*/,
+                         gpointer /*data*/) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    return TRUE;  // the hook stays
+}
+
+// A list opens on a click however long the application takes over the
+// press: the hand lets the button go as a person does, not once the press
+// was handled (the list would take that late release for a choice made by
+// dragging, and close).
+TEST(FrameDriver, AListOpensOnAClickTheApplicationIsSlowToTake) {
+    auto& dialog = *new wxDialog(nullptr, wxID_ANY, "lists");
+    const wxString entries[] = {"one", "two", "three"};
+    auto* list = new wxChoice(&dialog, wxID_ANY, wxPoint(10, 10), wxDefaultSize, 3, entries);
+    windowtest::ShowAndSettle(dialog);
+    const guint signal = g_signal_lookup("button-press-event", g_type_from_name("GtkWidget"));
+    ASSERT_NE(signal, 0U);
+    const gulong hook = g_signal_add_emission_hook(signal, 0, HandlePressLate, nullptr, nullptr);
+    framedriver::ChooseByHand(*list, 2);
+    g_signal_remove_emission_hook(signal, hook);
+    EXPECT_EQ(list->GetSelection(), 2);
+    windowtest::Dispose(dialog);
 }
 
 // A click on a button the frame keeps disabled (print, with no mails)

@@ -348,12 +348,14 @@ bool ClickByHand(const wxPoint& at, HandButton button, bool control) {
         const bool moved = hand.MoveTo(at);
         const KeyCode ctrl = hand.CodeOf(XK_Control_L);
         if (control) hand.Key(ctrl, true);
+        // Pressed and let go at once, as a person clicks however busy the
+        // application is: the display stamps both with its time, and a
+        // list or menu that a press opens takes a release more than half a
+        // second later for a press-drag-release, which closes it again.
         hand.Button(button, true);
-        const bool pressed = hand.Taken();
-        // Let go whatever was taken: nothing stays held.
         hand.Button(button, false);
         if (control) hand.Key(ctrl, false);
-        return hand.Taken() && moved && pressed;
+        return hand.Taken() && moved;
     });
 }
 
