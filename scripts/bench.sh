@@ -5,7 +5,7 @@
 # its load (each benchmark takes its runs in turns with its baseline, so that
 # a change of load weighs on both).
 #
-#   scripts/bench.sh [startup] [open] [addresses] [pdf] [prints]   (default: all)
+#   scripts/bench.sh [startup] [open] [addresses] [pdf] [scans] [print]   (default: all)
 #
 # startup    the application's start to its first paint, opening packages
 #            of 1,000 and 100,000 mails beside an empty start, with the
@@ -15,17 +15,27 @@
 #            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
-# prints     print jobs of scanned pages (a 50-page file at 300 dpi, a page at
+# scans      print jobs of scanned pages (a 50-page file at 300 dpi, a page at
 #            600 dpi) and of pages of two files whose pictures share an object
 #            number, on the PDF driver's printer beside poppler alone: the
 #            wall time of the job and the size of its file (best of
 #            BENCH_RUNS runs, 2 unless told)
+# print      a package of mails printed through the platform on the PDF
+#            driver's printer, a virtual family printer and a CUPS queue,
+#            pinned to one core and to two (BENCH_CORES, default 0,1),
+#            beside poppler's drawing for print with the address blocks
+#            drawn by pango: wall time, pages per minute and output size;
+#            1,000 mails of letters with a shared picture, the same with
+#            envelopes that carry no marks, 200 mails of letters with a
+#            translucent disc and a picture of their own
+#            (BENCH_PRINT_MAILS=N prints N mails of each instead)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${BENCH_JOBS:-2}" --target vqdlib_bench pdfviewer_bench \
-  fennoc_addresslist_bench fennoc_startup_bench pdfviewer_print_bench >/dev/null
+  fennoc_addresslist_bench fennoc_startup_bench pdfviewer_print_bench piececore_print_bench \
+  >/dev/null
 bin=build/release/bin
 pin=(taskset -c "${BENCH_CORE:-0}")
 work=$(mktemp -d)
@@ -98,6 +108,20 @@ if all pdf; then
   "${pin[@]}" "$bin/pdfviewer_bench" "$work/sample.pdf"
 fi
 
-if all prints; then
+if all scans; then
   "${pin[@]}" "$bin/pdfviewer_print_bench" "${BENCH_RUNS:-2}"
+fi
+
+if all print; then
+  echo "printing a package beside poppler's drawing for print (wall time, best and median of" \
+    "${BENCH_PRINT_RUNS:-3} rounds in turns)"
+  for cores in "${BENCH_CORE:-0}" "${BENCH_CORES:-0,1}"; do
+    echo "cores $cores"
+    for load in letters bare discs; do
+      for printer in pdf family queue; do
+        taskset -c "$cores" "$bin/piececore_print_bench" "$load" "$printer" \
+          "${BENCH_PRINT_MAILS:-0}" "${BENCH_PRINT_RUNS:-3}"
+      done
+    done
+  done
 fi

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -187,6 +188,22 @@ TEST(RemotePrint, DrawsEachSheetFromItsPartsInOrderAsThisProcessWould) {
                                          testsupport::RenderPdfPage(dir / "here.pdf", index, kDpi)),
             0);
     }
+}
+
+// An output that takes nothing (a full disk) fails the job at the first
+// sheet, with the system's error; nothing more is printed.
+TEST(RemotePrint, AnOutputThatTakesNothingFailsTheJobAtItsFirstSheet) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    const auto document = Open(dir / "sample.pdf");
+    const win32::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(full);
+    RemotePrintJob job(Renderers(), PrintTarget::Pdf, full.get());
+    job.BeginSheet(Letter());
+    job.AddPage(*document, 1, PageToPixels(), {}, true);
+    EXPECT_THROW(job.EndSheet(), Failure);
+    EXPECT_EQ(job.WriteError(), ENOSPC);
+    EXPECT_THROW(job.End(), Failure);
 }
 
 // Pages of as many files on one sheet as a renderer holds open print; one

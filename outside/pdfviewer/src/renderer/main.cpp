@@ -4,16 +4,18 @@
 // socket closes, or with the library's process.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <new>
@@ -35,18 +37,33 @@
 namespace pdfviewer::renderer {
 namespace {
 
-// The address space this process takes now, and the part of it that is
-// resident.
-std::uint64_t AddressSpaceBytes() {
+// The address space this process takes now (which = 0), or the part of it
+// that is resident (which = 1), in bytes; 0 when it cannot be read. Read
+// with the system's calls alone: the memory watch reads it every few
+// milliseconds while a job runs, and each job reads it.
+std::uint64_t MemoryBytes(int which) {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[160];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got <= 0) return 0;
+    const char* at = text;
+    const char* const end = text + got;
     std::uint64_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
+    for (int field = 0; field <= which; ++field) {
+        while (at < end && *at == ' ') ++at;
+        const std::from_chars_result parsed = std::from_chars(at, end, pages);
+        if (parsed.ec != std::errc()) return 0;
+        at = parsed.ptr;
+    }
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+std::uint64_t AddressSpaceBytes() {
+    return MemoryBytes(0);
+}
 std::uint64_t ResidentBytes() {
-    std::uint64_t pages = 0;
-    std::uint64_t resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return MemoryBytes(1);
 }
 
 // Ends the process when a job's resident memory passes what the job may
@@ -500,8 +517,19 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
     return reply;
 }
 
+// Memory a page frees is kept for the next page, not handed back to the
+// system and faulted in again (each page's pictures take and free
+// megabytes): blocks up to 32 MB come from the heap, and up to 64 MB free at
+// its top stay. The limits hold as before: what is kept counts as the
+// process's own before the next job starts.
+void KeepFreedMemory() {
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 int Run(std::uint64_t memoryLimit) {
     LimitProcess(memoryLimit);
+    KeepFreedMemory();
     // Not the parent-death signal: it follows the thread that started the
     // process, not the library's process. Between pages the closed socket
     // ends the loop; during a page the memory watch sees the parent gone.

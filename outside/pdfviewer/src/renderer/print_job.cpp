@@ -31,12 +31,31 @@ PrintJob::~PrintJob() {
     if (m_surface) cairo_surface_finish(m_surface.get());
 }
 
+// The surface writes in pieces of a few bytes: they are gathered and go out
+// in blocks (a write of the system for each piece would cost more than the
+// drawing).
 cairo_status_t PrintJob::Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<PrintJob*>(closure);
     if (!self->m_writing) return CAIRO_STATUS_SUCCESS;
-    if (win32::WriteAll(self->m_output.get(), data, length)) return CAIRO_STATUS_SUCCESS;
-    self->m_writeError = errno;
-    return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_writeError != 0) return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_pending.size() + length > kWriteBlock && !self->Flush()) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    if (length >= kWriteBlock) {
+        if (win32::WriteAll(self->m_output.get(), data, length)) return CAIRO_STATUS_SUCCESS;
+        self->m_writeError = errno;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    self->m_pending.insert(self->m_pending.end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool PrintJob::Flush() {
+    if (m_pending.empty() || m_writeError != 0) return m_writeError == 0;
+    const bool written = win32::WriteAll(m_output.get(), m_pending.data(), m_pending.size());
+    m_pending.clear();
+    if (!written) m_writeError = errno;
+    return written;
 }
 
 // A write that fails while the surface is finished may leave the surface's
@@ -185,12 +204,14 @@ void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::ui
         }
     }
     cairo_surface_show_page(m_surface.get());
+    Flush();
     Check("Printing the sheet");
 }
 
 void PrintJob::End() {
     if (!m_surface) return;
     cairo_surface_finish(m_surface.get());
+    Flush();
     Check("Ending the print job");
 }
 

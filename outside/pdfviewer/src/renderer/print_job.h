@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <poppler.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ private:
     std::vector<Placed> ReadParts(const unsigned char* parts, std::uint64_t bytes,
                                   const PageSource& pages) const;
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
+    // Writes the output gathered so far; false when a write failed (now or
+    // before).
+    bool Flush();
     void Begin(const Request& request);
     void Setup(const std::string& line);
     void DrawDrawing(const unsigned char* pdf, std::uint64_t length);
@@ -63,6 +67,9 @@ private:
     PrintTarget m_target;
     win32::UniqueFd m_output;
     gdi::SurfacePtr m_surface;
+    // The output gathered and not yet written, up to kWriteBlock bytes.
+    static constexpr std::size_t kWriteBlock = std::size_t{64} << 10;
+    std::vector<unsigned char> m_pending;
     bool m_writing = true;
     int m_writeError = 0;
 };

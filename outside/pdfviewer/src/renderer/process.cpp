@@ -224,10 +224,12 @@ Received RendererProcess::Receive(Reply& reply, Clock::duration allowance) {
 }
 
 unsigned char* RendererProcess::Pixels(std::size_t bytes) {
-    const bool fits = m_map != nullptr && bytes <= m_mapBytes;
-    if (fits && bytes >= m_mapBytes / 4) return m_map;
     const std::size_t size =
         std::max(kPixelStep, (bytes + kPixelStep - 1) / kPixelStep * kPixelStep);
+    // The buffer is kept while it holds the bytes and is at most four times
+    // the size it would be made at (mapped anew, each of its pages would
+    // cost a fault again on both sides).
+    if (m_map != nullptr && bytes <= m_mapBytes && m_mapBytes / 4 <= size) return m_map;
     Unmap();
     if (::ftruncate(m_pixels.get(), static_cast<off_t>(size)) != 0) return nullptr;
     void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_pixels.get(), 0);
