@@ -1,6 +1,7 @@
 // Test main of the application's window tests: a private machine root, the
-// toolkit started once (on the virtual display the test runs on), and the
-// English language library as the current resource source.
+// toolkit started once (on the virtual display the test runs on), the
+// English language library as the current resource source, and a modal
+// window no test expected failing that test at once.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "guitest/modalguard.h"
 #include "langres/langres.h"
 #include "testsupport/privateroot.h"
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = 2;
     {
+        const windowtest::ModalGuard modals;
         langres::LangResources resources;
         if (resources.Load(u"langpack.dll") && resources.LoadXrc()) {
             langres::SetCurrent(&resources);

@@ -190,6 +190,7 @@ int ScriptedMessages::ShowErrorMessage(int category, int code) {
 }
 
 int RunModal(wxDialog& dialog, const std::function<void()>& script) {
+    const ExpectModal expected([&dialog](wxDialog& opened) { return &opened == &dialog; });
     dialog.CallAfter([&dialog, script] {
         script();
         if (dialog.IsModal()) dialog.EndModal(kStillOpen);
@@ -199,7 +200,9 @@ int RunModal(wxDialog& dialog, const std::function<void()>& script) {
 
 void OnNextModal(const std::function<bool(wxDialog&)>& matches,
                  const std::function<void(wxDialog&)>& script) {
-    wxTheApp->CallAfter([matches, script] {
+    // Expected for as long as the call waits and runs.
+    auto expected = std::make_shared<ExpectModal>(matches);
+    wxTheApp->CallAfter([matches, script, expected] {
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(window);
             if (dialog == nullptr || !dialog->IsModal() || !matches(*dialog)) continue;

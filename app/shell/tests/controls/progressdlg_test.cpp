@@ -123,6 +123,7 @@ class ProgressDialogTest : public ::testing::Test {
 protected:
     shell::MessageWakeScope m_wake;
     CProgressRunner m_runner{nullptr};
+    const windowtest::ExpectModal m_expected{windowtest::IsKind<CProgressDialog>};
 };
 
 TEST_F(ProgressDialogTest, EndsWithTheJobsResultAsSoonAsItsEndMessageComes) {

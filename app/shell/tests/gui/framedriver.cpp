@@ -53,10 +53,15 @@ constexpr int kWatchPeriodMs = 250;
 // this is stuck.
 constexpr auto kEndedLoopLimit = std::chrono::seconds(5);
 
+// A window of the kind expected is one the test may see open while the
+// watch waits for it.
 class ModalWatch final : public wxTimer {
 public:
-    ModalWatch(std::function<bool()> found, std::chrono::seconds wait)
-        : m_found(std::move(found)), m_until(std::chrono::steady_clock::now() + wait) {
+    ModalWatch(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
+               std::chrono::seconds wait)
+        : m_expected(std::move(expected)),
+          m_found(std::move(found)),
+          m_until(std::chrono::steady_clock::now() + wait) {
         StartOnce(kPeriodMs);
     }
 
@@ -75,6 +80,7 @@ public:
 
 private:
     static constexpr int kPeriodMs = 20;
+    windowtest::ExpectModal m_expected;
     std::function<bool()> m_found;
     std::chrono::steady_clock::time_point m_until;
 };
@@ -165,11 +171,7 @@ wxDialog* ModalWindows::Innermost() {
 std::string ModalWindows::Describe() {
     std::string open;
     for (wxDialog* window : Running()) {
-        open += typeid(*window).name();
-        open += " \"" + window->GetTitle().utf8_string() + "\"";
-        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window)) {
-            open += " \"" + box->GetMessage().utf8_string() + "\"";
-        }
+        open += windowtest::DescribeModal(*window);
         open += window->IsModal() ? "; " : " (ended); ";
     }
     return open;
@@ -207,8 +209,9 @@ void ModalWindows::Exit(wxDialog* dialog) {
     std::erase(Running(), dialog);
 }
 
-void WatchFor(std::function<bool()> found, std::chrono::seconds wait) {
-    new ModalWatch(std::move(found), wait);
+void WatchFor(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
+              std::chrono::seconds wait) {
+    new ModalWatch(std::move(expected), std::move(found), wait);
 }
 
 void BoxCatcher::Notify() {

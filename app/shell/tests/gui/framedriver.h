@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fennocshell/progressdlg.h"
 #include "guitest/windowtest.h"
 #include "numtyping.h"
 #include "testsupport/tempdir.h"
@@ -117,9 +118,11 @@ private:
 inline constexpr std::chrono::seconds kWindowWait{20};
 
 // Calls found every few milliseconds until it returns true, so that the
-// loops the test waits in run on; a test failure naming the open modal
-// windows when it has not within wait.
-void WatchFor(std::function<bool()> found, std::chrono::seconds wait = kWindowWait);
+// loops the test waits in run on, a modal window that expected matches
+// expected meanwhile; a test failure naming the open modal windows when it
+// has not within wait.
+void WatchFor(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
+              std::chrono::seconds wait = kWindowWait);
 
 // The script runs in the loop of the next modal window of the kind that
 // opens, once it is the innermost; a test failure when none does within
@@ -127,6 +130,7 @@ void WatchFor(std::function<bool()> found, std::chrono::seconds wait = kWindowWa
 template <class Dialog>
 void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = kWindowWait) {
     WatchFor(
+        windowtest::IsKind<Dialog>,
         [script] {
             auto* dialog = dynamic_cast<Dialog*>(ModalWindows::Innermost());
             if (dialog == nullptr) return false;
@@ -137,13 +141,17 @@ void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = 
         wait);
 }
 
-// Closes every message box that opens while it lives, innermost first,
-// with a click on its OK (or Yes) button, keeping their texts.
+// Closes every message box that opens while it lives (an expected window),
+// innermost first, with a click on its OK (or Yes) button, keeping their
+// texts.
 class BoxCatcher final : public wxTimer {
 public:
     BoxCatcher() { Start(50); }
     void Notify() override;
     std::vector<std::string> texts;
+
+private:
+    windowtest::ExpectModal m_expected{windowtest::IsKind<wxGenericMessageDialog>};
 };
 
 // A mouse click on the tab of the ribbon's category; a test failure when
@@ -251,6 +259,8 @@ protected:
     void MakeEnvelopeMails();
 
     ModalWindows m_modal;
+    // The progress window of a job ends with the job.
+    windowtest::ExpectModal m_progress{windowtest::IsKind<CProgressDialog>};
     testsupport::TempDir m_dir;
     std::unique_ptr<shell::AppSession> m_session;
     CMainFrame* m_frame = nullptr;

@@ -26,6 +26,7 @@ using framedriver::ModalWindows;
 // loop active again, after it.
 TEST(FrameDriver, ClosesBoxesOpenedInsideEachOtherInnermostFirst) {
     const ModalWindows modal;
+    const windowtest::ExpectModal expected(windowtest::IsKind<wxGenericMessageDialog>);
     std::optional<BoxCatcher> boxes;
     wxGenericMessageDialog outer(nullptr, "outer", "driver");
     outer.CallAfter([&boxes] {
@@ -38,10 +39,13 @@ TEST(FrameDriver, ClosesBoxesOpenedInsideEachOtherInnermostFirst) {
     EXPECT_EQ(boxes->texts, (std::vector<std::string>{"inner", "outer"}));
 }
 
-// A window that nobody answers fails the test, named, and is ended.
+// An expected window that nobody answers fails the test, named, and is
+// ended.
 TEST(FrameDriver, EndsAWindowNobodyAnswersWithAFailure) {
     const ModalWindows modal(std::chrono::seconds(1));
     wxDialog dialog(nullptr, wxID_ANY, "unanswered");
+    const windowtest::ExpectModal expected(
+        [&dialog](wxDialog& opened) { return &opened == &dialog; });
     int result = 0;
     EXPECT_NONFATAL_FAILURE(result = dialog.ShowModal(), "\"unanswered\"");
     EXPECT_EQ(result, windowtest::kStillOpen);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/docservices.h"
+#include "guitest/modalguard.h"
 #include "langres/langres.h"
 #include "win32/msgbox.h"
 
@@ -44,17 +45,17 @@ public:
 // The result of a scripted modal run whose script left the dialog open.
 constexpr int kStillOpen = 31999;
 
-// Runs the dialog modally with the script run inside its loop; kStillOpen
-// when the script did not end it.
+// Runs the dialog modally (an expected window) with the script run inside
+// its loop; kStillOpen when the script did not end it.
 int RunModal(wxDialog& dialog, const std::function<void()>& script);
-// Whatever modal dialog that matches opens next is handed to the script
-// (inside its loop), then ended with kStillOpen unless the script ended it;
-// a test failure when none opens.
+// Whatever modal dialog that matches opens next (expected until then) is
+// handed to the script (inside its loop), then ended with kStillOpen unless
+// the script ended it; a test failure when none opens.
 void OnNextModal(const std::function<bool(wxDialog&)>& matches,
                  const std::function<void(wxDialog&)>& script);
 template <typename Dialog>
 void OnNextModal(const std::function<void(Dialog&)>& script) {
-    OnNextModal([](wxDialog& dialog) { return dynamic_cast<Dialog*>(&dialog) != nullptr; },
+    OnNextModal(IsKind<Dialog>,
                 [script](wxDialog& dialog) { script(dynamic_cast<Dialog&>(dialog)); });
 }
 

@@ -123,8 +123,8 @@ TEST(PageDialogsTest, TheImportFilterOffersDocumentsThenAllFiles) {
     }
 }
 
-// Hands the file chooser to the script once its modal loop runs; the
-// toolkit's chooser is not one of the top-level windows.
+// Hands the file chooser (an expected window) to the script once its modal
+// loop runs; the toolkit's chooser is not one of the top-level windows.
 class ChooserScript final : public wxModalDialogHook, private wxTimer {
 public:
     explicit ChooserScript(std::function<void(wxFileDialog&)> script)
@@ -155,6 +155,7 @@ private:
 
     std::function<void(wxFileDialog&)> m_script;
     wxFileDialog* m_chooser = nullptr;
+    windowtest::ExpectModal m_expected{windowtest::IsKind<wxFileDialog>};
 };
 
 // The one import chooser: the file chosen comes back with what its extra

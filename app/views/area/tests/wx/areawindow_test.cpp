@@ -128,14 +128,16 @@ void Pump() {
     PumpUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
-// The script runs on the first modal window of the kind that opens, from a
-// timer, so that it finds windows opened by nested modal runs; the window is
-// ended unless the script ended it.
+// The script runs on the first modal window of the kind that opens (one
+// expected while the timer lives), from a timer, so that it finds windows
+// opened by nested modal runs; the window is ended unless the script ended
+// it.
 template <typename Dialog>
 void WhenModal(std::function<void(Dialog&)> script) {
     auto* timer = new wxTimer;
     auto tries = std::make_shared<int>(200);
-    timer->Bind(wxEVT_TIMER, [timer, tries, script](wxTimerEvent&) {
+    auto expected = std::make_shared<windowtest::ExpectModal>(windowtest::IsKind<Dialog>);
+    timer->Bind(wxEVT_TIMER, [timer, tries, script, expected](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<Dialog*>(window);
             if (dialog == nullptr || !dialog->IsModal()) continue;
