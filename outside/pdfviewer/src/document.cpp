@@ -123,6 +123,17 @@ PageBox OpenedDocument::ShownBox(int number) {
     return box;
 }
 
+const ScreenRefusal* OpenedDocument::RefusedOnScreen(int number, double pixels) const {
+    const auto refused = m_screenRefusals.find(number);
+    return refused != m_screenRefusals.end() && pixels >= refused->second.pixels ? &refused->second
+                                                                                 : nullptr;
+}
+
+void OpenedDocument::RefuseOnScreen(int number, ScreenRefusal refusal) {
+    const auto [kept, added] = m_screenRefusals.try_emplace(number, refusal);
+    if (!added && refusal.pixels < kept->second.pixels) kept->second = std::move(refusal);
+}
+
 const std::u16string* OpenedDocument::LastText(int number, const PopplerRectangle& area) const {
     const PopplerRectangle& last = m_textArea;
     const bool same = Index(number) == m_textIndex && area.x1 == last.x1 && area.y1 == last.y1 &&
