@@ -5,7 +5,7 @@
 # its load (each benchmark takes its runs in turns with its baseline, so that
 # a change of load weighs on both).
 #
-#   scripts/bench.sh [startup] [open] [addresses] [pdf]   (default: all)
+#   scripts/bench.sh [startup] [open] [addresses] [pdf] [small]   (default: all)
 #
 # startup    the application's start to its first paint, opening packages
 #            of 1,000 and 100,000 mails beside an empty start, with the
@@ -15,6 +15,9 @@
 #            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
+# small      small pages drawn at 96 and 300 dpi and their area text beside
+#            poppler alone, the wall time a page takes, on one core and on two
+#            (BENCH_TWO_CORES, default BENCH_CORE and the next)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
@@ -91,4 +94,13 @@ if all pdf; then
   sample
   echo "PDF viewer library beside poppler alone (processor time)"
   "${pin[@]}" "$bin/pdfviewer_bench" "$work/sample.pdf"
+fi
+
+if all small; then
+  core=${BENCH_CORE:-0}
+  two=${BENCH_TWO_CORES:-$core,$((core + 1))}
+  echo "small pages beside poppler alone, one core ($core)"
+  "${pin[@]}" "$bin/pdfviewer_bench" --small
+  echo "small pages beside poppler alone, two cores ($two)"
+  taskset -c "$two" "$bin/pdfviewer_bench" --small
 fi

@@ -4,6 +4,7 @@
 // socket closes, or with the library's process.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -13,7 +14,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <new>
@@ -35,18 +35,29 @@
 namespace pdfviewer::renderer {
 namespace {
 
-// The address space this process takes now, and the part of it that is
-// resident.
+// The address space this process takes now and the part of it that is
+// resident, in bytes; read through a descriptor kept open, as each job reads
+// them.
+struct Memory {
+    std::uint64_t space = 0;
+    std::uint64_t resident = 0;
+};
+Memory MemoryNow() {
+    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    char text[128] = {};
+    const ssize_t got = statm >= 0 ? ::pread(statm, text, sizeof text - 1, 0) : -1;
+    if (got <= 0) return {};
+    char* end = nullptr;
+    const std::uint64_t space = std::strtoull(text, &end, 10);
+    const std::uint64_t resident = std::strtoull(end, nullptr, 10);
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return {space * page, resident * page};
+}
 std::uint64_t AddressSpaceBytes() {
-    std::uint64_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return MemoryNow().space;
 }
 std::uint64_t ResidentBytes() {
-    std::uint64_t pages = 0;
-    std::uint64_t resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return MemoryNow().resident;
 }
 
 // Ends the process when a job's resident memory passes what the job may
@@ -67,23 +78,28 @@ public:
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
     // From now on the process may hold `budget` more than it holds now; 0:
-    // no job runs.
+    // no job runs. The watch is woken only when it sleeps: jobs that follow
+    // each other closely cost it no waking each.
     void Allow(std::uint64_t budget) {
         const std::uint64_t most = budget == 0 ? 0 : ResidentBytes() + budget;
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             m_most = most;
+            wake = m_sleeping && most != 0;
         }
-        m_changed.notify_one();
+        if (wake) m_changed.notify_one();
     }
 
 private:
-    // Looks every few milliseconds while a job runs; sleeps between jobs.
+    // Looks every few milliseconds while jobs run; sleeps once none does.
     void Watch() {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
             if (m_most == 0) {
+                m_sleeping = true;
                 m_changed.wait(lock);
+                m_sleeping = false;
                 continue;
             }
             if (ResidentBytes() > m_most) ::_exit(kOverBudgetStatus);
@@ -97,6 +113,7 @@ private:
     std::mutex m_mutex;  // guards m_most and m_stop
     std::condition_variable m_changed;
     std::uint64_t m_most = 0;
+    bool m_sleeping = false;  // waiting for a job, not looking
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -37,14 +37,11 @@ constexpr std::size_t kPixelStep = std::size_t{4} << 20;
 // does not cost a page; waiting stops at this many times the allowance.
 constexpr int kWaitFactor = 4;
 
-// The processor time the process has used; the wall clock when it cannot be
-// read.
-Clock::duration ProcessorTime(pid_t pid) {
-    clockid_t clock{};
+// The processor time a process has used, by the clock of its time; the
+// wall clock when it cannot be read.
+Clock::duration ProcessorTime(clockid_t clock) {
     timespec used{};
-    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) {
-        return Clock::now().time_since_epoch();
-    }
+    if (::clock_gettime(clock, &used) != 0) return Clock::now().time_since_epoch();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(used.tv_sec) +
                                                        std::chrono::nanoseconds(used.tv_nsec));
 }
@@ -140,6 +137,7 @@ std::unique_ptr<RendererProcess> RendererProcess::Start(const std::string& progr
     }
     std::unique_ptr<RendererProcess> process(new RendererProcess);
     process->m_pid = pid;
+    if (::clock_getcpuclockid(pid, &process->m_clock) != 0) process->m_clock = CLOCK_MONOTONIC;
     process->m_socket = std::move(ours);
     process->m_pixels = std::move(pixels);
     return process;
@@ -209,13 +207,13 @@ Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point 
 // kWaitFactor times the allowance: a timed-out outcome says which.
 Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     const Clock::time_point started = Clock::now();
-    const Clock::duration startedUsing = ProcessorTime(m_pid);
+    const Clock::duration startedUsing = ProcessorTime(m_clock);
     const Clock::time_point last = started + allowance * kWaitFactor;
     Clock::duration used{0};
     Clock::time_point progressed = started;
     for (;;) {
         const Clock::time_point now = Clock::now();
-        const Clock::duration usedNow = ProcessorTime(m_pid) - startedUsing;
+        const Clock::duration usedNow = ProcessorTime(m_clock) - startedUsing;
         if (usedNow > used) progressed = now;
         used = usedNow;
         const bool spent = used >= allowance;
@@ -234,8 +232,10 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
 }
 
 unsigned char* RendererProcess::Pixels(std::size_t bytes) {
+    // Mapped afresh only to grow, or to shrink one far larger than asked:
+    // a map made again costs its pages' faults on the next page.
     const bool fits = m_map != nullptr && bytes <= m_mapBytes;
-    if (fits && bytes >= m_mapBytes / 4) return m_map;
+    if (fits && (bytes >= m_mapBytes / 4 || m_mapBytes == kPixelStep)) return m_map;
     const std::size_t size =
         std::max(kPixelStep, (bytes + kPixelStep - 1) / kPixelStep * kPixelStep);
     Unmap();

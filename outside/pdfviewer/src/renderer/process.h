@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <string>
@@ -84,6 +85,7 @@ private:
     void Unmap();
 
     pid_t m_pid = -1;
+    clockid_t m_clock = CLOCK_MONOTONIC;  // of the renderer's processor time
     win32::UniqueFd m_socket;
     win32::UniqueFd m_pixels;
     unsigned char* m_map = nullptr;
