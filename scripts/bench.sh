@@ -5,7 +5,8 @@
 # its load (each benchmark takes its runs in turns with its baseline, so that
 # a change of load weighs on both).
 #
-#   scripts/bench.sh [startup] [open] [addresses] [pdf] [scans] [print]   (default: all)
+#   scripts/bench.sh [startup] [open] [addresses] [pdf] [small] [scans] [print]
+#                                                         (default: all)
 #
 # startup    the application's start to its first paint, opening packages
 #            of 1,000 and 100,000 mails beside an empty start, with the
@@ -15,6 +16,9 @@
 #            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
+# small      small pages drawn at 96 and 300 dpi and their area text beside
+#            poppler alone, the wall time a page takes, on one core and on two
+#            (BENCH_CORES, default BENCH_CORE and the next)
 # scans      print jobs of scanned pages (a 50-page file at 300 dpi, a page at
 #            600 dpi) and of pages of two files whose pictures share an object
 #            number, on the PDF driver's printer beside poppler alone: the
@@ -22,7 +26,7 @@
 #            BENCH_RUNS runs, 2 unless told)
 # print      a package of mails printed through the platform on the PDF
 #            driver's printer, a virtual family printer and a CUPS queue,
-#            pinned to one core and to two (BENCH_CORES, default 0,1),
+#            pinned to one core and to two (BENCH_CORES, as small does),
 #            beside poppler's drawing for print with the address blocks
 #            drawn by pango: wall time, pages per minute and output size;
 #            1,000 mails of letters with a shared picture, the same with
@@ -38,6 +42,9 @@ cmake --build --preset release -j "${BENCH_JOBS:-2}" --target vqdlib_bench pdfvi
   >/dev/null
 bin=build/release/bin
 pin=(taskset -c "${BENCH_CORE:-0}")
+# The two cores of the benchmarks run on two: BENCH_CORES, else BENCH_CORE and the next.
+one=${BENCH_CORE:-0}
+two=${BENCH_CORES:-$one,$((one + 1))}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 runs=${BENCH_RUNS:-5}
@@ -108,6 +115,13 @@ if all pdf; then
   "${pin[@]}" "$bin/pdfviewer_bench" "$work/sample.pdf"
 fi
 
+if all small; then
+  echo "small pages beside poppler alone, one core ($one)"
+  "${pin[@]}" "$bin/pdfviewer_bench" --small
+  echo "small pages beside poppler alone, two cores ($two)"
+  taskset -c "$two" "$bin/pdfviewer_bench" --small
+fi
+
 if all scans; then
   "${pin[@]}" "$bin/pdfviewer_print_bench" "${BENCH_RUNS:-2}"
 fi
@@ -115,7 +129,7 @@ fi
 if all print; then
   echo "printing a package beside poppler's drawing for print (wall time, best and median of" \
     "${BENCH_PRINT_RUNS:-3} rounds in turns)"
-  for cores in "${BENCH_CORE:-0}" "${BENCH_CORES:-0,1}"; do
+  for cores in "$one" "$two"; do
     echo "cores $cores"
     for load in letters bare discs; do
       for printer in pdf family queue; do

@@ -63,7 +63,7 @@ void CTaskScheduler::Clear() {
     m_idle.Wait();
 }
 
-void CTaskScheduler::ClearOwned(const void* owner) {
+void CTaskScheduler::ClearOwned(const void* owner, bool waitForRunning) {
     {
         win32::CriticalSectionLock lock(m_lock);
         std::list<Entry> dropped;
@@ -78,6 +78,7 @@ void CTaskScheduler::ClearOwned(const void* owner) {
         }
         if (!m_queue.empty()) m_work.Set();
     }
+    if (!waitForRunning) return;
     std::unique_lock<std::mutex> running(m_runningLock);
     m_runningEnded.wait(running, [&] { return m_runningOwner != owner; });
 }

@@ -31,8 +31,8 @@ public:
     // until the entry that the worker runs has returned.
     void Clear();
     // Discards the queued entries of owner (newest first) inside the lock,
-    // then waits until no entry of owner runs.
-    void ClearOwned(const void* owner);
+    // then, when asked, waits until no entry of owner runs.
+    void ClearOwned(const void* owner, bool waitForRunning = true);
 
 private:
     struct Entry {

@@ -45,6 +45,10 @@ void CWorkerBase::ClearOwnedThreadTask(const void* owner) {
     if (m_pScheduler != nullptr && owner != nullptr) m_pScheduler->ClearOwned(owner);
 }
 
+void CWorkerBase::DiscardOwnedThreadTask(const void* owner) {
+    if (m_pScheduler != nullptr && owner != nullptr) m_pScheduler->ClearOwned(owner, false);
+}
+
 bool CWorkerBase::StartThreadRun(void (*run)(void*), void* arg, void (*del)(void*),
                                  const void* owner) {
     if (m_pScheduler == nullptr || asyncbridge::AllocationFails()) return false;

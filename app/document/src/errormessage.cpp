@@ -112,8 +112,12 @@ int GetErrorMessageId(int category, int code) {
         case 3:
             return FromTable(kConverterMessages, code, IDS_UNKNOWN_ERROR);
         case 5:
-            // A password-protected document; a page or picture too large to draw.
-            return code == 57474 ? 10007 : code == 12 ? 10031 : IDS_UNKNOWN_ERROR;
+            // A password-protected document; a page or picture too large to
+            // draw; a page that takes too long to draw.
+            return code == 57474 ? 10007
+                   : code == 12  ? 10031
+                   : code == 13  ? 10032
+                                 : IDS_UNKNOWN_ERROR;
         case 6:
             return FromTable(kSystemMessages, code, IDS_UNKNOWN_ERROR);
         case 7:

@@ -32,8 +32,14 @@ void CFennocDoc::DrawFormImageAsync(HDC dc, double zoom, FORMIMAGECALLBACK callb
     Invoker().ZT7_DrawFormImageAsync(dc, zoom, 1, nullptr, callback, param, callback, owner);
 }
 
-void CFennocDoc::DiscardDrawJobs(const void* owner) {
-    if (CZT7Invoker* invoker = CZT7Invoker::GetInstanse()) invoker->ClearOwnedThreadTask(owner);
+void CFennocDoc::DiscardDrawJobs(const void* owner, bool waitForRunning) {
+    CZT7Invoker* invoker = CZT7Invoker::GetInstanse();
+    if (invoker == nullptr) return;
+    if (waitForRunning) {
+        invoker->ClearOwnedThreadTask(owner);
+    } else {
+        invoker->DiscardOwnedThreadTask(owner);
+    }
 }
 
 UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {

@@ -44,6 +44,9 @@ public:
     // others stay queued, and the call waits only when the running task is
     // one of the owner's. Not for job bodies.
     void ClearOwnedThreadTask(const void* owner);
+    // The same without waiting for a running task of the owner, which ends
+    // on its own (a page that may draw for many seconds).
+    void DiscardOwnedThreadTask(const void* owner);
 
 protected:
     // Queues run(arg) for the worker thread, ahead of every queued task, on

@@ -19,6 +19,8 @@
 //
 //   pdfviewer_bench [file.pdf [pages, default 100]]
 //   pdfviewer_bench --sample out.pdf
+//   pdfviewer_bench --small    (small pages, wall time: the fixed cost of a page)
+//   pdfviewer_bench --small out.pdf   (only writes the small pages)
 //
 // Without a file, a sample of 100 A4 pages with text and a scanned picture
 // each is written first; --sample only writes it.
@@ -68,10 +70,15 @@ double Seconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Whether a run measures the wall time a person waits rather than the
+// processor time.
+bool g_wallTime = false;
+
 // The processor time of this process and of the processes it started that
 // still run (the library's renderers) so far, which other work on a busy
-// machine does not add to.
+// machine does not add to; the wall time when the run measures that.
 double CpuSeconds() {
+    if (g_wallTime) return Seconds(CLOCK_MONOTONIC);
     double total = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream children(task.path() / "children");
@@ -368,6 +375,8 @@ double ReadWithViewer(const std::string& file, int pages) {
                     static_cast<LONG>(kTextArea.y1 * kTwipsPerPoint),
                     static_cast<LONG>(kTextArea.x2 * kTwipsPerPoint),
                     static_cast<LONG>(kTextArea.y2 * kTwipsPerPoint)};
+    // As the drawing's warm-up: the renderer started, the file open in it.
+    if (document.getTextInRect(1, RECT{0, 0, 20, 20}, nullptr, 0) < 0) return -1;
     std::size_t characters = 0;
     const double start = CpuSeconds();
     for (int page = 1; page <= std::min(pages, document.getPageCount()); ++page) {
@@ -447,14 +456,14 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
     return 0;
 }
 
-// One run in a fresh process.
+// One run in a fresh process; of the wall time when asked.
 bool RunFresh(const std::string& who, int dpi, const std::string& file, int pages,
-              const std::filesystem::path& folder, Measure& best) {
+              const std::filesystem::path& folder, Measure& best, bool wall = false) {
     const std::string out = (folder / "result").string();
-    if (testsupport::RunProgram({"/proc/self/exe", "--run", who, std::to_string(dpi), file,
-                                 std::to_string(pages), out}) != 0) {
-        return false;
-    }
+    std::vector<std::string> arguments = {
+        "/proc/self/exe", "--run", who, std::to_string(dpi), file, std::to_string(pages), out};
+    if (wall) arguments.emplace_back("wall");
+    if (testsupport::RunProgram(arguments) != 0) return false;
     Measure one;
     std::ifstream(out) >> one.seconds >> one.peakKiB;
     best.seconds = std::min(best.seconds, one.seconds);
@@ -495,6 +504,48 @@ void WriteSamplePage(cairo_t* cr, cairo_surface_t* picture, int number) {
     }
 }
 
+// Small pages (A6 leaflets): a small scanned picture, a frame and a few
+// lines of text each, whose drawing costs little beside what each page costs
+// whatever it shows.
+constexpr int kSmallPages = 36;
+bool WriteSmallSample(const std::string& path) {
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 297, 420);
+    cairo_t* cr = cairo_create(pdf);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 9);
+    std::minstd_rand random(1);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    for (int page = 1; page <= kSmallPages; ++page) {
+        cairo_surface_flush(picture);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
+        const int count = cairo_image_surface_get_stride(picture) / 4 * 100;
+        std::generate(pixels, pixels + count, [&] { return random() & 0xffffffu; });
+        cairo_surface_mark_dirty(picture);
+        cairo_save(cr);
+        cairo_translate(cr, 48, 40);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.3, 0.8);
+        cairo_rectangle(cr, 20, 20, 257, 380);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (int line = 0; line < 12; ++line) {
+            const std::string text =
+                "Mail " + std::to_string(page) + ", line " + std::to_string(line + 1);
+            cairo_move_to(cr, 72, 200 + line * 14);
+            cairo_show_text(cr, text.c_str());
+        }
+        cairo_show_page(cr);
+    }
+    cairo_surface_destroy(picture);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    return written;
+}
+
 bool WriteSample(const std::string& path) {
     cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595, 842);
     cairo_t* cr = cairo_create(pdf);
@@ -525,11 +576,47 @@ double Ratio(double ours, double theirs) {
 
 }  // namespace
 
+// The small pages drawn at 96 and 300 dpi and their areas' text read, each
+// through the library and by poppler alone: the wall time a page takes, best
+// of kRuns runs taken in turns.
+int CompareSmallPages(const std::filesystem::path& folder) {
+    const std::string file = (folder / "small.pdf").string();
+    if (!WriteSmallSample(file)) return 1;
+    std::printf("%d small pages (A6, a few lines each); wall time, best of %d runs\n", kSmallPages,
+                kRuns);
+    std::printf("%6s | %9s %9s %6s\n", "what", "viewer ms", "poppler ms", "ratio");
+    for (const int dpi : {96, 300, kText}) {
+        Measure viewer;
+        Measure poppler;
+        for (int run = 0; run < kRuns; ++run) {
+            if (!RunFresh("viewer", dpi, file, kSmallPages, folder, viewer, true) ||
+                !RunFresh("poppler", dpi, file, kSmallPages, folder, poppler, true)) {
+                std::fprintf(stderr, "small pages at %d dpi failed\n", dpi);
+                return 1;
+            }
+        }
+        const std::string what = dpi == kText ? "text" : std::to_string(dpi);
+        std::printf("%6s | %9.3f %9.3f %6.2f\n", what.c_str(), viewer.seconds * 1000 / kSmallPages,
+                    poppler.seconds * 1000 / kSmallPages, Ratio(viewer.seconds, poppler.seconds));
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc == 7 && std::string(argv[1]) == "--run") {
+    if (argc >= 7 && std::string(argv[1]) == "--run") {
+        g_wallTime = argc == 8 && std::string(argv[7]) == "wall";
         return RunOne(argv[2], std::atoi(argv[3]), argv[4], std::atoi(argv[5]), argv[6]);
     }
     if (argc == 3 && std::string(argv[1]) == "--sample") return WriteSample(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--small") return WriteSmallSample(argv[2]) ? 0 : 1;
+    if (argc == 2 && std::string(argv[1]) == "--small") {
+        std::string folder = (std::filesystem::temp_directory_path() / "pdfbench-XXXXXX").string();
+        if (::mkdtemp(folder.data()) == nullptr) return 1;
+        ::setenv("TOLVANE_ROOT", (std::filesystem::path(folder) / "root").c_str(), 1);
+        const int status = CompareSmallPages(folder);
+        std::filesystem::remove_all(folder);
+        return status;
+    }
     std::string folder = (std::filesystem::temp_directory_path() / "pdfbench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) return 1;
     // The runs' machine root: their documents folder, where the printers

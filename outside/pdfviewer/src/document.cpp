@@ -37,22 +37,19 @@ FileDescriptor OpenPdfFile(const std::string& path) {
     return fd;
 }
 
-// Through a stream of the file, which poppler reads a kilobyte at a time
-// (from a path or a descriptor it reads 256 bytes at a time). Through its
-// path: poppler reading from a descriptor reports a wrong password as
-// damage.
+// Through its path, which poppler reads with one call for each object or
+// piece of a stream (a stream of the file costs a seek before and after each
+// read, three times the calls for the small objects a page is made of).
+// Through its path: poppler reading from a descriptor reports a wrong
+// password as damage.
 GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string& path,
                                    const std::optional<std::string>& password) {
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) RaiseFileError(errno, path);
-    const GPtr<GFile> opened(g_file_new_for_path(PathOf(file).c_str()));
+    const GPtr<gchar> uri(g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr));
     GError* rawError = nullptr;
-    const GPtr<GFileInputStream> stream(g_file_read(opened.get(), nullptr, &rawError));
     GPtr<PopplerDocument> document;
-    if (stream) {
-        document.reset(poppler_document_new_from_stream(
-            G_INPUT_STREAM(stream.get()), static_cast<goffset>(info.st_size),
-            password ? password->c_str() : nullptr, nullptr, &rawError));
+    if (uri) {
+        document.reset(poppler_document_new_from_file(
+            uri.get(), password ? password->c_str() : nullptr, &rawError));
     }
     const GPtr<GError> error(rawError);
     if (!document) RaiseOpenError(error.get(), path, password.has_value());
@@ -121,6 +118,17 @@ PageBox OpenedDocument::ShownBox(int number) {
     PageBox box{};
     poppler_page_get_size(Page(number), &box.width, &box.height);
     return box;
+}
+
+const ScreenRefusal* OpenedDocument::RefusedOnScreen(int number, double pixels) const {
+    const auto refused = m_screenRefusals.find(number);
+    return refused != m_screenRefusals.end() && pixels >= refused->second.pixels ? &refused->second
+                                                                                 : nullptr;
+}
+
+void OpenedDocument::RefuseOnScreen(int number, ScreenRefusal refusal) {
+    const auto [kept, added] = m_screenRefusals.try_emplace(number, refusal);
+    if (!added && refusal.pixels < kept->second.pixels) kept->second = std::move(refusal);
 }
 
 const std::u16string* OpenedDocument::LastText(int number, const PopplerRectangle& area) const {

@@ -41,6 +41,15 @@ struct PrintTrial {
     std::string message;
 };
 
+// A page the screen's drawing refused for its time or its memory: the
+// failure, and the pixels of the whole page it was refused at (0: at any
+// size).
+struct ScreenRefusal {
+    std::uint16_t code = 0;
+    std::string message;
+    double pixels = 0;
+};
+
 class OpenedDocument {
 public:
     ~OpenedDocument();
@@ -61,6 +70,12 @@ public:
     // The pages tried as for print, by page and pixels a thousand points.
     std::map<std::pair<int, long long>, PrintTrial>& PrintTrials() { return m_printTrials; }
     bool MayPrint() const;
+    // The refusal of the page drawn on the screen with `pixels` for the
+    // whole page, when it was refused before at that size or a smaller one;
+    // null otherwise.
+    const ScreenRefusal* RefusedOnScreen(int number, double pixels) const;
+    // Keeps the refusal; the smallest size refused stays.
+    void RefuseOnScreen(int number, ScreenRefusal refusal);
 
     // Pages are numbered from 1; a number out of range raises a Failure.
     PopplerPage* Page(int number);
@@ -85,6 +100,7 @@ private:
     std::optional<std::string> m_password;
     std::uint64_t m_id = 0;
     std::map<std::pair<int, long long>, PrintTrial> m_printTrials;
+    std::map<int, ScreenRefusal> m_screenRefusals;
     GPtr<PopplerDocument> m_document;
     int m_pageCount = 0;
     std::optional<PageTurns> m_fileTurn;  // as the file sets it

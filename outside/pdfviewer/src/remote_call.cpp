@@ -38,6 +38,12 @@ std::vector<std::string_view> Texts(const Reply& reply) {
     return texts;
 }
 
+// "1.2 seconds".
+std::string Seconds(std::chrono::milliseconds time) {
+    const long long tenths = (time.count() + 50) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " seconds";
+}
+
 std::string SignalName(int signal) {
     const char* name = sigabbrev_np(signal);
     return name != nullptr ? "SIG" + std::string(name) : std::to_string(signal);
@@ -67,9 +73,15 @@ void Settle(const Outcome& outcome, const Work& work) {
                   texts.empty() ? subject + " " + work.cannot + "." : std::string(texts[0]));
         }
         case Outcome::End::TimedOut:
-            Raise(ErrorCode::TooLarge, subject + " takes longer than " +
-                                           std::to_string(work.time.count()) + " seconds to " +
-                                           work.verb + ". " + notDone);
+            Raise(ErrorCode::TooLong,
+                  subject + " takes more than " + std::to_string(work.time.count()) +
+                      " seconds of processor time to " + work.verb + ". " + notDone);
+        case Outcome::End::NotAnswering:
+            Raise(ErrorCode::Drawing,
+                  subject + " " + work.cannot + ": the page renderer does not answer (it used " +
+                      Seconds(outcome.used) + " of its " + std::to_string(work.time.count()) +
+                      " seconds of processor time in " + Seconds(outcome.waited) +
+                      " of waiting) and was ended. " + notDone);
         case Outcome::End::Died:
             if (outcome.exitStatus == renderer::kOverBudgetStatus && outcome.signal == 0) {
                 Raise(ErrorCode::TooLarge, subject + " needs more than " +

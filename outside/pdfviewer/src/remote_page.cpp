@@ -63,12 +63,33 @@ bool ClipOfBlock(cairo_t* cr, double x1, double y1, double width, double height,
     return whole && job.clipCount > 0;
 }
 
+// Settles a drawing on the screen of the page whose whole measures `pixels`.
+// A page refused for its processor time is kept as refused for the document
+// at any size; one that ended its renderer or was too large for the memory
+// at that size and more.
+void SettleOnScreen(OpenedDocument& document, int number, double pixels, const Outcome& outcome) {
+    try {
+        Settle(outcome, Drawing(number, kScreenTime, kScreenBudgetBytes));
+    } catch (const Failure& failed) {
+        const bool time = outcome.end == Outcome::End::TimedOut;
+        const bool ended = outcome.end == Outcome::End::Died;
+        const bool memory =
+            outcome.end == Outcome::End::Replied &&
+            (failed.Code() == ErrorCode::TooLarge || failed.Code() == ErrorCode::Memory);
+        if (time || ended || memory) {
+            document.RefuseOnScreen(number, {static_cast<std::uint16_t>(failed.Code()),
+                                             failed.what(), time ? 0 : pixels});
+        }
+        throw;
+    }
+}
+
 // Has a renderer draw the page straight into the pixels of the device
 // context, when they lie in a file it can be given (a bitmap over a page
 // buffer file or over shared memory): nothing is copied. False, with
 // nothing done, when they do not.
-bool DrawIntoTarget(OpenedDocument& document, int number, cairo_t* cr, Request& job, double x1,
-                    double y1) {
+bool DrawIntoTarget(OpenedDocument& document, int number, double pixels, cairo_t* cr, Request& job,
+                    double x1, double y1) {
     cairo_surface_t* target = cairo_get_target(cr);
     const gdi::PixelFile file = gdi::PixelFileOf(target);
     if (file.fd < 0) return false;
@@ -98,7 +119,7 @@ bool DrawIntoTarget(OpenedDocument& document, int number, cairo_t* cr, Request& 
     }
     cairo_surface_mark_dirty_rectangle(target, static_cast<int>(x1), static_cast<int>(y1),
                                        job.width, job.height);
-    Settle(outcome, Drawing(number, kScreenTime, kScreenBudgetBytes));
+    SettleOnScreen(document, number, pixels, outcome);
     return true;
 }
 
@@ -128,6 +149,11 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     const double width = std::ceil(x2) - x1;
     const double height = std::ceil(y2) - y1;
     if (!(width >= 1 && height >= 1)) return;  // nothing of the page shows
+    const double perPoint = PixelsPerPoint(dc, scale);
+    const double pagePixels = box.width * box.height * perPoint * perPoint;
+    if (const ScreenRefusal* refused = document.RefusedOnScreen(number, pagePixels)) {
+        Raise(static_cast<ErrorCode>(refused->code), refused->message);
+    }
     if (width > kMaxPictureSide || height > kMaxPictureSide ||
         width * height * 4 > static_cast<double>(kMaxPictureBytes)) {
         Raise(ErrorCode::TooLarge,
@@ -150,15 +176,14 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
     job->paper = paper ? 1 : 0;
     job->printing = printing ? 1 : 0;
     job->budgetBytes = kScreenBudgetBytes;
-    if (DrawIntoTarget(document, number, cr, *job, x1, y1)) return;
+    if (DrawIntoTarget(document, number, pagePixels, cr, *job, x1, y1)) return;
 
     renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
     const std::size_t bytes = static_cast<std::size_t>(width * height * 4);
     unsigned char* pixels = lease->Pixels(bytes);
     if (pixels == nullptr) Raise(ErrorCode::Memory, "The buffer of pixels cannot be made.");
     job->pixelBytes = lease->PixelBytes();
-    Settle(RunJob(*lease, document, *job, kScreenTime),
-           Drawing(number, kScreenTime, kScreenBudgetBytes));
+    SettleOnScreen(document, number, pagePixels, RunJob(*lease, document, *job, kScreenTime));
 
     // Laid on in whole pixels, which copies them at the speed of memory; the
     // renderer clipped the content to the page.

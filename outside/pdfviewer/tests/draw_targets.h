@@ -23,11 +23,12 @@ inline std::u16string ErrorText(const AvsViewerSDK::PDFDocument& document) {
     return text;
 }
 
-// Whether a page refused ended as a hostile page must: too large, its
-// drawing failed, or out of memory.
+// Whether a page refused ended as a hostile page must: too large, too long
+// to draw, its drawing failed, or out of memory.
 inline bool IsPageRefusal(std::uint16_t code) {
     using AvsViewerSDK::ErrorCode;
     return code == static_cast<std::uint16_t>(ErrorCode::TooLarge) ||
+           code == static_cast<std::uint16_t>(ErrorCode::TooLong) ||
            code == static_cast<std::uint16_t>(ErrorCode::Drawing) ||
            code == static_cast<std::uint16_t>(ErrorCode::Memory);
 }

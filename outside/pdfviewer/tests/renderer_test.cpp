@@ -16,9 +16,11 @@
 #include <thread>
 #include <utility>
 
+#include "errors.h"
 #include "hostile_pdfs.h"
 #include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
+#include "remote_call.h"
 #include "renderer/process.h"
 #include "sample_pdfs.h"
 #include "testsupport/tempdir.h"
@@ -203,6 +205,77 @@ TEST(Renderer, TimeTheRendererDoesNotRunIsNotCounted) {
     EXPECT_EQ(drawn.end, Outcome::End::Replied);
     EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// The failure a page's drawing ends in, as the library raises it.
+pdfviewer::Failure Settled(const Outcome& outcome) {
+    try {
+        pdfviewer::Settle(
+            outcome, pdfviewer::Drawing(3, pdfviewer::kScreenTime, pdfviewer::kScreenBudgetBytes));
+    } catch (const pdfviewer::Failure& failed) {
+        return failed;
+    }
+    return {AvsViewerSDK::ErrorCode::None, "settled"};
+}
+
+// A renderer stopped by a signal (or frozen) uses no processor time: it is
+// not waited on for four times the page's allowance but ended, and the page
+// fails as one whose renderer does not answer, not as one that takes long.
+TEST(Renderer, ARendererThatDoesNotAnswerIsEndedAndNamed) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
+    const pid_t pid = process->Pid();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto draw = DrawJob(*process, 612, 792);
+    const Outcome outcome = process->Call(*draw, -1, Clock::now() + pdfviewer::kScreenTime);
+    EXPECT_EQ(outcome.end, Outcome::End::NotAnswering);
+    EXPECT_LT(outcome.used, std::chrono::seconds(1));
+    EXPECT_FALSE(process->Alive());
+    EXPECT_TRUE(Gone(pid));
+    const pdfviewer::Failure failed = Settled(outcome);
+    EXPECT_EQ(failed.Code(), AvsViewerSDK::ErrorCode::Drawing);
+    EXPECT_NE(std::string(failed.what())
+                  .find("Page 3 cannot be drawn: the page renderer does not answer"),
+              std::string::npos)
+        << failed.what();
+}
+
+// Each way a page's renderer can fail it says which: its processor time,
+// its memory, a renderer that did not answer.
+TEST(Renderer, APageThatFailsSaysWhy) {
+    using std::chrono::milliseconds;
+    const auto ended = [](Outcome::End end, int status, milliseconds used, milliseconds waited) {
+        Outcome outcome;
+        outcome.end = end;
+        outcome.exitStatus = status;
+        outcome.used = used;
+        outcome.waited = waited;
+        return outcome;
+    };
+    const struct {
+        Outcome outcome;
+        AvsViewerSDK::ErrorCode code;
+        const char* says;
+    } cases[] = {
+        {ended(Outcome::End::TimedOut, 0, milliseconds(20000), milliseconds(21000)),
+         AvsViewerSDK::ErrorCode::TooLong,
+         "Page 3 takes more than 20 seconds of processor time to draw."},
+        {ended(Outcome::End::Died, pdfviewer::renderer::kOverBudgetStatus, milliseconds(900),
+               milliseconds(1000)),
+         AvsViewerSDK::ErrorCode::TooLarge, "Page 3 needs more than 512 MB"},
+        {ended(Outcome::End::NotAnswering, 0, milliseconds(1230), milliseconds(80000)),
+         AvsViewerSDK::ErrorCode::Drawing,
+         "the page renderer does not answer (it used 1.2 seconds of its 20 seconds of processor "
+         "time in 80.0 seconds of waiting)"},
+    };
+    for (const auto& c : cases) {
+        const pdfviewer::Failure failed = Settled(c.outcome);
+        EXPECT_EQ(failed.Code(), c.code) << failed.what();
+        EXPECT_NE(std::string(failed.what()).find(c.says), std::string::npos) << failed.what();
+    }
 }
 
 TEST(Renderer, ARendererThatRunsOverIsKilledAndReaped) {

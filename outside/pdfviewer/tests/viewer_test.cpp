@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -399,6 +400,54 @@ TEST_F(Viewer, RefusesPagesBeyondTheLargestSize) {
             EXPECT_EQ(document->getErrorCode(), Code(ErrorCode::TooLarge));
         }
     }
+}
+
+// The processes this one started that still run: the renderers.
+std::set<pid_t> Renderers() {
+    std::set<pid_t> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream listed(task.path() / "children");
+        for (pid_t child = 0; listed >> child;) children.insert(child);
+    }
+    return children;
+}
+
+// A page refused on the screen is refused again at once, with the same
+// error, at its size and larger for as long as the file is open: no renderer
+// draws it again (the idle one, which it would end, lives on). A smaller
+// size is tried again.
+TEST_F(Viewer, APageRefusedOnTheScreenIsRefusedAgainAtOnce) {
+    const auto path = Path("refused.pdf");
+    // poppler aborts on this picture when it draws it as for print.
+    pdfviewertest::WritePictureClaiming(path, 2147483647, 2147483647,
+                                        pdfviewertest::PictureAt::Page);
+    const auto hostile = Open(path);
+    const auto healthy = Open(Sample());
+    ASSERT_TRUE(hostile->isOpen());
+    const auto draw = [&](float scale) {
+        Dib dib(240, 320);
+        return hostile->drawPage(1, dib.dc(), POINT{0, 0}, scale, true, true);
+    };
+    ASSERT_FALSE(draw(0.3f));
+    ASSERT_TRUE(hostile->isFatalError());
+    const std::uint16_t code = hostile->getErrorCode();
+    const std::u16string refusal = Message(*hostile);
+    hostile->clearError();
+    Dib dib(240, 320);
+    ASSERT_TRUE(healthy->drawPage(1, dib.dc(), POINT{0, 0}, 0.3f, true));
+    const std::set<pid_t> idle = Renderers();
+    ASSERT_FALSE(idle.empty());
+    for (const float scale : {0.3f, 0.6f}) {
+        SCOPED_TRACE(scale);
+        EXPECT_FALSE(draw(scale));
+        EXPECT_TRUE(hostile->isFatalError());
+        EXPECT_EQ(hostile->getErrorCode(), code);
+        EXPECT_EQ(Message(*hostile), refusal);
+        hostile->clearError();
+        EXPECT_EQ(Renderers(), idle);
+    }
+    EXPECT_FALSE(draw(0.1f));
+    EXPECT_NE(Renderers(), idle);
 }
 
 TEST_F(Viewer, DrawsPagesAsTheyAreTurned) {

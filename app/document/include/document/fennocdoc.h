@@ -186,9 +186,10 @@ public:
                             const void* owner) const;
     void DrawFormImageAsync(HDC dc, double zoom, FORMIMAGECALLBACK callback,
                             FORMIMAGECALL_PARAM param, const void* owner) const;
-    // The jobs of owner discarded, their discard callbacks run here before
-    // the call returns; nothing once the invoker is gone.
-    static void DiscardDrawJobs(const void* owner);
+    // The queued jobs of owner discarded, their discard callbacks run here
+    // before the call returns; nothing once the invoker is gone. Waits for a
+    // running job of owner unless told not to (its end reaches the owner).
+    static void DiscardDrawJobs(const void* owner, bool waitForRunning = true);
     // The form image of an area (front, back, whole sheet); 0 for none.
     UINT GetFormImageId(REGIONTYPE region) const;
     // An import task run under the progress dialog over an import record

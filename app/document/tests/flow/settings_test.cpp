@@ -142,16 +142,24 @@ TEST_F(DocumentTest, AChosenPrinterBringsItsOwnOptions) {
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_PROFILE_CHANGED});
 }
 
+// The limit and the sheets follow the document's two-sided enclosures, which
+// it sets with the platform's: the window's updates ask for them while the
+// platform may be busy drawing a page, so the platform is not asked.
 TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
-        *duplex = static_cast<DUPLEXTYPE>(1);
+        *duplex = static_cast<DUPLEXTYPE>(0);
         return true;
     });
+    m_doc->PagesForTests().m_bDuplex = TRUE;
     EXPECT_EQ(m_doc->Printing().GetMaxEnclosurePages(), 8);
     EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 0);  // not set up
     m_doc->StateForTests().m_bSetUp = TRUE;
     m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
     EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 3);
+    m_doc->PagesForTests().m_bDuplex = FALSE;
+    EXPECT_EQ(m_doc->Printing().GetMaxEnclosurePages(), 4);
+    EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 5);
+    EXPECT_TRUE(fakeplatform::CallsOf("GetDuplex").empty());
 }
 
 }  // namespace

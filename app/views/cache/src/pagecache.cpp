@@ -92,10 +92,10 @@ void CPageDrawingManager::DoCacheOperation(CACHEOPERATIONTYPE type, bool request
     if (type == CACHEOPERATIONTYPE_CLEAR) ClearAllCaches(m_pOwnerWnd);
 }
 
-void CPageDrawingManager::DiscardOwnJobs() {
+void CPageDrawingManager::DiscardOwnJobs(bool waitForRunning) {
     // The discard callbacks run here, on this thread, before the call
-    // returns; the call waits for a running job of this cache.
-    CFennocDoc::DiscardDrawJobs(this);
+    // returns; the call waits for a running job of this cache when asked.
+    CFennocDoc::DiscardDrawJobs(this, waitForRunning);
     DeleteEndedAside();
 }
 
@@ -114,7 +114,10 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
     DeleteEndedAside();
     switch (kind) {
         case PAGEBUFFERKIND_PAGES:
-            DiscardOwnJobs();
+            // A running job (a page that may take many seconds) is not
+            // waited for: its buffer moves with its generation, and is set
+            // aside if it must go before the job ends.
+            DiscardOwnJobs(false);
             for (const Kind pages : {Enclosure, Envelope}) {
                 m_current[pages].DeleteDiscarded();
                 MoveGeneration(pages);
@@ -131,7 +134,7 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
 
 long CPageDrawingManager::ClearAllCaches(HWND notify) {
     m_clearing = true;
-    DiscardOwnJobs();
+    DiscardOwnJobs(true);
     for (auto* generation : {&m_current, &m_previous}) {
         for (CSafePageBufferList& list : *generation) list.DeleteAll(m_aside);
     }

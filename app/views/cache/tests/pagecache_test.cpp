@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -189,21 +191,48 @@ TEST_F(PageCacheTest, AJobEndedWithoutAPictureGivesWayOnTheUiThread) {
     }
 }
 
+// Moving generations does not wait for a running job (a page may draw for
+// many seconds): its buffer moves with its generation, is cancelled and set
+// aside once that goes, and lives until the job ended.
 TEST_F(PageCacheTest, AMovedOrDroppedBufferLivesUntilItsRunningJobEnded) {
     const DBLSIZE size{100, 50};
-    auto gate = fakeplatform::Block("DrawFormImage");
-    CSyncPageBufferDC* running = m_cache->RequestFormImageBuffer(nullptr, 3, size);
-    ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(gate->WaitEntered());
-    m_cache->SwapCacheGeneration(PAGEBUFFERKIND_FORMIMAGE);
-    m_cache->SwapCacheGeneration(PAGEBUFFERKIND_FORMIMAGE);  // its generation goes
-    EXPECT_EQ(Count(CPageDrawingManager::FormImage, true), 0u);
-    EXPECT_EQ(m_cache->GetAsideCount(), 1u);
-    EXPECT_EQ(running->GetIsCancel(), 1);
-    gate->Release();
-    ASSERT_TRUE(Ended(running));  // the worker drew into it: alive
-    m_cache->RequestFormImageBuffer(nullptr, 4, size);
-    EXPECT_EQ(m_cache->GetAsideCount(), 0u) << "deleted on the UI thread once ended";
+    const struct {
+        const char* what;
+        const char* call;
+        PAGEBUFFERKIND kind;
+        CPageDrawingManager::Kind map;
+        std::function<CSyncPageBufferDC*(unsigned int key)> request;
+    } cases[] = {
+        {"form image", "DrawFormImage", PAGEBUFFERKIND_FORMIMAGE, CPageDrawingManager::FormImage,
+         [&](unsigned int key) { return m_cache->RequestFormImageBuffer(nullptr, key, size); }},
+        {"page", "DrawEnclosure", PAGEBUFFERKIND_PAGES, CPageDrawingManager::Enclosure,
+         [&](unsigned int key) { return Page(key); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto gate = fakeplatform::Block(c.call);
+        CSyncPageBufferDC* running = c.request(7);
+        ASSERT_NE(running, nullptr);
+        ASSERT_TRUE(gate->WaitEntered());
+        // Were the moves to wait for the job, a helper lets it go.
+        std::promise<void> moved;
+        bool letGoFirst = false;
+        std::thread helper([&, done = moved.get_future()] {
+            letGoFirst = done.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+            gate->Release();
+        });
+        m_cache->SwapCacheGeneration(c.kind);
+        m_cache->SwapCacheGeneration(c.kind);  // its generation goes
+        moved.set_value();
+        helper.join();
+        EXPECT_FALSE(letGoFirst) << "the moves waited for the running job";
+        EXPECT_EQ(Count(c.map, true), 0u);
+        EXPECT_EQ(m_cache->GetAsideCount(), 1u);
+        EXPECT_EQ(running->GetIsCancel(), 1);
+        ASSERT_TRUE(Ended(running));  // the worker drew into it: alive
+        c.request(5);
+        EXPECT_EQ(m_cache->GetAsideCount(), 0u) << "deleted on the UI thread once ended";
+    }
 }
 
 TEST_F(PageCacheTest, ACacheDiscardsOnlyItsOwnJobs) {

@@ -25,7 +25,8 @@ enum class ErrorCode : std::uint16_t {
     Argument = 9,         // an argument out of its range
     Memory = 10,          // out of memory
     Internal = 11,        // an unexpected failure inside the library
-    TooLarge = 12,        // a page or picture beyond what may be drawn
+    TooLarge = 12,        // a page or picture beyond what may be drawn, or its memory
+    TooLong = 13,         // a page that takes longer to draw than it may
     ReaderMessage = 100,  // a problem the PDF reader met and overcame (not fatal)
     Password = 57474,     // the document needs a password that was not given
 };

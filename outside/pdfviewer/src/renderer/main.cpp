@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -37,33 +36,29 @@
 namespace pdfviewer::renderer {
 namespace {
 
-// The address space this process takes now (which = 0), or the part of it
-// that is resident (which = 1), in bytes; 0 when it cannot be read. Read
-// with the system's calls alone: the memory watch reads it every few
-// milliseconds while a job runs, and each job reads it.
-std::uint64_t MemoryBytes(int which) {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[160];
-    const ssize_t got = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (got <= 0) return 0;
-    const char* at = text;
-    const char* const end = text + got;
-    std::uint64_t pages = 0;
-    for (int field = 0; field <= which; ++field) {
-        while (at < end && *at == ' ') ++at;
-        const std::from_chars_result parsed = std::from_chars(at, end, pages);
-        if (parsed.ec != std::errc()) return 0;
-        at = parsed.ptr;
-    }
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+// The address space this process takes now and the part of it that is
+// resident, in bytes; read through a descriptor kept open, as each job reads
+// them.
+struct Memory {
+    std::uint64_t space = 0;
+    std::uint64_t resident = 0;
+};
+Memory MemoryNow() {
+    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    char text[128] = {};
+    const ssize_t got = statm >= 0 ? ::pread(statm, text, sizeof text - 1, 0) : -1;
+    if (got <= 0) return {};
+    char* end = nullptr;
+    const std::uint64_t space = std::strtoull(text, &end, 10);
+    const std::uint64_t resident = std::strtoull(end, nullptr, 10);
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return {space * page, resident * page};
 }
 std::uint64_t AddressSpaceBytes() {
-    return MemoryBytes(0);
+    return MemoryNow().space;
 }
 std::uint64_t ResidentBytes() {
-    return MemoryBytes(1);
+    return MemoryNow().resident;
 }
 
 // Ends the process when a job's resident memory passes what the job may
@@ -84,23 +79,28 @@ public:
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
     // From now on the process may hold `budget` more than it holds now; 0:
-    // no job runs.
+    // no job runs. The watch is woken only when it sleeps: jobs that follow
+    // each other closely cost it no waking each.
     void Allow(std::uint64_t budget) {
         const std::uint64_t most = budget == 0 ? 0 : ResidentBytes() + budget;
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             m_most = most;
+            wake = m_sleeping && most != 0;
         }
-        m_changed.notify_one();
+        if (wake) m_changed.notify_one();
     }
 
 private:
-    // Looks every few milliseconds while a job runs; sleeps between jobs.
+    // Looks every few milliseconds while jobs run; sleeps once none does.
     void Watch() {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
             if (m_most == 0) {
+                m_sleeping = true;
                 m_changed.wait(lock);
+                m_sleeping = false;
                 continue;
             }
             if (ResidentBytes() > m_most) ::_exit(kOverBudgetStatus);
@@ -114,6 +114,7 @@ private:
     std::mutex m_mutex;  // guards m_most and m_stop
     std::condition_variable m_changed;
     std::uint64_t m_most = 0;
+    bool m_sleeping = false;  // waiting for a job, not looking
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -37,14 +37,11 @@ constexpr std::size_t kPixelStep = std::size_t{4} << 20;
 // does not cost a page; waiting stops at this many times the allowance.
 constexpr int kWaitFactor = 4;
 
-// The processor time the process has used; the wall clock when it cannot be
-// read.
-Clock::duration ProcessorTime(pid_t pid) {
-    clockid_t clock{};
+// The processor time a process has used, by the clock of its time; the
+// wall clock when it cannot be read.
+Clock::duration ProcessorTime(clockid_t clock) {
     timespec used{};
-    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) {
-        return Clock::now().time_since_epoch();
-    }
+    if (::clock_gettime(clock, &used) != 0) return Clock::now().time_since_epoch();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(used.tv_sec) +
                                                        std::chrono::nanoseconds(used.tv_nsec));
 }
@@ -140,6 +137,7 @@ std::unique_ptr<RendererProcess> RendererProcess::Start(const std::string& progr
     }
     std::unique_ptr<RendererProcess> process(new RendererProcess);
     process->m_pid = pid;
+    if (::clock_getcpuclockid(pid, &process->m_clock) != 0) process->m_clock = CLOCK_MONOTONIC;
     process->m_socket = std::move(ours);
     process->m_pixels = std::move(pixels);
     return process;
@@ -185,12 +183,11 @@ Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point 
         End(outcome, true);
         return outcome;
     }
-    switch (Receive(outcome.reply, deadline - Clock::now())) {
+    switch (Receive(outcome, deadline - Clock::now())) {
         case Received::Record:
             outcome.end = Outcome::End::Replied;
             break;
         case Received::TimedOut:
-            outcome.end = Outcome::End::TimedOut;
             End(outcome, true);
             break;
         case Received::Closed:
@@ -205,21 +202,32 @@ Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point 
     return outcome;
 }
 
-// The reply within the allowance of the renderer's processor time, or at
-// most kWaitFactor times the allowance of waiting.
-Received RendererProcess::Receive(Reply& reply, Clock::duration allowance) {
+// The reply within the allowance of the renderer's processor time. Waiting
+// stops sooner when the renderer uses none of it for kStallTime, and at
+// kWaitFactor times the allowance: a timed-out outcome says which.
+Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     const Clock::time_point started = Clock::now();
-    const Clock::duration startedUsing = ProcessorTime(m_pid);
+    const Clock::duration startedUsing = ProcessorTime(m_clock);
     const Clock::time_point last = started + allowance * kWaitFactor;
+    Clock::duration used{0};
+    Clock::time_point progressed = started;
     for (;;) {
-        const Clock::duration used = ProcessorTime(m_pid) - startedUsing;
-        const Clock::time_point deadline = std::min(last, Clock::now() + (allowance - used));
-        const Received received =
-            ReceiveRecord(m_socket.get(), &reply, sizeof reply, nullptr, &deadline);
-        if (received != Received::TimedOut) return received;
-        if (Clock::now() >= last || ProcessorTime(m_pid) - startedUsing >= allowance) {
+        const Clock::time_point now = Clock::now();
+        const Clock::duration usedNow = ProcessorTime(m_clock) - startedUsing;
+        if (usedNow > used) progressed = now;
+        used = usedNow;
+        const bool spent = used >= allowance;
+        if (spent || now >= last || now - progressed >= kStallTime) {
+            outcome.end = spent ? Outcome::End::TimedOut : Outcome::End::NotAnswering;
+            outcome.used = std::chrono::duration_cast<milliseconds>(used);
+            outcome.waited = std::chrono::duration_cast<milliseconds>(now - started);
             return Received::TimedOut;
         }
+        const Clock::time_point deadline =
+            std::min({last, now + (allowance - used), progressed + kStallTime});
+        const Received received =
+            ReceiveRecord(m_socket.get(), &outcome.reply, sizeof outcome.reply, nullptr, &deadline);
+        if (received != Received::TimedOut) return received;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <string>
@@ -19,17 +20,26 @@
 
 namespace pdfviewer::renderer {
 
+// The wall time after which a renderer that used no processor time in it
+// is taken for one that does not answer.
+constexpr std::chrono::seconds kStallTime{5};
+
 // How a job ended.
 struct Outcome {
     enum class End {
-        Replied,   // the renderer answered: the reply says how the job went
-        TimedOut,  // the renderer ran over the time and was killed
-        Died,      // the renderer ended (signal or exit status in `status`)
-        Lost,      // the renderer could not be reached
+        Replied,       // the renderer answered: the reply says how the job went
+        TimedOut,      // the renderer ran over its processor time and was killed
+        NotAnswering,  // the renderer made no progress (stopped, frozen) and was killed
+        Died,          // the renderer ended (signal or exit status in `status`)
+        Lost,          // the renderer could not be reached
     };
     End end = End::Lost;
     int signal = 0;  // that ended the renderer, or 0
     int exitStatus = 0;
+    // The processor time the renderer used on the job and the time waited
+    // for it, when it did not answer.
+    std::chrono::milliseconds used{0};
+    std::chrono::milliseconds waited{0};
     Reply reply{};
 };
 
@@ -45,10 +55,11 @@ public:
     RendererProcess& operator=(const RendererProcess&) = delete;
 
     // Sends the request (with fd when not -1) and waits for the reply: the
-    // time until the deadline is what the renderer may use of the processor
-    // (waiting stops at a few times that on a busy machine). A renderer that
-    // does not answer in time, or dies, is killed and reaped here and is no
-    // longer alive.
+    // time until the deadline is what the renderer may use of the processor.
+    // Waiting stops at a few times that on a busy machine, and once the
+    // renderer has used no processor time for kStallTime (stopped by a
+    // signal, frozen). A renderer that does not answer in time, or dies, is
+    // killed and reaped here and is no longer alive.
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
     bool Alive() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
@@ -70,10 +81,11 @@ private:
     RendererProcess() = default;
     // Kills the process and reaps it; how it ended goes into the outcome.
     void End(Outcome& outcome, bool kill);
-    Received Receive(Reply& reply, std::chrono::steady_clock::duration allowance);
+    Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance);
     void Unmap();
 
     pid_t m_pid = -1;
+    clockid_t m_clock = CLOCK_MONOTONIC;  // of the renderer's processor time
     win32::UniqueFd m_socket;
     win32::UniqueFd m_pixels;
     unsigned char* m_map = nullptr;

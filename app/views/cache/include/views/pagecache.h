@@ -111,7 +111,7 @@ public:
                           double zoom);
     // The current generation of a kind becomes the previous one (drawn
     // stretched); the previous one goes. For pages the cache's queued jobs
-    // are discarded first.
+    // are discarded first; a running one is not waited for.
     void SwapCacheGeneration(PAGEBUFFERKIND kind);
     // Discards the cache's jobs, waits for its running one, empties every
     // map and posts WM_PAGEBUFFER_CLEARED to notify when it is a window.
@@ -239,7 +239,7 @@ private:
     void MoveGeneration(Kind kind);
     void DropCurrent(Kind kind, unsigned int key);
     void DeleteEndedAside();
-    void DiscardOwnJobs();
+    void DiscardOwnJobs(bool waitForRunning);
     int FormLayoutMode(REGIONTYPE second);
 
     // Ends a job: marks the buffer and tells the owner window.
