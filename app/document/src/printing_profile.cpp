@@ -132,9 +132,14 @@ CPrinting::TargetPrinters CPrinting::EnumTargetPrinters() const {
     return printers;
 }
 
-// Two-sided enclosures as the document keeps them (set with the platform's
-// own): the window's updates ask this while a page may be drawing.
 int CPrinting::GetMaxEnclosurePages() {
+    const int pages = GetAppProfile().maxEnclosurePages;
+    return docjobs::TheInvoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? pages * 2 : pages;
+}
+
+// The document's flag is set with the platform's duplex: the window's
+// updates ask this while the platform may be busy drawing a page.
+int CPrinting::MaxEnclosurePagesKept() {
     const int pages = GetAppProfile().maxEnclosurePages;
     return m_source.pages.m_bDuplex == TRUE ? pages * 2 : pages;
 }
@@ -155,5 +160,6 @@ int CPrinting::EnclosurePagesPerMail() const {
 
 int CPrinting::GetEnclosureSheetCount() const {
     const int pages = EnclosurePagesPerMail();
-    return m_source.pages.m_bDuplex == TRUE ? (pages + 1) / 2 : pages;
+    return docjobs::TheInvoker().ZT7_GetDuplex(MAILPAGETYPE_ENCLOSURE) != 0 ? (pages + 1) / 2
+                                                                            : pages;
 }

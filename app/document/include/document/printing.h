@@ -124,6 +124,9 @@ public:
     // Enclosure pages allowed per mail: the profile's value, doubled
     // for two-sided enclosures.
     int GetMaxEnclosurePages();
+    // The same from the two-sided enclosures the document keeps, without
+    // asking the platform: for the window's updates.
+    int MaxEnclosurePagesKept();
     // Enclosure sheets per mail.
     int GetEnclosureSheetCount() const;
 

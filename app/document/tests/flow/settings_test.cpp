@@ -142,24 +142,27 @@ TEST_F(DocumentTest, AChosenPrinterBringsItsOwnOptions) {
     EXPECT_EQ(m_views.hints, std::vector<UPDATEHINT>{HINT_PROFILE_CHANGED});
 }
 
-// The limit and the sheets follow the document's two-sided enclosures, which
-// it sets with the platform's: the window's updates ask for them while the
-// platform may be busy drawing a page, so the platform is not asked.
+// The commands' limit and sheets follow the platform's two-sided
+// enclosures; the limit the window's updates read follows the document's
+// flag, set with the platform's, so that they never wait for a platform busy
+// drawing a page.
 TEST_F(DocumentTest, EnclosureLimitAndSheetsFollowDuplex) {
     FAKE_ON_CALL(GetDuplex, [](PackageHandle, MAILPAGETYPE, DUPLEXTYPE* duplex) {
-        *duplex = static_cast<DUPLEXTYPE>(0);
+        *duplex = static_cast<DUPLEXTYPE>(1);
         return true;
     });
-    m_doc->PagesForTests().m_bDuplex = TRUE;
     EXPECT_EQ(m_doc->Printing().GetMaxEnclosurePages(), 8);
     EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 0);  // not set up
     m_doc->StateForTests().m_bSetUp = TRUE;
     m_doc->PagesForTests().GetPageList(PAGELIST_ENCLOSURE).assign(5, PAGEINFO{});
     EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 3);
+
+    const std::size_t asked = fakeplatform::CallsOf("GetDuplex").size();
+    m_doc->PagesForTests().m_bDuplex = TRUE;
+    EXPECT_EQ(m_doc->Printing().MaxEnclosurePagesKept(), 8);
     m_doc->PagesForTests().m_bDuplex = FALSE;
-    EXPECT_EQ(m_doc->Printing().GetMaxEnclosurePages(), 4);
-    EXPECT_EQ(m_doc->Printing().GetEnclosureSheetCount(), 5);
-    EXPECT_TRUE(fakeplatform::CallsOf("GetDuplex").empty());
+    EXPECT_EQ(m_doc->Printing().MaxEnclosurePagesKept(), 4);
+    EXPECT_EQ(fakeplatform::CallsOf("GetDuplex").size(), asked);
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ PageCommandState LayoutCommands::PageCommands() {
     PageCommandState state;
     if (m_doc.Pages().GetGroupCount() > 0) {
         state.firstMailPages = static_cast<int>(m_doc.Pages().GetGroup(0).size()) - 1;
-        state.maxPages = m_doc.Printing().GetMaxEnclosurePages();
+        state.maxPages = m_doc.Printing().MaxEnclosurePagesKept();
     }
     const IPageCommands* pages = m_frame.PageView();
     state.paneReady = pages != nullptr && pages->Navigation() != PageNavigation::None &&

@@ -209,7 +209,7 @@ bool ThumbnailCommands::IsCommandEnabled(UINT id) {
         case ID_PAGE_DELETE:
             return FirstMailEntries() != 2 && enclosures && pages;
         case ID_PAGE_ADD:
-            return FirstMailEntries() - 1 < m_doc->Printing().GetMaxEnclosurePages();
+            return FirstMailEntries() - 1 < m_doc->Printing().MaxEnclosurePagesKept();
         case ID_VM_PAGE_DELETE:
         case ID_VM_PAGE_ADD: {
             const int vm = GetVmPageSelection();
