@@ -32,12 +32,12 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/scan_pdfs.h"
 #include "gdi/dc.h"
 #include "gdi/printdc.h"
 #include "pdf_printer.h"
 #include "pdfviewer/pdfdocument.h"
 #include "testsupport/runprogram.h"
+#include "testsupport/scan_pdfs.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 
@@ -62,16 +62,15 @@ struct Job {
 };
 
 bool WriteJob(const std::string& name, const std::filesystem::path& folder, Job& job) {
-    using pdfviewertest::Scan;
-    using pdfviewertest::WriteScan;
+    using testsupport::Scan;
+    using testsupport::WriteScan;
     const auto file = [&](const char* leaf, const Scan& scan) {
         job.files.push_back((folder / leaf).string());
         return WriteScan(job.files.back(), scan);
     };
     if (name == "two files") {
-        if (!file("letter.pdf", {pdfviewertest::kA4Width300, pdfviewertest::kA4Height300}) ||
-            !file("leaflet.pdf",
-                  {pdfviewertest::kA4Width300 / 2, pdfviewertest::kA4Height300 / 2})) {
+        if (!file("letter.pdf", {testsupport::kA4Width300, testsupport::kA4Height300}) ||
+            !file("leaflet.pdf", {testsupport::kA4Width300 / 2, testsupport::kA4Height300 / 2})) {
             return false;
         }
         for (int mail = 0; mail < kMails; ++mail) {
@@ -82,15 +81,15 @@ bool WriteJob(const std::string& name, const std::filesystem::path& folder, Job&
     }
     if (name == "scans") {
         const int pages = 50;
-        if (!file("scans.pdf", {pdfviewertest::kA4Width300, pdfviewertest::kA4Height300, true, true,
-                                1, pages})) {
+        if (!file("scans.pdf",
+                  {testsupport::kA4Width300, testsupport::kA4Height300, true, true, 1, pages})) {
             return false;
         }
         for (int page = 1; page <= pages; ++page) job.sheets.emplace_back(0, page);
         return true;
     }
     job.sheets.emplace_back(0, 1);
-    return file("scan600.pdf", {pdfviewertest::kA4Width600, pdfviewertest::kA4Height600});
+    return file("scan600.pdf", {testsupport::kA4Width600, testsupport::kA4Height600});
 }
 
 // The sheets given, one job on the printer.

@@ -21,10 +21,10 @@
 #include "page_limits.h"
 #include "pdfviewer/pdfdocument.h"
 #include "print_sink.h"
-#include "scan_pdfs.h"
 #include "testsupport/dib.h"
 #include "testsupport/freshprocess.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/scan_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -193,18 +193,17 @@ TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
 // drawn here: one A4 colour scan at 600 dpi (JPEG or compressed), one grey
 // at 1200 dpi, eight colour scans at 300 dpi on one page.
 TEST(DrawBudget, ScannedPagesPrint) {
-    using pdfviewertest::Scan;
+    using testsupport::Scan;
     const testsupport::TempDir dir;
     const struct {
         const char* name;
         Scan scan;
     } cases[] = {
-        {"600 dpi JPEG", {pdfviewertest::kA4Width600, pdfviewertest::kA4Height600, true, true}},
-        {"600 dpi Flate", {pdfviewertest::kA4Width600, pdfviewertest::kA4Height600, true, false}},
+        {"600 dpi JPEG", {testsupport::kA4Width600, testsupport::kA4Height600, true, true}},
+        {"600 dpi Flate", {testsupport::kA4Width600, testsupport::kA4Height600, true, false}},
         {"1200 dpi grey",
-         {2 * pdfviewertest::kA4Width600, 2 * pdfviewertest::kA4Height600, false, false}},
-        {"eight at 300 dpi",
-         {pdfviewertest::kA4Width300, pdfviewertest::kA4Height300, true, true, 8}},
+         {2 * testsupport::kA4Width600, 2 * testsupport::kA4Height600, false, false}},
+        {"eight at 300 dpi", {testsupport::kA4Width300, testsupport::kA4Height300, true, true, 8}},
     };
     // A4 at 300 dpi.
     gdi::PrinterPage a4;
@@ -213,7 +212,7 @@ TEST(DrawBudget, ScannedPagesPrint) {
     a4.physicalHeight = a4.height = 3508;
     for (const auto& c : cases) {
         const std::filesystem::path file = dir / "scan.pdf";
-        ASSERT_TRUE(pdfviewertest::WriteScan(file, c.scan));
+        ASSERT_TRUE(testsupport::WriteScan(file, c.scan));
         PDFDocument document;
         const std::u16string wide = win32::Utf8ToUtf16(file.string());
         ASSERT_TRUE(document.openDocument(wide.c_str(), nullptr, 1, nullptr, nullptr, nullptr));

@@ -1,6 +1,7 @@
 // Pages of two files whose pictures carry the same object number, printed
 // alternately in one job on the PDF driver's printer, a virtual family
-// printer and a CUPS queue: every page shows its own picture.
+// printer and a CUPS queue: every page shows its own picture. A page of an
+// ordinary scan prints on them too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "testsupport/picture_pdfs.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/runprogram.h"
+#include "testsupport/scan_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -66,53 +68,111 @@ void ExpectRedThenBlue(const fs::path& pdf) {
     }
 }
 
-TEST(TwoFilesInOneJob, EveryPageShowsItsOwnPictureOnEveryPrinter) {
-    const testsupport::TempDir dir;
-    printertest::PrivateCupsd cupsd(dir.path());
-    std::string reason;
-    ASSERT_TRUE(cupsd.Start(reason)) << reason;
-    const fs::path device = dir / "plain.ps";
-    ASSERT_TRUE(
-        cupsd.AddQueue("plain", "file://" + device.string(), "Plain Test Printer", "Plain queue"))
-        << cupsd.Log();
-    printertest::WritePrintersConfig("[printer Two QS]\ndriver = ORVEX VELTRIM QS5250\noutput = " +
-                                     (dir / "QS").string() + "\n");
-    // The PDF driver's printer saves into a folder of this test.
-    const fs::path saved = dir / "saved";
-    PdfDrv::PtlParamDriverSettings settings;
-    PdfDrv::PtlParamCommonSettings common = settings.getCommon();
-    common.setViewAuto(0);
-    common.setPathSaveStyle(PdfDrv::PTLDRV_PATHSAVE_FIXED);
-    common.setSavePath(win32::Utf8ToUtf16(saved.string()).c_str());
-    common.setReplaceSamename(1);
-    settings.setCommon(common);
-    ASSERT_EQ(settings.toDriver(), 0);
-    fs::create_directories(saved);
+// The PDF driver's printer saving into a folder of the test, a family
+// printer and a CUPS queue filing its jobs, on a private cupsd.
+class EveryPrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(m_cupsd.Start(reason)) << reason;
+        ASSERT_TRUE(m_cupsd.AddQueue("plain", "file://" + m_device.string(), "Plain Test Printer",
+                                     "Plain queue"))
+            << m_cupsd.Log();
+        printertest::WritePrintersConfig(
+            "[printer Two QS]\ndriver = ORVEX VELTRIM QS5250\noutput = " + (m_dir / "QS").string() +
+            "\n");
+        PdfDrv::PtlParamDriverSettings settings;
+        PdfDrv::PtlParamCommonSettings common = settings.getCommon();
+        common.setViewAuto(0);
+        common.setPathSaveStyle(PdfDrv::PTLDRV_PATHSAVE_FIXED);
+        common.setSavePath(win32::Utf8ToUtf16(m_saved.string()).c_str());
+        common.setReplaceSamename(1);
+        settings.setCommon(common);
+        ASSERT_EQ(settings.toDriver(), 0);
+        fs::create_directories(m_saved);
+    }
+    void TearDown() override { printertest::RemovePrintersConfig(); }
+
+    // The queue's last job, its PostScript made a PDF to be read.
+    void QueuedAsPdf(const fs::path& pdf) {
+        const std::string ps = printertest::FiledJob("plain", m_device);
+        ASSERT_FALSE(ps.empty()) << m_cupsd.Log();
+        testsupport::WriteFile(m_dir / "plain received.ps", ps);
+        ASSERT_EQ(testsupport::RunProgram(
+                      {"ps2pdf", (m_dir / "plain received.ps").string(), pdf.string()}),
+                  0);
+        fs::remove(m_device);
+    }
+
+    const testsupport::TempDir m_dir;
+    printertest::PrivateCupsd m_cupsd{m_dir.path()};
+    const fs::path m_device = m_dir / "plain.ps";
+    const fs::path m_saved = m_dir / "saved";
+};
+
+using TwoFilesInOneJob = EveryPrinter;
+
+TEST_F(TwoFilesInOneJob, EveryPageShowsItsOwnPictureOnEveryPrinter) {
     for (const PictureCoding coding : {PictureCoding::Jpeg, PictureCoding::Flate}) {
         SCOPED_TRACE(coding == PictureCoding::Jpeg ? "JPEG" : "Flate");
-        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "red.pdf", PictureColour::Red, coding));
-        ASSERT_TRUE(testsupport::WriteColourPicture(dir / "blue.pdf", PictureColour::Blue, coding));
-        const auto red = Open(dir / "red.pdf");
-        const auto blue = Open(dir / "blue.pdf");
+        ASSERT_TRUE(testsupport::WriteColourPicture(m_dir / "red.pdf", PictureColour::Red, coding));
+        ASSERT_TRUE(
+            testsupport::WriteColourPicture(m_dir / "blue.pdf", PictureColour::Blue, coding));
+        const auto red = Open(m_dir / "red.pdf");
+        const auto blue = Open(m_dir / "blue.pdf");
         ASSERT_TRUE(red && blue);
 
         ASSERT_NO_FATAL_FAILURE(PrintAlternately(PDF_DRIVER_PRINTER_NAME, *red, *blue));
-        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(saved / "Two files.pdf"));
+        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(m_saved / "Two files.pdf"));
         ASSERT_NO_FATAL_FAILURE(PrintAlternately(u"Two QS", *red, *blue));
-        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(dir / "QS" / "Two files.pdf"));
-        // The queue's PostScript, made a PDF to be read.
+        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(m_dir / "QS" / "Two files.pdf"));
         ASSERT_NO_FATAL_FAILURE(PrintAlternately(u"plain", *red, *blue));
-        const std::string ps = printertest::FiledJob("plain", device);
-        ASSERT_FALSE(ps.empty()) << cupsd.Log();
-        testsupport::WriteFile(dir / "plain received.ps", ps);
-        ASSERT_EQ(testsupport::RunProgram({"ps2pdf", (dir / "plain received.ps").string(),
-                                           (dir / "plain.pdf").string()}),
-                  0);
-        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(dir / "plain.pdf"));
-        fs::remove_all(dir / "QS");
-        fs::remove(device);
+        ASSERT_NO_FATAL_FAILURE(QueuedAsPdf(m_dir / "plain.pdf"));
+        ASSERT_NO_FATAL_FAILURE(ExpectRedThenBlue(m_dir / "plain.pdf"));
+        fs::remove_all(m_dir / "QS");
     }
-    printertest::RemovePrintersConfig();
+}
+
+// The page in one job named "Scan", drawn at its place on the paper.
+void PrintOnce(const std::u16string& printer, PDFDocument& file) {
+    HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const DOCINFOW info{sizeof(DOCINFOW), u"Scan", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_TRUE(file.drawPage(1, dc, POINT{0, 0}, 1.0f, true));
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+}
+
+// The scan's grey in the middle of the printed page.
+void ExpectScanned(const fs::path& pdf) {
+    ASSERT_EQ(testsupport::ReadPdf(pdf).pages, 1);
+    const testsupport::PdfPicture page = testsupport::RenderPdfPage(pdf, 0, 36);
+    ASSERT_GT(page.width, 0);
+    const std::uint32_t pixel = page.At(page.width / 2, page.height / 2) & 0xffffffu;
+    EXPECT_NEAR(static_cast<int>(pixel & 0xff), 0x80, 2) << std::hex << pixel;
+}
+
+// An A4 colour scan at 600 dpi (4960 x 7016 pixels), the commonest
+// enclosure, prints on the PDF driver's printer and on a CUPS queue.
+using ScannedPage = EveryPrinter;
+
+TEST_F(ScannedPage, AColourScanAt600DpiPrintsOnThePdfDriversPrinterAndACupsQueue) {
+    for (const bool jpeg : {true, false}) {
+        SCOPED_TRACE(jpeg ? "JPEG" : "Flate");
+        const testsupport::Scan scan{testsupport::kA4Width600, testsupport::kA4Height600, true,
+                                     jpeg};
+        ASSERT_TRUE(testsupport::WriteScan(m_dir / "scan.pdf", scan));
+        const auto file = Open(m_dir / "scan.pdf");
+        ASSERT_TRUE(file);
+        ASSERT_NO_FATAL_FAILURE(PrintOnce(PDF_DRIVER_PRINTER_NAME, *file));
+        ASSERT_NO_FATAL_FAILURE(ExpectScanned(m_saved / "Scan.pdf"));
+        ASSERT_NO_FATAL_FAILURE(PrintOnce(u"plain", *file));
+        ASSERT_NO_FATAL_FAILURE(QueuedAsPdf(m_dir / "plain.pdf"));
+        ASSERT_NO_FATAL_FAILURE(ExpectScanned(m_dir / "plain.pdf"));
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace pdfviewertest {
+namespace testsupport {
 
 struct Scan {
     int width = 0;  // pixels
@@ -25,4 +25,4 @@ constexpr int kA4Width300 = 2480, kA4Height300 = 3508;
 // share the page; false when it cannot be written.
 bool WriteScan(const std::filesystem::path& path, const Scan& scan);
 
-}  // namespace pdfviewertest
+}  // namespace testsupport

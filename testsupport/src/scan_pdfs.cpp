@@ -1,4 +1,4 @@
-#include "scan_pdfs.h"
+#include "testsupport/scan_pdfs.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pdfviewertest {
+namespace testsupport {
 namespace {
 
 void Put16(std::string& out, int value) {
@@ -132,4 +132,4 @@ bool WriteScan(const std::filesystem::path& path, const Scan& scan) {
     return static_cast<bool>(out.flush());
 }
 
-}  // namespace pdfviewertest
+}  // namespace testsupport
