@@ -834,7 +834,7 @@ namespace {
 
 // The third page of the first mail shown in the mail navigation, then the
 // front panel in edit, holding a page-number mark.
-class PageNumberContext : public FrameContext {
+class PageNumberContext : public EnvelopeMailsApp {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EnvelopeMailsApp::SetUp());
