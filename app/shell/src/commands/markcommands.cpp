@@ -10,6 +10,7 @@
 #include "fennocshell/commands/commandids.h"
 #include "fennocshell/commands/fontsizes.h"
 #include "fennocshell/commands/ribbonrefresh.h"
+#include "win32/text.h"
 
 namespace commands {
 
@@ -146,10 +147,14 @@ void MarkCommands::SetFirstPageNumber(const shell::CommandInput& input) {
 }
 
 void MarkCommands::SetSecondPageNumber(const shell::CommandInput& input) {
-    if (const std::optional<long> number = CommittedNumber(input)) {
-        const long pages = std::max(m_view.PageCount(), 1L);
-        m_view.SetPageNumberSettings(-1, static_cast<int>(std::clamp(*number, 1L, pages)));
-    }
+    const long pages = std::max(m_view.PageCount(), 1L);
+    const std::optional<long> typed = WholeNumberOfText(input.text);
+    // Digits too many to read are above every page count.
+    const bool tooLong = !typed && !input.text.empty() && IsDigit(input.text.front());
+    const long value = tooLong ? pages : std::clamp(typed.value_or(0), 1L, pages);
+    m_view.ShowNumberText(input.id, win32::Format(u"%d", static_cast<int>(value)));
+    m_view.SetPageNumberSettings(-1, static_cast<int>(value));
+    if (input.value != 0) m_view.MarkNumberValid(input.id, typed && *typed >= 1 && *typed <= pages);
 }
 
 void MarkCommands::SetTransparency(const shell::CommandInput& input) {

@@ -15,6 +15,7 @@
 #include "fennocshell/commands/framecommands.h"
 #include "fennocshell/errorbox.h"
 #include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/ribbon/numedits.h"
 #include "frame/mainframe.h"
 #include "langres/langres.h"
 #include "views/pagecache.h"
@@ -139,6 +140,13 @@ public:
     void SetPageNumberSettings(int first, int second) override {
         MainView().Core().SetPageNumberSettings(first, second);
     }
+    void ShowNumberText(int id, const std::u16string& text) override {
+        if (auto* box = NumberBox(id)) box->SetTextAll(text);
+        m_frame.m_wndRibbonBar->RecalcLayout();
+    }
+    void MarkNumberValid(int id, bool valid) override {
+        if (auto* box = NumberBox(id)) box->SetValidState(valid ? 1 : -1);
+    }
     void ShowSelectionValues() override { m_frame.UpdateContextCategoryFromView(); }
     long WindowTextColour() const override {
         return static_cast<long>(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT).GetRGB());
@@ -150,6 +158,9 @@ public:
 
 private:
     views::CFennocView& MainView() const { return *m_frame.m_pMainView; }
+    shell::ribbon::CMFCRibbonNumEdit* NumberBox(int id) const {
+        return dynamic_cast<shell::ribbon::CMFCRibbonNumEdit*>(shell::FindElement(&m_frame, id));
+    }
     ThumbnailCommands& Pages() const { return m_frame.GetThumbnailView()->GetCommands(); }
     // The head (0) or tail (1) pages, starting from choice.
     static bool AskSide(views::CVmPageDialog& dialog, int& choice) {

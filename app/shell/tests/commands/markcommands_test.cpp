@@ -30,6 +30,10 @@ public:
     void SetPageNumberSettings(int first, int second) override {
         numbers.emplace_back(first, second);
     }
+    void ShowNumberText(int id, const std::u16string& text) override {
+        shownTexts.emplace_back(id, text);
+    }
+    void MarkNumberValid(int id, bool valid) override { verdicts.emplace_back(id, valid); }
     void ShowSelectionValues() override { ++valuesShown; }
     IMessageBox& Messages() override { return messages; }
     long WindowTextColour() const override { return 0x332211; }
@@ -37,6 +41,8 @@ public:
 
     std::vector<MarkAttribute> attributes;
     std::vector<std::pair<int, int>> numbers;
+    std::vector<std::pair<int, std::u16string>> shownTexts;
+    std::vector<std::pair<int, bool>> verdicts;
     int valuesShown = 0;
     doc_test::FakeMessageBox messages;
 };
@@ -109,11 +115,42 @@ TEST(MarkCommands, NumbersTakeEffectOnceCommitted) {
     marks.SetRotation(Input(commands::ID_CONTEXT_ROTATION, 0, u"45"));
     ASSERT_EQ(view.attributes.size(), 1u);
     EXPECT_EQ(view.attributes[0].id, MARKATTRIBUTE_ANGLE);
-    // The last page number is held to the pages of the first group.
-    marks.SetSecondPageNumber(Input(commands::ID_CONTEXT_SECOND_NUMBER, 0, u"30"));
-    marks.SetSecondPageNumber(Input(commands::ID_CONTEXT_SECOND_NUMBER, 0, u"-2"));
+    marks.SetFirstPageNumber(Input(commands::ID_CONTEXT_FIRST_NUMBER, 1, u"3"));
+    EXPECT_TRUE(view.numbers.empty());
     marks.SetFirstPageNumber(Input(commands::ID_CONTEXT_FIRST_NUMBER, 0, u"3"));
-    EXPECT_EQ(view.numbers, (std::vector<std::pair<int, int>>{{-1, 8}, {-1, 1}, {3, -1}}));
+    EXPECT_EQ(view.numbers, (std::vector<std::pair<int, int>>{{3, -1}}));
+}
+
+// The last page number, typed or committed, is held to the 8 pages of the
+// first group and shown as held; a typed number beyond them is refused.
+TEST(MarkCommands, TheLastPageNumberIsHeldToThePagesAndShownSo) {
+    const struct {
+        std::u16string text;
+        long live;
+        int held;
+        std::optional<bool> valid;
+    } cases[] = {
+        {u"5", 1, 5, true},          {u"5", 0, 5, std::nullopt},
+        {u"8", 1, 8, true},          {u"30", 1, 8, false},
+        {u"30", 0, 8, std::nullopt}, {u"1,0", 1, 8, false},
+        {u"0", 1, 1, false},         {u"-2", 0, 1, std::nullopt},
+        {u"", 1, 1, false},          {u"99999999999999999999999999", 1, 8, false},
+    };
+    constexpr int kId = commands::ID_CONTEXT_SECOND_NUMBER;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + (c.live != 0 ? " typed" : ""));
+        FakeMarkView view;
+        int preset = commands::ID_TRANSPARENCY_DEFAULT;
+        commands::MarkCommands marks(view, preset);
+        marks.SetSecondPageNumber(Input(kId, c.live, c.text));
+        EXPECT_EQ(view.numbers, (std::vector<std::pair<int, int>>{{-1, c.held}}));
+        const std::string held = std::to_string(c.held);
+        EXPECT_EQ(view.shownTexts, (std::vector<std::pair<int, std::u16string>>{
+                                       {kId, std::u16string(held.begin(), held.end())}}));
+        std::vector<std::pair<int, bool>> verdicts;
+        if (c.valid) verdicts.emplace_back(kId, *c.valid);
+        EXPECT_EQ(view.verdicts, verdicts);
+    }
 }
 
 TEST(MarkCommands, ARefusedFontSizeIsToldAndTheListShowsTheMarksAgain) {

@@ -25,6 +25,7 @@
 #include "envelopemailsapp.h"
 #include "fennocshell/commands/ribbonrefresh.h"
 #include "fennocshell/commandtable.h"
+#include "fennocshell/numedit.h"
 #include "fennocshell/ribbon/colorbutton.h"
 #include "fennocshell/ribbon/elements.h"
 #include "fennocshell/ribbon/numedits.h"
@@ -827,4 +828,64 @@ TEST_F(FrameContext, HandlesResizeMarksAndFramesWhereTheyShow) {
         resizeBoth();
         windowtest::SaveScreenshot(*frame, "handles-scrolled");
     }
+}
+
+namespace {
+
+// The third page of the first mail shown in the mail navigation, then the
+// front panel in edit, holding a page-number mark.
+class PageNumberContext : public EnvelopeMailsApp {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EnvelopeMailsApp::SetUp());
+        ASSERT_NO_FATAL_FAILURE(framedriver::ClickThumbnail(*frame, 3));
+        ASSERT_NO_FATAL_FAILURE(LoadAddressList());
+        ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonButton(*frame, commands::ID_EDIT_FRONT));
+        auto number = std::make_unique<CDrawPageNumber>();
+        number->SetRegion(REGIONTYPE_FRONT);
+        number->InitDefaults();
+        number->SetRect(DBLRECT{100, 100, 120, 40}, FALSE);
+        mark = number.get();
+        document->MarkSet().AddDrawObject(std::move(number));
+        Settle();
+    }
+
+    CDrawPageNumber* mark = nullptr;
+};
+
+}  // namespace
+
+// The page-number mark selected: its last page number typed by hand into
+// its box is held to the mail's pages, the box shows the number held, and a
+// number beyond the pages is refused while typed.
+TEST_F(PageNumberContext, TheLastPageNumberTypedIsHeldToTheMailsPages) {
+    ASSERT_EQ(frame->GetMainView()->Core().GetPageNumber(), 3);
+    // A click selects address marks only: the page-number mark is put in the
+    // document's selection.
+    document->MarkSet().SelectMark(*mark);
+    frame->UpdateContextCategoryFromView();
+    Settle();
+    const int pages = document->Pages().GetPageCount(0);
+    ASSERT_GE(pages, 3);
+    const std::string all = std::to_string(pages);
+    auto& box = Element<CMFCRibbonNumEdit>(*frame, commands::ID_CONTEXT_SECOND_NUMBER);
+    const struct {
+        std::string typed;
+        std::string shown;
+        int valid;
+    } cases[] = {
+        {"2", "2", shell::LiveCommit::kValid},
+        {"30", all, shell::LiveCommit::kInvalid},
+        {all, all, shell::LiveCommit::kValid},
+        {"0", "1", shell::LiveCommit::kInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(TypeNumber(*frame, commands::ID_CONTEXT_SECOND_NUMBER, c.typed));
+        Settle();
+        EXPECT_EQ(box.EditCtrl()->GetValue(), c.shown);
+        EXPECT_EQ(box.ValidState(), c.valid);
+        EXPECT_EQ(mark->GetSecondNumber(), std::stoi(c.shown));
+    }
+    windowtest::SaveScreenshot(*frame, "context-last-page-number");
 }

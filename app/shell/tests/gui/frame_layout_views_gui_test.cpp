@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/slider.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appsession.h"
@@ -29,6 +31,7 @@
 #include "langres/langres.h"
 #include "menuhand.h"
 #include "piececore/units.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -185,6 +188,37 @@ TEST_F(FrameLayoutViews, EditModeButtonsMakeTheViewReadyForTheArea) {
     EXPECT_EQ(core.GetEditMode(), EDITMODE_WHOLE_SHEET);
     EXPECT_EQ(view.GetZoom(), 50);
     EXPECT_EQ(frame->m_nZoomPercent, 50);
+}
+
+// The edit-mode buttons change the zoom while the view paints the new area
+// (100 % for a panel, 50 % for the whole sheet): the zoom's text and the
+// slider as the display shows it follow each change, the slider filled
+// less far for a smaller zoom.
+TEST_F(FrameLayoutViews, TheZoomSliderFollowsTheZoomOfEachEditMode) {
+    ASSERT_NO_FATAL_FAILURE(LoadAddressList());
+    wxSlider& slider = *frame->GetZoomSlider();
+    std::optional<std::pair<int, double>> before;  // zoom, the slider filled
+    for (const int mode : {commands::ID_EDIT_BACK, commands::ID_EDIT_WHOLE_SHEET,
+                           commands::ID_EDIT_FRONT, commands::ID_EDIT_WHOLE_SHEET}) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(ClickRibbonButton(*frame, mode));
+        ASSERT_TRUE(framedriver::MoveByHand(frame->GetMainView()->GetScreenRect().GetPosition() +
+                                            wxPoint(40, 40)));
+        Settle();
+        const int zoom = frame->GetMainView()->GetZoom();
+        EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), wxString::Format("%d%%", zoom));
+        ASSERT_EQ(slider.GetValue(), zoom);
+        const double filled = framedriver::ShownSliderFill(slider);
+        if (before) {
+            const auto [zoomBefore, filledBefore] = *before;
+            EXPECT_EQ(zoom < zoomBefore, filled < filledBefore)
+                << zoomBefore << "% to " << zoom << "%";
+            EXPECT_EQ(zoom == zoomBefore, filled == filledBefore)
+                << zoomBefore << "% to " << zoom << "%";
+        }
+        before = {zoom, filled};
+    }
+    windowtest::SaveScreenshot(*frame, "layout-views-zoom-slider");
 }
 
 // The page commands of the ribbon used to reach no thumbnail view: they

@@ -158,19 +158,6 @@ TEST_F(FrameViewScale, ThePagesContentLiesWhereItsOutlineSaysAtEachZoom) {
     }
 }
 
-// How far along the status bar's slider its filled track reaches, as the
-// display shows it: the right end of the run of strongly blue pixels in
-// the slider's middle row over the slider's width; 0 for none.
-double ShownSliderFill(wxSlider& slider) {
-    const wxImage shown = windowtest::ShownPixels(slider);
-    const int y = shown.GetHeight() / 2;
-    int right = 0;
-    for (int x = 0; x < shown.GetWidth(); ++x) {
-        if (shown.GetBlue(x, y) > shown.GetRed(x, y) + 80) right = x;
-    }
-    return shown.GetWidth() > 0 ? static_cast<double>(right) / shown.GetWidth() : 0;
-}
-
 // The zoom's text and the slider beside it move together: after the
 // ribbon's 100 % and Page Width from the package's 50 %, the slider as the
 // display shows it, the pointer elsewhere, stands where the slider laid out

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -106,6 +107,16 @@ void Settle() {
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+double ShownSliderFill(wxSlider& slider) {
+    const wxImage shown = windowtest::ShownPixels(slider);
+    const int y = shown.GetHeight() / 2;
+    int right = 0;
+    for (int x = 0; x < shown.GetWidth(); ++x) {
+        if (shown.GetBlue(x, y) > shown.GetRed(x, y) + 80) right = x;
+    }
+    return shown.GetWidth() > 0 ? static_cast<double>(right) / shown.GetWidth() : 0;
 }
 
 int DarkPixels(const wxImage& image, const wxRect& rect) {

@@ -27,6 +27,7 @@
 #include "testsupport/tempdir.h"
 #include "vqdlib/types.h"
 
+class wxSlider;
 class CFennocDoc;
 class CMainFrame;
 class wxChoice;
@@ -61,6 +62,10 @@ void Settle();
 // Pixels of a rectangle that are clearly darker than white: the text of a
 // drawn page, smoothed at small zooms.
 int DarkPixels(const wxImage& image, const wxRect& rect);
+// How far along the slider its filled track reaches, as the display shows
+// it: the right end of the run of strongly blue pixels in the slider's
+// middle row over the slider's width; 0 for none.
+double ShownSliderFill(wxSlider& slider);
 // The smallest rectangle holding the pixels of rect that are close to black
 // (a filled shape, its smoothed edge left out); empty when there are none.
 wxRect BlackBounds(const wxImage& image, const wxRect& rect);

@@ -23,6 +23,12 @@ public:
     virtual void ApplyAttributes(const std::vector<MarkAttribute>& attributes) = 0;
     // The page-number mark's first or last number (-1: unchanged).
     virtual void SetPageNumberSettings(int first, int second) = 0;
+    // The number box of the id shows the text, and the ribbon is laid out
+    // again.
+    virtual void ShowNumberText(int id, const std::u16string& text) = 0;
+    // The number box of the id, while typed into, takes the text as valid or
+    // refuses it (then keeps the text it shows).
+    virtual void MarkNumberValid(int id, bool valid) = 0;
     // The context category shows the selection's values again.
     virtual void ShowSelectionValues() = 0;
     virtual IMessageBox& Messages() = 0;
@@ -67,7 +73,9 @@ public:
     void SetRotation(const shell::CommandInput& input);
     void SetStartNumber(const shell::CommandInput& input);
     void SetFirstPageNumber(const shell::CommandInput& input);
-    // Held to the pages of the document's first group.
+    // Held to the pages of the document's first group, typed or committed:
+    // the box shows the number held, and a typed number beyond the pages is
+    // refused.
     void SetSecondPageNumber(const shell::CommandInput& input);
     // A preset of the transparency menu, 0 to 100 % by tens.
     void SetTransparency(const shell::CommandInput& input);
