@@ -20,6 +20,7 @@
 
 #include <cairo.h>
 #include <dlfcn.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -318,13 +319,34 @@ SeparateResources::~SeparateResources() {
     delete wxXmlResource::Set(m_previous);
 }
 
+bool DispatchOneRound() {
+    if (g_main_context_pending(nullptr) == FALSE) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    wxTheApp->ProcessPendingEvents();
+    win32::DispatchPending();
+    return true;
+}
+
+void DispatchIdle() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    win32::DispatchPending();
+}
+
+void Drain() {
+    for (int round = 0; round < kDrainRounds && DispatchOneRound(); ++round) {
+    }
+    DispatchIdle();
+}
+
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->Yield(true);
-        win32::DispatchPending();
-        wxMilliSleep(5);
+        if (!DispatchOneRound()) {
+            DispatchIdle();
+            if (!done()) wxMilliSleep(5);
+        }
     }
     return true;
 }
@@ -333,7 +355,7 @@ void ShowAndSettle(wxWindow& window) {
     window.Show();
     // The toolkit lays out and paints on its own clock: give it time.
     for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield(true);
+        Drain();
         wxMilliSleep(10);
     }
 }

@@ -17,6 +17,10 @@
 
 #include <glib-object.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <typeinfo>
@@ -86,6 +90,13 @@ private:
     std::chrono::steady_clock::time_point m_until;
 };
 
+// Where the watch found the loop, for a failure's report.
+void PrintStack() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_print_stack_trace();
+#endif
+}
+
 wxPoint Centre(const wxRect& rect) {
     return rect.GetPosition() + rect.GetSize() / 2;
 }
@@ -103,10 +114,7 @@ std::size_t CategoryOf(CFennocRibbonBar& ribbon, wxWindow& window) {
 }  // namespace
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
+    for (int i = 0; i < 5; ++i) windowtest::Drain();
 }
 
 double ShownSliderFill(wxSlider& slider) {
@@ -203,6 +211,7 @@ void ModalWindows::Watch::Notify() {
     ADD_FAILURE() << (ended ? "a modal loop runs on after its window was ended; open: "
                             : "a modal window was not answered in time; open: ")
                   << Describe();
+    PrintStack();
     if (!ended) {
         innermost->EndModal(windowtest::kStillOpen);
     } else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {

@@ -25,7 +25,6 @@
 #include <thread>
 
 #include "guitest/windowtest.h"
-#include "win32/window.h"
 
 namespace framedriver {
 
@@ -299,8 +298,7 @@ bool ByHand(const Moves& moves) {
     windowtest::PumpUntil([&done] { return done.load(); }, std::chrono::hours(24));
     hand.join();
     // What the handlers of the last action posted is handled too.
-    wxTheApp->Yield(true);
-    win32::DispatchPending();
+    windowtest::Drain();
     return taken;
 }
 

@@ -124,8 +124,21 @@ private:
 
 // The window shown, laid out and painted.
 void ShowAndSettle(wxWindow& window);
-// The toolkit's and the message queue's events handled until done holds;
-// false when the time passed first.
+// One round of the toolkit's ready sources dispatched, then the
+// application's queued events and the message queue; false when nothing was
+// ready.
+bool DispatchOneRound();
+// The application's queued events, its idle work and the message queue.
+void DispatchIdle();
+// What the toolkit has ready dispatched, a bounded number of rounds, then
+// the idle work. Unlike a yield, which dispatches until nothing is pending,
+// it returns under a steady stream of events (timers due again by the time
+// a slow round ends, on a busy machine), so that the loops beneath the
+// caller can end.
+inline constexpr int kDrainRounds = 200;
+void Drain();
+// The toolkit's and the message queue's events handled until done holds,
+// done asked after each round; false when the time passed first.
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds time = std::chrono::seconds(3));
 // The dialog hidden, so that it paints no more, and destroyed; its models
