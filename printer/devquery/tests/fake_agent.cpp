@@ -80,18 +80,20 @@ void FakeAgent::Send(const std::vector<Datagram>& datagrams, const sockaddr_stor
 
 void FakeAgent::Serve() {
     Bytes buffer(65536);
+    // What was sent back for the last request, and to whom.
     std::vector<Datagram> last;
-    sockaddr_storage from{};
-    socklen_t fromLength = 0;
+    sockaddr_storage asker{};
+    socklen_t askerLength = 0;
     const bool repeats = m_repeatEvery.count() > 0;
     const int pause = repeats ? static_cast<int>(m_repeatEvery.count()) : 50;
     while (!m_stop) {
         pollfd watch{m_agent, POLLIN, 0};
         if (::poll(&watch, 1, pause) <= 0) {
-            if (repeats) Send(last, from, fromLength);
+            if (repeats) Send(last, asker, askerLength);
             continue;
         }
-        fromLength = sizeof from;
+        sockaddr_storage from{};
+        socklen_t fromLength = sizeof from;
         const ssize_t got = ::recvfrom(m_agent, buffer.data(), buffer.size(), 0,
                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got <= 0) continue;
@@ -102,7 +104,9 @@ void FakeAgent::Serve() {
             m_requests.push_back(*request);
         }
         last = m_responder(*request);
-        Send(last, from, fromLength);
+        asker = from;
+        askerLength = fromLength;
+        Send(last, asker, askerLength);
     }
 }
 
