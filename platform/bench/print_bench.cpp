@@ -33,11 +33,9 @@
 #include <poppler.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +53,7 @@
 #include "piececore/printing.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
+#include "testsupport/bench_clock.h"
 #include "testsupport/cupsd.h"
 #include "testsupport/printer_env.h"
 #include "win32/folders.h"
@@ -65,7 +64,6 @@ using namespace piececore;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLetterPages = 2;
 constexpr int kPagesPerMail = kLetterPages + 1;
@@ -329,43 +327,15 @@ void SetAttribute(const Workload& work, Printer printer,
     SetPrintingAttribute(attribute);
 }
 
-double Seconds(clockid_t clock) {
-    timespec now{};
-    if (::clock_gettime(clock, &now) != 0) return 0;
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The processor time of this process and of the processes it started that
-// still run (the renderers), which the other work of a busy machine does
-// not add to.
-double CpuSeconds() {
-    double total = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t child = 0; children >> child;) {
-            clockid_t clock{};
-            if (::clock_getcpuclockid(child, &clock) == 0) total += Seconds(clock);
-        }
-    }
-    return total;
-}
-
 // A run's wall time and processor time, in seconds.
 struct Took {
     double wall = 0;
     double cpu = 0;
 };
 
-class Timer {
-public:
-    Took Stop() const {
-        return {std::chrono::duration<double>(Clock::now() - m_wall).count(), CpuSeconds() - m_cpu};
-    }
-
-private:
-    Clock::time_point m_wall = Clock::now();
-    double m_cpu = CpuSeconds();
-};
+Took Stopped(const testsupport::bench::Stopwatch& watch) {
+    return {watch.Wall(), watch.Cpu()};
+}
 
 // The print through the platform: its times.
 Took PrintRun(const Workload& work, Printer printer, const std::u16string& source,
@@ -378,9 +348,9 @@ Took PrintRun(const Workload& work, Printer printer, const std::u16string& sourc
     const int trace = ::dup(STDERR_FILENO);
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(nowhere, STDERR_FILENO);
-    const Timer timer;
+    const testsupport::bench::Stopwatch watch;
     const bool printed = PrintPackage(nullptr);
-    const Took took = timer.Stop();
+    const Took took = Stopped(watch);
     ::dup2(trace, STDERR_FILENO);
     ::close(nowhere);
     ::close(trace);
@@ -406,7 +376,7 @@ void DrawAddress(cairo_t* cr, PangoLayout* layout, int mail) {
 // drawn by pango, into one PDF or PostScript surface: its times.
 Took BaselineRun(const Workload& work, Printer printer, const fs::path& source, int sourcePages,
                  const fs::path& output) {
-    const Timer timer;
+    const testsupport::bench::Stopwatch watch;
     const std::string uri = "file://" + source.string();
     PopplerDocument* document = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
     Require(document != nullptr, "poppler_document_new_from_file");
@@ -445,7 +415,7 @@ Took BaselineRun(const Workload& work, Printer printer, const fs::path& source, 
     Require(cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS, "baseline output");
     cairo_surface_destroy(surface);
     g_object_unref(document);
-    return timer.Stop();
+    return Stopped(watch);
 }
 
 // Runs body in a child process: the times it tells.

@@ -1,11 +1,8 @@
 #include "testsupport/picture_pdfs.h"
 
-#include <zlib.h>
-
-#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "testsupport/pdf_objects.h"
 #include "testsupport/tempdir.h"
 
 namespace testsupport {
@@ -37,23 +34,6 @@ std::string FromHex(const char* digits) {
     return bytes;
 }
 
-std::string Compressed(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string packed(size, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()),
-                 static_cast<uLong>(data.size())) != Z_OK) {
-        return {};
-    }
-    packed.resize(size);
-    return packed;
-}
-
-std::string StreamObject(const std::string& dictionary, const std::string& data) {
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-           "\nendstream";
-}
-
 }  // namespace
 
 bool WriteColourPicture(const std::filesystem::path& path, PictureColour colour,
@@ -69,26 +49,15 @@ bool WriteColourPicture(const std::filesystem::path& path, PictureColour colour,
     const std::string page =
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /P 5 0 "
         "R >> >> /Contents 4 0 R >>";
-    const std::vector<std::string> objects = {
+    const std::string file = pdf::FileOf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         page,
-        StreamObject("", content),
+        pdf::Stream("", content),
         coding == PictureCoding::Jpeg
-            ? StreamObject(picture + " /Filter /DCTDecode", FromHex(red ? kRedJpeg : kBlueJpeg))
-            : StreamObject(picture + " /Filter /FlateDecode", Compressed(pixels)),
-    };
-    std::string file = "%PDF-1.7\n";
-    std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", file.size());
-        table += entry;
-        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t tableAt = file.size();
-    file += table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-            " /Root 1 0 R >>\nstartxref\n" + std::to_string(tableAt) + "\n%%EOF\n";
+            ? pdf::Stream(picture + " /Filter /DCTDecode", FromHex(red ? kRedJpeg : kBlueJpeg))
+            : pdf::FlateStream(picture, pixels),
+    });
     WriteFile(path, file);
     return std::filesystem::file_size(path) == file.size();
 }

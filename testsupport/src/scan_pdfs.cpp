@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/pdf_objects.h"
+
 namespace testsupport {
 namespace {
 
@@ -78,31 +80,23 @@ bool WriteScan(const std::filesystem::path& path, const Scan& scan) {
     const std::string data = scan.jpeg ? GreyJpeg(scan.width, scan.height, components)
                                        : GreyFlate(scan.width, scan.height, components);
     const std::string picture =
-        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(scan.width) + " /Height " +
+        "/Type /XObject /Subtype /Image /Width " + std::to_string(scan.width) + " /Height " +
         std::to_string(scan.height) + " /ColorSpace " +
         (scan.colour ? "/DeviceRGB" : "/DeviceGray") + " /BitsPerComponent 8 /Filter " +
-        (scan.jpeg ? "/DCTDecode" : "/FlateDecode") + " /Length " + std::to_string(data.size()) +
-        " >>\nstream\n";
+        (scan.jpeg ? "/DCTDecode" : "/FlateDecode");
     // Columns and rows of the pictures on a page, and the size of each.
     const int columns = std::min(scan.perPage, 4);
     const int rows = (scan.perPage + columns - 1) / columns;
     const double width = 595.0 / columns, height = 842.0 / rows;
-    std::ofstream out(path, std::ios::binary);
-    std::vector<std::size_t> offsets;
-    std::string kids;
-    const auto object = [&](const std::string& text) {
-        offsets.push_back(static_cast<std::size_t>(out.tellp()));
-        out << offsets.size() << " 0 obj\n" << text << "\nendobj\n";
-        return offsets.size();
-    };
-    out << "%PDF-1.7\n";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
     const int perPageObjects = 2 + scan.perPage;
+    std::string kids;
     for (int page = 0; page < scan.pages; ++page)
         kids += std::to_string(3 + page * perPageObjects) + " 0 R ";
-    object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(scan.pages) + " >>");
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(scan.pages) + " >>"};
     for (int page = 0; page < scan.pages; ++page) {
-        const std::size_t first = offsets.size() + 3;  // this page's first picture
+        const std::size_t first = objects.size() + 3;  // this page's first picture
         std::string names, content;
         for (int i = 0; i < scan.perPage; ++i) {
             const std::string name = "/S" + std::to_string(i);
@@ -114,21 +108,14 @@ bool WriteScan(const std::filesystem::path& path, const Scan& scan) {
                           height, column * width, (rows - 1 - row) * height, name.c_str());
             content += place;
         }
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << " +
-               names + ">> >> /Contents " + std::to_string(offsets.size() + 2) + " 0 R >>");
-        object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-               "\nendstream");
-        for (int i = 0; i < scan.perPage; ++i) object(picture + data + "\nendstream");
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << " +
+            names + ">> >> /Contents " + std::to_string(objects.size() + 2) + " 0 R >>");
+        objects.push_back(pdf::Stream("", content));
+        for (int i = 0; i < scan.perPage; ++i) objects.push_back(pdf::Stream(picture, data));
     }
-    const auto table = out.tellp();
-    out << "xref\n0 " << offsets.size() + 1 << "\n0000000000 65535 f \n";
-    for (const std::size_t at : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
-        out << entry;
-    }
-    out << "trailer\n<< /Size " << offsets.size() + 1 << " /Root 1 0 R >>\nstartxref\n"
-        << table << "\n%%EOF\n";
+    std::ofstream out(path, std::ios::binary);
+    out << pdf::FileOf(objects);
     return static_cast<bool>(out.flush());
 }
 

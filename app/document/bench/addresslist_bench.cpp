@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,21 +17,18 @@
 
 #include "csvsample.h"
 #include "document/csvload.h"
+#include "testsupport/bench_clock.h"
 #include "win32/folders.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testsupport::bench::WallSeconds;
 constexpr int kRuns = 5;
 
 std::u16string AreaText(int mail) {
     std::u16string text = u"Addressee ";
     for (const char c : std::to_string(mail)) text.push_back(static_cast<char16_t>(c));
     return text;
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 // The list through CsvLoad; the rows it holds.
@@ -71,12 +67,12 @@ bool TimeList(const std::filesystem::path& file, const csvsample::EncodedList& l
     CsvLoad reader;
     if (reader.Load(path.c_str(), list.code) != CSVERROR_NONE) return false;
     for (int run = 0; run < kRuns; ++run) {
-        auto start = Clock::now();
+        double start = WallSeconds();
         if (reader.Load(path.c_str(), list.code) != CSVERROR_NONE) return false;
-        read = std::min(read, Seconds(start));
-        start = Clock::now();
+        read = std::min(read, WallSeconds() - start);
+        start = WallSeconds();
         if (BareRead(file) != static_cast<std::size_t>(csvsample::kRows) + 1) return false;
-        bare = std::min(bare, Seconds(start));
+        bare = std::min(bare, WallSeconds() - start);
     }
     return reader.GetRowCount() == static_cast<std::size_t>(csvsample::kRows);
 }
@@ -112,12 +108,12 @@ int main() {
         double bare = 1e9;
         // Taken in turns, so that a busy machine weighs on both alike.
         for (int run = 0; run < kRuns; ++run) {
-            auto start = Clock::now();
+            double start = WallSeconds();
             if (BuildList(mails) != static_cast<std::size_t>(mails)) return 1;
-            list = std::min(list, Seconds(start));
-            start = Clock::now();
+            list = std::min(list, WallSeconds() - start);
+            start = WallSeconds();
             if (BuildBare(mails) != static_cast<std::size_t>(mails)) return 1;
-            bare = std::min(bare, Seconds(start));
+            bare = std::min(bare, WallSeconds() - start);
         }
         std::printf("%8d | %10.3f %10.3f %6.2f\n", mails, list * 1e6 / mails, bare * 1e6 / mails,
                     list / bare);

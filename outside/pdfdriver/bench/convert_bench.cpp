@@ -10,28 +10,24 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pdfdriver/pdfdrv.h"
+#include "testsupport/bench_clock.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/runprogram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using testsupport::bench::WallSeconds;
 
 // Seconds of one conversion by the driver; negative on failure.
 double DriverConvert(const fs::path& source, const fs::path& output) {
-    const Clock::time_point start = Clock::now();
+    const double start = WallSeconds();
     try {
         PdfDrv::PtlParamDriverSettings settings;
         if (settings.load("standard.ps4") != 0) return -1;
@@ -43,16 +39,16 @@ double DriverConvert(const fs::path& source, const fs::path& output) {
         std::fprintf(stderr, "driver failed with %d\n", e.getErrorCode());
         return -1;
     }
-    return Seconds(start);
+    return WallSeconds() - start;
 }
 
 // Seconds of the bare command with the profile given; negative on failure.
 double BareConvert(const fs::path& source, const fs::path& outdir, const fs::path& profile) {
-    const Clock::time_point start = Clock::now();
+    const double start = WallSeconds();
     const int status = testsupport::RunProgram(
         {"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless",
          "--convert-to", "pdf", "--outdir", outdir.string(), source.string()});
-    return status == 0 ? Seconds(start) : -1;
+    return status == 0 ? WallSeconds() - start : -1;
 }
 
 fs::path MakeDocx(const fs::path& dir, const std::string& name, int pages) {

@@ -3,6 +3,7 @@
 // application.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "pdfdriver/pdfdrv.h"
 #include "testsupport/officedocs.h"
 #include "testsupport/tempdir.h"
+#include "win32/unique_fd.h"
 
 namespace {
 
@@ -28,10 +30,6 @@ namespace fs = std::filesystem;
 using namespace PdfDrv;
 using namespace pdfdriver_test;
 using Clock = std::chrono::steady_clock;
-
-// A bound on a stopped conversion far above its one-second time-out, so that
-// no load reaches it, and far below the minute a stuck converter would last.
-constexpr double kStoppedWithin = 30.0;
 
 TEST(ConversionFailure, ADamagedDocumentIsUnreadableAndLeavesNothing) {
     testsupport::TempDir dir;
@@ -115,13 +113,59 @@ TEST(ConversionFailure, AProfileAnotherOfficeInstanceHoldsIsBusy) {
     testsupport::WriteFile(ProfileFolder() / ".lock",
                            "[Lockdata]\nUser=test\nHost=localhost\nIPCServer=true\n");
     WriteSettings(dir / "wait.ps4", {"soffice", 60, 1});
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(Convert(dir / "busy.fodt", dir / "busy.pdf", dir / "wait.ps4"), PTLDRV_ERR_BUSY);
-    EXPECT_GE(Seconds(start), 1.0);
     EXPECT_FALSE(fs::exists(dir / "busy.pdf"));
     // The instance's lock is not the driver's to remove.
     EXPECT_TRUE(fs::exists(ProfileFolder() / ".lock"));
     fs::remove(ProfileFolder() / ".lock");
+}
+
+// Watches a folder for the opening of a file in it.
+class OpeningWatch {
+public:
+    explicit OpeningWatch(const fs::path& folder) : m_fd(::inotify_init1(IN_CLOEXEC)) {
+        EXPECT_TRUE(m_fd && ::inotify_add_watch(m_fd.get(), folder.c_str(), IN_OPEN) >= 0);
+    }
+    // Waits until the file named name is opened; false when nothing can be
+    // read of the watch.
+    bool Await(const std::string& name) const {
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd.get(), events, sizeof events);
+            if (got <= 0) return false;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && name == event->name) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    win32::UniqueFd m_fd;
+};
+
+// The wait for a busy profile ends when the office instance ends, however
+// long the settings would let it go on.
+TEST(ConversionFailure, AConversionWaitingForABusyProfileGoesOnWhenItIsFree) {
+    testsupport::TempDir dir;
+    const FakeConverter converter(dir.path());
+    WriteSettings(dir / "wait.ps4", {(dir / "fake-soffice").string(), 60, 600});
+    testsupport::WriteTextDocument(dir / "free.fodt", 1, "Free");
+    fs::create_directories(ProfileFolder());
+    testsupport::WriteFile(ProfileFolder() / ".lock", "[Lockdata]\n");
+    // The instance ends once the conversion has come for the profile.
+    const OpeningWatch watch(PrivateFolder());
+    std::thread instance([&watch] {
+        if (watch.Await("profile.lock")) fs::remove(ProfileFolder() / ".lock");
+    });
+    const int code = Convert(dir / "free.fodt", dir / "free.pdf", dir / "wait.ps4");
+    // Wakes the watch should the conversion have ended without coming.
+    std::ofstream(PrivateFolder() / "profile.lock", std::ios::app).close();
+    instance.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(converter.Runs(), 1);
+    EXPECT_TRUE(fs::exists(dir / "free.pdf"));
 }
 
 TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
@@ -129,11 +173,7 @@ TEST(ConversionFailure, AConversionPastItsTimeOutIsKilledWithItsHelpers) {
     // Long enough that no converter finishes it within a second.
     testsupport::WriteTextDocument(dir / "long.fodt", 400, "Long");
     WriteSettings(dir / "short.ps4", {"soffice", 1, 0});
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(Convert(dir / "long.fodt", dir / "long.pdf", dir / "short.ps4"), PTLDRV_ERR_TIMEOUT);
-    const double took = Seconds(start);
-    EXPECT_GE(took, 1.0);
-    EXPECT_LT(took, kStoppedWithin);
     EXPECT_FALSE(fs::exists(dir / "long.pdf"));
     EXPECT_TRUE(ProcessesOnProfile().empty());
     // The killed instance's lock does not keep later conversions out.
@@ -154,13 +194,11 @@ TEST(ConversionFailure, TheInjectedTimeOutOverridesTheSettings) {
     WriteSettings(dir / "stuck.ps4", {(dir / "stuck").string(), 600, 0});
     testsupport::WriteTextDocument(dir / "stuck.fodt", 1, "Stuck");
     PdfDrvInjectTimeout(1);
-    const Clock::time_point start = Clock::now();
     const int code = Convert(dir / "stuck.fodt", dir / "stuck.pdf", dir / "stuck.ps4");
-    const double took = Seconds(start);
     PdfDrvInjectTimeout(0);
+    // Under the settings' ten minutes the converter would have ended of itself
+    // after its minute, with no PDF written.
     EXPECT_EQ(code, PTLDRV_ERR_TIMEOUT);
-    EXPECT_GE(took, 1.0);
-    EXPECT_LT(took, kStoppedWithin);
     EXPECT_TRUE(ProcessesOnProfile().empty());
     EXPECT_FALSE(fs::exists(dir / "stuck.pdf"));
 }

@@ -17,7 +17,6 @@
 // baseline JPEG.
 #include <cairo-pdf.h>
 #include <poppler.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +35,7 @@
 #include "gdi/printdc.h"
 #include "pdf_printer.h"
 #include "pdfviewer/pdfdocument.h"
+#include "testsupport/bench_clock.h"
 #include "testsupport/runprogram.h"
 #include "testsupport/scan_pdfs.h"
 #include "win32/folders.h"
@@ -48,12 +48,6 @@ using pdfviewerbench::kPaperWidth;
 using pdfviewerbench::kPrintDpi;
 
 constexpr int kMails = 25;
-
-double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // A job: its files and its sheets, each a page (from 1) of a file.
 struct Job {
@@ -125,9 +119,9 @@ double PrintWithViewer(const Job& job, std::uintmax_t& bytes) {
         std::filesystem::path(win32::LocationPath(win32::Location::Documents)) / "bench.pdf";
     std::error_code ec;
     std::filesystem::remove(output, ec);
-    const double start = WallSeconds();
+    const testsupport::bench::Stopwatch watch;
     const bool ok = warm && PrintSheets(dc, documents, job.sheets);
-    const double took = WallSeconds() - start;
+    const double took = watch.Wall();
     DeleteDC(dc);
     bytes = std::filesystem::file_size(output, ec);
     return ok && !ec ? took : -1;
@@ -142,31 +136,19 @@ double PrintWithPoppler(const Job& job, std::uintmax_t& bytes) {
         g_free(uri);
         if (documents.back() == nullptr) return -1;
     }
-    const std::filesystem::path output =
-        std::filesystem::path(win32::LocationPath(win32::Location::Documents)) / "poppler.pdf";
-    std::filesystem::create_directories(output.parent_path());
-    const double start = WallSeconds();
-    cairo_surface_t* pdf = cairo_pdf_surface_create(output.c_str(), 1, 1);
-    cairo_surface_set_device_scale(pdf, 72.0 / kPrintDpi, 72.0 / kPrintDpi);
+    const testsupport::bench::Stopwatch watch;
+    pdfviewerbench::PopplerPrint print;
     for (const auto& [file, number] : job.sheets) {
         PopplerPage* page = poppler_document_get_page(documents[file], number - 1);
         if (page == nullptr) break;
-        cairo_pdf_surface_set_size(pdf, kPaperWidth * 72.0 / kPrintDpi,
-                                   kPaperHeight * 72.0 / kPrintDpi);
-        cairo_t* cr = cairo_create(pdf);
-        cairo_scale(cr, kPrintDpi / 72.0, kPrintDpi / 72.0);
-        poppler_page_render_for_printing(page, cr);
-        cairo_destroy(cr);
-        cairo_surface_show_page(pdf);
+        print.Sheet(page);
         g_object_unref(page);
     }
-    cairo_surface_finish(pdf);
-    const double took = WallSeconds() - start;
-    const bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(pdf);
+    const bool ok = print.Finish();
+    const double took = watch.Wall();
     for (PopplerDocument* document : documents) g_object_unref(document);
     std::error_code ec;
-    bytes = std::filesystem::file_size(output, ec);
+    bytes = std::filesystem::file_size(print.Output(), ec);
     return ok && !ec ? took : -1;
 }
 

@@ -28,7 +28,6 @@
 #include <fcntl.h>
 #include <poppler.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -55,6 +55,7 @@
 #include "pdf_printer.h"
 #include "pdfviewer/pdfdocument.h"
 #include "remote_print.h"
+#include "testsupport/bench_clock.h"
 #include "testsupport/runprogram.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -64,30 +65,14 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kSamplePages = 100;
 
-double Seconds(clockid_t clock) {
-    timespec now{};
-    if (clock_gettime(clock, &now) != 0) return 0;
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // Whether a run measures the wall time a person waits rather than the
 // processor time.
 bool g_wallTime = false;
 
-// The processor time of this process and of the processes it started that
-// still run (the library's renderers) so far, which other work on a busy
-// machine does not add to; the wall time when the run measures that.
+// The processor time of this process and of the library's renderers so far;
+// the wall time when the run measures that.
 double CpuSeconds() {
-    if (g_wallTime) return Seconds(CLOCK_MONOTONIC);
-    double total = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t child = 0; children >> child;) {
-            clockid_t clock{};
-            if (clock_getcpuclockid(child, &clock) == 0) total += Seconds(clock);
-        }
-    }
-    return total;
+    return g_wallTime ? testsupport::bench::WallSeconds() : testsupport::bench::CpuSeconds();
 }
 
 // Pixels that a length in points covers at a resolution.
@@ -329,32 +314,21 @@ double PrintWithPoppler(const std::string& file, int pages, int mails, bool mark
     g_free(uri);
     if (document == nullptr) return -1;
     WarmUp(document);
-    const std::filesystem::path output =
-        std::filesystem::path(win32::LocationPath(win32::Location::Documents)) / "poppler.pdf";
-    std::filesystem::create_directories(output.parent_path());
-    cairo_surface_t* pdf = cairo_pdf_surface_create(output.c_str(), 1, 1);
-    cairo_surface_set_device_scale(pdf, 72.0 / kPrintDpi, 72.0 / kPrintDpi);
+    pdfviewerbench::PopplerPrint print;
     const double start = CpuSeconds();
     const int count = std::min(pages, poppler_document_get_n_pages(document));
     for (int mail = 0; mail < mails; ++mail) {
         for (int index = 0; index < count; ++index) {
             PopplerPage* page = poppler_document_get_page(document, index);
             if (page == nullptr) break;
-            cairo_pdf_surface_set_size(pdf, kPaperWidth * 72.0 / kPrintDpi,
-                                       kPaperHeight * 72.0 / kPrintDpi);
-            cairo_t* cr = cairo_create(pdf);
-            cairo_scale(cr, kPrintDpi / 72.0, kPrintDpi / 72.0);
-            poppler_page_render_for_printing(page, cr);
-            if (marks) DrawMarks(cr, index + 1);
-            cairo_destroy(cr);
-            cairo_surface_show_page(pdf);
+            print.Sheet(page, [&](cairo_t* cr) {
+                if (marks) DrawMarks(cr, index + 1);
+            });
             g_object_unref(page);
         }
     }
-    cairo_surface_finish(pdf);
+    const bool ok = print.Finish();
     const double took = CpuSeconds() - start;
-    const bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(pdf);
     g_object_unref(document);
     return ok ? took : -1;
 }
@@ -504,38 +478,34 @@ void WriteSamplePage(cairo_t* cr, cairo_surface_t* picture, int number) {
     }
 }
 
-// Small pages (A6 leaflets): a small scanned picture, a frame and a few
-// lines of text each, whose drawing costs little beside what each page costs
-// whatever it shows.
-constexpr int kSmallPages = 36;
-bool WriteSmallSample(const std::string& path) {
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 297, 420);
+// Pages of a sample file, each with a picture of noise of its own.
+struct NoisePages {
+    double width;  // points
+    double height;
+    double fontSize;   // points
+    int pictureWidth;  // pixels
+    int pictureHeight;
+    int pages;
+};
+
+// The file of the pages, each drawn by page(cr, picture, number) with its
+// picture and the font ready; false when it cannot be written.
+bool WriteNoisePages(const std::string& path, const NoisePages& shape,
+                     const std::function<void(cairo_t*, cairo_surface_t*, int)>& page) {
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), shape.width, shape.height);
     cairo_t* cr = cairo_create(pdf);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 9);
+    cairo_set_font_size(cr, shape.fontSize);
     std::minstd_rand random(1);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
-    for (int page = 1; page <= kSmallPages; ++page) {
+    cairo_surface_t* picture =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, shape.pictureWidth, shape.pictureHeight);
+    for (int number = 1; number <= shape.pages; ++number) {
         cairo_surface_flush(picture);
         auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
-        const int count = cairo_image_surface_get_stride(picture) / 4 * 100;
+        const int count = cairo_image_surface_get_stride(picture) / 4 * shape.pictureHeight;
         std::generate(pixels, pixels + count, [&] { return random() & 0xffffffu; });
         cairo_surface_mark_dirty(picture);
-        cairo_save(cr);
-        cairo_translate(cr, 48, 40);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.3, 0.8);
-        cairo_rectangle(cr, 20, 20, 257, 380);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        for (int line = 0; line < 12; ++line) {
-            const std::string text =
-                "Mail " + std::to_string(page) + ", line " + std::to_string(line + 1);
-            cairo_move_to(cr, 72, 200 + line * 14);
-            cairo_show_text(cr, text.c_str());
-        }
+        page(cr, picture, number);
         cairo_show_page(cr);
     }
     cairo_surface_destroy(picture);
@@ -546,28 +516,33 @@ bool WriteSmallSample(const std::string& path) {
     return written;
 }
 
+// Small pages (A6 leaflets): a small scanned picture, a frame and a few
+// lines of text each, whose drawing costs little beside what each page costs
+// whatever it shows.
+constexpr int kSmallPages = 36;
+bool WriteSmallSample(const std::string& path) {
+    return WriteNoisePages(path, {297, 420, 9, 200, 100, kSmallPages},
+                           [](cairo_t* cr, cairo_surface_t* picture, int number) {
+                               cairo_save(cr);
+                               cairo_translate(cr, 48, 40);
+                               cairo_set_source_surface(cr, picture, 0, 0);
+                               cairo_paint(cr);
+                               cairo_restore(cr);
+                               cairo_set_source_rgb(cr, 0.2, 0.3, 0.8);
+                               cairo_rectangle(cr, 20, 20, 257, 380);
+                               cairo_stroke(cr);
+                               cairo_set_source_rgb(cr, 0, 0, 0);
+                               for (int line = 0; line < 12; ++line) {
+                                   const std::string text = "Mail " + std::to_string(number) +
+                                                            ", line " + std::to_string(line + 1);
+                                   cairo_move_to(cr, 72, 200 + line * 14);
+                                   cairo_show_text(cr, text.c_str());
+                               }
+                           });
+}
+
 bool WriteSample(const std::string& path) {
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595, 842);
-    cairo_t* cr = cairo_create(pdf);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10);
-    std::minstd_rand random(1);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 300);
-    for (int page = 1; page <= kSamplePages; ++page) {
-        cairo_surface_flush(picture);
-        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
-        const int count = cairo_image_surface_get_stride(picture) / 4 * 300;
-        std::generate(pixels, pixels + count, [&] { return random() & 0xffffffu; });
-        cairo_surface_mark_dirty(picture);
-        WriteSamplePage(cr, picture, page);
-        cairo_show_page(cr);
-    }
-    cairo_surface_destroy(picture);
-    cairo_destroy(cr);
-    cairo_surface_finish(pdf);
-    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(pdf);
-    return written;
+    return WriteNoisePages(path, {595, 842, 10, 600, 300, kSamplePages}, WriteSamplePage);
 }
 
 double Ratio(double ours, double theirs) {

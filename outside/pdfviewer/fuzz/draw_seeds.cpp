@@ -6,13 +6,14 @@
 
 #include "fuzzsupport/seeds.h"
 #include "seed_pdf.h"
+#include "testsupport/pdf_objects.h"
 
 namespace {
 
-using pdfviewerfuzz::FileOf;
-using pdfviewerfuzz::FlateStream;
 using pdfviewerfuzz::OnePage;
-using pdfviewerfuzz::Stream;
+using testsupport::pdf::FileOf;
+using testsupport::pdf::FlateStream;
+using testsupport::pdf::Stream;
 
 const std::string kHelvetica =
     "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";

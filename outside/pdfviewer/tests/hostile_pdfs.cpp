@@ -3,17 +3,17 @@
 #include <iterator>
 #include <vector>
 
-#include "../fuzz/seed_pdf.h"
+#include "testsupport/pdf_objects.h"
 #include "testsupport/tempdir.h"
 
 namespace pdfviewertest {
 namespace {
 
-using pdfviewerfuzz::Stream;
+using testsupport::pdf::Stream;
 
 // A file of the objects 1, 2, ...; object 1 is the catalogue.
 void WriteObjects(const std::filesystem::path& path, const std::vector<std::string>& objects) {
-    testsupport::WriteFile(path, pdfviewerfuzz::FileOf(objects));
+    testsupport::WriteFile(path, testsupport::pdf::FileOf(objects));
 }
 
 std::string Picture(long long width, long long height, const std::string& more) {
@@ -129,7 +129,7 @@ void WriteContentBomb(const std::filesystem::path& path, std::size_t decodedByte
         Repeated(operation, static_cast<long long>(decodedBytes / operation.size()));
     WriteObjects(path, {kCatalogue, kPages,
                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-                        pdfviewerfuzz::FlateStream("", content)});
+                        testsupport::pdf::FlateStream("", content)});
 }
 
 void WriteHiddenPicture(const std::filesystem::path& path, long long width, long long height,

@@ -52,6 +52,33 @@ Outcome OpenIn(RendererProcess& process, const std::filesystem::path& path) {
     return process.Call(*open, file.get(), Clock::now() + std::chrono::seconds(30));
 }
 
+// A renderer with the sample file, written into dir, open as document 1;
+// null, the test failed, when it does not start or open it.
+std::unique_ptr<RendererProcess> StartOnSample(const std::filesystem::path& dir) {
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    if (process == nullptr) {
+        ADD_FAILURE() << "the renderer did not start";
+        return nullptr;
+    }
+    const Outcome opened = OpenIn(*process, dir / "sample.pdf");
+    if (opened.end != Outcome::End::Replied || opened.reply.code != 0) {
+        ADD_FAILURE() << "the renderer did not open the sample: " << opened.reply.text;
+        return nullptr;
+    }
+    return process;
+}
+
+// The same renderer held stopped, as a signal or a frozen machine holds it.
+std::unique_ptr<RendererProcess> StoppedOnSample(const std::filesystem::path& dir) {
+    auto process = StartOnSample(dir);
+    if (process != nullptr && ::kill(process->Pid(), SIGSTOP) != 0) {
+        ADD_FAILURE() << "the renderer could not be stopped";
+        return nullptr;
+    }
+    return process;
+}
+
 // A job that draws page 1 at 72 dpi into a buffer of the page's size.
 std::unique_ptr<Request> DrawJob(RendererProcess& process, int width, int height) {
     auto draw = std::make_unique<Request>();
@@ -71,12 +98,8 @@ std::unique_ptr<Request> DrawJob(RendererProcess& process, int width, int height
 
 TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
-    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    const auto process = StartOnSample(dir.path());
     ASSERT_NE(process, nullptr);
-    const Outcome opened = OpenIn(*process, dir / "sample.pdf");
-    ASSERT_EQ(opened.end, Outcome::End::Replied);
-    ASSERT_EQ(opened.reply.code, 0) << opened.reply.text;
     const auto draw = DrawJob(*process, 612, 792);
     const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(30));
     ASSERT_EQ(drawn.end, Outcome::End::Replied);
@@ -103,10 +126,8 @@ TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
 // renderer goes on.
 TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
-    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    const auto process = StartOnSample(dir.path());
     ASSERT_NE(process, nullptr);
-    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
     constexpr int kWidth = 612;
     constexpr int kHeight = 792;
     constexpr std::size_t kRow = std::size_t{kWidth} * 4;
@@ -162,10 +183,8 @@ TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
 // buffer holds is refused.
 TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
-    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    const auto process = StartOnSample(dir.path());
     ASSERT_NE(process, nullptr);
-    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
     auto read = DrawJob(*process, 1, 1);
     read->job = Job::ReadText;
     const RECT& twips = pdfviewertest::SampleLayout::kAlphaTwips;
@@ -189,12 +208,9 @@ TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
 // processor (here: stopped for longer than its allowance) is not its own.
 TEST(Renderer, TimeTheRendererDoesNotRunIsNotCounted) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
-    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    const auto process = StoppedOnSample(dir.path());
     ASSERT_NE(process, nullptr);
-    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
     const pid_t pid = process->Pid();
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     std::thread resume([pid] {
         std::this_thread::sleep_for(std::chrono::seconds(3));
         ::kill(pid, SIGCONT);
@@ -223,12 +239,9 @@ pdfviewer::Failure Settled(const Outcome& outcome) {
 // fails as one whose renderer does not answer, not as one that takes long.
 TEST(Renderer, ARendererThatDoesNotAnswerIsEndedAndNamed) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
-    auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    const auto process = StoppedOnSample(dir.path());
     ASSERT_NE(process, nullptr);
-    ASSERT_EQ(OpenIn(*process, dir / "sample.pdf").reply.code, 0);
     const pid_t pid = process->Pid();
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const auto draw = DrawJob(*process, 612, 792);
     const Outcome outcome = process->Call(*draw, -1, Clock::now() + pdfviewer::kScreenTime);
     EXPECT_EQ(outcome.end, Outcome::End::NotAnswering);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "gdi/cairo.h"
+#include "testsupport/pdf_objects.h"
 #include "testsupport/tempdir.h"
 
 namespace pdfviewertest {
@@ -83,28 +83,17 @@ void WriteLargeSample(const std::filesystem::path& path, std::size_t bytes) {
     const std::string page =
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << "
         "/Picture 4 0 R >> >> /Contents 5 0 R >>";
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        page,
-        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kWidth) + " /Height " +
-            std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " +
-            std::to_string(kWidth * height) + " >>\nstream\n" +
-            std::string(kWidth * height, '\x80') + "\nendstream",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
-    std::string file = "%PDF-1.4\n";
-    std::string table = "xref\n0 6\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < std::size(objects); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", file.size());
-        table += entry;
-        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t tableAt = file.size();
-    file += table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(tableAt) +
-            "\n%%EOF\n";
-    testsupport::WriteFile(path, file);
+    const std::string picture = "/Type /XObject /Subtype /Image /Width " + std::to_string(kWidth) +
+                                " /Height " + std::to_string(height) +
+                                " /ColorSpace /DeviceGray /BitsPerComponent 8";
+    testsupport::WriteFile(
+        path, testsupport::pdf::FileOf({
+                  "<< /Type /Catalog /Pages 2 0 R >>",
+                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  page,
+                  testsupport::pdf::Stream(picture, std::string(kWidth * height, '\x80')),
+                  testsupport::pdf::Stream("", content),
+              }));
 }
 
 }  // namespace pdfviewertest

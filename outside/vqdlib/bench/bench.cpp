@@ -9,11 +9,9 @@
 //   vqdlib_bench write <mails> <pdf> <out.vqd>  a package of that many mails
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "com/runtime.h"
+#include "testsupport/bench_clock.h"
 #include "testsupport/runprogram.h"
 #include "vqdlib/vqdlib.h"
 #include "win32/text.h"
@@ -32,22 +31,6 @@ namespace {
 constexpr int kSources = 20;
 constexpr std::size_t kSourceBytes = 1 << 20;
 constexpr int kRuns = 5;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// User and system time of this process so far.
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 void Check(HRESULT hr, const char* what) {
     if (hr != S_OK) {
@@ -248,16 +231,14 @@ std::size_t BareRead(const char* path) {
 int ReadOnce(const std::string& how, const char* path, const char* out) {
     Check(TolvaneAppDomainStart(VQD_APPDOMAIN_MANAGER_TYPE), "TolvaneAppDomainStart");
     const auto package = NewPackage();
-    const double cpu = CpuSeconds();
     const long read = ReadBytes();
-    const auto start = Clock::now();
+    const testsupport::bench::Stopwatch watch;
     if (how == "open") {
         Check(package->Open(Wide(path).c_str()), "Open");
     } else if (BareRead(path) == 0) {
         return 1;
     }
-    const double took = Seconds(start);
-    std::ofstream(out) << took << " " << CpuSeconds() - cpu << " " << StatusKiB("VmHWM") << " "
+    std::ofstream(out) << watch.Wall() << " " << watch.Cpu() << " " << StatusKiB("VmHWM") << " "
                        << ReadBytes() - read << "\n";
     return 0;
 }

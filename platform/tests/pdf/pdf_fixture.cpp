@@ -3,10 +3,11 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gdi/cairo.h"
+#include "testsupport/pdf_objects.h"
 #include "testsupport/tempdir.h"
 
 namespace piececore_test {
@@ -66,28 +67,13 @@ void WritePagesPdf(const std::filesystem::path& path, const std::vector<PdfPage>
 
 void WriteBlankPagesPdf(const std::filesystem::path& path, int count) {
     // Objects: 1 the catalog, 2 the page tree, 3 onwards the pages.
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    const auto object = [&](const std::string& body) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    object("<</Type/Catalog/Pages 2 0 R>>");
     std::string kids;
     for (int i = 0; i < count; ++i) kids += std::to_string(i + 3) + " 0 R ";
-    object("<</Type/Pages/MediaBox[0 0 72 72]/Count " + std::to_string(count) + "/Kids[" + kids +
-           "]>>");
-    for (int i = 0; i < count; ++i) object("<</Type/Page/Parent 2 0 R>>");
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (const std::size_t offset : offsets) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<</Size " + std::to_string(offsets.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    testsupport::WriteFile(path, pdf);
+    std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>",
+                                        "<</Type/Pages/MediaBox[0 0 72 72]/Count " +
+                                            std::to_string(count) + "/Kids[" + kids + "]>>"};
+    objects.insert(objects.end(), static_cast<std::size_t>(count), "<</Type/Page/Parent 2 0 R>>");
+    testsupport::WriteFile(path, testsupport::pdf::FileOf(objects));
 }
 
 }  // namespace piececore_test

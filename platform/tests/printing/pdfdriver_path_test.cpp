@@ -34,6 +34,7 @@
 #include "printing/printpackage.h"
 #include "spooler/printdc.h"
 #include "spooler/printer.h"
+#include "testsupport/pdf_objects.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/profile.h"
@@ -445,30 +446,15 @@ void WriteAbortingPage(const std::filesystem::path& path) {
     const std::string page = std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] ") +
                              "/Contents 4 0 R /Resources << /XObject << /Im1 5 0 R >> >> >>";
     const std::string picture =
-        std::string("<< /Type /XObject /Subtype /Image /Width 2147483647 /Height 2147483647 ") +
-        "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 3 >>\nstream\nabc\nendstream";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        page,
-        "<< /Length 31 >>\nstream\nq 100 0 0 100 0 0 cm /Im1 Do Q\nendstream",
-        picture,
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t offset : offsets) {
-        const std::string number = std::to_string(offset);
-        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    testsupport::WriteFile(path, pdf);
+        "/Type /XObject /Subtype /Image /Width 2147483647 /Height 2147483647 /ColorSpace "
+        "/DeviceRGB /BitsPerComponent 8";
+    testsupport::WriteFile(path, testsupport::pdf::FileOf({
+                                     "<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     page,
+                                     testsupport::pdf::Stream("", "q 100 0 0 100 0 0 cm /Im1 Do Q"),
+                                     testsupport::pdf::Stream(picture, "abc"),
+                                 }));
 }
 
 // A page that aborts poppler when it is printed fails the print with the

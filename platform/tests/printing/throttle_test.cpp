@@ -1,7 +1,6 @@
 // The pause of the print loops between pages.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -125,10 +124,12 @@ TEST(PageRest, RestsForWhatThePageLeftOfThePause) {
 }
 
 TEST(PageRest, RestAfterPageSleepsTheRest) {
-    // A page that took 30 ms of a 150 ms pause.
-    const auto before = std::chrono::steady_clock::now();
-    RestAfterPage(PageStartTick() - 30, 150);
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(110));
+    // A page that took 30 ms of a 150 ms pause: once rested, nothing of the
+    // pause is left.
+    const DWORD start = PageStartTick() - 30;
+    ASSERT_GT(PageRest(start, 150, PageStartTick()), 0u);
+    RestAfterPage(start, 150);
+    EXPECT_EQ(PageRest(start, 150, PageStartTick()), 0u);
 }
 
 TEST(ReadPrintThrottleSettings, TakesThePrintingSectionOfTheProfile) {

@@ -36,7 +36,8 @@ std::uint16_t PortOf(int fd) {
 
 }  // namespace
 
-FakeAgent::FakeAgent(Responder responder) : m_responder(std::move(responder)) {
+FakeAgent::FakeAgent(Responder responder, std::chrono::milliseconds repeatEvery)
+    : m_responder(std::move(responder)), m_repeatEvery(repeatEvery) {
     m_agent = BoundSocket("127.0.0.1", 0);
     m_port = PortOf(m_agent);
     m_otherPort = BoundSocket("127.0.0.1", 0);
@@ -69,11 +70,28 @@ int FakeAgent::SocketFor(Sender sender) const {
     return m_agent;
 }
 
+void FakeAgent::Send(const std::vector<Datagram>& datagrams, const sockaddr_storage& to,
+                     socklen_t toLength) const {
+    for (const Datagram& datagram : datagrams) {
+        ::sendto(SocketFor(datagram.sender), datagram.bytes.data(), datagram.bytes.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&to), toLength);
+    }
+}
+
 void FakeAgent::Serve() {
     Bytes buffer(65536);
+    // What was sent back for the last request, and to whom.
+    std::vector<Datagram> last;
+    sockaddr_storage asker{};
+    socklen_t askerLength = 0;
+    const bool repeats = m_repeatEvery.count() > 0;
+    const int pause = repeats ? static_cast<int>(m_repeatEvery.count()) : 50;
     while (!m_stop) {
         pollfd watch{m_agent, POLLIN, 0};
-        if (::poll(&watch, 1, 50) <= 0) continue;
+        if (::poll(&watch, 1, pause) <= 0) {
+            if (repeats) Send(last, asker, askerLength);
+            continue;
+        }
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
         const ssize_t got = ::recvfrom(m_agent, buffer.data(), buffer.size(), 0,
@@ -85,10 +103,10 @@ void FakeAgent::Serve() {
             std::lock_guard<std::mutex> guard(m_lock);
             m_requests.push_back(*request);
         }
-        for (const Datagram& datagram : m_responder(*request)) {
-            ::sendto(SocketFor(datagram.sender), datagram.bytes.data(), datagram.bytes.size(), 0,
-                     reinterpret_cast<sockaddr*>(&from), fromLength);
-        }
+        last = m_responder(*request);
+        asker = from;
+        askerLength = fromLength;
+        Send(last, asker, askerLength);
     }
 }
 

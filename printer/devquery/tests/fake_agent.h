@@ -2,6 +2,8 @@
 // give: wrong fields, cut datagrams, other senders, silence.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -29,7 +31,11 @@ public:
     // Decides what is sent back for one request (nothing: silence).
     using Responder = std::function<std::vector<Datagram>(const ParsedRequest&)>;
 
-    explicit FakeAgent(Responder responder);
+    // With repeatEvery above zero, what was sent back for the last request is
+    // sent again at that interval until the next request comes or the agent
+    // ends.
+    explicit FakeAgent(Responder responder,
+                       std::chrono::milliseconds repeatEvery = std::chrono::milliseconds(0));
     ~FakeAgent();
     FakeAgent(const FakeAgent&) = delete;
     FakeAgent& operator=(const FakeAgent&) = delete;
@@ -41,8 +47,11 @@ public:
 private:
     void Serve();
     int SocketFor(Sender sender) const;
+    void Send(const std::vector<Datagram>& datagrams, const sockaddr_storage& to,
+              socklen_t toLength) const;
 
     Responder m_responder;
+    std::chrono::milliseconds m_repeatEvery;
     int m_agent = -1;
     int m_otherPort = -1;
     int m_otherAddress = -1;
