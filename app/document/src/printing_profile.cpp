@@ -119,6 +119,9 @@ void CPrinting::ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MI
     }
     ReadPrinterState();
     m_printer.qrSeriesDriver = choice.driverName.starts_with(kQrDriverPrefix);
+    // Kept at once: an application ended without its window closed (from
+    // its terminal, or by the session) still starts on the printer chosen.
+    SaveProfile();
     m_changes.Publish(HINT_PROFILE_CHANGED);
 }
 
