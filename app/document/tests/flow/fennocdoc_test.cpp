@@ -164,6 +164,7 @@ TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
 // under its own key: the enclosure sheet limit the printer choice gave as
 // key 6.
 TEST_F(DocumentTest, ChoosingAPrinterAndClosingWriteTheProfile) {
+    FAKE_RESULT(Set_AppProfileString, true);
     const APPPROFILEINFO before = m_doc->Printing().GetAppProfile();
     const auto written = [] {
         std::vector<std::pair<long long, fakeplatform::Value>> keys;
@@ -190,6 +191,14 @@ TEST_F(DocumentTest, ChoosingAPrinterAndClosingWriteTheProfile) {
     std::vector<std::pair<long long, fakeplatform::Value>> twice = keys;
     twice.insert(twice.end(), keys.begin(), keys.end());
     EXPECT_EQ(written(), twice);
+}
+
+// A profile file that refuses a write is not asked again: the one refusal
+// is all that is reported.
+TEST_F(DocumentTest, AProfileThatRefusesAWriteIsAskedOnce) {
+    FAKE_RESULT(Set_AppProfileString, false);
+    m_doc->Printing().ChoosePrinter({u"printer 2", u"driver 2", 0, 4}, nullptr);
+    EXPECT_EQ(fakeplatform::CallsOf("Set_AppProfileString").size(), 1u);
 }
 
 // The failures after the package was opened reset the document: nothing
