@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -97,11 +98,22 @@ PrivateCupsd::PrivateCupsd(const fs::path& folder)
 
 PrivateCupsd::~PrivateCupsd() {
     Stop();
+    std::error_code ec;
+    if (!m_socketFolder.empty()) fs::remove_all(m_socketFolder, ec);
 }
 
 bool PrivateCupsd::Start(std::string& reason) {
     for (const char* sub : {"spool", "cache", "state", "log", "tmp", "run", "ppd"}) {
         fs::create_directories(m_folder / sub);
+    }
+    if (m_socket.string().size() >= sizeof(sockaddr_un::sun_path) && m_socketFolder.empty()) {
+        std::string pattern = "/tmp/cupsd-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            reason = "no folder for the server's socket";
+            return false;
+        }
+        m_socketFolder = pattern;
+        m_socket = m_socketFolder / "cups.sock";
     }
     LetFiltersReach(m_folder / "spool");
     // The filters write their temporary files here (collating copies, for
@@ -219,6 +231,15 @@ std::string FiledJob(const std::string& queue, const fs::path& output) {
     }
     std::error_code ec;
     return fs::exists(output, ec) ? testsupport::ReadFile(output) : std::string();
+}
+
+int PostScriptPages(const std::string& ps) {
+    int pages = 0;
+    for (std::size_t at = ps.find("%%Page: "); at != std::string::npos;
+         at = ps.find("%%Page: ", at + 1)) {
+        ++pages;
+    }
+    return pages;
 }
 
 namespace {

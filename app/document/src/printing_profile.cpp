@@ -51,19 +51,20 @@ const APPPROFILEINFO& CPrinting::GetAppProfile() {
 
 void CPrinting::SaveProfile() {
     const APPPROFILEINFO profile = GetAppProfile();
-    const int numbers[] = {profile.lengthUnit, profile.envelopeTray, profile.enclosureTray,
-                           profile.enclosureMedia};
+    std::u16string values[] = {win32::Format(u"%d", profile.lengthUnit),
+                               win32::Format(u"%d", profile.envelopeTray),
+                               win32::Format(u"%d", profile.enclosureTray),
+                               win32::Format(u"%d", profile.enclosureMedia),
+                               profile.printerName,
+                               profile.driverName,
+                               win32::Format(u"%d", profile.maxEnclosurePages)};
     CZT7Invoker& invoker = docjobs::TheInvoker();
-    for (int key = APPPROFILE_LENGTHUNIT; key <= APPPROFILE_ENCLOSURE_MEDIA; ++key) {
-        std::u16string text = win32::Format(u"%d", numbers[key]);
-        invoker.ZT7_Set_AppProfileString(static_cast<APPPROFILE>(key), text.data());
+    for (int key = APPPROFILE_LENGTHUNIT; key <= APPPROFILE_MAX_ENCLOSURE_NUM; ++key) {
+        // The first write refused is reported; the file is not asked again.
+        if (!invoker.ZT7_Set_AppProfileString(static_cast<APPPROFILE>(key), values[key].data())) {
+            return;
+        }
     }
-    std::u16string printer = profile.printerName;
-    std::u16string driver = profile.driverName;
-    std::u16string limit = win32::Format(u"%d", profile.maxEnclosurePages);
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_PRINTERNAME, printer.data());
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_DRIVERNAME, driver.data());
-    invoker.ZT7_Set_AppProfileString(APPPROFILE_MAX_ENCLOSURE_NUM, limit.data());
 }
 
 BOOL CPrinting::GetPrinterComposition(const std::u16string& printer, PrinterComposition kind,
@@ -119,6 +120,9 @@ void CPrinting::ChoosePrinter(const PrinterChoice& choice, const PRINTER_INFO_MI
     }
     ReadPrinterState();
     m_printer.qrSeriesDriver = choice.driverName.starts_with(kQrDriverPrefix);
+    // Kept at once: an application ended without its window closed (from
+    // its terminal, or by the session) still starts on the printer chosen.
+    SaveProfile();
     m_changes.Publish(HINT_PROFILE_CHANGED);
 }
 

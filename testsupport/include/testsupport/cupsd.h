@@ -1,6 +1,7 @@
 // A private CUPS server for one test program: its own configuration, spool,
 // log and run folders under a temporary folder, listening on a domain socket
-// there, started in the foreground and stopped by the destructor (and by the
+// there (in a short folder of its own under /tmp when that path is too long
+// for a socket), started in the foreground and stopped by the destructor (and by the
 // kernel if the test program dies first). CUPS_SERVER points at it while it
 // runs. Queues are added with lpadmin; file: device URIs are allowed.
 #pragma once
@@ -48,6 +49,7 @@ public:
 private:
     std::filesystem::path m_folder;
     std::filesystem::path m_socket;
+    std::filesystem::path m_socketFolder;  // made for the socket, or empty
     pid_t m_pid = -1;
 };
 
@@ -55,6 +57,10 @@ private:
 // queue has no job left to do (waiting up to a minute); empty when nothing
 // arrived.
 std::string FiledJob(const std::string& queue, const std::filesystem::path& output);
+
+// The pages of a job's PostScript as the server wrote it: its "%%Page:"
+// comments.
+int PostScriptPages(const std::string& ps);
 
 // A small PostScript PPD: A4, Letter and Envelope #10 papers, then
 // morePapers; Upper, Lower and Manual sources (Lower the default), then

@@ -102,8 +102,8 @@ public:
     TargetPrinters EnumTargetPrinters() const;
 
     // The application profile and the printer in use: read from the ini
-    // file on first use, written back by SaveProfile. A printer chosen ends
-    // with HINT_PROFILE_CHANGED.
+    // file on first use, written back by SaveProfile. A printer chosen is
+    // written back at once and ends with HINT_PROFILE_CHANGED.
     const APPPROFILEINFO& GetAppProfile();
     const PrinterState& GetPrinterState();
     void SaveProfile();

@@ -158,28 +158,47 @@ TEST_F(DocumentTest, ClosingTellsTheViewsOnceThePackageIsGone) {
     EXPECT_EQ(setUpAtClose, std::vector<BOOL>{FALSE});
 }
 
-// Closing writes the profile back, in key order, each value under its own
-// key: the enclosure sheet limit the printer choice gave as key 6.
-TEST_F(DocumentTest, ClosingWritesTheProfileWithTheEnclosureSheetLimit) {
+// A printer chosen is written to the profile at once, so that an
+// application ended without its window closed starts on it again; closing
+// writes the profile back once more. Each time in key order, each value
+// under its own key: the enclosure sheet limit the printer choice gave as
+// key 6.
+TEST_F(DocumentTest, ChoosingAPrinterAndClosingWriteTheProfile) {
+    FAKE_RESULT(Set_AppProfileString, true);
     const APPPROFILEINFO before = m_doc->Printing().GetAppProfile();
+    const auto written = [] {
+        std::vector<std::pair<long long, fakeplatform::Value>> keys;
+        for (const fakeplatform::Call& call : fakeplatform::CallsOf("Set_AppProfileString")) {
+            keys.emplace_back(std::get<long long>(call.args.at(0)), call.args.at(1));
+        }
+        return keys;
+    };
+    ASSERT_TRUE(written().empty());
     m_doc->Printing().ChoosePrinter({u"printer 2", before.driverName, 1, 9}, nullptr);
     const APPPROFILEINFO& profile = m_doc->Printing().GetAppProfile();
     ASSERT_EQ(profile.maxEnclosurePages, 9);
-    m_doc->OnCloseDocument();
-    std::vector<std::pair<long long, fakeplatform::Value>> written;
-    for (const fakeplatform::Call& call : fakeplatform::CallsOf("Set_AppProfileString")) {
-        written.emplace_back(std::get<long long>(call.args.at(0)), call.args.at(1));
-    }
     const auto number = [](int value) { return fakeplatform::Value(win32::Format(u"%d", value)); };
-    EXPECT_EQ(written,
-              (std::vector<std::pair<long long, fakeplatform::Value>>{
-                  {APPPROFILE_LENGTHUNIT, number(1)},
-                  {APPPROFILE_ENVELOP_TRAY, number(profile.envelopeTray)},
-                  {APPPROFILE_ENCLOSURE_TRAY, number(profile.enclosureTray)},
-                  {APPPROFILE_ENCLOSURE_MEDIA, number(profile.enclosureMedia)},
-                  {APPPROFILE_PRINTERNAME, fakeplatform::Value(std::u16string(u"printer 2"))},
-                  {APPPROFILE_DRIVERNAME, fakeplatform::Value(before.driverName)},
-                  {APPPROFILE_MAX_ENCLOSURE_NUM, fakeplatform::Value(std::u16string(u"9"))}}));
+    const std::vector<std::pair<long long, fakeplatform::Value>> keys{
+        {APPPROFILE_LENGTHUNIT, number(1)},
+        {APPPROFILE_ENVELOP_TRAY, number(profile.envelopeTray)},
+        {APPPROFILE_ENCLOSURE_TRAY, number(profile.enclosureTray)},
+        {APPPROFILE_ENCLOSURE_MEDIA, number(profile.enclosureMedia)},
+        {APPPROFILE_PRINTERNAME, fakeplatform::Value(std::u16string(u"printer 2"))},
+        {APPPROFILE_DRIVERNAME, fakeplatform::Value(before.driverName)},
+        {APPPROFILE_MAX_ENCLOSURE_NUM, fakeplatform::Value(std::u16string(u"9"))}};
+    EXPECT_EQ(written(), keys);
+    m_doc->OnCloseDocument();
+    std::vector<std::pair<long long, fakeplatform::Value>> twice = keys;
+    twice.insert(twice.end(), keys.begin(), keys.end());
+    EXPECT_EQ(written(), twice);
+}
+
+// A profile file that refuses a write is not asked again: the one refusal
+// is all that is reported.
+TEST_F(DocumentTest, AProfileThatRefusesAWriteIsAskedOnce) {
+    FAKE_RESULT(Set_AppProfileString, false);
+    m_doc->Printing().ChoosePrinter({u"printer 2", u"driver 2", 0, 4}, nullptr);
+    EXPECT_EQ(fakeplatform::CallsOf("Set_AppProfileString").size(), 1u);
 }
 
 // The failures after the package was opened reset the document: nothing
