@@ -80,7 +80,7 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
         if (dc == nullptr) return nullptr;
         std::lock_guard lock(g_printersMutex);
         std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
-        g_printers.emplace(dc, std::move(*printer));
+        g_printers.emplace(dc, *printer);
         return dc;
     });
 }
