@@ -16,11 +16,13 @@ namespace {
 
 using namespace spooler;
 
-// The printer of each printer device context this layer made. Entries of
-// deleted device contexts are dropped when the next one is made (handles are
-// never reused, so a stale entry is never found by a live one).
+// The printer of each printer device context this layer made, as it was
+// found then: a reset takes its page from it without looking the printer up
+// again (for a CUPS queue that asks the server). Entries of deleted device
+// contexts are dropped when the next one is made (handles are never reused,
+// so a stale entry is never found by a live one).
 std::mutex g_printersMutex;
-std::map<HDC, std::u16string> g_printers;  // guarded by g_printersMutex
+std::map<HDC, PrinterRecord> g_printers;  // guarded by g_printersMutex
 
 int Pixels(LONG tenthsOfMm, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(tenthsOfMm) * dpi / 254.0));
@@ -78,14 +80,14 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
         if (dc == nullptr) return nullptr;
         std::lock_guard lock(g_printersMutex);
         std::erase_if(g_printers, [](const auto& entry) { return !gdi::IsPrinterDc(entry.first); });
-        g_printers.emplace(dc, printer->name);
+        g_printers.emplace(dc, *printer);
         return dc;
     });
 }
 
 HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
     return win32::Guarded<HDC>(nullptr, [&]() -> HDC {
-        std::u16string name;
+        PrinterRecord printer;
         {
             std::lock_guard lock(g_printersMutex);
             const auto it = g_printers.find(dc);
@@ -93,14 +95,10 @@ HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
                 SetLastError(devMode == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
                 return nullptr;
             }
-            name = it->second;
-        }
-        const auto printer = FindPrinter(name);
-        if (!printer) {
-            return nullptr;
+            printer = it->second;
         }
         gdi::PrinterPage page;
-        if (!PrinterPageOf(*printer, devMode, page) || !gdi::ResetPrinterDc(dc, page))
+        if (!PrinterPageOf(printer, devMode, page) || !gdi::ResetPrinterDc(dc, page))
             return nullptr;
         return dc;
     });

@@ -515,6 +515,22 @@ TEST_F(PrintJobsTest, FamilyPrinterLogsWhatEachPageWasTold) {
     ExpectSize(pdf.sizes[1], 2960 * 72 / 254.0, 2330 * 72 / 254.0);
 }
 
+// A job keeps the printer its device context was made for: a page's reset
+// does not look the printer up again (for a CUPS queue that asked the
+// server on every page), so a configuration changed meanwhile costs no page.
+TEST_F(PrintJobsTest, APrinterRemovedWhileItsJobRunsPrintsEveryPage) {
+    std::vector<JobPage> pages;
+    pages.push_back(Page(u"Office QS", DMPAPER_A4, DMORIENT_PORTRAIT, "first"));
+    pages.push_back(Page(u"Office QS", DMPAPER_B5, DMORIENT_LANDSCAPE, "second"));
+    ASSERT_GT(PrintJob(u"Office QS", u"Removed", pages,
+                       [](HDC) { printertest::WritePrintersConfig(""); }),
+              0);
+    const testsupport::PdfFacts pdf =
+        testsupport::ReadPdf(m_documents / "Office QS" / "Removed.pdf");
+    ASSERT_EQ(pdf.pages, 2);
+    ExpectSize(pdf.sizes[1], 2570 * 72 / 254.0, 1820 * 72 / 254.0);
+}
+
 TEST_F(PrintJobsTest, QrPrinterLogsItsSettingsBlockInItsOutputFolder) {
     std::vector<JobPage> pages;
     pages.push_back(

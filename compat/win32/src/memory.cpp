@@ -108,8 +108,12 @@ std::optional<ULONGLONG> ParseMemInfoBytes(std::string_view text, std::string_vi
 }
 
 std::optional<ULONGLONG> MemInfoBytes(std::string_view field) {
-    const auto text = ReadProcFile("/proc/meminfo");
+    const auto text = MemInfoText();
     return text ? ParseMemInfoBytes(*text, field) : std::nullopt;
+}
+
+std::optional<std::string> MemInfoText() {
+    return ReadProcFile("/proc/meminfo");
 }
 
 }  // namespace win32

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "printing/throttle.h"
@@ -18,15 +20,19 @@ std::optional<LONGLONG> AsCounter(std::optional<ULONGLONG> bytes) {
     return static_cast<LONGLONG>(*bytes);
 }
 
-// The memory counters on Linux: the available memory, and as the modified
-// page list the memory waiting to be written back and being written.
-std::optional<LONGLONG> ReadMemoryCounter(const WCHAR* object, const WCHAR* counter) {
+// The memory counters on Linux, from one reading of /proc/meminfo: the
+// available memory, and as the modified page list the memory waiting to be
+// written back and being written.
+std::optional<LONGLONG> CounterIn(std::string_view meminfo, const WCHAR* object,
+                                  const WCHAR* counter) {
     if (win32::WideView(object) != u"Memory") return std::nullopt;
     const std::u16string_view name = win32::WideView(counter);
-    if (name == u"Available Bytes") return AsCounter(win32::MemInfoBytes("MemAvailable"));
+    if (name == u"Available Bytes") {
+        return AsCounter(win32::ParseMemInfoBytes(meminfo, "MemAvailable"));
+    }
     if (name != u"Modified Page List Bytes") return std::nullopt;
-    const auto dirty = win32::MemInfoBytes("Dirty");
-    const auto writeback = win32::MemInfoBytes("Writeback");
+    const auto dirty = win32::ParseMemInfoBytes(meminfo, "Dirty");
+    const auto writeback = win32::ParseMemInfoBytes(meminfo, "Writeback");
     if (!dirty || !writeback || *dirty > std::numeric_limits<ULONGLONG>::max() - *writeback)
         return std::nullopt;
     return AsCounter(*dirty + *writeback);
@@ -36,17 +42,21 @@ std::optional<LONGLONG> ReadMemoryCounter(const WCHAR* object, const WCHAR* coun
 
 bool CPerformance::GetCounterValue(const WCHAR* object, const WCHAR* counter,
                                    LONGLONG* value) const {
-    const std::optional<LONGLONG> read = ReadMemoryCounter(object, counter);
+    const std::optional<std::string> meminfo = win32::MemInfoText();
+    const std::optional<LONGLONG> read =
+        meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
     if (!read || value == nullptr) return false;
     *value = *read;
     return true;
 }
 
+// The counters of one page come from one reading: the figures are read
+// after every page, and each reading costs the kernel the whole text.
 int CPerformance::GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const {
-    const auto read = [this](const WCHAR* object, const WCHAR* counter) -> std::optional<LONGLONG> {
-        LONGLONG value = 0;
-        if (!GetCounterValue(object, counter, &value)) return std::nullopt;
-        return value;
+    const std::optional<std::string> meminfo = win32::MemInfoText();
+    const auto read = [&meminfo](const WCHAR* object,
+                                 const WCHAR* counter) -> std::optional<LONGLONG> {
+        return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
     };
     return ComputeSleepTime(read, totalPhys, settings);
 }

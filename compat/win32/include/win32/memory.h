@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "win32/base.h"
@@ -37,5 +38,8 @@ WIN32COMPAT_API std::optional<ULONGLONG> ParseMemInfoBytes(std::string_view text
                                                            std::string_view field);
 // The same, read from this machine's /proc/meminfo.
 WIN32COMPAT_API std::optional<ULONGLONG> MemInfoBytes(std::string_view field);
+// The text of this machine's /proc/meminfo, for reading several fields of one
+// moment; nothing with errno set when it cannot be read.
+WIN32COMPAT_API std::optional<std::string> MemInfoText();
 
 }  // namespace win32

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The file whose pages this thread draws; 0: none known.
+thread_local std::uint64_t t_drawnFile = 0;
+
 using SetMimeData = cairo_status_t (*)(cairo_surface_t*, const char*, const unsigned char*,
                                        unsigned long, cairo_destroy_func_t, void*);
 
@@ -68,9 +71,11 @@ private:
     std::uint64_t m_b = 0x84222325cbf29ce4ULL;
 };
 
-// What sets one picture apart: its pixels for a picture in memory, else
-// the surface itself (stored once per surface then).
+// What sets one picture apart: the file it is drawn from when known, else
+// its pixels for a picture in memory, else the surface itself (stored once
+// per surface then).
 std::string ContentOf(cairo_surface_t* surface) {
+    if (t_drawnFile != 0) return "file " + std::to_string(t_drawnFile);
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
         cairo_surface_flush(surface);
         const unsigned char* pixels = cairo_image_surface_get_data(surface);
@@ -129,6 +134,14 @@ namespace pdfviewer {
 bool PictureMarksInForce() {
     return dlsym(RTLD_DEFAULT, "cairo_surface_set_mime_data") ==
            reinterpret_cast<void*>(&cairo_surface_set_mime_data);
+}
+
+DrawnFile::DrawnFile(std::uint64_t file) : m_before(t_drawnFile) {
+    t_drawnFile = file;
+}
+
+DrawnFile::~DrawnFile() {
+    t_drawnFile = m_before;
 }
 
 }  // namespace pdfviewer

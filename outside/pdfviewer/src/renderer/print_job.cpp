@@ -13,6 +13,7 @@
 #include "../errors.h"
 #include "../page_limits.h"
 #include "../page_ops.h"
+#include "picture_marks.h"
 #include "win32/write_all.h"
 
 namespace pdfviewer::renderer {
@@ -143,6 +144,7 @@ void PrintJob::DrawPage(const Placed& placed) {
     }
     if (part.clipCount > 0) cairo_clip(cr.get());
     cairo_set_matrix(cr.get(), &matrix);
+    const DrawnFile file(part.document);
     PaintPage(cr.get(), placed.page.get(), placed.box, part.paper != 0, true);
 }
 
