@@ -1,6 +1,6 @@
 #include "remote_print.h"
 
-#include <cairo-pdf.h>
+#include <cairo-script.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -127,17 +127,14 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     if (cairo_surface_status(recording) == CAIRO_STATUS_SUCCESS && !(width > 0 && height > 0)) {
         return;
     }
-    // A page of PDF of the printable area, a point for each pixel.
-    std::string pdf;
-    const gdi::SurfacePtr page(cairo_pdf_surface_create_for_stream(&RemotePrintJob::Append, &pdf,
-                                                                   m_page.width, m_page.height));
-    {
-        const gdi::CairoPtr cr(cairo_create(page.get()));
-        cairo_set_source_surface(cr.get(), recording, 0, 0);
-        cairo_paint(cr.get());
+    if (!m_script) {
+        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::Append, &m_drawing));
+        cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
-    cairo_surface_finish(page.get());
-    const cairo_status_t status = cairo_surface_status(page.get());
+    m_drawing.clear();
+    cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
+    cairo_device_flush(m_script.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         m_failed = true;
         Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
@@ -146,8 +143,8 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     }
     Part part{};
     part.kind = PartKind::Drawing;
-    part.length = pdf.size();
-    AddPart(part, pdf.data());
+    part.length = m_drawing.size();
+    AddPart(part, m_drawing.data());
     m_drawn = true;
 }
 

@@ -1,8 +1,9 @@
 // A print job whose output a renderer process writes: the job's PDF or
 // PostScript surface lives in the renderer, which draws each sheet once
-// from its parts, in order: this process's own drawing (recorded, sent as a
-// page of PDF written here) and pages of opened files, which only the
-// renderer reads.
+// from its parts, in order: this process's own drawing (recorded, sent as
+// cairo script of one script device for the whole job, so that a font goes
+// to the renderer once and is one font of the output) and pages of opened
+// files, which only the renderer reads.
 // A page that crashes, aborts or runs over costs the job, never this
 // process; the next job takes a new renderer.
 #pragma once
@@ -77,6 +78,10 @@ private:
 
     renderer::PrintTarget m_target;
     renderer::RendererPool::Lease m_lease;
+    // The script of the job's drawing since the last part; the device that
+    // writes it (after the text, which it writes to when it ends).
+    std::string m_drawing;
+    gdi::DevicePtr m_script;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
     std::vector<SheetFile> m_files;  // of the open sheet

@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +28,8 @@
 #include "page_limits.h"
 #include "page_ops.h"
 #include "remote_print.h"
+#include "renderer/drawing_script.h"
+#include "renderer/protocol.h"
 #include "sample_pdfs.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
@@ -87,7 +94,7 @@ void DrawOver(cairo_t* cr) {
 
 // A recording of the printable area with one drawing on it, its text laid
 // out as on paper (as a printer's device context records a page).
-gdi::SurfacePtr Recording(void (*draw)(cairo_t*)) {
+gdi::SurfacePtr Recording(const std::function<void(cairo_t*)>& draw) {
     const gdi::SurfacePtr printed(cairo_pdf_surface_create(nullptr, 1, 1));
     gdi::SurfacePtr recording(
         cairo_surface_create_similar(printed.get(), CAIRO_CONTENT_COLOR_ALPHA, 800, 1000));
@@ -318,6 +325,120 @@ TEST(RemotePrint, AHostilePageCostsItsJobAndTheNextJobPrints) {
         }
     }
     EXPECT_EQ(SheetFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
+}
+
+// Sheets whose drawings show different text in one font: the output holds
+// the font once for the job, and each sheet's text stays text.
+TEST(RemotePrint, TheDrawingsOfAJobShareOneFontOfTheOutput) {
+    const std::vector<std::string> lines = {"Ada Quill, 12 Oak Row", "Ben Vos, 9 Elm Lane",
+                                            "Cyd Wren, 77 Fir Way", "Dot Hume, 3 Yew Court"};
+    // How each printed surface marks a font program it carries.
+    const struct {
+        PrintTarget target;
+        const char* fontMark;
+    } cases[] = {{PrintTarget::Pdf, "/FontFile"},
+                 {PrintTarget::PostScript, "%%BeginResource: font"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.fontMark);
+        const testsupport::TempDir dir;
+        {
+            const win32::UniqueFd output = Create(dir / "job");
+            RemotePrintJob job(Renderers(), each.target, output.get());
+            for (const std::string& line : lines) {
+                job.BeginSheet(Letter());
+                job.AddDrawing(Recording([&](cairo_t* cr) {
+                                   cairo_select_font_face(cr, "DejaVu Sans",
+                                                          CAIRO_FONT_SLANT_NORMAL,
+                                                          CAIRO_FONT_WEIGHT_NORMAL);
+                                   cairo_set_font_size(cr, 24);
+                                   cairo_move_to(cr, 100, 200);
+                                   cairo_show_text(cr, line.c_str());
+                               }).get());
+                job.EndSheet();
+            }
+            job.End();
+        }
+        const std::string output = Read(dir / "job");
+        std::size_t fonts = 0;
+        for (std::size_t at = output.find(each.fontMark); at != std::string::npos;
+             at = output.find(each.fontMark, at + 1)) {
+            ++fonts;
+        }
+        EXPECT_EQ(fonts, 1u);
+        if (each.target != PrintTarget::Pdf) continue;
+        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job");
+        ASSERT_EQ(facts.pages, static_cast<int>(lines.size()));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(facts.texts[i].find(lines[i]), std::string::npos) << facts.texts[i];
+        }
+    }
+}
+
+// A drawing that reaches for files or the job's pages, or that would end
+// the renderer, is refused before any of it runs.
+TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
+    using pdfviewer::renderer::Job;
+    using pdfviewer::renderer::Part;
+    using pdfviewer::renderer::PartKind;
+    using pdfviewer::renderer::Request;
+    const testsupport::TempDir dir;
+    const std::string written = (dir / "written").string();
+    const std::string surface =
+        "<< /content //COLOR_ALPHA /width 10 /height 10 >> surface context ";
+    const std::string drawings[] = {
+        "(" + written + ") (w) file pop",
+        surface + "<< /width 4 /height 4 >> image (" + written + ") write-to-png pop",
+        surface + "/" + "file load pop",
+        surface + "{ 1 pop } exec",  // ends the interpreter's process
+        surface + "show-page pop",
+        surface + "(" + written + ") (w",
+        surface + "<~" + std::string(100, 'z'),
+        surface + "[ << ] >>",
+        std::string(pdfviewer::renderer::kMaxScriptNesting + 1, '{') +
+            std::string(pdfviewer::renderer::kMaxScriptNesting + 1, '}'),
+        surface + "\x80 pop",
+    };
+    const auto deadline = [] {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    };
+    const auto lease = Renderers().Take(0);
+    auto request = std::make_unique<Request>();
+    // Each drawing on a job of its own (a drawing that fails leaves the
+    // job's script failed).
+    const auto print = [&](const std::string& drawing) {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        *request = Request{};
+        request->job = Job::StartPrint;
+        request->target = PrintTarget::Pdf;
+        request->budgetBytes = pdfviewer::kPrintBudgetBytes;
+        EXPECT_EQ(lease->Call(*request, output.get(), deadline()).reply.code, 0);
+        request->job = Job::PrintSheet;
+        request->width = request->height = 100;
+        request->deviceScale[0] = request->deviceScale[1] = 1;
+        Part part{};
+        part.kind = PartKind::Drawing;
+        part.length = drawing.size();
+        unsigned char* buffer = lease->Pixels(sizeof part + drawing.size());
+        EXPECT_NE(buffer, nullptr);
+        std::memcpy(buffer, &part, sizeof part);
+        std::memcpy(buffer + sizeof part, drawing.data(), drawing.size());
+        request->partsBytes = drawing.empty() ? 0 : sizeof part + drawing.size();
+        request->pixelBytes = lease->PixelBytes();
+        return lease->Call(*request, -1, deadline());
+    };
+    for (const std::string& drawing : drawings) {
+        SCOPED_TRACE(drawing.substr(0, 80));
+        const pdfviewer::renderer::Outcome outcome = print(drawing);
+        ASSERT_EQ(outcome.end, pdfviewer::renderer::Outcome::End::Replied);
+        EXPECT_EQ(outcome.reply.code, static_cast<std::uint16_t>(pdfviewer::ErrorCode::Argument))
+            << outcome.reply.text;
+        EXPECT_FALSE(std::filesystem::exists(written));
+    }
+    // The renderer still prints.
+    EXPECT_EQ(print("").reply.code, 0);
+    request->job = Job::EndPrint;
+    EXPECT_EQ(lease->Call(*request, -1, deadline()).reply.code, 0);
+    EXPECT_EQ(testsupport::ReadPdf(dir / "job.pdf").pages, 1);
 }
 
 }  // namespace

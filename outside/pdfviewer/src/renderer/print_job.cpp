@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "../errors.h"
 #include "../page_limits.h"
 #include "../page_ops.h"
+#include "drawing_script.h"
 #include "win32/write_all.h"
 
 namespace pdfviewer::renderer {
@@ -99,23 +101,47 @@ void PrintJob::Begin(const Request& request) {
                                     request.deviceOffset[1]);
 }
 
-// The library's drawing: a page of PDF in the printable area's pixels.
-void PrintJob::DrawDrawing(const unsigned char* pdf, std::uint64_t length) {
-    const GPtr<GBytes> bytes(g_bytes_new(pdf, length));
-    GError* error = nullptr;
-    const GPtr<PopplerDocument> document(
-        poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
-    const GPtr<GError> failure(error);
-    const GPtr<PopplerPage> page(document ? poppler_document_get_page(document.get(), 0) : nullptr);
-    if (!page) Raise(ErrorCode::Argument, "The sheet's drawing cannot be read.");
-    const gdi::CairoPtr cr(cairo_create(m_surface.get()));
-    poppler_page_render_for_printing(page.get(), cr.get());
-    const cairo_status_t status = cairo_status(cr.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
-              std::string("The sheet's drawing failed: ") + cairo_status_to_string(status));
+// The library's drawing: cairo script in the printable area's pixels.
+static_assert(kMaxSheetBytes <= std::uint64_t{INT_MAX}, "a sheet's script is fed whole");
+void PrintJob::DrawDrawing(const unsigned char* script, std::uint64_t length) {
+    CheckDrawingScript(script, length);
+    if (!m_script) {
+        m_script.reset(cairo_script_interpreter_create());
+        const cairo_script_interpreter_hooks_t hooks{
+            this,    &PrintJob::ScriptSurface, nullptr,           &PrintJob::ScriptContext,
+            nullptr, &PrintJob::NoPage,        &PrintJob::NoPage, nullptr};
+        cairo_script_interpreter_install_hooks(m_script.get(), &hooks);
     }
+    const cairo_status_t status = cairo_script_interpreter_feed_string(
+        m_script.get(), reinterpret_cast<const char*>(script), static_cast<int>(length));
+    if (status == CAIRO_STATUS_NO_MEMORY)
+        Raise(ErrorCode::Memory, "The sheet's drawing failed: out of memory.");
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Argument, std::string("The sheet's drawing cannot be read: ") +
+                                       cairo_status_to_string(status) + ".");
+    }
+    Check("The sheet's drawing");
 }
+
+cairo_surface_t* PrintJob::ScriptSurface(void* closure, cairo_content_t /*content*/, double width,
+                                         double height, long /*id*/) {
+    auto* self = static_cast<PrintJob*>(closure);
+    self->m_drawingWidth = width;
+    self->m_drawingHeight = height;
+    return cairo_surface_reference(self->m_surface.get());
+}
+
+cairo_t* PrintJob::ScriptContext(void* closure, cairo_surface_t* surface) {
+    const auto* self = static_cast<const PrintJob*>(closure);
+    cairo_t* cr = cairo_create(surface);
+    if (surface == self->m_surface.get() && self->m_drawingWidth > 0 && self->m_drawingHeight > 0) {
+        cairo_rectangle(cr, 0, 0, self->m_drawingWidth, self->m_drawingHeight);
+        cairo_clip(cr);
+    }
+    return cr;
+}
+
+void PrintJob::NoPage(void* /*closure*/, cairo_t* /*cr*/) {}
 
 // A line of a PostScript sheet's setup, as its surface takes them.
 void PrintJob::Setup(const std::string& line) {
