@@ -1,5 +1,6 @@
 #include "remote_print.h"
 
+#include <cairo-pdf.h>
 #include <cairo-script.h>
 #include <fcntl.h>
 
@@ -14,6 +15,7 @@
 #include "errors.h"
 #include "page_limits.h"
 #include "remote_call.h"
+#include "renderer/drawing_script.h"
 
 namespace pdfviewer {
 
@@ -127,6 +129,18 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     if (cairo_surface_status(recording) == CAIRO_STATUS_SUCCESS && !(width > 0 && height > 0)) {
         return;
     }
+    Part part{};
+    part.kind = ScriptOf(recording) ? PartKind::Script : PartKind::Drawing;
+    if (part.kind == PartKind::Drawing) PdfOf(recording);
+    part.length = m_drawing.size();
+    AddPart(part, m_drawing.data());
+    m_drawn = true;
+}
+
+// The drawing as the job's script, in m_drawing. False where the script
+// cannot be sent as it stands: the job's next drawing starts a new script
+// (the renderer's script takes what it defines again).
+bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
     if (!m_script) {
         m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::Append, &m_drawing));
         cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
@@ -135,17 +149,30 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
     cairo_device_flush(m_script.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
+    if (status == CAIRO_STATUS_SUCCESS && renderer::MendGlyphPlacing(m_drawing)) return true;
+    m_script.reset();
+    return false;
+}
+
+// The drawing as a page of PDF of the printable area, a point for each
+// pixel, in m_drawing.
+void RemotePrintJob::PdfOf(cairo_surface_t* recording) {
+    m_drawing.clear();
+    const gdi::SurfacePtr page(cairo_pdf_surface_create_for_stream(
+        &RemotePrintJob::Append, &m_drawing, m_page.width, m_page.height));
+    {
+        const gdi::CairoPtr cr(cairo_create(page.get()));
+        cairo_set_source_surface(cr.get(), recording, 0, 0);
+        cairo_paint(cr.get());
+    }
+    cairo_surface_finish(page.get());
+    const cairo_status_t status = cairo_surface_status(page.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         m_failed = true;
         Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
               std::string("The sheet's drawing cannot be recorded: ") +
                   cairo_status_to_string(status));
     }
-    Part part{};
-    part.kind = PartKind::Drawing;
-    part.length = m_drawing.size();
-    AddPart(part, m_drawing.data());
-    m_drawn = true;
 }
 
 void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,

@@ -2,8 +2,9 @@
 // PostScript surface lives in the renderer, which draws each sheet once
 // from its parts, in order: this process's own drawing (recorded, sent as
 // cairo script of one script device for the whole job, so that a font goes
-// to the renderer once and is one font of the output) and pages of opened
-// files, which only the renderer reads.
+// to the renderer once and is one font of the output; as a page of PDF
+// where the script cannot serve) and pages of opened files, which only the
+// renderer reads.
 // A page that crashes, aborts or runs over costs the job, never this
 // process; the next job takes a new renderer.
 #pragma once
@@ -66,6 +67,8 @@ public:
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
+    bool ScriptOf(cairo_surface_t* recording);
+    void PdfOf(cairo_surface_t* recording);
     void CheckUsable() const;
     std::string Subject() const;
 
@@ -78,8 +81,8 @@ private:
 
     renderer::PrintTarget m_target;
     renderer::RendererPool::Lease m_lease;
-    // The script of the job's drawing since the last part; the device that
-    // writes it (after the text, which it writes to when it ends).
+    // The drawing of the last part; the job's script device, which writes
+    // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
     gdi::DevicePtr m_script;
     gdi::PrinterPage m_page;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -374,6 +375,80 @@ TEST(RemotePrint, TheDrawingsOfAJobShareOneFontOfTheOutput) {
     }
 }
 
+// Text whose glyphs stand off their font's advances (as laid out text
+// does), along a line of the sheet, under a scale, a turn or neither,
+// prints where it was placed, on every sheet.
+TEST(RemotePrint, GlyphsPlacedOffTheirAdvancesPrintWhereTheyWerePlaced) {
+    const auto text = [](cairo_t* cr) {
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 12);
+        double x = 10, y = 30;
+        cairo_user_to_device(cr, &x, &y);
+        cairo_glyph_t glyphs[12];
+        for (int i = 0; i < 12; ++i) {
+            double gx = x + i * 23.7, gy = y;
+            cairo_device_to_user(cr, &gx, &gy);
+            glyphs[i] = {static_cast<unsigned long>(36 + i * 3), gx, gy};
+        }
+        cairo_show_glyphs(cr, glyphs, 12);
+    };
+    const struct {
+        const char* name;
+        std::function<void(cairo_t*)> draw;
+    } cases[] = {
+        {"as drawn", text},
+        {"scaled", [&](cairo_t* cr) { cairo_scale(cr, 6.25, 6.25), text(cr); }},
+        {"turned",
+         [&](cairo_t* cr) {
+             cairo_translate(cr, 300, 100);
+             cairo_rotate(cr, 0.4);
+             cairo_scale(cr, 3, 3);
+             text(cr);
+         }},
+        {"upside down",
+         [&](cairo_t* cr) {
+             cairo_translate(cr, 400, 300);
+             cairo_rotate(cr, M_PI);
+             cairo_scale(cr, 3, 3);
+             text(cr);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const testsupport::TempDir dir;
+        {
+            const win32::UniqueFd output = Create(dir / "job.pdf");
+            RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+            for (int sheet = 0; sheet < 2; ++sheet) {
+                job.BeginSheet(Letter());
+                job.AddDrawing(Recording(each.draw).get());
+                job.EndSheet();
+            }
+            job.End();
+        }
+        const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+            cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+            const gdi::CairoPtr cr(cairo_create(pdf.get()));
+            each.draw(cr.get());
+            cairo_show_page(cr.get());
+        }
+        cairo_surface_finish(pdf.get());
+        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+        ASSERT_EQ(facts.pages, 2);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet);
+            EXPECT_FALSE(facts.texts[sheet].empty());
+            EXPECT_EQ(testsupport::DifferingPixels(
+                          testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
+                          testsupport::RenderPdfPage(dir / "here.pdf", sheet, kDpi)),
+                      0);
+        }
+    }
+}
+
 // A drawing that reaches for files or the job's pages, or that would end
 // the renderer, is refused before any of it runs.
 TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
@@ -416,7 +491,7 @@ TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
         request->width = request->height = 100;
         request->deviceScale[0] = request->deviceScale[1] = 1;
         Part part{};
-        part.kind = PartKind::Drawing;
+        part.kind = PartKind::Script;
         part.length = drawing.size();
         unsigned char* buffer = lease->Pixels(sizeof part + drawing.size());
         EXPECT_NE(buffer, nullptr);

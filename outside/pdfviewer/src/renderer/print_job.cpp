@@ -101,9 +101,27 @@ void PrintJob::Begin(const Request& request) {
                                     request.deviceOffset[1]);
 }
 
+// The library's drawing: a page of PDF in the printable area's pixels.
+void PrintJob::DrawDrawing(const unsigned char* pdf, std::uint64_t length) {
+    const GPtr<GBytes> bytes(g_bytes_new(pdf, length));
+    GError* error = nullptr;
+    const GPtr<PopplerDocument> document(
+        poppler_document_new_from_bytes(bytes.get(), nullptr, &error));
+    const GPtr<GError> failure(error);
+    const GPtr<PopplerPage> page(document ? poppler_document_get_page(document.get(), 0) : nullptr);
+    if (!page) Raise(ErrorCode::Argument, "The sheet's drawing cannot be read.");
+    const gdi::CairoPtr cr(cairo_create(m_surface.get()));
+    poppler_page_render_for_printing(page.get(), cr.get());
+    const cairo_status_t status = cairo_status(cr.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::Memory : ErrorCode::Drawing,
+              std::string("The sheet's drawing failed: ") + cairo_status_to_string(status));
+    }
+}
+
 // The library's drawing: cairo script in the printable area's pixels.
 static_assert(kMaxSheetBytes <= std::uint64_t{INT_MAX}, "a sheet's script is fed whole");
-void PrintJob::DrawDrawing(const unsigned char* script, std::uint64_t length) {
+void PrintJob::DrawScript(const unsigned char* script, std::uint64_t length) {
     CheckDrawingScript(script, length);
     if (!m_script) {
         m_script.reset(cairo_script_interpreter_create());
@@ -200,6 +218,7 @@ std::vector<PrintJob::Placed> PrintJob::ReadParts(const unsigned char* parts, st
                 drawing = true;
                 break;
             case PartKind::Drawing:
+            case PartKind::Script:
                 drawing = true;
                 break;
             default:
@@ -223,6 +242,9 @@ void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::ui
                 break;
             case PartKind::Drawing:
                 DrawDrawing(each.body, each.part.length);
+                break;
+            case PartKind::Script:
+                DrawScript(each.body, each.part.length);
                 break;
             case PartKind::Page:
                 DrawPage(each);

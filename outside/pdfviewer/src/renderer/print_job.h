@@ -1,7 +1,7 @@
 // The print job a renderer writes: its PDF or PostScript surface, whose
 // output goes to the descriptor the library handed over, and the sheets
-// drawn onto it from their parts (the library's own drawing as cairo script,
-// and pages of the files the renderer holds open).
+// drawn onto it from their parts (the library's own drawing as cairo script
+// or a page of PDF, and pages of the files the renderer holds open).
 #pragma once
 
 #include <cairo-script-interpreter.h>
@@ -61,7 +61,8 @@ private:
     bool Flush();
     void Begin(const Request& request);
     void Setup(const std::string& line);
-    void DrawDrawing(const unsigned char* script, std::uint64_t length);
+    void DrawDrawing(const unsigned char* pdf, std::uint64_t length);
+    void DrawScript(const unsigned char* script, std::uint64_t length);
     // The interpreter's surfaces are the job's surface, its contexts kept
     // to the area the drawing declares; it turns no page.
     static cairo_surface_t* ScriptSurface(void* closure, cairo_content_t content, double width,
