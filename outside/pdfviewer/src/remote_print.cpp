@@ -75,6 +75,24 @@ cairo_status_t RemotePrintJob::Append(void* closure, const unsigned char* data,
     }
 }
 
+// The script of one drawing takes at most this: a drawing that would take
+// more (a large font program, as of a font for Japanese text, sent whole)
+// goes as a page of PDF, as do the job's later drawings, since writing and
+// reading such a program costs more than its subsets do.
+constexpr std::size_t kMaxDrawingScriptBytes = std::size_t{2} << 20;
+
+cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* data,
+                                            unsigned int length) {
+    auto* self = static_cast<RemotePrintJob*>(closure);
+    // The rest is dropped, not refused: a failed write would leave the
+    // drawing's fonts failed for the page of PDF too.
+    if (self->m_scriptOff || self->m_drawing.size() + length > kMaxDrawingScriptBytes) {
+        self->m_scriptOff = true;
+        return CAIRO_STATUS_SUCCESS;
+    }
+    return Append(&self->m_drawing, data, length);
+}
+
 void RemotePrintJob::CheckUsable() const {
     if (m_failed)
         Raise(ErrorCode::Drawing, "The print job failed before. Nothing more is printed.");
@@ -141,15 +159,18 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
 // cannot be sent as it stands: the job's next drawing starts a new script
 // (the renderer's script takes what it defines again).
 bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
+    if (m_scriptOff) return false;
     if (!m_script) {
-        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::Append, &m_drawing));
+        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, this));
         cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
     m_drawing.clear();
     cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
     cairo_device_flush(m_script.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
-    if (status == CAIRO_STATUS_SUCCESS && renderer::MendGlyphPlacing(m_drawing)) return true;
+    if (status == CAIRO_STATUS_SUCCESS && !m_scriptOff && renderer::MendGlyphPlacing(m_drawing)) {
+        return true;
+    }
     m_script.reset();
     return false;
 }

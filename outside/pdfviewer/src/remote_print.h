@@ -66,6 +66,8 @@ public:
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    static cairo_status_t AppendScript(void* closure, const unsigned char* data,
+                                       unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
     bool ScriptOf(cairo_surface_t* recording);
     void PdfOf(cairo_surface_t* recording);
@@ -84,6 +86,7 @@ private:
     // The drawing of the last part; the job's script device, which writes
     // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
+    bool m_scriptOff = false;  // the job's drawings go as pages of PDF
     gdi::DevicePtr m_script;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;

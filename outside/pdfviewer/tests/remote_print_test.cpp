@@ -449,6 +449,47 @@ TEST(RemotePrint, GlyphsPlacedOffTheirAdvancesPrintWhereTheyWerePlaced) {
     }
 }
 
+// Text in a font too large to send whole (a font for Japanese text) prints
+// as drawn, its text still text, on every sheet.
+TEST(RemotePrint, TextInAFontTooLargeToSendWholePrintsAsDrawn) {
+    const auto draw = [](cairo_t* cr) {
+        cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 30);
+        cairo_move_to(cr, 100, 200);
+        cairo_show_text(cr, "東京都千代田区");
+    };
+    const testsupport::TempDir dir;
+    {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            job.BeginSheet(Letter());
+            job.AddDrawing(Recording(draw).get());
+            job.EndSheet();
+        }
+        job.End();
+    }
+    const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
+    cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+    cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+    {
+        const gdi::CairoPtr cr(cairo_create(pdf.get()));
+        draw(cr.get());
+    }
+    cairo_surface_finish(pdf.get());
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+    ASSERT_EQ(facts.pages, 2);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        SCOPED_TRACE(sheet);
+        EXPECT_NE(facts.texts[sheet].find("東京都千代田区"), std::string::npos)
+            << facts.texts[sheet];
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
+                                         testsupport::RenderPdfPage(dir / "here.pdf", 0, kDpi)),
+            0);
+    }
+}
+
 // A drawing that reaches for files or the job's pages, or that would end
 // the renderer, is refused before any of it runs.
 TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
