@@ -87,7 +87,10 @@ private:
     // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
     bool m_scriptOff = false;  // the job's drawings go as pages of PDF
-    gdi::DevicePtr m_script;
+    struct DeviceRelease {
+        void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
+    };
+    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
     std::vector<SheetFile> m_files;  // of the open sheet

@@ -19,12 +19,10 @@ struct CairoRelease {
     void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
     void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
     void operator()(cairo_pattern_t* pattern) const noexcept { cairo_pattern_destroy(pattern); }
-    void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
 };
 using CairoPtr = std::unique_ptr<cairo_t, CairoRelease>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoRelease>;
 using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoRelease>;
-using DevicePtr = std::unique_ptr<cairo_device_t, CairoRelease>;
 
 class GDICOMPAT_API CairoAccess {
 public:
