@@ -535,9 +535,12 @@ TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
         part.kind = PartKind::Script;
         part.length = drawing.size();
         unsigned char* buffer = lease->Pixels(sizeof part + drawing.size());
-        EXPECT_NE(buffer, nullptr);
+        if (buffer == nullptr) {
+            ADD_FAILURE() << "no shared buffer";
+            return pdfviewer::renderer::Outcome{};
+        }
         std::memcpy(buffer, &part, sizeof part);
-        std::memcpy(buffer + sizeof part, drawing.data(), drawing.size());
+        std::copy(drawing.begin(), drawing.end(), buffer + sizeof part);
         request->partsBytes = drawing.empty() ? 0 : sizeof part + drawing.size();
         request->pixelBytes = lease->PixelBytes();
         return lease->Call(*request, -1, deadline());
