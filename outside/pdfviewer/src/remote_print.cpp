@@ -1,6 +1,7 @@
 #include "remote_print.h"
 
 #include <cairo-pdf.h>
+#include <cairo-script.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "errors.h"
 #include "page_limits.h"
 #include "remote_call.h"
+#include "renderer/drawing_script.h"
 
 namespace pdfviewer {
 
@@ -73,6 +75,24 @@ cairo_status_t RemotePrintJob::Append(void* closure, const unsigned char* data,
     }
 }
 
+// The script of one drawing takes at most this: a drawing that would take
+// more (a large font program, as of a font for Japanese text, sent whole)
+// goes as a page of PDF, as do the job's later drawings, since writing and
+// reading such a program costs more than its subsets do.
+constexpr std::size_t kMaxDrawingScriptBytes = std::size_t{2} << 20;
+
+cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* data,
+                                            unsigned int length) {
+    auto* self = static_cast<RemotePrintJob*>(closure);
+    // The rest is dropped, not refused: a failed write would leave the
+    // drawing's fonts failed for the page of PDF too.
+    if (self->m_scriptOff || self->m_drawing.size() + length > kMaxDrawingScriptBytes) {
+        self->m_scriptOff = true;
+        return CAIRO_STATUS_SUCCESS;
+    }
+    return Append(&self->m_drawing, data, length);
+}
+
 void RemotePrintJob::CheckUsable() const {
     if (m_failed)
         Raise(ErrorCode::Drawing, "The print job failed before. Nothing more is printed.");
@@ -127,10 +147,40 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
     if (cairo_surface_status(recording) == CAIRO_STATUS_SUCCESS && !(width > 0 && height > 0)) {
         return;
     }
-    // A page of PDF of the printable area, a point for each pixel.
-    std::string pdf;
-    const gdi::SurfacePtr page(cairo_pdf_surface_create_for_stream(&RemotePrintJob::Append, &pdf,
-                                                                   m_page.width, m_page.height));
+    Part part{};
+    part.kind = ScriptOf(recording) ? PartKind::Script : PartKind::Drawing;
+    if (part.kind == PartKind::Drawing) PdfOf(recording);
+    part.length = m_drawing.size();
+    AddPart(part, m_drawing.data());
+    m_drawn = true;
+}
+
+// The drawing as the job's script, in m_drawing. False where the script
+// cannot be sent as it stands: the job's next drawing starts a new script
+// (the renderer's script takes what it defines again).
+bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
+    if (m_scriptOff) return false;
+    if (!m_script) {
+        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, this));
+        cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
+    }
+    m_drawing.clear();
+    cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
+    cairo_device_flush(m_script.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
+    if (status == CAIRO_STATUS_SUCCESS && !m_scriptOff && renderer::MendGlyphPlacing(m_drawing)) {
+        return true;
+    }
+    m_script.reset();
+    return false;
+}
+
+// The drawing as a page of PDF of the printable area, a point for each
+// pixel, in m_drawing.
+void RemotePrintJob::PdfOf(cairo_surface_t* recording) {
+    m_drawing.clear();
+    const gdi::SurfacePtr page(cairo_pdf_surface_create_for_stream(
+        &RemotePrintJob::Append, &m_drawing, m_page.width, m_page.height));
     {
         const gdi::CairoPtr cr(cairo_create(page.get()));
         cairo_set_source_surface(cr.get(), recording, 0, 0);
@@ -144,11 +194,6 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
               std::string("The sheet's drawing cannot be recorded: ") +
                   cairo_status_to_string(status));
     }
-    Part part{};
-    part.kind = PartKind::Drawing;
-    part.length = pdf.size();
-    AddPart(part, pdf.data());
-    m_drawn = true;
 }
 
 void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_matrix_t& matrix,

@@ -1,7 +1,9 @@
 // A print job whose output a renderer process writes: the job's PDF or
 // PostScript surface lives in the renderer, which draws each sheet once
-// from its parts, in order: this process's own drawing (recorded, sent as a
-// page of PDF written here) and pages of opened files, which only the
+// from its parts, in order: this process's own drawing (recorded, sent as
+// cairo script of one script device for the whole job, so that a font goes
+// to the renderer once and is one font of the output; as a page of PDF
+// where the script cannot serve) and pages of opened files, which only the
 // renderer reads.
 // A page that crashes, aborts or runs over costs the job, never this
 // process; the next job takes a new renderer.
@@ -64,7 +66,11 @@ public:
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    static cairo_status_t AppendScript(void* closure, const unsigned char* data,
+                                       unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
+    bool ScriptOf(cairo_surface_t* recording);
+    void PdfOf(cairo_surface_t* recording);
     void CheckUsable() const;
     std::string Subject() const;
 
@@ -77,6 +83,14 @@ private:
 
     renderer::PrintTarget m_target;
     renderer::RendererPool::Lease m_lease;
+    // The drawing of the last part; the job's script device, which writes
+    // to it (declared after it: the device writes as it ends).
+    std::string m_drawing;
+    bool m_scriptOff = false;  // the job's drawings go as pages of PDF
+    struct DeviceRelease {
+        void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
+    };
+    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
     std::vector<SheetFile> m_files;  // of the open sheet

@@ -9,10 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +29,8 @@
 #include "page_limits.h"
 #include "page_ops.h"
 #include "remote_print.h"
+#include "renderer/drawing_script.h"
+#include "renderer/protocol.h"
 #include "sample_pdfs.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/tempdir.h"
@@ -87,7 +95,7 @@ void DrawOver(cairo_t* cr) {
 
 // A recording of the printable area with one drawing on it, its text laid
 // out as on paper (as a printer's device context records a page).
-gdi::SurfacePtr Recording(void (*draw)(cairo_t*)) {
+gdi::SurfacePtr Recording(const std::function<void(cairo_t*)>& draw) {
     const gdi::SurfacePtr printed(cairo_pdf_surface_create(nullptr, 1, 1));
     gdi::SurfacePtr recording(
         cairo_surface_create_similar(printed.get(), CAIRO_CONTENT_COLOR_ALPHA, 800, 1000));
@@ -318,6 +326,238 @@ TEST(RemotePrint, AHostilePageCostsItsJobAndTheNextJobPrints) {
         }
     }
     EXPECT_EQ(SheetFailure(dir / "sample.pdf", dir / "sample printed.pdf"), "");
+}
+
+// Sheets whose drawings show different text in one font: the output holds
+// the font once for the job, and each sheet's text stays text.
+TEST(RemotePrint, TheDrawingsOfAJobShareOneFontOfTheOutput) {
+    const std::vector<std::string> lines = {"Ada Quill, 12 Oak Row", "Ben Vos, 9 Elm Lane",
+                                            "Cyd Wren, 77 Fir Way", "Dot Hume, 3 Yew Court"};
+    // How each printed surface marks a font program it carries.
+    const struct {
+        PrintTarget target;
+        const char* fontMark;
+    } cases[] = {{PrintTarget::Pdf, "/FontFile"},
+                 {PrintTarget::PostScript, "%%BeginResource: font"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.fontMark);
+        const testsupport::TempDir dir;
+        {
+            const win32::UniqueFd output = Create(dir / "job");
+            RemotePrintJob job(Renderers(), each.target, output.get());
+            for (const std::string& line : lines) {
+                job.BeginSheet(Letter());
+                job.AddDrawing(Recording([&](cairo_t* cr) {
+                                   cairo_select_font_face(cr, "DejaVu Sans",
+                                                          CAIRO_FONT_SLANT_NORMAL,
+                                                          CAIRO_FONT_WEIGHT_NORMAL);
+                                   cairo_set_font_size(cr, 24);
+                                   cairo_move_to(cr, 100, 200);
+                                   cairo_show_text(cr, line.c_str());
+                               }).get());
+                job.EndSheet();
+            }
+            job.End();
+        }
+        const std::string output = Read(dir / "job");
+        std::size_t fonts = 0;
+        for (std::size_t at = output.find(each.fontMark); at != std::string::npos;
+             at = output.find(each.fontMark, at + 1)) {
+            ++fonts;
+        }
+        EXPECT_EQ(fonts, 1u);
+        if (each.target != PrintTarget::Pdf) continue;
+        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job");
+        ASSERT_EQ(facts.pages, static_cast<int>(lines.size()));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(facts.texts[i].find(lines[i]), std::string::npos) << facts.texts[i];
+        }
+    }
+}
+
+// Text whose glyphs stand off their font's advances (as laid out text
+// does), along a line of the sheet, under a scale, a turn or neither,
+// prints where it was placed, on every sheet.
+TEST(RemotePrint, GlyphsPlacedOffTheirAdvancesPrintWhereTheyWerePlaced) {
+    const auto text = [](cairo_t* cr) {
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 12);
+        double x = 10, y = 30;
+        cairo_user_to_device(cr, &x, &y);
+        cairo_glyph_t glyphs[12];
+        for (int i = 0; i < 12; ++i) {
+            double gx = x + i * 23.7, gy = y;
+            cairo_device_to_user(cr, &gx, &gy);
+            glyphs[i] = {static_cast<unsigned long>(36 + i * 3), gx, gy};
+        }
+        cairo_show_glyphs(cr, glyphs, 12);
+    };
+    const struct {
+        const char* name;
+        std::function<void(cairo_t*)> draw;
+    } cases[] = {
+        {"as drawn", text},
+        {"scaled", [&](cairo_t* cr) { cairo_scale(cr, 6.25, 6.25), text(cr); }},
+        {"turned",
+         [&](cairo_t* cr) {
+             cairo_translate(cr, 300, 100);
+             cairo_rotate(cr, 0.4);
+             cairo_scale(cr, 3, 3);
+             text(cr);
+         }},
+        {"upside down",
+         [&](cairo_t* cr) {
+             cairo_translate(cr, 400, 300);
+             cairo_rotate(cr, M_PI);
+             cairo_scale(cr, 3, 3);
+             text(cr);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const testsupport::TempDir dir;
+        {
+            const win32::UniqueFd output = Create(dir / "job.pdf");
+            RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+            for (int sheet = 0; sheet < 2; ++sheet) {
+                job.BeginSheet(Letter());
+                job.AddDrawing(Recording(each.draw).get());
+                job.EndSheet();
+            }
+            job.End();
+        }
+        const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+            cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+            const gdi::CairoPtr cr(cairo_create(pdf.get()));
+            each.draw(cr.get());
+            cairo_show_page(cr.get());
+        }
+        cairo_surface_finish(pdf.get());
+        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+        ASSERT_EQ(facts.pages, 2);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet);
+            EXPECT_FALSE(facts.texts[sheet].empty());
+            EXPECT_EQ(testsupport::DifferingPixels(
+                          testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
+                          testsupport::RenderPdfPage(dir / "here.pdf", sheet, kDpi)),
+                      0);
+        }
+    }
+}
+
+// Text in a font too large to send whole (a font for Japanese text) prints
+// as drawn, its text still text, on every sheet.
+TEST(RemotePrint, TextInAFontTooLargeToSendWholePrintsAsDrawn) {
+    const auto draw = [](cairo_t* cr) {
+        cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 30);
+        cairo_move_to(cr, 100, 200);
+        cairo_show_text(cr, "東京都千代田区");
+    };
+    const testsupport::TempDir dir;
+    {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            job.BeginSheet(Letter());
+            job.AddDrawing(Recording(draw).get());
+            job.EndSheet();
+        }
+        job.End();
+    }
+    const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
+    cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+    cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+    {
+        const gdi::CairoPtr cr(cairo_create(pdf.get()));
+        draw(cr.get());
+    }
+    cairo_surface_finish(pdf.get());
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+    ASSERT_EQ(facts.pages, 2);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        SCOPED_TRACE(sheet);
+        EXPECT_NE(facts.texts[sheet].find("東京都千代田区"), std::string::npos)
+            << facts.texts[sheet];
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
+                                         testsupport::RenderPdfPage(dir / "here.pdf", 0, kDpi)),
+            0);
+    }
+}
+
+// A drawing that reaches for files or the job's pages, or that would end
+// the renderer, is refused before any of it runs.
+TEST(RemotePrint, ADrawingThatReachesBeyondItsSheetIsRefused) {
+    using pdfviewer::renderer::Job;
+    using pdfviewer::renderer::Part;
+    using pdfviewer::renderer::PartKind;
+    using pdfviewer::renderer::Request;
+    const testsupport::TempDir dir;
+    const std::string written = (dir / "written").string();
+    const std::string surface =
+        "<< /content //COLOR_ALPHA /width 10 /height 10 >> surface context ";
+    const std::string drawings[] = {
+        "(" + written + ") (w) file pop",
+        surface + "<< /width 4 /height 4 >> image (" + written + ") write-to-png pop",
+        surface + "/" + "file load pop",
+        surface + "{ 1 pop } exec",  // ends the interpreter's process
+        surface + "show-page pop",
+        surface + "(" + written + ") (w",
+        surface + "<~" + std::string(100, 'z'),
+        surface + "[ << ] >>",
+        std::string(pdfviewer::renderer::kMaxScriptNesting + 1, '{') +
+            std::string(pdfviewer::renderer::kMaxScriptNesting + 1, '}'),
+        surface + "\x80 pop",
+    };
+    const auto deadline = [] {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    };
+    const auto lease = Renderers().Take(0);
+    auto request = std::make_unique<Request>();
+    // Each drawing on a job of its own (a drawing that fails leaves the
+    // job's script failed).
+    const auto print = [&](const std::string& drawing) {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        *request = Request{};
+        request->job = Job::StartPrint;
+        request->target = PrintTarget::Pdf;
+        request->budgetBytes = pdfviewer::kPrintBudgetBytes;
+        EXPECT_EQ(lease->Call(*request, output.get(), deadline()).reply.code, 0);
+        request->job = Job::PrintSheet;
+        request->width = request->height = 100;
+        request->deviceScale[0] = request->deviceScale[1] = 1;
+        Part part{};
+        part.kind = PartKind::Script;
+        part.length = drawing.size();
+        unsigned char* buffer = lease->Pixels(sizeof part + drawing.size());
+        if (buffer == nullptr) {
+            ADD_FAILURE() << "no shared buffer";
+            return pdfviewer::renderer::Outcome{};
+        }
+        std::memcpy(buffer, &part, sizeof part);
+        std::copy(drawing.begin(), drawing.end(), buffer + sizeof part);
+        request->partsBytes = drawing.empty() ? 0 : sizeof part + drawing.size();
+        request->pixelBytes = lease->PixelBytes();
+        return lease->Call(*request, -1, deadline());
+    };
+    for (const std::string& drawing : drawings) {
+        SCOPED_TRACE(drawing.substr(0, 80));
+        const pdfviewer::renderer::Outcome outcome = print(drawing);
+        ASSERT_EQ(outcome.end, pdfviewer::renderer::Outcome::End::Replied);
+        EXPECT_EQ(outcome.reply.code, static_cast<std::uint16_t>(pdfviewer::ErrorCode::Argument))
+            << outcome.reply.text;
+        EXPECT_FALSE(std::filesystem::exists(written));
+    }
+    // The renderer still prints.
+    EXPECT_EQ(print("").reply.code, 0);
+    request->job = Job::EndPrint;
+    EXPECT_EQ(lease->Call(*request, -1, deadline()).reply.code, 0);
+    EXPECT_EQ(testsupport::ReadPdf(dir / "job.pdf").pages, 1);
 }
 
 }  // namespace

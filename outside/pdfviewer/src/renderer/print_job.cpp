@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "../errors.h"
 #include "../page_limits.h"
 #include "../page_ops.h"
+#include "drawing_script.h"
 #include "picture_marks.h"
 #include "win32/write_all.h"
 
@@ -118,6 +120,48 @@ void PrintJob::DrawDrawing(const unsigned char* pdf, std::uint64_t length) {
     }
 }
 
+// The library's drawing: cairo script in the printable area's pixels.
+static_assert(kMaxSheetBytes <= std::uint64_t{INT_MAX}, "a sheet's script is fed whole");
+void PrintJob::DrawScript(const unsigned char* script, std::uint64_t length) {
+    CheckDrawingScript(script, length);
+    if (!m_script) {
+        m_script.reset(cairo_script_interpreter_create());
+        const cairo_script_interpreter_hooks_t hooks{
+            this,    &PrintJob::ScriptSurface, nullptr,           &PrintJob::ScriptContext,
+            nullptr, &PrintJob::NoPage,        &PrintJob::NoPage, nullptr};
+        cairo_script_interpreter_install_hooks(m_script.get(), &hooks);
+    }
+    const cairo_status_t status = cairo_script_interpreter_feed_string(
+        m_script.get(), reinterpret_cast<const char*>(script), static_cast<int>(length));
+    if (status == CAIRO_STATUS_NO_MEMORY)
+        Raise(ErrorCode::Memory, "The sheet's drawing failed: out of memory.");
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Raise(ErrorCode::Argument, std::string("The sheet's drawing cannot be read: ") +
+                                       cairo_status_to_string(status) + ".");
+    }
+    Check("The sheet's drawing");
+}
+
+cairo_surface_t* PrintJob::ScriptSurface(void* closure, cairo_content_t /*content*/, double width,
+                                         double height, long /*id*/) {
+    auto* self = static_cast<PrintJob*>(closure);
+    self->m_drawingWidth = width;
+    self->m_drawingHeight = height;
+    return cairo_surface_reference(self->m_surface.get());
+}
+
+cairo_t* PrintJob::ScriptContext(void* closure, cairo_surface_t* surface) {
+    const auto* self = static_cast<const PrintJob*>(closure);
+    cairo_t* cr = cairo_create(surface);
+    if (surface == self->m_surface.get() && self->m_drawingWidth > 0 && self->m_drawingHeight > 0) {
+        cairo_rectangle(cr, 0, 0, self->m_drawingWidth, self->m_drawingHeight);
+        cairo_clip(cr);
+    }
+    return cr;
+}
+
+void PrintJob::NoPage(void* /*closure*/, cairo_t* /*cr*/) {}
+
 // A line of a PostScript sheet's setup, as its surface takes them.
 void PrintJob::Setup(const std::string& line) {
     constexpr std::size_t kMaxLine = 255;
@@ -176,6 +220,7 @@ std::vector<PrintJob::Placed> PrintJob::ReadParts(const unsigned char* parts, st
                 drawing = true;
                 break;
             case PartKind::Drawing:
+            case PartKind::Script:
                 drawing = true;
                 break;
             default:
@@ -199,6 +244,9 @@ void PrintJob::Sheet(const Request& request, const unsigned char* parts, std::ui
                 break;
             case PartKind::Drawing:
                 DrawDrawing(each.body, each.part.length);
+                break;
+            case PartKind::Script:
+                DrawScript(each.body, each.part.length);
                 break;
             case PartKind::Page:
                 DrawPage(each);

@@ -1,9 +1,10 @@
 // The print job a renderer writes: its PDF or PostScript surface, whose
 // output goes to the descriptor the library handed over, and the sheets
-// drawn onto it from their parts (the library's own drawing as a page of
-// PDF it wrote, and pages of the files the renderer holds open).
+// drawn onto it from their parts (the library's own drawing as cairo script
+// or a page of PDF, and pages of the files the renderer holds open).
 #pragma once
 
+#include <cairo-script-interpreter.h>
 #include <cairo.h>
 #include <poppler.h>
 
@@ -61,6 +62,13 @@ private:
     void Begin(const Request& request);
     void Setup(const std::string& line);
     void DrawDrawing(const unsigned char* pdf, std::uint64_t length);
+    void DrawScript(const unsigned char* script, std::uint64_t length);
+    // The interpreter's surfaces are the job's surface, its contexts kept
+    // to the area the drawing declares; it turns no page.
+    static cairo_surface_t* ScriptSurface(void* closure, cairo_content_t content, double width,
+                                          double height, long id);
+    static cairo_t* ScriptContext(void* closure, cairo_surface_t* surface);
+    static void NoPage(void* closure, cairo_t* cr);
     void DrawPage(const Placed& placed);
     void Check(const char* doing) const;
 
@@ -72,6 +80,17 @@ private:
     std::vector<unsigned char> m_pending;
     bool m_writing = true;
     int m_writeError = 0;
+    // The job's drawing, one script fed sheet by sheet: what a sheet
+    // defines (its fonts) serves the later ones, so that each font is one
+    // face of the job's surface. Made at the first drawing.
+    struct ScriptRelease {
+        void operator()(cairo_script_interpreter_t* script) const noexcept {
+            cairo_script_interpreter_destroy(script);
+        }
+    };
+    std::unique_ptr<cairo_script_interpreter_t, ScriptRelease> m_script;
+    double m_drawingWidth = 0;
+    double m_drawingHeight = 0;
 };
 
 }  // namespace pdfviewer::renderer

@@ -77,8 +77,12 @@ static_assert(std::is_trivially_copyable_v<Request>);
 // What a printed sheet is drawn from.
 enum class PartKind : std::uint32_t {
     Setup = 1,    // a line of the sheet's setup (PostScript), before any drawing
-    Drawing = 2,  // drawing operations as cairo script, in the printable area's pixels
+    Drawing = 2,  // a page of PDF, a point for each pixel of the printable area
     Page = 3,     // a page of an opened file
+    // Drawing operations as cairo script, in the printable area's pixels:
+    // the job's drawings are one script, so that a later one may use what
+    // an earlier one defined (its fonts, its pictures).
+    Script = 4,
 };
 
 // One part of a sheet in the shared buffer: this record, then `length`
