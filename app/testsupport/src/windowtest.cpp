@@ -322,7 +322,6 @@ SeparateResources::~SeparateResources() {
 bool DispatchOneRound() {
     if (g_main_context_pending(nullptr) == FALSE) return false;
     g_main_context_iteration(nullptr, FALSE);
-    wxTheApp->ProcessPendingEvents();
     win32::DispatchPending();
     return true;
 }

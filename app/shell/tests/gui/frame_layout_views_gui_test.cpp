@@ -38,6 +38,9 @@
 
 namespace {
 
+// How long the display may take to show what the toolkit drew.
+constexpr std::chrono::seconds kDrawWait{10};
+
 using framedriver::ClickRibbonButton;
 using framedriver::Settle;
 
@@ -208,6 +211,15 @@ TEST_F(FrameLayoutViews, TheZoomSliderFollowsTheZoomOfEachEditMode) {
         const int zoom = frame->GetMainView()->GetZoom();
         EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), wxString::Format("%d%%", zoom));
         ASSERT_EQ(slider.GetValue(), zoom);
+        // The display shows the slider once the toolkit drew it.
+        const auto follows = [&](double filled) {
+            if (!before) return true;
+            const auto [zoomBefore, filledBefore] = *before;
+            return (zoom < zoomBefore) == (filled < filledBefore) &&
+                   (zoom == zoomBefore) == (filled == filledBefore);
+        };
+        windowtest::PumpUntil([&] { return follows(framedriver::ShownSliderFill(slider)); },
+                              kDrawWait);
         const double filled = framedriver::ShownSliderFill(slider);
         if (before) {
             const auto [zoomBefore, filledBefore] = *before;

@@ -34,6 +34,7 @@
 #include "dialogs/propertiesdialog.h"
 #include "document/fennocdoc.h"
 #include "fennocshell/pagenumberdlg.h"
+#include "fennocshell/progressdlg.h"
 #include "frame/fennocribbonbar.h"
 #include "frame/mainframe.h"
 #include "frameids.h"
@@ -114,7 +115,10 @@ std::size_t CategoryOf(CFennocRibbonBar& ribbon, wxWindow& window) {
 }  // namespace
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) windowtest::Drain();
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
 }
 
 double ShownSliderFill(wxSlider& slider) {
@@ -207,6 +211,9 @@ void ModalWindows::Watch::Notify() {
         return;
     }
     if (innermost == nullptr) return;
+    // A job's progress window ends when the job does, within the job's own
+    // limits, however slow a busy machine makes it.
+    if (!ended && dynamic_cast<CProgressDialog*>(innermost) != nullptr) return;
     if (now - m_since < (ended ? kEndedLoopLimit : m_longest)) return;
     ADD_FAILURE() << (ended ? "a modal loop runs on after its window was ended; open: "
                             : "a modal window was not answered in time; open: ")

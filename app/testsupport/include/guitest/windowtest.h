@@ -124,9 +124,9 @@ private:
 
 // The window shown, laid out and painted.
 void ShowAndSettle(wxWindow& window);
-// One round of the toolkit's ready sources dispatched, then the
-// application's queued events and the message queue; false when nothing was
-// ready.
+// One round of the toolkit's ready sources dispatched, as a running loop
+// does (the application's queued events among them, at their own low
+// priority), then the message queue; false when nothing was ready.
 bool DispatchOneRound();
 // The application's queued events, its idle work and the message queue.
 void DispatchIdle();
