@@ -17,12 +17,14 @@
 #include "app/appsession.h"
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/commandtable.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/slow_pdfs.h"
 #include "views/pagecache.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -94,6 +96,47 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     EXPECT_TRUE(IsWhite(ShownPixels(view),
                         {static_cast<LONG>(corner.x) + 200, static_cast<LONG>(corner.y) + 200}));
     EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "50%");
+}
+
+// The navigation list's pages drawn in its cache so far.
+int DrawnListPages(CMainFrame& frame) {
+    int drawn = 0;
+    frame.GetThumbnailView()
+        ->GetList()
+        .GetDrawingManager()
+        ->GetCurrent(CPageDrawingManager::Enclosure)
+        .ForEach([&drawn](unsigned int, CSyncPageBufferDC& buffer) { drawn += buffer.GetReady(); });
+    return drawn;
+}
+
+// Letter pages that take seconds each to draw: while one draws, a click on
+// the navigation list and on a ribbon tab is taken before it ends.
+TEST_F(FrameViews, TheWindowAnswersClicksWhileAPageDraws) {
+    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "letter.pdf", 3, 2000));
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
+    ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
+        *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
+    frame->ShowMailNavigation();
+    views::CNavigationCtrl& list = frame->GetThumbnailView()->GetList();
+    ASSERT_TRUE(list.HasDrawingManager());
+    const auto asked = [&] {
+        return list.GetDrawingManager()->GetCurrent(CPageDrawingManager::Enclosure).GetCount();
+    };
+    // The list asked for its letter pages; one of them draws now.
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return asked() == 3; }, std::chrono::seconds(60)));
+    const int drawn = DrawnListPages(*frame);
+    ASSERT_LT(drawn, 3);
+
+    ASSERT_NO_FATAL_FAILURE(framedriver::ClickThumbnail(*frame, 3));
+    EXPECT_EQ(DrawnListPages(*frame), drawn) << "the click waited for the page being drawn";
+    const NAVSELINFO& selected = frame->GetThumbnailView()->GetCommands().List().Selection();
+    EXPECT_EQ(selected.selection.size(), 1u);
+    EXPECT_EQ(selected.anchorIndex, 2);
+
+    ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonTab(*frame, shell::CATEGORY_START));
+    EXPECT_EQ(DrawnListPages(*frame), drawn) << "the tab waited for the page being drawn";
+    EXPECT_EQ(frame->GetRibbonBar()->GetActivePage(), static_cast<int>(shell::CATEGORY_START));
+    windowtest::SaveScreenshot(*frame, "frame-views-answers-while-a-page-draws");
 }
 
 TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {
