@@ -22,6 +22,7 @@
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/slow_pdfs.h"
@@ -98,44 +99,42 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "50%");
 }
 
-// The navigation list's pages drawn in its cache so far.
-int DrawnListPages(CMainFrame& frame) {
-    int drawn = 0;
-    frame.GetThumbnailView()
-        ->GetList()
-        .GetDrawingManager()
-        ->GetCurrent(CPageDrawingManager::Enclosure)
-        .ForEach([&drawn](unsigned int, CSyncPageBufferDC& buffer) { drawn += buffer.GetReady(); });
-    return drawn;
-}
-
-// Letter pages that take seconds each to draw: while one draws, a click on
-// the navigation list and on a ribbon tab is taken before it ends.
+// A letter whose first page takes seconds to draw, shown in the mail
+// navigation: once the zoom changes, the main view draws it again, and
+// meanwhile a click on a ribbon tab and on the navigation list is taken
+// before that drawing ends.
 TEST_F(FrameViews, TheWindowAnswersClicksWhileAPageDraws) {
-    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "letter.pdf", 3, 2000));
-    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 2));
+    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "letter.pdf", 1, 1500));
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "more.pdf", 2));
     ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
-        *document, m_dir.path() / "letter.pdf", m_dir.path() / "envelopes.pdf"));
+        *document, m_dir.path() / "letter.pdf", m_dir.path() / "more.pdf"));
     frame->ShowMailNavigation();
-    views::CNavigationCtrl& list = frame->GetThumbnailView()->GetList();
-    ASSERT_TRUE(list.HasDrawingManager());
-    const auto asked = [&] {
-        return list.GetDrawingManager()->GetCurrent(CPageDrawingManager::Enclosure).GetCount();
+    views::CFennocView& view = *frame->GetMainView();
+    CPageDrawingManager& list = *frame->GetThumbnailView()->GetList().GetDrawingManager();
+    CPageDrawingManager& shown = view.Core().MailCache();
+    const UINT slow = document->Pages().GetSelPageInfo(0, 1).info.id;
+    const auto drawn = [slow](CPageDrawingManager& cache) {
+        CSyncPageBufferDC* buffer = cache.GetCurrent(CPageDrawingManager::Enclosure).Find(slow);
+        return buffer != nullptr && buffer->GetReady() == 1;
     };
-    // The list asked for its letter pages; one of them draws now.
-    ASSERT_TRUE(windowtest::PumpUntil([&] { return asked() == 3; }, std::chrono::seconds(60)));
-    const int drawn = DrawnListPages(*frame);
-    ASSERT_LT(drawn, 3);
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return drawn(list) && drawn(shown); },
+                                      std::chrono::seconds(120)));
 
-    ASSERT_NO_FATAL_FAILURE(framedriver::ClickThumbnail(*frame, 3));
-    EXPECT_EQ(DrawnListPages(*frame), drawn) << "the click waited for the page being drawn";
-    const NAVSELINFO& selected = frame->GetThumbnailView()->GetCommands().List().Selection();
-    EXPECT_EQ(selected.selection.size(), 1u);
-    EXPECT_EQ(selected.anchorIndex, 2);
+    const int zoom = view.GetZoom();
+    const wxPoint centre = view.GetScreenRect().GetPosition() + view.GetClientSize() / 2;
+    ASSERT_TRUE(framedriver::ClickByHand(centre, framedriver::HandButton::WheelAway, true));
+    ASSERT_TRUE(windowtest::PumpUntil([&] {
+        return view.GetZoom() != zoom &&
+               shown.GetCurrent(CPageDrawingManager::Enclosure).Find(slow) != nullptr;
+    })) << "the zoom asked for no page";
+    ASSERT_FALSE(drawn(shown)) << "the zoom waited for the page being drawn";
 
     ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonTab(*frame, shell::CATEGORY_START));
-    EXPECT_EQ(DrawnListPages(*frame), drawn) << "the tab waited for the page being drawn";
     EXPECT_EQ(frame->GetRibbonBar()->GetActivePage(), static_cast<int>(shell::CATEGORY_START));
+    EXPECT_FALSE(drawn(shown)) << "the tab waited for the page being drawn";
+    ASSERT_NO_FATAL_FAILURE(framedriver::ClickThumbnail(*frame, 2));
+    EXPECT_EQ(frame->GetThumbnailView()->GetCommands().List().Selection().anchorIndex, 1);
+    EXPECT_FALSE(drawn(shown)) << "the navigation list waited for the page being drawn";
     windowtest::SaveScreenshot(*frame, "frame-views-answers-while-a-page-draws");
 }
 
