@@ -35,7 +35,7 @@ bool WriteSlowPdf(const std::filesystem::path& path, int count, int thousands) {
                Repeated("0 0 1 1 re f\n", 1000)),
     };
     for (int page = 0; page < count; ++page) {
-        objects.push_back(
+        objects.emplace_back(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
             "/Resources << /XObject << /F 4 0 R >> >> /Contents 3 0 R >>");
     }
