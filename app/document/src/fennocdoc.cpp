@@ -64,6 +64,11 @@ AddressListHooks CFennocDoc::AddressHooks() {
 }
 
 void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
+    // A package that starts or ends brings its own trays.
+    if (hint == HINT_DOCUMENT_CREATED || hint == HINT_DOCUMENT_OPENED ||
+        hint == HINT_DOCUMENT_CLOSED) {
+        ForgetPageTrays();
+    }
     m_changes.Publish(hint, info);
 }
 
@@ -144,6 +149,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     }
     // The package library now holds this file in place of the one before.
     m_strHeldPath = path;
+    ForgetPageTrays();
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);
@@ -167,6 +173,7 @@ void CFennocDoc::ForgetPackageContent() {
     ClearGroups();
     m_mailRun.Forget();
     m_addresses.Clear();
+    ForgetPageTrays();
 }
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {

@@ -67,6 +67,7 @@ void CFennocDoc::ApplyTraySettings(INPUTTRAY envelopeTray, const std::vector<INP
     CZT7Invoker& invoker = Invoker();
     // The first page of each sheet takes the sheet's tray.
     const int pagesPerSheet = m_bDuplex == TRUE ? 2 : 1;
+    ForgetPageTrays();
     for (std::size_t sheet = 0; sheet < sheetTrays.size(); ++sheet) {
         invoker.ZT7_SetEnclosurePageTray(1 + static_cast<int>(sheet) * pagesPerSheet,
                                          sheetTrays[sheet]);
@@ -92,7 +93,11 @@ INPUTTRAY CFennocDoc::GetEnclosureInputTray() const {
 }
 
 int CFennocDoc::GetEnclosurePageTray(int page) const {
-    return Invoker().ZT7_GetTrayValueEnclosurePage(page);
+    if (const auto known = m_pageTrays.find(page); known != m_pageTrays.end()) return known->second;
+    const int tray = Invoker().ZT7_GetTrayValueEnclosurePage(page);
+    // A failure is reported and asked again.
+    if (tray != -1) m_pageTrays.emplace(page, tray);
+    return tray;
 }
 
 int CFennocDoc::GetAllPageCount() const {
@@ -173,6 +178,7 @@ void CFennocDoc::CreateEmptyPackage() {
 }
 
 void CFennocDoc::DropTraysBeyondLimit() {
+    ForgetPageTrays();
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
 }
 
@@ -206,6 +212,7 @@ long CFennocDoc::ReadPageText(unsigned int pdfPage, unsigned int page, RECT area
 }
 
 void CFennocDoc::SetEnclosurePageTrays(std::span<const int> pages, INPUTTRAY tray) {
+    ForgetPageTrays();
     for (const int page : pages) Invoker().ZT7_SetEnclosurePageTray(page, tray);
     if (!pages.empty()) SetModifiedFlag();
     Hint(HINT_PAGE_TRAY_CHANGED);

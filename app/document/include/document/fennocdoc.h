@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -233,6 +234,9 @@ public:
     // The trays the package keeps.
     INPUTTRAY GetEnvelopeInputTray() const;
     INPUTTRAY GetEnclosureInputTray() const;
+    // The tray the package keeps for an enclosure page (-2 none, -1 on
+    // failure): read once and kept until the document changes the trays or
+    // the package, so that a paint does not wait for a page being drawn.
     int GetEnclosurePageTray(int page) const;
     // The pages of every mail together.
     int GetAllPageCount() const;
@@ -328,6 +332,8 @@ private:
 
     CZT7Invoker& Invoker() const;
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
+    // The enclosure page trays read are read again when next asked.
+    void ForgetPageTrays() { m_pageTrays.clear(); }
     // The error box of code, through the message boxes.
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
@@ -361,6 +367,8 @@ private:
     std::u16string m_strRememberedPath;
     std::u16string m_strHeldPath;
     DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
+    // The enclosure page trays as read from the package, by page number.
+    mutable std::map<int, int> m_pageTrays;
     // The parts that read the document's title, settings, pages and marks.
     CAddressList m_addresses{m_services, m_changes, *this, *this, AddressHooks()};
     CPrinting m_printing{m_services, m_changes,

@@ -17,12 +17,15 @@
 #include "app/appsession.h"
 #include "document/drawtext.h"
 #include "document/fennocdoc.h"
+#include "fennocshell/commandtable.h"
 #include "frame/mainframe.h"
 #include "framedriver.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/slow_pdfs.h"
 #include "views/pagecache.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -94,6 +97,45 @@ TEST_F(FrameViews, PagePicturesShowInTheMainViewAndTheNavigationList) {
     EXPECT_TRUE(IsWhite(ShownPixels(view),
                         {static_cast<LONG>(corner.x) + 200, static_cast<LONG>(corner.y) + 200}));
     EXPECT_EQ(frame->GetStatusPaneText(commands::ID_ZOOM_TEXT), "50%");
+}
+
+// A letter whose first page takes seconds to draw, shown in the mail
+// navigation: once the zoom changes, the main view draws it again, and
+// meanwhile a click on a ribbon tab and on the navigation list is taken
+// before that drawing ends.
+TEST_F(FrameViews, TheWindowAnswersClicksWhileAPageDraws) {
+    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "letter.pdf", 1, 1500));
+    ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "more.pdf", 2));
+    ASSERT_NO_FATAL_FAILURE(framedriver::MakeEnvelopePagesDocument(
+        *document, m_dir.path() / "letter.pdf", m_dir.path() / "more.pdf"));
+    frame->ShowMailNavigation();
+    views::CFennocView& view = *frame->GetMainView();
+    CPageDrawingManager& list = *frame->GetThumbnailView()->GetList().GetDrawingManager();
+    CPageDrawingManager& shown = view.Core().MailCache();
+    const UINT slow = document->Pages().GetSelPageInfo(0, 1).info.id;
+    const auto drawn = [slow](CPageDrawingManager& cache) {
+        CSyncPageBufferDC* buffer = cache.GetCurrent(CPageDrawingManager::Enclosure).Find(slow);
+        return buffer != nullptr && buffer->GetReady() == 1;
+    };
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return drawn(list) && drawn(shown); },
+                                      std::chrono::seconds(120)));
+
+    const int zoom = view.GetZoom();
+    const wxPoint centre = view.GetScreenRect().GetPosition() + view.GetClientSize() / 2;
+    ASSERT_TRUE(framedriver::ClickByHand(centre, framedriver::HandButton::WheelAway, true));
+    ASSERT_TRUE(windowtest::PumpUntil([&] {
+        return view.GetZoom() != zoom &&
+               shown.GetCurrent(CPageDrawingManager::Enclosure).Find(slow) != nullptr;
+    })) << "the zoom asked for no page";
+    ASSERT_FALSE(drawn(shown)) << "the zoom waited for the page being drawn";
+
+    ASSERT_NO_FATAL_FAILURE(framedriver::ClickRibbonTab(*frame, shell::CATEGORY_START));
+    EXPECT_EQ(frame->GetRibbonBar()->GetActivePage(), static_cast<int>(shell::CATEGORY_START));
+    EXPECT_FALSE(drawn(shown)) << "the tab waited for the page being drawn";
+    ASSERT_NO_FATAL_FAILURE(framedriver::ClickThumbnail(*frame, 2));
+    EXPECT_EQ(frame->GetThumbnailView()->GetCommands().List().Selection().anchorIndex, 1);
+    EXPECT_FALSE(drawn(shown)) << "the navigation list waited for the page being drawn";
+    windowtest::SaveScreenshot(*frame, "frame-views-answers-while-a-page-draws");
 }
 
 TEST_F(FrameViews, HintsReachEveryViewAndTheAddressPaneListsTheAddresses) {

@@ -112,7 +112,17 @@ NavUpdate NavigationList::OnDocumentUpdate(UPDATEHINT hint) {
         default:
             break;
     }
+    if (hint == HINT_RESET_PAGES || hint == HINT_DOCUMENT_CREATED || hint == HINT_DOCUMENT_OPENED ||
+        hint == HINT_MAILS_CHANGED || hint == HINT_PAGE_TRAY_CHANGED) {
+        ReadTrays();
+    }
     return update;
+}
+
+void NavigationList::ReadTrays() const {
+    if (!IsDocumentSetUp() || m_doc->MailRun().State().m_bMailsSplit == FALSE) return;
+    const int step = m_bDuplex ? 2 : 1;
+    for (int n = 1; n <= LastEnclosurePage(); n += step) m_doc->GetEnclosurePageTray(n);
 }
 
 int NavigationList::CellIndex(int row, int column) const {

@@ -130,6 +130,29 @@ TEST_F(NavListTest, CellsShowPagesTraysAndTheEmptyBackCell) {
     EXPECT_EQ(m_list.Cell(0, 1).kind, NavCellKind::White);
 }
 
+// The trays are read as the mails or the trays change, not when a paint
+// asks for the cells (a paint would wait for a page being drawn); a tray
+// the document sets shows at once.
+TEST_F(NavListTest, TraysAreReadWhenTheDocumentChangesNotWhenTheListPaints) {
+    UseSimplex();
+    int stored = INPUTTRAY_TRAY1;
+    FAKE_ON_CALL(GetTrayValueEnclosurePage, [&stored](int) { return stored; });
+    const auto reads = [] { return fakeplatform::CallsOf("GetTrayValueEnclosurePage").size(); };
+    m_list.OnDocumentUpdate(HINT_MAILS_CHANGED);
+    const std::size_t read = reads();
+    EXPECT_EQ(read, 4u) << "the four enclosure pages";
+    for (int row = 0; row < m_list.RowCount(); ++row) m_list.Cell(row, 0);
+    EXPECT_EQ(reads(), read) << "a paint asked the platform";
+    EXPECT_EQ(m_list.Cell(0, 0).tray, INPUTTRAY_TRAY1);
+
+    stored = INPUTTRAY_TRAY3;
+    const int first[] = {1};
+    m_doc->SetEnclosurePageTrays(first, INPUTTRAY_TRAY3);
+    m_list.OnDocumentUpdate(HINT_PAGE_TRAY_CHANGED);
+    EXPECT_EQ(m_list.Cell(0, 0).tray, INPUTTRAY_TRAY3);
+    EXPECT_EQ(m_list.Cell(3, 0).tray, INPUTTRAY_TRAY3);
+}
+
 // 100,000 variable mails, the last with two pages more: the list shows the
 // last mail's rows, selects below the fold, and marks the last enclosure page
 // of the largest mail until a change of the mails is hinted.

@@ -167,6 +167,10 @@ private:
     void SelectRange(int hitIndex);
     int DropTarget() const;
     NavCell TrayCell(int n) const;
+    // The trays of the rows' first enclosure pages read into the document,
+    // as the mails or trays change: a paint then does not wait for the
+    // platform while it draws a page.
+    void ReadTrays() const;
     int LastEnclosurePage() const;
     int Scale(int pixels96) const { return pixels96 * m_dpi / 96; }
 
