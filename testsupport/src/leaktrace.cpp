@@ -60,6 +60,7 @@ struct Trace {
     off_t shown = 0;  // how much of them is already on stderr
 };
 Trace g_trace;
+std::atomic<unsigned> g_checks{0};
 thread_local bool t_inHook = false;
 
 class TableLock {
@@ -213,6 +214,7 @@ void CheckEvery(long milliseconds) {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
             if (__lsan_do_recoverable_leak_check() != 0) ShowReports();
+            ++g_checks;
         }
     }).detach();
 }
@@ -242,6 +244,10 @@ bool StartLeakTrace() {
     return true;
 }
 
+unsigned LeakChecksMade() {
+    return g_checks.load();
+}
+
 }  // namespace testsupport
 
 #else
@@ -250,6 +256,10 @@ namespace testsupport {
 
 bool StartLeakTrace() {
     return false;
+}
+
+unsigned LeakChecksMade() {
+    return 0;
 }
 
 }  // namespace testsupport

@@ -15,4 +15,7 @@ namespace testsupport {
 // off, malformed, or the program is not built with the address sanitizer.
 bool StartLeakTrace();
 
+// How many checks TOLVANE_LEAK_TRACE_EVERY_MS has made so far.
+unsigned LeakChecksMade();
+
 }  // namespace testsupport
