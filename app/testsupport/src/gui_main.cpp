@@ -1,7 +1,8 @@
 // Test main of the application's window tests: a private machine root, the
 // toolkit started once (on the virtual display the test runs on), the
 // English language library as the current resource source, and a modal
-// window no test expected failing that test at once.
+// window no test expected failing that test at once; the leak trace when
+// asked for (testsupport/leaktrace.h).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -15,6 +16,7 @@
 
 #include "guitest/modalguard.h"
 #include "langres/langres.h"
+#include "testsupport/leaktrace.h"
 #include "testsupport/privateroot.h"
 
 namespace {
@@ -56,6 +58,7 @@ bool UseQuietTemporaryFolder(const char* program) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::StartLeakTrace();
     if (!UseQuietTemporaryFolder(argv[0])) return 2;
     const testsupport::PrivateRoot root;
     if (!root.IsReady()) return 2;

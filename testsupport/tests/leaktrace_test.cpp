@@ -1,0 +1,78 @@
+// The leak trace names a leaked object by its bytes and the stack that
+// allocated it, in a child process whose exit the leak checker fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "testsupport/freshprocess.h"
+#include "testsupport/leaktrace.h"
+
+namespace {
+
+constexpr char kLost[] = "a string the trace names";
+constexpr std::uintptr_t kHide = 0xffff;
+// Holds the only pointer to the string where the leak checker cannot read it.
+volatile std::uintptr_t g_hidden = 0;
+char* g_held = nullptr;
+
+__attribute__((noinline)) void LoseAString() {
+    g_hidden = reinterpret_cast<std::uintptr_t>(strdup(kLost)) ^ kHide;
+}
+
+// In the child, whose test main started the trace.
+void Lose() {
+    LoseAString();
+}
+
+// Out of the leak checker's reach only until two checks made while running
+// have looked; the exit finds it held again.
+void LoseForAMoment() {
+    LoseAString();
+    for (int waited = 0; testsupport::LeakChecksMade() < 2 && waited < 6000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(testsupport::LeakChecksMade(), 2u) << "no check was made while running";
+    g_held = reinterpret_cast<char*>(g_hidden ^ kHide);
+}
+
+const testsupport::FreshCase kCases[] = {{"Lose", &Lose}, {"LoseForAMoment", &LoseForAMoment}};
+[[maybe_unused]] const bool kInChild = testsupport::RegisterFreshCase(kCases, std::size(kCases));
+
+TEST(LeakTrace, NamesTheLeakedBytesAndTheFunctionThatAllocatedThem) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak trace needs the address sanitizer";
+#endif
+    std::string output;
+    const std::string size = "TOLVANE_LEAK_TRACE=" + std::to_string(sizeof kLost);
+    EXPECT_FALSE(testsupport::RunFreshCase("Lose", output, {size}))
+        << "the leak checker let the lost string pass:\n"
+        << output;
+    EXPECT_NE(output.find(std::string("bytes: \"") + kLost + "."), std::string::npos) << output;
+    const std::size_t named = output.find("leak trace:");
+    ASSERT_NE(named, std::string::npos) << output;
+    EXPECT_NE(output.find("LoseAString", named), std::string::npos) << output;
+}
+
+// What is out of reach only for a moment (as a string in flight can be when
+// a busy program ends) is named by a check while running, and the exit's
+// check, which meets it held again, passes.
+TEST(LeakTrace, ChecksWhileRunningNameWhatIsOutOfReachForAMoment) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak trace needs the address sanitizer";
+#endif
+    std::string output;
+    const std::string size = "TOLVANE_LEAK_TRACE=" + std::to_string(sizeof kLost);
+    EXPECT_TRUE(testsupport::RunFreshCase("LoseForAMoment", output,
+                                          {size, "TOLVANE_LEAK_TRACE_EVERY_MS=20"}))
+        << output;
+    const std::size_t named = output.find(std::string("bytes: \"") + kLost + ".");
+    ASSERT_NE(named, std::string::npos) << output;
+    EXPECT_NE(output.find("LoseAString", named), std::string::npos) << output;
+}
+
+}  // namespace
