@@ -9,7 +9,10 @@
 namespace pdfviewer::renderer {
 
 void MappedAhead::Reach(unsigned char* base, std::size_t begin, std::size_t end, Access access) {
-    if (base == nullptr || begin >= end || (begin >= m_begin && end <= m_end)) return;
+    if (base == nullptr || begin >= end || end - begin > kMostAhead ||
+        (begin >= m_begin && end <= m_end)) {
+        return;
+    }
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto first = reinterpret_cast<std::uintptr_t>(base + begin) / page * page;
     const auto last = reinterpret_cast<std::uintptr_t>(base + end);
