@@ -180,7 +180,7 @@ void ShowPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
 
     renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
     const std::size_t bytes = static_cast<std::size_t>(width * height * 4);
-    unsigned char* pixels = lease->Pixels(bytes);
+    unsigned char* pixels = lease->Pixels(bytes, bytes);
     if (pixels == nullptr) Raise(ErrorCode::Memory, "The buffer of pixels cannot be made.");
     job->pixelBytes = lease->PixelBytes();
     SettleOnScreen(document, number, pagePixels, RunJob(*lease, document, *job, kScreenTime));

@@ -29,6 +29,7 @@
 #include "../page_ops.h"
 #include "channel.h"
 #include "gdi/cairo.h"
+#include "mapped_ahead.h"
 #include "print_job.h"
 #include "protocol.h"
 #include "sanitizer.h"
@@ -154,7 +155,8 @@ public:
     TargetFile(const TargetFile&) = delete;
     TargetFile& operator=(const TargetFile&) = delete;
 
-    // The top row of the request's block in the file.
+    // The top row of the request's block in the file, the block's pages
+    // mapped.
     unsigned char* TopRow(const Request& request, const win32::UniqueFd& file);
 
 private:
@@ -162,12 +164,14 @@ private:
         if (m_map != nullptr) ::munmap(m_map, m_bytes);
         m_map = nullptr;
         m_bytes = 0;
+        m_mapped.Forget();
     }
 
     dev_t m_device = 0;
     ino_t m_inode = 0;
     unsigned char* m_map = nullptr;
     std::size_t m_bytes = 0;
+    MappedAhead m_mapped;
 };
 
 unsigned char* TargetFile::TopRow(const Request& request, const win32::UniqueFd& file) {
@@ -201,6 +205,9 @@ unsigned char* TargetFile::TopRow(const Request& request, const win32::UniqueFd&
         m_device = info.st_dev;
         m_inode = info.st_ino;
     }
+    // Mapped as for reading: a file on a disk would count each page written.
+    m_mapped.Reach(m_map, static_cast<std::size_t>(first), static_cast<std::size_t>(end),
+                   MappedAhead::Access::Read);
     return m_map + top;
 }
 
@@ -236,6 +243,7 @@ private:
     int m_writeError = 0;  // of the print job's output, in the job served
     unsigned char* m_map = nullptr;
     std::size_t m_mapBytes = 0;
+    MappedAhead m_mapped;  // of m_map
 };
 
 void Renderer::Open(const Request& request, win32::UniqueFd file) {
@@ -288,6 +296,7 @@ void Renderer::Unmap() {
     if (m_map != nullptr) ::munmap(m_map, m_mapBytes);
     m_map = nullptr;
     m_mapBytes = 0;
+    m_mapped.Forget();
 }
 
 cairo_matrix_t MatrixOf(const Request& request) {
@@ -312,6 +321,8 @@ void Renderer::Draw(const Request& request) {
     const GPtr<PopplerPage> page = Page(request, box);
     const cairo_matrix_t matrix = MatrixOf(request);
     unsigned char* pixels = Pixels(request.pixelBytes);
+    m_mapped.Reach(pixels, 0, stride * static_cast<std::uint64_t>(request.height),
+                   MappedAhead::Access::Write);
     const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
         pixels, CAIRO_FORMAT_ARGB32, request.width, request.height, static_cast<int>(stride)));
     const gdi::CairoPtr cr(cairo_create(surface.get()));

@@ -231,19 +231,21 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     }
 }
 
-unsigned char* RendererProcess::Pixels(std::size_t bytes) {
+unsigned char* RendererProcess::Pixels(std::size_t bytes, std::size_t used) {
     const std::size_t size =
         std::max(kPixelStep, (bytes + kPixelStep - 1) / kPixelStep * kPixelStep);
     // The buffer is kept while it holds the bytes and is at most four times
     // the size it would be made at (mapped anew, each of its pages would
     // cost a fault again on both sides).
-    if (m_map != nullptr && bytes <= m_mapBytes && m_mapBytes / 4 <= size) return m_map;
-    Unmap();
-    if (::ftruncate(m_pixels.get(), static_cast<off_t>(size)) != 0) return nullptr;
-    void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_pixels.get(), 0);
-    if (map == MAP_FAILED) return nullptr;
-    m_map = static_cast<unsigned char*>(map);
-    m_mapBytes = size;
+    if (m_map == nullptr || bytes > m_mapBytes || m_mapBytes / 4 > size) {
+        Unmap();
+        if (::ftruncate(m_pixels.get(), static_cast<off_t>(size)) != 0) return nullptr;
+        void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_pixels.get(), 0);
+        if (map == MAP_FAILED) return nullptr;
+        m_map = static_cast<unsigned char*>(map);
+        m_mapBytes = size;
+    }
+    m_mapped.Reach(m_map, 0, std::min(used, m_mapBytes), MappedAhead::Access::Write);
     return m_map;
 }
 
@@ -251,6 +253,7 @@ void RendererProcess::Unmap() {
     if (m_map != nullptr) ::munmap(m_map, m_mapBytes);
     m_map = nullptr;
     m_mapBytes = 0;
+    m_mapped.Forget();
 }
 
 }  // namespace pdfviewer::renderer

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "channel.h"
+#include "mapped_ahead.h"
 #include "protocol.h"
 #include "win32/unique_fd.h"
 
@@ -65,8 +66,9 @@ public:
     pid_t Pid() const { return m_pid; }
 
     // The shared buffer, made to hold at least `bytes` (it grows, and
-    // shrinks when far larger than asked); null when it cannot.
-    unsigned char* Pixels(std::size_t bytes);
+    // shrinks when far larger than asked); null when it cannot. The first
+    // `used` bytes are mapped here at once, for a drawing read back.
+    unsigned char* Pixels(std::size_t bytes, std::size_t used = 0);
     std::size_t PixelBytes() const { return m_mapBytes; }
 
     // The documents the renderer was last seen to hold open, most recently
@@ -90,6 +92,7 @@ private:
     win32::UniqueFd m_pixels;
     unsigned char* m_map = nullptr;
     std::size_t m_mapBytes = 0;
+    MappedAhead m_mapped;
     std::list<std::uint64_t> m_documents;
 };
 
