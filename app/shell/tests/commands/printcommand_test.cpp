@@ -33,6 +33,8 @@ protected:
         m_doc->MailRun().StateForTests().m_nMailCount = 3;
         m_doc->StateForTests().m_nDocPattern = DOCPATTERNTYPE_ADDRESS_LIST;
         for (int row = 1; row <= 3; ++row) m_doc->Addresses().ListForTests().AppendRow();
+        // The printer chosen is written to the profile at once.
+        FAKE_RESULT(Set_AppProfileString, true);
         doc_test::UsePrinter(*m_doc, PDF_DRIVER_PRINTER_NAME, PDF_DRIVER_PRINTER_NAME);
         // The package's settings read before the dialog.
         FAKE_RESULT(GetMailInputTray, true);
