@@ -860,8 +860,9 @@ protected:
 // number beyond the pages is refused while typed.
 TEST_F(PageNumberContext, TheLastPageNumberTypedIsHeldToTheMailsPages) {
     ASSERT_EQ(frame->GetMainView()->Core().GetPageNumber(), 3);
-    // A click selects address marks only: the page-number mark is put in the
-    // document's selection.
+    // A click puts a page-number mark in the region selection, not in the
+    // mark selection that enables its number boxes: the mark is put in the
+    // document's mark selection.
     document->MarkSet().SelectMark(*mark);
     frame->UpdateContextCategoryFromView();
     Settle();
