@@ -245,7 +245,7 @@ TEST(Renderer, ARendererThatDoesNotAnswerIsEndedAndNamed) {
     const auto draw = DrawJob(*process, 612, 792);
     const Outcome outcome = process->Call(*draw, -1, Clock::now() + pdfviewer::kScreenTime);
     EXPECT_EQ(outcome.end, Outcome::End::NotAnswering);
-    EXPECT_LT(outcome.used, std::chrono::seconds(1));
+    EXPECT_LT(outcome.used, pdfviewer::kScreenTime);  // ended, not timed out
     EXPECT_FALSE(process->Alive());
     EXPECT_TRUE(Gone(pid));
     const pdfviewer::Failure failed = Settled(outcome);
