@@ -9,6 +9,7 @@
 #include <string>
 
 #include "win32/guarded.h"
+#include "win32/read_at.h"
 #include "win32/unique_fd.h"
 
 namespace {
@@ -114,6 +115,18 @@ std::optional<ULONGLONG> MemInfoBytes(std::string_view field) {
 
 std::optional<std::string> MemInfoText() {
     return ReadProcFile("/proc/meminfo");
+}
+
+std::optional<std::string_view> MemInfoFile::Read() {
+    if (!m_fd) {
+        m_fd = UniqueFd(::open("/proc/meminfo", O_RDONLY | O_CLOEXEC));
+        if (!m_fd) return std::nullopt;
+        m_text.resize(kProcFileLimit);
+    }
+    // Read from its start each time: the kernel writes the text anew.
+    const std::int64_t got = ReadAt(m_fd.get(), m_text.data(), m_text.size(), 0);
+    if (got < 0) return std::nullopt;
+    return std::string_view(m_text.data(), static_cast<std::size_t>(got));
 }
 
 }  // namespace win32

@@ -38,6 +38,19 @@ TEST(ParseMemInfoBytes, ReadsOneFieldInBytes) {
     EXPECT_EQ(win32::ParseMemInfoBytes("Last: 2 kB", "Last"), 2048u);  // no final line break
 }
 
+// Each reading is the whole text, from its first field to its last, not what
+// a reading before it left.
+TEST(MemInfoFile, EachReadingGivesTheWholeText) {
+    win32::MemInfoFile file;
+    for (int reading = 0; reading < 3; ++reading) {
+        SCOPED_TRACE(reading);
+        const std::optional<std::string_view> text = file.Read();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(win32::ParseMemInfoBytes(*text, "MemTotal"), win32::MemInfoBytes("MemTotal"));
+        EXPECT_TRUE(win32::ParseMemInfoBytes(*text, "Hugepagesize"));
+    }
+}
+
 TEST(GlobalMemoryStatusEx, RefusesARecordOfAnotherLength) {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof(status) - 8;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "win32/base.h"
+#include "win32/memory.h"
 
 namespace piececore {
 
@@ -53,6 +54,10 @@ public:
     bool GetCounterValue(const WCHAR* object, const WCHAR* counter, LONGLONG* value) const;
     // The pause after a page, in milliseconds (0 or less: no pause).
     int GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const;
+
+private:
+    // The figures of every page, read through one open file.
+    mutable win32::MemInfoFile m_meminfo;
 };
 
 // The tick count that starts a page (milliseconds, low 32 bits).

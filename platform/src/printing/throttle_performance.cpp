@@ -53,7 +53,7 @@ bool CPerformance::GetCounterValue(const WCHAR* object, const WCHAR* counter,
 // The counters of one page come from one reading: the figures are read
 // after every page, and each reading costs the kernel the whole text.
 int CPerformance::GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const {
-    const std::optional<std::string> meminfo = win32::MemInfoText();
+    const std::optional<std::string_view> meminfo = m_meminfo.Read();
     const auto read = [&meminfo](const WCHAR* object,
                                  const WCHAR* counter) -> std::optional<LONGLONG> {
         return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;

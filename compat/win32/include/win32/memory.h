@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "win32/base.h"
+#include "win32/unique_fd.h"
 
 struct MEMORYSTATUSEX {
     DWORD dwLength;      // set to sizeof(MEMORYSTATUSEX) by the caller
@@ -41,5 +42,19 @@ WIN32COMPAT_API std::optional<ULONGLONG> MemInfoBytes(std::string_view field);
 // The text of this machine's /proc/meminfo, for reading several fields of one
 // moment; nothing with errno set when it cannot be read.
 WIN32COMPAT_API std::optional<std::string> MemInfoText();
+
+// /proc/meminfo kept open for readings made again and again (after every
+// printed page): each reading costs the kernel the text, not an open and a
+// close besides.
+class WIN32COMPAT_API MemInfoFile {
+public:
+    // The text of this moment, valid until the next reading; nothing with
+    // errno set when it cannot be read.
+    std::optional<std::string_view> Read();
+
+private:
+    UniqueFd m_fd;
+    std::string m_text;
+};
 
 }  // namespace win32
