@@ -28,7 +28,8 @@
 #            driver's printer, a virtual family printer and a CUPS queue,
 #            pinned to one core and to two (BENCH_CORES, as small does),
 #            beside poppler's drawing for print with the address blocks
-#            drawn by pango: wall time, pages per minute and output size;
+#            drawn by pango: wall time, pages per minute, processor time
+#            (and of it the printing process's own) and output size;
 #            1,000 mails of letters with a shared picture, the same with
 #            envelopes that carry no marks, 200 mails of letters with a
 #            translucent disc and a picture of their own

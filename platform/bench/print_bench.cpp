@@ -9,7 +9,8 @@
 // times are those of the print alone (the package is made before): the wall
 // time a person waits, and the processor time of the process and its
 // renderers (which the other work of a busy machine does not add to; a CUPS
-// server's filters not counted).
+// server's filters not counted), and of that the processor time of the
+// printing process itself (the rest is its renderers').
 // Not a test: run it by hand on a release build (scripts/bench.sh print).
 //
 //   piececore_print_bench WORKLOAD PRINTER [mails [rounds]]
@@ -327,14 +328,16 @@ void SetAttribute(const Workload& work, Printer printer,
     SetPrintingAttribute(attribute);
 }
 
-// A run's wall time and processor time, in seconds.
+// A run's wall time and processor time, in seconds, and the processor
+// time of its own process.
 struct Took {
     double wall = 0;
     double cpu = 0;
+    double own = 0;
 };
 
 Took Stopped(const testsupport::bench::Stopwatch& watch) {
-    return {watch.Wall(), watch.Cpu()};
+    return {watch.Wall(), watch.Cpu(), watch.Own()};
 }
 
 // The print through the platform: its times.
@@ -480,7 +483,7 @@ struct Sides {
 
 // The sides' rounds in turns, each in a process of its own; their figures.
 void Compare(const Workload& work, const char* printerName, const Sides& sides, int rounds) {
-    std::vector<double> bareWall, bareCpu, wall, cpu;
+    std::vector<double> bareWall, bareCpu, wall, cpu, own;
     for (int round = 0; round < rounds; ++round) {
         const Took bare = InChild(sides.bare);
         bareWall.push_back(bare.wall);
@@ -490,6 +493,7 @@ void Compare(const Workload& work, const char* printerName, const Sides& sides, 
         const Took print = InChild(sides.print);
         wall.push_back(print.wall);
         cpu.push_back(print.cpu);
+        own.push_back(print.own);
         if (sides.queued) {
             Require(!printertest::FiledJob(kFamilyQueue, sides.printed).empty(), "the queue's job");
         }
@@ -500,11 +504,11 @@ void Compare(const Workload& work, const char* printerName, const Sides& sides, 
     const double best = Best(wall);
     std::printf(
         "%-7s %-6s %4d mails | wall %6.2f s against %6.2f: %5.2fx (median %5.2fx) %6.0f "
-        "pages/min | processor %6.2f s against %6.2f: %5.2fx (median %5.2fx) | output %5.1f MB "
-        "against %5.1f: %5.2fx\n",
+        "pages/min | processor %6.2f s against %6.2f: %5.2fx (median %5.2fx), printing process "
+        "%5.2f s | output %5.1f MB against %5.1f: %5.2fx\n",
         work.name.c_str(), printerName, work.mails, best, Best(bareWall), best / Best(bareWall),
         Median(wall) / Median(bareWall), pages / best * 60, Best(cpu), Best(bareCpu),
-        Best(cpu) / Best(bareCpu), Median(cpu) / Median(bareCpu), printedMb, bareMb,
+        Best(cpu) / Best(bareCpu), Median(cpu) / Median(bareCpu), Median(own), printedMb, bareMb,
         bareMb > 0 ? printedMb / bareMb : 0);
     if (const char* keep = std::getenv("PRINT_BENCH_KEEP")) {
         fs::create_directories(keep);

@@ -21,8 +21,12 @@ double WallSeconds() {
     return Seconds(CLOCK_MONOTONIC);
 }
 
+double OwnCpuSeconds() {
+    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
 double CpuSeconds() {
-    double total = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double total = OwnCpuSeconds();
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
         std::ifstream children(task.path() / "children");
