@@ -27,7 +27,7 @@
 //
 // PRINT_BENCH_KEEP=folder keeps the last round's outputs there
 // (baseline.pdf or .ps, printed.pdf or .ps). PRINT_BENCH_SIDE=print (or
-// bare) runs that side alone, for a profile of it.
+// bare) runs that side alone, for a profile of it, and prints its times.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <fcntl.h>
@@ -587,7 +587,7 @@ int main(int argc, char** argv) {
                       PrintedFile(printer, root), printer == Printer::Queue};
     if (const char* side = std::getenv("PRINT_BENCH_SIDE")) {
         const Took took = std::string(side) == "print" ? sides.print() : sides.bare();
-        std::printf("%s %.2f s\n", side, took.wall);
+        std::printf("%s wall %.2f s, processor %.2f s\n", side, took.wall, took.cpu);
     } else {
         Compare(work, argv[2], sides, rounds);
     }
