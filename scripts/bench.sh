@@ -32,7 +32,8 @@
 #            (and of it the printing process's own) and output size;
 #            1,000 mails of letters with a shared picture, the same with
 #            envelopes that carry no marks, 200 mails of letters with a
-#            translucent disc and a picture of their own
+#            translucent disc and a picture of their own, 200 mails of
+#            letters whose address blocks are Japanese in a Japanese face
 #            (BENCH_PRINT_MAILS=N prints N mails of each instead)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -132,7 +133,7 @@ if all print; then
     "${BENCH_PRINT_RUNS:-3} rounds in turns)"
   for cores in "$one" "$two"; do
     echo "cores $cores"
-    for load in letters bare discs; do
+    for load in letters bare discs japanese; do
       for printer in pdf family queue; do
         taskset -c "$cores" "$bin/piececore_print_bench" "$load" "$printer" \
           "${BENCH_PRINT_MAILS:-0}" "${BENCH_PRINT_RUNS:-3}"

@@ -20,13 +20,15 @@
 //           discs    letter pages of text, a translucent disc and a picture
 //                    of their own (default 200 mails)
 //           bare     as letters, the envelopes without marks
+//           japanese as letters, the address blocks in Japanese in a Japanese
+//                    face (IPAGothic; default 200 mails)
 // PRINTER   pdf      the PDF driver's printer
 //           family   a virtual printer of the QS family
 //           queue    a CUPS queue bound to the QS family, on a private server
 //
 // PRINT_BENCH_KEEP=folder keeps the last round's outputs there
 // (baseline.pdf or .ps, printed.pdf or .ps). PRINT_BENCH_SIDE=print (or
-// bare) runs that side alone, for a profile of it.
+// bare) runs that side alone, for a profile of it, and prints its times.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <fcntl.h>
@@ -99,7 +101,13 @@ struct Workload {
     int mails = 0;
     bool marks = true;
     bool ownPictures = false;  // each letter page its own picture and a disc
+    bool japanese = false;     // the address blocks in Japanese, in a Japanese face
 };
+
+// The face of the address blocks.
+const char* AddressFace(const Workload& work) {
+    return work.japanese ? "IPAGothic" : "DejaVu Sans";
+}
 
 // A picture of side x side pixels: soft waves, and for a page's own
 // picture a grain that does not compress away.
@@ -254,7 +262,7 @@ PackageHandle MakePackage(const Workload& work, const std::u16string& source, in
 
 // Line `line` (from 0) of the address block on the envelope's front panel:
 // column line + 1 of the mail's row (auxiliary counts from 0).
-GRAPHICSOBJECTATTRIBUTE AddressMark(int line) {
+GRAPHICSOBJECTATTRIBUTE AddressMark(const Workload& work, int line) {
     GRAPHICSOBJECTATTRIBUTE mark{};
     mark.type = GRAPHICSOBJECTTYPE_ADDRESS;
     mark.auxiliary = static_cast<UINT>(line);
@@ -267,14 +275,25 @@ GRAPHICSOBJECTATTRIBUTE AddressMark(int line) {
     mark.penColor.none = 1;
     mark.matrix[0] = 1;
     mark.matrix[3] = 1;
-    const std::u16string face = u"DejaVu Sans";
+    const std::u16string face = win32::Utf8ToUtf16(AddressFace(work));
     face.copy(mark.font.faceName, face.size());
     mark.font.size = static_cast<float>(kAddressSize);
     mark.font.color = {255, 0, 0, 0, 0};
     return mark;
 }
 
-std::string AddressLine(int mail, int line) {
+std::string AddressLine(const Workload& work, int mail, int line) {
+    if (work.japanese) {
+        // A postcode, a street of a ward and an addressee, as a Japanese list
+        // gives them; the numbers vary the glyphs a little from mail to mail.
+        static const char* const kLines[kAddressLines] = {"〒", "東京都千代田区丸の内",
+                                                          "山田 太郎 様 "};
+        if (line == 0) return kLines[0] + std::to_string(100 + mail % 900) + "-0005";
+        if (line == 1)
+            return kLines[1] + std::to_string(mail % 9 + 1) + "丁目" +
+                   std::to_string(mail * 7 % 997) + "番地";
+        return kLines[2] + std::to_string(mail);
+    }
     static const char* const kLines[kAddressLines] = {"Addressee ", "", "Town "};
     if (line == 1) return std::to_string(mail * 7 % 997) + " Minami Road";
     return kLines[line] + std::to_string(mail);
@@ -306,7 +325,7 @@ void SetAttribute(const Workload& work, Printer printer,
     attribute.docPattern = DOCPATTERNTYPE_VARIABLE_MAIL;
     if (work.marks) {
         for (int line = 0; line < kAddressLines; ++line) {
-            attribute.marks.push_back(AddressMark(line));
+            attribute.marks.push_back(AddressMark(work, line));
         }
     }
     rows.assign(static_cast<std::size_t>(work.mails), {});
@@ -314,7 +333,7 @@ void SetAttribute(const Workload& work, Printer printer,
         std::vector<std::u16string>& row = rows[static_cast<std::size_t>(m - 1)];
         std::map<int, const WCHAR*>& texts = attribute.markTexts.emplace_back();
         for (int line = 0; line < kAddressLines; ++line) {
-            row.push_back(win32::Utf8ToUtf16(AddressLine(m, line)));
+            row.push_back(win32::Utf8ToUtf16(AddressLine(work, m, line)));
         }
         for (int line = 0; line < kAddressLines; ++line) {
             texts[line + 1] = row[static_cast<std::size_t>(line)].c_str();
@@ -364,9 +383,9 @@ Took PrintRun(const Workload& work, Printer printer, const std::u16string& sourc
 }
 
 // The address block of a mail as pango lays it out, at the marks' places.
-void DrawAddress(cairo_t* cr, PangoLayout* layout, int mail) {
+void DrawAddress(const Workload& work, cairo_t* cr, PangoLayout* layout, int mail) {
     for (int line = 0; line < kAddressLines; ++line) {
-        const std::string text = AddressLine(mail, line);
+        const std::string text = AddressLine(work, mail, line);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
         // Where the front panel of the envelope sheet puts the marks.
         cairo_move_to(cr, (40 + 105 / 25.4 * 96 / 10) * 0.75,
@@ -386,7 +405,7 @@ Took BaselineRun(const Workload& work, Printer printer, const fs::path& source, 
     const bool ps = printer == Printer::Queue;
     cairo_surface_t* surface = ps ? cairo_ps_surface_create(output.c_str(), kA4Width, kA4Height)
                                   : cairo_pdf_surface_create(output.c_str(), kA4Width, kA4Height);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    PangoFontDescription* font = pango_font_description_from_string(AddressFace(work));
     pango_font_description_set_absolute_size(font, kAddressEm * 0.75 * PANGO_SCALE);
     for (int m = 1; m <= work.mails; ++m) {
         for (int page = 1; page <= kPagesPerMail; ++page) {
@@ -406,7 +425,7 @@ Took BaselineRun(const Workload& work, Printer printer, const fs::path& source, 
             if (envelope && work.marks) {
                 PangoLayout* layout = pango_cairo_create_layout(cr);
                 pango_layout_set_font_description(layout, font);
-                DrawAddress(cr, layout, m);
+                DrawAddress(work, cr, layout, m);
                 g_object_unref(layout);
             }
             cairo_destroy(cr);
@@ -524,7 +543,8 @@ Workload WorkloadNamed(const std::string& name, int mails) {
     if (name == "letters") return {name, mails > 0 ? mails : 1000, true, false};
     if (name == "bare") return {name, mails > 0 ? mails : 1000, false, false};
     if (name == "discs") return {name, mails > 0 ? mails : 200, true, true};
-    Require(false, "workload (letters, discs, bare)");
+    if (name == "japanese") return {name, mails > 0 ? mails : 200, true, false, true};
+    Require(false, "workload (letters, discs, bare, japanese)");
     return {};
 }
 
@@ -571,7 +591,7 @@ int main(int argc, char** argv) {
                       PrintedFile(printer, root), printer == Printer::Queue};
     if (const char* side = std::getenv("PRINT_BENCH_SIDE")) {
         const Took took = std::string(side) == "print" ? sides.print() : sides.bare();
-        std::printf("%s %.2f s\n", side, took.wall);
+        std::printf("%s wall %.2f s, processor %.2f s\n", side, took.wall, took.cpu);
     } else {
         Compare(work, argv[2], sides, rounds);
     }

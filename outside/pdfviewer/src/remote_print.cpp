@@ -40,7 +40,27 @@ void SettleNamed(const Outcome& outcome, const Work& work) {
     }
 }
 
+// What a job's script device writes through. A picture the script named
+// keeps the device until the picture goes, which may be after the job: the
+// device then writes that the name is free. So the device owns this, and a
+// job that lets go of the device lets go of it too.
+struct ScriptSink {
+    RemotePrintJob* job;
+};
+const cairo_user_data_key_t kScriptSink{};
+
+void DropSink(void* sink) {
+    delete static_cast<ScriptSink*>(sink);
+}
+
 }  // namespace
+
+void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
+    if (auto* sink = static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink))) {
+        sink->job = nullptr;
+    }
+    cairo_device_destroy(device);
+}
 
 RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target,
                                int output)
@@ -75,22 +95,38 @@ cairo_status_t RemotePrintJob::Append(void* closure, const unsigned char* data,
     }
 }
 
-// The script of one drawing takes at most this: a drawing that would take
-// more (a large font program, as of a font for Japanese text, sent whole)
-// goes as a page of PDF, as do the job's later drawings, since writing and
-// reading such a program costs more than its subsets do.
+// The script of one drawing takes at most this, beside the font programs
+// it defines.
 constexpr std::size_t kMaxDrawingScriptBytes = std::size_t{2} << 20;
+// The font programs a job's script defines take at most this in all: each
+// is sent whole once for the job (a face for Japanese text takes 5-20 MB),
+// later drawings use it by name. A drawing beyond either bound goes as a
+// page of PDF, as do the job's later drawings.
+constexpr std::size_t kMaxJobFontBytes = std::size_t{48} << 20;
 
 cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* data,
                                             unsigned int length) {
-    auto* self = static_cast<RemotePrintJob*>(closure);
+    RemotePrintJob* self = static_cast<ScriptSink*>(closure)->job;
+    if (self == nullptr) return CAIRO_STATUS_SUCCESS;  // the job let go of the device
     // The rest is dropped, not refused: a failed write would leave the
     // drawing's fonts failed for the page of PDF too.
-    if (self->m_scriptOff || self->m_drawing.size() + length > kMaxDrawingScriptBytes) {
+    const std::size_t room = kMaxDrawingScriptBytes + kMaxJobFontBytes - self->m_fontBytes;
+    if (self->m_scriptOff || self->m_drawing.size() + length > room) {
         self->m_scriptOff = true;
         return CAIRO_STATUS_SUCCESS;
     }
     return Append(&self->m_drawing, data, length);
+}
+
+// Whether the drawing's script keeps to the bounds; counts its fonts.
+bool RemotePrintJob::ScriptFits() {
+    const std::uint64_t fonts = renderer::FontProgramBytes(m_drawing);
+    if (m_drawing.size() - fonts > kMaxDrawingScriptBytes ||
+        m_fontBytes + fonts > kMaxJobFontBytes) {
+        return false;
+    }
+    m_fontBytes += fonts;
+    return true;
 }
 
 void RemotePrintJob::CheckUsable() const {
@@ -161,7 +197,14 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
 bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
     if (m_scriptOff) return false;
     if (!m_script) {
-        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, this));
+        auto sink = std::make_unique<ScriptSink>(ScriptSink{this});
+        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, sink.get()));
+        if (cairo_device_set_user_data(m_script.get(), &kScriptSink, sink.get(), &DropSink) !=
+            CAIRO_STATUS_SUCCESS) {
+            m_script.reset();
+            return false;
+        }
+        sink.release();
         cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
     m_drawing.clear();
@@ -169,7 +212,8 @@ bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
     cairo_device_flush(m_script.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
     if (status == CAIRO_STATUS_SUCCESS && !m_scriptOff && renderer::MendGlyphPlacing(m_drawing)) {
-        return true;
+        if (ScriptFits()) return true;
+        m_scriptOff = true;
     }
     m_script.reset();
     return false;

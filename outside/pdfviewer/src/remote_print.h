@@ -70,6 +70,7 @@ private:
                                        unsigned int length);
     void AddPart(const renderer::Part& part, const void* body);
     bool ScriptOf(cairo_surface_t* recording);
+    bool ScriptFits();
     void PdfOf(cairo_surface_t* recording);
     void CheckUsable() const;
     std::string Subject() const;
@@ -86,9 +87,11 @@ private:
     // The drawing of the last part; the job's script device, which writes
     // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
-    bool m_scriptOff = false;  // the job's drawings go as pages of PDF
+    bool m_scriptOff = false;     // the job's drawings go as pages of PDF
+    std::size_t m_fontBytes = 0;  // of the font programs the job's script defined
+    // Lets go of the device, and the device of the job (see ScriptSink).
     struct DeviceRelease {
-        void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
+        void operator()(cairo_device_t* device) const noexcept;
     };
     std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
     gdi::PrinterPage m_page;

@@ -1,7 +1,9 @@
 // The sheets' drawing as script: glyphs placed off their advances are
-// written again in the text's units, and only where that is sure.
+// written again in the text's units, and only where that is sure; the font
+// programs a script defines are told apart from the rest of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "renderer/drawing_script.h"
@@ -49,6 +51,33 @@ TEST(DrawingScript, GlyphDistancesAreWrittenInTheTextsUnitsOnlyWhereThatIsSure) 
             continue;
         }
         EXPECT_NE(script.find(each.run), std::string::npos) << script;
+    }
+}
+
+// Only the data of a type 42 font's source counts: a picture's source,
+// a string and the data of a glyph run do not.
+TEST(DrawingScript, TheFontProgramsOfAScriptAreCountedApart) {
+    const std::string font = "<|!!!!!!!!!!~>";
+    const std::string picture = "<|!!!!!~>";
+    const struct {
+        const char* name;
+        std::string script;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"none", std::string(kContext) + kRun, 0},
+        {"a font", "<< /type 42 /index 0 /flags 0 /source " + font + " >> font\n" + kRun,
+         font.size()},
+        {"a picture",
+         "<< /width 2 /height 2 /format //RGB24 /source " + picture + " >> image pop\n", 0},
+        {"two fonts and a picture",
+         "<< /type 42 /index 0 /flags 0 /source " + font + " >> font\n<< /width 2 /source " +
+             picture + " >> image\n<< /type 42 /source " + font + " >> font\n",
+         2 * font.size()},
+        {"a font's name as text", "(/type 42 /source) " + picture + " pop\n", 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(pdfviewer::renderer::FontProgramBytes(each.script), each.bytes);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,47 +331,61 @@ TEST(RemotePrint, AHostilePageCostsItsJobAndTheNextJobPrints) {
 
 // Sheets whose drawings show different text in one font: the output holds
 // the font once for the job, and each sheet's text stays text.
+// Address blocks in a Latin face and in a Japanese one (whose program is
+// larger than a drawing's own bound).
 TEST(RemotePrint, TheDrawingsOfAJobShareOneFontOfTheOutput) {
-    const std::vector<std::string> lines = {"Ada Quill, 12 Oak Row", "Ben Vos, 9 Elm Lane",
-                                            "Cyd Wren, 77 Fir Way", "Dot Hume, 3 Yew Court"};
+    const struct {
+        const char* face;
+        std::vector<std::string> lines;
+    } blocks[] = {
+        {"DejaVu Sans",
+         {"Ada Quill, 12 Oak Row", "Ben Vos, 9 Elm Lane", "Cyd Wren, 77 Fir Way",
+          "Dot Hume, 3 Yew Court"}},
+        {"IPAGothic",
+         // No Latin letter: the PDF surface writes those as a font of their own.
+         {"東京都千代田区丸の内一丁目山田太郎", "大阪府大阪市北区梅田三丁目佐藤花子",
+          "京都府京都市中京区鈴木一郎", "北海道札幌市中央区高橋次郎"}},
+    };
     // How each printed surface marks a font program it carries.
     const struct {
         PrintTarget target;
         const char* fontMark;
-    } cases[] = {{PrintTarget::Pdf, "/FontFile"},
-                 {PrintTarget::PostScript, "%%BeginResource: font"}};
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.fontMark);
-        const testsupport::TempDir dir;
-        {
-            const win32::UniqueFd output = Create(dir / "job");
-            RemotePrintJob job(Renderers(), each.target, output.get());
-            for (const std::string& line : lines) {
-                job.BeginSheet(Letter());
-                job.AddDrawing(Recording([&](cairo_t* cr) {
-                                   cairo_select_font_face(cr, "DejaVu Sans",
-                                                          CAIRO_FONT_SLANT_NORMAL,
-                                                          CAIRO_FONT_WEIGHT_NORMAL);
-                                   cairo_set_font_size(cr, 24);
-                                   cairo_move_to(cr, 100, 200);
-                                   cairo_show_text(cr, line.c_str());
-                               }).get());
-                job.EndSheet();
+    } targets[] = {{PrintTarget::Pdf, "/FontFile"},
+                   {PrintTarget::PostScript, "%%BeginResource: font"}};
+    for (const auto& block : blocks) {
+        for (const auto& each : targets) {
+            SCOPED_TRACE(std::string(block.face) + ", " + each.fontMark);
+            const testsupport::TempDir dir;
+            {
+                const win32::UniqueFd output = Create(dir / "job");
+                RemotePrintJob job(Renderers(), each.target, output.get());
+                for (const std::string& line : block.lines) {
+                    job.BeginSheet(Letter());
+                    job.AddDrawing(Recording([&](cairo_t* cr) {
+                                       cairo_select_font_face(cr, block.face,
+                                                              CAIRO_FONT_SLANT_NORMAL,
+                                                              CAIRO_FONT_WEIGHT_NORMAL);
+                                       cairo_set_font_size(cr, 24);
+                                       cairo_move_to(cr, 100, 200);
+                                       cairo_show_text(cr, line.c_str());
+                                   }).get());
+                    job.EndSheet();
+                }
+                job.End();
             }
-            job.End();
-        }
-        const std::string output = Read(dir / "job");
-        std::size_t fonts = 0;
-        for (std::size_t at = output.find(each.fontMark); at != std::string::npos;
-             at = output.find(each.fontMark, at + 1)) {
-            ++fonts;
-        }
-        EXPECT_EQ(fonts, 1u);
-        if (each.target != PrintTarget::Pdf) continue;
-        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job");
-        ASSERT_EQ(facts.pages, static_cast<int>(lines.size()));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_NE(facts.texts[i].find(lines[i]), std::string::npos) << facts.texts[i];
+            const std::string output = Read(dir / "job");
+            std::size_t fonts = 0;
+            for (std::size_t at = output.find(each.fontMark); at != std::string::npos;
+                 at = output.find(each.fontMark, at + 1)) {
+                ++fonts;
+            }
+            EXPECT_EQ(fonts, 1u);
+            if (each.target != PrintTarget::Pdf) continue;
+            const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job");
+            ASSERT_EQ(facts.pages, static_cast<int>(block.lines.size()));
+            for (std::size_t i = 0; i < block.lines.size(); ++i) {
+                EXPECT_NE(facts.texts[i].find(block.lines[i]), std::string::npos) << facts.texts[i];
+            }
         }
     }
 }
@@ -449,44 +464,70 @@ TEST(RemotePrint, GlyphsPlacedOffTheirAdvancesPrintWhereTheyWerePlaced) {
     }
 }
 
-// Text in a font too large to send whole (a font for Japanese text) prints
-// as drawn, its text still text, on every sheet.
-TEST(RemotePrint, TextInAFontTooLargeToSendWholePrintsAsDrawn) {
-    const auto draw = [](cairo_t* cr) {
+// Text in a Japanese face (its program sent whole, once), and a drawing
+// whose script would be too large to send (a picture of noise: it goes as
+// a page of PDF, as do the job's later drawings), print as drawn, the text
+// still text, on every sheet.
+TEST(RemotePrint, LargeDrawingsPrintAsDrawn) {
+    const auto text = [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, 30);
         cairo_move_to(cr, 100, 200);
         cairo_show_text(cr, "東京都千代田区");
     };
-    const testsupport::TempDir dir;
-    {
-        const win32::UniqueFd output = Create(dir / "job.pdf");
-        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
-        for (int sheet = 0; sheet < 2; ++sheet) {
-            job.BeginSheet(Letter());
-            job.AddDrawing(Recording(draw).get());
-            job.EndSheet();
+    // Within the printable area, below the text.
+    constexpr int kSide = 760;
+    const gdi::SurfacePtr noise(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide));
+    std::minstd_rand random(7);
+    unsigned char* pixels = cairo_image_surface_get_data(noise.get());
+    const int bytes = cairo_image_surface_get_stride(noise.get()) * kSide;
+    std::generate(pixels, pixels + bytes, [&] { return static_cast<unsigned char>(random()); });
+    cairo_surface_mark_dirty(noise.get());
+    const struct {
+        const char* name;
+        std::function<void(cairo_t*)> draw;
+    } cases[] = {
+        {"Japanese text", text},
+        {"a picture of noise",
+         [&](cairo_t* cr) {
+             cairo_set_source_surface(cr, noise.get(), 20, 230);
+             cairo_paint(cr);
+             text(cr);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const testsupport::TempDir dir;
+        {
+            const win32::UniqueFd output = Create(dir / "job.pdf");
+            RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+            for (int sheet = 0; sheet < 2; ++sheet) {
+                job.BeginSheet(Letter());
+                job.AddDrawing(Recording(each.draw).get());
+                job.EndSheet();
+            }
+            job.End();
         }
-        job.End();
-    }
-    const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
-    cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
-    cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
-    {
-        const gdi::CairoPtr cr(cairo_create(pdf.get()));
-        draw(cr.get());
-    }
-    cairo_surface_finish(pdf.get());
-    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
-    ASSERT_EQ(facts.pages, 2);
-    for (int sheet = 0; sheet < 2; ++sheet) {
-        SCOPED_TRACE(sheet);
-        EXPECT_NE(facts.texts[sheet].find("東京都千代田区"), std::string::npos)
-            << facts.texts[sheet];
-        EXPECT_EQ(
-            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
-                                         testsupport::RenderPdfPage(dir / "here.pdf", 0, kDpi)),
-            0);
+        const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
+        cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
+        cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
+        {
+            const gdi::CairoPtr cr(cairo_create(pdf.get()));
+            each.draw(cr.get());
+        }
+        cairo_surface_finish(pdf.get());
+        const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+        ASSERT_EQ(facts.pages, 2);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet);
+            EXPECT_NE(facts.texts[sheet].find("東京都千代田区"), std::string::npos)
+                << facts.texts[sheet];
+            EXPECT_EQ(testsupport::DifferingPixels(
+                          testsupport::RenderPdfPage(dir / "job.pdf", sheet, kDpi),
+                          testsupport::RenderPdfPage(dir / "here.pdf", 0, kDpi)),
+                      0);
+        }
     }
 }
 

@@ -75,17 +75,29 @@ void FillRecord(PRINTER_INFO_MINIMUM& record, const PRINTER_INFO_2W& printer) {
     record.status = printer.Status;
 }
 
-// The spooler's level-2 records, in a buffer aligned for them.
+// The room the first ask of the printers gives them: enough for several
+// dozen printers, so that one ask of the print system serves.
+constexpr DWORD kFirstListBytes = 64 * 1024;
+// Asks beyond the first, each with the room the one before said it needed
+// (printers were added in between).
+constexpr int kMoreAsks = 4;
+
+// The spooler's level-2 records, in a buffer aligned for them. Each ask is
+// a whole list of its own: a printer added between two asks is in the
+// second or in neither, never a size that does not fit the records.
 bool ListPrinters(std::vector<std::uint64_t>& storage, DWORD& count) {
-    DWORD needed = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
-    storage.assign(needed / sizeof(std::uint64_t) + 1, 0);
-    if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, reinterpret_cast<BYTE*>(storage.data()),
-                       needed, &needed, &count)) {
-        SetLastSystemError();
-        return false;
+    DWORD needed = kFirstListBytes;
+    for (int ask = 0; ask <= kMoreAsks; ++ask) {
+        storage.assign(needed / sizeof(std::uint64_t) + 1, 0);
+        const auto room = static_cast<DWORD>(storage.size() * sizeof(std::uint64_t));
+        if (EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, reinterpret_cast<BYTE*>(storage.data()),
+                          room, &needed, &count)) {
+            return true;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
     }
-    return true;
+    SetLastSystemError();
+    return false;
 }
 
 bool ListTargets(PRINTER_INFO_MINIMUM** list, DWORD* count) {

@@ -1,8 +1,11 @@
 // Target printers, compositions and the network state of the family printers,
 // on the virtual printers of a printers configuration and the driver simulator.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,22 @@
 #include "testsupport/snmpd_agent.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
+
+// The spooler's listing as the platform asks it: each ask counted, and a
+// test's step run after the first (the print system changing meanwhile).
+namespace {
+int g_asks = 0;
+std::function<void()> g_afterFirstAsk;
+}  // namespace
+
+extern "C" BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, BYTE* buffer, DWORD size,
+                              DWORD* needed, DWORD* returned) {
+    using Listing = BOOL (*)(DWORD, LPWSTR, DWORD, BYTE*, DWORD, DWORD*, DWORD*);
+    static const auto spooler = reinterpret_cast<Listing>(::dlsym(RTLD_NEXT, "EnumPrintersW"));
+    const BOOL listed = spooler(flags, name, level, buffer, size, needed, returned);
+    if (++g_asks == 1 && g_afterFirstAsk) g_afterFirstAsk();
+    return listed;
+}
 
 namespace {
 
@@ -92,10 +111,11 @@ protected:
 std::vector<PRINTER_INFO_MINIMUM> Targets() {
     PRINTER_INFO_MINIMUM* list = nullptr;
     DWORD count = 99;
-    EXPECT_TRUE(EnumTargetPrinters(&list, &count));
+    const bool listed = EnumTargetPrinters(&list, &count);
+    EXPECT_TRUE(listed);
     const std::unique_ptr<PRINTER_INFO_MINIMUM, piececore::FreeHeapBlock> owned(list);
-    return count == 0 ? std::vector<PRINTER_INFO_MINIMUM>{}
-                      : std::vector<PRINTER_INFO_MINIMUM>(list, list + count);
+    return !listed || count == 0 ? std::vector<PRINTER_INFO_MINIMUM>{}
+                                 : std::vector<PRINTER_INFO_MINIMUM>(list, list + count);
 }
 
 std::u16string Text(const WCHAR* field) {
@@ -129,6 +149,23 @@ TEST_F(TargetPrinters, ListsThePdfPrinterAndTheFamilyPrintersTheirDriversName) {
         EXPECT_EQ(win32::Utf16ToUtf8(Text(target.driverName)), kLongDriver.substr(0, 259));
         EXPECT_EQ(target.driverName[259], u'\0');
     }
+}
+
+// One ask of the print system: a printer added while the list is read
+// neither fails the list nor shows in it; the next list has it.
+TEST_F(TargetPrinters, APrinterAddedWhileTheListIsReadLeavesTheListWhole) {
+    const std::string added = "[printer Added QS]\ndriver = ORVEX VELTRIM QS5250\n";
+    g_asks = 0;
+    g_afterFirstAsk = [&] { printertest::WritePrintersConfig(PrintersConfig() + added); };
+    const std::size_t before = Targets().size();
+    g_afterFirstAsk = nullptr;
+    EXPECT_EQ(g_asks, 1);
+    EXPECT_EQ(before, 1 + std::count_if(kPrinters.begin(), kPrinters.end(),
+                                        [](const auto& printer) { return printer.target; }));
+
+    const std::vector<PRINTER_INFO_MINIMUM> after = Targets();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(Text(after.back().printerName), u"Added QS");
 }
 
 TEST_F(TargetPrinters, WithoutConfiguredPrintersOnlyThePdfPrinter) {

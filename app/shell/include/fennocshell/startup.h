@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "win32/files.h"
 
@@ -64,6 +65,12 @@ StartPackage TestStartPackage(const std::string& linuxPath);
 // The user's locale is Japanese: the first of LC_ALL, LC_CTYPE and LANG
 // that is set names a Japanese locale ("ja", "ja_JP.UTF-8", ...).
 bool IsJapaneseLocale();
+
+// The language of the toolkit's own texts (the file chooser's) for the
+// name of a message locale: its language and territory ("ja_JP.UTF-8@x"
+// gives "ja_JP"); empty for the C and POSIX locales, whose texts are the
+// toolkit's own.
+std::string ToolkitLanguage(std::string_view messageLocale);
 
 // The start ends in the new-document flow when the document shows no mail
 // navigation and the address list has no rows.

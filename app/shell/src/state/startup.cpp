@@ -101,6 +101,12 @@ bool IsJapaneseLocale() {
     return false;
 }
 
+std::string ToolkitLanguage(std::string_view messageLocale) {
+    const std::string_view language = messageLocale.substr(0, messageLocale.find_first_of(".@"));
+    if (language.empty() || language == "C" || language == "POSIX") return {};
+    return std::string(language);
+}
+
 bool StartsWithNewDocument(bool mailNavigation, std::size_t addressRows) noexcept {
     return !mailNavigation && addressRows == 0;
 }

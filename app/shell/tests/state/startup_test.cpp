@@ -58,6 +58,25 @@ TEST(Startup, JapaneseLocaleFromTheFirstVariableSet) {
     }
 }
 
+TEST(Startup, ToolkitLanguageOfTheMessageLocale) {
+    const struct {
+        const char* locale;
+        const char* language;
+    } cases[] = {
+        {"ja_JP.UTF-8", "ja_JP"},
+        {"ja_JP.eucJP@x", "ja_JP"},
+        {"ja", "ja"},
+        {"de_DE@euro", "de_DE"},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::ToolkitLanguage(c.locale), c.language) << c.locale;
+    }
+}
+
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
     const testsupport::TempDir dir;
     const std::string path = (dir / "instance.lock").string();

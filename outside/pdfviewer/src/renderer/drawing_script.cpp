@@ -363,6 +363,22 @@ void CheckDrawingScript(const unsigned char* script, std::uint64_t length) {
     Scan(script, length).Run([](const Token&) {});
 }
 
+std::uint64_t FontProgramBytes(const std::string& script) {
+    std::uint64_t bytes = 0;
+    bool font = false;    // within a dictionary of a type 42 font
+    bool source = false;  // after its /source
+    std::string_view last;
+    Scan(reinterpret_cast<const unsigned char*>(script.data()), script.size())
+        .Run([&](const Token& token) {
+            if (token.kind == Kind::Close || token.kind == Kind::Open) font = false;
+            if (token.kind == Kind::Name && token.text == "42" && last == "type") font = true;
+            if (token.kind == Kind::Data && font && source) bytes += token.end - token.begin;
+            source = token.kind == Kind::Literal && token.text == "source";
+            last = token.kind == Kind::Literal ? token.text : std::string_view();
+        });
+    return bytes;
+}
+
 bool MendGlyphPlacing(std::string& script) {
     try {
         return Mender(script).Run();

@@ -19,6 +19,10 @@ constexpr int kMaxScriptNesting = 64;
 // wrong.
 void CheckDrawingScript(const unsigned char* script, std::uint64_t length);
 
+// The bytes of the font programs the script defines (the data of its
+// type 42 fonts), of a script this process wrote.
+std::uint64_t FontProgramBytes(const std::string& script);
+
 // The script device writes a glyph placed off its font's advance as the
 // distance in device pixels, and the interpreter reads it in the text's own
 // units: the distances are written again in those units. False (the script
