@@ -68,6 +68,7 @@ void CFennocDoc::Hint(UPDATEHINT hint, const CUpdateInfo* info) {
     if (hint == HINT_DOCUMENT_CREATED || hint == HINT_DOCUMENT_OPENED ||
         hint == HINT_DOCUMENT_CLOSED) {
         ForgetPageTrays();
+        ForgetFormImageIds();
     }
     m_changes.Publish(hint, info);
 }
@@ -150,6 +151,7 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     // The package library now holds this file in place of the one before.
     m_strHeldPath = path;
     ForgetPageTrays();
+    ForgetFormImageIds();
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);
@@ -174,6 +176,7 @@ void CFennocDoc::ForgetPackageContent() {
     m_mailRun.Forget();
     m_addresses.Clear();
     ForgetPageTrays();
+    ForgetFormImageIds();
 }
 
 int CFennocDoc::LoadFromPackage(docjobs::OpenJob& job) {

@@ -43,8 +43,14 @@ void CFennocDoc::DiscardDrawJobs(const void* owner, bool waitForRunning) {
 }
 
 UINT CFennocDoc::GetFormImageId(REGIONTYPE region) const {
+    if (const auto known = m_formImageIds.find(region); known != m_formImageIds.end()) {
+        return known->second;
+    }
     UINT id = 0;
-    if (Invoker().ZT7_GetFormImageCount() >= 1) Invoker().ZT7_GetFormImageId(region, id);
+    const int count = Invoker().ZT7_GetFormImageCount();
+    // Without a package, or when the id cannot be read, it is asked again.
+    if (count < 0 || (count >= 1 && !Invoker().ZT7_GetFormImageId(region, id))) return 0;
+    m_formImageIds.emplace(region, id);
     return id;
 }
 
@@ -119,7 +125,10 @@ int CFennocDoc::CountImportPages(const std::u16string& path) {
 
 BOOL CFennocDoc::ImportFormImage(const std::u16string& path, DBLSIZE& size) {
     const docjobs::FormImageParam param{nullptr, REGIONTYPE_OTHER, &size, true};
-    if (!RunImportTask(path, &docjobs::ImportFormImageTask, param, nullptr)) return FALSE;
+    const bool imported = RunImportTask(path, &docjobs::ImportFormImageTask, param, nullptr);
+    // A paint while the import ran may have read the ids before it.
+    ForgetFormImageIds();
+    if (!imported) return FALSE;
     LoadFormImages();
     SetModifiedFlag();
     return TRUE;
@@ -143,6 +152,7 @@ void CFennocDoc::DropFormImage(REGIONTYPE region) {
     // found as the area's image).
     Invoker().ZT7_DeleteFormImagePDF(region);
     Invoker().ZT7_DeleteImage_2(region);
+    ForgetFormImageIds();
 }
 
 bool CFennocDoc::ClearFormImageArea(REGIONTYPE region) {
@@ -167,6 +177,7 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
     invoker.ZT7_SetOffset(region, {placement.offset.x * to96, placement.offset.y * to96});
     invoker.ZT7_SetPastingType(region, placement.pasting);
     invoker.ZT7_SetPasteRect(region, Scaled(placement.paste, to96));
+    ForgetFormImageIds();
     SetModifiedFlag();
     if (EditedRegion(m_nEditMode) == region) Hint(HINT_MAILS_CHANGED);
 }

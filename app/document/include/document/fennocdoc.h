@@ -192,6 +192,8 @@ public:
     // running job of owner unless told not to (its end reaches the owner).
     static void DiscardDrawJobs(const void* owner, bool waitForRunning = true);
     // The form image of an area (front, back, whole sheet); 0 for none.
+    // Read once until the form images or the package change, so that a
+    // paint asks the platform nothing.
     UINT GetFormImageId(REGIONTYPE region) const;
     // An import task run under the progress dialog over an import record
     // of path, which param's document member names; a failure's error pair
@@ -334,6 +336,8 @@ private:
     void Hint(UPDATEHINT hint, const CUpdateInfo* info = nullptr);
     // The enclosure page trays read are read again when next asked.
     void ForgetPageTrays() { m_pageTrays.clear(); }
+    // The form image ids read are read again when next asked.
+    void ForgetFormImageIds() { m_formImageIds.clear(); }
     // The error box of code, through the message boxes.
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
@@ -369,6 +373,8 @@ private:
     DUPLEXTYPE m_nDuplexType = DUPLEXTYPE_NONE;
     // The enclosure page trays as read from the package, by page number.
     mutable std::map<int, int> m_pageTrays;
+    // The form image ids as read from the package, by region.
+    mutable std::map<REGIONTYPE, UINT> m_formImageIds;
     // The parts that read the document's title, settings, pages and marks.
     CAddressList m_addresses{m_services, m_changes, *this, *this, AddressHooks()};
     CPrinting m_printing{m_services, m_changes,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -894,6 +895,59 @@ TEST_F(DocumentMarksTest, RegionFramesAreReadOnlyForAreasWithAnImage) {
     ASSERT_EQ(m_doc->MarkSet().GetRegionObjects().size(), 1u);
     EXPECT_EQ(m_doc->MarkSet().GetRegionObjects()[0]->GetRegion(), REGIONTYPE_FRONT);
     EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{}));
+}
+
+// The form image ids are read once and kept until the form images or the
+// package change, so that a paint asks the platform nothing; a read that
+// fails is asked again.
+TEST_F(DocumentTest, FormImageIdsAreReadOnceUntilTheImagesOrThePackageChange) {
+    FAKE_RESULT(GetFormImageCount, 1);
+    UINT front = 7;
+    bool fails = false;
+    FAKE_ON_CALL(GetFormImageId, [&](REGIONTYPE region, UINT& id) {
+        id = region == REGIONTYPE_FRONT ? front : 0;
+        return !fails;
+    });
+    FAKE_ON_CALL(GetFormImageReferenceCount, [](REGIONTYPE, int& count) {
+        count = 1;
+        return true;
+    });
+    const auto reads = [] { return fakeplatform::CallsOf("GetFormImageId").size(); };
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_FRONT), 7u);
+        EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_BACK), 0u);
+    }
+    EXPECT_EQ(reads(), 2u);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"placed",
+         [&] {
+             m_doc->PlaceFormImage({REGIONTYPE_FRONT, {}, {}, {}, {}});
+         }},
+        {"cleared", [&] { EXPECT_TRUE(m_doc->ClearFormImageArea(REGIONTYPE_FRONT)); }},
+        {"new package", [&] { m_doc->CreateEmptyPackage(); }},
+        {"created", [&] { m_doc->PublishForTests(HINT_DOCUMENT_CREATED); }},
+        {"opened", [&] { m_doc->PublishForTests(HINT_DOCUMENT_OPENED); }},
+        {"closed", [&] { m_doc->PublishForTests(HINT_DOCUMENT_CLOSED); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ++front;
+        c.change();
+        const std::size_t before = reads();
+        EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_FRONT), front);
+        EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_FRONT), front);
+        EXPECT_EQ(reads(), before + 1);
+    }
+
+    fails = true;
+    m_doc->PublishForTests(HINT_DOCUMENT_OPENED);
+    EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_FRONT), 0u);
+    fails = false;
+    EXPECT_EQ(m_doc->GetFormImageId(REGIONTYPE_FRONT), front) << "a failed read was kept";
 }
 
 // One address per mail from the text of an area of its last page; a page

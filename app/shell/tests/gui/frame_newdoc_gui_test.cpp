@@ -29,6 +29,8 @@
 #include "pointerhand.h"
 #include "spooler/printer.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/slow_pdfs.h"
+#include "views/pagecache.h"
 #include "views/pagecommandids.h"
 #include "win32/unique_fd.h"
 
@@ -230,6 +232,37 @@ TEST_F(FrameNewDocument, ANewEnvelopeDocumentChoosesItsPrinterAndKeepsThePageTra
     ClickRibbonButton(*m_frame, static_cast<int>(ID_PAGE_TRAY_LAST));
     Settle();
     EXPECT_EQ(conflict.text, ErrorText(dialogs::ERR_TRAY_CONFLICT));
+}
+
+// A new envelope document whose letter page takes seconds to draw: making
+// it waits for no drawing of the page, and the window answers a click on a
+// tab while the page is still being drawn.
+TEST_F(FrameNewDocument, ANewDocumentsSlowFirstPageHoldsNoClick) {
+    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "letters.pdf", 1, 1500));
+    StartEnclosureMail([&](dialogs::CSelMailFormType& form) {
+        ChooseFile(m_dir.path() / "envelopes.pdf", [] { ClickOk<dialogs::CNewDialog>(); });
+        ClickCard(form, 1);
+        Click(form, wxID_OK);
+    });
+    m_session->RunDueNewDocumentFlow();
+    ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
+    CPageDrawingManager& list = *m_frame->GetThumbnailView()->GetList().GetDrawingManager();
+    CPageDrawingManager& shown = m_frame->GetMainView()->Core().MailCache();
+    EXPECT_EQ(list.GetAsideCount(), 1U)
+        << "the new document waited for the list's drawing of the page";
+    const UINT slow = Document().Pages().GetSelPageInfo(0, 1).info.id;
+    const auto drawn = [slow](CPageDrawingManager& cache) {
+        CSyncPageBufferDC* buffer = cache.GetCurrent(CPageDrawingManager::Enclosure).Find(slow);
+        return buffer != nullptr && buffer->GetReady() == 1;
+    };
+    const std::size_t other =
+        m_frame->GetRibbonBar()->GetActivePage() == static_cast<int>(shell::CATEGORY_START)
+            ? shell::CATEGORY_ENVELOPE_PAGES
+            : shell::CATEGORY_START;
+    ClickRibbonTab(*m_frame, other);
+    EXPECT_EQ(m_frame->GetRibbonBar()->GetActivePage(), static_cast<int>(other));
+    EXPECT_FALSE(drawn(shown) || drawn(list)) << "the tab waited for the page being drawn";
+    windowtest::SaveScreenshot(*m_frame, "newdoc-slow-page-answers");
 }
 
 // A variable-mail document whose split question is cancelled: the panes

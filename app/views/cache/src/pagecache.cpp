@@ -74,7 +74,8 @@ CPageDrawingManager::CPageDrawingManager(CFennocDoc* document, double zoom)
 }
 
 CPageDrawingManager::~CPageDrawingManager() {
-    ClearAllCaches(m_pOwnerWnd);
+    // Buffers set aside go with the cache: their running job is waited for.
+    Clear(m_pOwnerWnd, true);
 }
 
 void CPageDrawingManager::RefreshPageSizes() {
@@ -133,8 +134,15 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
 }
 
 long CPageDrawingManager::ClearAllCaches(HWND notify) {
+    // A running job (a page that may take many seconds) is not waited for:
+    // its buffer is cancelled and set aside until the job ended.
+    Clear(notify, false);
+    return 0;
+}
+
+void CPageDrawingManager::Clear(HWND notify, bool waitForRunning) {
     m_clearing = true;
-    DiscardOwnJobs(true);
+    DiscardOwnJobs(waitForRunning);
     for (auto* generation : {&m_current, &m_previous}) {
         for (CSafePageBufferList& list : *generation) list.DeleteAll(m_aside);
     }
@@ -143,7 +151,6 @@ long CPageDrawingManager::ClearAllCaches(HWND notify) {
     if (notify != nullptr && IsWindow(notify)) {
         PostMessageW(notify, WM_PAGEBUFFER_CLEARED, 0, 0);
     }
-    return 0;
 }
 
 CSyncPageBufferDC* CPageDrawingManager::FindSettled(Kind kind, unsigned int key) {

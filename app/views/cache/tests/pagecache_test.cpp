@@ -265,23 +265,39 @@ TEST_F(PageCacheTest, ARequestThatQueuesNothingLeavesNoBuffer) {
     EXPECT_TRUE(fakeplatform::CallsOf("DrawEnvelop").empty());
 }
 
+// Clearing does not wait for a running job either: its buffer is cancelled
+// and set aside until the job ended, and the job tells the owner nothing.
 TEST_F(PageCacheTest, ClearingEmptiesEveryMapAndTellsTheOwnerOnce) {
     auto gate = fakeplatform::Block("GetMailPageCount");
-    ASSERT_NE(Page(7), nullptr);  // runs, held
+    CSyncPageBufferDC* running = Page(7);
+    ASSERT_NE(running, nullptr);
     ASSERT_TRUE(gate->WaitEntered());
     ASSERT_NE(Page(5), nullptr);  // queued
     m_cache->RequestFormImageBuffer(nullptr, 3, {10, 10});
     m_cache->SwapCacheGeneration(PAGEBUFFERKIND_FORMIMAGE);
-    gate->Release();  // the clear below waits for it
+    std::promise<void> cleared;
+    bool letGoFirst = false;
+    std::thread helper([&, done = cleared.get_future()] {
+        letGoFirst = done.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+        gate->Release();
+    });
     EXPECT_EQ(m_cache->ClearAllCaches(m_window.hwnd()), 0);
+    cleared.set_value();
+    helper.join();
+    EXPECT_FALSE(letGoFirst) << "the clear waited for the running job";
     for (int kind = 0; kind < CPageDrawingManager::KindCount; ++kind) {
         EXPECT_EQ(Count(static_cast<CPageDrawingManager::Kind>(kind)), 0u);
         EXPECT_EQ(Count(static_cast<CPageDrawingManager::Kind>(kind), true), 0u);
     }
-    EXPECT_EQ(m_cache->GetAsideCount(), 0u);
+    EXPECT_EQ(m_cache->GetAsideCount(), 1u);
+    EXPECT_EQ(running->GetIsCancel(), 1);
+    ASSERT_TRUE(Ended(running));  // the job ended with it alive
     win32::PumpMessages(std::chrono::milliseconds(20));
     ASSERT_EQ(m_window.Messages(WM_PAGEBUFFER_CLEARED).size(), 1u);
     EXPECT_EQ(m_window.Messages(WM_PAGEBUFFER_CLEARED)[0].wParam, 0u);
+    EXPECT_TRUE(m_window.Messages(WM_PAGEBUFFER_READY).empty()) << "a cancelled job told the owner";
+    Page(5);
+    EXPECT_EQ(m_cache->GetAsideCount(), 0u) << "deleted on the UI thread once ended";
 }
 
 TEST_F(PageCacheTest, TheMarginPaintsTheBindingStripOfEachSideWhite) {

@@ -53,6 +53,16 @@ TEST_P(EnvelopeRegionTest, ChoosesTheFormLayoutByTheImagesOfThePanels) {
     Target target(500, 400);
     ASSERT_TRUE(m_cache->DrawEnvelopeRegion(target.dc(), {0, 0, 500, 400}, {-20, -20},
                                             ORIENTATION_PORTRAIT, c.region, PERFORATION_0));
+    // The document keeps the ids it read: a paint again asks the platform
+    // nothing about the form images.
+    const auto asked = [] {
+        return fakeplatform::CallsOf("GetFormImageCount").size() +
+               fakeplatform::CallsOf("GetFormImageId").size();
+    };
+    const std::size_t before = asked();
+    ASSERT_TRUE(m_cache->DrawEnvelopeRegion(target.dc(), {0, 0, 500, 400}, {-20, -20},
+                                            ORIENTATION_PORTRAIT, c.region, PERFORATION_0));
+    EXPECT_EQ(asked(), before);
     std::set<unsigned int> keys;
     m_cache->GetCurrent(CPageDrawingManager::FormLayout).ForEach([&](unsigned int key, auto&) {
         keys.insert(key);

@@ -113,8 +113,9 @@ public:
     // stretched); the previous one goes. For pages the cache's queued jobs
     // are discarded first; a running one is not waited for.
     void SwapCacheGeneration(PAGEBUFFERKIND kind);
-    // Discards the cache's jobs, waits for its running one, empties every
-    // map and posts WM_PAGEBUFFER_CLEARED to notify when it is a window.
+    // Discards the cache's jobs, empties every map and posts
+    // WM_PAGEBUFFER_CLEARED to notify when it is a window. A running job is
+    // not waited for: its buffer is cancelled and set aside until it ended.
     long ClearAllCaches(HWND notify);
 
     // The buffer to show for a page: the current one when it has a picture,
@@ -240,6 +241,7 @@ private:
     void DropCurrent(Kind kind, unsigned int key);
     void DeleteEndedAside();
     void DiscardOwnJobs(bool waitForRunning);
+    void Clear(HWND notify, bool waitForRunning);
     int FormLayoutMode(REGIONTYPE second);
 
     // Ends a job: marks the buffer and tells the owner window.
