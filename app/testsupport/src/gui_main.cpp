@@ -1,6 +1,6 @@
-// Test main of the application's window tests: a private machine root, the
-// toolkit started once (on the virtual display the test runs on), the
-// English language library as the current resource source, and a modal
+// Test main of the application's window tests: a private machine root and
+// home, the toolkit started once (on the virtual display the test runs on),
+// the English language library as the current resource source, and a modal
 // window no test expected failing that test at once; the leak trace when
 // asked for (testsupport/leaktrace.h).
 #include <gtest/gtest.h>
@@ -10,9 +10,12 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "guitest/modalguard.h"
 #include "langres/langres.h"
@@ -30,12 +33,43 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
         << function.utf8_str().data() << ": " << message.utf8_str().data();
 }
 
-// The program's files (its private root among them) in a folder of its own,
-// named after the test that runs it (parts of a program run side by side),
-// under the working folder, away from the system's busy folder of temporary
-// files: a path typed into the file chooser has the chooser list each of
-// its folders, and the toolkit loses the text of an entry that vanishes
-// from a folder while the chooser lists it.
+// A home of the program's own, laid out as a user's home is once the
+// toolkit has run in it (its settings and cache folders, a folder of
+// run-time files), kept from run to run: the toolkit's work on first use
+// of a home and the state of the user's own home never reach a test, so a
+// fresh machine runs the tests as a long-used one does. The session's
+// message buses are closed to it: without them the file chooser asks the
+// buses' services at each opening, and starts a bus where none runs.
+bool UsePrivateHome(const std::filesystem::path& folder) {
+    const std::filesystem::path home = folder / "home";
+    const std::filesystem::path runtime = folder / "run";
+    std::error_code ec;
+    for (const char* made : {".config/gtk-3.0", ".cache", ".local/state"}) {
+        if (!std::filesystem::create_directories(home / made, ec) && ec) return false;
+    }
+    if (!std::filesystem::create_directories(runtime, ec) && ec) return false;
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    const std::pair<const char*, std::string> variables[] = {
+        {"HOME", home.string()},
+        {"XDG_CONFIG_HOME", (home / ".config").string()},
+        {"XDG_CACHE_HOME", (home / ".cache").string()},
+        {"XDG_STATE_HOME", (home / ".local/state").string()},
+        {"XDG_RUNTIME_DIR", runtime.string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"DBUS_SYSTEM_BUS_ADDRESS", "disabled:"},
+    };
+    return !ec && std::ranges::all_of(variables, [](const auto& variable) {
+        return ::setenv(variable.first, variable.second.c_str(), 1) == 0;
+    });
+}
+
+// The program's files (its private root and its home among them) in a
+// folder of its own, named after the test that runs it (parts of a program
+// run side by side), under the working folder, away from the system's busy
+// folder of temporary files: a path typed into the file chooser has the
+// chooser list each of its folders, and the toolkit loses the text of an
+// entry that vanishes from a folder while the chooser lists it.
 bool UseQuietTemporaryFolder(const char* program) {
     const char* test = std::getenv("TOLVANE_TEST_NAME");
     const std::filesystem::path name =
@@ -49,7 +83,7 @@ bool UseQuietTemporaryFolder(const char* program) {
     // Its settings (the file chooser's among them) stay in memory: the
     // virtual display has no session bus to store them, and each attempt
     // starts a process.
-    return !ec && ::setenv("TMPDIR", folder.c_str(), 1) == 0 &&
+    return !ec && UsePrivateHome(folder) && ::setenv("TMPDIR", folder.c_str(), 1) == 0 &&
            ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1) == 0 &&
            ::setenv("GSETTINGS_BACKEND", "memory", 1) == 0;
 }
