@@ -1,7 +1,7 @@
 // Draws the pages of a PDF file at 96 and 300 dpi through the viewer library
-// into a DIB section (of a megabyte and more, so in shared memory, which the
-// renderer draws into as into a view's page buffer file), and with poppler
-// alone into a cairo image surface of
+// into a DIB section over a file in memory (which the renderer draws into as
+// into a view's page buffer file, whatever the page's size), and with
+// poppler alone into a cairo image surface of
 // the same size; prints them at 300 dpi through the viewer library on the
 // PDF driver's printer as the product prints (its printer device context
 // and job writer, the job drawn from parts by a renderer, into a PDF file
@@ -27,6 +27,7 @@
 #include <cairo-pdf.h>
 #include <fcntl.h>
 #include <poppler.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@
 #include "testsupport/runprogram.h"
 #include "win32/folders.h"
 #include "win32/text.h"
+#include "win32/unique_fd.h"
 
 namespace {
 
@@ -80,9 +82,10 @@ int Pixels(double points, int dpi) {
     return static_cast<int>(std::ceil(points * dpi / 72));
 }
 
-// A DIB section selected into a memory device context at a resolution,
-// made again only when a page needs another size (fresh memory costs page
-// faults that would hide the drawing).
+// A DIB section over a file in memory, as a view's page buffer is over a
+// file, selected into a memory device context at a resolution; made again
+// only when a page needs another size (fresh memory costs page faults that
+// would hide the drawing).
 class Target {
 public:
     explicit Target(int dpi) : m_dc(CreateCompatibleDC(nullptr)) {
@@ -102,7 +105,10 @@ public:
             info.bmiHeader = {
                 sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
             void* bits = nullptr;
-            m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            const win32::UniqueFd file(::memfd_create("bench-page", MFD_CLOEXEC));
+            const auto bytes = static_cast<off_t>(width) * height * 4;
+            if (!file || ::ftruncate(file.get(), bytes) != 0) return nullptr;
+            m_bitmap = gdi::CreateFileDIBSection(&info, file.get(), 0, &bits);
             m_previous = SelectObject(m_dc, m_bitmap);
             m_width = width;
             m_height = height;

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "errors.h"
+#include "remote_page.h"
 #include "renderer/pool.h"
 
 namespace pdfviewer {
@@ -69,6 +70,7 @@ std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the page entries cannot be read.");
     }
     opened->m_turn.assign(opened->m_pageCount, -1);
+    opened->m_shownBoxes.resize(static_cast<std::size_t>(opened->m_pageCount));
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
     opened->m_file = std::move(file);
     opened->m_password = password;
@@ -115,9 +117,26 @@ PopplerPage* OpenedDocument::Page(int number) {
 }
 
 PageBox OpenedDocument::ShownBox(int number) {
+    const auto index = static_cast<std::size_t>(Index(number));
+    if (!m_shownBoxes[index]) ReadShownBoxes(*this, number);
+    const std::optional<renderer::PageSize>& size = m_shownBoxes[index];
+    if (!size || size->read == 0) {
+        Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
+    }
+    return {size->width, size->height};
+}
+
+PageBox OpenedDocument::PrintedBox(int number) {
     PageBox box{};
     poppler_page_get_size(Page(number), &box.width, &box.height);
     return box;
+}
+
+void OpenedDocument::KeepShownBoxes(int first, const renderer::PageSize* sizes, std::size_t count) {
+    const auto from = static_cast<std::size_t>(Index(first));
+    for (std::size_t i = 0; i < count && from + i < m_shownBoxes.size(); ++i) {
+        m_shownBoxes[from + i] = sizes[i];
+    }
 }
 
 const ScreenRefusal* OpenedDocument::RefusedOnScreen(int number, double pixels) const {
@@ -155,7 +174,9 @@ void OpenedDocument::SetTurn(int number, int turn) {
 
 int OpenedDocument::ExtraTurn(int number) {
     const int index = Index(number);
-    return (Turn(number) - m_fileTurn->Of(index) + 360) % 360;
+    // A page whose turn was not set shows the file's own.
+    if (m_turn[index] < 0) return 0;
+    return (m_turn[index] - m_fileTurn->Of(index) + 360) % 360;
 }
 
 }  // namespace pdfviewer

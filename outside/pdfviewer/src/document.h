@@ -15,6 +15,7 @@
 #include "glib_ptr.h"
 #include "page_ops.h"
 #include "page_turns.h"
+#include "renderer/protocol.h"
 #include "turn.h"
 #include "win32/unique_fd.h"
 
@@ -78,9 +79,16 @@ public:
     void RefuseOnScreen(int number, ScreenRefusal refusal);
 
     // Pages are numbered from 1; a number out of range raises a Failure.
+    // The page read here, for print.
     PopplerPage* Page(int number);
-    // The page's size in points as the file shows it (with the file's turn).
+    // The page's size in points as the file shows it (with the file's turn),
+    // as a renderer read it: the sizes of a run of pages come at once.
     PageBox ShownBox(int number);
+    // The same as this process reads the page, for print, which draws it
+    // here or sends it to a print job's renderer.
+    PageBox PrintedBox(int number);
+    // Keeps the sizes a renderer read of pages from `first` on.
+    void KeepShownBoxes(int first, const renderer::PageSize* sizes, std::size_t count);
     // The text of an area of the page as read last, kept so that asking for
     // its length and then for the text reads it once: null when the page
     // or the area differs.
@@ -107,7 +115,9 @@ private:
     std::vector<int> m_turn;              // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
-    int m_textIndex = -1;                                  // the page and area of m_text
+    // By index; none until a renderer read it.
+    std::vector<std::optional<renderer::PageSize>> m_shownBoxes;
+    int m_textIndex = -1;  // the page and area of m_text
     PopplerRectangle m_textArea{};
     std::u16string m_text;
 };

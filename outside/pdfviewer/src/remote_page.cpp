@@ -251,7 +251,7 @@ void DescribeTarget(HDC dc, const cairo_matrix_t& page, PageBox box, Request& tr
 // The page tried as for print in a renderer, then drawn here.
 void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
                bool printing) {
-    const PageBox box = document.ShownBox(number);
+    const PageBox box = document.PrintedBox(number);
     CheckPageSize(number, box);
     const int turn = document.ExtraTurn(number);
     const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, turn);
@@ -317,7 +317,7 @@ bool ClipRectangles(cairo_t* cr, std::vector<cairo_rectangle_int_t>& clip) {
 // shows pages of as many files as a renderer holds).
 bool AddPagePart(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
                  bool paper) {
-    const PageBox box = document.ShownBox(number);
+    const PageBox box = document.PrintedBox(number);
     CheckPageSize(number, box);
     const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, document.ExtraTurn(number));
     auto* job = dynamic_cast<PartPrintJob*>(gdi::PrinterSheetParts(dc));
@@ -339,6 +339,49 @@ bool AddPagePart(OpenedDocument& document, int number, HDC dc, POINT origin, dou
 }
 
 }  // namespace
+
+namespace {
+
+// The pages whose sizes are read at once: the run of this many that holds
+// the page asked for (a page's size costs the renderer little beside the
+// round trip to it, and reading a page to draw it later costs nothing more).
+constexpr int kSizesAtOnce = 64;
+
+// Has a renderer read the sizes of `count` pages from `first` and keeps
+// them; how the job ended.
+Outcome AskShownBoxes(OpenedDocument& document, int first, int count) {
+    auto job = std::make_unique<Request>();
+    job->job = Job::PageSizes;
+    job->page = static_cast<std::uint32_t>(first);
+    job->pageCount = static_cast<std::uint32_t>(count);
+    job->document = document.Id();
+    job->budgetBytes = kScreenBudgetBytes;
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(renderer::PageSize);
+    renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+    const unsigned char* sizes = lease->Pixels(bytes);
+    if (sizes == nullptr) Raise(ErrorCode::Memory, "The buffer of the page sizes cannot be made.");
+    job->pixelBytes = lease->PixelBytes();
+    Outcome outcome = RunJob(*lease, document, *job, kScreenTime);
+    if (outcome.end == Outcome::End::Replied && outcome.reply.code == 0 &&
+        outcome.reply.dataLength == bytes) {
+        std::vector<renderer::PageSize> read(static_cast<std::size_t>(count));
+        std::memcpy(read.data(), sizes, bytes);
+        document.KeepShownBoxes(first, read.data(), read.size());
+    }
+    return outcome;
+}
+
+}  // namespace
+
+void ReadShownBoxes(OpenedDocument& document, int number) {
+    const int first = (number - 1) / kSizesAtOnce * kSizesAtOnce + 1;
+    const int count = std::min(kSizesAtOnce, document.PageCount() - first + 1);
+    Outcome outcome = AskShownBoxes(document, first, count);
+    const bool read = outcome.end == Outcome::End::Replied && outcome.reply.code == 0;
+    if (!read && count > 1) outcome = AskShownBoxes(document, number, 1);
+    Settle(outcome, {"The size of page " + std::to_string(number), "read", "cannot be read",
+                     "reading it", "The page is not read.", kScreenTime, kScreenBudgetBytes});
+}
 
 std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area) {
     auto job = std::make_unique<Request>();

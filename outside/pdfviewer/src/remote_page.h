@@ -20,6 +20,12 @@ namespace pdfviewer {
 void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double scale, bool paper,
               bool printing);
 
+// Has a renderer read the sizes of the run of pages that holds page
+// `number` and keeps them in the document (asking for that page alone when
+// the run cannot be read). Raises a Failure when the page's own size cannot
+// be read.
+void ReadShownBoxes(OpenedDocument& document, int number);
+
 // The text of an area of the page (points of the page as the file shows
 // it), read by a renderer. Raises a Failure when it cannot be read.
 std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area);

@@ -246,7 +246,7 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
     if (clip.size() > renderer::kMaxClip) {
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
-    CheckPageSize(number, document.ShownBox(number));
+    CheckPageSize(number, document.PrintedBox(number));
     if (!Takes(document)) {
         Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
                                        std::to_string(kRendererDocuments) + " files.");

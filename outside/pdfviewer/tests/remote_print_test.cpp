@@ -142,7 +142,7 @@ void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path)
         DrawUnder(cr.get());
         cairo_save(cr.get());
         cairo_transform(cr.get(), &matrix);
-        pdfviewer::PaintPage(cr.get(), document.Page(1), document.ShownBox(1), false, true);
+        pdfviewer::PaintPage(cr.get(), document.Page(1), document.PrintedBox(1), false, true);
         cairo_restore(cr.get());
         DrawOver(cr.get());
         cairo_show_page(cr.get());
@@ -154,7 +154,7 @@ void DrawSheetsHere(OpenedDocument& document, const std::filesystem::path& path)
         cairo_rectangle(cr.get(), 0, 0, 100, 300);
         cairo_clip(cr.get());
         cairo_transform(cr.get(), &matrix);
-        pdfviewer::PaintPage(cr.get(), document.Page(2), document.ShownBox(2), true, true);
+        pdfviewer::PaintPage(cr.get(), document.Page(2), document.PrintedBox(2), true, true);
         cairo_restore(cr.get());
         DrawOver(cr.get());
         cairo_show_page(cr.get());

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "errors.h"
 #include "hostile_pdfs.h"
@@ -201,6 +202,52 @@ TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
     const Outcome refused = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
     ASSERT_EQ(refused.end, Outcome::End::Replied);
     EXPECT_EQ(refused.reply.code, static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::TooLarge));
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// The sizes of a run of pages, as the file shows them; a run beyond the
+// file or the buffer is refused, and the renderer goes on.
+TEST(Renderer, ReadsTheSizesOfARunOfPagesIntoTheSharedBuffer) {
+    const testsupport::TempDir dir;
+    const auto process = StartOnSample(dir.path());
+    ASSERT_NE(process, nullptr);
+    auto sizes = DrawJob(*process, 1, 1);
+    sizes->job = Job::PageSizes;
+    sizes->pageCount = 3;
+    const auto ask = [&] {
+        return process->Call(*sizes, -1, Clock::now() + std::chrono::seconds(30));
+    };
+    const Outcome read = ask();
+    ASSERT_EQ(read.end, Outcome::End::Replied);
+    ASSERT_EQ(read.reply.code, 0) << read.reply.text;
+    ASSERT_EQ(read.reply.dataLength, 3 * sizeof(pdfviewer::renderer::PageSize));
+    std::vector<pdfviewer::renderer::PageSize> got(3);
+    std::memcpy(got.data(), process->Pixels(1), read.reply.dataLength);
+    const double want[3][2] = {{612, 792}, {792, 612}, {200, 100}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].read, 1u) << i;
+        EXPECT_EQ(got[i].width, want[i][0]) << i;
+        EXPECT_EQ(got[i].height, want[i][1]) << i;
+    }
+    const struct {
+        std::uint32_t first, count;
+        std::uint64_t bytes;
+        AvsViewerSDK::ErrorCode code;
+    } refused[] = {
+        {2, 3, sizes->pixelBytes, AvsViewerSDK::ErrorCode::PageRange},
+        {0, 1, sizes->pixelBytes, AvsViewerSDK::ErrorCode::PageRange},
+        {1, 0, sizes->pixelBytes, AvsViewerSDK::ErrorCode::Argument},
+        {1, 3, 2 * sizeof(pdfviewer::renderer::PageSize), AvsViewerSDK::ErrorCode::Argument},
+    };
+    for (const auto& c : refused) {
+        sizes->page = c.first;
+        sizes->pageCount = c.count;
+        sizes->pixelBytes = c.bytes;
+        const Outcome outcome = ask();
+        ASSERT_EQ(outcome.end, Outcome::End::Replied);
+        EXPECT_EQ(outcome.reply.code, static_cast<std::uint16_t>(c.code))
+            << c.first << " " << c.count;
+    }
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 

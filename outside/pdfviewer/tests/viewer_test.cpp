@@ -28,11 +28,12 @@
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
-// poppler's reading of a page's text, counted: the library's calls come
-// here first and go on to poppler.
+// poppler's reading of a page's text and of a page, counted: the library's
+// calls come here first and go on to poppler.
 namespace {
 int g_pageTextReads = 0;
-}
+int g_pageReads = 0;
+}  // namespace
 extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text_for_area(void* page,
                                                                                        void* area) {
     using Read = char* (*)(void*, void*);
@@ -40,6 +41,13 @@ extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text_fo
         reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text_for_area"));
     ++g_pageTextReads;
     return read(page, area);
+}
+extern "C" __attribute__((visibility("default"))) void* poppler_document_get_page(void* document,
+                                                                                  int index) {
+    using Read = void* (*)(void*, int);
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_document_get_page"));
+    ++g_pageReads;
+    return read(document, index);
 }
 
 namespace {
@@ -545,6 +553,31 @@ TEST_F(Viewer, ReadsAnAreasTextInARendererNeverHere) {
     EXPECT_EQ(TextIn(*document, 2, RECT{0, 0, 15840, 12240}), u"");
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
     EXPECT_EQ(g_pageTextReads - before, 0);
+    EXPECT_FALSE(document->hasError());
+}
+
+// A page's size, its drawing on the screen and its text come from a
+// renderer: this process reads none of the file's pages for them.
+TEST_F(Viewer, ReadsNoPageHereForItsSizeItsDrawingOrItsText) {
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    const int before = g_pageReads;
+    double width = 0, height = 0;
+    for (int page = 3; page >= 1; --page) {
+        ASSERT_TRUE(document->getPageSize(page, &width, &height));
+    }
+    EXPECT_EQ(width, 12240);  // page 1: 612 x 792 points
+    EXPECT_EQ(height, 15840);
+    for (const int side : {300, 1200}) {  // in memory, and in shared memory
+        Dib dib(side, side);
+        ASSERT_TRUE(document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true));
+        const double x = (SampleLayout::kRedLeft + SampleLayout::kRedRight) / 2 * 96 / 72;
+        const double y = (SampleLayout::kRedTop + SampleLayout::kRedBottom) / 2 * 96 / 72;
+        EXPECT_EQ(dib.At(int(x), int(y)), kRed) << side;
+    }
+    EXPECT_EQ(TextIn(*document, 3, SampleLayout::kAlphaTwips), u"");
+    EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
+    EXPECT_EQ(g_pageReads - before, 0);
     EXPECT_FALSE(document->hasError());
 }
 

@@ -64,7 +64,8 @@ bool SendRecord(int socket, const void* data, std::size_t size, int fd) {
     }
 }
 
-Received ReceiveRecord(int socket, void* data, std::size_t size, win32::UniqueFd* fd,
+Received ReceiveRecord(int socket, void* data, std::size_t size, std::size_t least,
+                       std::size_t& length, win32::UniqueFd* fd,
                        const Clock::time_point* deadline) {
     for (;;) {
         pollfd waiting{socket, POLLIN, 0};
@@ -84,9 +85,8 @@ Received ReceiveRecord(int socket, void* data, std::size_t size, win32::UniqueFd
         win32::UniqueFd attached(got >= 0 ? TakeDescriptor(message) : -1);
         if (got == 0) return Received::Closed;
         if (got < 0) return errno == ECONNRESET ? Received::Closed : Received::Failed;
-        if (static_cast<std::size_t>(got) != size || (message.msg_flags & MSG_TRUNC) != 0) {
-            return Received::Failed;
-        }
+        length = static_cast<std::size_t>(got);
+        if (length < least || (message.msg_flags & MSG_TRUNC) != 0) return Received::Failed;
         if (fd != nullptr) *fd = std::move(attached);
         return Received::Record;
     }

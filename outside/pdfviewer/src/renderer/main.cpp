@@ -234,6 +234,7 @@ private:
     void PrintSheet(const Request& request);
     void EndPrint();
     std::uint64_t ReadText(const Request& request);
+    std::uint64_t PageSizes(const Request& request);
     unsigned char* Pixels(std::uint64_t bytes);
     void Unmap();
 
@@ -457,6 +458,35 @@ std::uint64_t Renderer::ReadText(const Request& request) {
     return bytes;
 }
 
+// The sizes of the pages asked into the shared buffer; their length in
+// bytes. A page that cannot be read is told as such, the others still come.
+std::uint64_t Renderer::PageSizes(const Request& request) {
+    PopplerDocument* document = Find(request.document);
+    if (document == nullptr) Raise(ErrorCode::NotOpen, "The file is not open here.");
+    const std::uint64_t count = request.pageCount;
+    const std::uint64_t bytes = count * sizeof(PageSize);
+    const auto pages = static_cast<std::uint64_t>(poppler_document_get_n_pages(document));
+    if (count == 0 || count > kMaxPageSizes || bytes > request.pixelBytes) {
+        Raise(ErrorCode::Argument, "The buffer does not hold the page sizes.");
+    }
+    if (request.page < 1 || request.page - 1 + count > pages) {
+        Raise(ErrorCode::PageRange,
+              "The document has no page " + std::to_string(request.page - 1 + count) + ".");
+    }
+    auto* sizes = reinterpret_cast<PageSize*>(Pixels(request.pixelBytes));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const GPtr<PopplerPage> page(
+            poppler_document_get_page(document, static_cast<int>(request.page - 1 + i)));
+        PageSize size{};
+        if (page) {
+            poppler_page_get_size(page.get(), &size.width, &size.height);
+            size.read = 1;
+        }
+        sizes[i] = size;
+    }
+    return bytes;
+}
+
 // Appends a text and its ending zero to the reply, as far as it goes.
 void Append(Reply& reply, std::string_view text) {
     const std::size_t room = kMaxReplyText - reply.textLength;
@@ -505,6 +535,9 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
             case Job::ReadText:
                 reply.dataLength = ReadText(request);
                 break;
+            case Job::PageSizes:
+                reply.dataLength = PageSizes(request);
+                break;
             case Job::Forget:
                 std::erase_if(m_files,
                               [&](const OpenFile& open) { return open.id == request.document; });
@@ -552,11 +585,14 @@ int Run(std::uint64_t memoryLimit) {
     auto reply = std::make_unique<Reply>();
     for (;;) {
         win32::UniqueFd file;
+        std::size_t length = 0;
         const Received received =
-            ReceiveRecord(kSocketFd, request.get(), sizeof *request, &file, nullptr);
+            ReceiveRecord(kSocketFd, request.get(), sizeof *request, offsetof(Request, password),
+                          length, &file, nullptr);
         if (received != Received::Record) break;
+        KeepArrived(*request, length);
         *reply = renderer.Serve(*request, std::move(file), watch);
-        if (!SendRecord(kSocketFd, reply.get(), sizeof *reply)) break;
+        if (!SendRecord(kSocketFd, reply.get(), SentBytes(*reply))) break;
     }
     return 0;
 }

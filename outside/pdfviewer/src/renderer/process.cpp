@@ -178,7 +178,7 @@ void RendererProcess::End(Outcome& outcome, bool kill) {
 Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point deadline) {
     Outcome outcome;
     if (m_pid <= 0) return outcome;
-    if (!SendRecord(m_socket.get(), &request, sizeof request, fd)) {
+    if (!SendRecord(m_socket.get(), &request, SentBytes(request), fd)) {
         outcome.end = Outcome::End::Died;
         End(outcome, true);
         return outcome;
@@ -225,8 +225,11 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
         }
         const Clock::time_point deadline =
             std::min({last, now + (allowance - used), progressed + kStallTime});
+        std::size_t length = 0;
         const Received received =
-            ReceiveRecord(m_socket.get(), &outcome.reply, sizeof outcome.reply, nullptr, &deadline);
+            ReceiveRecord(m_socket.get(), &outcome.reply, sizeof outcome.reply,
+                          offsetof(Reply, text), length, nullptr, &deadline);
+        if (received == Received::Record) KeepArrived(outcome.reply, length);
         if (received != Received::TimedOut) return received;
     }
 }

@@ -4,6 +4,7 @@
 // socket; an opened file comes with its request as a descriptor.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -28,6 +29,9 @@ enum class Job : std::uint32_t {
     PrintSheet = 8,
     EndPrint = 9,
     DropPrint = 10,
+    // Writes the size of `pageCount` pages from `page` into the shared
+    // buffer, a PageSize each.
+    PageSizes = 11,
 };
 
 // The kind of surface a page is printed onto.
@@ -64,6 +68,7 @@ struct Request {
     std::int32_t targetFormat;
     std::uint32_t clipCount;
     std::int32_t clip[kMaxClip][4];
+    std::uint32_t pageCount;    // PageSizes
     std::uint64_t budgetBytes;  // memory the job may take
     std::uint8_t paper;
     std::uint8_t printing;
@@ -73,6 +78,18 @@ struct Request {
     char password[kMaxPassword];
 };
 static_assert(std::is_trivially_copyable_v<Request>);
+
+// The most pages one PageSizes job asks for.
+constexpr std::uint32_t kMaxPageSizes = 256;
+
+// A page's size as the file shows it (its own turn applied), in points.
+struct PageSize {
+    double width;
+    double height;
+    std::uint32_t read;  // 0: the page cannot be read
+    std::uint32_t reserved;
+};
+static_assert(std::is_trivially_copyable_v<PageSize>);
 
 // What a printed sheet is drawn from.
 enum class PartKind : std::uint32_t {
@@ -119,5 +136,24 @@ struct Reply {
     char text[kMaxReplyText];
 };
 static_assert(std::is_trivially_copyable_v<Reply>);
+
+// A request and a reply go over the socket without the unused part of
+// their text: the bytes before it, and as much of it as is used. Where fewer
+// arrived, the text is what arrived.
+inline std::size_t SentBytes(const Request& request) {
+    return offsetof(Request, password) +
+           std::min<std::size_t>(request.passwordLength, kMaxPassword);
+}
+inline std::size_t SentBytes(const Reply& reply) {
+    return offsetof(Reply, text) + std::min<std::size_t>(reply.textLength, kMaxReplyText);
+}
+inline void KeepArrived(Request& request, std::size_t length) {
+    request.passwordLength = static_cast<std::uint32_t>(std::min<std::size_t>(
+        request.passwordLength, length - std::min(length, offsetof(Request, password))));
+}
+inline void KeepArrived(Reply& reply, std::size_t length) {
+    reply.textLength = static_cast<std::uint32_t>(
+        std::min<std::size_t>(reply.textLength, length - std::min(length, offsetof(Reply, text))));
+}
 
 }  // namespace pdfviewer::renderer
