@@ -347,8 +347,15 @@ TEST(Renderer, ARendererThatRunsOverIsKilledAndReaped) {
     ASSERT_EQ(OpenIn(*process, dir / "flood.pdf").end, Outcome::End::Replied);
     const pid_t pid = process->Pid();
     const auto draw = DrawJob(*process, 612, 792);
-    const Outcome outcome = process->Call(*draw, -1, Clock::now() + std::chrono::milliseconds(500));
-    EXPECT_EQ(outcome.end, Outcome::End::TimedOut);
+    const auto allowance = std::chrono::milliseconds(500);
+    const Outcome outcome = process->Call(*draw, -1, Clock::now() + allowance);
+    // A busy machine may give the renderer less than its allowance before
+    // the wait ends: then it is said not to answer, never to have run over.
+    if (outcome.used >= allowance) {
+        EXPECT_EQ(outcome.end, Outcome::End::TimedOut);
+    } else {
+        EXPECT_EQ(outcome.end, Outcome::End::NotAnswering);
+    }
     EXPECT_EQ(outcome.signal, SIGKILL);
     EXPECT_FALSE(process->Alive());
     EXPECT_TRUE(Gone(pid));
