@@ -204,7 +204,7 @@ bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
             m_script.reset();
             return false;
         }
-        sink.release();
+        static_cast<void>(sink.release());  // the device's now
         cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
     m_drawing.clear();
