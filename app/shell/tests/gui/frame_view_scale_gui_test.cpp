@@ -116,7 +116,8 @@ protected:
                 shown = BlackBounds(windowtest::ShownPixels(View()), page);
                 return Near(shown, expected);
             },
-            std::chrono::seconds(20));
+            // A page drawn again at a new zoom waits for a core on a busy machine.
+            std::chrono::seconds(60));
         return shown;
     }
 

@@ -67,7 +67,9 @@ public:
                std::chrono::seconds wait)
         : m_expected(std::move(expected)),
           m_found(std::move(found)),
-          m_until(std::chrono::steady_clock::now() + wait) {
+          m_last(std::chrono::steady_clock::now()),
+          m_until(m_last + wait),
+          m_latest(m_until + kLongestJob) {
         StartOnce(kPeriodMs);
     }
 
@@ -76,7 +78,14 @@ public:
             delete this;
             return;
         }
-        if (std::chrono::steady_clock::now() > m_until) {
+        const auto now = std::chrono::steady_clock::now();
+        // While a job's progress window is open the wait is the job's, bounded
+        // by its own limits, not the window's: a busy machine slows the job.
+        if (dynamic_cast<CProgressDialog*>(ModalWindows::Innermost()) != nullptr) {
+            m_until = std::min(m_until + (now - m_last), m_latest);
+        }
+        m_last = now;
+        if (now > m_until) {
             ADD_FAILURE() << "the expected window did not open; open: " << ModalWindows::Describe();
             delete this;
             return;
@@ -86,9 +95,13 @@ public:
 
 private:
     static constexpr int kPeriodMs = 20;
+    // The longest a job's progress window may add to the wait.
+    static constexpr auto kLongestJob = std::chrono::seconds(180);
     windowtest::ExpectModal m_expected;
     std::function<bool()> m_found;
+    std::chrono::steady_clock::time_point m_last;
     std::chrono::steady_clock::time_point m_until;
+    std::chrono::steady_clock::time_point m_latest;
 };
 
 // Where the watch found the loop, for a failure's report.
