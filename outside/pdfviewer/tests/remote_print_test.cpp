@@ -113,6 +113,18 @@ win32::UniqueFd Create(const std::filesystem::path& path) {
     return win32::UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
 }
 
+// A job of two sheets, each with the drawing, printed to a PDF file.
+void PrintTwoSheets(const std::filesystem::path& path, const std::function<void(cairo_t*)>& draw) {
+    const win32::UniqueFd output = Create(path);
+    RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        job.BeginSheet(Letter());
+        job.AddDrawing(Recording(draw).get());
+        job.EndSheet();
+    }
+    job.End();
+}
+
 // The sheets of the job: page 1 between the drawings, on no paper; then
 // page 2 (landscape) on its paper, cut by a clip, under the drawing again.
 void PrintSheets(RemotePrintJob& job, OpenedDocument& document,
@@ -432,16 +444,7 @@ TEST(RemotePrint, GlyphsPlacedOffTheirAdvancesPrintWhereTheyWerePlaced) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         const testsupport::TempDir dir;
-        {
-            const win32::UniqueFd output = Create(dir / "job.pdf");
-            RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
-            for (int sheet = 0; sheet < 2; ++sheet) {
-                job.BeginSheet(Letter());
-                job.AddDrawing(Recording(each.draw).get());
-                job.EndSheet();
-            }
-            job.End();
-        }
+        PrintTwoSheets(dir / "job.pdf", each.draw);
         const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
         for (int sheet = 0; sheet < 2; ++sheet) {
             cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
@@ -499,16 +502,7 @@ TEST(RemotePrint, LargeDrawingsPrintAsDrawn) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         const testsupport::TempDir dir;
-        {
-            const win32::UniqueFd output = Create(dir / "job.pdf");
-            RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
-            for (int sheet = 0; sheet < 2; ++sheet) {
-                job.BeginSheet(Letter());
-                job.AddDrawing(Recording(each.draw).get());
-                job.EndSheet();
-            }
-            job.End();
-        }
+        PrintTwoSheets(dir / "job.pdf", each.draw);
         const gdi::SurfacePtr pdf(cairo_pdf_surface_create((dir / "here.pdf").c_str(), 612, 792));
         cairo_surface_set_device_scale(pdf.get(), 72.0 / kDpi, 72.0 / kDpi);
         cairo_surface_set_device_offset(pdf.get(), 20 * 72.0 / kDpi, 30 * 72.0 / kDpi);
