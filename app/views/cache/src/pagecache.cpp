@@ -74,8 +74,8 @@ CPageDrawingManager::CPageDrawingManager(CFennocDoc* document, double zoom)
 }
 
 CPageDrawingManager::~CPageDrawingManager() {
-    // Buffers set aside go with the cache: their running job is waited for.
-    Clear(m_pOwnerWnd, true);
+    // A running job's buffer, set aside, is left to the job.
+    Clear(m_pOwnerWnd);
 }
 
 void CPageDrawingManager::RefreshPageSizes() {
@@ -93,10 +93,10 @@ void CPageDrawingManager::DoCacheOperation(CACHEOPERATIONTYPE type, bool request
     if (type == CACHEOPERATIONTYPE_CLEAR) ClearAllCaches(m_pOwnerWnd);
 }
 
-void CPageDrawingManager::DiscardOwnJobs(bool waitForRunning) {
+void CPageDrawingManager::DiscardOwnJobs() {
     // The discard callbacks run here, on this thread, before the call
-    // returns; the call waits for a running job of this cache when asked.
-    CFennocDoc::DiscardDrawJobs(this, waitForRunning);
+    // returns; a running job of this cache is not waited for.
+    CFennocDoc::DiscardDrawJobs(this, false);
     DeleteEndedAside();
 }
 
@@ -118,7 +118,7 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
             // A running job (a page that may take many seconds) is not
             // waited for: its buffer moves with its generation, and is set
             // aside if it must go before the job ends.
-            DiscardOwnJobs(false);
+            DiscardOwnJobs();
             for (const Kind pages : {Enclosure, Envelope}) {
                 m_current[pages].DeleteDiscarded();
                 MoveGeneration(pages);
@@ -136,13 +136,13 @@ void CPageDrawingManager::SwapCacheGeneration(PAGEBUFFERKIND kind) {
 long CPageDrawingManager::ClearAllCaches(HWND notify) {
     // A running job (a page that may take many seconds) is not waited for:
     // its buffer is cancelled and set aside until the job ended.
-    Clear(notify, false);
+    Clear(notify);
     return 0;
 }
 
-void CPageDrawingManager::Clear(HWND notify, bool waitForRunning) {
+void CPageDrawingManager::Clear(HWND notify) {
     m_clearing = true;
-    DiscardOwnJobs(waitForRunning);
+    DiscardOwnJobs();
     for (auto* generation : {&m_current, &m_previous}) {
         for (CSafePageBufferList& list : *generation) list.DeleteAll(m_aside);
     }

@@ -47,29 +47,30 @@ DBLSIZE FormLayoutSize(const CFennocDoc* document, ORIENTATION orientation, REGI
 
 }  // namespace
 
-std::unique_ptr<PAGEDRAWCONTEXT> CPageDrawingManager::NewContext(CSyncPageBufferDC& buffer) {
+std::unique_ptr<PAGEDRAWCONTEXT> CPageDrawingManager::NewContext(
+    const CSafePageBufferList::Buffer& buffer) {
     const MARGIN margin = m_pDocument != nullptr ? m_pDocument->State().m_margin : MARGIN{};
     return std::make_unique<PAGEDRAWCONTEXT>(
-        PAGEDRAWCONTEXT{m_pOwnerWnd, &buffer, this, margin, {}});
+        PAGEDRAWCONTEXT{m_pOwnerWnd, buffer, m_uiThread, margin, {}});
 }
 
-CSyncPageBufferDC* CPageDrawingManager::NewBuffer(Kind kind, HDC reference, unsigned int key,
-                                                  double width, double height) {
-    auto buffer = std::make_unique<CSyncPageBufferDC>();
+CSafePageBufferList::Buffer CPageDrawingManager::NewBuffer(Kind kind, HDC reference,
+                                                           unsigned int key, double width,
+                                                           double height) {
+    auto buffer = std::make_shared<CSyncPageBufferDC>();
     const SIZE size{ZoomedLength(m_dZoom, width), ZoomedLength(m_dZoom, height)};
     if (size.cx > 0 && size.cy > 0) buffer->Create(reference, &size);
     // A buffer that cannot be made is never queued: no job, no buffer.
     if (!buffer->IsCreated()) return nullptr;
     const RECT all{0, 0, size.cx, size.cy};
     FillWhite(buffer->GetSafeHdc(), all);
-    CSyncPageBufferDC* made = buffer.get();
-    CSafePageBufferList::Discard(m_current[kind].Put(key, std::move(buffer)), m_aside);
-    return made;
+    CSafePageBufferList::Discard(m_current[kind].Put(key, buffer), m_aside);
+    return buffer;
 }
 
 CSyncPageBufferDC* CPageDrawingManager::CreatePageBuffer(HDC reference, unsigned int key,
                                                          double width, double height, int kind) {
-    return NewBuffer(kind == 1 ? Envelope : Enclosure, reference, key, width, height);
+    return NewBuffer(kind == 1 ? Envelope : Enclosure, reference, key, width, height).get();
 }
 
 RECT CPageDrawingManager::CreateCutRegion(double zoom, const RECT* page, unsigned int key) const {
@@ -117,11 +118,11 @@ CSyncPageBufferDC* CPageDrawingManager::RequestPageBuffer(Kind kind, HDC referen
     }
     const DBLSIZE page = kind == Envelope ? m_envelopeSize : m_enclosureSize;
     const bool turned = rotation == 90 || rotation == 270;
-    CSyncPageBufferDC* buffer = NewBuffer(kind, reference, key, turned ? page.height : page.width,
-                                          turned ? page.width : page.height);
+    const CSafePageBufferList::Buffer buffer = NewBuffer(
+        kind, reference, key, turned ? page.height : page.width, turned ? page.width : page.height);
     if (buffer == nullptr) return nullptr;
     buffer->m_nDrawnRotation = rotation;
-    std::unique_ptr<PAGEDRAWCONTEXT> context = NewContext(*buffer);
+    std::unique_ptr<PAGEDRAWCONTEXT> context = NewContext(buffer);
     if (context->margin.on != FALSE && context->margin.galleryIndex == 1) {
         const RECT all{0, 0, buffer->GetWidth(), buffer->GetHeight()};
         const RECT cut = CreateCutRegion(m_dZoom, &all, key);
@@ -136,7 +137,7 @@ CSyncPageBufferDC* CPageDrawingManager::RequestPageBuffer(Kind kind, HDC referen
         m_current[kind].Take(key);  // no job will reach it
         return nullptr;
     }
-    return buffer;
+    return buffer.get();
 }
 
 bool CPageDrawingManager::QueueEnclosure(CPageDrawingManager& manager, CSyncPageBufferDC& buffer,
@@ -174,15 +175,15 @@ CSyncPageBufferDC* CPageDrawingManager::RequestFormImageBuffer(HDC reference, un
                                                                DBLSIZE size) {
     DeleteEndedAside();
     if (CSyncPageBufferDC* found = FindSettled(FormImage, key)) return found;
-    CSyncPageBufferDC* buffer = m_pDocument != nullptr
-                                    ? NewBuffer(FormImage, reference, key, size.width, size.height)
-                                    : nullptr;
+    const CSafePageBufferList::Buffer buffer =
+        m_pDocument != nullptr ? NewBuffer(FormImage, reference, key, size.width, size.height)
+                               : nullptr;
     if (buffer == nullptr) return nullptr;
     const FORMIMAGECALL_PARAM param{
         static_cast<int>(key), REGIONTYPE_OTHER, size.width,
-        size.height,           buffer,           NewContext(*buffer).release()};
+        size.height,           buffer.get(),     NewContext(buffer).release()};
     m_pDocument->DrawFormImageAsync(buffer->GetSafeHdc(), m_dZoom, &OnFormImageDrawn, param, this);
-    return buffer;
+    return buffer.get();
 }
 
 int CPageDrawingManager::FormLayoutMode(REGIONTYPE second) {
@@ -205,24 +206,26 @@ CSyncPageBufferDC* CPageDrawingManager::RequestFormLayoutBuffer(HDC reference,
     if (CSyncPageBufferDC* found = FindSettled(FormLayout, key)) return found;
     if (m_pDocument == nullptr) return nullptr;
     const DBLSIZE size = FormLayoutSize(m_pDocument, orientation, region);
-    CSyncPageBufferDC* buffer = NewBuffer(FormLayout, reference, key, size.width, size.height);
+    const CSafePageBufferList::Buffer buffer =
+        NewBuffer(FormLayout, reference, key, size.width, size.height);
     if (buffer == nullptr) return nullptr;
     const auto mode = static_cast<REGIONTYPE>(FormLayoutMode(second));
-    PAGEDRAWCONTEXT* handed = NewContext(*buffer).release();
-    const FORMLAYOUTCALL_PARAM param{static_cast<int>(formImageId), region, second, buffer, handed};
+    PAGEDRAWCONTEXT* handed = NewContext(buffer).release();
+    const FORMLAYOUTCALL_PARAM param{static_cast<int>(formImageId), region, second, buffer.get(),
+                                     handed};
     if (!m_pDocument->DrawFormLayoutAsync(buffer->GetSafeHdc(), m_dZoom, orientation, region, mode,
                                           m_formLayoutDrawn, param, this)) {
         delete handed;
         m_current[FormLayout].Take(key);
         return nullptr;
     }
-    return buffer;
+    return buffer.get();
 }
 
 void CPageDrawingManager::EndDrawJob(void* raw, WPARAM key, bool skipped) {
     const std::unique_ptr<PAGEDRAWCONTEXT> context(static_cast<PAGEDRAWCONTEXT*>(raw));
-    if (!context || context->pBuffer == nullptr) return;
-    CSyncPageBufferDC& buffer = *context->pBuffer;
+    if (!context || context->buffer == nullptr) return;
+    CSyncPageBufferDC& buffer = *context->buffer;
     if (!skipped) {
         FillWhite(buffer.GetSafeHdc(), context->whiteFill);
         buffer.EndJob(CSyncPageBufferDC::JobEnd::Drawn);
@@ -232,7 +235,7 @@ void CPageDrawingManager::EndDrawJob(void* raw, WPARAM key, bool skipped) {
     // Cancelled by the cache, or discarded unrun (on the discarding UI
     // thread); otherwise the job found no page to draw.
     const bool cancelled = buffer.GetIsCancel() != 0;
-    const bool discarded = cancelled || GetCurrentThreadId() == context->pManager->m_uiThread;
+    const bool discarded = cancelled || GetCurrentThreadId() == context->uiThread;
     buffer.EndJob(discarded ? CSyncPageBufferDC::JobEnd::Discarded
                             : CSyncPageBufferDC::JobEnd::Missing);
     // A page the cache still wants is asked for again, or shown from the

@@ -4,6 +4,7 @@
 // and which jobs a cache may discard.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -263,6 +264,37 @@ TEST_F(PageCacheTest, ARequestThatQueuesNothingLeavesNoBuffer) {
     EXPECT_EQ(Count(CPageDrawingManager::Envelope), 0u);
     EXPECT_EQ(m_cache->GetEnvelopeBuffer(nullptr, 99, 0, false, 0), nullptr) << "no such page";
     EXPECT_TRUE(fakeplatform::CallsOf("DrawEnvelop").empty());
+}
+
+// A cache that goes (a new one takes its window) waits for no running job:
+// the job keeps its buffer, draws into it and deletes it when it ends.
+TEST_F(PageCacheTest, ACacheReplacedWhileItsJobRunsLeavesTheBufferToTheJob) {
+    std::atomic<int> draws{0};
+    std::atomic<bool> oldJobDrew{false};
+    FAKE_ON_CALL(DrawEnclosure, [&](PackageHandle, HDC dc, double, int, RECT*, int, int) {
+        const bool drew = PatBlt(dc, 0, 0, 10, 10, BLACKNESS) != FALSE;
+        if (draws++ == 0) oldJobDrew = drew;
+        return true;
+    });
+    auto gate = fakeplatform::Block("DrawEnclosure");
+    ASSERT_NE(Page(7), nullptr);
+    ASSERT_TRUE(gate->WaitEntered());
+    std::promise<void> replaced;
+    bool letGoFirst = false;
+    std::thread helper([&, done = replaced.get_future()] {
+        letGoFirst = done.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+        gate->Release();
+    });
+    m_cache = NewCache(m_window);
+    replaced.set_value();
+    helper.join();
+    EXPECT_FALSE(letGoFirst) << "the old cache waited for its running job";
+    // One worker: the new cache's page is drawn once the old job ended.
+    CSyncPageBufferDC* again = Page(7);
+    ASSERT_TRUE(Ended(again));
+    EXPECT_EQ(draws.load(), 2);
+    EXPECT_TRUE(oldJobDrew) << "the old job drew into a buffer that was gone";
+    EXPECT_TRUE(again->HasPicture());
 }
 
 // Clearing does not wait for a running job either: its buffer is cancelled

@@ -1,8 +1,9 @@
 // One cached page picture of the page-image cache, shared by the UI thread
 // and the invoker's worker thread. The worker draws into it while its job
 // runs; the job's callback marks it ready (drawn, or skipped without a
-// picture). Only the UI thread creates, moves, copies and deletes a buffer,
-// and deletes it only once its job has ended.
+// picture). Only the UI thread creates, moves and copies a buffer; it
+// deletes it only once its job has ended. A buffer whose cache went while
+// its job ran is deleted by that job when it ends.
 #pragma once
 
 #include "asyncbridge/threadobject.h"

@@ -8,7 +8,9 @@
 // callback (worker thread, or the thread that discards the job) only marks
 // its buffer and posts to the owner window; a buffer that must go while its
 // job can still reach it is cancelled and kept aside until the job ended.
-// The cache discards only its own jobs.
+// A job shares its buffer: a cache that goes while its job runs leaves the
+// buffer to the job, which deletes it when it ends. The cache discards only
+// its own jobs.
 #pragma once
 
 #include <array>
@@ -52,22 +54,23 @@ unsigned int GetFormLayoutKey(REGIONTYPE first, REGIONTYPE second);
 class CPageDrawingManager;
 class CMemoryDc;
 
-// What a draw request hands its job; the job's callback frees it.
+// What a draw request hands its job; the job's callback frees it, and
+// with it the job's share of the buffer.
 struct PAGEDRAWCONTEXT {
     HWND pOwnerWnd;  // the window to tell
-    CSyncPageBufferDC* pBuffer;
-    CPageDrawingManager* pManager;
-    MARGIN margin;  // the document's, at request time
+    std::shared_ptr<CSyncPageBufferDC> buffer;
+    DWORD uiThread;  // the thread of the cache that asked
+    MARGIN margin;   // the document's, at request time
     // The binding strip painted white after drawing (empty: none).
     RECT whiteFill;
 };
 
-// Page buffers by their full key, each owned by the list. A buffer whose job
-// has not ended is never deleted here: it is cancelled and handed to the
-// list of buffers kept aside.
+// Page buffers by their full key, each shared by the list and its job. A
+// buffer whose job has not ended is never deleted here: it is cancelled and
+// handed to the list of buffers kept aside.
 class CSafePageBufferList {
 public:
-    using Buffer = std::unique_ptr<CSyncPageBufferDC>;
+    using Buffer = std::shared_ptr<CSyncPageBufferDC>;
     using Aside = std::vector<Buffer>;
 
     CSyncPageBufferDC* Find(unsigned int key) const;
@@ -98,7 +101,8 @@ public:
     enum Kind : int { FormImage, FormLayout, Enclosure, Envelope, KindCount };
 
     CPageDrawingManager(CFennocDoc* document, double zoom);
-    // Clears the caches, telling the owner window.
+    // Clears the caches, telling the owner window. A running job is not
+    // waited for: it keeps its buffer until it ends.
     virtual ~CPageDrawingManager();
     CPageDrawingManager(const CPageDrawingManager&) = delete;
     CPageDrawingManager& operator=(const CPageDrawingManager&) = delete;
@@ -234,14 +238,14 @@ private:
     // whose job was discarded (or found no page) gives way to the previous
     // generation's.
     CSyncPageBufferDC* FindSettled(Kind kind, unsigned int key);
-    CSyncPageBufferDC* NewBuffer(Kind kind, HDC reference, unsigned int key, double width,
-                                 double height);
-    std::unique_ptr<PAGEDRAWCONTEXT> NewContext(CSyncPageBufferDC& buffer);
+    CSafePageBufferList::Buffer NewBuffer(Kind kind, HDC reference, unsigned int key, double width,
+                                          double height);
+    std::unique_ptr<PAGEDRAWCONTEXT> NewContext(const CSafePageBufferList::Buffer& buffer);
     void MoveGeneration(Kind kind);
     void DropCurrent(Kind kind, unsigned int key);
     void DeleteEndedAside();
-    void DiscardOwnJobs(bool waitForRunning);
-    void Clear(HWND notify, bool waitForRunning);
+    void DiscardOwnJobs();
+    void Clear(HWND notify);
     int FormLayoutMode(REGIONTYPE second);
 
     // Ends a job: marks the buffer and tells the owner window.
