@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "piececore/errors.h"
+#include "spooler/local_printers.h"
 #include "spooler/printer.h"
 
 namespace docjobs {
@@ -79,18 +80,11 @@ void EnvelopeImageTask(WORKER_CONTEXT context) {
 }
 
 bool EnumLocalPrinters(PrinterList& printers) {
-    DWORD needed = 0;
-    DWORD returned = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
-    std::vector<BYTE> buffer(needed);
-    if (EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &returned) ==
-        FALSE) {
-        return false;
-    }
-    const auto* records = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-    for (DWORD i = 0; i < returned; ++i) {
-        printers.emplace_back(records[i].pPrinterName != nullptr ? records[i].pPrinterName : u"",
-                              records[i].pDriverName != nullptr ? records[i].pDriverName : u"");
+    spooler::LocalPrinters listed;
+    if (!listed.Read()) return false;
+    for (const PRINTER_INFO_2W& printer : listed.Records()) {
+        printers.emplace_back(printer.pPrinterName != nullptr ? printer.pPrinterName : u"",
+                              printer.pDriverName != nullptr ? printer.pDriverName : u"");
     }
     return true;
 }

@@ -1,11 +1,11 @@
 // OrvexGetPortW over the spooler's printers: the port's printers tell
 // whether it is the maker's (a printer of the controller families uses it).
 #include <cstring>
-#include <vector>
 
 #include "kelvodrv/families.h"
 #include "port_text.h"
 #include "portcfg2/portcfg2.h"
+#include "spooler/local_printers.h"
 #include "spooler/printer.h"
 #include "win32/text.h"
 
@@ -13,21 +13,14 @@ namespace {
 
 // Whether a printer uses the port, and whether one of them is the maker's.
 bool FindPort(std::u16string_view portName, bool& makers) {
-    DWORD needed = 0;
-    DWORD count = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
-    std::vector<std::uint64_t> storage(needed / sizeof(std::uint64_t) + 1);
-    if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, reinterpret_cast<BYTE*>(storage.data()),
-                       needed, &needed, &count)) {
-        return false;
-    }
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_2W*>(storage.data());
+    spooler::LocalPrinters printers;
+    if (!printers.Read()) return false;
     bool found = false;
     makers = false;
-    for (DWORD i = 0; i < count; ++i) {
-        if (win32::WideView(printers[i].pPortName) != portName) continue;
+    for (const PRINTER_INFO_2W& printer : printers.Records()) {
+        if (win32::WideView(printer.pPortName) != portName) continue;
         found = true;
-        makers = makers || kelvodrv::IsFamilyDriverName(win32::WideView(printers[i].pDriverName));
+        makers = makers || kelvodrv::IsFamilyDriverName(win32::WideView(printer.pDriverName));
     }
     return found;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "port_text.h"
@@ -10,6 +11,7 @@
 #include "spooler/printer.h"
 #include "testsupport/cupsd.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/spooler_listing.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -67,14 +69,16 @@ Port GetPort(const WCHAR* name) {
     return port;
 }
 
+const std::string kPrinters =
+    "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\naddress = qs.example\n"
+    "[printer Other]\ndriver = Plain Test Printer\naddress = other.example\n"
+    "[printer Loose]\ndriver = ORVEX Huemark 7150\n";
+
 class PortTest : public ::testing::Test {
 protected:
     void SetUp() override {
         printertest::UseNoCups(m_dir.path());
-        printertest::WritePrintersConfig(
-            "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\naddress = qs.example\n"
-            "[printer Other]\ndriver = Plain Test Printer\naddress = other.example\n"
-            "[printer Loose]\ndriver = ORVEX Huemark 7150\n");
+        printertest::WritePrintersConfig(kPrinters);
     }
     testsupport::TempDir m_dir;
 };
@@ -99,6 +103,26 @@ TEST_F(PortTest, VirtualPrintersPorts) {
     const Port pdf = GetPort(u"PDFDRV:");
     EXPECT_TRUE(pdf.ok);
     EXPECT_EQ(pdf.status, 0u);
+}
+
+// A printer added while the printers are read leaves the ports known; the
+// next read has the new printer's port.
+TEST_F(PortTest, APrinterAddedWhileThePrintersAreReadLeavesThePortsKnown) {
+    {
+        const printertest::ListingWatch watch([] {
+            printertest::WritePrintersConfig(
+                kPrinters +
+                "[printer Added]\ndriver = ORVEX VELTRIM QS5250\naddress = added.example\n");
+        });
+        DWORD needed = 0;
+        EXPECT_FALSE(OrvexGetPortW(u"kelvo://qs.example/", nullptr, nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+        EXPECT_GT(needed, 0u);
+        EXPECT_EQ(watch.Asks(), 1);
+    }
+    const Port added = GetPort(u"kelvo://added.example/");
+    EXPECT_TRUE(added.ok);
+    EXPECT_EQ(added.status, 1u);
 }
 
 TEST_F(PortTest, UnknownPortsHaveNoText) {

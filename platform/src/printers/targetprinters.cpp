@@ -1,6 +1,5 @@
 // The local printers the platform can print to.
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "package/packagecall.h"
 #include "printers/composition.h"
 #include "printers/printeraccess.h"
+#include "spooler/local_printers.h"
 #include "spooler/printer.h"
 #include "win32/text.h"
 
@@ -75,39 +75,15 @@ void FillRecord(PRINTER_INFO_MINIMUM& record, const PRINTER_INFO_2W& printer) {
     record.status = printer.Status;
 }
 
-// The room the first ask of the printers gives them: enough for several
-// dozen printers, so that one ask of the print system serves.
-constexpr DWORD kFirstListBytes = 64 * 1024;
-// Asks beyond the first, each with the room the one before said it needed
-// (printers were added in between).
-constexpr int kMoreAsks = 4;
-
-// The spooler's level-2 records, in a buffer aligned for them. Each ask is
-// a whole list of its own: a printer added between two asks is in the
-// second or in neither, never a size that does not fit the records.
-bool ListPrinters(std::vector<std::uint64_t>& storage, DWORD& count) {
-    DWORD needed = kFirstListBytes;
-    for (int ask = 0; ask <= kMoreAsks; ++ask) {
-        storage.assign(needed / sizeof(std::uint64_t) + 1, 0);
-        const auto room = static_cast<DWORD>(storage.size() * sizeof(std::uint64_t));
-        if (EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, reinterpret_cast<BYTE*>(storage.data()),
-                          room, &needed, &count)) {
-            return true;
-        }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-    }
-    SetLastSystemError();
-    return false;
-}
-
 bool ListTargets(PRINTER_INFO_MINIMUM** list, DWORD* count) {
-    std::vector<std::uint64_t> storage;
-    DWORD listed = 0;
-    if (!ListPrinters(storage, listed)) return false;
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_2W*>(storage.data());
+    spooler::LocalPrinters printers;
+    if (!printers.Read()) {
+        SetLastSystemError();
+        return false;
+    }
     std::vector<const PRINTER_INFO_2W*> targets;
-    for (DWORD i = 0; i < listed; ++i) {
-        if (IsTarget(printers[i])) targets.push_back(&printers[i]);
+    for (const PRINTER_INFO_2W& printer : printers.Records()) {
+        if (IsTarget(printer)) targets.push_back(&printer);
     }
     auto* records = static_cast<PRINTER_INFO_MINIMUM*>(
         std::malloc(targets.size() * sizeof(PRINTER_INFO_MINIMUM)));

@@ -1,11 +1,9 @@
 // Target printers, compositions and the network state of the family printers,
 // on the virtual printers of a printers configuration and the driver simulator.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,24 +15,9 @@
 #include "printopts/printopts.h"
 #include "testsupport/printer_env.h"
 #include "testsupport/snmpd_agent.h"
+#include "testsupport/spooler_listing.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
-
-// The spooler's listing as the platform asks it: each ask counted, and a
-// test's step run after the first (the print system changing meanwhile).
-namespace {
-int g_asks = 0;
-std::function<void()> g_afterFirstAsk;
-}  // namespace
-
-extern "C" BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, BYTE* buffer, DWORD size,
-                              DWORD* needed, DWORD* returned) {
-    using Listing = BOOL (*)(DWORD, LPWSTR, DWORD, BYTE*, DWORD, DWORD*, DWORD*);
-    static const auto spooler = reinterpret_cast<Listing>(::dlsym(RTLD_NEXT, "EnumPrintersW"));
-    const BOOL listed = spooler(flags, name, level, buffer, size, needed, returned);
-    if (++g_asks == 1 && g_afterFirstAsk) g_afterFirstAsk();
-    return listed;
-}
 
 namespace {
 
@@ -155,11 +138,13 @@ TEST_F(TargetPrinters, ListsThePdfPrinterAndTheFamilyPrintersTheirDriversName) {
 // neither fails the list nor shows in it; the next list has it.
 TEST_F(TargetPrinters, APrinterAddedWhileTheListIsReadLeavesTheListWhole) {
     const std::string added = "[printer Added QS]\ndriver = ORVEX VELTRIM QS5250\n";
-    g_asks = 0;
-    g_afterFirstAsk = [&] { printertest::WritePrintersConfig(PrintersConfig() + added); };
-    const std::size_t before = Targets().size();
-    g_afterFirstAsk = nullptr;
-    EXPECT_EQ(g_asks, 1);
+    std::size_t before = 0;
+    {
+        const printertest::ListingWatch watch(
+            [&] { printertest::WritePrintersConfig(PrintersConfig() + added); });
+        before = Targets().size();
+        EXPECT_EQ(watch.Asks(), 1);
+    }
     EXPECT_EQ(before, 1 + std::count_if(kPrinters.begin(), kPrinters.end(),
                                         [](const auto& printer) { return printer.target; }));
 

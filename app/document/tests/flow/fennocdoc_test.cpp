@@ -27,6 +27,8 @@
 #include "piececore/caughterror.h"
 #include "spooler/printer.h"
 #include "testsupport/fakewindow.h"
+#include "testsupport/printer_env.h"
+#include "testsupport/spooler_listing.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -604,6 +606,27 @@ TEST_F(DocumentTest, EnvelopeImagePrintsThroughThePdfDriversPrinter) {
     ASSERT_EQ(fakeplatform::CallsOf("PrintEnvImage").size(), 1u);
     EXPECT_EQ(fakeplatform::CallsOf("PrintEnvImage")[0].args.at(1),
               fakeplatform::Value(std::u16string(u"pdf")));
+}
+
+// The task's own list of the spooler's printers: a printer added while it is
+// read leaves the list whole.
+TEST_F(DocumentTest, EnvelopeImageListsThePrintersWhileOneIsAdded) {
+    const testsupport::TempDir cups;
+    printertest::UseNoCups(cups.path());
+    printertest::WritePrintersConfig("[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\n");
+    const printertest::ListingWatch watch([] {
+        printertest::WritePrintersConfig(
+            "[printer Office QS]\ndriver = ORVEX VELTRIM QS5250\n"
+            "[printer Added QS]\ndriver = ORVEX VELTRIM QS5250\n");
+    });
+    FAKE_RESULT(PrintEnvImage, true);
+    EXPECT_TRUE(m_doc->Printing().PrintEnvelopeImage(ORIENTATION_PORTRAIT, u"/x", PERFORATION{}));
+    printertest::RemovePrintersConfig();
+    EXPECT_EQ(watch.Asks(), 1);
+    EXPECT_TRUE(PostedErrors().empty());
+    ASSERT_EQ(fakeplatform::CallsOf("PrintEnvImage").size(), 1u);
+    EXPECT_EQ(fakeplatform::CallsOf("PrintEnvImage")[0].args.at(1),
+              fakeplatform::Value(std::u16string(PDF_DRIVER_PRINTER_NAME)));
 }
 
 class DocumentMarksTest : public DocumentTest {
