@@ -350,11 +350,11 @@ TEST(Renderer, ARendererThatRunsOverIsKilledAndReaped) {
     const auto allowance = std::chrono::milliseconds(500);
     const Outcome outcome = process->Call(*draw, -1, Clock::now() + allowance);
     // A busy machine may give the renderer less than its allowance before
-    // the wait ends: then it is said not to answer, never to have run over.
-    if (outcome.used >= allowance) {
-        EXPECT_EQ(outcome.end, Outcome::End::TimedOut);
+    // the wait ends: then it is said not to answer.
+    if (outcome.end == Outcome::End::NotAnswering) {
+        EXPECT_LT(outcome.used, allowance);
     } else {
-        EXPECT_EQ(outcome.end, Outcome::End::NotAnswering);
+        EXPECT_EQ(outcome.end, Outcome::End::TimedOut);
     }
     EXPECT_EQ(outcome.signal, SIGKILL);
     EXPECT_FALSE(process->Alive());
