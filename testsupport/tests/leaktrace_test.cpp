@@ -30,13 +30,16 @@ void Lose() {
 }
 
 // Out of the leak checker's reach only until two checks made while running
-// have looked; the exit finds it held again.
+// have looked since it was lost; the exit finds it held again. The string is
+// made on a thread that then ends, so that no stale copy of its address on
+// this thread's stack or in its registers keeps it in reach.
 void LoseForAMoment() {
-    LoseAString();
-    for (int waited = 0; testsupport::LeakChecksMade() < 2 && waited < 6000; ++waited) {
+    std::thread(LoseAString).join();
+    const unsigned before = testsupport::LeakChecksMade();
+    for (int waited = 0; testsupport::LeakChecksMade() < before + 2 && waited < 6000; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_GE(testsupport::LeakChecksMade(), 2u) << "no check was made while running";
+    EXPECT_GE(testsupport::LeakChecksMade(), before + 2) << "no check was made while running";
     g_held = reinterpret_cast<char*>(g_hidden ^ kHide);
 }
 
