@@ -59,6 +59,28 @@ constexpr int kWatchPeriodMs = 250;
 // this is stuck.
 constexpr auto kEndedLoopLimit = std::chrono::seconds(5);
 
+// The windows in whose loops a test's answer runs now: such a loop returns
+// only when the answer does, and the window is being answered meanwhile.
+std::vector<wxDialog*>& BeingAnswered() {
+    static std::vector<wxDialog*> windows;
+    return windows;
+}
+
+class Answering {
+public:
+    Answering() {
+        const auto& running = ModalWindows::Running();
+        BeingAnswered().push_back(running.empty() ? nullptr : running.back());
+    }
+    ~Answering() { BeingAnswered().pop_back(); }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+};
+
+bool IsBeingAnswered(wxDialog* window) {
+    return std::ranges::find(BeingAnswered(), window) != BeingAnswered().end();
+}
+
 // A window of the kind expected is one the test may see open while the
 // watch waits for it.
 class ModalWatch final : public wxTimer {
@@ -74,7 +96,12 @@ public:
     }
 
     void Notify() override {
-        if (m_found()) {
+        bool found = false;
+        {
+            const Answering answering;
+            found = m_found();
+        }
+        if (found) {
             delete this;
             return;
         }
@@ -224,6 +251,12 @@ void ModalWindows::Watch::Notify() {
         return;
     }
     if (innermost == nullptr) return;
+    // The test's answer runs in the window's loop: the loop can return only
+    // when the answer has.
+    if (IsBeingAnswered(innermost)) {
+        m_since = now;
+        return;
+    }
     // A job's progress window ends when the job does, within the job's own
     // limits, however slow a busy machine makes it.
     if (!ended && dynamic_cast<CProgressDialog*>(innermost) != nullptr) return;
@@ -265,6 +298,7 @@ void BoxCatcher::Notify() {
         box->EndModal(wxID_CANCEL);
         return;
     }
+    const Answering answering;
     ClickOnByHand(*button);
 }
 

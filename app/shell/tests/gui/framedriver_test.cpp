@@ -51,6 +51,19 @@ TEST(FrameDriver, EndsAWindowNobodyAnswersWithAFailure) {
     EXPECT_EQ(result, windowtest::kStillOpen);
 }
 
+// A window the test's answer ended waits for the answer to return before
+// its loop can: a slow answer (a click the display confirms late on a busy
+// machine) is no loop that runs on.
+TEST(FrameDriver, AWindowEndedByASlowAnswerIsNoStuckLoop) {
+    const ModalWindows modal;
+    wxDialog dialog(nullptr, wxID_ANY, "answered slowly");
+    framedriver::WhenOpens<wxDialog>([](wxDialog& opened) {
+        opened.EndModal(wxID_OK);
+        windowtest::PumpUntil([] { return false; }, std::chrono::seconds(7));
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+}
+
 // Every press of a pointer button handled late, as on a busy machine.
 gboolean HandlePressLate(GSignalInvocationHint* /*hint*/, guint /*count*/, const GValue* /*values*/,
                          gpointer /*data*/) {
