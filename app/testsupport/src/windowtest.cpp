@@ -339,13 +339,20 @@ void Drain() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
+    using Clock = std::chrono::steady_clock;
+    // Only the time spent waiting with nothing to handle counts: a busy
+    // machine slows the handling of what is due, not what is awaited. The
+    // handling is bounded too, at many times the wait.
+    const auto latest = Clock::now() + time * kHandlingAllowance;
+    Clock::duration waited{};
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        if (!DispatchOneRound()) {
-            DispatchIdle();
-            if (!done()) wxMilliSleep(5);
-        }
+        if (waited > time || Clock::now() > latest) return false;
+        if (DispatchOneRound()) continue;
+        DispatchIdle();
+        if (done()) break;
+        const auto asleep = Clock::now();
+        wxMilliSleep(5);
+        waited += Clock::now() - asleep;
     }
     return true;
 }

@@ -138,7 +138,10 @@ void DispatchIdle();
 inline constexpr int kDrainRounds = 200;
 void Drain();
 // The toolkit's and the message queue's events handled until done holds,
-// done asked after each round; false when the time passed first.
+// done asked after each round; false when the time passed first, counted
+// while nothing was left to handle (handling is bounded at
+// kHandlingAllowance times the time).
+inline constexpr int kHandlingAllowance = 10;
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds time = std::chrono::seconds(3));
 // The dialog hidden, so that it paints no more, and destroyed; its models
