@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "errors.h"
 #include "page_limits.h"
@@ -53,7 +56,32 @@ void DropSink(void* sink) {
     delete static_cast<ScriptSink*>(sink);
 }
 
+// The print jobs started and not dropped, in order, with the threads that
+// started them.
+struct StartedJobs {
+    std::mutex mutex;
+    std::vector<std::pair<std::thread::id, const RemotePrintJob*>> jobs;
+};
+StartedJobs& Started() {
+    static StartedJobs started;
+    return started;
+}
+
 }  // namespace
+
+renderer::RendererProcess* PrintRendererOfThisThread() {
+    StartedJobs& started = Started();
+    const std::lock_guard lock(started.mutex);
+    const auto last = std::find_if(started.jobs.rbegin(), started.jobs.rend(), [](const auto& job) {
+        return job.first == std::this_thread::get_id();
+    });
+    return last == started.jobs.rend() ? nullptr : last->second->OpenRenderer();
+}
+
+renderer::RendererProcess* RemotePrintJob::OpenRenderer() const {
+    if (m_failed || m_ended || !m_lease->Alive()) return nullptr;
+    return &*m_lease;
+}
 
 void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
     if (auto* sink = static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink))) {
@@ -72,9 +100,17 @@ RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarg
     Settle(m_lease->Call(*start, output, Clock::now() + kOpenTime),
            {"The print job", "start", "cannot be started", "starting it", "Nothing is printed.",
             kOpenTime, kPrintBudgetBytes});
+    StartedJobs& started = Started();
+    const std::lock_guard lock(started.mutex);
+    started.jobs.emplace_back(std::this_thread::get_id(), this);
 }
 
 RemotePrintJob::~RemotePrintJob() {
+    {
+        StartedJobs& started = Started();
+        const std::lock_guard lock(started.mutex);
+        std::erase_if(started.jobs, [this](const auto& job) { return job.second == this; });
+    }
     if (m_ended || !m_lease->Alive()) return;
     try {
         auto drop = std::make_unique<Request>();
@@ -246,7 +282,7 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
     if (clip.size() > renderer::kMaxClip) {
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
-    CheckPageSize(number, document.PrintedBox(number));
+    CheckPageSize(number, document.ShownBox(number));
     if (!Takes(document)) {
         Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
                                        std::to_string(kRendererDocuments) + " files.");

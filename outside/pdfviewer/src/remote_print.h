@@ -63,6 +63,9 @@ public:
     // The errno of the renderer's failed write of the output, once a sheet
     // or the end failed for it; 0 otherwise.
     int WriteError() const { return m_writeError; }
+    // The job's renderer while the job is open and has not failed; null
+    // otherwise.
+    renderer::RendererProcess* OpenRenderer() const;
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
@@ -105,5 +108,10 @@ private:
     bool m_failed = false;
     bool m_ended = false;
 };
+
+// The renderer of the print job this thread started last, while that job
+// is open and has not failed: the sizes of the pages it prints are read
+// there, not in a renderer started for them. Null when there is none.
+renderer::RendererProcess* PrintRendererOfThisThread();
 
 }  // namespace pdfviewer

@@ -29,6 +29,7 @@
 #include "hostile_pdfs.h"
 #include "page_limits.h"
 #include "page_ops.h"
+#include "remote_call.h"
 #include "remote_print.h"
 #include "renderer/drawing_script.h"
 #include "renderer/protocol.h"
@@ -258,6 +259,30 @@ TEST(RemotePrint, ASheetShowsPagesOfAsManyFilesAsARendererHolds) {
     const int last = 30 + static_cast<int>((30.0 * 7 + 40) * kDpi / 72);
     EXPECT_EQ(sheet.At(20 + 50, last), 0x00ff00u);
     EXPECT_EQ(sheet.At(20 + 50, last + 30), 0xffffffu);
+}
+
+// A page's size is read by the renderer of the open job that prints it
+// (which opens the file for it anyway), not by another renderer started
+// for it; once the job ended, by the shared ones again.
+TEST(RemotePrint, TheSizesOfAJobsPagesAreReadByItsOwnRenderer) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    const auto document = Open(dir / "sample.pdf");
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    {
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        pdfviewer::renderer::RendererProcess* printing = pdfviewer::PrintRendererOfThisThread();
+        ASSERT_NE(printing, nullptr);
+        job.BeginSheet(Letter());
+        job.AddPage(*document, 2, PageToPixels(), {}, true);
+        EXPECT_TRUE(pdfviewer::HeldBy(*printing, document->Id()));
+        const pdfviewer::PageBox box = document->ShownBox(2);
+        EXPECT_GT(box.width, box.height);  // page 2 is landscape
+        job.EndSheet();
+        job.End();
+        EXPECT_EQ(pdfviewer::PrintRendererOfThisThread(), nullptr);
+    }
+    EXPECT_EQ(testsupport::ReadPdf(dir / "job.pdf").pages, 1);
 }
 
 std::string Read(const std::filesystem::path& path) {
