@@ -60,7 +60,7 @@ void DropSink(void* sink) {
 // started them.
 struct StartedJobs {
     std::mutex mutex;
-    std::vector<std::pair<std::thread::id, const RemotePrintJob*>> jobs;
+    std::vector<std::pair<std::thread::id, RemotePrintJob*>> jobs;
 };
 StartedJobs& Started() {
     static StartedJobs started;
@@ -70,18 +70,33 @@ StartedJobs& Started() {
 }  // namespace
 
 renderer::RendererProcess* PrintRendererOfThisThread() {
-    StartedJobs& started = Started();
-    const std::lock_guard lock(started.mutex);
-    const auto last = std::find_if(started.jobs.rbegin(), started.jobs.rend(), [](const auto& job) {
-        return job.first == std::this_thread::get_id();
-    });
-    return last == started.jobs.rend() ? nullptr : last->second->OpenRenderer();
+    RemotePrintJob* job = nullptr;
+    {
+        StartedJobs& started = Started();
+        const std::lock_guard lock(started.mutex);
+        const auto last =
+            std::find_if(started.jobs.rbegin(), started.jobs.rend(),
+                         [](const auto& each) { return each.first == std::this_thread::get_id(); });
+        if (last != started.jobs.rend()) job = last->second;
+    }
+    // Only this thread drops the jobs it started.
+    return job == nullptr ? nullptr : job->OpenRenderer();
 }
 
-renderer::RendererProcess* RemotePrintJob::OpenRenderer() const {
-    if (m_failed || m_ended || !m_lease->Alive()) return nullptr;
-    return &*m_lease;
+renderer::RendererProcess* RemotePrintJob::OpenRenderer() {
+    if (m_failed || m_ended) return nullptr;
+    AwaitStart();
+    return m_lease->Alive() ? &*m_lease : nullptr;
 }
+
+namespace {
+
+Work StartWork() {
+    return {"The print job",       "start",   "cannot be started", "starting it",
+            "Nothing is printed.", kOpenTime, kPrintBudgetBytes};
+}
+
+}  // namespace
 
 void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
     if (auto* sink = static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink))) {
@@ -97,9 +112,11 @@ RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarg
     start->job = Job::StartPrint;
     start->target = target;
     start->budgetBytes = kPrintBudgetBytes;
-    Settle(m_lease->Call(*start, output, Clock::now() + kOpenTime),
-           {"The print job", "start", "cannot be started", "starting it", "Nothing is printed.",
-            kOpenTime, kPrintBudgetBytes});
+    // The renderer starts up while this process prepares the first sheet:
+    // its answer is awaited when the renderer is first needed.
+    Outcome outcome;
+    if (!m_lease->Send(*start, output, outcome)) Settle(outcome, StartWork());
+    m_starting = true;
     StartedJobs& started = Started();
     const std::lock_guard lock(started.mutex);
     started.jobs.emplace_back(std::this_thread::get_id(), this);
@@ -111,8 +128,12 @@ RemotePrintJob::~RemotePrintJob() {
         const std::lock_guard lock(started.mutex);
         std::erase_if(started.jobs, [this](const auto& job) { return job.second == this; });
     }
-    if (m_ended || !m_lease->Alive()) return;
     try {
+        if (m_starting) {
+            m_starting = false;
+            m_lease->Await(Clock::now() + kForgetTime);
+        }
+        if (m_ended || !m_lease->Alive()) return;
         auto drop = std::make_unique<Request>();
         drop->job = Job::DropPrint;
         m_lease->Call(*drop, -1, Clock::now() + kForgetTime);
@@ -163,6 +184,14 @@ bool RemotePrintJob::ScriptFits() {
     }
     m_fontBytes += fonts;
     return true;
+}
+
+void RemotePrintJob::AwaitStart() {
+    if (!m_starting) return;
+    m_starting = false;
+    const Outcome outcome = m_lease->Await(Clock::now() + kOpenTime);
+    if (outcome.end != Outcome::End::Replied || outcome.reply.code != 0) m_failed = true;
+    Settle(outcome, StartWork());
 }
 
 void RemotePrintJob::CheckUsable() const {
@@ -328,6 +357,7 @@ void RemotePrintJob::EndSheet() {
     m_inSheet = false;
     // Until the sheet is drawn, any failure fails the job.
     m_failed = true;
+    AwaitStart();
     const Work work{Subject(),
                     "print",
                     "cannot be printed",
@@ -378,6 +408,7 @@ void RemotePrintJob::End() {
     CheckUsable();
     if (m_inSheet) EndSheet();
     m_failed = true;
+    AwaitStart();
     auto end = std::make_unique<Request>();
     end->job = Job::EndPrint;
     end->budgetBytes = kPrintBudgetBytes + kDrawingBudgetBytes;
