@@ -290,7 +290,7 @@ TEST(RemotePrint, TheSizesOfAJobsPagesAreReadByItsOwnRenderer) {
 // then runs the renderer the tests built.
 std::filesystem::path HeldRenderer(const std::filesystem::path& dir,
                                    const std::filesystem::path& gate) {
-    const std::filesystem::path program = dir / "held-renderer";
+    std::filesystem::path program = dir / "held-renderer";
     {
         std::ofstream script(program);
         script << "#!/bin/sh\nread go < '" << gate.string() << "'\nexec '"
