@@ -18,6 +18,7 @@
 #include "page_ops.h"
 #include "print_parts.h"
 #include "remote_call.h"
+#include "remote_print.h"
 #include "renderer/pool.h"
 
 namespace pdfviewer {
@@ -317,7 +318,8 @@ bool ClipRectangles(cairo_t* cr, std::vector<cairo_rectangle_int_t>& clip) {
 // shows pages of as many files as a renderer holds).
 bool AddPagePart(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
                  bool paper) {
-    const PageBox box = document.PrintedBox(number);
+    // The renderer that draws the page reads it: its size as read there.
+    const PageBox box = document.ShownBox(number);
     CheckPageSize(number, box);
     const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, document.ExtraTurn(number));
     auto* job = dynamic_cast<PartPrintJob*>(gdi::PrinterSheetParts(dc));
@@ -349,19 +351,19 @@ constexpr int kSizesAtOnce = 64;
 
 // Has a renderer read the sizes of `count` pages from `first` and keeps
 // them; how the job ended.
-Outcome AskShownBoxes(OpenedDocument& document, int first, int count) {
+Outcome AskShownBoxesOf(renderer::RendererProcess& process, std::uint64_t budget,
+                        OpenedDocument& document, int first, int count) {
     auto job = std::make_unique<Request>();
     job->job = Job::PageSizes;
     job->page = static_cast<std::uint32_t>(first);
     job->pageCount = static_cast<std::uint32_t>(count);
     job->document = document.Id();
-    job->budgetBytes = kScreenBudgetBytes;
+    job->budgetBytes = budget;
     const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(renderer::PageSize);
-    renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
-    const unsigned char* sizes = lease->Pixels(bytes);
+    const unsigned char* sizes = process.Pixels(bytes);
     if (sizes == nullptr) Raise(ErrorCode::Memory, "The buffer of the page sizes cannot be made.");
-    job->pixelBytes = lease->PixelBytes();
-    Outcome outcome = RunJob(*lease, document, *job, kScreenTime);
+    job->pixelBytes = process.PixelBytes();
+    Outcome outcome = RunJob(process, document, *job, kScreenTime);
     if (outcome.end == Outcome::End::Replied && outcome.reply.code == 0 &&
         outcome.reply.dataLength == bytes) {
         std::vector<renderer::PageSize> read(static_cast<std::size_t>(count));
@@ -369,6 +371,16 @@ Outcome AskShownBoxes(OpenedDocument& document, int first, int count) {
         document.KeepShownBoxes(first, read.data(), read.size());
     }
     return outcome;
+}
+
+// The sizes read by the renderer of this thread's open print job (which
+// reads the pages to print them), else by one of the shared pool.
+Outcome AskShownBoxes(OpenedDocument& document, int first, int count) {
+    if (renderer::RendererProcess* printing = PrintRendererOfThisThread()) {
+        return AskShownBoxesOf(*printing, kPrintBudgetBytes, document, first, count);
+    }
+    renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
+    return AskShownBoxesOf(*lease, kScreenBudgetBytes, document, first, count);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "errors.h"
 #include "page_limits.h"
@@ -53,6 +56,46 @@ void DropSink(void* sink) {
     delete static_cast<ScriptSink*>(sink);
 }
 
+// The print jobs started and not dropped, in order, with the threads that
+// started them.
+struct StartedJobs {
+    std::mutex mutex;
+    std::vector<std::pair<std::thread::id, RemotePrintJob*>> jobs;
+};
+StartedJobs& Started() {
+    static StartedJobs started;
+    return started;
+}
+
+}  // namespace
+
+renderer::RendererProcess* PrintRendererOfThisThread() {
+    RemotePrintJob* job = nullptr;
+    {
+        StartedJobs& started = Started();
+        const std::lock_guard lock(started.mutex);
+        const auto last =
+            std::find_if(started.jobs.rbegin(), started.jobs.rend(),
+                         [](const auto& each) { return each.first == std::this_thread::get_id(); });
+        if (last != started.jobs.rend()) job = last->second;
+    }
+    // Only this thread drops the jobs it started.
+    return job == nullptr ? nullptr : job->OpenRenderer();
+}
+
+renderer::RendererProcess* RemotePrintJob::OpenRenderer() {
+    if (m_failed || m_ended) return nullptr;
+    AwaitStart();
+    return m_lease->Alive() ? &*m_lease : nullptr;
+}
+
+namespace {
+
+Work StartWork() {
+    return {"The print job",       "start",   "cannot be started", "starting it",
+            "Nothing is printed.", kOpenTime, kPrintBudgetBytes};
+}
+
 }  // namespace
 
 void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
@@ -69,14 +112,28 @@ RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarg
     start->job = Job::StartPrint;
     start->target = target;
     start->budgetBytes = kPrintBudgetBytes;
-    Settle(m_lease->Call(*start, output, Clock::now() + kOpenTime),
-           {"The print job", "start", "cannot be started", "starting it", "Nothing is printed.",
-            kOpenTime, kPrintBudgetBytes});
+    // The renderer starts up while this process prepares the first sheet:
+    // its answer is awaited when the renderer is first needed.
+    Outcome outcome;
+    if (!m_lease->Send(*start, output, outcome)) Settle(outcome, StartWork());
+    m_starting = true;
+    StartedJobs& started = Started();
+    const std::lock_guard lock(started.mutex);
+    started.jobs.emplace_back(std::this_thread::get_id(), this);
 }
 
 RemotePrintJob::~RemotePrintJob() {
-    if (m_ended || !m_lease->Alive()) return;
+    {
+        StartedJobs& started = Started();
+        const std::lock_guard lock(started.mutex);
+        std::erase_if(started.jobs, [this](const auto& job) { return job.second == this; });
+    }
     try {
+        if (m_starting) {
+            m_starting = false;
+            m_lease->Await(Clock::now() + kForgetTime);
+        }
+        if (m_ended || !m_lease->Alive()) return;
         auto drop = std::make_unique<Request>();
         drop->job = Job::DropPrint;
         m_lease->Call(*drop, -1, Clock::now() + kForgetTime);
@@ -127,6 +184,14 @@ bool RemotePrintJob::ScriptFits() {
     }
     m_fontBytes += fonts;
     return true;
+}
+
+void RemotePrintJob::AwaitStart() {
+    if (!m_starting) return;
+    m_starting = false;
+    const Outcome outcome = m_lease->Await(Clock::now() + kOpenTime);
+    if (outcome.end != Outcome::End::Replied || outcome.reply.code != 0) m_failed = true;
+    Settle(outcome, StartWork());
 }
 
 void RemotePrintJob::CheckUsable() const {
@@ -246,7 +311,7 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
     if (clip.size() > renderer::kMaxClip) {
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
-    CheckPageSize(number, document.PrintedBox(number));
+    CheckPageSize(number, document.ShownBox(number));
     if (!Takes(document)) {
         Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
                                        std::to_string(kRendererDocuments) + " files.");
@@ -292,6 +357,7 @@ void RemotePrintJob::EndSheet() {
     m_inSheet = false;
     // Until the sheet is drawn, any failure fails the job.
     m_failed = true;
+    AwaitStart();
     const Work work{Subject(),
                     "print",
                     "cannot be printed",
@@ -342,6 +408,7 @@ void RemotePrintJob::End() {
     CheckUsable();
     if (m_inSheet) EndSheet();
     m_failed = true;
+    AwaitStart();
     auto end = std::make_unique<Request>();
     end->job = Job::EndPrint;
     end->budgetBytes = kPrintBudgetBytes + kDrawingBudgetBytes;

@@ -30,7 +30,8 @@ class RemotePrintJob {
 public:
     // The job's output goes to `output` (the renderer, one of the pool's,
     // writes through its own copy of the descriptor), as PDF or PostScript.
-    // Raises a Failure when no renderer can start it.
+    // Raises a Failure when no renderer can be had; one that cannot start
+    // the job fails it when the renderer is first needed.
     RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target, int output);
     // A job not ended is dropped: the renderer writes nothing more of it.
     ~RemotePrintJob();
@@ -63,6 +64,10 @@ public:
     // The errno of the renderer's failed write of the output, once a sheet
     // or the end failed for it; 0 otherwise.
     int WriteError() const { return m_writeError; }
+    // The job's renderer, started, while the job is open and has not
+    // failed; null otherwise. Raises a Failure when the renderer cannot
+    // start the job (the job has failed then).
+    renderer::RendererProcess* OpenRenderer();
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
@@ -72,6 +77,8 @@ private:
     bool ScriptOf(cairo_surface_t* recording);
     bool ScriptFits();
     void PdfOf(cairo_surface_t* recording);
+    // Reads the renderer's answer to the start of the job, once.
+    void AwaitStart();
     void CheckUsable() const;
     std::string Subject() const;
 
@@ -104,6 +111,12 @@ private:
     bool m_drawn = false;  // the open sheet has drawing of this process
     bool m_failed = false;
     bool m_ended = false;
+    bool m_starting = false;  // the start is sent, its answer not read
 };
+
+// The renderer of the print job this thread started last, while that job
+// is open and has not failed: the sizes of the pages it prints are read
+// there, not in a renderer started for them. Null when there is none.
+renderer::RendererProcess* PrintRendererOfThisThread();
 
 }  // namespace pdfviewer

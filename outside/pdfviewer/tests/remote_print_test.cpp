@@ -5,6 +5,7 @@
 
 #include <cairo-pdf.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "hostile_pdfs.h"
 #include "page_limits.h"
 #include "page_ops.h"
+#include "remote_call.h"
 #include "remote_print.h"
 #include "renderer/drawing_script.h"
 #include "renderer/protocol.h"
@@ -258,6 +260,100 @@ TEST(RemotePrint, ASheetShowsPagesOfAsManyFilesAsARendererHolds) {
     const int last = 30 + static_cast<int>((30.0 * 7 + 40) * kDpi / 72);
     EXPECT_EQ(sheet.At(20 + 50, last), 0x00ff00u);
     EXPECT_EQ(sheet.At(20 + 50, last + 30), 0xffffffu);
+}
+
+// A page's size is read by the renderer of the open job that prints it
+// (which opens the file for it anyway), not by another renderer started
+// for it; once the job ended, by the shared ones again.
+TEST(RemotePrint, TheSizesOfAJobsPagesAreReadByItsOwnRenderer) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    const auto document = Open(dir / "sample.pdf");
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    {
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        pdfviewer::renderer::RendererProcess* printing = pdfviewer::PrintRendererOfThisThread();
+        ASSERT_NE(printing, nullptr);
+        job.BeginSheet(Letter());
+        job.AddPage(*document, 2, PageToPixels(), {}, true);
+        EXPECT_TRUE(pdfviewer::HeldBy(*printing, document->Id()));
+        const pdfviewer::PageBox box = document->ShownBox(2);
+        EXPECT_GT(box.width, box.height);  // page 2 is landscape
+        job.EndSheet();
+        job.End();
+        EXPECT_EQ(pdfviewer::PrintRendererOfThisThread(), nullptr);
+    }
+    EXPECT_EQ(testsupport::ReadPdf(dir / "job.pdf").pages, 1);
+}
+
+// A renderer program that waits at its start until `gate` is written to,
+// then runs the renderer the tests built.
+std::filesystem::path HeldRenderer(const std::filesystem::path& dir,
+                                   const std::filesystem::path& gate) {
+    std::filesystem::path program = dir / "held-renderer";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\nread go < '" << gate.string() << "'\nexec '"
+               << std::getenv("TOLVANE_TEST_LIB") << "/pdfviewer-renderer' \"$@\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+
+// The renderer starts up while this process prepares the job's first
+// sheet: the job is had before the renderer answers, and its sheets print
+// once it does. A job dropped before its renderer answered leaves the
+// renderer fit for the next job.
+TEST(RemotePrint, AJobIsPreparedWhileItsRendererStartsUp) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path gate = dir / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    pdfviewer::renderer::RendererPool held(HeldRenderer(dir.path(), gate).string(), 1,
+                                           pdfviewer::kRendererMemoryBytes);
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    {
+        RemotePrintJob job(held, PrintTarget::Pdf, output.get());
+        job.BeginSheet(Letter());
+        job.AddDrawing(Recording(DrawOver).get());
+        std::ofstream(gate) << "go\n";  // the renderer starts now
+        job.EndSheet();
+        job.End();
+    }
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+    ASSERT_EQ(facts.pages, 1);
+    EXPECT_NE(facts.texts[0].find("MARKED BY HAND"), std::string::npos) << facts.texts[0];
+
+    PrintTwoSheets(dir / "first.pdf", DrawOver);  // a renderer of its own that answers
+    {
+        const win32::UniqueFd dropped = Create(dir / "dropped.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, dropped.get());
+    }
+    PrintTwoSheets(dir / "next.pdf", DrawOver);
+    EXPECT_EQ(testsupport::ReadPdf(dir / "next.pdf").pages, 2);
+}
+
+// A renderer that ends as it starts fails its job when the job first needs
+// it, with the cause; nothing is printed.
+TEST(RemotePrint, ARendererThatCannotStartTheJobFailsItAtItsFirstSheet) {
+    const testsupport::TempDir dir;
+    const std::filesystem::path program = dir / "ending-renderer";
+    std::ofstream(program) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    pdfviewer::renderer::RendererPool ending(program.string(), 1, pdfviewer::kRendererMemoryBytes);
+    const win32::UniqueFd output = Create(dir / "job.pdf");
+    RemotePrintJob job(ending, PrintTarget::Pdf, output.get());
+    job.BeginSheet(Letter());
+    job.AddDrawing(Recording(DrawOver).get());
+    try {
+        job.EndSheet();
+        ADD_FAILURE() << "a job whose renderer ended was printed";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("The print job cannot be started"),
+                  std::string::npos)
+            << failure.what();
+    }
+    EXPECT_THROW(job.End(), Failure);
+    EXPECT_EQ(std::filesystem::file_size(dir / "job.pdf"), 0u);
 }
 
 std::string Read(const std::filesystem::path& path) {

@@ -177,12 +177,21 @@ void RendererProcess::End(Outcome& outcome, bool kill) {
 
 Outcome RendererProcess::Call(const Request& request, int fd, Clock::time_point deadline) {
     Outcome outcome;
+    if (!Send(request, fd, outcome)) return outcome;
+    return Await(deadline);
+}
+
+bool RendererProcess::Send(const Request& request, int fd, Outcome& outcome) {
+    if (m_pid <= 0) return false;
+    if (SendRecord(m_socket.get(), &request, SentBytes(request), fd)) return true;
+    outcome.end = Outcome::End::Died;
+    End(outcome, true);
+    return false;
+}
+
+Outcome RendererProcess::Await(Clock::time_point deadline) {
+    Outcome outcome;
     if (m_pid <= 0) return outcome;
-    if (!SendRecord(m_socket.get(), &request, SentBytes(request), fd)) {
-        outcome.end = Outcome::End::Died;
-        End(outcome, true);
-        return outcome;
-    }
     switch (Receive(outcome, deadline - Clock::now())) {
         case Received::Record:
             outcome.end = Outcome::End::Replied;

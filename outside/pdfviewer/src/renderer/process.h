@@ -62,6 +62,12 @@ public:
     // signal, frozen). A renderer that does not answer in time, or dies, is
     // killed and reaped here and is no longer alive.
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
+    // Call in two steps, for work done here while the renderer answers:
+    // sends the request (false, and how the renderer ended in `outcome`,
+    // when it cannot), then waits for the reply as Call does. Nothing else
+    // may be sent in between.
+    bool Send(const Request& request, int fd, Outcome& outcome);
+    Outcome Await(std::chrono::steady_clock::time_point deadline);
     bool Alive() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
 
