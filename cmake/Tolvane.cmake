@@ -41,7 +41,12 @@ endif()
 find_program(TOLVANE_MOLD ld.mold)
 find_program(TOLVANE_LLD ld.lld)
 if(TOLVANE_MOLD)
-  add_link_options(-fuse-ld=mold)
+  # Code on pages of its own, as ld.bfd lays it out: mold before 2.4 starts
+  # the range that turns read-only after relocation at a thread-local bss,
+  # which it may place on the unmapped page before the writable segment, and
+  # the loader then refuses the program ("cannot apply additional memory
+  # protection after relocation"); the writable segment now starts a page.
+  add_link_options(-fuse-ld=mold LINKER:-z,separate-code)
 elseif(TOLVANE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()

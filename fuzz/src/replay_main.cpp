@@ -1,12 +1,17 @@
 // Runs a fuzz target once over given inputs, as the fuzzing driver does with
 // -runs=0, in builds without that driver: each argument is a file or a
-// folder whose files run in name order. Each input has 10 seconds.
+// folder whose files run in name order. Each input has 10 seconds of the
+// process's processor time: a busy machine stretches an input's wall time,
+// not the work it costs.
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,15 +51,34 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& argumen
     return files;
 }
 
+// The input that runs, named when it runs over.
+const char* g_running = "the empty input";
+
+// Only what a signal handler may call.
+void RanOver(int /*signal*/) {
+    constexpr char kPrefix[] = "replay: an input ran past its processor time: ";
+    ::write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
+    ::write(STDERR_FILENO, g_running, std::strlen(g_running));
+    ::write(STDERR_FILENO, "\n", 1);
+    ::_exit(1);
+}
+
+void ProcessorTimer(unsigned seconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = seconds;
+    ::setitimer(ITIMER_PROF, &timer, nullptr);
+}
+
 void Run(const std::vector<std::uint8_t>& bytes) {
-    ::alarm(kSecondsPerInput);
+    ProcessorTimer(kSecondsPerInput);
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    ::alarm(0);
+    ProcessorTimer(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPROF, RanOver);
     if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
     Run({});
     std::size_t count = 0;
@@ -65,6 +89,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
                 return 1;
             }
+            g_running = file.c_str();
             Run(*bytes);
             ++count;
         }

@@ -238,8 +238,8 @@ TEST(SetupProgram, InstallsRepairsAndRemovesThroughItsWindows) {
     // The removal, chosen with the pointer.
     {
         SetupRun setup(screen);
-        const std::optional<unsigned long> dialog =
-            setup.Process().Window(screen, kDialogMinSize, 60s);
+        // Its rows are read off the window once it is drawn whole.
+        const std::optional<unsigned long> dialog = setup.Dialog("setup_maintenance");
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(ClickRow(screen, *dialog, 2)) << "no remove choice";
         EXPECT_EQ(LooksAs(screen, *dialog, "setup_maintenance_remove"), "");

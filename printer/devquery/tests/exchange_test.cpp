@@ -19,8 +19,13 @@ using testing::ReplySpec;
 
 using testing::kEnterprise;
 
-// The fake agent, with half a second for each exchange.
+// The fake agent, for an exchange it answers.
 QueryTarget ExchangeTarget(const FakeAgent& agent) {
+    return testing::TargetOf(agent, testing::kAnsweredWait);
+}
+
+// The fake agent, with half a second for an exchange it never answers.
+QueryTarget UnansweredTarget(const FakeAgent& agent) {
     return testing::TargetOf(agent, 500ms);
 }
 
@@ -140,7 +145,7 @@ TEST(Exchange, StrayDatagramsAloneEndInTimeOutAtTheTimeOut) {
         },
         20ms);
     std::vector<RequestSlot> slots = OneSlot();
-    EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kTimeout);
+    EXPECT_EQ(RunGetRequest(UnansweredTarget(agent), "kestel", slots), status::kTimeout);
     EXPECT_EQ(agent.requests().size(), 1u);
     EXPECT_FALSE(slots[0].received);
 }
@@ -165,14 +170,14 @@ TEST(Exchange, ForgedAnswersAloneEndInTimeOut) {
         return std::vector<FakeAgent::Datagram>{{Answer(r), FakeAgent::Sender::OtherPort}};
     });
     std::vector<RequestSlot> slots = OneSlot();
-    EXPECT_EQ(RunGetRequest(ExchangeTarget(agent), "kestel", slots), status::kTimeout);
+    EXPECT_EQ(RunGetRequest(UnansweredTarget(agent), "kestel", slots), status::kTimeout);
 }
 
 TEST(Exchange, SilenceIsATimeOutAndStatesAreZero) {
     FakeAgent agent([](const ParsedRequest&) { return std::vector<FakeAgent::Datagram>{}; });
     SNMPSTATEINFO states;
     std::memset(&states, 0x5A, sizeof states);
-    EXPECT_EQ(QueryRecord(ExchangeTarget(agent), "kestel", &states, SNMPINFO_STATE),
+    EXPECT_EQ(QueryRecord(UnansweredTarget(agent), "kestel", &states, SNMPINFO_STATE),
               status::kTimeout);
     for (const LONG state : states.state) EXPECT_EQ(state, 0);
     EXPECT_EQ(agent.requests().size(), 1u);  // no retry

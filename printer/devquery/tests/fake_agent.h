@@ -66,6 +66,10 @@ private:
 // in the map are left out of the answer), echoing community and id.
 FakeAgent::Responder AnswerFrom(std::vector<ReplyBinding> values);
 
+// What an exchange the fake answers is given: the answer comes at once, so
+// only a fault waits this out, however busy the machine is.
+inline constexpr std::chrono::milliseconds kAnsweredWait = std::chrono::seconds(60);
+
 inline QueryTarget TargetOf(const FakeAgent& agent, std::chrono::milliseconds timeout) {
     return QueryTarget{"127.0.0.1", agent.port(), timeout};
 }

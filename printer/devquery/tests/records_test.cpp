@@ -2,7 +2,6 @@
 // cannot show.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 #include "fake_agent.h"
@@ -11,15 +10,14 @@
 namespace devquery {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::FakeAgent;
 using testing::IntegerBinding;
 
 using testing::kEnterprise;
 
-// The fake agent, with 300 ms for each exchange.
+// The fake agent, which answers every exchange.
 QueryTarget RecordsTarget(const FakeAgent& agent) {
-    return testing::TargetOf(agent, 300ms);
+    return testing::TargetOf(agent, testing::kAnsweredWait);
 }
 
 TEST(Records, BadKindOrIndexIsRefusedWithoutSending) {

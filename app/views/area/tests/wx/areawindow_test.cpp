@@ -48,6 +48,9 @@ constexpr const char* kKeyword = "MAIL START";
 // A4 page, in 96-DPI pixels of the page.
 constexpr RECT kKeywordArea{80, 105, 420, 145};
 constexpr RECT kAddressArea{80, 240, 520, 280};
+// A box follows a paint of the page or a read of its text, both through
+// the renderer: many seconds on a busy machine.
+constexpr std::chrono::seconds kRendererWait{60};
 
 struct Letter {
     std::string addressee;
@@ -264,7 +267,8 @@ TEST_F(AreaWindows, AddressAreaMarkedFromThePrintSettingsBecomesTheAddressList) 
             WhenModal<CSpecifyAddressAreaFrame>([&](CSpecifyAddressAreaFrame& frame) {
                 EXPECT_FALSE(dialog.IsEnabled());
                 // The instruction at the first paint, then the drag.
-                ASSERT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 1; }));
+                ASSERT_TRUE(
+                    PumpUntil([&] { return m_messages.confirmations.size() == 1; }, kRendererWait));
                 EXPECT_EQ(m_messages.confirmations[0], langres::String(137));
                 DragOver(frame.View(), kAddressArea, backwards);
                 EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }));
@@ -309,8 +313,8 @@ TEST_F(AreaWindows, KeywordAreaSplitsTheDocumentIntoMails) {
         WhenModal<CSpecifyKeywordFrame>([&](CSpecifyKeywordFrame& frame) {
             ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
             DragOver(frame.View(), kKeywordArea, backwards);
-            // The split reads every page's area first: slow on a busy machine.
-            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }, std::chrono::seconds(60)));
+            // The split reads every page's area first.
+            EXPECT_TRUE(PumpUntil([&] { return !frame.IsModal(); }, kRendererWait));
         });
         views::OpenKeywordWindow(nullptr, Services(), 0, host);
         EXPECT_TRUE(PumpUntil([&] { return host.splitMailsShown == 1; }));
@@ -348,11 +352,11 @@ TEST_F(AreaWindows, AreaWithoutTextOrNotConfirmedKeepsTheWindowOpen) {
         CSpecifyAreaView& view = frame.View();
         ASSERT_TRUE(PumpUntil([&] { return view.IsShownOnScreen(); }));
         DragOver(view, RECT{300, 500, 500, 700}, false);
-        EXPECT_TRUE(PumpUntil([&] { return !m_messages.errors.empty(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !m_messages.errors.empty(); }, kRendererWait));
         EXPECT_EQ(m_messages.errors, std::vector<int>{1209});
         EXPECT_EQ(m_messages.owners, std::vector<wxWindow*>{&view});
         DragOver(view, kKeywordArea, false);
-        EXPECT_TRUE(PumpUntil([&] { return !m_messages.confirmations.empty(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !m_messages.confirmations.empty(); }, kRendererWait));
         Pump();
         EXPECT_TRUE(frame.IsModal());
         EXPECT_TRUE(view.Marking().IsDrawn());
@@ -420,7 +424,8 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
     windowtest::RunModal(dialog, [&] {
         WhenModal<CSpecifyAddressAreaFrame>([&](CSpecifyAddressAreaFrame& frame) {
             CSpecifyAreaView& view = frame.View();
-            ASSERT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 1; }));
+            ASSERT_TRUE(
+                PumpUntil([&] { return m_messages.confirmations.size() == 1; }, kRendererWait));
             wxUIActionSimulator pointer;
             const wxPoint from =
                 view.ClientToScreen(ClientOf(view, kAddressArea.right, kAddressArea.bottom));
@@ -434,7 +439,8 @@ TEST_F(AreaWindows, WindowOpenedFromAModalWindowTakesTheMouse) {
             pointer.MouseMove(to);
             Pump();
             pointer.MouseUp();
-            EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
+            EXPECT_TRUE(
+                PumpUntil([&] { return m_messages.confirmations.size() == 2; }, kRendererWait));
             EXPECT_TRUE(view.Marking().IsUsed());
             // Pointer positions are whole client pixels: two page pixels at 50 %.
             const RECT marked = view.Marking().MarkedArea(view.Geometry());
@@ -468,9 +474,11 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
         m_messages.answers = {true, false, false};
         WhenModal<CSpecifyAddressAreaFrame>([&](CSpecifyAddressAreaFrame& frame) {
             EXPECT_EQ(frame.GetTitle(), langres::WxString(CSpecifyAddressAreaFrame::kTitle));
-            ASSERT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 1; }));
+            ASSERT_TRUE(
+                PumpUntil([&] { return m_messages.confirmations.size() == 1; }, kRendererWait));
             DragOver(frame.View(), kAddressArea, true);
-            EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 2; }));
+            EXPECT_TRUE(
+                PumpUntil([&] { return m_messages.confirmations.size() == 2; }, kRendererWait));
             PumpUntil([] { return false; }, std::chrono::seconds(1));
             EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "address" + suffix), "");
             EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
@@ -483,7 +491,8 @@ TEST_F(AreaWindows, WindowsShowTheirTextsInBothLanguages) {
             ASSERT_TRUE(PumpUntil([&] { return frame.View().IsShownOnScreen(); }));
             frame.StepZoom(200);
             DragOver(frame.View(), kKeywordArea, false);
-            EXPECT_TRUE(PumpUntil([&] { return m_messages.confirmations.size() == 3; }));
+            EXPECT_TRUE(
+                PumpUntil([&] { return m_messages.confirmations.size() == 3; }, kRendererWait));
             EXPECT_EQ(windowtest::CompareWindowWithGolden(frame, "keyword" + suffix), "");
             EXPECT_EQ(windowtest::LayoutFaults(frame), std::vector<std::string>());
         });
