@@ -125,6 +125,8 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         m_services.messages->ShowErrorMessage(0, error);
         return FALSE;
     }
+    // The pages of the document before are not waited for.
+    CZT7Invoker::CancelDrawJobs();
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
     ForgetPackageContent();
     // The package as it opens holds nothing to save.
@@ -325,6 +327,8 @@ BOOL CFennocDoc::SaveModified() {
 }
 
 void CFennocDoc::OnCloseDocument() {
+    // Its pages are not waited for.
+    CZT7Invoker::CancelDrawJobs();
     m_printing.SaveProfile();
     Invoker().ZT7_ClosePackage();
     m_strHeldPath.clear();
