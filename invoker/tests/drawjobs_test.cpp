@@ -420,9 +420,11 @@ TEST_F(DrawJobTest, CancellingTheDrawJobsEndsTheRunningDrawingAndSkipsTheQueued)
         }
         entered.set_value();
         const Watch watch = t_watch;
-        toldCancelled = win32::PumpUntil(
-            [&] { return watch.cancelled != nullptr && watch.cancelled(watch.context); },
-            std::chrono::seconds(10));
+        const auto last = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!toldCancelled && std::chrono::steady_clock::now() < last) {
+            toldCancelled = watch.cancelled != nullptr && watch.cancelled(watch.context);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         fakeplatform::SetError(5, 14);
         return false;
     });

@@ -154,6 +154,15 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     m_strHeldPath = path;
     ForgetPageTrays();
     ForgetFormImageIds();
+    // The views paint while they learn of the package: a page they ask for
+    // is drawn once it is taken in whole, so that no call of the taking
+    // waits for a page being drawn.
+    BOOL taken = FALSE;
+    Invoker().RunAlone([&] { taken = TakeOpenedPackage(path, job); });
+    return taken;
+}
+
+BOOL CFennocDoc::TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job) {
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);

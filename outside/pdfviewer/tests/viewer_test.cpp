@@ -374,6 +374,7 @@ TEST_F(Viewer, ACancelledDrawingEndsItsRendererAtOnce) {
     ASSERT_TRUE(slow->isOpen());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
+        const auto before = testsupport::ChildProcessorTimes();
         std::atomic<bool> cancel{false};
         std::atomic<bool> ended{false};
         bool drawn = true;
@@ -386,11 +387,14 @@ TEST_F(Viewer, ACancelledDrawingEndsItsRendererAtOnce) {
             ended = true;
         });
         // The renderer that draws the page: one that has used a good part of
-        // a second of processor time on it.
+        // a second of processor time since.
         pid_t renderer = 0;
         while (renderer == 0 && !ended) {
             for (const auto& [pid, used] : testsupport::ChildProcessorTimes()) {
-                if (used >= std::chrono::milliseconds(300)) renderer = pid;
+                const auto known = before.find(pid);
+                const auto earlier =
+                    known != before.end() ? known->second : std::chrono::milliseconds(0);
+                if (used - earlier >= std::chrono::milliseconds(300)) renderer = pid;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
