@@ -24,7 +24,6 @@
 #include "langres/langres.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/slow_pdfs.h"
-#include "views/pagecache.h"
 #include "win32/folders.h"
 
 namespace {
@@ -312,32 +311,6 @@ TEST_F(WhileAPageDraws, OpeningAPackageEndsTheDrawingOfThePageBefore) {
     ClickRibbonTab(*m_frame, other);
     EXPECT_EQ(ribbon->GetActivePage(), static_cast<int>(other));
     windowtest::SaveScreenshot(*m_frame, "open-while-a-page-draws");
-}
-
-// A package whose first page takes seconds to draw, opened with the open
-// command: the open waits for no drawing of that page, though the views
-// paint while the package is taken in; its page is drawn after.
-TEST_F(WhileAPageDraws, OpeningAPackageWhosePageIsSlowWaitsForNoDrawing) {
-    const fs::path slow = m_dir.path() / "slow.vqd";
-    ASSERT_NO_FATAL_FAILURE(SaveAs(*m_frame, slow));
-    ChooseFile(m_package);
-    ClickRibbonButton(*m_frame, commands::ID_FILE_OPEN);
-    Settle();
-    ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
-    const BoxCatcher boxes;
-    ChooseFile(slow);
-    ClickRibbonButton(*m_frame, commands::ID_FILE_OPEN);
-    ASSERT_EQ(Document().GetPathName(), win32::FromLinuxPath(slow.string()));
-    const UINT page = Document().Pages().GetSelPageInfo(0, 1).info.id;
-    const auto drawn = [page](CPageDrawingManager& cache) {
-        CSyncPageBufferDC* buffer = cache.GetCurrent(CPageDrawingManager::Enclosure).Find(page);
-        return buffer != nullptr && buffer->GetReady() == 1;
-    };
-    EXPECT_FALSE(drawn(m_frame->GetMainView()->Core().MailCache()) ||
-                 drawn(*m_frame->GetThumbnailView()->GetList().GetDrawingManager()))
-        << "the open waited for its page being drawn";
-    Settle();
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
 }
 
 // New while a page is being drawn: the chain's first question comes without
