@@ -1,6 +1,7 @@
 // The draw jobs: a page drawn on the worker thread into the caller's device
 // context and handed back through the completion callback, or handed back
 // skipped through the discard callback when the job is discarded unrun.
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -31,12 +32,56 @@ struct DrawJob {
     void (*completion)(typename Kind::Param param, bool skipped);
     void (*discard)(typename Kind::Param param, bool skipped);
     typename Kind::Args args;
+    unsigned era = 0;  // of CancelDrawJobs when the job was queued
 };
+
+// Counts the calls of CancelDrawJobs: a job queued before the last one is
+// cancelled.
+std::atomic<unsigned> g_drawEra{0};
 
 // Whether the job's own controller was told to cancel.
 bool ControllerCancelled(CZT7ThreadControler* cancel) {
     return cancel != nullptr && cancel->GetIsCancel() != 0;
 }
+
+// Whether the job was cancelled: by its controller, or by CancelDrawJobs.
+template <class Kind>
+bool JobCancelled(void* arg) {
+    const auto& job = *static_cast<const DrawJob<Kind>*>(arg);
+    return ControllerCancelled(job.param.pCancel) || job.era != g_drawEra.load();
+}
+
+// While it lives, the platform's drawings on this thread watch the job's
+// cancel: a page renderer's work for it ends at once.
+class CancelWatch {
+public:
+    template <class Kind>
+    explicit CancelWatch(DrawJob<Kind>& job) : m_previous(t_running) {
+        t_running = {&JobCancelled<Kind>, &job};
+        WatchDrawingCancel(&JobCancelled<Kind>, &job);
+    }
+    ~CancelWatch() {
+        t_running = m_previous;
+        WatchDrawingCancel(m_previous.cancelled, m_previous.job);
+    }
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+
+    // Whether the job this thread draws was cancelled.
+    static bool RunningCancelled() {
+        return t_running.cancelled != nullptr && t_running.cancelled(t_running.job);
+    }
+
+private:
+    struct Running {
+        bool (*cancelled)(void*) = nullptr;
+        void* job = nullptr;
+    };
+    static thread_local Running t_running;
+    Running m_previous;
+};
+
+thread_local CancelWatch::Running CancelWatch::t_running;
 
 // Whether page exists in mail, for a job not cancelled meanwhile. A failed
 // count is a mail that is not there: its error pair is dropped, so that a
@@ -53,6 +98,7 @@ enum DrawKind { kEnclosureDrawing, kEnvelopeDrawing, kFormImageDrawing, kFormLay
 // Draws with draw(), a platform drawing call: a drawing that fails, or that
 // throws (no memory for what the page asks), is posted once with its error
 // pair and still counts as drawn, so that the page is not asked for again.
+// A drawing that failed because its job was cancelled posts nothing.
 template <class Draw>
 void DrawOrReport(const DrawnPage& page, Draw draw) {
     bool drawn = false;
@@ -61,19 +107,34 @@ void DrawOrReport(const DrawnPage& page, Draw draw) {
     } catch (...) {
         SetLastZT7ErrorOfCaught();
     }
-    if (!drawn) ReportDrawFailure(page);
+    if (drawn) return;
+    if (CancelWatch::RunningCancelled()) {
+        ReportFailure(OnFailure::Drop);
+        return;
+    }
+    ReportDrawFailure(page);
 }
 
 // The job is taken over once it was drawn: a draw that throws leaves it to
 // DiscardDrawJob (the worker's rule for a body that throws).
+// A job cancelled before or while it ran ends skipped, its controller's
+// cancel flag set.
 template <class Kind>
 void RunDrawJob(void* arg) {
     auto* running = static_cast<DrawJob<Kind>*>(arg);
     // A job that outlived the package (queued before it closed) draws
     // nothing and reports nothing.
     const PackageHandle package = InvokerAccess::Package(*running->invoker);
-    const bool drawn = package != nullptr && Kind::Draw(*running, package);
+    bool drawn = false;
+    if (package != nullptr && !JobCancelled<Kind>(running)) {
+        const CancelWatch watch(*running);
+        drawn = Kind::Draw(*running, package);
+    }
     const std::unique_ptr<DrawJob<Kind>> job(running);
+    if (JobCancelled<Kind>(job.get())) {
+        drawn = false;
+        if (job->param.pCancel != nullptr) job->param.pCancel->SetIsCancel(1);
+    }
     if (job->completion != nullptr) job->completion(job->param, !drawn);
 }
 
@@ -90,6 +151,7 @@ void QueueDrawJob(CZT7Invoker& invoker, const void* owner, const DrawJob<Kind>& 
         if (values.discard != nullptr) values.discard(values.param, true);
         return;
     }
+    job->era = g_drawEra.load();
     if (!InvokerAccess::Queue(invoker, &RunDrawJob<Kind>, job, &DiscardDrawJob<Kind>, owner)) {
         DiscardDrawJob<Kind>(job);
     }
@@ -184,6 +246,10 @@ struct FormLayoutDraw {
 };
 
 }  // namespace
+
+void CZT7Invoker::CancelDrawJobs() {
+    g_drawEra.fetch_add(1);
+}
 
 void CZT7Invoker::ZT7_DrawEnclosureAsync(HDC dc, double zoom, int page, RECT* rect,
                                          ENCLOSURECALLBACK completion, ENCLOSURECALL_PARAM param,

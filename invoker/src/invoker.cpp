@@ -69,6 +69,8 @@ CZT7Invoker::CZT7Invoker() : m_hPackage(nullptr) {
 }
 
 CZT7Invoker::~CZT7Invoker() {
+    // A page being drawn keeps neither the platform's end nor the worker's.
+    CancelDrawJobs();
     StartRun([](void*) { Finalize(); }, nullptr);
 }
 

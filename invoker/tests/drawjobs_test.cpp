@@ -2,6 +2,7 @@
 // callback, and discarding them by owner or all together.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <future>
@@ -141,7 +142,12 @@ TEST_F(DrawJobTest, AnEnclosurePageIsDrawnOnlyWhenItIsThereAndWanted) {
         EXPECT_EQ(ended.skipped, !c.drawn);
         EXPECT_NE(ended.thread, std::this_thread::get_id());
         EXPECT_EQ(ended.busy, 1) << "the completion runs inside the run lock";
-        invoker_test::ExpectOneCall("GetMailPageCount", {N(2)});
+        if (c.cancel != &cancelled) {
+            invoker_test::ExpectOneCall("GetMailPageCount", {N(2)});
+        } else {
+            EXPECT_TRUE(fakeplatform::CallsOf("GetMailPageCount").empty())
+                << "a cancelled job asks the platform nothing";
+        }
         if (c.drawn) {
             invoker_test::ExpectOneCall(
                 "DrawEnclosure", {P(kHandle), P(kDc), D(1.5), N(c.page), P(&g_rect), N(2), N(90)});
@@ -389,6 +395,65 @@ TEST_F(DrawJobTest, AnOwnerWaitsForItsOwnRunningDrawJob) {
     ASSERT_EQ(clear.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     ASSERT_EQ(EndedJobs().size(), 1u) << "the callback ran before the clear returned";
     EXPECT_TRUE(EndedJobs().front().completion);
+}
+
+// Cancelling the draw jobs waits for none: the running one's drawing
+// watches the cancel and is told it is cancelled (its renderer ends), a
+// queued one is skipped; both end skipped with their cancel flags set, and
+// the failed drawing posts nothing. A job queued after draws.
+TEST_F(DrawJobTest, CancellingTheDrawJobsEndsTheRunningDrawingAndSkipsTheQueued) {
+    FAKE_RESULT(GetMailPageCount, 9);
+    struct Watch {
+        bool (*cancelled)(void*) = nullptr;
+        void* context = nullptr;
+    };
+    static thread_local Watch t_watch;
+    FAKE_ON_CALL(WatchDrawingCancel, [](bool (*cancelled)(void*), void* context) {
+        t_watch = {cancelled, context};
+    });
+    std::promise<void> entered;
+    std::atomic<bool> toldCancelled{false};
+    FAKE_ON_CALL(DrawEnclosure, [&](PackageHandle, HDC, double, int page, RECT*, int, int) {
+        if (page != 1) {
+            fakeplatform::SetError(5, 17);
+            return false;
+        }
+        entered.set_value();
+        const Watch watch = t_watch;
+        const auto last = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!toldCancelled && std::chrono::steady_clock::now() < last) {
+            toldCancelled = watch.cancelled != nullptr && watch.cancelled(watch.context);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        fakeplatform::SetError(5, 14);
+        return false;
+    });
+    CZT7ThreadControler queued;
+    QueueEnclosure(1, 1, &m_buffer);
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    QueueEnclosure(2, 2, &queued);
+    CZT7Invoker::CancelDrawJobs();
+    ASSERT_TRUE(WaitForEnded(2));
+    EXPECT_TRUE(toldCancelled) << "the running drawing was not told";
+    for (const Ended& ended : EndedJobs()) {
+        EXPECT_TRUE(ended.completion);
+        EXPECT_TRUE(ended.skipped) << ended.key;
+    }
+    EXPECT_EQ(m_buffer.GetIsCancel(), 1);
+    EXPECT_EQ(queued.GetIsCancel(), 1);
+    EXPECT_EQ(fakeplatform::CallsOf("DrawEnclosure").size(), 1U) << "the queued job drew";
+    const auto watches = fakeplatform::CallsOf("WatchDrawingCancel");
+    ASSERT_FALSE(watches.empty());
+    EXPECT_EQ(watches.back().args.at(0), P(nullptr)) << "the watch outlived its job";
+
+    CZT7ThreadControler later;
+    QueueEnclosure(3, 2, &later);
+    ASSERT_TRUE(WaitForEnded(3));
+    EXPECT_FALSE(EndedJobs().back().skipped);
+    EXPECT_EQ(later.GetIsCancel(), 0);
+    ASSERT_TRUE(m_errors.PumpUntilReceived(WM_ZT7_ERROR, 1));
+    EXPECT_EQ(PostedErrors(), (std::vector<std::pair<int, int>>{{5, 17}}))
+        << "the cancelled drawing's failure was posted";
 }
 
 TEST_F(DrawJobTest, ADrawJobThatCannotBeQueuedEndsAtOnceWithItsDiscardCallback) {

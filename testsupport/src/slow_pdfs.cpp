@@ -1,7 +1,10 @@
 #include "testsupport/slow_pdfs.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,40 @@ bool WriteSlowPdf(const std::filesystem::path& path, int count, int thousands) {
         << xref << "\n%%EOF\n";
     out.close();
     return out.good();
+}
+
+namespace {
+
+// The processor time of a process from its stat line (user and system
+// time, the 14th and 15th fields); none when it has gone.
+std::chrono::milliseconds ProcessorTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return {};
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return {};
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    // Fields 3 to 13 come before the times.
+    for (int skipped = 0; skipped < 11 && fields >> field; ++skipped) {
+    }
+    long long user = 0;
+    long long system = 0;
+    fields >> user >> system;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return std::chrono::milliseconds((user + system) * 1000 / (ticks > 0 ? ticks : 100));
+}
+
+}  // namespace
+
+std::map<pid_t, std::chrono::milliseconds> ChildProcessorTimes() {
+    std::map<pid_t, std::chrono::milliseconds> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream listed(task.path() / "children");
+        for (pid_t child = 0; listed >> child;) children[child] = ProcessorTime(child);
+    }
+    return children;
 }
 
 }  // namespace testsupport

@@ -125,6 +125,8 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
         m_services.messages->ShowErrorMessage(0, error);
         return FALSE;
     }
+    // The pages of the document before are not waited for.
+    CZT7Invoker::CancelDrawJobs();
     Invoker().ZT7_DeleteEnclosurePageTrayMoreThanMaxPage(0);
     ForgetPackageContent();
     // The package as it opens holds nothing to save.
@@ -152,6 +154,15 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     m_strHeldPath = path;
     ForgetPageTrays();
     ForgetFormImageIds();
+    // The views paint while they learn of the package: a page they ask for
+    // is drawn once it is taken in whole, so that no call of the taking
+    // waits for a page being drawn.
+    BOOL taken = FALSE;
+    Invoker().RunAlone([&] { taken = TakeOpenedPackage(path, job); });
+    return taken;
+}
+
+BOOL CFennocDoc::TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job) {
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
         if (error > 0) ShowError(error);
@@ -325,6 +336,8 @@ BOOL CFennocDoc::SaveModified() {
 }
 
 void CFennocDoc::OnCloseDocument() {
+    // Its pages are not waited for.
+    CZT7Invoker::CancelDrawJobs();
     m_printing.SaveProfile();
     Invoker().ZT7_ClosePackage();
     m_strHeldPath.clear();

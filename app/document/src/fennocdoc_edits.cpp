@@ -183,6 +183,8 @@ void CFennocDoc::PlaceFormImage(const FormImagePlacement& placement) {
 }
 
 void CFennocDoc::CreateEmptyPackage() {
+    // The pages of the document before are not waited for.
+    CZT7Invoker::CancelDrawJobs();
     Invoker().ZT7_CreatePackage();
     m_strHeldPath.clear();
     ForgetPackageContent();

@@ -239,6 +239,19 @@ public:
     void ZT7_PrintEnvImageAsync(WORKER_CONTEXT& context, WCHAR* printerName,
                                 const std::vector<COMPOSEENVIMAGEATTRIBUTE>* items);
 
+    // Every draw job queued or running now ends without its picture, waiting
+    // for nothing: the running one's page renderer ends its work at once, a
+    // queued one is skipped when its turn comes. Each ends through its
+    // completion callback as skipped, its cancel flag set (any thread).
+    static void CancelDrawJobs();
+    // Runs body() on the calling thread inside the run lock, so that no job
+    // starts meanwhile (a draw queued by a paint inside waits until body
+    // returned); the calls inside re-enter the lock. body must not wait for
+    // a queued job.
+    template <class Body>
+    void RunAlone(Body body) {
+        StartRun([](void* arg) { (*static_cast<Body*>(arg))(); }, &body);
+    }
     // Draw jobs. owner names the caller's jobs for ClearOwnedThreadTask (null:
     // none). A job that cannot be queued ends at once with the discard
     // callback.

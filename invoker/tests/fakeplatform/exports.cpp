@@ -431,6 +431,9 @@ bool DrawFormLayout(PackageHandle h, HDC dc, double zoom, int page, PAPERSIZETYP
     return FAKE_CALL(DrawFormLayout, h, dc, zoom, page, paperSize, orientation, viewRegion, region,
                      perforation, cutRect, offset, pasteRect, pastingType, rect);
 }
+void WatchDrawingCancel(bool (*cancelled)(void*), void* context) {
+    FAKE_CALL(WatchDrawingCancel, cancelled, context);
+}
 bool DrawLetter(HDC dc, double zoom, int page, PAPERSIZE paper, int mail, bool halfTurn,
                 bool envelopeTurn, int perforation) {
     return FAKE_CALL(DrawLetter, dc, zoom, page, paper, mail, halfTurn, envelopeTurn, perforation);

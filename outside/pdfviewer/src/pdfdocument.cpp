@@ -12,6 +12,7 @@
 #include "page_ops.h"
 #include "print_parts.h"
 #include "remote_page.h"
+#include "renderer/cancel.h"
 #include "win32/text.h"
 
 namespace AvsViewerSDK {
@@ -22,6 +23,10 @@ namespace {
 const pdfviewer::PartJobsRegistration kPartJobs;
 
 }  // namespace
+
+void watchCancel(bool (*cancelled)(void*), void* context) {
+    pdfviewer::renderer::WatchCancel(cancelled, context);
+}
 
 using pdfviewer::ErrorQueue;
 using pdfviewer::Failure;

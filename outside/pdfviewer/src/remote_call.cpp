@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "page_limits.h"
+#include "renderer/cancel.h"
 
 namespace pdfviewer {
 
@@ -100,6 +101,11 @@ void Settle(const Outcome& outcome, const Work& work) {
             Raise(ErrorCode::Drawing, subject + " " + work.cannot +
                                           ": the page renderer ended with status " +
                                           std::to_string(outcome.exitStatus) + ". " + notDone);
+        case Outcome::End::Cancelled:
+            Raise(ErrorCode::Cancelled, subject + " " + work.cannot +
+                                            ": its caller cancelled it, and its page renderer "
+                                            "was ended. " +
+                                            notDone);
         case Outcome::End::Lost:
             break;
     }
@@ -140,6 +146,11 @@ Outcome OpenIn(renderer::RendererProcess& process, std::uint64_t document, int f
 Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document, const Request& job,
                std::chrono::seconds time, int fd) {
     auto& held = process.Documents();
+    if (renderer::CancelAsked()) {
+        Outcome cancelled;
+        cancelled.end = Outcome::End::Cancelled;
+        return cancelled;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!HeldBy(process, document.Id())) {
             const Outcome opened = OpenIn(process, document);

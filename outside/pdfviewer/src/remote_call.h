@@ -42,7 +42,8 @@ renderer::Outcome OpenIn(renderer::RendererProcess& process, std::uint64_t docum
                          const std::optional<std::string>& password);
 
 // Runs a job on a renderer (with fd when not -1), opening the document
-// there first when it does not hold it.
+// there first when it does not hold it; cancelled at once, without asking
+// the renderer, when the thread's watch says so already.
 renderer::Outcome RunJob(renderer::RendererProcess& process, OpenedDocument& document,
                          const renderer::Request& job, std::chrono::seconds time, int fd = -1);
 

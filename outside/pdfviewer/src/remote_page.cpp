@@ -278,8 +278,11 @@ void PrintPage(OpenedDocument& document, int number, HDC dc, POINT origin, doubl
             Settle(RunJob(*lease, document, *trial, kPrintTime),
                    Drawing(number, kPrintTime, kPrintBudgetBytes));
         } catch (const Failure& failed) {
-            // A renderer that cannot be started may start for the next page.
-            if (failed.Code() == ErrorCode::Internal) throw;
+            // A renderer that cannot be started may start for the next page;
+            // a cancelled trial may be asked for again.
+            if (failed.Code() == ErrorCode::Internal || failed.Code() == ErrorCode::Cancelled) {
+                throw;
+            }
             result = {true, static_cast<std::uint16_t>(failed.Code()), failed.what()};
         }
         tried = trials.emplace(key, std::move(result)).first;
@@ -390,7 +393,9 @@ void ReadShownBoxes(OpenedDocument& document, int number) {
     const int count = std::min(kSizesAtOnce, document.PageCount() - first + 1);
     Outcome outcome = AskShownBoxes(document, first, count);
     const bool read = outcome.end == Outcome::End::Replied && outcome.reply.code == 0;
-    if (!read && count > 1) outcome = AskShownBoxes(document, number, 1);
+    if (!read && count > 1 && outcome.end != Outcome::End::Cancelled) {
+        outcome = AskShownBoxes(document, number, 1);
+    }
     Settle(outcome, {"The size of page " + std::to_string(number), "read", "cannot be read",
                      "reading it", "The page is not read.", kScreenTime, kScreenBudgetBytes});
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "testsupport/intime.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/qpdf.h"
+#include "testsupport/slow_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "win32/text.h"
 
@@ -358,6 +360,57 @@ TEST_F(Viewer, ARendererOutlivesTheThreadThatStartedIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(draw());
     EXPECT_FALSE(document->hasError());
+}
+
+// A drawing whose thread's watch says it is cancelled while its renderer
+// draws a page of seconds ends then: that renderer is ended, the page fails
+// as cancelled and is not kept as refused (drawn again, it is drawn again),
+// and the next page is drawn by a renderer started for it.
+TEST_F(Viewer, ACancelledDrawingEndsItsRendererAtOnce) {
+    const auto path = Path("slow.pdf");
+    ASSERT_TRUE(testsupport::WriteSlowPdf(path, 1, 3000));
+    const auto slow = Open(path);
+    const auto healthy = Open(Sample());
+    ASSERT_TRUE(slow->isOpen());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto before = testsupport::ChildProcessorTimes();
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> ended{false};
+        bool drawn = true;
+        std::thread drawing([&] {
+            AvsViewerSDK::watchCancel(
+                [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(); }, &cancel);
+            Dib dib(595, 842);
+            drawn = dib.ok() && slow->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true);
+            AvsViewerSDK::watchCancel(nullptr, nullptr);
+            ended = true;
+        });
+        // The renderer that draws the page: one that has used a good part of
+        // a second of processor time since.
+        pid_t renderer = 0;
+        while (renderer == 0 && !ended) {
+            for (const auto& [pid, used] : testsupport::ChildProcessorTimes()) {
+                const auto known = before.find(pid);
+                const auto earlier =
+                    known != before.end() ? known->second : std::chrono::milliseconds(0);
+                if (used - earlier >= std::chrono::milliseconds(300)) renderer = pid;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(renderer, 0) << "the drawing ended before its renderer drew";
+        cancel = true;
+        drawing.join();
+        EXPECT_FALSE(drawn);
+        EXPECT_TRUE(slow->isFatalError());
+        EXPECT_EQ(slow->getErrorCode(), Code(ErrorCode::Cancelled));
+        slow->clearError();
+        EXPECT_EQ(testsupport::ChildProcessorTimes().count(renderer), 0U)
+            << "the renderer drew on after the cancel";
+    }
+    Dib dib(240, 320);
+    EXPECT_TRUE(healthy->drawPage(1, dib.dc(), POINT{0, 0}, 0.3f, true));
+    EXPECT_FALSE(healthy->hasError());
 }
 
 // Pages drawn on a printer are drawn as for print, whatever the caller asks:

@@ -37,6 +37,11 @@ PIECECORE_API bool DrawFormLayout(PackageHandle handle, HDC dc, double zoom, int
                                   REGIONTYPE viewRegion, REGIONTYPE region, PERFORATION perforation,
                                   DBLRECT cutRect, POINT_2D offset, DBLRECT pasteRect,
                                   PASTINGTYPE pastingType, RECT* rect);
+// A watch of the calling thread's drawings: while set, a drawing that waits
+// for its page renderer asks cancelled(context) every few hundredths of a
+// second, and once it answers true the renderer's work ends at once and the
+// drawing fails with (ERRCAT_PDFVIEWER, 14). A null cancelled ends the watch.
+PIECECORE_API void WatchDrawingCancel(bool (*cancelled)(void*), void* context);
 // Drawing one mail page for printing, into a device context the print path
 // prepared, with the paper box and the turn the print path chose: page (from
 // 1) of mail (from 0) fitted and centred into a box of paper's width x height

@@ -4,6 +4,7 @@
 
 #include "gdi/dc.h"
 #include "pdf/page_documents.h"
+#include "pdfviewer/pdfdocument.h"
 #include "piececore/drawing.h"
 #include "piececore/settings.h"
 
@@ -92,6 +93,10 @@ bool DrawFormImage(PackageHandle /*handle*/, HDC dc, double zoom, int /*page*/, 
     if (!AcquireCachedPdf(region, pdf)) return false;
     return pdf.document->DrawPdfPage(1, 0, dc, &kAtOrigin, boxWidth, boxHeight, false, true,
                                      static_cast<float>(zoom), 0, false);
+}
+
+void WatchDrawingCancel(bool (*cancelled)(void*), void* context) {
+    AvsViewerSDK::watchCancel(cancelled, context);
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
 #include "testsupport/pdf_facts.h"
+#include "testsupport/slow_pdfs.h"
 #include "win32/folders.h"
 
 namespace {
@@ -248,6 +250,91 @@ TEST_F(OpenedPackage, EveryOpenAndSaveJoinsTheRecentFiles) {
     ClickRibbonButton(*m_frame, commands::ID_FILE_SAVE);
     Settle();
     EXPECT_EQ(files, std::vector<std::u16string>{copied});
+}
+
+// The opened package's document made again of a letter page that takes
+// seconds to draw, shown with its mail navigation, which draws that page.
+class WhileAPageDraws : public OpenedPackage {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OpenedPackage::SetUp());
+        ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "slow.pdf", 1, 1500));
+        ASSERT_TRUE(testsupport::WriteNumberedPdf(m_dir.path() / "envelopes.pdf", 1,
+                                                  kEnvelopeSheetWidth, kEnvelopeSheetLength));
+        const auto before = testsupport::ChildProcessorTimes();
+        ASSERT_NO_FATAL_FAILURE(MakeEnvelopePagesDocument(Document(), m_dir.path() / "slow.pdf",
+                                                          m_dir.path() / "envelopes.pdf"));
+        Document().SetModifiedFlag(FALSE);
+        m_frame->ShowRibbonForPattern(DOCPATTERNTYPE_ENVELOPE_PAGES);
+        m_frame->ShowMailNavigation();
+        // The renderer that draws the page: the one that has drawn for a good
+        // part of a second since.
+        windowtest::PumpUntil(
+            [&] {
+                for (const auto& [pid, used] : testsupport::ChildProcessorTimes()) {
+                    const auto known = before.find(pid);
+                    const auto earlier =
+                        known != before.end() ? known->second : std::chrono::milliseconds(0);
+                    if (used - earlier >= std::chrono::milliseconds(300)) m_renderer = pid;
+                }
+                return m_renderer != 0;
+            },
+            std::chrono::seconds(60));
+        ASSERT_NE(m_renderer, 0) << "no renderer drew the page";
+    }
+
+    // Whether the renderer that drew the page is still there: true when what
+    // the user did waited for the page.
+    bool DrawingRendererLives() const {
+        return testsupport::ChildProcessorTimes().count(m_renderer) != 0;
+    }
+
+    pid_t m_renderer = 0;
+};
+
+// The open command while a page of the document is being drawn: the open
+// waits for no drawing of it (its renderer is ended), nothing is reported
+// about it, the package opens and the window answers a click on a tab.
+TEST_F(WhileAPageDraws, OpeningAPackageEndsTheDrawingOfThePageBefore) {
+    const BoxCatcher boxes;
+    ChooseFile(m_package);
+    ClickRibbonButton(*m_frame, commands::ID_FILE_OPEN);
+    EXPECT_FALSE(DrawingRendererLives()) << "the open waited for the page being drawn";
+    Settle();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_EQ(Document().GetPathName(), win32::FromLinuxPath(m_package.string()));
+    EXPECT_EQ(Document().Pages().GetGroupCount(), 2u);
+    CFennocRibbonBar* ribbon = m_frame->GetRibbonBar();
+    const std::size_t other = ribbon->GetActivePage() == static_cast<int>(shell::CATEGORY_START)
+                                  ? shell::CATEGORY_MAIL_NAVIGATION
+                                  : shell::CATEGORY_START;
+    ClickRibbonTab(*m_frame, other);
+    EXPECT_EQ(ribbon->GetActivePage(), static_cast<int>(other));
+    windowtest::SaveScreenshot(*m_frame, "open-while-a-page-draws");
+}
+
+// New while a page is being drawn: the chain's first question comes without
+// waiting for the page.
+TEST_F(WhileAPageDraws, NewEndsTheDrawingOfThePageBefore) {
+    bool waited = true;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        waited = DrawingRendererLives();
+        ClickEnabled(type, wxID_CANCEL);
+    });
+    ClickRibbonButton(*m_frame, commands::ID_FILE_NEW);
+    Settle();
+    EXPECT_FALSE(waited) << "New waited for the page being drawn";
+    ExpectEmptyStart(*m_frame, Document());
+}
+
+// Closing the window while a page is being drawn does not wait for it.
+TEST_F(WhileAPageDraws, ClosingTheWindowEndsTheDrawingOfThePage) {
+    const BoxCatcher boxes;
+    m_frame->Close();
+    EXPECT_FALSE(DrawingRendererLives()) << "the close waited for the page being drawn";
+    Settle();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_EQ(m_session->Document(), nullptr);
 }
 
 }  // namespace

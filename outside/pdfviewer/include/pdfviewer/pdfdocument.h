@@ -27,9 +27,18 @@ enum class ErrorCode : std::uint16_t {
     Internal = 11,        // an unexpected failure inside the library
     TooLarge = 12,        // a page or picture beyond what may be drawn, or its memory
     TooLong = 13,         // a page that takes longer to draw than it may
+    Cancelled = 14,       // the drawing's caller cancelled it (watchCancel)
     ReaderMessage = 100,  // a problem the PDF reader met and overcame (not fatal)
     Password = 57474,     // the document needs a password that was not given
 };
+
+// Watches the drawing and reading of the calling thread: while set, each
+// of its waits for a page renderer asks cancelled(context) every few
+// hundredths of a second, and one that answers true ends the renderer's work
+// at once (that renderer is ended; the next page starts another) and fails
+// the page with ErrorCode::Cancelled, which is not kept as the page's
+// refusal. A null cancelled ends the watch.
+AVSPDFVIEWER_API void watchCancel(bool (*cancelled)(void*), void* context);
 
 class AVSPDFVIEWER_API PDFDocument {
 public:

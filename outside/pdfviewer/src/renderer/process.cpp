@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cancel.h"
 #include "channel.h"
 #include "sanitizer.h"
 
@@ -212,14 +213,18 @@ Outcome RendererProcess::Await(Clock::time_point deadline) {
 }
 
 // The reply within the allowance of the renderer's processor time. Waiting
-// stops sooner when the renderer uses none of it for kStallTime, and at
-// kWaitFactor times the allowance: a timed-out outcome says which.
+// stops sooner when the renderer uses none of it for kStallTime, at
+// kWaitFactor times the allowance, and when the thread's watch says its work
+// is cancelled: a timed-out outcome says which.
 Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     const Clock::time_point started = Clock::now();
     const Clock::duration startedUsing = ProcessorTime(m_clock);
     const Clock::time_point last = started + allowance * kWaitFactor;
     Clock::duration used{0};
     Clock::time_point progressed = started;
+    // A thread that watches for a cancel waits in slices of kCancelPoll and
+    // asks after each: a reply within the first is never cancelled.
+    const bool watched = CancelWatched();
     for (;;) {
         const Clock::time_point now = Clock::now();
         const Clock::duration usedNow = ProcessorTime(m_clock) - startedUsing;
@@ -232,14 +237,20 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
             outcome.waited = std::chrono::duration_cast<milliseconds>(now - started);
             return Received::TimedOut;
         }
-        const Clock::time_point deadline =
+        Clock::time_point deadline =
             std::min({last, now + (allowance - used), progressed + kStallTime});
+        if (watched) deadline = std::min(deadline, now + kCancelPoll);
         std::size_t length = 0;
         const Received received =
             ReceiveRecord(m_socket.get(), &outcome.reply, sizeof outcome.reply,
                           offsetof(Reply, text), length, nullptr, &deadline);
         if (received == Received::Record) KeepArrived(outcome.reply, length);
         if (received != Received::TimedOut) return received;
+        if (watched && CancelAsked()) {
+            outcome.end = Outcome::End::Cancelled;
+            outcome.waited = std::chrono::duration_cast<milliseconds>(Clock::now() - started);
+            return Received::TimedOut;
+        }
     }
 }
 

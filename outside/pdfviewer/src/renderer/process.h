@@ -33,6 +33,7 @@ struct Outcome {
         NotAnswering,  // the renderer made no progress (stopped, frozen) and was killed
         Died,          // the renderer ended (signal or exit status in `status`)
         Lost,          // the renderer could not be reached
+        Cancelled,     // the waiting thread's work was cancelled: the renderer was killed
     };
     End end = End::Lost;
     int signal = 0;  // that ended the renderer, or 0
@@ -59,8 +60,10 @@ public:
     // time until the deadline is what the renderer may use of the processor.
     // Waiting stops at a few times that on a busy machine, and once the
     // renderer has used no processor time for kStallTime (stopped by a
-    // signal, frozen). A renderer that does not answer in time, or dies, is
-    // killed and reaped here and is no longer alive.
+    // signal, frozen), and, on a thread that watches for a cancel, within
+    // kCancelPoll of the cancel. A renderer that does not answer in time, or
+    // whose wait was cancelled, or dies, is killed and reaped here and is no
+    // longer alive.
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
     // Call in two steps, for work done here while the renderer answers:
     // sends the request (false, and how the renderer ended in `outcome`,
