@@ -211,9 +211,12 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     const Clock::time_point last = started + allowance * kWaitFactor;
     Clock::duration used{0};
     Clock::time_point progressed = started;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        const Clock::duration usedNow = ProcessorTime(m_clock) - startedUsing;
+    // The first wait starts from none used: the renderer's clock is read
+    // again only when a wait ends without the reply.
+    for (bool first = true;; first = false) {
+        const Clock::time_point now = first ? started : Clock::now();
+        const Clock::duration usedNow =
+            first ? Clock::duration{0} : ProcessorTime(m_clock) - startedUsing;
         if (usedNow > used) progressed = now;
         used = usedNow;
         const bool spent = used >= allowance;
