@@ -223,7 +223,8 @@ TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
     };
     auto pixel = [](const std::string& bytes, int x, int y) {
         std::uint32_t word = 0;
-        std::memcpy(&word, bytes.data() + kHeader + kRow * (kHeight - 1 - y) + x * 4, 4);
+        std::memcpy(&word, bytes.data() + kHeader + kRow * (kHeight - 1 - y) + std::size_t{4} * x,
+                    4);
         return word;
     };
     auto draw = DrawJob(*process, kWidth, kHeight);

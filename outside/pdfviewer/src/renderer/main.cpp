@@ -82,7 +82,7 @@ public:
     // From now on the process may hold `budget` more than `resident`, what
     // it holds now; 0: no job runs. The watch is woken only when it sleeps:
     // jobs that follow each other closely cost it no waking each.
-    void Allow(std::uint64_t budget, std::uint64_t resident = 0) {
+    void Allow(std::uint64_t budget, std::uint64_t resident) {
         const std::uint64_t most = budget == 0 ? 0 : resident + budget;
         bool wake = false;
         {
@@ -503,7 +503,7 @@ void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& 
         reply.code = static_cast<std::uint16_t>(ErrorCode::Internal);
         failure = "An unexpected failure.";
     }
-    watch.Allow(0);
+    watch.Allow(0, 0);
     reply.writeError = static_cast<std::uint16_t>(m_writeError);
     Append(reply, failure);
     for (const std::string& message : messages.Messages()) Append(reply, message);

@@ -48,6 +48,13 @@ bool ValidSize(const Request& request) {
            request.height <= kMaxPictureSide;
 }
 
+void TargetFile::Unmap() {
+    if (m_map != nullptr) ::munmap(m_map, m_bytes);
+    m_map = nullptr;
+    m_bytes = 0;
+    m_mapped.Forget();
+}
+
 unsigned char* TargetFile::Own(std::size_t bytes) {
     if (m_own && bytes <= m_ownBytes && m_ownBytes / 4 <= bytes) return m_own.get();
     m_own.reset();

@@ -48,12 +48,7 @@ public:
     TargetBlock Reach(const Request& request, const win32::UniqueFd& file, bool whole);
 
 private:
-    void Unmap() {
-        if (m_map != nullptr) ::munmap(m_map, m_bytes);
-        m_map = nullptr;
-        m_bytes = 0;
-        m_mapped.Forget();
-    }
+    void Unmap();
     // Memory for a block of `bytes`, kept while it holds the block and is
     // at most four times its size; null when it cannot be had.
     unsigned char* Own(std::size_t bytes);
