@@ -86,7 +86,11 @@ TargetBlock TargetFile::Reach(const Request& request, const win32::UniqueFd& fil
     const bool kept = m_map != nullptr && m_device == info.st_dev && m_inode == info.st_ino &&
                       static_cast<std::int64_t>(m_bytes) >= end;
     const bool again = m_read && m_readDevice == info.st_dev && m_readInode == info.st_ino;
-    if (!kept && !again && whole && std::abs(stride) == row) {
+    // Files met once in a row: the next one will most likely be met once too.
+    const bool back = kept || again;
+    m_metOnce = back ? 0 : (m_lastNew ? m_metOnce + 1 : 0);
+    m_lastNew = !back;
+    if (!back && m_metOnce >= kMetOnceToRead && whole && std::abs(stride) == row) {
         m_read = win32::UniqueFd(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
         m_readDevice = info.st_dev;
         m_readInode = info.st_ino;

@@ -30,12 +30,12 @@ struct TargetBlock {
 
 // Where drawings go into their target files. A file that comes back is
 // mapped shared whole and kept while it comes back: mapping its pages afresh
-// for each page would cost more than drawing it. A file met for the first
-// time (a view gives each page a buffer file of its own) is not mapped: its
-// block, when its rows follow each other and the drawing is not clipped, is
-// read into memory kept from page to page, drawn there and written back,
-// which costs a copy where a fresh mapping costs a fault for each of its
-// pages. One file mapped at a time.
+// for each page would cost more than drawing it. Once files come that are
+// each drawn into once (a view gives each page a buffer file of its own), a
+// new file is not mapped: its block, when its rows follow each other and the
+// drawing is not clipped, is read into memory kept from page to page, drawn
+// there and written back, which costs a copy where a fresh mapping costs a
+// fault for each of its pages. One file mapped at a time.
 class TargetFile {
 public:
     TargetFile() = default;
@@ -61,6 +61,12 @@ private:
     // The file whose block was last read into memory, held open so that
     // no other file takes its number.
     win32::UniqueFd m_read;
+    // The files before this one that were drawn into once each, in a row,
+    // and whether the last one was new; from kMetOnceToRead on, a new file's
+    // block is read into memory.
+    static constexpr int kMetOnceToRead = 2;
+    int m_metOnce = 0;
+    bool m_lastNew = false;
     dev_t m_readDevice = 0;
     ino_t m_readInode = 0;
     std::unique_ptr<unsigned char[]> m_own;
