@@ -85,10 +85,12 @@ int Pixels(double points, int dpi) {
 // A DIB section over a file in memory, as a view's page buffer is over a
 // file, selected into a memory device context at a resolution; made again
 // only when a page needs another size (fresh memory costs page faults that
-// would hide the drawing).
+// would hide the drawing), or for each page when `fresh`, as a view makes a
+// buffer of its own for each page.
 class Target {
 public:
-    explicit Target(int dpi) : m_dc(CreateCompatibleDC(nullptr)) {
+    explicit Target(int dpi, bool fresh = false)
+        : m_dc(CreateCompatibleDC(nullptr)), m_fresh(fresh) {
         gdi::SetDcResolution(m_dc, dpi, dpi);
     }
     ~Target() {
@@ -99,7 +101,7 @@ public:
     Target& operator=(const Target&) = delete;
 
     HDC Fit(LONG width, LONG height) {
-        if (m_bitmap == nullptr || width != m_width || height != m_height) {
+        if (m_fresh || m_bitmap == nullptr || width != m_width || height != m_height) {
             Release();
             BITMAPINFO info{};
             info.bmiHeader = {
@@ -125,6 +127,7 @@ private:
     }
 
     HDC m_dc;
+    bool m_fresh;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
     LONG m_width = 0;
@@ -152,15 +155,16 @@ void WarmUp(PopplerDocument* document) {
 }
 
 // The viewer library: each page on white paper into a DIB section of the
-// page's size. The drawing time in seconds; negative on failure.
-double DrawWithViewer(const std::string& file, int pages, int dpi) {
+// page's size (a new one for each page when `fresh`). The drawing time in
+// seconds; negative on failure.
+double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh) {
     AvsViewerSDK::PDFDocument document;
     document.setLoadPageCount(10);
     document.setLoadMemoryLimit(524288000);
     const std::u16string path = win32::Utf8ToUtf16(file);
     if (!document.openDocument(path.c_str(), nullptr, 1, nullptr, nullptr, nullptr)) return -1;
     if (!WarmUp(document)) return -1;
-    Target target(dpi);
+    Target target(dpi, fresh);
     const double start = CpuSeconds();
     for (int page = 1; page <= std::min(pages, document.getPageCount()); ++page) {
         double width = 0;
@@ -173,8 +177,9 @@ double DrawWithViewer(const std::string& file, int pages, int dpi) {
 }
 
 // poppler alone, reading its file: each page on white into a cairo image
-// surface of the same size, kept while the size stays.
-double DrawWithPoppler(const std::string& file, int pages, int dpi) {
+// surface of the same size, kept while the size stays (made for each page
+// when `fresh`).
+double DrawWithPoppler(const std::string& file, int pages, int dpi, bool fresh) {
     gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
     PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
     g_free(uri);
@@ -194,7 +199,7 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi) {
         poppler_page_get_size(page, &width, &height);
         const int w = Pixels(width, dpi);
         const int h = Pixels(height, dpi);
-        if (surface == nullptr || cairo_image_surface_get_width(surface) != w ||
+        if (fresh || surface == nullptr || cairo_image_surface_get_width(surface) != w ||
             cairo_image_surface_get_height(surface) != h) {
             cairo_surface_destroy(surface);
             surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -407,6 +412,8 @@ constexpr int kPrintMarks = -2;
 // Printing as a job a renderer writes: -100 - mails.
 constexpr int kJobOnce = -101;
 constexpr int kJobMails = -105;
+// Drawing at a resolution into a new buffer for each page: kFresh + dpi.
+constexpr int kFresh = 10000;
 
 // In a fresh process: "seconds peak-KiB" into the file out.
 int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
@@ -424,8 +431,10 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
         took = who == "viewer" ? PrintWithViewer(file, pages, -dpi)
                                : PrintWithPoppler(file, pages, -dpi);
     } else {
-        took =
-            who == "viewer" ? DrawWithViewer(file, pages, dpi) : DrawWithPoppler(file, pages, dpi);
+        const bool fresh = dpi > kFresh;
+        const int at = fresh ? dpi - kFresh : dpi;
+        took = who == "viewer" ? DrawWithViewer(file, pages, at, fresh)
+                               : DrawWithPoppler(file, pages, at, fresh);
     }
     std::error_code ec;
     std::filesystem::remove_all(win32::LocationPath(win32::Location::Documents), ec);
@@ -438,7 +447,8 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
 
 // One run in a fresh process; of the wall time when asked.
 bool RunFresh(const std::string& who, int dpi, const std::string& file, int pages,
-              const std::filesystem::path& folder, Measure& best, bool wall = false) {
+              const std::filesystem::path& folder, Measure& best, bool wall = false,
+              std::vector<double>* times = nullptr) {
     const std::string out = (folder / "result").string();
     std::vector<std::string> arguments = {
         "/proc/self/exe", "--run", who, std::to_string(dpi), file, std::to_string(pages), out};
@@ -447,6 +457,7 @@ bool RunFresh(const std::string& who, int dpi, const std::string& file, int page
     Measure one;
     std::ifstream(out) >> one.seconds >> one.peakKiB;
     best.seconds = std::min(best.seconds, one.seconds);
+    if (times != nullptr) times->push_back(one.seconds);
     best.peakKiB = std::min(best.peakKiB, one.peakKiB);
     return true;
 }
@@ -557,28 +568,49 @@ double Ratio(double ours, double theirs) {
 
 }  // namespace
 
-// The small pages drawn at 96 and 300 dpi and their areas' text read, each
-// through the library and by poppler alone: the wall time a page takes, best
-// of kRuns runs taken in turns.
+// The middle of the times.
+double Median(std::vector<double> times) {
+    if (times.empty()) return 0;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
+}
+
+// The small pages drawn at 96 and 300 dpi, at 96 dpi into a new buffer for
+// each page (as a view draws them), and their areas' text read, each
+// through the library and by poppler alone: the wall time a page takes,
+// best and median of kRuns runs taken in turns.
 int CompareSmallPages(const std::filesystem::path& folder) {
     const std::string file = (folder / "small.pdf").string();
     if (!WriteSmallSample(file)) return 1;
-    std::printf("%d small pages (A6, a few lines each); wall time, best of %d runs\n", kSmallPages,
-                kRuns);
-    std::printf("%6s | %9s %9s %6s\n", "what", "viewer ms", "poppler ms", "ratio");
-    for (const int dpi : {96, 300, kText}) {
+    std::printf(
+        "%d small pages (A6, a few lines each); wall time a page, best and median of %d "
+        "runs\n",
+        kSmallPages, kRuns);
+    std::printf("%9s | %9s %10s %6s | %9s %10s %6s\n", "what", "viewer ms", "poppler ms", "ratio",
+                "median", "median", "ratio");
+    for (const int dpi : {96, 300, kFresh + 96, kText}) {
         Measure viewer;
         Measure poppler;
+        std::vector<double> viewerTimes;
+        std::vector<double> popplerTimes;
         for (int run = 0; run < kRuns; ++run) {
-            if (!RunFresh("viewer", dpi, file, kSmallPages, folder, viewer, true) ||
-                !RunFresh("poppler", dpi, file, kSmallPages, folder, poppler, true)) {
+            if (!RunFresh("viewer", dpi, file, kSmallPages, folder, viewer, true, &viewerTimes) ||
+                !RunFresh("poppler", dpi, file, kSmallPages, folder, poppler, true,
+                          &popplerTimes)) {
                 std::fprintf(stderr, "small pages at %d dpi failed\n", dpi);
                 return 1;
             }
         }
-        const std::string what = dpi == kText ? "text" : std::to_string(dpi);
-        std::printf("%6s | %9.3f %9.3f %6.2f\n", what.c_str(), viewer.seconds * 1000 / kSmallPages,
-                    poppler.seconds * 1000 / kSmallPages, Ratio(viewer.seconds, poppler.seconds));
+        const std::string what = dpi == kText   ? "text"
+                                 : dpi > kFresh ? std::to_string(dpi - kFresh) + " new"
+                                                : std::to_string(dpi);
+        const double viewerMedian = Median(viewerTimes);
+        const double popplerMedian = Median(popplerTimes);
+        std::printf("%9s | %9.3f %10.3f %6.2f | %9.3f %10.3f %6.2f\n", what.c_str(),
+                    viewer.seconds * 1000 / kSmallPages, poppler.seconds * 1000 / kSmallPages,
+                    Ratio(viewer.seconds, poppler.seconds), viewerMedian * 1000 / kSmallPages,
+                    popplerMedian * 1000 / kSmallPages, Ratio(viewerMedian, popplerMedian));
     }
     return 0;
 }

@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -175,8 +177,103 @@ TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
         EXPECT_EQ(refused.reply.code,
                   static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::Argument));
     }
-    EXPECT_EQ(process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30)).reply.code,
-              0);
+    // After the refusals' messages, a page drawn says nothing: an empty
+    // failure and no reader's message.
+    const Outcome again = process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30));
+    EXPECT_EQ(again.reply.code, 0);
+    EXPECT_EQ(std::string(again.reply.text, again.reply.textLength), std::string(1, '\0'));
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// Whether the process holds the file in memory of that name mapped.
+bool Maps(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const std::string file = "/memfd:" + name + " ";
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(file) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A view's page buffer: a file of its own for each page, its rows bottom-up
+// after a header. The block of a file met once is read, drawn and written
+// back, not mapped (a fresh mapping costs a fault for each of its pages);
+// a file that comes back is mapped. Either way the page is drawn over what
+// the file holds, to the same bytes.
+TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
+    const testsupport::TempDir dir;
+    const auto process = StartOnSample(dir.path());
+    ASSERT_NE(process, nullptr);
+    constexpr int kWidth = 612;
+    constexpr int kHeight = 792;
+    constexpr std::size_t kRow = std::size_t{kWidth} * 4;
+    constexpr std::size_t kHeader = 56;
+    constexpr std::uint32_t kBefore = 0xFF123456u;  // what the buffer held
+    const std::vector<std::uint32_t> before(std::size_t{kWidth} * kHeight, kBefore);
+    auto fill = [&](const win32::UniqueFd& file) {
+        const auto bytes = static_cast<ssize_t>(before.size() * sizeof before[0]);
+        ASSERT_EQ(::pwrite(file.get(), before.data(), static_cast<std::size_t>(bytes), kHeader),
+                  bytes);
+    };
+    auto contents = [&](const win32::UniqueFd& file) {
+        std::string bytes(kHeader + kRow * kHeight, '\0');
+        EXPECT_EQ(::pread(file.get(), bytes.data(), bytes.size(), 0),
+                  static_cast<ssize_t>(bytes.size()));
+        return bytes;
+    };
+    auto pixel = [](const std::string& bytes, int x, int y) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, bytes.data() + kHeader + kRow * (kHeight - 1 - y) + std::size_t{4} * x,
+                    4);
+        return word;
+    };
+    auto draw = DrawJob(*process, kWidth, kHeight);
+    draw->job = Job::DrawInto;
+    draw->targetFormat = CAIRO_FORMAT_ARGB32;
+    draw->targetStride = -static_cast<std::int32_t>(kRow);
+    draw->targetOffset = kHeader + kRow * (kHeight - 1);
+    draw->paper = 0;
+    draw->clipCount = 1;
+    const std::int32_t whole[4] = {0, 0, kWidth, kHeight};
+    std::copy(std::begin(whole), std::end(whole), draw->clip[0]);
+    auto drawInto = [&](const win32::UniqueFd& file) {
+        const Outcome drawn =
+            process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30));
+        EXPECT_EQ(drawn.end, Outcome::End::Replied);
+        EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
+    };
+
+    std::string first;
+    // The first files met are mapped, as any file that may come back; once
+    // files come that are drawn into once each, the next ones are not.
+    for (const char* name : {"page-one", "page-two", "page-three", "page-four"}) {
+        SCOPED_TRACE(name);
+        const bool metOnceBefore = !first.empty() || std::string(name) == "page-three";
+        const win32::UniqueFd file(::memfd_create(name, MFD_CLOEXEC));
+        ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(kHeader + kRow * kHeight)), 0);
+        fill(file);
+        drawInto(file);
+        EXPECT_EQ(Maps(process->Pid(), name), !metOnceBefore);
+        const std::string drawn = contents(file);
+        EXPECT_EQ(pixel(drawn, 200, 100), 0xFFFF0000u);  // the red block
+        EXPECT_EQ(pixel(drawn, 400, 300), kBefore);      // nothing drawn there
+        EXPECT_EQ(drawn.substr(0, kHeader), std::string(kHeader, '\0'));
+        if (metOnceBefore) {
+            if (first.empty()) first = drawn;
+            EXPECT_EQ(drawn, first);
+        }
+    }
+    // A file that comes back is mapped, and drawn to the same bytes.
+    const win32::UniqueFd file(::memfd_create("page-five", MFD_CLOEXEC));
+    ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(kHeader + kRow * kHeight)), 0);
+    fill(file);
+    drawInto(file);
+    EXPECT_FALSE(Maps(process->Pid(), "page-five"));
+    EXPECT_EQ(contents(file), first);
+    fill(file);  // the same file again, as it was
+    drawInto(file);
+    EXPECT_TRUE(Maps(process->Pid(), "page-five"));
+    EXPECT_EQ(contents(file), first);
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 

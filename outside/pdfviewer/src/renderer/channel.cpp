@@ -12,11 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The milliseconds poll may wait before the deadline; -1 for none.
-int WaitMs(const Clock::time_point* deadline) {
-    if (deadline == nullptr) return -1;
+// The milliseconds poll may wait before the deadline.
+int WaitMs(const Clock::time_point& deadline) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 3600000LL));
 }
 
@@ -68,11 +67,14 @@ Received ReceiveRecord(int socket, void* data, std::size_t size, std::size_t lea
                        std::size_t& length, win32::UniqueFd* fd,
                        const Clock::time_point* deadline) {
     for (;;) {
-        pollfd waiting{socket, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, WaitMs(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return Received::Failed;
-        if (ready == 0) return Received::TimedOut;
+        // Without a deadline the receiving itself waits: one call, not two.
+        if (deadline != nullptr) {
+            pollfd waiting{socket, POLLIN, 0};
+            const int ready = ::poll(&waiting, 1, WaitMs(*deadline));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0) return Received::Failed;
+            if (ready == 0) return Received::TimedOut;
+        }
         iovec part{data, size};
         msghdr message{};
         message.msg_iov = &part;

@@ -9,13 +9,15 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -33,6 +35,7 @@
 #include "print_job.h"
 #include "protocol.h"
 #include "sanitizer.h"
+#include "target_file.h"
 
 namespace pdfviewer::renderer {
 namespace {
@@ -55,9 +58,6 @@ Memory MemoryNow() {
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     return {space * page, resident * page};
 }
-std::uint64_t AddressSpaceBytes() {
-    return MemoryNow().space;
-}
 std::uint64_t ResidentBytes() {
     return MemoryNow().resident;
 }
@@ -79,11 +79,11 @@ public:
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-    // From now on the process may hold `budget` more than it holds now; 0:
-    // no job runs. The watch is woken only when it sleeps: jobs that follow
-    // each other closely cost it no waking each.
-    void Allow(std::uint64_t budget) {
-        const std::uint64_t most = budget == 0 ? 0 : ResidentBytes() + budget;
+    // From now on the process may hold `budget` more than `resident`, what
+    // it holds now; 0: no job runs. The watch is woken only when it sleeps:
+    // jobs that follow each other closely cost it no waking each.
+    void Allow(std::uint64_t budget, std::uint64_t resident) {
+        const std::uint64_t most = budget == 0 ? 0 : resident + budget;
         bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
@@ -120,96 +120,33 @@ private:
     std::thread m_thread;
 };
 
-// Holds the process as a whole to `total` beyond what it takes at its start.
-void LimitProcess(std::uint64_t total) {
-    if (PDFVIEWER_ADDRESS_SANITIZER) return;  // held by the sanitizer's limits
-    const rlim_t most = AddressSpaceBytes() + total;
-    const rlimit limit{most, most};
-    ::setrlimit(RLIMIT_AS, &limit);
-}
-
-// Holds the job's address space to twice what it may take beyond what the
-// process holds now (its resident memory is watched more closely).
-void LimitMemory(std::uint64_t budget) {
-    if (PDFVIEWER_ADDRESS_SANITIZER) return;  // held by the sanitizer's limits
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0) return;
-    const std::uint64_t wanted = AddressSpaceBytes() + 2 * budget;
-    limit.rlim_cur =
-        limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, limit.rlim_max);
-    ::setrlimit(RLIMIT_AS, &limit);
-}
-
-bool ValidSize(const Request& request) {
-    return request.width > 0 && request.height > 0 && request.width <= kMaxPictureSide &&
-           request.height <= kMaxPictureSide;
-}
-
-// The file whose pixels the last drawing went into, mapped shared whole and
-// kept while the same file comes back: mapping its pages afresh for each
-// page would cost more than drawing it. One at a time.
-class TargetFile {
+// The address space the process may take: as a whole, and for each job.
+class AddressLimit {
 public:
-    TargetFile() = default;
-    ~TargetFile() { Unmap(); }
-    TargetFile(const TargetFile&) = delete;
-    TargetFile& operator=(const TargetFile&) = delete;
+    // Holds the process as a whole to `total` beyond what it takes at its
+    // start.
+    explicit AddressLimit(std::uint64_t total) {
+        if (PDFVIEWER_ADDRESS_SANITIZER) return;  // held by the sanitizer's limits
+        const rlim_t most = MemoryNow().space + total;
+        m_limit = {most, most};
+        m_set = ::setrlimit(RLIMIT_AS, &m_limit) == 0 || ::getrlimit(RLIMIT_AS, &m_limit) == 0;
+    }
 
-    // The top row of the request's block in the file, the block's pages
-    // mapped.
-    unsigned char* TopRow(const Request& request, const win32::UniqueFd& file);
+    // Holds the job's address space to twice what it may take beyond
+    // `space`, what the process holds now (its resident memory is watched
+    // more closely).
+    void Job(std::uint64_t budget, std::uint64_t space) {
+        if (!m_set) return;
+        const std::uint64_t wanted = space + 2 * budget;
+        m_limit.rlim_cur =
+            m_limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, m_limit.rlim_max);
+        ::setrlimit(RLIMIT_AS, &m_limit);
+    }
 
 private:
-    void Unmap() {
-        if (m_map != nullptr) ::munmap(m_map, m_bytes);
-        m_map = nullptr;
-        m_bytes = 0;
-        m_mapped.Forget();
-    }
-
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    unsigned char* m_map = nullptr;
-    std::size_t m_bytes = 0;
-    MappedAhead m_mapped;
+    rlimit m_limit{};
+    bool m_set = false;  // the hard limit is known
 };
-
-unsigned char* TargetFile::TopRow(const Request& request, const win32::UniqueFd& file) {
-    const std::int64_t stride = request.targetStride;
-    const std::int64_t row = std::int64_t{request.width} * 4;
-    if (!file || !ValidSize(request) || stride % 4 != 0 || std::abs(stride) < row ||
-        (request.targetFormat != CAIRO_FORMAT_RGB24 &&
-         request.targetFormat != CAIRO_FORMAT_ARGB32) ||
-        request.targetOffset > std::uint64_t{1} << 62) {
-        Raise(ErrorCode::Argument, "The drawing does not fit its target.");
-    }
-    // The rows from the first in the file to the last.
-    const auto top = static_cast<std::int64_t>(request.targetOffset);
-    const std::int64_t across = (request.height - 1) * stride;
-    const std::int64_t first = top + std::min<std::int64_t>(0, across);
-    const std::int64_t end = top + std::max<std::int64_t>(0, across) + row;
-    struct stat info {};
-    if (first < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size < end) {
-        Raise(ErrorCode::Argument, "The drawing does not fit its target.");
-    }
-    const bool kept = m_map != nullptr && m_device == info.st_dev && m_inode == info.st_ino &&
-                      static_cast<std::int64_t>(m_bytes) >= end;
-    if (!kept) {
-        Unmap();
-        const auto bytes = static_cast<std::size_t>(info.st_size);
-        void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
-        if (map == MAP_FAILED) Raise(ErrorCode::Memory, "The drawing's target cannot be mapped.");
-        m_map = static_cast<unsigned char*>(map);
-        m_bytes = bytes;
-        m_device = info.st_dev;
-        m_inode = info.st_ino;
-    }
-    // Mapped as for reading: a file on a disk would count each page written.
-    m_mapped.Reach(m_map, static_cast<std::size_t>(first), static_cast<std::size_t>(end),
-                   MappedAhead::Access::Read);
-    return m_map + top;
-}
 
 struct OpenFile {
     std::uint64_t id;
@@ -218,7 +155,10 @@ struct OpenFile {
 
 class Renderer {
 public:
-    Reply Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch);
+    // Serves the request into the reply, whose text is filled only as far
+    // as it is used.
+    void Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch,
+               AddressLimit& limit, Reply& reply);
     ~Renderer() { Unmap(); }
 
 private:
@@ -345,28 +285,31 @@ void Renderer::Draw(const Request& request) {
 // onto them: inside the clip, the page on its paper over what is there.
 void Renderer::DrawInto(const Request& request, const win32::UniqueFd& file) {
     if (request.clipCount > kMaxClip) Raise(ErrorCode::Argument, "The clip has too many parts.");
-    unsigned char* topRow = m_target.TopRow(request, file);
-    PageBox box{};
-    const GPtr<PopplerPage> page = Page(request, box);
-    const cairo_matrix_t matrix = MatrixOf(request);
-    const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
-        topRow, static_cast<cairo_format_t>(request.targetFormat), request.width, request.height,
-        request.targetStride));
-    const gdi::CairoPtr cr(cairo_create(surface.get()));
     const auto& first = request.clip[0];
     const bool whole = request.clipCount == 1 && first[0] <= 0 && first[1] <= 0 &&
                        first[0] + first[2] >= request.width &&
                        first[1] + first[3] >= request.height;
-    if (!whole) {
-        for (std::uint32_t i = 0; i < request.clipCount; ++i) {
-            const auto& part = request.clip[i];
-            cairo_rectangle(cr.get(), part[0], part[1], part[2], part[3]);
+    const TargetBlock block = m_target.Reach(request, file, whole);
+    PageBox box{};
+    const GPtr<PopplerPage> page = Page(request, box);
+    const cairo_matrix_t matrix = MatrixOf(request);
+    {
+        const gdi::SurfacePtr surface(cairo_image_surface_create_for_data(
+            block.topRow, static_cast<cairo_format_t>(request.targetFormat), request.width,
+            request.height, request.targetStride));
+        const gdi::CairoPtr cr(cairo_create(surface.get()));
+        if (!whole) {
+            for (std::uint32_t i = 0; i < request.clipCount; ++i) {
+                const auto& part = request.clip[i];
+                cairo_rectangle(cr.get(), part[0], part[1], part[2], part[3]);
+            }
+            cairo_clip(cr.get());
         }
-        cairo_clip(cr.get());
+        cairo_set_matrix(cr.get(), &matrix);
+        PaintPage(cr.get(), page.get(), box, request.paper != 0, request.printing != 0);
+        cairo_surface_flush(surface.get());
     }
-    cairo_set_matrix(cr.get(), &matrix);
-    PaintPage(cr.get(), page.get(), box, request.paper != 0, request.printing != 0);
-    cairo_surface_flush(surface.get());
+    WriteBack(block, file);
 }
 
 cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
@@ -497,15 +440,20 @@ void Append(Reply& reply, std::string_view text) {
     reply.textLength += static_cast<std::uint32_t>(length + 1);
 }
 
-Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch) {
-    Reply reply{};
+void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& watch,
+                     AddressLimit& limit, Reply& reply) {
+    reply.code = 0;
+    reply.writeError = 0;
+    reply.textLength = 0;
+    reply.dataLength = 0;
     const ReaderMessages messages;
     std::string failure;
     const std::uint64_t budget = std::min(request.budgetBytes, kRendererMemoryBytes);
     m_writeError = 0;
     try {
-        LimitMemory(budget);
-        watch.Allow(budget);
+        const Memory now = MemoryNow();
+        limit.Job(budget, now.space);
+        watch.Allow(budget, now.resident);
         switch (request.job) {
             case Job::Open:
                 Open(request, std::move(file));
@@ -555,11 +503,10 @@ Reply Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch&
         reply.code = static_cast<std::uint16_t>(ErrorCode::Internal);
         failure = "An unexpected failure.";
     }
-    watch.Allow(0);
+    watch.Allow(0, 0);
     reply.writeError = static_cast<std::uint16_t>(m_writeError);
     Append(reply, failure);
     for (const std::string& message : messages.Messages()) Append(reply, message);
-    return reply;
 }
 
 // Memory a page frees is kept for the next page, not handed back to the
@@ -573,7 +520,7 @@ void KeepFreedMemory() {
 }
 
 int Run(std::uint64_t memoryLimit) {
-    LimitProcess(memoryLimit);
+    AddressLimit limit(memoryLimit);
     KeepFreedMemory();
     // Not the parent-death signal: it follows the thread that started the
     // process, not the library's process. Between pages the closed socket
@@ -591,7 +538,7 @@ int Run(std::uint64_t memoryLimit) {
                           length, &file, nullptr);
         if (received != Received::Record) break;
         KeepArrived(*request, length);
-        *reply = renderer.Serve(*request, std::move(file), watch);
+        renderer.Serve(*request, std::move(file), watch, limit, *reply);
         if (!SendRecord(kSocketFd, reply.get(), SentBytes(*reply))) break;
     }
     return 0;

@@ -225,9 +225,12 @@ Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
     // A thread that watches for a cancel waits in slices of kCancelPoll and
     // asks after each: a reply within the first is never cancelled.
     const bool watched = CancelWatched();
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        const Clock::duration usedNow = ProcessorTime(m_clock) - startedUsing;
+    // The first wait starts from none used: the renderer's clock is read
+    // again only when a wait ends without the reply.
+    for (bool first = true;; first = false) {
+        const Clock::time_point now = first ? started : Clock::now();
+        const Clock::duration usedNow =
+            first ? Clock::duration{0} : ProcessorTime(m_clock) - startedUsing;
         if (usedNow > used) progressed = now;
         used = usedNow;
         const bool spent = used >= allowance;
