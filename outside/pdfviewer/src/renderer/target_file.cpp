@@ -17,10 +17,12 @@
 namespace pdfviewer::renderer {
 namespace {
 
-// Reads or writes all of [at, at + bytes) of the file; false when it cannot.
-bool ReadWhole(int fd, unsigned char* data, std::size_t bytes, std::int64_t at) {
+// Reads or writes (call: pread or pwrite) all of [at, at + bytes) of the
+// file; false when it cannot.
+template <class Byte, class Call>
+bool Whole(Call call, int fd, Byte* data, std::size_t bytes, std::int64_t at) {
     while (bytes > 0) {
-        const ssize_t done = ::pread(fd, data, bytes, at);
+        const ssize_t done = call(fd, data, bytes, at);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         data += done;
@@ -29,16 +31,11 @@ bool ReadWhole(int fd, unsigned char* data, std::size_t bytes, std::int64_t at) 
     }
     return true;
 }
+bool ReadWhole(int fd, unsigned char* data, std::size_t bytes, std::int64_t at) {
+    return Whole(::pread, fd, data, bytes, at);
+}
 bool WriteWhole(int fd, const unsigned char* data, std::size_t bytes, std::int64_t at) {
-    while (bytes > 0) {
-        const ssize_t done = ::pwrite(fd, data, bytes, at);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        data += done;
-        bytes -= static_cast<std::size_t>(done);
-        at += done;
-    }
-    return true;
+    return Whole(::pwrite, fd, data, bytes, at);
 }
 
 }  // namespace
