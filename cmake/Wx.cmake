@@ -33,6 +33,12 @@ target_link_libraries(tolvane_wx INTERFACE ${wx_libraries})
 
 find_program(XVFB_RUN xvfb-run REQUIRED)
 
+# The X client library with its test extension, for the tests that drive a
+# display as a person does; asked of pkg-config, which takes a configure a
+# few seconds where the X11 module's checks of the library took half a
+# minute on a busy machine.
+pkg_check_modules(TOLVANE_XTEST REQUIRED IMPORTED_TARGET GLOBAL x11 xtst)
+
 # tolvane_virtual_display(<out var>): a display number of its own for each
 # test program, from which xvfb-run -a looks for a free one, so that tests
 # started at the same moment do not race for the same display.
