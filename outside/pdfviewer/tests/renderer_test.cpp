@@ -245,7 +245,9 @@ TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
 
     std::string first;
     // The first files met are mapped, as any file that may come back; once
-    // files come that are drawn into once each, the next ones are not.
+    // files come that are drawn into once each, the next ones are not. Only
+    // the last file drawn into stays mapped: the one before is let go.
+    std::string last;
     for (const char* name : {"page-one", "page-two", "page-three", "page-four"}) {
         SCOPED_TRACE(name);
         const bool metOnceBefore = !first.empty() || std::string(name) == "page-three";
@@ -254,6 +256,10 @@ TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
         fill(file);
         drawInto(file);
         EXPECT_EQ(Maps(process->Pid(), name), !metOnceBefore);
+        if (!last.empty()) {
+            EXPECT_FALSE(Maps(process->Pid(), last)) << last;
+        }
+        last = name;
         const std::string drawn = contents(file);
         EXPECT_EQ(pixel(drawn, 200, 100), 0xFFFF0000u);  // the red block
         EXPECT_EQ(pixel(drawn, 400, 300), kBefore);      // nothing drawn there

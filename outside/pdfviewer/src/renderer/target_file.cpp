@@ -88,6 +88,8 @@ TargetBlock TargetFile::Reach(const Request& request, const win32::UniqueFd& fil
     m_metOnce = back ? 0 : (m_lastNew ? m_metOnce + 1 : 0);
     m_lastNew = !back;
     if (!back && m_metOnce >= kMetOnceToRead && whole && std::abs(stride) == row) {
+        // Only the file drawn into last is held: the one mapped before goes.
+        Unmap();
         m_read = win32::UniqueFd(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
         m_readDevice = info.st_dev;
         m_readInode = info.st_ino;

@@ -35,7 +35,7 @@ struct TargetBlock {
 // new file is not mapped: its block, when its rows follow each other and the
 // drawing is not clipped, is read into memory kept from page to page, drawn
 // there and written back, which costs a copy where a fresh mapping costs a
-// fault for each of its pages. One file mapped at a time.
+// fault for each of its pages. Only the file drawn into last is held.
 class TargetFile {
 public:
     TargetFile() = default;
