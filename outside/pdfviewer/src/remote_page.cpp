@@ -321,12 +321,13 @@ bool ClipRectangles(cairo_t* cr, std::vector<cairo_rectangle_int_t>& clip) {
 // shows pages of as many files as a renderer holds).
 bool AddPagePart(OpenedDocument& document, int number, HDC dc, POINT origin, double scale,
                  bool paper) {
+    // Asked first: reading the size opens the file in the job's renderer.
+    auto* job = dynamic_cast<PartPrintJob*>(gdi::PrinterSheetParts(dc));
+    if (job == nullptr || !job->Takes(document)) return false;
     // The renderer that draws the page reads it: its size as read there.
     const PageBox box = document.ShownBox(number);
     CheckPageSize(number, box);
     const cairo_matrix_t page = PageMatrix(dc, origin, scale, box, document.ExtraTurn(number));
-    auto* job = dynamic_cast<PartPrintJob*>(gdi::PrinterSheetParts(dc));
-    if (job == nullptr || !job->Takes(document)) return false;
     cairo_matrix_t matrix;
     std::vector<cairo_rectangle_int_t> clip;
     {

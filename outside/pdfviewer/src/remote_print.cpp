@@ -311,11 +311,12 @@ void RemotePrintJob::AddPage(OpenedDocument& document, int number, const cairo_m
     if (clip.size() > renderer::kMaxClip) {
         Raise(ErrorCode::Argument, "The page's clip has too many parts.");
     }
-    CheckPageSize(number, document.ShownBox(number));
+    // Refused before its size is read, which opens the file in the renderer.
     if (!Takes(document)) {
         Raise(ErrorCode::Argument, "A sheet may show pages of at most " +
                                        std::to_string(kRendererDocuments) + " files.");
     }
+    CheckPageSize(number, document.ShownBox(number));
     Part part{};
     part.kind = PartKind::Page;
     part.document = document.Id();

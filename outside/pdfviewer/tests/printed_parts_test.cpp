@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,13 +114,35 @@ TEST(PrintedParts, EachPageIsDrawnByTheRendererBetweenTheDrawingAsHere) {
     }
 }
 
+// Whether a page renderer of this process holds the file open.
+bool ARendererHolds(const std::filesystem::path& path) {
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream listed(task.path() / "children");
+        for (long child = 0; listed >> child;) {
+            const std::filesystem::path fds = "/proc/" + std::to_string(child) + "/fd";
+            for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+                if (std::filesystem::read_symlink(fd.path(), error) == wanted) return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Pages of more files on one sheet than a renderer holds open: the first
-// eight are parts, the ninth is drawn here after its trial; all print.
+// eight are parts, the ninth is drawn here after its trial; all print. The
+// ninth file is not opened in the job's renderer, where it would take the
+// place of one of the sheet's files.
 TEST(PrintedParts, APageOfANinthFileOnASheetIsDrawnHere) {
     const testsupport::TempDir dir;
-    pdfviewertest::WriteSample(dir / "sample.pdf");
+    std::vector<std::filesystem::path> paths;
     std::vector<std::unique_ptr<PDFDocument>> files;
-    for (int i = 0; i < 9; ++i) files.push_back(Open(dir / "sample.pdf"));
+    for (int i = 0; i < 9; ++i) {
+        paths.push_back(dir / ("sample-" + std::to_string(i) + ".pdf"));
+        pdfviewertest::WriteSample(paths.back());
+        files.push_back(Open(paths.back()));
+    }
     const auto parts = std::make_shared<pdfviewertest::PartSink>(dir / "nine.pdf");
     HDC dc = gdi::CreatePrinterDc(Letter(), parts);
     const DOCINFOW info{20, u"nine", nullptr, nullptr, 0};
@@ -130,6 +153,9 @@ TEST(PrintedParts, APageOfANinthFileOnASheetIsDrawnHere) {
     for (int i = 0; i < 9; ++i) {
         const POINT at{0, static_cast<LONG>(30 * i * kDpi / 72)};
         EXPECT_TRUE(files[static_cast<std::size_t>(i)]->drawPage(3, dc, at, 1.0f, false)) << i;
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(ARendererHolds(paths[static_cast<std::size_t>(i)])) << i;
     }
     ASSERT_GT(EndPage(dc), 0);
     EXPECT_TRUE(parts->drawnAtEnd);  // the ninth

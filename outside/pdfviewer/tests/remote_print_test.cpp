@@ -252,6 +252,14 @@ TEST(RemotePrint, ASheetShowsPagesOfAsManyFilesAsARendererHolds) {
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Code(), pdfviewer::ErrorCode::Argument) << failure.what();
     }
+    // Refused before its size was read: the job's renderer holds the
+    // sheet's files, not the one too many.
+    pdfviewer::renderer::RendererProcess* printing = pdfviewer::PrintRendererOfThisThread();
+    ASSERT_NE(printing, nullptr);
+    EXPECT_FALSE(pdfviewer::HeldBy(*printing, files.back()->Id()));
+    for (std::size_t i = 0; i < pdfviewer::kRendererDocuments; ++i) {
+        EXPECT_TRUE(pdfviewer::HeldBy(*printing, files[i]->Id())) << i;
+    }
     job.EndSheet();
     job.End();
     // Page 3's green block, (0, 0)-(100, 50) points, from each file, 30
