@@ -157,17 +157,19 @@ BOOL CFennocDoc::OnOpenDocument(const std::u16string& path) {
     // The views paint while they learn of the package: a page they ask for
     // is drawn once it is taken in whole, so that no call of the taking
     // waits for a page being drawn.
-    BOOL taken = FALSE;
-    Invoker().RunAlone([&] { taken = TakeOpenedPackage(path, job); });
-    return taken;
+    int error = 0;
+    Invoker().RunAlone([&] { error = TakeOpenedPackage(path, job); });
+    // The box waits for the user with the run lock free, so that no job
+    // waits for the answer.
+    if (error > 0) ShowError(error);
+    return error == 0 ? TRUE : FALSE;
 }
 
-BOOL CFennocDoc::TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job) {
+int CFennocDoc::TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job) {
     Hint(HINT_BEGIN_LAYOUT);
     if (const int error = LoadFromPackage(job); error != 0) {
-        if (error > 0) ShowError(error);
         ResetDocument();
-        return FALSE;
+        return error;
     }
     m_markSet.Load();
     // The views learn of the package with its path.
@@ -175,7 +177,7 @@ BOOL CFennocDoc::TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob&
     const CUpdateInfo opened;
     Hint(HINT_DOCUMENT_OPENED, &opened);
     SetTitles(GetFileTitle(path));
-    return TRUE;
+    return 0;
 }
 
 void CFennocDoc::ForgetPackageContent() {

@@ -342,11 +342,12 @@ private:
     void ShowError(int code);
     // Whether the file can be opened (0) or the error to show.
     int CheckPackageFile(const std::u16string& path);
+    // The package the open job read taken into the document and shown: 0,
+    // or the document reset and LoadFromPackage's failure.
+    int TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job);
     // Rebuilds the document from the package just opened, with the mail
     // pages the open read; 0, -1 (a pattern it does not know) or the error
     // code to show.
-    // The package the open job read taken into the document and shown.
-    BOOL TakeOpenedPackage(const std::u16string& path, docjobs::OpenJob& job);
     int LoadFromPackage(docjobs::OpenJob& job);
     // The page lists, mail groups and address list of the package before
     // emptied, so that an open starts from the new package alone.

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -272,6 +274,17 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
     };
     // The profile is read before a row stages the platform's error.
     m_doc->Printing().GetAppProfile();
+    // While a box waits for the user, a job on another thread can take the
+    // run lock (joined after the open, where a held lock has let it go).
+    std::thread job;
+    bool jobRanWhileShown = false;
+    m_messages.whileShown = [&] {
+        auto ran = std::make_shared<std::promise<void>>();
+        std::future<void> done = ran->get_future();
+        job = std::thread(
+            [ran] { CZT7Invoker::GetInstanse()->RunAlone([&ran] { ran->set_value(); }); });
+        jobRanWhileShown = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::u16string path = PackageFile();
@@ -286,8 +299,11 @@ TEST_F(DocumentTest, FailedOpenResetsTheDocument) {
         ASSERT_NE(mark, nullptr);
         m_doc->MarkSet().SelectMark(*mark);
         m_doc->MarkSet().AddRegionFrame(REGIONTYPE_FRONT, {0, 0, 10, 10}, true);
+        jobRanWhileShown = false;
         EXPECT_EQ(m_doc->OnOpenDocument(path), FALSE);
+        if (job.joinable()) job.join();
         EXPECT_EQ(m_messages.errors, row.shown);
+        EXPECT_EQ(jobRanWhileShown, !row.shown.empty()) << "a job waited for the error box";
         EXPECT_TRUE(m_doc->MarkSet().GetMarks().empty());
         EXPECT_TRUE(m_doc->MarkSet().GetRegionObjects().empty());
         EXPECT_TRUE(m_doc->MarkSet().SelectedMarks().empty());

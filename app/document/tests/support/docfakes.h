@@ -113,6 +113,7 @@ class FakeMessageBox final : public IMessageBox {
 public:
     int ShowErrorMessage(int category, int code) override {
         errors.emplace_back(category, code);
+        if (whileShown) whileShown();
         return 1;
     }
     int ShowWarningMessage(int category, int code) override {
@@ -128,6 +129,8 @@ public:
     }
 
     std::vector<std::pair<int, int>> errors;
+    // Runs while an error box is shown, as the user's time before answering.
+    std::function<void()> whileShown;
     Answer answer = Answer::Cancel;
     int questions = 0;
     // The boxes of the caller's text, with their styles, and the button each
