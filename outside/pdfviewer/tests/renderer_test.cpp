@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -196,51 +198,78 @@ bool Maps(pid_t pid, const std::string& name) {
 }
 
 // A view's page buffer: a file of its own for each page, its rows bottom-up
-// after a header. The block of a file met once is read, drawn and written
-// back, not mapped (a fresh mapping costs a fault for each of its pages);
-// a file that comes back is mapped. Either way the page is drawn over what
-// the file holds, to the same bytes.
-TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
-    const testsupport::TempDir dir;
-    const auto process = StartOnSample(dir.path());
-    ASSERT_NE(process, nullptr);
-    constexpr int kWidth = 612;
-    constexpr int kHeight = 792;
-    constexpr std::size_t kRow = std::size_t{kWidth} * 4;
-    constexpr std::size_t kHeader = 56;
-    constexpr std::uint32_t kBefore = 0xFF123456u;  // what the buffer held
-    const std::vector<std::uint32_t> before(std::size_t{kWidth} * kHeight, kBefore);
-    auto fill = [&](const win32::UniqueFd& file) {
-        const auto bytes = static_cast<ssize_t>(before.size() * sizeof before[0]);
-        ASSERT_EQ(::pwrite(file.get(), before.data(), static_cast<std::size_t>(bytes), kHeader),
+// after a header, drawn into whole, the page over what the file holds.
+struct PageBuffers {
+    static constexpr int kWidth = 612;
+    static constexpr int kHeight = 792;
+    static constexpr std::size_t kRow = std::size_t{kWidth} * 4;
+    static constexpr std::size_t kHeader = 56;
+    static constexpr std::size_t kBytes = kHeader + kRow * kHeight;
+
+    explicit PageBuffers(RendererProcess& renderer)
+        : process(renderer), draw(DrawJob(renderer, kWidth, kHeight)) {
+        draw->job = Job::DrawInto;
+        draw->targetFormat = CAIRO_FORMAT_ARGB32;
+        draw->targetStride = -static_cast<std::int32_t>(kRow);
+        draw->targetOffset = kHeader + kRow * (kHeight - 1);
+        draw->paper = 0;
+        draw->clipCount = 1;
+        const std::int32_t whole[4] = {0, 0, kWidth, kHeight};
+        std::copy(std::begin(whole), std::end(whole), draw->clip[0]);
+    }
+
+    // A new buffer file: nothing written in it yet.
+    static win32::UniqueFd New(const char* name) {
+        win32::UniqueFd file(::memfd_create(name, MFD_CLOEXEC));
+        EXPECT_EQ(::ftruncate(file.get(), static_cast<off_t>(kBytes)), 0);
+        return file;
+    }
+    // Writes `count` words of `value` from byte `at`.
+    static void Fill(const win32::UniqueFd& file, std::size_t at, std::size_t count,
+                     std::uint32_t value) {
+        const std::vector<std::uint32_t> words(count, value);
+        const auto bytes = static_cast<ssize_t>(count * sizeof value);
+        EXPECT_EQ(::pwrite(file.get(), words.data(), static_cast<std::size_t>(bytes),
+                           static_cast<off_t>(at)),
                   bytes);
-    };
-    auto contents = [&](const win32::UniqueFd& file) {
-        std::string bytes(kHeader + kRow * kHeight, '\0');
+    }
+    static std::string Contents(const win32::UniqueFd& file) {
+        std::string bytes(kBytes, '\0');
         EXPECT_EQ(::pread(file.get(), bytes.data(), bytes.size(), 0),
                   static_cast<ssize_t>(bytes.size()));
         return bytes;
-    };
-    auto pixel = [](const std::string& bytes, int x, int y) {
+    }
+    static std::uint32_t Pixel(const std::string& bytes, int x, int y) {
         std::uint32_t word = 0;
         std::memcpy(&word, bytes.data() + kHeader + kRow * (kHeight - 1 - y) + std::size_t{4} * x,
                     4);
         return word;
-    };
-    auto draw = DrawJob(*process, kWidth, kHeight);
-    draw->job = Job::DrawInto;
-    draw->targetFormat = CAIRO_FORMAT_ARGB32;
-    draw->targetStride = -static_cast<std::int32_t>(kRow);
-    draw->targetOffset = kHeader + kRow * (kHeight - 1);
-    draw->paper = 0;
-    draw->clipCount = 1;
-    const std::int32_t whole[4] = {0, 0, kWidth, kHeight};
-    std::copy(std::begin(whole), std::end(whole), draw->clip[0]);
-    auto drawInto = [&](const win32::UniqueFd& file) {
+    }
+
+    void DrawInto(const win32::UniqueFd& file) const {
         const Outcome drawn =
-            process->Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30));
+            process.Call(*draw, file.get(), Clock::now() + std::chrono::seconds(30));
         EXPECT_EQ(drawn.end, Outcome::End::Replied);
         EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
+    }
+
+    RendererProcess& process;
+    std::unique_ptr<Request> draw;
+};
+
+// The block of a file met once is read, drawn and written back, not mapped
+// (a fresh mapping costs a fault for each of its pages); a file that comes
+// back is mapped. Either way the page is drawn over what the file holds, to
+// the same bytes.
+TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
+    const testsupport::TempDir dir;
+    const auto process = StartOnSample(dir.path());
+    ASSERT_NE(process, nullptr);
+    using B = PageBuffers;
+    const PageBuffers buffers(*process);
+    constexpr std::uint32_t kBefore = 0xFF123456u;  // what the buffer held
+    auto fill = [&](const win32::UniqueFd& file) {
+        B::Fill(file, B::kHeader, std::size_t{B::kWidth} * B::kHeight, kBefore);
     };
 
     std::string first;
@@ -251,35 +280,77 @@ TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
     for (const char* name : {"page-one", "page-two", "page-three", "page-four"}) {
         SCOPED_TRACE(name);
         const bool metOnceBefore = !first.empty() || std::string(name) == "page-three";
-        const win32::UniqueFd file(::memfd_create(name, MFD_CLOEXEC));
-        ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(kHeader + kRow * kHeight)), 0);
+        const win32::UniqueFd file = B::New(name);
         fill(file);
-        drawInto(file);
+        buffers.DrawInto(file);
         EXPECT_EQ(Maps(process->Pid(), name), !metOnceBefore);
         if (!last.empty()) {
             EXPECT_FALSE(Maps(process->Pid(), last)) << last;
         }
         last = name;
-        const std::string drawn = contents(file);
-        EXPECT_EQ(pixel(drawn, 200, 100), 0xFFFF0000u);  // the red block
-        EXPECT_EQ(pixel(drawn, 400, 300), kBefore);      // nothing drawn there
-        EXPECT_EQ(drawn.substr(0, kHeader), std::string(kHeader, '\0'));
+        const std::string drawn = B::Contents(file);
+        EXPECT_EQ(B::Pixel(drawn, 200, 100), 0xFFFF0000u);  // the red block
+        EXPECT_EQ(B::Pixel(drawn, 400, 300), kBefore);      // nothing drawn there
+        EXPECT_EQ(drawn.substr(0, B::kHeader), std::string(B::kHeader, '\0'));
         if (metOnceBefore) {
             if (first.empty()) first = drawn;
             EXPECT_EQ(drawn, first);
         }
     }
     // A file that comes back is mapped, and drawn to the same bytes.
-    const win32::UniqueFd file(::memfd_create("page-five", MFD_CLOEXEC));
-    ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(kHeader + kRow * kHeight)), 0);
+    const win32::UniqueFd file = B::New("page-five");
     fill(file);
-    drawInto(file);
+    buffers.DrawInto(file);
     EXPECT_FALSE(Maps(process->Pid(), "page-five"));
-    EXPECT_EQ(contents(file), first);
+    EXPECT_EQ(B::Contents(file), first);
     fill(file);  // the same file again, as it was
-    drawInto(file);
+    buffers.DrawInto(file);
     EXPECT_TRUE(Maps(process->Pid(), "page-five"));
-    EXPECT_EQ(contents(file), first);
+    EXPECT_EQ(B::Contents(file), first);
+    EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
+}
+
+// The bytes the process has read through its calls so far.
+std::uint64_t BytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.starts_with("rchar: ")) return std::stoull(line.substr(7));
+    }
+    ADD_FAILURE() << "no count of the bytes read";
+    return 0;
+}
+
+// What a new page buffer file never had written (its holes) holds zeros
+// and is not read: drawing a page reads its header and the rows written, and
+// the page comes out as over the same file with its zeros written.
+TEST(Renderer, ReadsNothingOfAPageBufferThatWasNeverWritten) {
+    const testsupport::TempDir dir;
+    const auto process = StartOnSample(dir.path());
+    ASSERT_NE(process, nullptr);
+    using B = PageBuffers;
+    const PageBuffers buffers(*process);
+    // Files met once in a row: the next ones' blocks are read.
+    for (const char* name : {"page-one", "page-two"}) buffers.DrawInto(B::New(name));
+    constexpr std::uint32_t kBefore = 0xFF123456u;
+    constexpr std::size_t kBandAt = B::kHeader + B::kRow * 300;  // rows 392 to 491 from the top
+    constexpr std::size_t kBand = B::kRow * 100;
+    auto drawn = [&](const char* name, bool zerosWritten) {
+        const win32::UniqueFd file = B::New(name);
+        if (zerosWritten) B::Fill(file, 0, B::kBytes / 4, 0);
+        B::Fill(file, 0, B::kHeader / 4, 0x01010101u);
+        B::Fill(file, kBandAt, kBand / 4, kBefore);
+        const std::uint64_t before = BytesRead(process->Pid());
+        buffers.DrawInto(file);
+        return std::pair{B::Contents(file), BytesRead(process->Pid()) - before};
+    };
+    const auto [unwritten, readUnwritten] = drawn("unwritten", false);
+    const auto [written, readWritten] = drawn("written", true);
+    EXPECT_EQ(B::Pixel(unwritten, 200, 100), 0xFFFF0000u);  // the red block
+    EXPECT_EQ(B::Pixel(unwritten, 400, 450), kBefore);      // the rows written
+    EXPECT_EQ(B::Pixel(unwritten, 400, 300), 0u);           // never written
+    EXPECT_EQ(unwritten, written);
+    EXPECT_GE(readWritten, B::kBytes);
+    EXPECT_LT(readUnwritten, readWritten - (B::kBytes - kBand) / 2);
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 

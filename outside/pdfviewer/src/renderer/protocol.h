@@ -20,7 +20,9 @@ enum class Job : std::uint32_t {
     Draw = 2,      // draws a page into the shared buffer
     TryPrint = 3,  // draws a page as for print, onto a surface that keeps nothing
     Forget = 4,    // closes `document`
-    DrawInto = 5,  // draws a page into the pixels of the file that comes with the request
+    // Draws a page into the pixels of the file that comes with the request
+    // (which may move the file's offset: its pixels are reached by position).
+    DrawInto = 5,
     ReadText = 6,  // reads the text of an area of a page into the shared buffer
     // A print job whose output the renderer writes: started with the
     // descriptor of its output, then its sheets one by one, each drawn from

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "../errors.h"
@@ -36,6 +37,30 @@ bool ReadWhole(int fd, unsigned char* data, std::size_t bytes, std::int64_t at) 
 }
 bool WriteWhole(int fd, const unsigned char* data, std::size_t bytes, std::int64_t at) {
     return Whole(::pwrite, fd, data, bytes, at);
+}
+
+// Reads all of [at, at + bytes) of the file as ReadWhole does, but fills
+// its holes (a new file's pages, blocks reserved and never written) with
+// zeros without reading them: a file system tells a hole as data rather
+// than the other way, so what is not read holds zeros.
+bool ReadSkippingHoles(int fd, unsigned char* data, std::size_t bytes, std::int64_t at) {
+    const std::int64_t end = at + static_cast<std::int64_t>(bytes);
+    std::int64_t from = at;
+    while (from < end) {
+        off_t found = ::lseek(fd, from, SEEK_DATA);
+        if (found < 0 && errno != ENXIO) break;  // holes unknown here: read the rest
+        const std::int64_t dataAt = found < 0 ? end : std::clamp<std::int64_t>(found, from, end);
+        std::memset(data + (from - at), 0, static_cast<std::size_t>(dataAt - from));
+        if (dataAt == end) return true;
+        found = ::lseek(fd, dataAt, SEEK_HOLE);
+        const std::int64_t holeAt = found > dataAt ? std::min<std::int64_t>(found, end) : end;
+        if (!ReadWhole(fd, data + (dataAt - at), static_cast<std::size_t>(holeAt - dataAt),
+                       dataAt)) {
+            return false;
+        }
+        from = holeAt;
+    }
+    return ReadWhole(fd, data + (from - at), static_cast<std::size_t>(end - from), from);
 }
 
 }  // namespace
@@ -96,7 +121,7 @@ TargetBlock TargetFile::Reach(const Request& request, const win32::UniqueFd& fil
         const auto bytes = static_cast<std::size_t>(end - first);
         unsigned char* own = Own(bytes);
         if (own == nullptr) Raise(ErrorCode::Memory, "The drawing's pixels cannot be held.");
-        if (!ReadWhole(file.get(), own, bytes, first)) {
+        if (!ReadSkippingHoles(file.get(), own, bytes, first)) {
             Raise(ErrorCode::Drawing, "The drawing's target cannot be read.");
         }
         return {own + (top - first), own, first, bytes};

@@ -33,7 +33,8 @@ struct TargetBlock {
 // for each page would cost more than drawing it. Once files come that are
 // each drawn into once (a view gives each page a buffer file of its own), a
 // new file is not mapped: its block, when its rows follow each other and the
-// drawing is not clipped, is read into memory kept from page to page, drawn
+// drawing is not clipped, is read into memory kept from page to page (its
+// holes, all of a new file, taken as the zeros they hold, not read), drawn
 // there and written back, which costs a copy where a fresh mapping costs a
 // fault for each of its pages. Only the file drawn into last is held.
 class TargetFile {
