@@ -34,6 +34,7 @@
 #include "testsupport/officedocs.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/printer_env.h"
+#include "testsupport/slow_pdfs.h"
 #include "testsupport/tempdir.h"
 #include "toolviewfake.h"
 #include "win32/folders.h"
@@ -388,6 +389,30 @@ std::vector<UINT> IdsOf(const PageList& pages) {
     return ids;
 }
 
+// A small picture that a view's page is drawn into, as the page-image cache
+// draws one.
+struct SmallPicture {
+    SmallPicture() {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 160, 220, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        dc = CreateCompatibleDC(nullptr);
+        previous = SelectObject(dc, bitmap);
+    }
+    ~SmallPicture() {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    SmallPicture(const SmallPicture&) = delete;
+    SmallPicture& operator=(const SmallPicture&) = delete;
+
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
 // The paints of a view while a package opens, on the UI thread as the
 // progress dialog pumps its messages: each turn asks the package what a paint
 // asks (a mail's page count, the envelope's paper and perforation) and, once
@@ -397,20 +422,11 @@ std::vector<UINT> IdsOf(const PageList& pages) {
 class Painter final : public win32::WindowHandler {
 public:
     Painter(const CFennocDoc& doc, int pages) : m_doc(doc), m_pages(pages) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 160, 220, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_previous = SelectObject(m_dc, m_bitmap);
         m_window = win32::CreateMessageWindow(u"TolvaneDocPainter", u"", nullptr, this);
     }
     ~Painter() override {
         CFennocDoc::DiscardDrawJobs(this);
         DestroyWindow(m_window);
-        SelectObject(m_dc, m_previous);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -438,8 +454,8 @@ public:
         invoker.ZT7_GetPerforation();
         if (!m_drawing.exchange(true)) {
             m_page = m_page % m_pages + 1;
-            m_doc.DrawEnclosureAsync(m_dc, 0.25, m_page, &Drawn, {m_page, nullptr, this}, 0, 0,
-                                     this);
+            m_doc.DrawEnclosureAsync(m_picture.dc, 0.25, m_page, &Drawn, {m_page, nullptr, this}, 0,
+                                     0, this);
         }
         // The rest of a paint: the next one comes a little later.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -456,9 +472,7 @@ private:
 
     const CFennocDoc& m_doc;
     const int m_pages;
-    HBITMAP m_bitmap = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_previous = nullptr;
+    SmallPicture m_picture;
     HWND m_window = nullptr;
     bool m_painting = false;
     std::atomic<bool> m_drawing{false};
@@ -490,6 +504,65 @@ TEST_F(DocumentOnPlatform, ViewsPaintWhileAPackageOpens) {
     ASSERT_TRUE(painter.Stop());
     EXPECT_GT(painter.turns, 0);
     EXPECT_GT(painter.drawn.load(), 0);
+    doc->OnCloseDocument();
+}
+
+// A page that a view asks for as it learns of a package being opened,
+// whose drawing takes seconds: it is drawn once the package is taken in
+// whole, so that no call of the taking waits for it behind the drawing.
+TEST_F(DocumentOnPlatform, APageAskedForWhileAPackageOpensIsDrawnOnceItIsTakenIn) {
+    ASSERT_TRUE(testsupport::WriteSlowPdf(m_dir.path() / "slow.pdf", 1, 1500));
+    const std::u16string package = Path("slow.vqd");
+    {
+        const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+        ApplySettings(*doc, DOCPATTERNTYPE_VARIABLE_MAIL);
+        ASSERT_TRUE(CZT7Invoker::GetInstanse()->ZT7_AddMail());
+        ASSERT_EQ(doc->MailRun().ImportEnclosure(Path("slow.pdf"), 100), TRUE);
+        m_frame.promptAnswer = package;
+        ASSERT_EQ(doc->DoSave(u"", TRUE), TRUE);
+        doc->OnCloseDocument();
+    }
+    struct Drawing {
+        std::atomic<bool> takenIn{false};  // the open's last hint came
+        std::atomic<bool> ended{false};
+        std::atomic<bool> endedBeforeTakenIn{false};
+        std::atomic<bool> drawn{false};
+        static void Ended(ENCLOSURECALL_PARAM param, bool skipped) {
+            auto* self = static_cast<Drawing*>(param.pContext);
+            self->endedBeforeTakenIn = !self->takenIn.load();
+            self->drawn = !skipped;
+            self->ended = true;
+        }
+    } drawing;
+    const SmallPicture picture;
+    const std::unique_ptr<CFennocDoc> doc = MakeDocument();
+    bool asked = false;
+    // The first hint of the taking: the view asks for the first page; the
+    // taking goes on once a renderer works (a drawing that may start at once
+    // has started) or after a while.
+    m_views.onHint = [&](UPDATEHINT hint) {
+        if (hint == HINT_BEGIN_LAYOUT && !asked) {
+            asked = true;
+            const auto before = testsupport::ChildProcessorTimes();
+            doc->DrawEnclosureAsync(picture.dc, 0.25, 1, &Drawing::Ended, {1, nullptr, &drawing}, 0,
+                                    0, &drawing);
+            const auto rendererWorks = [&before] {
+                for (const auto& [pid, used] : testsupport::ChildProcessorTimes()) {
+                    const auto known = before.find(pid);
+                    if (known == before.end() || used > known->second) return true;
+                }
+                return false;
+            };
+            win32::PumpUntil(rendererWorks, std::chrono::seconds(3));
+        }
+        if (hint == HINT_DOCUMENT_OPENED) drawing.takenIn = true;
+    };
+    ASSERT_EQ(doc->OnOpenDocument(package), TRUE) << testing::PrintToString(m_messages.errors);
+    m_views.onHint = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(drawing.endedBeforeTakenIn) << "the open waited for its page being drawn";
+    EXPECT_TRUE(win32::PumpUntil([&] { return drawing.ended.load(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(drawing.drawn);
     doc->OnCloseDocument();
 }
 

@@ -248,15 +248,16 @@ TEST_F(FrameNewDocument, ANewDocumentsSlowFirstPageHoldsNoClick) {
     ASSERT_EQ(Document().State().m_nDocPattern, DOCPATTERNTYPE_ENVELOPE_PAGES);
     CPageDrawingManager& list = *m_frame->GetThumbnailView()->GetList().GetDrawingManager();
     CPageDrawingManager& shown = m_frame->GetMainView()->Core().MailCache();
-    // The list's first drawing of the page was cancelled as its cache
-    // cleared (the page cache's own tests hold that a clear waits for no
-    // drawing): set aside while its renderer ends, or already ended.
-    EXPECT_LE(list.GetAsideCount(), 1U);
     const UINT slow = Document().Pages().GetSelPageInfo(0, 1).info.id;
     const auto drawn = [slow](CPageDrawingManager& cache) {
         CSyncPageBufferDC* buffer = cache.GetCurrent(CPageDrawingManager::Enclosure).Find(slow);
         return buffer != nullptr && buffer->GetReady() == 1;
     };
+    // The list's first drawing of the page ran as the chain cleared the
+    // list: it was cancelled and set aside, not waited for (whether it has
+    // ended since or not).
+    EXPECT_GE(list.GetSetAsideTotal(), 1U)
+        << "the new document waited for the list's drawing of the page";
     const std::size_t other =
         m_frame->GetRibbonBar()->GetActivePage() == static_cast<int>(shell::CATEGORY_START)
             ? shell::CATEGORY_ENVELOPE_PAGES

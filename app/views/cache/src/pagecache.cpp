@@ -101,7 +101,7 @@ void CPageDrawingManager::DiscardOwnJobs() {
 }
 
 void CPageDrawingManager::DeleteEndedAside() {
-    std::erase_if(
+    m_asideEnded += std::erase_if(
         m_aside, [](const CSafePageBufferList::Buffer& buffer) { return buffer->GetReady() != 0; });
 }
 

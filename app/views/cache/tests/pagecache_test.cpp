@@ -330,6 +330,7 @@ TEST_F(PageCacheTest, ClearingEmptiesEveryMapAndTellsTheOwnerOnce) {
     EXPECT_TRUE(m_window.Messages(WM_PAGEBUFFER_READY).empty()) << "a cancelled job told the owner";
     Page(5);
     EXPECT_EQ(m_cache->GetAsideCount(), 0u) << "deleted on the UI thread once ended";
+    EXPECT_EQ(m_cache->GetSetAsideTotal(), 1u);
 }
 
 TEST_F(PageCacheTest, TheMarginPaintsTheBindingStripOfEachSideWhite) {

@@ -205,6 +205,9 @@ public:
     const CSafePageBufferList& GetPrevious(Kind kind) const { return m_previous.at(kind); }
     // Buffers set aside whose jobs have not ended yet.
     std::size_t GetAsideCount() const noexcept { return m_aside.size(); }
+    // Every buffer set aside so far: a job cancelled while it ran, not
+    // waited for, whether it has ended since or not.
+    std::size_t GetSetAsideTotal() const noexcept { return m_asideEnded + m_aside.size(); }
 
     HWND m_pOwnerWnd = nullptr;
     double m_dZoom;
@@ -293,4 +296,5 @@ private:
     std::array<CSafePageBufferList, KindCount> m_current;
     std::array<CSafePageBufferList, KindCount> m_previous;
     CSafePageBufferList::Aside m_aside;
+    std::size_t m_asideEnded = 0;  // buffers set aside whose jobs ended since
 };
