@@ -1,6 +1,8 @@
 // The toolkit's allocations in the window tests' programs: the sanitizer's
 // stack of what another library allocates through GLib reaches that
-// library, and the entry points that bring this answer as GLib's own do.
+// library, the entry points that bring this answer as GLib's own do, and a
+// string GLib makes for itself and loses by the exit is named by the trace
+// the programs keep of such sizes.
 #include <dlfcn.h>
 #include <glib-object.h>
 #include <glib.h>
@@ -8,11 +10,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "testsupport/freshprocess.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -21,6 +27,30 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
+
+constexpr char kLost[] = "ten chars!";  // 11 bytes, a size the programs trace
+constexpr std::uintptr_t kHide = 0xffff;
+// Holds the only pointer to the string where the leak checker cannot read it.
+volatile std::uintptr_t g_hidden = 0;
+
+// GLib allocates the string inside itself, where no frame of ours is.
+__attribute__((noinline)) void LoseAGLibString() {
+    g_hidden = reinterpret_cast<std::uintptr_t>(g_strconcat("ten ", "chars!", nullptr)) ^ kHide;
+}
+
+const testsupport::FreshCase kCases[] = {{"LoseAGLibString", &LoseAGLibString}};
+[[maybe_unused]] const bool kInChild = testsupport::RegisterFreshCase(kCases, std::size(kCases));
+
+TEST(ToolkitAllocations, AStringGLibMakesAndLosesIsNamedWithTheStackThatMadeIt) {
+    std::string output;
+    EXPECT_FALSE(testsupport::RunFreshCase("LoseAGLibString", output))
+        << "the leak checker let the lost string pass:\n"
+        << output;
+    const std::size_t named = output.find(std::string("bytes: \"") + kLost + ".\"\n");
+    ASSERT_NE(named, std::string::npos) << output;
+    EXPECT_NE(output.find("g_strconcat", named), std::string::npos) << output;
+    EXPECT_NE(output.find("LoseAGLibString", named), std::string::npos) << output;
+}
 
 // The files of the allocation's stack as the sanitizer keeps it.
 std::vector<std::string> AllocationFiles(void* memory) {
