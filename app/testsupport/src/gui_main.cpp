@@ -1,8 +1,8 @@
 // Test main of the application's window tests: a private machine root and
 // home, the toolkit started once (on the virtual display the test runs on),
 // the English language library as the current resource source, and a modal
-// window no test expected failing that test at once; the leak trace when
-// asked for (testsupport/leaktrace.h).
+// window no test expected failing that test at once; the leak trace
+// (testsupport/leaktrace.h) on for a few sizes unless asked for others.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -88,10 +88,17 @@ bool UseQuietTemporaryFolder(const char* program) {
            ::setenv("GSETTINGS_BACKEND", "memory", 1) == 0;
 }
 
+// The sizes of the toolkit's strings the leak checker has met at a window
+// program's exit (from GLib's own calls, which no frame of ours names), each
+// allocation of them traced unless the run names others (or none, with an
+// empty TOLVANE_LEAK_TRACE): a tenth more wall time, a fifth more processor.
+constexpr const char* kTracedSizes = "11,13,17";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    ::setenv("TOLVANE_LEAK_TRACE", kTracedSizes, 0);
     testsupport::StartLeakTrace();
     if (!UseQuietTemporaryFolder(argv[0])) return 2;
     const testsupport::PrivateRoot root;
