@@ -29,6 +29,7 @@
 #include "postederrors.h"
 #include "register/packagelib.h"
 #include "spooler/printer.h"
+#include "testsupport/dib.h"
 #include "testsupport/fakewindow.h"
 #include "testsupport/freshprocess.h"
 #include "testsupport/officedocs.h"
@@ -389,30 +390,6 @@ std::vector<UINT> IdsOf(const PageList& pages) {
     return ids;
 }
 
-// A small picture that a view's page is drawn into, as the page-image cache
-// draws one.
-struct SmallPicture {
-    SmallPicture() {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 160, 220, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc = CreateCompatibleDC(nullptr);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~SmallPicture() {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    SmallPicture(const SmallPicture&) = delete;
-    SmallPicture& operator=(const SmallPicture&) = delete;
-
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ previous = nullptr;
-};
-
 // The paints of a view while a package opens, on the UI thread as the
 // progress dialog pumps its messages: each turn asks the package what a paint
 // asks (a mail's page count, the envelope's paper and perforation) and, once
@@ -454,8 +431,8 @@ public:
         invoker.ZT7_GetPerforation();
         if (!m_drawing.exchange(true)) {
             m_page = m_page % m_pages + 1;
-            m_doc.DrawEnclosureAsync(m_picture.dc, 0.25, m_page, &Drawn, {m_page, nullptr, this}, 0,
-                                     0, this);
+            m_doc.DrawEnclosureAsync(m_picture.dc(), 0.25, m_page, &Drawn, {m_page, nullptr, this},
+                                     0, 0, this);
         }
         // The rest of a paint: the next one comes a little later.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -472,7 +449,9 @@ private:
 
     const CFennocDoc& m_doc;
     const int m_pages;
-    SmallPicture m_picture;
+    // A small picture that a view's page is drawn into, as the page-image
+    // cache draws one.
+    const gditest::Dib m_picture{160, 220, true};
     HWND m_window = nullptr;
     bool m_painting = false;
     std::atomic<bool> m_drawing{false};
@@ -534,7 +513,7 @@ TEST_F(DocumentOnPlatform, APageAskedForWhileAPackageOpensIsDrawnOnceItIsTakenIn
             self->ended = true;
         }
     } drawing;
-    const SmallPicture picture;
+    const gditest::Dib picture(160, 220, true);
     const std::unique_ptr<CFennocDoc> doc = MakeDocument();
     bool asked = false;
     // The first hint of the taking: the view asks for the first page; the
@@ -544,8 +523,8 @@ TEST_F(DocumentOnPlatform, APageAskedForWhileAPackageOpensIsDrawnOnceItIsTakenIn
         if (hint == HINT_BEGIN_LAYOUT && !asked) {
             asked = true;
             const auto before = testsupport::ChildProcessorTimes();
-            doc->DrawEnclosureAsync(picture.dc, 0.25, 1, &Drawing::Ended, {1, nullptr, &drawing}, 0,
-                                    0, &drawing);
+            doc->DrawEnclosureAsync(picture.dc(), 0.25, 1, &Drawing::Ended, {1, nullptr, &drawing},
+                                    0, 0, &drawing);
             const auto rendererWorks = [&before] {
                 for (const auto& [pid, used] : testsupport::ChildProcessorTimes()) {
                     const auto known = before.find(pid);
