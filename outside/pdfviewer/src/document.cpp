@@ -150,17 +150,40 @@ void OpenedDocument::RefuseOnScreen(int number, ScreenRefusal refusal) {
     if (!added && refusal.pixels < kept->second.pixels) kept->second = std::move(refusal);
 }
 
-const std::u16string* OpenedDocument::LastText(int number, const PopplerRectangle& area) const {
-    const PopplerRectangle& last = m_textArea;
-    const bool same = Index(number) == m_textIndex && area.x1 == last.x1 && area.y1 == last.y1 &&
-                      area.x2 == last.x2 && area.y2 == last.y2;
-    return same ? &m_text : nullptr;
+namespace {
+
+bool SameArea(const PopplerRectangle& a, const PopplerRectangle& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-void OpenedDocument::KeepText(int number, const PopplerRectangle& area, std::u16string text) {
-    m_textIndex = Index(number);
+}  // namespace
+
+std::optional<PageBox> OpenedDocument::KnownShownBox(int number) const {
+    const std::optional<renderer::PageSize>& size =
+        m_shownBoxes[static_cast<std::size_t>(Index(number))];
+    if (!size || size->read == 0) return std::nullopt;
+    return PageBox{size->width, size->height};
+}
+
+const std::u16string* OpenedDocument::KeptText(int number, const PopplerRectangle& area) const {
+    if (!SameArea(area, m_textArea)) return nullptr;
+    for (const auto& [page, text] : m_texts) {
+        if (page == number) return &text;
+    }
+    return nullptr;
+}
+
+void OpenedDocument::KeepTexts(const PopplerRectangle& area,
+                               std::vector<std::pair<int, std::u16string>> texts) {
     m_textArea = area;
-    m_text = std::move(text);
+    m_texts = std::move(texts);
+}
+
+int OpenedDocument::TextStep(int number, const PopplerRectangle& area) {
+    const int step = SameArea(area, m_askedArea) && m_askedText > 0 ? number - m_askedText : 0;
+    m_askedText = number;
+    m_askedArea = area;
+    return step >= 1 && step <= kMaxTextStep ? step : 0;
 }
 
 int OpenedDocument::Turn(int number) {

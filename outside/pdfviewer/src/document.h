@@ -89,11 +89,20 @@ public:
     PageBox PrintedBox(int number);
     // Keeps the sizes a renderer read of pages from `first` on.
     void KeepShownBoxes(int first, const renderer::PageSize* sizes, std::size_t count);
-    // The text of an area of the page as read last, kept so that asking for
-    // its length and then for the text reads it once: null when the page
-    // or the area differs.
-    const std::u16string* LastText(int number, const PopplerRectangle& area) const;
-    void KeepText(int number, const PopplerRectangle& area, std::u16string text);
+    // The size as ShownBox gives it when a renderer has read it already;
+    // none otherwise (nothing is read).
+    std::optional<PageBox> KnownShownBox(int number) const;
+    // The texts of an area as read last (the page asked for and the pages
+    // read ahead with it), kept so that asking for the length and then for
+    // the text reads it once, and a page read ahead is not read again: null
+    // when the page or the area differs.
+    const std::u16string* KeptText(int number, const PopplerRectangle& area) const;
+    void KeepTexts(const PopplerRectangle& area, std::vector<std::pair<int, std::u16string>> texts);
+    // How many pages on from the page whose area's text was asked for last
+    // this one lies, when the area is the same and that is at most
+    // kMaxTextStep; 0 otherwise. Remembers this page and area as asked last.
+    static constexpr int kMaxTextStep = 16;
+    int TextStep(int number, const PopplerRectangle& area);
     // The page's turn: the file's own until set.
     int Turn(int number);
     void SetTurn(int number, int turn);
@@ -117,9 +126,10 @@ private:
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
     // By index; none until a renderer read it.
     std::vector<std::optional<renderer::PageSize>> m_shownBoxes;
-    int m_textIndex = -1;  // the page and area of m_text
-    PopplerRectangle m_textArea{};
-    std::u16string m_text;
+    PopplerRectangle m_textArea{};                        // of m_texts
+    std::vector<std::pair<int, std::u16string>> m_texts;  // by page number
+    int m_askedText = 0;  // the page and area whose text was asked for last
+    PopplerRectangle m_askedArea{};
 };
 
 }  // namespace pdfviewer

@@ -220,12 +220,16 @@ int PDFDocument::getTextInRect(int page, const RECT& rect, WCHAR* buffer, int ca
         OpenedDocument& document = m_impl->Opened();
         const PopplerRectangle area =
             pdfviewer::AreaOnShownPage(document.ShownBox(page), document.ExtraTurn(page), rect);
-        if (const std::u16string* kept = document.LastText(page, area)) {
+        // Pages asked for one after another, a few apart, have the same
+        // area's text of the pages that follow read with theirs.
+        const int step = document.TextStep(page, area);
+        if (const std::u16string* kept = document.KeptText(page, area)) {
             return CopyOut(*kept, buffer, capacity);
         }
-        std::u16string text = pdfviewer::ReadAreaText(document, page, area);
-        const int copied = CopyOut(text, buffer, capacity);
-        document.KeepText(page, area, std::move(text));
+        const int count = step > 0 ? pdfviewer::PagesAlike(document, page, step, rect, area) : 1;
+        auto texts = pdfviewer::ReadAreaTexts(document, page, std::max(step, 1), count, area);
+        const int copied = CopyOut(texts.front().second, buffer, capacity);
+        document.KeepTexts(area, std::move(texts));
         return copied;
     });
 }

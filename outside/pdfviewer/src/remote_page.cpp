@@ -401,10 +401,43 @@ void ReadShownBoxes(OpenedDocument& document, int number) {
                      "reading it", "The page is not read.", kScreenTime, kScreenBudgetBytes});
 }
 
-std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area) {
+namespace {
+
+// The texts a renderer wrote for pages from `number` on, `step` apart, in
+// `bytes` of `data`, as far as their records hold and follow each other.
+std::vector<std::pair<int, std::u16string>> TextsOf(const unsigned char* data, std::uint64_t bytes,
+                                                    int number, int step, int count) {
+    std::vector<std::pair<int, std::u16string>> texts;
+    std::uint64_t at = 0;
+    bytes = std::min<std::uint64_t>(bytes, kMaxAreaTextBytes);
+    while (static_cast<int>(texts.size()) < count && bytes - at >= sizeof(renderer::AreaText)) {
+        renderer::AreaText record{};
+        std::memcpy(&record, data + at, sizeof record);
+        at += sizeof record;
+        const auto page =
+            static_cast<std::int64_t>(number) + static_cast<std::int64_t>(texts.size()) * step;
+        if (record.page != page || record.bytes % sizeof(char16_t) != 0 ||
+            record.bytes > bytes - at) {
+            break;
+        }
+        std::u16string text(record.bytes / sizeof(char16_t), u'\0');
+        std::memcpy(text.data(), data + at, record.bytes);
+        at += record.bytes;
+        texts.emplace_back(static_cast<int>(page), std::move(text));
+    }
+    return texts;
+}
+
+// Has a renderer read the texts of the area of `count` pages from `number`
+// on, `step` apart, into `texts`; how the job ended.
+Outcome AskAreaTexts(OpenedDocument& document, int number, int step, int count,
+                     const PopplerRectangle& area,
+                     std::vector<std::pair<int, std::u16string>>& texts) {
     auto job = std::make_unique<Request>();
     job->job = Job::ReadText;
     job->page = static_cast<std::uint32_t>(number);
+    job->pageCount = static_cast<std::uint32_t>(count);
+    job->pageStep = static_cast<std::uint32_t>(step);
     job->document = document.Id();
     job->area[0] = area.x1;
     job->area[1] = area.y1;
@@ -412,16 +445,54 @@ std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerR
     job->area[3] = area.y2;
     job->budgetBytes = kScreenBudgetBytes;
     renderer::RendererPool::Lease lease = renderer::SharedPool().Take(document.Id());
-    const unsigned char* text = lease->Pixels(kMaxAreaTextBytes);
-    if (text == nullptr) Raise(ErrorCode::Memory, "The buffer of the text cannot be made.");
+    const unsigned char* data = lease->Pixels(kMaxAreaTextBytes);
+    if (data == nullptr) Raise(ErrorCode::Memory, "The buffer of the text cannot be made.");
     job->pixelBytes = kMaxAreaTextBytes;
     const Outcome outcome = RunJob(*lease, document, *job, kScreenTime);
+    if (outcome.end == Outcome::End::Replied && outcome.reply.code == 0) {
+        texts = TextsOf(data, outcome.reply.dataLength, number, step, count);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, std::u16string>> ReadAreaTexts(OpenedDocument& document, int number,
+                                                          int step, int count,
+                                                          const PopplerRectangle& area) {
+    std::vector<std::pair<int, std::u16string>> texts;
+    Outcome outcome = AskAreaTexts(document, number, step, count, area, texts);
+    // A page read ahead may be what ended the renderer: the page asked for
+    // is asked for alone.
+    if (count > 1 && outcome.end != Outcome::End::Replied &&
+        outcome.end != Outcome::End::Cancelled) {
+        outcome = AskAreaTexts(document, number, step, 1, area, texts);
+    }
     Settle(outcome, {"The text of page " + std::to_string(number), "read", "cannot be read",
                      "reading it", "The text is not read.", kScreenTime, kScreenBudgetBytes});
-    const std::size_t bytes = std::min<std::uint64_t>(outcome.reply.dataLength, kMaxAreaTextBytes);
-    std::u16string read(bytes / sizeof(char16_t), u'\0');
-    std::memcpy(read.data(), text, read.size() * sizeof(char16_t));
-    return read;
+    if (texts.empty()) {
+        Raise(ErrorCode::Internal, "The text of page " + std::to_string(number) +
+                                       " cannot be read: the page renderer's answer is not "
+                                       "understood.");
+    }
+    return texts;
+}
+
+int PagesAlike(OpenedDocument& document, int number, int step, const RECT& twips,
+               const PopplerRectangle& area) {
+    int count = 1;
+    for (int page = number + step;
+         count < static_cast<int>(renderer::kMaxTextPages) && page <= document.PageCount();
+         page += step, ++count) {
+        const std::optional<PageBox> box = document.KnownShownBox(page);
+        if (!box) break;
+        const PopplerRectangle placed = AreaOnShownPage(*box, document.ExtraTurn(page), twips);
+        if (placed.x1 != area.x1 || placed.y1 != area.y1 || placed.x2 != area.x2 ||
+            placed.y2 != area.y2) {
+            break;
+        }
+    }
+    return count;
 }
 
 namespace {

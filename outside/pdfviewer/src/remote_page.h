@@ -7,6 +7,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document.h"
 #include "win32/base.h"
@@ -26,8 +28,18 @@ void DrawPage(OpenedDocument& document, int number, HDC dc, POINT origin, double
 // be read.
 void ReadShownBoxes(OpenedDocument& document, int number);
 
-// The text of an area of the page (points of the page as the file shows
-// it), read by a renderer. Raises a Failure when it cannot be read.
-std::u16string ReadAreaText(OpenedDocument& document, int number, const PopplerRectangle& area);
+// The texts of an area (points of the page as the file shows it) of
+// `count` pages from `number` on, `step` apart, read by a renderer in one
+// request: page `number` first, then the pages after it that the renderer
+// read ahead. Raises a Failure when page `number`'s cannot be read.
+std::vector<std::pair<int, std::u16string>> ReadAreaTexts(OpenedDocument& document, int number,
+                                                          int step, int count,
+                                                          const PopplerRectangle& area);
+
+// How many pages from `number` on, `step` apart (at most
+// renderer::kMaxTextPages), have their sizes read and place the rectangle
+// in twips of the page as turned at `area` as page `number` does.
+int PagesAlike(OpenedDocument& document, int number, int step, const RECT& twips,
+               const PopplerRectangle& area);
 
 }  // namespace pdfviewer

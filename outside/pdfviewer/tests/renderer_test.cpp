@@ -354,25 +354,74 @@ TEST(Renderer, ReadsNothingOfAPageBufferThatWasNeverWritten) {
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 
-// The text of an area comes back through the shared buffer; more than the
-// buffer holds is refused.
-TEST(Renderer, ReadsTheTextOfAnAreaIntoTheSharedBuffer) {
+// The texts of a page's area in the shared buffer, as a renderer writes them.
+std::vector<std::pair<std::uint32_t, std::u16string>> AreaTexts(RendererProcess& process,
+                                                                const Outcome& outcome) {
+    std::vector<std::pair<std::uint32_t, std::u16string>> texts;
+    const unsigned char* data = process.Pixels(1);
+    for (std::uint64_t at = 0; at < outcome.reply.dataLength;) {
+        pdfviewer::renderer::AreaText record{};
+        std::memcpy(&record, data + at, sizeof record);
+        at += sizeof record;
+        std::u16string text(record.bytes / sizeof(char16_t), u'?');
+        std::memcpy(text.data(), data + at, record.bytes);
+        at += record.bytes;
+        texts.emplace_back(record.page, std::move(text));
+    }
+    return texts;
+}
+
+// The text of an area comes back through the shared buffer, of one page or
+// of a few pages apart in one request; more than the buffer holds of the
+// page asked for is refused. Pages read ahead end, and the job does not
+// fail, at the end of the file or of the buffer.
+TEST(Renderer, ReadsTheTextOfAnAreaOfPagesIntoTheSharedBuffer) {
     const testsupport::TempDir dir;
     const auto process = StartOnSample(dir.path());
     ASSERT_NE(process, nullptr);
+    pdfviewertest::WriteMailSample(dir.path() / "mails.pdf", 6);
+    auto open = std::make_unique<Request>();
+    open->job = Job::Open;
+    open->document = 2;
+    open->budgetBytes = pdfviewer::kScreenBudgetBytes;
+    const win32::UniqueFd mails =
+        win32::OpenRegularFile((dir.path() / "mails.pdf").string(), O_RDONLY);
+    ASSERT_EQ(process->Call(*open, mails.get(), Clock::now() + std::chrono::seconds(30)).reply.code,
+              0);
     auto read = DrawJob(*process, 1, 1);
     read->job = Job::ReadText;
     const RECT& twips = pdfviewertest::SampleLayout::kAlphaTwips;
     const double area[4] = {twips.left / 20.0, twips.top / 20.0, twips.right / 20.0,
                             twips.bottom / 20.0};
     std::copy(std::begin(area), std::end(area), std::begin(read->area));
-    const Outcome outcome = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
-    ASSERT_EQ(outcome.end, Outcome::End::Replied);
-    ASSERT_EQ(outcome.reply.code, 0) << outcome.reply.text;
-    ASSERT_EQ(outcome.reply.dataLength, 5 * sizeof(char16_t));
-    const auto* text = reinterpret_cast<const char16_t*>(process->Pixels(1));
-    EXPECT_EQ(std::u16string(text, 5), u"ALPHA");
-    read->pixelBytes = 4;
+    using Texts = std::vector<std::pair<std::uint32_t, std::u16string>>;
+    const struct {
+        std::uint64_t document;
+        std::uint32_t page, count, step;
+        std::uint64_t bytes;
+        Texts texts;
+    } cases[] = {
+        {1, 1, 0, 0, 64, {{1, u"ALPHA"}}},
+        {2, 2, 3, 1, 64, {{2, u"MAIL 2"}, {3, u"MAIL 3"}, {4, u"MAIL 4"}}},
+        {2, 1, 3, 2, 64, {{1, u"MAIL 1"}, {3, u"MAIL 3"}, {5, u"MAIL 5"}}},
+        {2, 5, 4, 1, 64, {{5, u"MAIL 5"}, {6, u"MAIL 6"}}},     // the file ends
+        {2, 2, 3, 1, 8 + 12 + 8 + 11, {{2, u"MAIL 2"}}},        // the buffer ends
+        {1, 1, 3, 1, 64, {{1, u"ALPHA"}, {2, u""}, {3, u""}}},  // pages without text
+    };
+    for (const auto& c : cases) {
+        read->document = c.document;
+        read->page = c.page;
+        read->pageCount = c.count;
+        read->pageStep = c.step;
+        read->pixelBytes = c.bytes;
+        const Outcome outcome = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
+        ASSERT_EQ(outcome.end, Outcome::End::Replied);
+        ASSERT_EQ(outcome.reply.code, 0) << outcome.reply.text;
+        EXPECT_EQ(AreaTexts(*process, outcome), c.texts) << c.page << " " << c.count;
+    }
+    read->document = 1;
+    read->page = 1;
+    read->pixelBytes = 8 + 4;
     const Outcome refused = process->Call(*read, -1, Clock::now() + std::chrono::seconds(30));
     ASSERT_EQ(refused.end, Outcome::End::Replied);
     EXPECT_EQ(refused.reply.code, static_cast<std::uint16_t>(AvsViewerSDK::ErrorCode::TooLarge));

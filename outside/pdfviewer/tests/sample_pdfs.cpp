@@ -52,6 +52,20 @@ void WriteSample(const std::filesystem::path& path) {
     ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
 }
 
+void WriteMailSample(const std::filesystem::path& path, int pages) {
+    const gdi::SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 612, 792));
+    const gdi::CairoPtr cr(cairo_create(surface.get()));
+    cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), 24);
+    for (int page = 1; page <= pages; ++page) {
+        Text(cr.get(), 72, 300, ("MAIL " + std::to_string(page)).c_str());
+        cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
 void WritePictureSample(const std::filesystem::path& path) {
     constexpr int kSide = 32;
     const gdi::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide));

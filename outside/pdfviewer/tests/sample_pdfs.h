@@ -22,6 +22,10 @@ struct SampleLayout {
 
 void WriteSample(const std::filesystem::path& path);
 
+// `pages` pages of 612 x 792 points, page n with "MAIL n" in 24-point type
+// at (72, 300), inside SampleLayout::kAlphaTwips.
+void WriteMailSample(const std::filesystem::path& path, int pages);
+
 // Two 200 x 200 point pages that show one stored picture, a 32 x 32 pixel
 // gradient, at (50, 50)-(150, 150).
 void WritePictureSample(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +45,17 @@ extern "C" __attribute__((visibility("default"))) char* poppler_page_get_text_fo
         reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_page_get_text_for_area"));
     ++g_pageTextReads;
     return read(page, area);
+}
+// The records this process sends: the requests to its renderers among them.
+namespace {
+std::atomic<int> g_sentRecords{0};
+}  // namespace
+extern "C" __attribute__((visibility("default"))) ssize_t sendmsg(int socket, const msghdr* message,
+                                                                  int flags) {
+    using Send = ssize_t (*)(int, const msghdr*, int);
+    static const auto send = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "sendmsg"));
+    ++g_sentRecords;
+    return send(socket, message, flags);
 }
 extern "C" __attribute__((visibility("default"))) void* poppler_document_get_page(void* document,
                                                                                   int index) {
@@ -607,6 +620,41 @@ TEST_F(Viewer, ReadsAnAreasTextInARendererNeverHere) {
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
     EXPECT_EQ(g_pageTextReads - before, 0);
     EXPECT_FALSE(document->hasError());
+}
+
+// Pages asked for one after another, the same few pages apart, have the
+// area's text of the pages that follow read with theirs: a run of mails
+// takes a few requests, each text as when read alone. A page turned
+// otherwise, whose area lies elsewhere on it, is read for itself.
+TEST_F(Viewer, AreaTextsOfPagesAskedInTurnComeInFewRequests) {
+    constexpr int kPages = 40;
+    const auto path = Path("mails.pdf");
+    pdfviewertest::WriteMailSample(path, kPages);
+    for (const int step : {1, 3}) {
+        const int turned = 1 + 3 * step;
+        std::map<int, std::u16string> texts[2];  // read last page first, and in turn
+        int requests[2] = {};
+        for (const int inTurn : {0, 1}) {
+            const auto document = Open(path);
+            ASSERT_TRUE(document->isOpen());
+            ASSERT_TRUE(document->setPageRotation(turned, 90));
+            const int before = g_sentRecords;
+            for (int i = 0; i <= (kPages - 1) / step; ++i) {
+                const int page = inTurn != 0 ? 1 + i * step : 1 + ((kPages - 1) / step - i) * step;
+                texts[inTurn][page] = TextIn(*document, page, SampleLayout::kAlphaTwips);
+            }
+            requests[inTurn] = g_sentRecords - before;
+            EXPECT_FALSE(document->hasError());
+        }
+        EXPECT_EQ(texts[1], texts[0]) << step;
+        for (const auto& [page, text] : texts[1]) {
+            if (page != turned) {
+                EXPECT_EQ(text, u"MAIL " + win32::Utf8ToUtf16(std::to_string(page))) << page;
+            }
+        }
+        EXPECT_NE(texts[1][turned], u"MAIL " + win32::Utf8ToUtf16(std::to_string(turned)));
+        EXPECT_LT(requests[1] * 2, requests[0]) << step;
+    }
 }
 
 // A page's size, its drawing on the screen and its text come from a

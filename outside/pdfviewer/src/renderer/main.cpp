@@ -9,9 +9,12 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +177,9 @@ private:
     void PrintSheet(const Request& request);
     void EndPrint();
     std::uint64_t ReadText(const Request& request);
+    std::u16string PageText(std::uint64_t id, std::uint32_t number, const PopplerRectangle& area);
+    std::optional<std::u16string> PageTextAhead(std::uint64_t id, std::uint32_t number,
+                                                const PopplerRectangle& area);
     std::uint64_t PageSizes(const Request& request);
     unsigned char* Pixels(std::uint64_t bytes);
     void Unmap();
@@ -384,21 +390,70 @@ void Renderer::EndPrint() {
     }
 }
 
-// The text of the area into the shared buffer, as UTF-16; its length in
-// bytes.
-std::uint64_t Renderer::ReadText(const Request& request) {
+// The processor time this thread has used.
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The text of the area on a page, as UTF-16.
+std::u16string Renderer::PageText(std::uint64_t id, std::uint32_t number,
+                                  const PopplerRectangle& area) {
     PageBox box{};
-    const GPtr<PopplerPage> page = Page(request, box);
-    const PopplerRectangle area{request.area[0], request.area[1], request.area[2], request.area[3]};
-    const std::u16string text = TextInArea(ReadCharacters(page.get(), area), area);
-    const std::uint64_t bytes = text.size() * sizeof(char16_t);
-    if (bytes > request.pixelBytes) {
-        Raise(ErrorCode::TooLarge, "The text of the area on page " + std::to_string(request.page) +
-                                       " is more than " + std::to_string(request.pixelBytes >> 20) +
-                                       " MB. The text is not read.");
+    const GPtr<PopplerPage> page = Page(id, number, box);
+    return TextInArea(ReadCharacters(page.get(), area), area);
+}
+
+// A page's text read ahead: none when it cannot be read or the reader has
+// something to say about it (said when the page is asked for itself).
+std::optional<std::u16string> Renderer::PageTextAhead(std::uint64_t id, std::uint32_t number,
+                                                      const PopplerRectangle& area) {
+    try {
+        const ReaderMessages quiet;
+        std::u16string text = PageText(id, number, area);
+        if (!quiet.Messages().empty()) return std::nullopt;
+        return text;
+    } catch (const Failure&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    if (bytes > 0) std::memcpy(Pixels(request.pixelBytes), text.data(), bytes);
-    return bytes;
+}
+
+// The texts of the area on the pages asked into the shared buffer, each
+// after its AreaText record; their length in bytes.
+std::uint64_t Renderer::ReadText(const Request& request) {
+    const auto start = ThreadTime();
+    const PopplerRectangle area{request.area[0], request.area[1], request.area[2], request.area[3]};
+    const std::uint64_t count = std::clamp<std::uint32_t>(request.pageCount, 1, kMaxTextPages);
+    const std::uint64_t step = std::max<std::uint32_t>(request.pageStep, 1);
+    std::uint64_t used = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t number = request.page + i * step;
+        std::optional<std::u16string> text;
+        if (i == 0) {
+            text = PageText(request.document, request.page, area);
+        } else if (number <= UINT32_MAX && ThreadTime() - start < kTextAheadTime) {
+            text = PageTextAhead(request.document, static_cast<std::uint32_t>(number), area);
+        }
+        if (!text) break;
+        const std::uint64_t bytes = text->size() * sizeof(char16_t);
+        if (used + sizeof(renderer::AreaText) + bytes > request.pixelBytes) {
+            if (i > 0) break;
+            Raise(ErrorCode::TooLarge, "The text of the area on page " +
+                                           std::to_string(request.page) + " is more than " +
+                                           std::to_string(request.pixelBytes >> 20) +
+                                           " MB. The text is not read.");
+        }
+        unsigned char* into = Pixels(request.pixelBytes) + used;
+        const renderer::AreaText record{static_cast<std::uint32_t>(number),
+                                        static_cast<std::uint32_t>(bytes)};
+        std::memcpy(into, &record, sizeof record);
+        if (bytes > 0) std::memcpy(into + sizeof record, text->data(), bytes);
+        used += sizeof record + bytes;
+    }
+    return used;
 }
 
 // The sizes of the pages asked into the shared buffer; their length in

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -23,7 +24,12 @@ enum class Job : std::uint32_t {
     // Draws a page into the pixels of the file that comes with the request
     // (which may move the file's offset: its pixels are reached by position).
     DrawInto = 5,
-    ReadText = 6,  // reads the text of an area of a page into the shared buffer
+    // Reads the text of an area of `pageCount` pages from `page` on,
+    // `pageStep` apart, into the shared buffer: an AreaText record and the
+    // text for each page read, in order. The first page is read or the job
+    // fails; the others (read ahead) end where one cannot be read, has the
+    // reader say something, does not fit, or the job has run kTextAheadTime.
+    ReadText = 6,
     // A print job whose output the renderer writes: started with the
     // descriptor of its output, then its sheets one by one, each drawn from
     // the parts in the shared buffer, then ended or dropped.
@@ -70,7 +76,8 @@ struct Request {
     std::int32_t targetFormat;
     std::uint32_t clipCount;
     std::int32_t clip[kMaxClip][4];
-    std::uint32_t pageCount;    // PageSizes
+    std::uint32_t pageCount;    // PageSizes, ReadText
+    std::uint32_t pageStep;     // ReadText
     std::uint64_t budgetBytes;  // memory the job may take
     std::uint8_t paper;
     std::uint8_t printing;
@@ -83,6 +90,19 @@ static_assert(std::is_trivially_copyable_v<Request>);
 
 // The most pages one PageSizes job asks for.
 constexpr std::uint32_t kMaxPageSizes = 256;
+
+// The most pages one ReadText job asks for, and the processor time after
+// which it reads no more pages ahead.
+constexpr std::uint32_t kMaxTextPages = 16;
+constexpr std::chrono::milliseconds kTextAheadTime{50};
+
+// A page's text of an area in the shared buffer: this record, then `bytes`
+// bytes of UTF-16 text; the next record follows at once.
+struct AreaText {
+    std::uint32_t page;
+    std::uint32_t bytes;
+};
+static_assert(std::is_trivially_copyable_v<AreaText>);
 
 // A page's size as the file shows it (its own turn applied), in points.
 struct PageSize {
