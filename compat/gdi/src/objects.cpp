@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "dc.h"
 #include "gdi/objects.h"
@@ -63,35 +65,119 @@ std::shared_ptr<Bitmap> WrapBitmap(unsigned char* memory, int width, int height,
 }
 
 // A shared view of a file from its start, unmapped when the bitmap over it
-// goes; the view keeps its own descriptor of the file.
+// goes; the view keeps its own descriptor of the file. A view of a file
+// that came from outside is kept a while instead (see KeptViews).
 struct FileView {
     void* base;
     std::size_t length;
     int fd;
-    static void Release(void* view) {
-        const auto* file = static_cast<FileView*>(view);
-        ::munmap(file->base, file->length);
-        ::close(file->fd);
-        delete file;
+    dev_t device;
+    ino_t inode;
+    bool keep;
+    static void Release(void* view);
+    void Unmap() noexcept {
+        ::munmap(base, length);
+        ::close(fd);
     }
 };
 
-// A bitmap over the first length bytes of the file, mapped shared, its
-// pixels from offset; takes fd. Null (with the last error set) on failure.
+// Views of files whose bitmaps went, kept for the next bitmap over the same
+// bytes of the same file: a file's pages mapped afresh cost a fault each
+// when they are first drawn or read, and a view cleared, drawn and copied
+// page after page (a view's page buffers) would pay them again each time.
+// A few views, the most recently let go first, of a bounded size in all;
+// each keeps its file open, so that no other file takes its identity.
+class KeptViews {
+public:
+    static constexpr std::size_t kMostViews = 8;
+    static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+
+    static KeptViews& Instance() {
+        static KeptViews* const kept = new KeptViews;  // outlives every bitmap
+        return *kept;
+    }
+
+    // A kept view of `length` bytes of the file, taken out; null when none.
+    FileView* Take(dev_t device, ino_t inode, std::size_t length) {
+        const std::lock_guard lock(m_mutex);
+        for (auto it = m_views.begin(); it != m_views.end(); ++it) {
+            FileView* view = *it;
+            if (view->device == device && view->inode == inode && view->length == length) {
+                m_views.erase(it);
+                m_bytes -= length;
+                return view;
+            }
+        }
+        return nullptr;
+    }
+
+    // Keeps the view, letting the oldest go beyond the bounds.
+    void Keep(FileView* view) {
+        std::vector<FileView*> gone;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_views.insert(m_views.begin(), view);
+            m_bytes += view->length;
+            while (m_views.size() > kMostViews || m_bytes > kMostBytes) {
+                gone.push_back(m_views.back());
+                m_bytes -= m_views.back()->length;
+                m_views.pop_back();
+            }
+        }
+        for (FileView* old : gone) {
+            old->Unmap();
+            delete old;
+        }
+    }
+
+private:
+    KeptViews() = default;
+    std::mutex m_mutex;              // guards the members below
+    std::vector<FileView*> m_views;  // most recently let go first
+    std::size_t m_bytes = 0;
+};
+
+void FileView::Release(void* view) {
+    auto* file = static_cast<FileView*>(view);
+    if (file->keep && file->length <= KeptViews::kMostBytes) {
+        try {
+            KeptViews::Instance().Keep(file);
+            return;
+        } catch (...) {
+            // Out of memory: the view goes now.
+        }
+    }
+    file->Unmap();
+    delete file;
+}
+
+// A bitmap over the first length bytes of the file, mapped shared (or
+// through a kept view of it, when `keep`: a view let go is kept), its pixels
+// from offset; takes fd. Null (with the last error set) on failure.
 std::shared_ptr<Bitmap> MapFileBitmap(int width, int height, bool bottomUp, int fd,
-                                      std::size_t offset, std::size_t length) {
-    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (base == MAP_FAILED) {
+                                      std::size_t offset, std::size_t length, bool keep) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
-    auto* view = new (std::nothrow) FileView{base, length, fd};
-    if (view == nullptr) {
-        ::munmap(base, length);
+    FileView* view = keep ? KeptViews::Instance().Take(st.st_dev, st.st_ino, length) : nullptr;
+    if (view != nullptr) {
         ::close(fd);
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    } else {
+        void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (base == MAP_FAILED) {
+            ::close(fd);
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        }
+        view = new (std::nothrow) FileView{base, length, fd, st.st_dev, st.st_ino, keep};
+        if (view == nullptr) {
+            ::munmap(base, length);
+            ::close(fd);
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        }
     }
-    return WrapBitmap(static_cast<unsigned char*>(base) + offset, width, height, bottomUp,
+    return WrapBitmap(static_cast<unsigned char*>(view->base) + offset, width, height, bottomUp,
                       &kPixelFileKey, view, &FileView::Release);
 }
 
@@ -103,7 +189,7 @@ std::shared_ptr<Bitmap> MakeSharedBitmap(int width, int height, bool bottomUp, s
         ::close(fd);
         return nullptr;
     }
-    return MapFileBitmap(width, height, bottomUp, fd, 0, bytes);
+    return MapFileBitmap(width, height, bottomUp, fd, 0, bytes, false);
 }
 
 }  // namespace
@@ -135,7 +221,7 @@ std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int
     }
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    return MapFileBitmap(width, height, bottomUp, own, offset, offset + bytes);
+    return MapFileBitmap(width, height, bottomUp, own, offset, offset + bytes, true);
 }
 
 RECT OrderedRect(int left, int top, int right, int bottom) {

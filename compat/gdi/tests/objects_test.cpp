@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "testsupport/dib.h"
+#include "win32/unique_fd.h"
 
 namespace {
 
@@ -119,6 +123,47 @@ TEST(DibSection, OnAFileSharesItsPixelsWithTheFile) {
     DeleteObject(red);
     DeleteDC(dc);
     EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+// The page faults of this thread so far.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A section over the bytes of a file that an earlier section showed is
+// drawn into without a fault for each page (the view let go is kept for
+// it); one over another file of the same size shows that file.
+TEST(DibSection, OnAFileShownBeforeCostsNoFaultForEachPage) {
+    constexpr LONG kSide = 256;  // 64 pages of pixels
+    constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4;
+    const BITMAPINFO info = Header32(kSide, kSide);
+    const win32::UniqueFd file(::memfd_create("page", MFD_CLOEXEC));
+    const win32::UniqueFd another(::memfd_create("page", MFD_CLOEXEC));
+    ASSERT_EQ(::ftruncate(file.get(), 56 + kBytes), 0);
+    ASSERT_EQ(::ftruncate(another.get(), 56 + kBytes), 0);
+    void* bits = nullptr;
+    HBITMAP first = gdi::CreateFileDIBSection(&info, file.get(), 56, &bits);
+    ASSERT_NE(first, nullptr);
+    std::memset(bits, 0x11, kBytes);
+    EXPECT_TRUE(DeleteObject(first));
+
+    const long before = PageFaults();
+    HBITMAP second = gdi::CreateFileDIBSection(&info, file.get(), 56, &bits);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(bits)[kBytes - 1], 0x11);
+    std::memset(bits, 0x22, kBytes);
+    EXPECT_LT(PageFaults() - before, static_cast<long>(kBytes / 4096 / 4));
+    unsigned char last = 0;
+    ASSERT_EQ(::pread(file.get(), &last, 1, static_cast<off_t>(56 + kBytes - 1)), 1);
+    EXPECT_EQ(last, 0x22);
+    EXPECT_TRUE(DeleteObject(second));
+
+    HBITMAP third = gdi::CreateFileDIBSection(&info, another.get(), 56, &bits);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(bits)[0], 0);
+    EXPECT_TRUE(DeleteObject(third));
 }
 
 TEST(DibSection, OnAFileRefusesAFileShorterThanItsPixels) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "gdi/blit.h"
@@ -192,12 +193,21 @@ CFileMappedMemDc::~CFileMappedMemDc() {
     CFileMappedMemDc::Release();
 }
 
+CPageBufferFolder& CFileMappedMemDc::Folder() const {
+    return m_pFolder != nullptr ? *m_pFolder : CPageBufferFolder::Default();
+}
+
 void CFileMappedMemDc::Create(HDC reference, const SIZE* size) {
     if (IsCreated() || size == nullptr) return;
-    CPageBufferFolder& folder = m_pFolder != nullptr ? *m_pFolder : CPageBufferFolder::Default();
     // Without a file the buffer keeps its pixels in memory.
-    m_pFileMap = folder.CreateBufferFile(size->cx, size->cy);
+    m_pFileMap = Folder().CreateBufferFile(size->cx, size->cy);
     CMemoryDc::Create(reference, size);
+    // A file an earlier buffer held starts as a new one: zeroed.
+    if (IsCreated() && m_pFileMap && m_pFileMap->WasUsed() && GetBits() != nullptr) {
+        std::memset(
+            GetBits(), 0,
+            static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()) * 4);
+    }
 }
 
 bool CFileMappedMemDc::CreateDibBitmap(HDC reference, const SIZE* size) {
@@ -239,5 +249,8 @@ void CFileMappedMemDc::DrawRotated(HDC target, const RECT* dst, bool stretch, do
 
 void CFileMappedMemDc::Release() {
     CMemoryDc::Release();
+    // A bitmap kept by a user still shows the file's pixels: not kept for
+    // another buffer.
+    if (m_pFileMap && !m_bKeepBitmap) Folder().LetGo(std::move(m_pFileMap));
     m_pFileMap.reset();
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -130,19 +131,61 @@ int CPageBufferFolder::DeleteStaleFiles() {
 
 std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateBufferFile(LONG width, LONG height) {
     const std::optional<DWORD> size = PageBufferFileSize(width, height);
-    const std::string name = NewFileName();
-    if (!m_folder || !size || name.empty()) return nullptr;
-    win32::UniqueFd file(::openat(m_folder.get(), name.c_str(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file) return nullptr;
-    auto map = std::make_unique<CFileMemMap>(std::move(file), m_path + "/" + name, *size);
+    if (!m_folder || !size) return nullptr;
+    std::unique_ptr<CFileMemMap> map = TakeKept(*size);
+    if (!map) map = CreateNewFile(*size);
+    if (!map) return nullptr;
     const PAGEBUFFERFILEHEADER header = MakePageBufferFileHeader(width, height);
-    const int fd = map->Descriptor();
-    // The blocks are reserved, not only counted: drawing into a mapped file
-    // whose blocks the disk cannot give ends the process.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::posix_fallocate(fd, 0, *size) != 0 ||
-        ::pwrite(fd, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+    if (::pwrite(map->Descriptor(), &header, sizeof header, 0) !=
+        static_cast<ssize_t>(sizeof header)) {
         return nullptr;  // the file goes with the map
     }
     return map;
+}
+
+std::unique_ptr<CFileMemMap> CPageBufferFolder::TakeKept(DWORD size) {
+    std::unique_ptr<CFileMemMap> map;
+    {
+        const std::lock_guard lock(m_keptMutex);
+        const auto found = std::find_if(m_kept.begin(), m_kept.end(),
+                                        [&](const auto& kept) { return kept->Size() == size; });
+        if (found == m_kept.end()) return nullptr;
+        map = std::move(*found);
+        m_kept.erase(found);
+    }
+    map->m_bUsed = true;
+    return map;
+}
+
+std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateNewFile(DWORD size) {
+    const std::string name = NewFileName();
+    if (name.empty()) return nullptr;
+    win32::UniqueFd file(::openat(m_folder.get(), name.c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) return nullptr;
+    auto map = std::make_unique<CFileMemMap>(std::move(file), m_path + "/" + name, size);
+    const int fd = map->Descriptor();
+    // The blocks are reserved, not only counted: drawing into a mapped file
+    // whose blocks the disk cannot give ends the process.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::posix_fallocate(fd, 0, size) != 0) {
+        return nullptr;  // the file goes with the map
+    }
+    return map;
+}
+
+void CPageBufferFolder::LetGo(std::unique_ptr<CFileMemMap> file) {
+    // The buffer's name goes with it: the file is kept under a new one.
+    const std::string name = NewFileName();
+    const std::string path = m_path + "/" + name;
+    if (!file || name.empty() || ::rename(file->Path().c_str(), path.c_str()) != 0) return;
+    file->m_path = path;
+    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
+    const std::lock_guard lock(m_keptMutex);
+    m_kept.insert(m_kept.begin(), std::move(file));
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < m_kept.size(); ++i) {
+        bytes += m_kept[i]->Size();
+        if (i >= kMostKeptFiles || bytes > kMostKeptBytes) gone.push_back(std::move(m_kept[i]));
+    }
+    std::erase(m_kept, nullptr);
 }

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "testsupport/tempdir.h"
 #include "views/pagebuffer.h"
 #include "views/pagebufferfile.h"
+#include "win32/unique_fd.h"
 
 namespace {
 
@@ -189,6 +192,74 @@ TEST_F(PageBufferTest, ABufferIsUnmappedOnlyOnceItsJobEndedAndItsPixelsComeBackF
     gditest::Dib target(4, 4);
     buffer.Draw(target.dc(), &dst, false, false, nullptr);
     EXPECT_TRUE(buffer.IsMapped()) << "a kept buffer stays mapped";
+}
+
+// The buffer files in a folder.
+std::size_t FilesIn(const fs::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (IsPageBufferFileName(entry.path().filename().string())) ++count;
+    }
+    return count;
+}
+
+// A buffer that goes leaves its file, under a new name, to the next buffer
+// of its size, which starts zeroed with its own headers as in a new file; a
+// buffer of another size gets a file of its own. The folder keeps a few
+// such files at most, and deletes them when it goes.
+TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
+    const fs::path folder = m_folder.Path();
+    auto first = std::make_unique<CFileMappedMemDc>(&m_folder);
+    const SIZE tall{10, 20};
+    first->Create(nullptr, &tall);
+    ASSERT_TRUE(first->HasFile());
+    Fill(first->GetSafeHdc(), {0, 0, 10, 20}, kRed);
+    const std::string firstPath = first->GetFileMap()->Path();
+    // Held open here, its file cannot give its identity to another.
+    const win32::UniqueFd held(::open(firstPath.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(held);
+    struct stat firstFile {};
+    ASSERT_EQ(::fstat(held.get(), &firstFile), 0);
+    first.reset();
+    EXPECT_FALSE(fs::exists(firstPath)) << "the name goes with its buffer";
+    EXPECT_EQ(FilesIn(folder), 1u) << "the file is kept";
+
+    CFileMappedMemDc second(&m_folder);
+    const SIZE wide{20, 10};  // as many bytes
+    second.Create(nullptr, &wide);
+    ASSERT_TRUE(second.HasFile());
+    struct stat secondFile {};
+    ASSERT_EQ(::fstat(second.GetFileMap()->Descriptor(), &secondFile), 0);
+    EXPECT_EQ(secondFile.st_ino, firstFile.st_ino);
+    EXPECT_EQ(secondFile.st_dev, firstFile.st_dev);
+    EXPECT_NE(second.GetFileMap()->Path(), firstPath);
+    EXPECT_TRUE(IsPageBufferFileName(fs::path(second.GetFileMap()->Path()).filename().string()));
+    const auto* pixels = static_cast<const DWORD*>(second.GetBits());
+    EXPECT_EQ(std::count(pixels, pixels + 200, 0u), 200);
+    const std::string bytes = testsupport::ReadFile(second.GetFileMap()->Path());
+    ASSERT_EQ(bytes.size(), 856u);
+    EXPECT_EQ(At<LONG>(bytes, 18), 20);
+    EXPECT_EQ(At<LONG>(bytes, 22), 10);
+    EXPECT_EQ(bytes.find_first_not_of('\0', 56), std::string::npos);
+
+    CFileMappedMemDc other(&m_folder);
+    const SIZE small{4, 4};
+    other.Create(nullptr, &small);
+    ASSERT_TRUE(other.HasFile());
+    EXPECT_EQ(FilesIn(folder), 2u);
+
+    const testsupport::TempDir parent;
+    {
+        CPageBufferFolder own(parent.path().string());
+        for (LONG side = 1; side <= 8; ++side) {
+            CFileMappedMemDc buffer(&own);
+            const SIZE size{side, side};
+            buffer.Create(nullptr, &size);
+            ASSERT_TRUE(buffer.HasFile());
+        }
+        EXPECT_EQ(FilesIn(own.Path()), CPageBufferFolder::kMostKeptFiles);
+    }
+    EXPECT_EQ(FilesIn(parent.path() / "FennocPageCash"), 0u);
 }
 
 TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {

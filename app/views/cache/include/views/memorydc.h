@@ -116,6 +116,8 @@ protected:
     bool CreateDibBitmap(HDC reference, const SIZE* size) override;
 
 private:
+    CPageBufferFolder& Folder() const;
+
     CPageBufferFolder* m_pFolder;
     std::unique_ptr<CFileMemMap> m_pFileMap;
 };

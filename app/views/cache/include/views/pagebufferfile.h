@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdi/types.h"
 #include "win32/unique_fd.h"
@@ -57,11 +59,17 @@ public:
     int Descriptor() const noexcept { return m_file.get(); }
     const std::string& Path() const noexcept { return m_path; }
     DWORD Size() const noexcept { return m_nSize; }
+    // Whether an earlier buffer held the file: its pixels are that
+    // buffer's, not the zeros of a new file.
+    bool WasUsed() const noexcept { return m_bUsed; }
 
 private:
+    friend class CPageBufferFolder;
+
     win32::UniqueFd m_file;
     std::string m_path;
     DWORD m_nSize;
+    bool m_bUsed = false;
 };
 
 class CPageBufferFolder {
@@ -84,12 +92,27 @@ public:
     // Deletes the buffer files that no live buffer holds; other names,
     // links and subfolders stay. The number deleted.
     int DeleteStaleFiles();
-    // A new buffer file of a width x height bitmap with its headers, locked;
-    // null when the size is refused or the file cannot be made, or its
-    // blocks reserved (a full disk).
+    // A buffer file of a width x height bitmap with its headers, locked:
+    // one that a buffer of the same size let go, else a new one. Null when the size is refused or
+    // the file cannot be made, or its blocks reserved (a full disk).
     std::unique_ptr<CFileMemMap> CreateBufferFile(LONG width, LONG height);
+    // The file of a buffer that goes: kept under a new name for a later
+    // buffer of its size (the last few let go, of a bounded size in all),
+    // else deleted. A file
+    // made new costs its pages again in each process that draws into it or
+    // copies it; a kept one, and the views of it kept there, does not.
+    void LetGo(std::unique_ptr<CFileMemMap> file);
+    static constexpr std::size_t kMostKeptFiles = 4;
+    static constexpr std::uint64_t kMostKeptBytes = std::uint64_t{64} << 20;
 
 private:
+    std::unique_ptr<CFileMemMap> TakeKept(DWORD size);
+    std::unique_ptr<CFileMemMap> CreateNewFile(DWORD size);
+
     std::string m_path;
     win32::UniqueFd m_folder;  // open while the folder is usable
+    // Files let go, the most recent first; guarded by m_keptMutex (a buffer
+    // may go on the thread that drew it).
+    std::mutex m_keptMutex;
+    std::vector<std::unique_ptr<CFileMemMap>> m_kept;
 };
