@@ -16,8 +16,9 @@
 #            list file of 10,000 rows read in each encoding beside a bare read
 # pdf        page drawing (the renderer processes included), printing once and
 #            as a run of mails does, and area text beside poppler alone
-# small      small pages drawn at 96 and 300 dpi, at 96 dpi into a new buffer
-#            for each page (as a view draws them), and their area text beside
+# small      small pages drawn at 96 and 300 dpi, at 96 dpi into a page buffer
+#            of a view's own for each page (made, filled white, drawn and
+#            let go as a view does), and their area text beside
 #            poppler alone, the wall time a page takes (best and median), on
 #            one core and on two (BENCH_CORES, default BENCH_CORE and the next)
 # scans      print jobs of scanned pages (a 50-page file at 300 dpi, a page at

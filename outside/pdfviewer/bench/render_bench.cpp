@@ -48,6 +48,7 @@
 
 #include "document.h"
 #include "errors.h"
+#include "gdi/blit.h"
 #include "gdi/cairo.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -58,6 +59,7 @@
 #include "remote_print.h"
 #include "testsupport/bench_clock.h"
 #include "testsupport/runprogram.h"
+#include "views/memorydc.h"
 #include "win32/folders.h"
 #include "win32/text.h"
 #include "win32/unique_fd.h"
@@ -85,12 +87,13 @@ int Pixels(double points, int dpi) {
 // A DIB section over a file in memory, as a view's page buffer is over a
 // file, selected into a memory device context at a resolution; made again
 // only when a page needs another size (fresh memory costs page faults that
-// would hide the drawing), or for each page when `fresh`, as a view makes a
-// buffer of its own for each page.
+// would hide the drawing). When `fresh`, each page gets a page buffer of
+// its own as a view makes one (over a file of the page-buffer folder,
+// filled white), the one before going first.
 class Target {
 public:
     explicit Target(int dpi, bool fresh = false)
-        : m_dc(CreateCompatibleDC(nullptr)), m_fresh(fresh) {
+        : m_dc(CreateCompatibleDC(nullptr)), m_dpi(dpi), m_fresh(fresh) {
         gdi::SetDcResolution(m_dc, dpi, dpi);
     }
     ~Target() {
@@ -101,7 +104,8 @@ public:
     Target& operator=(const Target&) = delete;
 
     HDC Fit(LONG width, LONG height) {
-        if (m_fresh || m_bitmap == nullptr || width != m_width || height != m_height) {
+        if (m_fresh) return NewBuffer(width, height);
+        if (m_bitmap == nullptr || width != m_width || height != m_height) {
             Release();
             BITMAPINFO info{};
             info.bmiHeader = {
@@ -119,7 +123,23 @@ public:
     }
 
 private:
+    HDC NewBuffer(LONG width, LONG height) {
+        m_buffer.reset();
+        m_buffer = std::make_unique<CFileMappedMemDc>();
+        const SIZE size{width, height};
+        m_buffer->Create(nullptr, &size);
+        HDC dc = m_buffer->GetSafeHdc();
+        if (!m_buffer->HasFile() || dc == nullptr) return nullptr;
+        const RECT all{0, 0, width, height};
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        gdi::SetDcResolution(dc, m_dpi, m_dpi);
+        return dc;
+    }
+
     void Release() {
+        m_buffer.reset();
         if (m_bitmap == nullptr) return;
         SelectObject(m_dc, m_previous);
         DeleteObject(m_bitmap);
@@ -127,11 +147,13 @@ private:
     }
 
     HDC m_dc;
+    int m_dpi;
     bool m_fresh;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
     LONG m_width = 0;
     LONG m_height = 0;
+    std::unique_ptr<CFileMappedMemDc> m_buffer;
 };
 
 // What a session does once: the first page drawn small, untimed, which
@@ -412,7 +434,8 @@ constexpr int kPrintMarks = -2;
 // Printing as a job a renderer writes: -100 - mails.
 constexpr int kJobOnce = -101;
 constexpr int kJobMails = -105;
-// Drawing at a resolution into a new buffer for each page: kFresh + dpi.
+// Drawing at a resolution into a view's page buffer of its own for each
+// page: kFresh + dpi.
 constexpr int kFresh = 10000;
 
 // In a fresh process: "seconds peak-KiB" into the file out.
@@ -576,8 +599,9 @@ double Median(std::vector<double> times) {
     return *middle;
 }
 
-// The small pages drawn at 96 and 300 dpi, at 96 dpi into a new buffer for
-// each page (as a view draws them), and their areas' text read, each
+// The small pages drawn at 96 and 300 dpi, at 96 dpi into a page buffer of
+// its own for each page (as a view draws them: made, filled white, drawn,
+// let go), and their areas' text read, each
 // through the library and by poppler alone: the wall time a page takes,
 // best and median of kRuns runs taken in turns.
 int CompareSmallPages(const std::filesystem::path& folder) {
