@@ -450,7 +450,8 @@ std::uint64_t Renderer::ReadText(const Request& request) {
         const renderer::AreaText record{static_cast<std::uint32_t>(number),
                                         static_cast<std::uint32_t>(bytes)};
         std::memcpy(into, &record, sizeof record);
-        if (bytes > 0) std::memcpy(into + sizeof record, text->data(), bytes);
+        const auto* characters = reinterpret_cast<const unsigned char*>(text->data());
+        std::copy(characters, characters + bytes, into + sizeof record);
         used += sizeof record + bytes;
     }
     return used;
