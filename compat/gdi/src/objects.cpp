@@ -161,7 +161,11 @@ std::shared_ptr<Bitmap> MapFileBitmap(int width, int height, bool bottomUp, int 
         ::close(fd);
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
-    FileView* view = keep ? KeptViews::Instance().Take(st.st_dev, st.st_ino, length) : nullptr;
+    // Only a descriptor that may write the file gets a kept view of it, as
+    // only such a one may map it.
+    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+    FileView* view =
+        keep && writable ? KeptViews::Instance().Take(st.st_dev, st.st_ino, length) : nullptr;
     if (view != nullptr) {
         ::close(fd);
     } else {
