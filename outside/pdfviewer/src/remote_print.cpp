@@ -86,6 +86,7 @@ renderer::RendererProcess* PrintRendererOfThisThread() {
 renderer::RendererProcess* RemotePrintJob::OpenRenderer() {
     if (m_failed || m_ended) return nullptr;
     AwaitStart();
+    AwaitSheets();
     return m_lease->Alive() ? &*m_lease : nullptr;
 }
 
@@ -131,6 +132,9 @@ RemotePrintJob::~RemotePrintJob() {
     try {
         if (m_starting) {
             m_starting = false;
+            m_lease->Await(Clock::now() + kForgetTime);
+        }
+        for (; !m_sent.empty() && m_lease->Alive(); m_sent.pop_front()) {
             m_lease->Await(Clock::now() + kForgetTime);
         }
         if (m_ended || !m_lease->Alive()) return;
@@ -351,20 +355,40 @@ std::string RemotePrintJob::Subject() const {
     return "Sheet " + std::to_string(m_sheets);
 }
 
+namespace {
+
+// Sheets go to the renderer without waiting for its answers, at most this
+// many at once, their parts in the shared buffer one after the other within
+// this many bytes (a sheet larger than that goes alone).
+constexpr std::size_t kSheetsInFlight = 4;
+constexpr std::uint64_t kInFlightBytes = std::uint64_t{16} << 20;
+
+Work SheetWork(std::string subject) {
+    return {std::move(subject),         "print",    "cannot be printed", "printing it",
+            "Nothing more is printed.", kPrintTime, kPrintBudgetBytes};
+}
+
+}  // namespace
+
 void RemotePrintJob::EndSheet() {
     CheckUsable();
     if (!m_inSheet) Raise(ErrorCode::Argument, "No sheet is open.");
     m_inSheet = false;
-    // Until the sheet is drawn, any failure fails the job.
+    // Until the sheet is sent (and the ones before it that must be drawn
+    // first are), any failure fails the job.
     m_failed = true;
     AwaitStart();
-    const Work work{Subject(),
-                    "print",
-                    "cannot be printed",
-                    "printing it",
-                    "Nothing more is printed.",
-                    kPrintTime,
-                    kPrintBudgetBytes};
+    while (m_sent.size() >= kSheetsInFlight) AwaitSheet();
+    // A file opened for the sheet may let go of one that a sheet in flight
+    // shows: those are drawn first.
+    const bool opens = std::any_of(m_files.begin(), m_files.end(), [&](const SheetFile& file) {
+        return !HeldBy(*m_lease, file.id);
+    });
+    std::uint64_t at = m_sent.empty() ? 0 : m_sent.back().partsEnd;
+    if (opens || at + m_parts.size() > kInFlightBytes) {
+        AwaitSheets();
+        at = 0;
+    }
     auto sheet = std::make_unique<Request>();
     sheet->job = Job::PrintSheet;
     sheet->target = m_target;
@@ -376,32 +400,73 @@ void RemotePrintJob::EndSheet() {
     sheet->deviceOffset[1] = m_page.offsetY * sheet->deviceScale[1];
     sheet->budgetBytes = m_drawn ? kPrintBudgetBytes + kDrawingBudgetBytes : kPrintBudgetBytes;
     sheet->partsBytes = m_parts.size();
+    sheet->partsAt = m_parts.empty() ? 0 : at;
     if (!m_parts.empty()) {
-        unsigned char* buffer = m_lease->Pixels(m_parts.size());
+        // The buffer holds the parts of the sheets in flight below `at`.
+        unsigned char* buffer = m_lease->Pixels(at + m_parts.size());
         if (buffer == nullptr) Raise(ErrorCode::Memory, "The buffer of the sheet cannot be made.");
-        std::memcpy(buffer, m_parts.data(), m_parts.size());
+        std::memcpy(buffer + at, m_parts.data(), m_parts.size());
         sheet->pixelBytes = m_lease->PixelBytes();
     }
-    // A renderer that let a file go says so before it draws: opened again,
-    // the sheet is sent once more.
-    for (int attempt = 0;; ++attempt) {
-        for (const SheetFile& file : m_files) {
-            if (!HeldBy(*m_lease, file.id)) {
-                SettleNamed(OpenIn(*m_lease, file.id, file.file.get(), file.password), work);
-            }
+    SentSheet sent{std::move(sheet), std::move(m_files), Subject(), {}, at + m_parts.size()};
+    m_files.clear();
+    Outcome outcome;
+    // A renderer gone names the sheet it was drawing.
+    if (!SendSheet(sent, outcome)) {
+        SettleNamed(outcome, SheetWork(m_sent.empty() ? sent.subject : m_sent.front().subject));
+    }
+    m_sent.push_back(std::move(sent));
+    // The first sheet is awaited: a job whose output cannot be written
+    // fails at once.
+    if (m_sheets == 1) AwaitSheets();
+    m_failed = false;
+}
+
+bool RemotePrintJob::SendSheet(SentSheet& sheet, Outcome& outcome) {
+    for (const SheetFile& file : sheet.files) {
+        if (!HeldBy(*m_lease, file.id)) {
+            SettleNamed(OpenIn(*m_lease, file.id, file.file.get(), file.password),
+                        SheetWork(sheet.subject));
         }
-        const Outcome outcome = m_lease->Call(*sheet, -1, Clock::now() + kPrintTime);
-        if (outcome.end == Outcome::End::Replied) m_writeError = outcome.reply.writeError;
+    }
+    sheet.since = m_lease->Used();
+    return m_lease->Send(*sheet.request, -1, outcome);
+}
+
+void RemotePrintJob::AwaitSheets() {
+    while (!m_sent.empty()) AwaitSheet();
+}
+
+void RemotePrintJob::AwaitSheet() {
+    if (m_sent.empty()) return;
+    const bool failed = m_failed;
+    m_failed = true;
+    SentSheet sheet = std::move(m_sent.front());
+    m_sent.pop_front();
+    const Work work = SheetWork(sheet.subject);
+    // A renderer that let a file go says so before it draws: opened again,
+    // the sheet is sent once more (its parts are still in the buffer) when
+    // no sheet went after it.
+    for (int attempt = 0;; ++attempt) {
+        // The renderer's time for the sheet counts from its answer to the
+        // sheet before, when it went before that answer.
+        const auto since = std::max(sheet.since, m_answered);
+        Outcome outcome = m_lease->AwaitSince(since, kPrintTime);
+        if (outcome.end == Outcome::End::Replied) {
+            m_writeError = outcome.reply.writeError;
+            m_answered = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::nanoseconds(outcome.reply.usedNs));
+        }
         const bool forgotten = outcome.end == Outcome::End::Replied &&
                                outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
-        if (!forgotten || attempt > 0) {
+        if (!forgotten || attempt > 0 || !m_sent.empty()) {
             SettleNamed(outcome, work);
             break;
         }
-        for (const SheetFile& file : m_files) m_lease->Documents().remove(file.id);
+        for (const SheetFile& file : sheet.files) m_lease->Documents().remove(file.id);
+        if (!SendSheet(sheet, outcome)) SettleNamed(outcome, work);
     }
-    m_files.clear();
-    m_failed = false;
+    m_failed = failed;
 }
 
 void RemotePrintJob::End() {
@@ -409,6 +474,7 @@ void RemotePrintJob::End() {
     if (m_inSheet) EndSheet();
     m_failed = true;
     AwaitStart();
+    AwaitSheets();
     auto end = std::make_unique<Request>();
     end->job = Job::EndPrint;
     end->budgetBytes = kPrintBudgetBytes + kDrawingBudgetBytes;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -358,10 +359,13 @@ void Renderer::TryPrint(const Request& request) {
 
 void Renderer::PrintSheet(const Request& request) {
     if (!m_print) Raise(ErrorCode::Argument, "No print job runs.");
-    if (request.partsBytes > kMaxSheetBytes || request.partsBytes > request.pixelBytes) {
+    if (request.partsBytes > kMaxSheetBytes || request.partsAt % kPartAlign != 0 ||
+        request.partsAt > request.pixelBytes ||
+        request.partsBytes > request.pixelBytes - request.partsAt) {
         Raise(ErrorCode::Argument, "The sheet's parts do not fit the buffer.");
     }
-    const unsigned char* parts = request.partsBytes > 0 ? Pixels(request.pixelBytes) : nullptr;
+    const unsigned char* parts =
+        request.partsBytes > 0 ? Pixels(request.pixelBytes) + request.partsAt : nullptr;
     try {
         m_print->Sheet(request, parts, request.partsBytes,
                        [this](std::uint64_t id, std::uint32_t number, PageBox& box) {
@@ -505,6 +509,10 @@ void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& 
     }
     watch.Allow(0, 0);
     reply.writeError = static_cast<std::uint16_t>(m_writeError);
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    reply.usedNs = static_cast<std::uint64_t>(used.tv_sec) * 1000000000U +
+                   static_cast<std::uint64_t>(used.tv_nsec);
     Append(reply, failure);
     for (const std::string& message : messages.Messages()) Append(reply, message);
 }

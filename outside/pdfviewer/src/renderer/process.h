@@ -12,6 +12,7 @@
 #include <ctime>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "channel.h"
@@ -71,6 +72,15 @@ public:
     // may be sent in between.
     bool Send(const Request& request, int fd, Outcome& outcome);
     Outcome Await(std::chrono::steady_clock::time_point deadline);
+    // The renderer's processor time so far. A reply read later than its
+    // request was sent (AwaitSince) counts the renderer's time from this,
+    // read when the request went.
+    std::chrono::steady_clock::duration Used() const;
+    // Await for a request sent when the renderer had used `since`: the
+    // renderer may use `allowance` of the processor from then; the other
+    // bounds of waiting count from now.
+    Outcome AwaitSince(std::chrono::steady_clock::duration since,
+                       std::chrono::steady_clock::duration allowance);
     bool Alive() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
 
@@ -92,7 +102,11 @@ private:
     RendererProcess() = default;
     // Kills the process and reaps it; how it ended goes into the outcome.
     void End(Outcome& outcome, bool kill);
-    Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance);
+    // The reply within the allowance of the renderer's processor time from
+    // `since` (from now without it).
+    Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance,
+                     std::optional<std::chrono::steady_clock::duration> since = std::nullopt);
+    Outcome Conclude(Received received, Outcome& outcome);
     void Unmap();
 
     pid_t m_pid = -1;

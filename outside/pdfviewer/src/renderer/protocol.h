@@ -54,6 +54,7 @@ struct Request {
     double deviceScale[2];     // of the printed page's surface
     double deviceOffset[2];    // PrintSheet: of the printable area on the sheet, in points
     std::uint64_t partsBytes;  // PrintSheet: the parts' bytes in the shared buffer
+    std::uint64_t partsAt;     // PrintSheet: where they start there, a multiple of kPartAlign
     std::int32_t width;        // of the buffer or the printed page, in pixels
     std::int32_t height;
     std::uint64_t pixelBytes;  // the shared buffer's size
@@ -133,6 +134,7 @@ struct Reply {
     std::uint16_t writeError;  // a print job's failed write of its output: errno
     std::uint32_t textLength;
     std::uint64_t dataLength;  // ReadText: bytes of UTF-16 text in the shared buffer
+    std::uint64_t usedNs;      // the renderer's processor time as it replied
     char text[kMaxReplyText];
 };
 static_assert(std::is_trivially_copyable_v<Reply>);
