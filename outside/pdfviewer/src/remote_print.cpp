@@ -56,6 +56,18 @@ void DropSink(void* sink) {
     delete static_cast<ScriptSink*>(sink);
 }
 
+ScriptSink* SinkOf(cairo_device_t* device) {
+    return static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink));
+}
+
+// Lets go of the device, and the device of the job (see ScriptSink).
+struct DeviceRelease {
+    void operator()(cairo_device_t* device) const noexcept {
+        if (ScriptSink* sink = SinkOf(device)) sink->job = nullptr;
+        cairo_device_destroy(device);
+    }
+};
+
 // The print jobs started and not dropped, in order, with the threads that
 // started them.
 struct StartedJobs {
@@ -99,20 +111,34 @@ Work StartWork() {
 
 }  // namespace
 
-void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
-    if (auto* sink = static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink))) {
-        sink->job = nullptr;
-    }
-    cairo_device_destroy(device);
+namespace renderer {
+
+// The script device of a print job, kept with its renderer between jobs
+// that end well, and the bytes of the font programs it and the devices
+// before it defined in the renderer's script.
+struct PrintScript {
+    std::unique_ptr<cairo_device_t, DeviceRelease> device;
+    std::size_t fontBytes = 0;
+};
+
+void PrintScriptRelease::operator()(PrintScript* script) const noexcept {
+    delete script;
 }
+
+}  // namespace renderer
 
 RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target,
                                int output)
-    : m_target(target), m_lease(pool.Take(0)) {
+    : m_target(target), m_lease(pool.Take(0)), m_script(std::move(m_lease->PrintScriptKept())) {
     auto start = std::make_unique<Request>();
     start->job = Job::StartPrint;
     start->target = target;
     start->budgetBytes = kPrintBudgetBytes;
+    // The fonts the renderer's last job defined serve this one.
+    if (m_script) {
+        SinkOf(m_script->device.get())->job = this;
+        start->keepScript = 1;
+    }
     // The renderer starts up while this process prepares the first sheet:
     // its answer is awaited when the renderer is first needed.
     Outcome outcome;
@@ -171,7 +197,7 @@ cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* 
     if (self == nullptr) return CAIRO_STATUS_SUCCESS;  // the job let go of the device
     // The rest is dropped, not refused: a failed write would leave the
     // drawing's fonts failed for the page of PDF too.
-    const std::size_t room = kMaxDrawingScriptBytes + kMaxJobFontBytes - self->m_fontBytes;
+    const std::size_t room = kMaxDrawingScriptBytes + kMaxJobFontBytes - self->m_script->fontBytes;
     if (self->m_scriptOff || self->m_drawing.size() + length > room) {
         self->m_scriptOff = true;
         return CAIRO_STATUS_SUCCESS;
@@ -183,10 +209,11 @@ cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* 
 bool RemotePrintJob::ScriptFits() {
     const std::uint64_t fonts = renderer::FontProgramBytes(m_drawing);
     if (m_drawing.size() - fonts > kMaxDrawingScriptBytes ||
-        m_fontBytes + fonts > kMaxJobFontBytes) {
+        m_script->fontBytes + fonts > kMaxJobFontBytes) {
         return false;
     }
-    m_fontBytes += fonts;
+    m_script->fontBytes += fonts;
+    m_fontBytesSent += fonts;
     return true;
 }
 
@@ -265,26 +292,28 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
 // (the renderer's script takes what it defines again).
 bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
     if (m_scriptOff) return false;
-    if (!m_script) {
+    if (!m_script) m_script.reset(new renderer::PrintScript);
+    std::unique_ptr<cairo_device_t, DeviceRelease>& device = m_script->device;
+    if (!device) {
         auto sink = std::make_unique<ScriptSink>(ScriptSink{this});
-        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, sink.get()));
-        if (cairo_device_set_user_data(m_script.get(), &kScriptSink, sink.get(), &DropSink) !=
+        device.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, sink.get()));
+        if (cairo_device_set_user_data(device.get(), &kScriptSink, sink.get(), &DropSink) !=
             CAIRO_STATUS_SUCCESS) {
-            m_script.reset();
+            device.reset();
             return false;
         }
         static_cast<void>(sink.release());  // the device's now
-        cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
+        cairo_script_set_mode(device.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
     m_drawing.clear();
-    cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
-    cairo_device_flush(m_script.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
+    cairo_status_t status = cairo_script_from_recording_surface(device.get(), recording);
+    cairo_device_flush(device.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(device.get());
     if (status == CAIRO_STATUS_SUCCESS && !m_scriptOff && renderer::MendGlyphPlacing(m_drawing)) {
         if (ScriptFits()) return true;
         m_scriptOff = true;
     }
-    m_script.reset();
+    device.reset();
     return false;
 }
 
@@ -484,6 +513,11 @@ void RemotePrintJob::End() {
                    "The output is not complete.", kPrintTime, kPrintBudgetBytes});
     m_failed = false;
     m_ended = true;
+    // The renderer keeps what the job's script defined, for the next job.
+    if (m_script && m_script->device && !m_scriptOff) {
+        SinkOf(m_script->device.get())->job = nullptr;
+        m_lease->PrintScriptKept() = std::move(m_script);
+    }
 }
 
 }  // namespace pdfviewer

@@ -67,6 +67,10 @@ public:
     // Has the renderer write the rest of the output. Raises a Failure when
     // the job failed (now or before).
     void End();
+    // The bytes of the font programs the job's drawings carried to the
+    // renderer: none for a font that the renderer's last job, ended well,
+    // carried there already.
+    std::uint64_t FontBytesSent() const { return m_fontBytesSent; }
     // The errno of the renderer's failed write of the output, once a sheet
     // or the end failed for it; 0 otherwise.
     int WriteError() const { return m_writeError; }
@@ -107,13 +111,11 @@ private:
     // The drawing of the last part; the job's script device, which writes
     // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
-    bool m_scriptOff = false;     // the job's drawings go as pages of PDF
-    std::size_t m_fontBytes = 0;  // of the font programs the job's script defined
-    // Lets go of the device, and the device of the job (see ScriptSink).
-    struct DeviceRelease {
-        void operator()(cairo_device_t* device) const noexcept;
-    };
-    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
+    bool m_scriptOff = false;  // the job's drawings go as pages of PDF
+    // The job's script device (one the renderer's last job left, or one of
+    // its own once it has a drawing).
+    renderer::KeptPrintScript m_script;
+    std::uint64_t m_fontBytesSent = 0;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
     std::vector<SheetFile> m_files;  // of the open sheet

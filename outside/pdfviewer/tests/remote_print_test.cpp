@@ -427,6 +427,46 @@ TEST(RemotePrint, LaterSheetsGoWhileTheNextArePrepared) {
     EXPECT_EQ(testsupport::ReadPdf(dir / "next.pdf").pages, 2);
 }
 
+// A job after one that ended well on the same renderer sends no font
+// program that the renderer had, and prints as the first did; after a job
+// that failed, the fonts go again.
+TEST(RemotePrint, AJobSendsNoFontProgramItsRendererHas) {
+    const testsupport::TempDir dir;
+    pdfviewer::renderer::RendererPool renderers(
+        std::string(std::getenv("TOLVANE_TEST_LIB")) + "/pdfviewer-renderer", 1,
+        pdfviewer::kRendererMemoryBytes);
+    // Each job on the pool's one renderer; the fonts it carried.
+    const auto print = [&](const std::filesystem::path& path, const std::string& text) {
+        const win32::UniqueFd output = Create(path);
+        RemotePrintJob job(renderers, PrintTarget::Pdf, output.get());
+        job.BeginSheet(Letter());
+        job.AddDrawing(TextDrawing(text).get());
+        job.EndSheet();
+        job.End();
+        return job.FontBytesSent();
+    };
+    EXPECT_GT(print(dir / "first.pdf", "FIRST JOB"), 0u);
+    EXPECT_EQ(print(dir / "second.pdf", "SECOND JOB"), 0u);
+    EXPECT_EQ(print(dir / "third.pdf", "FIRST JOB"), 0u);
+    {
+        const win32::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        RemotePrintJob job(renderers, PrintTarget::Pdf, full.get());
+        job.BeginSheet(Letter());
+        job.AddDrawing(TextDrawing("FAILED JOB").get());
+        EXPECT_THROW(job.EndSheet(), Failure);
+    }
+    EXPECT_GT(print(dir / "after.pdf", "FIRST JOB"), 0u);
+    EXPECT_NE(testsupport::ReadPdf(dir / "second.pdf").texts[0].find("SECOND JOB"),
+              std::string::npos);
+    for (const char* name : {"third.pdf", "after.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / name, 0, kDpi),
+                                         testsupport::RenderPdfPage(dir / "first.pdf", 0, kDpi)),
+            0);
+    }
+}
+
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -46,6 +46,15 @@ struct Outcome {
     Reply reply{};
 };
 
+// What the print jobs on a renderer leave for the next one there: the
+// script device whose definitions (its fonts) the renderer keeps. The print
+// jobs define it (remote_print.cpp).
+struct PrintScript;
+struct PrintScriptRelease {
+    void operator()(PrintScript* script) const noexcept;
+};
+using KeptPrintScript = std::unique_ptr<PrintScript, PrintScriptRelease>;
+
 class RendererProcess {
 public:
     // Starts the program; memoryLimitBytes bounds what any of its jobs may
@@ -98,6 +107,10 @@ public:
     // that. Its exit status (or 128 + the signal that ended it).
     int Stop(std::chrono::milliseconds wait);
 
+    // The script that the last print job on the renderer, ended well, left
+    // for the next; null when there is none.
+    KeptPrintScript& PrintScriptKept() { return m_printScript; }
+
 private:
     RendererProcess() = default;
     // Kills the process and reaps it; how it ended goes into the outcome.
@@ -117,6 +130,7 @@ private:
     std::size_t m_mapBytes = 0;
     MappedAhead m_mapped;
     std::list<std::uint64_t> m_documents;
+    KeptPrintScript m_printScript;
 };
 
 }  // namespace pdfviewer::renderer

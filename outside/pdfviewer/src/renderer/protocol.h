@@ -73,7 +73,10 @@ struct Request {
     std::uint64_t budgetBytes;  // memory the job may take
     std::uint8_t paper;
     std::uint8_t printing;
-    std::uint8_t reserved[2];
+    // StartPrint: the job's drawing goes on from the script of the last
+    // print job, which ended well (what it defined, its fonts, is there).
+    std::uint8_t keepScript;
+    std::uint8_t reserved;
     PrintTarget target;
     std::uint32_t passwordLength;
     char password[kMaxPassword];
