@@ -160,9 +160,9 @@ RemotePrintJob::~RemotePrintJob() {
             m_starting = false;
             m_lease->Await(Clock::now() + kForgetTime);
         }
-        for (; !m_sent.empty() && m_lease->Alive(); m_sent.pop_front()) {
-            m_lease->Await(Clock::now() + kForgetTime);
-        }
+        // The sheets in flight have the time of one answer in all.
+        const Clock::time_point forget = Clock::now() + kForgetTime;
+        for (; !m_sent.empty() && m_lease->Alive(); m_sent.pop_front()) m_lease->Await(forget);
         if (m_ended || !m_lease->Alive()) return;
         auto drop = std::make_unique<Request>();
         drop->job = Job::DropPrint;
