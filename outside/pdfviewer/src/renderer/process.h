@@ -77,8 +77,8 @@ public:
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
     // Call in two steps, for work done here while the renderer answers:
     // sends the request (false, and how the renderer ended in `outcome`,
-    // when it cannot), then waits for the reply as Call does. Nothing else
-    // may be sent in between.
+    // when it cannot), then waits for the reply as Call does. Requests sent
+    // in between are answered after it, in order.
     bool Send(const Request& request, int fd, Outcome& outcome);
     Outcome Await(std::chrono::steady_clock::time_point deadline);
     // The renderer's processor time so far. A reply read later than its
@@ -119,6 +119,8 @@ private:
     // `since` (from now without it).
     Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance,
                      std::optional<std::chrono::steady_clock::duration> since = std::nullopt);
+    // How the wait ended, into the outcome; a renderer that did not answer
+    // is ended.
     Outcome Conclude(Received received, Outcome& outcome);
     void Unmap();
 

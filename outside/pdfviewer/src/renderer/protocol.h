@@ -1,6 +1,7 @@
-// What the library and its renderer process say to each other: one request
-// and one reply at a time over a socket of packets, each a record of fixed
-// size. The pixels of a drawing go through a shared buffer, never the
+// What the library and its renderer process say to each other: requests
+// served one at a time, each answered by a reply in order (a print job's
+// sheets may go a few ahead of their replies), over a socket of packets,
+// each a record of fixed size. The pixels of a drawing go through a shared buffer, never the
 // socket; an opened file comes with its request as a descriptor.
 #pragma once
 
