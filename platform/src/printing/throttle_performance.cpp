@@ -50,15 +50,23 @@ bool CPerformance::GetCounterValue(const WCHAR* object, const WCHAR* counter,
     return true;
 }
 
-// The counters of one page come from one reading: the figures are read
-// after every page, and each reading costs the kernel the whole text.
+int PagePauses::After(Clock::time_point now, const std::function<int()>& compute) {
+    if (m_pause <= 0 && m_computedAt && now - *m_computedAt < kReadStep) return m_pause;
+    m_pause = compute();
+    m_computedAt = now;
+    return m_pause;
+}
+
+// The counters of one computation come from one reading.
 int CPerformance::GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const {
-    const std::optional<std::string_view> meminfo = m_meminfo.Read();
-    const auto read = [&meminfo](const WCHAR* object,
-                                 const WCHAR* counter) -> std::optional<LONGLONG> {
-        return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
-    };
-    return ComputeSleepTime(read, totalPhys, settings);
+    return m_pauses.After(PagePauses::Clock::now(), [&] {
+        const std::optional<std::string_view> meminfo = m_meminfo.Read();
+        const auto read = [&meminfo](const WCHAR* object,
+                                     const WCHAR* counter) -> std::optional<LONGLONG> {
+            return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
+        };
+        return ComputeSleepTime(read, totalPhys, settings);
+    });
 }
 
 DWORD PageStartTick() {
