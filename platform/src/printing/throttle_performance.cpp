@@ -50,13 +50,6 @@ bool CPerformance::GetCounterValue(const WCHAR* object, const WCHAR* counter,
     return true;
 }
 
-int PagePauses::After(Clock::time_point now, const std::function<int()>& compute) {
-    if (m_pause <= 0 && m_computedAt && now - *m_computedAt < kReadStep) return m_pause;
-    m_pause = compute();
-    m_computedAt = now;
-    return m_pause;
-}
-
 // The counters of one computation come from one reading.
 int CPerformance::GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const {
     return m_pauses.After(PagePauses::Clock::now(), [&] {
