@@ -56,6 +56,18 @@ void DropSink(void* sink) {
     delete static_cast<ScriptSink*>(sink);
 }
 
+ScriptSink* SinkOf(cairo_device_t* device) {
+    return static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink));
+}
+
+// Lets go of the device, and the device of the job (see ScriptSink).
+struct DeviceRelease {
+    void operator()(cairo_device_t* device) const noexcept {
+        if (ScriptSink* sink = SinkOf(device)) sink->job = nullptr;
+        cairo_device_destroy(device);
+    }
+};
+
 // The print jobs started and not dropped, in order, with the threads that
 // started them.
 struct StartedJobs {
@@ -86,6 +98,7 @@ renderer::RendererProcess* PrintRendererOfThisThread() {
 renderer::RendererProcess* RemotePrintJob::OpenRenderer() {
     if (m_failed || m_ended) return nullptr;
     AwaitStart();
+    AwaitSheets();
     return m_lease->Alive() ? &*m_lease : nullptr;
 }
 
@@ -98,20 +111,34 @@ Work StartWork() {
 
 }  // namespace
 
-void RemotePrintJob::DeviceRelease::operator()(cairo_device_t* device) const noexcept {
-    if (auto* sink = static_cast<ScriptSink*>(cairo_device_get_user_data(device, &kScriptSink))) {
-        sink->job = nullptr;
-    }
-    cairo_device_destroy(device);
+namespace renderer {
+
+// The script device of a print job, kept with its renderer between jobs
+// that end well, and the bytes of the font programs it and the devices
+// before it defined in the renderer's script.
+struct PrintScript {
+    std::unique_ptr<cairo_device_t, DeviceRelease> device;
+    std::size_t fontBytes = 0;
+};
+
+void PrintScriptRelease::operator()(PrintScript* script) const noexcept {
+    delete script;
 }
+
+}  // namespace renderer
 
 RemotePrintJob::RemotePrintJob(renderer::RendererPool& pool, renderer::PrintTarget target,
                                int output)
-    : m_target(target), m_lease(pool.Take(0)) {
+    : m_target(target), m_lease(pool.Take(0)), m_script(std::move(m_lease->PrintScriptKept())) {
     auto start = std::make_unique<Request>();
     start->job = Job::StartPrint;
     start->target = target;
     start->budgetBytes = kPrintBudgetBytes;
+    // The fonts the renderer's last job defined serve this one.
+    if (m_script) {
+        SinkOf(m_script->device.get())->job = this;
+        start->keepScript = 1;
+    }
     // The renderer starts up while this process prepares the first sheet:
     // its answer is awaited when the renderer is first needed.
     Outcome outcome;
@@ -133,6 +160,9 @@ RemotePrintJob::~RemotePrintJob() {
             m_starting = false;
             m_lease->Await(Clock::now() + kForgetTime);
         }
+        // The sheets in flight have the time of one answer in all.
+        const Clock::time_point forget = Clock::now() + kForgetTime;
+        for (; !m_sent.empty() && m_lease->Alive(); m_sent.pop_front()) m_lease->Await(forget);
         if (m_ended || !m_lease->Alive()) return;
         auto drop = std::make_unique<Request>();
         drop->job = Job::DropPrint;
@@ -167,7 +197,7 @@ cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* 
     if (self == nullptr) return CAIRO_STATUS_SUCCESS;  // the job let go of the device
     // The rest is dropped, not refused: a failed write would leave the
     // drawing's fonts failed for the page of PDF too.
-    const std::size_t room = kMaxDrawingScriptBytes + kMaxJobFontBytes - self->m_fontBytes;
+    const std::size_t room = kMaxDrawingScriptBytes + kMaxJobFontBytes - self->m_script->fontBytes;
     if (self->m_scriptOff || self->m_drawing.size() + length > room) {
         self->m_scriptOff = true;
         return CAIRO_STATUS_SUCCESS;
@@ -179,10 +209,11 @@ cairo_status_t RemotePrintJob::AppendScript(void* closure, const unsigned char* 
 bool RemotePrintJob::ScriptFits() {
     const std::uint64_t fonts = renderer::FontProgramBytes(m_drawing);
     if (m_drawing.size() - fonts > kMaxDrawingScriptBytes ||
-        m_fontBytes + fonts > kMaxJobFontBytes) {
+        m_script->fontBytes + fonts > kMaxJobFontBytes) {
         return false;
     }
-    m_fontBytes += fonts;
+    m_script->fontBytes += fonts;
+    m_fontBytesSent += fonts;
     return true;
 }
 
@@ -261,26 +292,28 @@ void RemotePrintJob::AddDrawing(cairo_surface_t* recording) {
 // (the renderer's script takes what it defines again).
 bool RemotePrintJob::ScriptOf(cairo_surface_t* recording) {
     if (m_scriptOff) return false;
-    if (!m_script) {
+    if (!m_script) m_script.reset(new renderer::PrintScript);
+    std::unique_ptr<cairo_device_t, DeviceRelease>& device = m_script->device;
+    if (!device) {
         auto sink = std::make_unique<ScriptSink>(ScriptSink{this});
-        m_script.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, sink.get()));
-        if (cairo_device_set_user_data(m_script.get(), &kScriptSink, sink.get(), &DropSink) !=
+        device.reset(cairo_script_create_for_stream(&RemotePrintJob::AppendScript, sink.get()));
+        if (cairo_device_set_user_data(device.get(), &kScriptSink, sink.get(), &DropSink) !=
             CAIRO_STATUS_SUCCESS) {
-            m_script.reset();
+            device.reset();
             return false;
         }
         static_cast<void>(sink.release());  // the device's now
-        cairo_script_set_mode(m_script.get(), CAIRO_SCRIPT_MODE_ASCII);
+        cairo_script_set_mode(device.get(), CAIRO_SCRIPT_MODE_ASCII);
     }
     m_drawing.clear();
-    cairo_status_t status = cairo_script_from_recording_surface(m_script.get(), recording);
-    cairo_device_flush(m_script.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(m_script.get());
+    cairo_status_t status = cairo_script_from_recording_surface(device.get(), recording);
+    cairo_device_flush(device.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_device_status(device.get());
     if (status == CAIRO_STATUS_SUCCESS && !m_scriptOff && renderer::MendGlyphPlacing(m_drawing)) {
         if (ScriptFits()) return true;
         m_scriptOff = true;
     }
-    m_script.reset();
+    device.reset();
     return false;
 }
 
@@ -352,20 +385,40 @@ std::string RemotePrintJob::Subject() const {
     return "Sheet " + std::to_string(m_sheets);
 }
 
+namespace {
+
+// Sheets go to the renderer without waiting for its answers, at most this
+// many at once, their parts in the shared buffer one after the other within
+// this many bytes (a sheet larger than that goes alone).
+constexpr std::size_t kSheetsInFlight = 4;
+constexpr std::uint64_t kInFlightBytes = std::uint64_t{16} << 20;
+
+Work SheetWork(std::string subject) {
+    return {std::move(subject),         "print",    "cannot be printed", "printing it",
+            "Nothing more is printed.", kPrintTime, kPrintBudgetBytes};
+}
+
+}  // namespace
+
 void RemotePrintJob::EndSheet() {
     CheckUsable();
     if (!m_inSheet) Raise(ErrorCode::Argument, "No sheet is open.");
     m_inSheet = false;
-    // Until the sheet is drawn, any failure fails the job.
+    // Until the sheet is sent (and the ones before it that must be drawn
+    // first are), any failure fails the job.
     m_failed = true;
     AwaitStart();
-    const Work work{Subject(),
-                    "print",
-                    "cannot be printed",
-                    "printing it",
-                    "Nothing more is printed.",
-                    kPrintTime,
-                    kPrintBudgetBytes};
+    while (m_sent.size() >= kSheetsInFlight) AwaitSheet();
+    // A file opened for the sheet may let go of one that a sheet in flight
+    // shows: those are drawn first.
+    const bool opens = std::any_of(m_files.begin(), m_files.end(), [&](const SheetFile& file) {
+        return !HeldBy(*m_lease, file.id);
+    });
+    std::uint64_t at = m_sent.empty() ? 0 : m_sent.back().partsEnd;
+    if (opens || at + m_parts.size() > kInFlightBytes) {
+        AwaitSheets();
+        at = 0;
+    }
     auto sheet = std::make_unique<Request>();
     sheet->job = Job::PrintSheet;
     sheet->target = m_target;
@@ -377,32 +430,73 @@ void RemotePrintJob::EndSheet() {
     sheet->deviceOffset[1] = m_page.offsetY * sheet->deviceScale[1];
     sheet->budgetBytes = m_drawn ? kPrintBudgetBytes + kDrawingBudgetBytes : kPrintBudgetBytes;
     sheet->partsBytes = m_parts.size();
+    sheet->partsAt = m_parts.empty() ? 0 : at;
     if (!m_parts.empty()) {
-        unsigned char* buffer = m_lease->Pixels(m_parts.size());
+        // The buffer holds the parts of the sheets in flight below `at`.
+        unsigned char* buffer = m_lease->Pixels(at + m_parts.size());
         if (buffer == nullptr) Raise(ErrorCode::Memory, "The buffer of the sheet cannot be made.");
-        std::memcpy(buffer, m_parts.data(), m_parts.size());
+        std::memcpy(buffer + at, m_parts.data(), m_parts.size());
         sheet->pixelBytes = m_lease->PixelBytes();
     }
-    // A renderer that let a file go says so before it draws: opened again,
-    // the sheet is sent once more.
-    for (int attempt = 0;; ++attempt) {
-        for (const SheetFile& file : m_files) {
-            if (!HeldBy(*m_lease, file.id)) {
-                SettleNamed(OpenIn(*m_lease, file.id, file.file.get(), file.password), work);
-            }
+    SentSheet sent{std::move(sheet), std::move(m_files), Subject(), {}, at + m_parts.size()};
+    m_files.clear();
+    Outcome outcome;
+    // A renderer gone names the sheet it was drawing.
+    if (!SendSheet(sent, outcome)) {
+        SettleNamed(outcome, SheetWork(m_sent.empty() ? sent.subject : m_sent.front().subject));
+    }
+    m_sent.push_back(std::move(sent));
+    // The first sheet is awaited: a job whose output cannot be written
+    // fails at once.
+    if (m_sheets == 1) AwaitSheets();
+    m_failed = false;
+}
+
+bool RemotePrintJob::SendSheet(SentSheet& sheet, Outcome& outcome) {
+    for (const SheetFile& file : sheet.files) {
+        if (!HeldBy(*m_lease, file.id)) {
+            SettleNamed(OpenIn(*m_lease, file.id, file.file.get(), file.password),
+                        SheetWork(sheet.subject));
         }
-        const Outcome outcome = m_lease->Call(*sheet, -1, Clock::now() + kPrintTime);
-        if (outcome.end == Outcome::End::Replied) m_writeError = outcome.reply.writeError;
+    }
+    sheet.since = m_lease->Used();
+    return m_lease->Send(*sheet.request, -1, outcome);
+}
+
+void RemotePrintJob::AwaitSheets() {
+    while (!m_sent.empty()) AwaitSheet();
+}
+
+void RemotePrintJob::AwaitSheet() {
+    if (m_sent.empty()) return;
+    const bool failed = m_failed;
+    m_failed = true;
+    SentSheet sheet = std::move(m_sent.front());
+    m_sent.pop_front();
+    const Work work = SheetWork(sheet.subject);
+    // A renderer that let a file go says so before it draws: opened again,
+    // the sheet is sent once more (its parts are still in the buffer) when
+    // no sheet went after it.
+    for (int attempt = 0;; ++attempt) {
+        // The renderer's time for the sheet counts from its answer to the
+        // sheet before, when it went before that answer.
+        const auto since = std::max(sheet.since, m_answered);
+        Outcome outcome = m_lease->AwaitSince(since, kPrintTime);
+        if (outcome.end == Outcome::End::Replied) {
+            m_writeError = outcome.reply.writeError;
+            m_answered = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::nanoseconds(outcome.reply.usedNs));
+        }
         const bool forgotten = outcome.end == Outcome::End::Replied &&
                                outcome.reply.code == static_cast<std::uint16_t>(ErrorCode::NotOpen);
-        if (!forgotten || attempt > 0) {
+        if (!forgotten || attempt > 0 || !m_sent.empty()) {
             SettleNamed(outcome, work);
             break;
         }
-        for (const SheetFile& file : m_files) m_lease->Documents().remove(file.id);
+        for (const SheetFile& file : sheet.files) m_lease->Documents().remove(file.id);
+        if (!SendSheet(sheet, outcome)) SettleNamed(outcome, work);
     }
-    m_files.clear();
-    m_failed = false;
+    m_failed = failed;
 }
 
 void RemotePrintJob::End() {
@@ -410,6 +504,7 @@ void RemotePrintJob::End() {
     if (m_inSheet) EndSheet();
     m_failed = true;
     AwaitStart();
+    AwaitSheets();
     auto end = std::make_unique<Request>();
     end->job = Job::EndPrint;
     end->budgetBytes = kPrintBudgetBytes + kDrawingBudgetBytes;
@@ -419,6 +514,11 @@ void RemotePrintJob::End() {
                    "The output is not complete.", kPrintTime, kPrintBudgetBytes});
     m_failed = false;
     m_ended = true;
+    // The renderer keeps what the job's script defined, for the next job.
+    if (m_script && m_script->device && !m_scriptOff) {
+        SinkOf(m_script->device.get())->job = nullptr;
+        m_lease->PrintScriptKept() = std::move(m_script);
+    }
 }
 
 }  // namespace pdfviewer

@@ -11,8 +11,10 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,19 +56,28 @@ public:
                  const std::vector<cairo_rectangle_int_t>& clip, bool paper);
     // Whether the open sheet may show a page of the document.
     bool Takes(const OpenedDocument& document) const;
-    // Has the renderer draw the sheet. Raises a Failure naming the page
-    // that failed; the job is then failed as a whole, and its output, cut
-    // short, is the caller's to drop.
+    // Has the renderer draw the sheet. The job's first sheet is awaited;
+    // later ones go while the next are prepared, a few at a time, their
+    // answers read before the renderer is asked anything else. Raises a
+    // Failure naming the page that failed (of this sheet, or of one sent
+    // before it, which a later call of the job tells); the job is then
+    // failed as a whole, and its output, cut short, is the caller's to
+    // drop.
     void EndSheet();
     // Has the renderer write the rest of the output. Raises a Failure when
     // the job failed (now or before).
     void End();
+    // The bytes of the font programs the job's drawings carried to the
+    // renderer: none for a font that the renderer's last job, ended well,
+    // carried there already.
+    std::uint64_t FontBytesSent() const { return m_fontBytesSent; }
     // The errno of the renderer's failed write of the output, once a sheet
     // or the end failed for it; 0 otherwise.
     int WriteError() const { return m_writeError; }
-    // The job's renderer, started, while the job is open and has not
-    // failed; null otherwise. Raises a Failure when the renderer cannot
-    // start the job (the job has failed then).
+    // The job's renderer, started and done with the sheets sent, while
+    // the job is open and has not failed; null otherwise. Raises a Failure
+    // when the renderer cannot start the job or one of them failed (the job
+    // has failed then).
     renderer::RendererProcess* OpenRenderer();
 
 private:
@@ -79,6 +90,12 @@ private:
     void PdfOf(cairo_surface_t* recording);
     // Reads the renderer's answer to the start of the job, once.
     void AwaitStart();
+    // Reads the renderer's answer to the oldest sheet in flight; a file
+    // the renderer let go is opened again and the sheet sent once more.
+    void AwaitSheet();
+    // Reads the answers to every sheet in flight.
+    void AwaitSheets();
+
     void CheckUsable() const;
     std::string Subject() const;
 
@@ -94,17 +111,31 @@ private:
     // The drawing of the last part; the job's script device, which writes
     // to it (declared after it: the device writes as it ends).
     std::string m_drawing;
-    bool m_scriptOff = false;     // the job's drawings go as pages of PDF
-    std::size_t m_fontBytes = 0;  // of the font programs the job's script defined
-    // Lets go of the device, and the device of the job (see ScriptSink).
-    struct DeviceRelease {
-        void operator()(cairo_device_t* device) const noexcept;
-    };
-    std::unique_ptr<cairo_device_t, DeviceRelease> m_script;
+    bool m_scriptOff = false;  // the job's drawings go as pages of PDF
+    // The job's script device (one the renderer's last job left, or one of
+    // its own once it has a drawing).
+    renderer::KeptPrintScript m_script;
+    std::uint64_t m_fontBytesSent = 0;
     gdi::PrinterPage m_page;
     std::vector<unsigned char> m_parts;
     std::vector<SheetFile> m_files;  // of the open sheet
     std::vector<int> m_pages;        // of the open sheet
+    // A sheet sent and its answer not read: its request (its parts in the
+    // shared buffer, up to partsEnd), files, name, and the renderer's
+    // processor time when it went.
+    struct SentSheet {
+        std::unique_ptr<renderer::Request> request;
+        std::vector<SheetFile> files;
+        std::string subject;
+        std::chrono::steady_clock::duration since{};
+        std::uint64_t partsEnd = 0;
+    };
+    std::deque<SentSheet> m_sent;  // in the order sent
+    // The renderer's processor time at its last answer to a sheet.
+    std::chrono::steady_clock::duration m_answered{};
+    // Has the renderer open the sheet's files it does not hold, and sends
+    // the sheet; false, with how the renderer ended, when it cannot.
+    bool SendSheet(SentSheet& sheet, renderer::Outcome& outcome);
     int m_sheets = 0;
     int m_writeError = 0;
     bool m_inSheet = false;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +363,116 @@ TEST(RemotePrint, ARendererThatCannotStartTheJobFailsItAtItsFirstSheet) {
     }
     EXPECT_THROW(job.End(), Failure);
     EXPECT_EQ(std::filesystem::file_size(dir / "job.pdf"), 0u);
+}
+
+// This process's drawing of a line of text at the foot of the sheet.
+gdi::SurfacePtr TextDrawing(const std::string& text) {
+    return Recording([&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 30);
+        cairo_move_to(cr, 100, 950);
+        cairo_show_text(cr, text.c_str());
+    });
+}
+
+// Sheets after the job's first go without waiting for the renderer's
+// answers, each with its own parts; the answers are read when the renderer
+// is next needed, and a sheet that fails fails the job at its next call,
+// named.
+TEST(RemotePrint, LaterSheetsGoWhileTheNextArePrepared) {
+    const testsupport::TempDir dir;
+    pdfviewertest::WriteSample(dir / "sample.pdf");
+    // poppler aborts on this picture when it draws it for print.
+    pdfviewertest::WritePictureClaiming(dir / "absurd.pdf", 2147483647, 2147483647,
+                                        pdfviewertest::PictureAt::Page);
+    const auto sample = Open(dir / "sample.pdf");
+    const auto absurd = Open(dir / "absurd.pdf");
+    // Sheet n shows a page and its number.
+    const auto sheet = [&](RemotePrintJob& job, OpenedDocument& document, int page, int n) {
+        job.BeginSheet(Letter());
+        job.AddPage(document, page, PageToPixels(), {}, true);
+        job.AddDrawing(TextDrawing("SHEET " + std::to_string(n)).get());
+        job.EndSheet();
+    };
+    constexpr int kSheets = 5;
+    {
+        const win32::UniqueFd output = Create(dir / "job.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        sheet(job, *sample, 1, 1);
+        const pid_t renderer = job.OpenRenderer()->Pid();
+        // A renderer that draws nothing for now still takes the next sheets.
+        ASSERT_EQ(::kill(renderer, SIGSTOP), 0);
+        for (int n = 2; n <= kSheets; ++n) EXPECT_NO_THROW(sheet(job, *sample, (n - 1) % 3 + 1, n));
+        ASSERT_EQ(::kill(renderer, SIGCONT), 0);
+        job.End();
+    }
+    const testsupport::PdfFacts facts = testsupport::ReadPdf(dir / "job.pdf");
+    ASSERT_EQ(facts.pages, kSheets);
+    for (int n = 1; n <= kSheets; ++n) {
+        EXPECT_NE(facts.texts[n - 1].find("SHEET " + std::to_string(n)), std::string::npos)
+            << facts.texts[n - 1];
+    }
+
+    std::string failure;
+    {
+        const win32::UniqueFd output = Create(dir / "failed.pdf");
+        RemotePrintJob job(Renderers(), PrintTarget::Pdf, output.get());
+        try {
+            sheet(job, *sample, 3, 1);
+            sheet(job, *absurd, 1, 2);
+            sheet(job, *sample, 2, 3);
+            job.End();
+        } catch (const Failure& failed) {
+            failure = failed.what();
+        }
+        EXPECT_THROW(job.End(), Failure);
+    }
+    EXPECT_NE(failure.find("Page 1 cannot be printed"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("SIGABRT"), std::string::npos) << failure;
+    PrintTwoSheets(dir / "next.pdf", DrawOver);
+    EXPECT_EQ(testsupport::ReadPdf(dir / "next.pdf").pages, 2);
+}
+
+// A job after one that ended well on the same renderer sends no font
+// program that the renderer had, and prints as the first did; after a job
+// that failed, the fonts go again.
+TEST(RemotePrint, AJobSendsNoFontProgramItsRendererHas) {
+    const testsupport::TempDir dir;
+    pdfviewer::renderer::RendererPool renderers(
+        std::string(std::getenv("TOLVANE_TEST_LIB")) + "/pdfviewer-renderer", 1,
+        pdfviewer::kRendererMemoryBytes);
+    // Each job on the pool's one renderer; the fonts it carried.
+    const auto print = [&](const std::filesystem::path& path, const std::string& text) {
+        const win32::UniqueFd output = Create(path);
+        RemotePrintJob job(renderers, PrintTarget::Pdf, output.get());
+        job.BeginSheet(Letter());
+        job.AddDrawing(TextDrawing(text).get());
+        job.EndSheet();
+        job.End();
+        return job.FontBytesSent();
+    };
+    EXPECT_GT(print(dir / "first.pdf", "FIRST JOB"), 0u);
+    EXPECT_EQ(print(dir / "second.pdf", "SECOND JOB"), 0u);
+    EXPECT_EQ(print(dir / "third.pdf", "FIRST JOB"), 0u);
+    {
+        const win32::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        RemotePrintJob job(renderers, PrintTarget::Pdf, full.get());
+        job.BeginSheet(Letter());
+        job.AddDrawing(TextDrawing("FAILED JOB").get());
+        EXPECT_THROW(job.EndSheet(), Failure);
+    }
+    EXPECT_GT(print(dir / "after.pdf", "FIRST JOB"), 0u);
+    EXPECT_NE(testsupport::ReadPdf(dir / "second.pdf").texts[0].find("SECOND JOB"),
+              std::string::npos);
+    for (const char* name : {"third.pdf", "after.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(
+            testsupport::DifferingPixels(testsupport::RenderPdfPage(dir / name, 0, kDpi),
+                                         testsupport::RenderPdfPage(dir / "first.pdf", 0, kDpi)),
+            0);
+    }
 }
 
 std::string Read(const std::filesystem::path& path) {

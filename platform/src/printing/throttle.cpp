@@ -77,4 +77,11 @@ int ComputeSleepTime(const MemoryCounterReader& read, ULONGLONG totalPhys,
     return sleepTime;
 }
 
+int PagePauses::After(Clock::time_point now, const std::function<int()>& compute) {
+    if (m_pause <= 0 && m_computedAt && now - *m_computedAt < kReadStep) return m_pause;
+    m_pause = compute();
+    m_computedAt = now;
+    return m_pause;
+}
+
 }  // namespace piececore

@@ -4,6 +4,7 @@
 // modified page list is the dirty memory and the memory under writeback.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -40,6 +41,24 @@ int SleepTimeForRatio(double ratio, const PrintThrottleSettings& settings);
 int ComputeSleepTime(const MemoryCounterReader& read, ULONGLONG totalPhys,
                      const PrintThrottleSettings& settings);
 
+// The pauses of a job's pages. A page's pause is computed again (the
+// counters read, the steps written) while the job pauses, and otherwise once
+// kReadStep has passed since it was last computed; between those the last
+// pause holds. Reading the counters costs the kernel the whole memory
+// report, which after every page of a fast job weighs on its time.
+class PagePauses {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kReadStep = std::chrono::milliseconds(100);
+
+    // The pause after a page that ended at now; compute gives it afresh.
+    int After(Clock::time_point now, const std::function<int()>& compute);
+
+private:
+    std::optional<Clock::time_point> m_computedAt;
+    int m_pause = 0;
+};
+
 // The throttle of one print job: the print loop creates it with new before
 // its first page and deletes it after its last.
 class CPerformance {
@@ -52,12 +71,14 @@ public:
     // object "Memory", counter "Available Bytes" or "Modified Page List
     // Bytes"; false for any other name or when the figures cannot be read.
     bool GetCounterValue(const WCHAR* object, const WCHAR* counter, LONGLONG* value) const;
-    // The pause after a page, in milliseconds (0 or less: no pause).
+    // The pause after a page, in milliseconds (0 or less: no pause), as
+    // PagePauses keeps it.
     int GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const;
 
 private:
-    // The figures of every page, read through one open file.
+    // The figures of the pages, read through one open file.
     mutable win32::MemInfoFile m_meminfo;
+    mutable PagePauses m_pauses;
 };
 
 // The tick count that starts a page (milliseconds, low 32 bits).

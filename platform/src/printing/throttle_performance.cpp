@@ -50,15 +50,16 @@ bool CPerformance::GetCounterValue(const WCHAR* object, const WCHAR* counter,
     return true;
 }
 
-// The counters of one page come from one reading: the figures are read
-// after every page, and each reading costs the kernel the whole text.
+// The counters of one computation come from one reading.
 int CPerformance::GetSleepTime(ULONGLONG totalPhys, const PrintThrottleSettings& settings) const {
-    const std::optional<std::string_view> meminfo = m_meminfo.Read();
-    const auto read = [&meminfo](const WCHAR* object,
-                                 const WCHAR* counter) -> std::optional<LONGLONG> {
-        return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
-    };
-    return ComputeSleepTime(read, totalPhys, settings);
+    return m_pauses.After(PagePauses::Clock::now(), [&] {
+        const std::optional<std::string_view> meminfo = m_meminfo.Read();
+        const auto read = [&meminfo](const WCHAR* object,
+                                     const WCHAR* counter) -> std::optional<LONGLONG> {
+            return meminfo ? CounterIn(*meminfo, object, counter) : std::nullopt;
+        };
+        return ComputeSleepTime(read, totalPhys, settings);
+    });
 }
 
 DWORD PageStartTick() {

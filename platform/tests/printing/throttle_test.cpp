@@ -1,6 +1,7 @@
 // The pause of the print loops between pages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -162,6 +163,56 @@ TEST(CPerformance, ReadsThisMachinesMemoryCounters) {
     EXPECT_FALSE(performance.GetCounterValue(u"Memory", u"Cache Bytes", &untouched));
     EXPECT_FALSE(performance.GetCounterValue(u"Processor", u"Available Bytes", &untouched));
     EXPECT_EQ(untouched, 7);
+}
+
+TEST(PagePauses, ComputesAgainWhilePausingOrOnceTheStepHasPassed) {
+    using std::chrono::milliseconds;
+    struct Step {
+        int at;  // ms after the first page
+        bool computes;
+        int pause;  // computed (when it computes) and given
+        const char* why;
+    };
+    const Step steps[] = {
+        {0, true, 0, "the first page"},
+        {60, false, 0, "no pause: the last one holds within the step"},
+        {99, false, 0, "still within it"},
+        {100, true, 250, "the step has passed: the job pauses"},
+        {110, true, 250, "while it pauses, every page"},
+        {120, true, 0, "the pause ends"},
+        {200, false, 0, "within the step again"},
+        {220, true, -40, "the step has passed"},
+        {250, false, -40, "a negative pause holds as none does"},
+        {320, true, 0, "the step has passed"},
+    };
+    PagePauses pauses;
+    const PagePauses::Clock::time_point first{};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "page at " << step.at << " ms: " << step.why);
+        bool computed = false;
+        const int pause = pauses.After(first + milliseconds(step.at), [&] {
+            computed = true;
+            return step.pause;
+        });
+        EXPECT_EQ(computed, step.computes);
+        EXPECT_EQ(pause, step.pause);
+    }
+}
+
+// Two pages in a row on this machine: the second takes the first one's
+// pause without reading the counters or writing the steps again.
+TEST(CPerformance, ComputesThePauseOnceForPagesCloseTogether) {
+    const CPerformance performance;
+    const ULONGLONG total = win32::MemInfoBytes("MemTotal").value_or(0);
+    ASSERT_GT(total, 0u);
+    testing::internal::CaptureStderr();
+    const int first = performance.GetSleepTime(total, PrintThrottleSettings{});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[Memory]Available MBytes="),
+              std::string::npos);
+    if (first > 0) GTEST_SKIP() << "this machine's memory makes every page pause";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(performance.GetSleepTime(total, PrintThrottleSettings{}), first);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -174,6 +175,7 @@ private:
     void Draw(const Request& request);
     void DrawInto(const Request& request, const win32::UniqueFd& file);
     void TryPrint(const Request& request);
+    void StartPrint(const Request& request, win32::UniqueFd output);
     void PrintSheet(const Request& request);
     void EndPrint();
     std::uint64_t ReadText(const Request& request);
@@ -186,6 +188,10 @@ private:
 
     std::list<OpenFile> m_files;  // most recently used first
     TargetFile m_target;
+    // The print jobs' drawing; it serves the next job when the last ended
+    // well.
+    DrawingScript m_script;
+    bool m_scriptKept = false;
     std::unique_ptr<PrintJob> m_print;
     int m_writeError = 0;  // of the print job's output, in the job served
     unsigned char* m_map = nullptr;
@@ -362,12 +368,27 @@ void Renderer::TryPrint(const Request& request) {
     }
 }
 
+void Renderer::StartPrint(const Request& request, win32::UniqueFd output) {
+    m_print.reset();
+    const bool kept = m_scriptKept;
+    m_scriptKept = false;
+    if (request.keepScript == 0) {
+        m_script.reset();
+    } else if (!kept) {
+        Raise(ErrorCode::Argument, "The print job's drawing cannot go on from the last job's.");
+    }
+    m_print = std::make_unique<PrintJob>(request.target, std::move(output), m_script);
+}
+
 void Renderer::PrintSheet(const Request& request) {
     if (!m_print) Raise(ErrorCode::Argument, "No print job runs.");
-    if (request.partsBytes > kMaxSheetBytes || request.partsBytes > request.pixelBytes) {
+    if (request.partsBytes > kMaxSheetBytes || request.partsAt % kPartAlign != 0 ||
+        request.partsAt > request.pixelBytes ||
+        request.partsBytes > request.pixelBytes - request.partsAt) {
         Raise(ErrorCode::Argument, "The sheet's parts do not fit the buffer.");
     }
-    const unsigned char* parts = request.partsBytes > 0 ? Pixels(request.pixelBytes) : nullptr;
+    const unsigned char* parts =
+        request.partsBytes > 0 ? Pixels(request.pixelBytes) + request.partsAt : nullptr;
     try {
         m_print->Sheet(request, parts, request.partsBytes,
                        [this](std::uint64_t id, std::uint32_t number, PageBox& box) {
@@ -388,6 +409,7 @@ void Renderer::EndPrint() {
         m_writeError = job->WriteError();
         throw;
     }
+    m_scriptKept = true;
 }
 
 // The processor time this thread has used.
@@ -524,8 +546,7 @@ void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& 
                 TryPrint(request);
                 break;
             case Job::StartPrint:
-                m_print.reset();
-                m_print = std::make_unique<PrintJob>(request.target, std::move(file));
+                StartPrint(request, std::move(file));
                 break;
             case Job::PrintSheet:
                 PrintSheet(request);
@@ -535,6 +556,7 @@ void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& 
                 break;
             case Job::DropPrint:
                 m_print.reset();
+                m_scriptKept = false;
                 break;
             case Job::ReadText:
                 reply.dataLength = ReadText(request);
@@ -561,6 +583,10 @@ void Renderer::Serve(const Request& request, win32::UniqueFd file, MemoryWatch& 
     }
     watch.Allow(0, 0);
     reply.writeError = static_cast<std::uint16_t>(m_writeError);
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    reply.usedNs = static_cast<std::uint64_t>(used.tv_sec) * 1000000000U +
+                   static_cast<std::uint64_t>(used.tv_nsec);
     Append(reply, failure);
     for (const std::string& message : messages.Messages()) Append(reply, message);
 }

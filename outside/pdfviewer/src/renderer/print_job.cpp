@@ -20,8 +20,8 @@
 
 namespace pdfviewer::renderer {
 
-PrintJob::PrintJob(PrintTarget target, win32::UniqueFd output)
-    : m_target(target), m_output(std::move(output)) {
+PrintJob::PrintJob(PrintTarget target, win32::UniqueFd output, DrawingScript& script)
+    : m_target(target), m_output(std::move(output)), m_script(script) {
     if (!m_output) Raise(ErrorCode::Argument, "No output came with the print job.");
     if (m_target != PrintTarget::Pdf && m_target != PrintTarget::PostScript) {
         Raise(ErrorCode::Argument, "No such printed surface.");
@@ -124,13 +124,12 @@ void PrintJob::DrawDrawing(const unsigned char* pdf, std::uint64_t length) {
 static_assert(kMaxSheetBytes <= std::uint64_t{INT_MAX}, "a sheet's script is fed whole");
 void PrintJob::DrawScript(const unsigned char* script, std::uint64_t length) {
     CheckDrawingScript(script, length);
-    if (!m_script) {
-        m_script.reset(cairo_script_interpreter_create());
-        const cairo_script_interpreter_hooks_t hooks{
-            this,    &PrintJob::ScriptSurface, nullptr,           &PrintJob::ScriptContext,
-            nullptr, &PrintJob::NoPage,        &PrintJob::NoPage, nullptr};
-        cairo_script_interpreter_install_hooks(m_script.get(), &hooks);
-    }
+    if (!m_script) m_script.reset(cairo_script_interpreter_create());
+    // The script's surfaces are this job's, whichever job made the script.
+    const cairo_script_interpreter_hooks_t hooks{
+        this,    &PrintJob::ScriptSurface, nullptr,           &PrintJob::ScriptContext,
+        nullptr, &PrintJob::NoPage,        &PrintJob::NoPage, nullptr};
+    cairo_script_interpreter_install_hooks(m_script.get(), &hooks);
     const cairo_status_t status = cairo_script_interpreter_feed_string(
         m_script.get(), reinterpret_cast<const char*>(script), static_cast<int>(length));
     if (status == CAIRO_STATUS_NO_MEMORY)

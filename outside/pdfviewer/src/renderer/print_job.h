@@ -27,9 +27,22 @@ namespace pdfviewer::renderer {
 using PageSource =
     std::function<GPtr<PopplerPage>(std::uint64_t document, std::uint32_t page, PageBox& box)>;
 
+// The interpreter of the print jobs' drawing, one script fed sheet by
+// sheet: what a sheet defines (its fonts) serves the later ones, so that
+// each font is one face of the job's surface, and serves the next job when
+// the library says so.
+struct ScriptRelease {
+    void operator()(cairo_script_interpreter_t* script) const noexcept {
+        cairo_script_interpreter_destroy(script);
+    }
+};
+using DrawingScript = std::unique_ptr<cairo_script_interpreter_t, ScriptRelease>;
+
 class PrintJob {
 public:
-    PrintJob(PrintTarget target, win32::UniqueFd output);
+    // The job's drawing is fed to `script` (made at the first drawing when
+    // there is none), which outlives the job.
+    PrintJob(PrintTarget target, win32::UniqueFd output, DrawingScript& script);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
@@ -80,15 +93,7 @@ private:
     std::vector<unsigned char> m_pending;
     bool m_writing = true;
     int m_writeError = 0;
-    // The job's drawing, one script fed sheet by sheet: what a sheet
-    // defines (its fonts) serves the later ones, so that each font is one
-    // face of the job's surface. Made at the first drawing.
-    struct ScriptRelease {
-        void operator()(cairo_script_interpreter_t* script) const noexcept {
-            cairo_script_interpreter_destroy(script);
-        }
-    };
-    std::unique_ptr<cairo_script_interpreter_t, ScriptRelease> m_script;
+    DrawingScript& m_script;
     double m_drawingWidth = 0;
     double m_drawingHeight = 0;
 };

@@ -193,7 +193,23 @@ bool RendererProcess::Send(const Request& request, int fd, Outcome& outcome) {
 Outcome RendererProcess::Await(Clock::time_point deadline) {
     Outcome outcome;
     if (m_pid <= 0) return outcome;
-    switch (Receive(outcome, deadline - Clock::now())) {
+    return Conclude(Receive(outcome, deadline - Clock::now()), outcome);
+}
+
+Clock::duration RendererProcess::Used() const {
+    return ProcessorTime(m_clock);
+}
+
+Outcome RendererProcess::AwaitSince(Clock::duration since, Clock::duration allowance) {
+    Outcome outcome;
+    if (m_pid <= 0) return outcome;
+    return Conclude(Receive(outcome, allowance, since), outcome);
+}
+
+// How the wait for a reply ended, into the outcome; a renderer that did
+// not answer is ended.
+Outcome RendererProcess::Conclude(Received received, Outcome& outcome) {
+    switch (received) {
         case Received::Record:
             outcome.end = Outcome::End::Replied;
             break;
@@ -216,21 +232,23 @@ Outcome RendererProcess::Await(Clock::time_point deadline) {
 // stops sooner when the renderer uses none of it for kStallTime, at
 // kWaitFactor times the allowance, and when the thread's watch says its work
 // is cancelled: a timed-out outcome says which.
-Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance) {
+Received RendererProcess::Receive(Outcome& outcome, Clock::duration allowance,
+                                  std::optional<Clock::duration> since) {
     const Clock::time_point started = Clock::now();
-    const Clock::duration startedUsing = ProcessorTime(m_clock);
+    const Clock::duration startedUsing = since ? *since : ProcessorTime(m_clock);
     const Clock::time_point last = started + allowance * kWaitFactor;
     Clock::duration used{0};
     Clock::time_point progressed = started;
     // A thread that watches for a cancel waits in slices of kCancelPoll and
     // asks after each: a reply within the first is never cancelled.
     const bool watched = CancelWatched();
-    // The first wait starts from none used: the renderer's clock is read
-    // again only when a wait ends without the reply.
+    // The first wait starts from none used (or what was used since the
+    // request, read by Used): the renderer's clock is read again only when
+    // a wait ends without the reply.
     for (bool first = true;; first = false) {
         const Clock::time_point now = first ? started : Clock::now();
         const Clock::duration usedNow =
-            first ? Clock::duration{0} : ProcessorTime(m_clock) - startedUsing;
+            first && !since ? Clock::duration{0} : ProcessorTime(m_clock) - startedUsing;
         if (usedNow > used) progressed = now;
         used = usedNow;
         const bool spent = used >= allowance;

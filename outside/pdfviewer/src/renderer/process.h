@@ -12,6 +12,7 @@
 #include <ctime>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "channel.h"
@@ -45,6 +46,15 @@ struct Outcome {
     Reply reply{};
 };
 
+// What the print jobs on a renderer leave for the next one there: the
+// script device whose definitions (its fonts) the renderer keeps. The print
+// jobs define it (remote_print.cpp).
+struct PrintScript;
+struct PrintScriptRelease {
+    void operator()(PrintScript* script) const noexcept;
+};
+using KeptPrintScript = std::unique_ptr<PrintScript, PrintScriptRelease>;
+
 class RendererProcess {
 public:
     // Starts the program; memoryLimitBytes bounds what any of its jobs may
@@ -67,10 +77,19 @@ public:
     Outcome Call(const Request& request, int fd, std::chrono::steady_clock::time_point deadline);
     // Call in two steps, for work done here while the renderer answers:
     // sends the request (false, and how the renderer ended in `outcome`,
-    // when it cannot), then waits for the reply as Call does. Nothing else
-    // may be sent in between.
+    // when it cannot), then waits for the reply as Call does. Requests sent
+    // in between are answered after it, in order.
     bool Send(const Request& request, int fd, Outcome& outcome);
     Outcome Await(std::chrono::steady_clock::time_point deadline);
+    // The renderer's processor time so far. A reply read later than its
+    // request was sent (AwaitSince) counts the renderer's time from this,
+    // read when the request went.
+    std::chrono::steady_clock::duration Used() const;
+    // Await for a request sent when the renderer had used `since`: the
+    // renderer may use `allowance` of the processor from then; the other
+    // bounds of waiting count from now.
+    Outcome AwaitSince(std::chrono::steady_clock::duration since,
+                       std::chrono::steady_clock::duration allowance);
     bool Alive() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
 
@@ -88,11 +107,21 @@ public:
     // that. Its exit status (or 128 + the signal that ended it).
     int Stop(std::chrono::milliseconds wait);
 
+    // The script that the last print job on the renderer, ended well, left
+    // for the next; null when there is none.
+    KeptPrintScript& PrintScriptKept() { return m_printScript; }
+
 private:
     RendererProcess() = default;
     // Kills the process and reaps it; how it ended goes into the outcome.
     void End(Outcome& outcome, bool kill);
-    Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance);
+    // The reply within the allowance of the renderer's processor time from
+    // `since` (from now without it).
+    Received Receive(Outcome& outcome, std::chrono::steady_clock::duration allowance,
+                     std::optional<std::chrono::steady_clock::duration> since = std::nullopt);
+    // How the wait ended, into the outcome; a renderer that did not answer
+    // is ended.
+    Outcome Conclude(Received received, Outcome& outcome);
     void Unmap();
 
     pid_t m_pid = -1;
@@ -103,6 +132,7 @@ private:
     std::size_t m_mapBytes = 0;
     MappedAhead m_mapped;
     std::list<std::uint64_t> m_documents;
+    KeptPrintScript m_printScript;
 };
 
 }  // namespace pdfviewer::renderer

@@ -1,6 +1,7 @@
-// What the library and its renderer process say to each other: one request
-// and one reply at a time over a socket of packets, each a record of fixed
-// size. The pixels of a drawing go through a shared buffer, never the
+// What the library and its renderer process say to each other: requests
+// served one at a time, each answered by a reply in order (a print job's
+// sheets may go a few ahead of their replies), over a socket of packets,
+// each a record of fixed size. The pixels of a drawing go through a shared buffer, never the
 // socket; an opened file comes with its request as a descriptor.
 #pragma once
 
@@ -62,6 +63,7 @@ struct Request {
     double deviceScale[2];     // of the printed page's surface
     double deviceOffset[2];    // PrintSheet: of the printable area on the sheet, in points
     std::uint64_t partsBytes;  // PrintSheet: the parts' bytes in the shared buffer
+    std::uint64_t partsAt;     // PrintSheet: where they start there, a multiple of kPartAlign
     std::int32_t width;        // of the buffer or the printed page, in pixels
     std::int32_t height;
     std::uint64_t pixelBytes;  // the shared buffer's size
@@ -81,7 +83,10 @@ struct Request {
     std::uint64_t budgetBytes;  // memory the job may take
     std::uint8_t paper;
     std::uint8_t printing;
-    std::uint8_t reserved[2];
+    // StartPrint: the job's drawing goes on from the script of the last
+    // print job, which ended well (what it defined, its fonts, is there).
+    std::uint8_t keepScript;
+    std::uint8_t reserved;
     PrintTarget target;
     std::uint32_t passwordLength;
     char password[kMaxPassword];
@@ -155,6 +160,7 @@ struct Reply {
     std::uint16_t writeError;  // a print job's failed write of its output: errno
     std::uint32_t textLength;
     std::uint64_t dataLength;  // ReadText: bytes of UTF-16 text in the shared buffer
+    std::uint64_t usedNs;      // the renderer's processor time as it replied
     char text[kMaxReplyText];
 };
 static_assert(std::is_trivially_copyable_v<Reply>);
