@@ -57,6 +57,12 @@ struct Record {
 struct Trace {
     std::array<bool, kLargestSize + 1> wanted{};
     Record* table = nullptr;
+    // A bit for each slot, set while it holds a record: a free looks here
+    // first, without the lock, and leaves the table alone (a page of it
+    // each time, away from the processor's caches) for a pointer whose own
+    // slot is empty, as nearly every pointer's is. A record's own slot is
+    // filled from before its pointer is handed out until it is erased.
+    std::array<std::atomic<std::uint64_t>, kSlots / 64> filled{};
     std::size_t held = 0;  // records in the table, at most kMostHeld
     std::atomic_flag lock = ATOMIC_FLAG_INIT;
     int report = -1;  // the sanitizer's reports, read back at a leak report
@@ -88,6 +94,20 @@ std::size_t NextSlot(std::size_t slot) {
     return (slot + 1) & (kSlots - 1);
 }
 
+bool Filled(std::size_t slot) {
+    return ((g_trace.filled[slot / 64].load(std::memory_order_relaxed) >> (slot % 64)) & 1) != 0;
+}
+
+// Under the lock.
+void Fill(std::size_t slot, bool filled) {
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (filled) {
+        g_trace.filled[slot / 64].fetch_or(bit, std::memory_order_relaxed);
+    } else {
+        g_trace.filled[slot / 64].fetch_and(~bit, std::memory_order_relaxed);
+    }
+}
+
 // The record of key, or the empty slot where it goes.
 // Records of one slot lie in the run of filled slots from it, which ends at
 // an empty one: every free, traced or not, looks up its pointer, so erasing
@@ -115,6 +135,7 @@ void Erase(Record* record) {
         }
     }
     g_trace.table[hole].key = kEmpty;
+    Fill(hole, false);
     --g_trace.held;
 }
 
@@ -139,7 +160,10 @@ void OnAllocate(const volatile void* pointer, std::size_t size) {
         const TableLock lock;
         Record* record = Find(key);
         if (record != nullptr && (record->key == key || g_trace.held < kMostHeld)) {
-            g_trace.held += record->key == kEmpty ? 1 : 0;
+            if (record->key == kEmpty) {
+                ++g_trace.held;
+                Fill(static_cast<std::size_t>(record - g_trace.table), true);
+            }
             *record = Record{key, static_cast<std::uint32_t>(size), walk.depth, walk.pcs};
         }
     }
@@ -149,6 +173,7 @@ void OnAllocate(const volatile void* pointer, std::size_t size) {
 void OnFree(const volatile void* pointer) {
     if (pointer == nullptr) return;
     const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(pointer) ^ kMask;
+    if (!Filled(SlotOf(key))) return;
     const TableLock lock;
     if (Record* record = Find(key); record != nullptr && record->key == key) Erase(record);
 }
