@@ -37,12 +37,14 @@ namespace {
 
 constexpr std::size_t kLargestSize = 4096;
 constexpr std::size_t kFrames = 32;
-constexpr std::size_t kSlots = std::size_t{1} << 19;
+constexpr int kSlotBits = 19;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+// Filled to half at most, so that runs of filled slots stay short and end.
+constexpr std::size_t kMostHeld = kSlots / 2;
 // Keys are kept masked, so that the table never holds a pointer the leak
 // checker could take for a reference (it lives outside the heap anyway).
 constexpr std::uintptr_t kMask = 0x5a5a5a5a5a5a5a5aULL;
 constexpr std::uintptr_t kEmpty = 0;
-constexpr std::uintptr_t kErased = 1;
 
 struct Record {
     std::uintptr_t key;
@@ -55,6 +57,13 @@ struct Record {
 struct Trace {
     std::array<bool, kLargestSize + 1> wanted{};
     Record* table = nullptr;
+    // A bit for each slot, set while it holds a record: a free looks here
+    // first, without the lock, and leaves the table alone (a page of it
+    // each time, away from the processor's caches) for a pointer whose own
+    // slot is empty, as nearly every pointer's is. A record's own slot is
+    // filled from before its pointer is handed out until it is erased.
+    std::array<std::atomic<std::uint64_t>, kSlots / 64> filled{};
+    std::size_t held = 0;  // records in the table, at most kMostHeld
     std::atomic_flag lock = ATOMIC_FLAG_INIT;
     int report = -1;  // the sanitizer's reports, read back at a leak report
     off_t shown = 0;  // how much of them is already on stderr
@@ -74,20 +83,60 @@ public:
     TableLock& operator=(const TableLock&) = delete;
 };
 
+// The top bits of the product, which every bit of the key moves: objects
+// of one size lie at even steps in regions whose low bits repeat, which
+// the low bits alone would crowd into long runs of filled slots.
 std::size_t SlotOf(std::uintptr_t key) {
-    return static_cast<std::size_t>((key >> 4) * 0x9E3779B97F4A7C15ULL) & (kSlots - 1);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
 }
 
-// The record of key, or the free slot where it goes (nullptr: table full).
-Record* Find(std::uintptr_t key, bool forInsert) {
+std::size_t NextSlot(std::size_t slot) {
+    return (slot + 1) & (kSlots - 1);
+}
+
+bool Filled(std::size_t slot) {
+    return ((g_trace.filled[slot / 64].load(std::memory_order_relaxed) >> (slot % 64)) & 1) != 0;
+}
+
+// Under the lock.
+void Fill(std::size_t slot, bool filled) {
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (filled) {
+        g_trace.filled[slot / 64].fetch_or(bit, std::memory_order_relaxed);
+    } else {
+        g_trace.filled[slot / 64].fetch_and(~bit, std::memory_order_relaxed);
+    }
+}
+
+// The record of key, or the empty slot where it goes.
+// Records of one slot lie in the run of filled slots from it, which ends at
+// an empty one: every free, traced or not, looks up its pointer, so erasing
+// leaves no marks behind that each later look-up would have to walk past.
+Record* Find(std::uintptr_t key) {
     std::size_t slot = SlotOf(key);
-    for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+    for (std::size_t probe = 0; probe < kSlots; ++probe, slot = NextSlot(slot)) {
         Record& record = g_trace.table[slot];
-        if (record.key == key) return &record;
-        if (record.key == kEmpty) return forInsert ? &record : nullptr;
-        if (forInsert && record.key == kErased) return &record;
+        if (record.key == key || record.key == kEmpty) return &record;
     }
     return nullptr;
+}
+
+// Empties the record's slot and moves back each later record of its run
+// whose own slot lies at or before the emptied one, so that it stays
+// within reach of its look-up.
+void Erase(Record* record) {
+    std::size_t hole = static_cast<std::size_t>(record - g_trace.table);
+    for (std::size_t next = NextSlot(hole); g_trace.table[next].key != kEmpty;
+         next = NextSlot(next)) {
+        const std::size_t home = SlotOf(g_trace.table[next].key);
+        if (((next - home) & (kSlots - 1)) >= ((next - hole) & (kSlots - 1))) {
+            g_trace.table[hole] = g_trace.table[next];
+            hole = next;
+        }
+    }
+    g_trace.table[hole].key = kEmpty;
+    Fill(hole, false);
+    --g_trace.held;
 }
 
 struct Walk {
@@ -109,7 +158,12 @@ void OnAllocate(const volatile void* pointer, std::size_t size) {
     const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(pointer) ^ kMask;
     {
         const TableLock lock;
-        if (Record* record = Find(key, true)) {
+        Record* record = Find(key);
+        if (record != nullptr && (record->key == key || g_trace.held < kMostHeld)) {
+            if (record->key == kEmpty) {
+                ++g_trace.held;
+                Fill(static_cast<std::size_t>(record - g_trace.table), true);
+            }
             *record = Record{key, static_cast<std::uint32_t>(size), walk.depth, walk.pcs};
         }
     }
@@ -118,10 +172,10 @@ void OnAllocate(const volatile void* pointer, std::size_t size) {
 
 void OnFree(const volatile void* pointer) {
     if (pointer == nullptr) return;
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(pointer) ^ kMask;
+    if (!Filled(SlotOf(key))) return;
     const TableLock lock;
-    if (Record* record = Find(reinterpret_cast<std::uintptr_t>(pointer) ^ kMask, false)) {
-        record->key = kErased;
-    }
+    if (Record* record = Find(key); record != nullptr && record->key == key) Erase(record);
 }
 
 void Write(std::string_view text) {
@@ -146,7 +200,8 @@ void PrintObject(std::uintptr_t address, std::size_t reportedSize) {
     Record record{};
     {
         const TableLock lock;
-        if (const Record* kept = Find(address ^ kMask, false)) record = *kept;
+        const std::uintptr_t key = address ^ kMask;
+        if (const Record* kept = Find(key); kept != nullptr && kept->key == key) record = *kept;
     }
     const std::size_t size = record.depth != 0 ? record.size : reportedSize;
     std::array<char, 128> line{};

@@ -2,12 +2,15 @@
 // allocated it, in a child process whose exit the leak checker fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testsupport/freshprocess.h"
 #include "testsupport/leaktrace.h"
@@ -43,7 +46,32 @@ void LoseForAMoment() {
     g_held = reinterpret_cast<char*>(g_hidden ^ kHide);
 }
 
-const testsupport::FreshCase kCases[] = {{"Lose", &Lose}, {"LoseForAMoment", &LoseForAMoment}};
+// A second traced size, whose objects lie in a region of their own: their
+// addresses and the strings' meet in the trace's slots.
+constexpr std::size_t kOtherSize = 100;
+
+// Strings lost one in a few thousand among many objects of both sizes, the
+// others freed in no order: each lost one keeps its stack however the
+// records of the freed ones went.
+void LoseAmongMany() {
+    constexpr int kMade = 100000;
+    constexpr int kLostEvery = 2000;
+    std::vector<void*> freed;
+    freed.reserve(2 * kMade);
+    for (int i = 0; i < kMade; ++i) {
+        if (i % kLostEvery == 0) {
+            std::thread(LoseAString).join();
+        } else {
+            freed.push_back(strdup(kLost));
+        }
+        freed.push_back(malloc(kOtherSize));
+    }
+    std::shuffle(freed.begin(), freed.end(), std::mt19937(47));
+    for (void* object : freed) free(object);
+}
+
+const testsupport::FreshCase kCases[] = {
+    {"Lose", &Lose}, {"LoseForAMoment", &LoseForAMoment}, {"LoseAmongMany", &LoseAmongMany}};
 [[maybe_unused]] const bool kInChild = testsupport::RegisterFreshCase(kCases, std::size(kCases));
 
 TEST(LeakTrace, NamesTheLeakedBytesAndTheFunctionThatAllocatedThem) {
@@ -59,6 +87,18 @@ TEST(LeakTrace, NamesTheLeakedBytesAndTheFunctionThatAllocatedThem) {
     const std::size_t named = output.find("leak trace:");
     ASSERT_NE(named, std::string::npos) << output;
     EXPECT_NE(output.find("LoseAString", named), std::string::npos) << output;
+}
+
+TEST(LeakTrace, NamesEachOfManyLeakedObjectsAmongFreedOnesOfTheirSize) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak trace needs the address sanitizer";
+#endif
+    std::string output;
+    const std::string sizes =
+        "TOLVANE_LEAK_TRACE=" + std::to_string(sizeof kLost) + "," + std::to_string(kOtherSize);
+    EXPECT_FALSE(testsupport::RunFreshCase("LoseAmongMany", output, {sizes}));
+    EXPECT_NE(output.find("LoseAString"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no stack kept"), std::string::npos) << output;
 }
 
 // What is out of reach only for a moment (as a string in flight can be when
