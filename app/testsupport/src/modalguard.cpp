@@ -23,15 +23,15 @@ std::vector<ExpectModal*>& Expectations() {
     return living;
 }
 
-std::string KindOf(const wxDialog& dialog) {
-    const char* mangled = typeid(dialog).name();
+}  // namespace
+
+std::string KindName(const std::type_info& kind) {
+    const char* mangled = kind.name();
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && name != nullptr ? name.get() : mangled;
 }
-
-}  // namespace
 
 ExpectModal::ExpectModal(std::function<bool(wxDialog&)> matches) : m_matches(std::move(matches)) {
     Expectations().push_back(this);
@@ -66,7 +66,7 @@ void ModalGuard::Exit(wxDialog* dialog) {
 }
 
 std::string DescribeModal(wxDialog& dialog) {
-    std::string text = KindOf(dialog) + " \"" + dialog.GetTitle().utf8_string() + "\"";
+    std::string text = KindName(typeid(dialog)) + " \"" + dialog.GetTitle().utf8_string() + "\"";
     if (const auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog)) {
         text += " \"" + box->GetMessage().utf8_string() + "\"";
     }

@@ -23,7 +23,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/appsession.h"
@@ -85,13 +88,14 @@ bool IsBeingAnswered(wxDialog* window) {
 // watch waits for it.
 class ModalWatch final : public wxTimer {
 public:
-    ModalWatch(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
-               std::chrono::seconds wait)
-        : m_expected(std::move(expected)),
+    ModalWatch(std::string awaited, std::function<bool(wxDialog&)> expected,
+               std::function<bool()> found, std::chrono::seconds wait)
+        : m_awaited(std::move(awaited)),
+          m_expected(std::move(expected)),
           m_found(std::move(found)),
-          m_last(std::chrono::steady_clock::now()),
-          m_until(m_last + wait),
-          m_latest(m_until + kLongestJob) {
+          m_wait(wait),
+          m_last(Clock::now()),
+          m_latest(m_last + wait + kLongestJob) {
         StartOnce(kPeriodMs);
     }
 
@@ -105,15 +109,12 @@ public:
             delete this;
             return;
         }
-        const auto now = std::chrono::steady_clock::now();
-        // While a job's progress window is open the wait is the job's, bounded
-        // by its own limits, not the window's: a busy machine slows the job.
-        if (dynamic_cast<CProgressDialog*>(ModalWindows::Innermost()) != nullptr) {
-            m_until = std::min(m_until + (now - m_last), m_latest);
-        }
+        const auto now = Clock::now();
+        m_waited += Waited(now - m_last);
         m_last = now;
-        if (now > m_until) {
-            ADD_FAILURE() << "the expected window did not open; open: " << ModalWindows::Describe();
+        if (m_waited > m_wait || now > m_latest) {
+            ADD_FAILURE() << "the expected window (" << m_awaited
+                          << ") did not open; open: " << ModalWindows::Describe();
             delete this;
             return;
         }
@@ -121,14 +122,33 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr int kPeriodMs = 20;
-    // The longest a job's progress window may add to the wait.
+    // A turn of the loop that comes later than this after the last one was
+    // spent handling, or waiting for a processor on a busy machine: only
+    // this much of it was waiting for the window.
+    static constexpr auto kLongestWaitingTurn = std::chrono::milliseconds(100);
+    // The longest the parts that do not count may add to the wait.
     static constexpr auto kLongestJob = std::chrono::seconds(180);
+
+    // The part of the turn since the last that was waiting for the window:
+    // none while the test answers the window running (the window awaited
+    // follows that answer) or a job's progress window is up (its job is
+    // bounded by its own limits, however slow a busy machine makes it).
+    static Clock::duration Waited(Clock::duration turn) {
+        const std::vector<wxDialog*>& running = ModalWindows::Running();
+        if (!running.empty() && IsBeingAnswered(running.back())) return {};
+        if (dynamic_cast<CProgressDialog*>(ModalWindows::Innermost()) != nullptr) return {};
+        return std::min<Clock::duration>(turn, kLongestWaitingTurn);
+    }
+
+    std::string m_awaited;
     windowtest::ExpectModal m_expected;
     std::function<bool()> m_found;
-    std::chrono::steady_clock::time_point m_last;
-    std::chrono::steady_clock::time_point m_until;
-    std::chrono::steady_clock::time_point m_latest;
+    Clock::duration m_wait;
+    Clock::duration m_waited{};
+    Clock::time_point m_last;
+    Clock::time_point m_latest;
 };
 
 // Where the watch found the loop, for a failure's report.
@@ -274,7 +294,9 @@ void ModalWindows::Watch::Notify() {
 }
 
 int ModalWindows::Enter(wxDialog* dialog) {
-    Running().push_back(dialog);
+    // The toolkit enters a file chooser and a message box twice (its own
+    // run and the dialog's): one window running.
+    if (std::ranges::find(Running(), dialog) == Running().end()) Running().push_back(dialog);
     return wxID_NONE;
 }
 
@@ -282,9 +304,9 @@ void ModalWindows::Exit(wxDialog* dialog) {
     std::erase(Running(), dialog);
 }
 
-void WatchFor(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
-              std::chrono::seconds wait) {
-    new ModalWatch(std::move(expected), std::move(found), wait);
+void WatchFor(std::string awaited, std::function<bool(wxDialog&)> expected,
+              std::function<bool()> found, std::chrono::seconds wait) {
+    new ModalWatch(std::move(awaited), std::move(expected), std::move(found), wait);
 }
 
 void BoxCatcher::Notify() {

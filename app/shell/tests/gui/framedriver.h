@@ -19,9 +19,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "fennocshell/progressdlg.h"
+#include "guitest/modalguard.h"
 #include "guitest/windowtest.h"
 #include "numtyping.h"
 #include "testsupport/tempdir.h"
@@ -124,10 +126,14 @@ inline constexpr std::chrono::seconds kWindowWait{20};
 
 // Calls found every few milliseconds until it returns true, so that the
 // loops the test waits in run on, a modal window that expected matches
-// expected meanwhile; a test failure naming the open modal windows when it
-// has not within wait.
-void WatchFor(std::function<bool(wxDialog&)> expected, std::function<bool()> found,
-              std::chrono::seconds wait = kWindowWait);
+// expected meanwhile; a test failure naming the awaited kind and the open
+// modal windows when it has not within wait. Only waiting counts towards
+// wait: not the time the test's own answer to a window still running takes
+// (a choice typed into a chooser before the window it leads to), nor a
+// job's progress window, nor turns of the loop that a busy machine makes
+// late; the whole is bounded all the same.
+void WatchFor(std::string awaited, std::function<bool(wxDialog&)> expected,
+              std::function<bool()> found, std::chrono::seconds wait = kWindowWait);
 
 // The script runs in the loop of the next modal window of the kind that
 // opens, once it is the innermost; a test failure when none does within
@@ -135,7 +141,7 @@ void WatchFor(std::function<bool(wxDialog&)> expected, std::function<bool()> fou
 template <class Dialog>
 void WhenOpens(std::function<void(Dialog&)> script, std::chrono::seconds wait = kWindowWait) {
     WatchFor(
-        windowtest::IsKind<Dialog>,
+        windowtest::KindName(typeid(Dialog)), windowtest::IsKind<Dialog>,
         [script] {
             auto* dialog = dynamic_cast<Dialog*>(ModalWindows::Innermost());
             if (dialog == nullptr) return false;

@@ -1,5 +1,6 @@
 // The frame driver's answers to modal windows opened inside each other, its
-// bound on a window nobody answers, and its clicks on the ribbon.
+// bounds on a window nobody answers and on one that never opens, and its
+// clicks on the ribbon.
 #include <glib-object.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -62,6 +63,63 @@ TEST(FrameDriver, AWindowEndedByASlowAnswerIsNoStuckLoop) {
         windowtest::PumpUntil([] { return false; }, std::chrono::seconds(7));
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+}
+
+// The window a choice leads to is awaited from the choice on: the test's
+// slow answer to the window before it (a path typed into a chooser on a
+// busy machine) takes none of its wait. Each window running is named once.
+TEST(FrameDriver, AWindowIsAwaitedFromTheAnswerBeforeIt) {
+    const ModalWindows modal(std::chrono::seconds(5));
+    std::string running;
+    framedriver::WhenOpens<wxDialog>([&running](wxDialog& chooser) {
+        framedriver::WhenOpens<wxGenericMessageDialog>(
+            [&running](wxGenericMessageDialog& next) {
+                running = ModalWindows::Describe();
+                next.EndModal(wxID_OK);
+            },
+            std::chrono::seconds(1));
+        windowtest::PumpUntil([] { return false; }, std::chrono::seconds(3));
+        chooser.EndModal(wxID_OK);
+    });
+    wxDialog chooser(nullptr, wxID_ANY, "answered slowly");
+    EXPECT_EQ(chooser.ShowModal(), wxID_OK);
+    wxGenericMessageDialog next(nullptr, "next", "driver");
+    EXPECT_EQ(next.ShowModal(), wxID_OK);
+    EXPECT_EQ(running, "wxGenericMessageDialog \"driver\" \"next\"; ");
+}
+
+// Turns of the loop that come late, as a busy machine makes them, are not
+// waiting: a window that opens after many of them is still awaited.
+TEST(FrameDriver, LateTurnsOfTheLoopTakeNoneOfTheWait) {
+    const ModalWindows modal(std::chrono::seconds(5));
+    bool answered = false;
+    framedriver::WhenOpens<wxGenericMessageDialog>(
+        [&answered](wxGenericMessageDialog& box) {
+            answered = true;
+            box.EndModal(wxID_OK);
+        },
+        std::chrono::seconds(1));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        windowtest::Drain();
+    }
+    wxGenericMessageDialog box(nullptr, "late", "driver");
+    EXPECT_EQ(box.ShowModal(), wxID_OK);
+    EXPECT_TRUE(answered);
+}
+
+// A window that never opens fails the wait once it passed, named.
+void AwaitABoxThatNeverOpens() {
+    framedriver::WhenOpens<wxGenericMessageDialog>([](wxGenericMessageDialog& /*box*/) {},
+                                                   std::chrono::seconds(1));
+    windowtest::PumpUntil([] { return false; }, std::chrono::seconds(3));
+}
+
+TEST(FrameDriver, AWindowThatNeverOpensFailsNamed) {
+    const ModalWindows modal;
+    EXPECT_NONFATAL_FAILURE(AwaitABoxThatNeverOpens(),
+                            "the expected window (wxGenericMessageDialog) did not open");
 }
 
 // Every press of a pointer button handled late, as on a busy machine.

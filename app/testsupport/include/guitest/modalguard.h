@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class wxDialog;
@@ -53,6 +54,9 @@ private:
     // toolkit enters a message box twice (its own and the dialog's run).
     std::vector<wxDialog*> m_open;
 };
+
+// A kind's name as the source spells it, for failures.
+std::string KindName(const std::type_info& kind);
 
 // The window's kind, title and (for a message box) text, for failures.
 std::string DescribeModal(wxDialog& dialog);
