@@ -15,6 +15,7 @@
 #include <limits>
 #include <utility>
 
+#include "gdi/objects.h"
 #include "win32/folders.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
@@ -98,6 +99,8 @@ CFileMemMap::CFileMemMap(win32::UniqueFd file, std::string path, DWORD size)
 CFileMemMap::~CFileMemMap() {
     // The name goes first, while the lock still tells others it is live.
     ::unlink(m_path.c_str());
+    // Views of the file kept for later bitmaps would keep its blocks.
+    gdi::ForgetFileViews(m_file.get());
 }
 
 CPageBufferFolder::CPageBufferFolder(const std::string& parent)

@@ -203,6 +203,19 @@ std::size_t FilesIn(const fs::path& folder) {
     return count;
 }
 
+// The deleted files under a folder that this process still holds open.
+std::size_t DeletedFilesHeldUnder(const fs::path& folder) {
+    const std::string prefix = folder.string() + "/";
+    const std::string deleted = " (deleted)";
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(prefix) && target.ends_with(deleted)) ++count;
+    }
+    return count;
+}
+
 // A buffer that goes leaves its file, under a new name, to the next buffer
 // of its size, which starts zeroed with its own headers as in a new file; a
 // buffer of another size gets a file of its own. The folder keeps a few
@@ -258,8 +271,10 @@ TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
             ASSERT_TRUE(buffer.HasFile());
         }
         EXPECT_EQ(FilesIn(own.Path()), CPageBufferFolder::kMostKeptFiles);
+        EXPECT_EQ(DeletedFilesHeldUnder(own.Path()), 0u) << "a file deleted keeps no blocks";
     }
     EXPECT_EQ(FilesIn(parent.path() / "FennocPageCash"), 0u);
+    EXPECT_EQ(DeletedFilesHeldUnder(parent.path()), 0u);
 }
 
 TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
