@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -111,10 +112,22 @@ CPageBufferFolder::CPageBufferFolder(const std::string& parent)
 }
 
 CPageBufferFolder& CPageBufferFolder::Default() {
-    static CPageBufferFolder folder(TemporaryParent());
-    static const int emptied = folder.DeleteStaleFiles();
-    static_cast<void>(emptied);
-    return folder;
+    // Never destroyed: a buffer may go at exit after the process's other
+    // objects. The files it keeps go at exit all the same.
+    static CPageBufferFolder* const folder = [] {
+        auto* made = new CPageBufferFolder(TemporaryParent());
+        made->DeleteStaleFiles();
+        std::atexit([] { Default().StopKeeping(); });
+        return made;
+    }();
+    return *folder;
+}
+
+void CPageBufferFolder::StopKeeping() {
+    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
+    const std::lock_guard lock(m_keptMutex);
+    m_keeping = false;
+    gone.swap(m_kept);
 }
 
 int CPageBufferFolder::DeleteStaleFiles() {
@@ -177,13 +190,14 @@ std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateNewFile(DWORD size) {
 }
 
 void CPageBufferFolder::LetGo(std::unique_ptr<CFileMemMap> file) {
+    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
+    const std::lock_guard lock(m_keptMutex);
+    if (!m_keeping) return;
     // The buffer's name goes with it: the file is kept under a new one.
     const std::string name = NewFileName();
     const std::string path = m_path + "/" + name;
     if (!file || name.empty() || ::rename(file->Path().c_str(), path.c_str()) != 0) return;
     file->m_path = path;
-    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
-    const std::lock_guard lock(m_keptMutex);
     m_kept.insert(m_kept.begin(), std::move(file));
     std::uint64_t bytes = 0;
     for (std::size_t i = 0; i < m_kept.size(); ++i) {

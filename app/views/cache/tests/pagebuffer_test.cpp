@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -275,6 +276,38 @@ TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
     }
     EXPECT_EQ(FilesIn(parent.path() / "FennocPageCash"), 0u);
     EXPECT_EQ(DeletedFilesHeldUnder(parent.path()), 0u);
+}
+
+const testsupport::TempDir* g_root = nullptr;
+
+// At exit, after every buffer went: ends the process with 3 when a buffer
+// file stays.
+void ExitIfAFileStays() {
+    for (const auto& entry : fs::recursive_directory_iterator(g_root->path())) {
+        if (IsPageBufferFileName(entry.path().filename().string())) std::_Exit(3);
+    }
+}
+
+// Makes two buffers of the process's own folder as static objects, made
+// before the folder and so going after it at exit: one whose file the
+// folder keeps, one live; then ends the process.
+[[noreturn]] void ExitWithBuffersMadeBeforeTheFolder() {
+    static const testsupport::TempDir root;  // goes last
+    g_root = &root;
+    std::atexit(ExitIfAFileStays);
+    ::setenv("TOLVANE_ROOT", root.path().c_str(), 1);
+    static CFileMappedMemDc live(nullptr);
+    static CFileMappedMemDc gone(nullptr);
+    const SIZE size{8, 8};
+    gone.Create(nullptr, &size);
+    gone.Release();
+    live.Create(nullptr, &size);
+    std::exit(live.HasFile() ? 0 : 2);
+}
+
+TEST(PageBufferFolderDeathTest, BuffersGoingAfterTheDefaultFolderAtExitEndCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithBuffersMadeBeforeTheFolder(), testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
