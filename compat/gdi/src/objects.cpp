@@ -111,6 +111,25 @@ public:
         return nullptr;
     }
 
+    // Lets the kept views of the file go.
+    void Forget(dev_t device, ino_t inode) {
+        std::vector<FileView*> gone;
+        {
+            const std::lock_guard lock(m_mutex);
+            gone.reserve(m_views.size());  // nothing throws while views are taken out
+            std::erase_if(m_views, [&](FileView* view) {
+                if (view->device != device || view->inode != inode) return false;
+                m_bytes -= view->length;
+                gone.push_back(view);
+                return true;
+            });
+        }
+        for (FileView* old : gone) {
+            old->Unmap();
+            delete old;
+        }
+    }
+
     // Keeps the view, letting the oldest go beyond the bounds.
     void Keep(FileView* view) {
         std::vector<FileView*> gone;
@@ -368,6 +387,16 @@ PixelFile PixelFileOf(cairo_surface_t* surface) noexcept {
     const auto* base = static_cast<const unsigned char*>(view->base);
     if (data == nullptr || data < base || data >= base + view->length) return {};
     return {view->fd, static_cast<std::size_t>(data - base)};
+}
+
+void ForgetFileViews(int fd) noexcept {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return;
+    try {
+        detail::KeptViews::Instance().Forget(st.st_dev, st.st_ino);
+    } catch (...) {
+        // Out of memory: the views stay kept until newer ones push them out.
+    }
 }
 
 HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset, void** bits) noexcept {

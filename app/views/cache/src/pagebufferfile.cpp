@@ -11,10 +11,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <utility>
 
+#include "gdi/objects.h"
 #include "win32/folders.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
@@ -98,6 +100,8 @@ CFileMemMap::CFileMemMap(win32::UniqueFd file, std::string path, DWORD size)
 CFileMemMap::~CFileMemMap() {
     // The name goes first, while the lock still tells others it is live.
     ::unlink(m_path.c_str());
+    // Views of the file kept for later bitmaps would keep its blocks.
+    gdi::ForgetFileViews(m_file.get());
 }
 
 CPageBufferFolder::CPageBufferFolder(const std::string& parent)
@@ -108,10 +112,22 @@ CPageBufferFolder::CPageBufferFolder(const std::string& parent)
 }
 
 CPageBufferFolder& CPageBufferFolder::Default() {
-    static CPageBufferFolder folder(TemporaryParent());
-    static const int emptied = folder.DeleteStaleFiles();
-    static_cast<void>(emptied);
-    return folder;
+    // Never destroyed: a buffer may go at exit after the process's other
+    // objects. The files it keeps go at exit all the same.
+    static CPageBufferFolder* const folder = [] {
+        auto* made = new CPageBufferFolder(TemporaryParent());
+        made->DeleteStaleFiles();
+        std::atexit([] { Default().StopKeeping(); });
+        return made;
+    }();
+    return *folder;
+}
+
+void CPageBufferFolder::StopKeeping() {
+    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
+    const std::lock_guard lock(m_keptMutex);
+    m_keeping = false;
+    gone.swap(m_kept);
 }
 
 int CPageBufferFolder::DeleteStaleFiles() {
@@ -174,13 +190,14 @@ std::unique_ptr<CFileMemMap> CPageBufferFolder::CreateNewFile(DWORD size) {
 }
 
 void CPageBufferFolder::LetGo(std::unique_ptr<CFileMemMap> file) {
+    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
+    const std::lock_guard lock(m_keptMutex);
+    if (!m_keeping) return;
     // The buffer's name goes with it: the file is kept under a new one.
     const std::string name = NewFileName();
     const std::string path = m_path + "/" + name;
     if (!file || name.empty() || ::rename(file->Path().c_str(), path.c_str()) != 0) return;
     file->m_path = path;
-    std::vector<std::unique_ptr<CFileMemMap>> gone;  // deleted outside the lock
-    const std::lock_guard lock(m_keptMutex);
     m_kept.insert(m_kept.begin(), std::move(file));
     std::uint64_t bytes = 0;
     for (std::size_t i = 0; i < m_kept.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -203,6 +204,19 @@ std::size_t FilesIn(const fs::path& folder) {
     return count;
 }
 
+// The deleted files under a folder that this process still holds open.
+std::size_t DeletedFilesHeldUnder(const fs::path& folder) {
+    const std::string prefix = folder.string() + "/";
+    const std::string deleted = " (deleted)";
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(prefix) && target.ends_with(deleted)) ++count;
+    }
+    return count;
+}
+
 // A buffer that goes leaves its file, under a new name, to the next buffer
 // of its size, which starts zeroed with its own headers as in a new file; a
 // buffer of another size gets a file of its own. The folder keeps a few
@@ -258,8 +272,42 @@ TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
             ASSERT_TRUE(buffer.HasFile());
         }
         EXPECT_EQ(FilesIn(own.Path()), CPageBufferFolder::kMostKeptFiles);
+        EXPECT_EQ(DeletedFilesHeldUnder(own.Path()), 0u) << "a file deleted keeps no blocks";
     }
     EXPECT_EQ(FilesIn(parent.path() / "FennocPageCash"), 0u);
+    EXPECT_EQ(DeletedFilesHeldUnder(parent.path()), 0u);
+}
+
+const testsupport::TempDir* g_root = nullptr;
+
+// At exit, after every buffer went: ends the process with 3 when a buffer
+// file stays.
+void ExitIfAFileStays() {
+    for (const auto& entry : fs::recursive_directory_iterator(g_root->path())) {
+        if (IsPageBufferFileName(entry.path().filename().string())) std::_Exit(3);
+    }
+}
+
+// Makes two buffers of the process's own folder as static objects, made
+// before the folder and so going after it at exit: one whose file the
+// folder keeps, one live; then ends the process.
+[[noreturn]] void ExitWithBuffersMadeBeforeTheFolder() {
+    static const testsupport::TempDir root;  // goes last
+    g_root = &root;
+    std::atexit(ExitIfAFileStays);
+    ::setenv("TOLVANE_ROOT", root.path().c_str(), 1);
+    static CFileMappedMemDc live(nullptr);
+    static CFileMappedMemDc gone(nullptr);
+    const SIZE size{8, 8};
+    gone.Create(nullptr, &size);
+    gone.Release();
+    live.Create(nullptr, &size);
+    std::exit(live.HasFile() ? 0 : 2);
+}
+
+TEST(PageBufferFolderDeathTest, BuffersGoingAfterTheDefaultFolderAtExitEndCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithBuffersMadeBeforeTheFolder(), testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {

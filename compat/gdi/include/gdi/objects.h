@@ -30,10 +30,15 @@ namespace gdi {
 // A 32-bit BI_RGB DIB section whose pixels are the bytes from offset (a
 // multiple of 4) of the open regular file fd, mapped shared read-write:
 // what is drawn reaches the file, and what the file holds shows. The bitmap
-// keeps its own view and descriptor of the file until it is deleted. Null with
-// ERROR_INVALID_PARAMETER when the header or the offset is refused or the
-// file is shorter than offset plus the pixels.
+// keeps its own view and descriptor of the file until it is deleted; the
+// view (and descriptor) may then be kept a while for a later section over the
+// same file, until ForgetFileViews. Null with ERROR_INVALID_PARAMETER when the
+// header or the offset is refused or the file is shorter than offset plus the
+// pixels.
 GDICOMPAT_API HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset,
                                            void** bits) noexcept;
+// Lets go the views of the file fd kept from deleted sections, and their
+// descriptors, for a file that goes: they would keep its blocks taken.
+GDICOMPAT_API void ForgetFileViews(int fd) noexcept;
 
 }  // namespace gdi

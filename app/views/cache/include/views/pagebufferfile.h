@@ -83,7 +83,8 @@ public:
 
     // The process's folder, beside the private temporary folders of the
     // processes (under the machine root when one is set). The first call
-    // empties it of the files that no live buffer holds.
+    // empties it of the files that no live buffer holds. Never destroyed;
+    // the files it keeps go at exit.
     static CPageBufferFolder& Default();
 
     bool IsUsable() const noexcept { return static_cast<bool>(m_folder); }
@@ -106,6 +107,8 @@ public:
     static constexpr std::uint64_t kMostKeptBytes = std::uint64_t{64} << 20;
 
 private:
+    // From now on a file let go is deleted; those kept are deleted now.
+    void StopKeeping();
     std::unique_ptr<CFileMemMap> TakeKept(DWORD size);
     std::unique_ptr<CFileMemMap> CreateNewFile(DWORD size);
 
@@ -115,4 +118,5 @@ private:
     // may go on the thread that drew it).
     std::mutex m_keptMutex;
     std::vector<std::unique_ptr<CFileMemMap>> m_kept;
+    bool m_keeping = true;  // guarded by m_keptMutex
 };
