@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -311,7 +312,8 @@ TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
 TEST_F(PageBufferTest, ANewBufferFilledWholeTakesItsPagesInOneStepNotOneFaultEach) {
     // A size no buffer had: a new file, mapped anew.
     const SIZE size{1000, 1000};
-    const long pages = 1000L * 1000 * 4 / ::sysconf(_SC_PAGESIZE);
+    constexpr std::ptrdiff_t kPixels = std::ptrdiff_t{1000} * 1000;
+    const long pages = kPixels * 4 / ::sysconf(_SC_PAGESIZE);
     const FaultCount faults;
     if (!faults.IsOpen()) GTEST_SKIP() << "this system lets no process count its page faults";
     CFileMappedMemDc buffer(&m_folder);
@@ -323,7 +325,7 @@ TEST_F(PageBufferTest, ANewBufferFilledWholeTakesItsPagesInOneStepNotOneFaultEac
     EXPECT_LT(taken, pages / 4) << "of " << pages << " pages";
     const auto* pixels = static_cast<const DWORD*>(buffer.GetBits());
     EXPECT_EQ(pixels[0] & 0xFFFFFFU, 0xFF0000U);
-    EXPECT_EQ(std::count(pixels, pixels + 1000 * 1000, pixels[0]), 1000 * 1000);
+    EXPECT_EQ(std::count(pixels, pixels + kPixels, pixels[0]), kPixels);
 }
 
 }  // namespace
