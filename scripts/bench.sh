@@ -18,7 +18,9 @@
 #            as a run of mails does, and area text beside poppler alone
 # small      small pages drawn at 96 and 300 dpi, at 96 dpi into a page buffer
 #            of a view's own for each page (made, filled white, drawn and
-#            let go as a view does), and their area text beside
+#            let go as a view does), so from 96 dpi on, one dpi finer each
+#            page (each buffer of a new size, as zoom steps make), and their
+#            area text beside
 #            poppler alone, the wall time a page takes (best and median), on
 #            one core and on two (BENCH_CORES, default BENCH_CORE and the next)
 # scans      print jobs of scanned pages (a 50-page file at 300 dpi, a page at

@@ -89,7 +89,7 @@ int Pixels(double points, int dpi) {
 // only when a page needs another size (fresh memory costs page faults that
 // would hide the drawing). When `fresh`, each page gets a page buffer of
 // its own as a view makes one (over a file of the page-buffer folder,
-// filled white), the one before going first.
+// filled white), the one before going first, at the resolution set last.
 class Target {
 public:
     explicit Target(int dpi, bool fresh = false)
@@ -102,6 +102,8 @@ public:
     }
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
+
+    void SetDpi(int dpi) { m_dpi = dpi; }
 
     HDC Fit(LONG width, LONG height) {
         if (m_fresh) return NewBuffer(width, height);
@@ -177,9 +179,10 @@ void WarmUp(PopplerDocument* document) {
 }
 
 // The viewer library: each page on white paper into a DIB section of the
-// page's size (a new one for each page when `fresh`). The drawing time in
-// seconds; negative on failure.
-double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh) {
+// page's size (a new one for each page when `fresh`; each page one dpi finer
+// than the one before when `zoomed`, as zoom steps make: each buffer of a
+// size no buffer had). The drawing time in seconds; negative on failure.
+double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh, bool zoomed) {
     AvsViewerSDK::PDFDocument document;
     document.setLoadPageCount(10);
     document.setLoadMemoryLimit(524288000);
@@ -192,7 +195,9 @@ double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh) {
         double width = 0;
         double height = 0;
         if (!document.getPageSize(page, &width, &height)) return -1;
-        HDC dc = target.Fit(Pixels(width / 20, dpi), Pixels(height / 20, dpi));
+        const int at = zoomed ? dpi + page - 1 : dpi;
+        target.SetDpi(at);
+        HDC dc = target.Fit(Pixels(width / 20, at), Pixels(height / 20, at));
         if (dc == nullptr || !document.drawPage(page, dc, POINT{0, 0}, 1.0f, true)) return -1;
     }
     return CpuSeconds() - start;
@@ -200,8 +205,8 @@ double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh) {
 
 // poppler alone, reading its file: each page on white into a cairo image
 // surface of the same size, kept while the size stays (made for each page
-// when `fresh`).
-double DrawWithPoppler(const std::string& file, int pages, int dpi, bool fresh) {
+// when `fresh`), at finer resolutions when `zoomed` as the library's.
+double DrawWithPoppler(const std::string& file, int pages, int dpi, bool fresh, bool zoomed) {
     gchar* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr);
     PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, nullptr);
     g_free(uri);
@@ -219,8 +224,9 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi, bool fresh) 
         double width = 0;
         double height = 0;
         poppler_page_get_size(page, &width, &height);
-        const int w = Pixels(width, dpi);
-        const int h = Pixels(height, dpi);
+        const int at = zoomed ? dpi + index : dpi;
+        const int w = Pixels(width, at);
+        const int h = Pixels(height, at);
         if (fresh || surface == nullptr || cairo_image_surface_get_width(surface) != w ||
             cairo_image_surface_get_height(surface) != h) {
             cairo_surface_destroy(surface);
@@ -229,7 +235,7 @@ double DrawWithPoppler(const std::string& file, int pages, int dpi, bool fresh) 
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        cairo_scale(cr, dpi / 72.0, dpi / 72.0);
+        cairo_scale(cr, at / 72.0, at / 72.0);
         poppler_page_render(page, cr);
         cairo_destroy(cr);
         g_object_unref(page);
@@ -435,8 +441,10 @@ constexpr int kPrintMarks = -2;
 constexpr int kJobOnce = -101;
 constexpr int kJobMails = -105;
 // Drawing at a resolution into a view's page buffer of its own for each
-// page: kFresh + dpi.
+// page: kFresh + dpi; each page at a finer resolution than the one before,
+// from dpi on: kZoomed + dpi.
 constexpr int kFresh = 10000;
+constexpr int kZoomed = 20000;
 
 // In a fresh process: "seconds peak-KiB" into the file out.
 int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
@@ -454,10 +462,11 @@ int RunOne(const std::string& who, int dpi, const std::string& file, int pages,
         took = who == "viewer" ? PrintWithViewer(file, pages, -dpi)
                                : PrintWithPoppler(file, pages, -dpi);
     } else {
+        const bool zoomed = dpi > kZoomed;
         const bool fresh = dpi > kFresh;
-        const int at = fresh ? dpi - kFresh : dpi;
-        took = who == "viewer" ? DrawWithViewer(file, pages, at, fresh)
-                               : DrawWithPoppler(file, pages, at, fresh);
+        const int at = zoomed ? dpi - kZoomed : fresh ? dpi - kFresh : dpi;
+        took = who == "viewer" ? DrawWithViewer(file, pages, at, fresh, zoomed)
+                               : DrawWithPoppler(file, pages, at, fresh, zoomed);
     }
     std::error_code ec;
     std::filesystem::remove_all(win32::LocationPath(win32::Location::Documents), ec);
@@ -601,7 +610,8 @@ double Median(std::vector<double> times) {
 
 // The small pages drawn at 96 and 300 dpi, at 96 dpi into a page buffer of
 // its own for each page (as a view draws them: made, filled white, drawn,
-// let go), and their areas' text read, each
+// let go) and so from 96 dpi on, each page one dpi finer (each buffer of a
+// new size, as zoom steps make), and their areas' text read, each
 // through the library and by poppler alone: the wall time a page takes,
 // best and median of kRuns runs taken in turns.
 int CompareSmallPages(const std::filesystem::path& folder) {
@@ -613,7 +623,7 @@ int CompareSmallPages(const std::filesystem::path& folder) {
         kSmallPages, kRuns);
     std::printf("%9s | %9s %10s %6s | %9s %10s %6s\n", "what", "viewer ms", "poppler ms", "ratio",
                 "median", "median", "ratio");
-    for (const int dpi : {96, 300, kFresh + 96, kText}) {
+    for (const int dpi : {96, 300, kFresh + 96, kZoomed + 96, kText}) {
         Measure viewer;
         Measure poppler;
         std::vector<double> viewerTimes;
@@ -626,9 +636,10 @@ int CompareSmallPages(const std::filesystem::path& folder) {
                 return 1;
             }
         }
-        const std::string what = dpi == kText   ? "text"
-                                 : dpi > kFresh ? std::to_string(dpi - kFresh) + " new"
-                                                : std::to_string(dpi);
+        const std::string what = dpi == kText    ? "text"
+                                 : dpi > kZoomed ? std::to_string(dpi - kZoomed) + " zoom"
+                                 : dpi > kFresh  ? std::to_string(dpi - kFresh) + " new"
+                                                 : std::to_string(dpi);
         const double viewerMedian = Median(viewerTimes);
         const double popplerMedian = Median(popplerTimes);
         std::printf("%9s | %9.3f %10.3f %6.2f | %9.3f %10.3f %6.2f\n", what.c_str(),

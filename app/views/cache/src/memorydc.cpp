@@ -1,5 +1,8 @@
 #include "views/memorydc.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,21 @@ RECT SourceBlock(const RECT* src, int width, int height) {
     if (block.right - block.left == 0) block.right = block.left + width;
     if (block.bottom - block.top == 0) block.bottom = block.top + height;
     return block;
+}
+
+// The largest buffer whose pages are mapped in one step; a larger one's
+// pages fault in one at a time as they are written.
+constexpr std::size_t kMostMappedAtOnce = std::size_t{128} << 20;
+
+// Maps the pages of a buffer about to be written whole in one step: written
+// one after another, each page of a new mapping would cost a fault of its
+// own. Left to fault in where the kernel cannot.
+void MapForWriting(void* bits, std::size_t bytes) {
+    if (bits == nullptr || bytes == 0 || bytes > kMostMappedAtOnce) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(bits) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
+    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 }  // namespace
@@ -202,12 +220,13 @@ void CFileMappedMemDc::Create(HDC reference, const SIZE* size) {
     // Without a file the buffer keeps its pixels in memory.
     m_pFileMap = Folder().CreateBufferFile(size->cx, size->cy);
     CMemoryDc::Create(reference, size);
-    // A file an earlier buffer held starts as a new one: zeroed.
-    if (IsCreated() && m_pFileMap && m_pFileMap->WasUsed() && GetBits() != nullptr) {
-        std::memset(
-            GetBits(), 0,
-            static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()) * 4);
-    }
+    if (!IsCreated() || !m_pFileMap || GetBits() == nullptr) return;
+    const std::size_t bytes =
+        static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()) * 4;
+    // A new buffer is filled whole by its maker, a file an earlier buffer
+    // held zeroed here first, to start as a new one.
+    MapForWriting(GetBits(), bytes);
+    if (m_pFileMap->WasUsed()) std::memset(GetBits(), 0, bytes);
 }
 
 bool CFileMappedMemDc::CreateDibBitmap(HDC reference, const SIZE* size) {

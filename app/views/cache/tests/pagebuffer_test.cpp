@@ -2,10 +2,14 @@
 // emptying the folder may delete, and mapping a buffer only while it is used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/perf_event.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +34,34 @@ using cachetest::kRed;
 namespace fs = std::filesystem;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// Counts the page faults this thread takes from here on that read no disk,
+// as the processor raises them (pages the kernel maps in one step, asked,
+// are not counted, as they cost no fault each); not open where the system
+// lets no process count its own.
+class FaultCount {
+public:
+    FaultCount() {
+        perf_event_attr attributes{};
+        attributes.size = sizeof attributes;
+        attributes.type = PERF_TYPE_SOFTWARE;
+        attributes.config = PERF_COUNT_SW_PAGE_FAULTS_MIN;
+        attributes.exclude_kernel = 1;
+        attributes.exclude_hv = 1;
+        m_counter = win32::UniqueFd(
+            static_cast<int>(::syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0)));
+    }
+    bool IsOpen() const { return static_cast<bool>(m_counter); }
+    long Taken() const {
+        std::uint64_t count = 0;
+        return ::read(m_counter.get(), &count, sizeof count) == sizeof count
+                   ? static_cast<long>(count)
+                   : -1;
+    }
+
+private:
+    win32::UniqueFd m_counter;
+};
 
 template <class T>
 T At(const std::string& bytes, std::size_t offset) {
@@ -323,6 +355,25 @@ TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
     EXPECT_EQ(target.At(5, 3), kRed) << "top-left turned to bottom-right";
     EXPECT_EQ(target.At(4, 2), kBlack);
     EXPECT_EQ(target.At(2, 2), kBlack);
+}
+
+TEST_F(PageBufferTest, ANewBufferFilledWholeTakesItsPagesInOneStepNotOneFaultEach) {
+    // A size no buffer had: a new file, mapped anew.
+    const SIZE size{1000, 1000};
+    constexpr std::ptrdiff_t kPixels = std::ptrdiff_t{1000} * 1000;
+    const long pages = kPixels * 4 / ::sysconf(_SC_PAGESIZE);
+    const FaultCount faults;
+    if (!faults.IsOpen()) GTEST_SKIP() << "this system lets no process count its page faults";
+    CFileMappedMemDc buffer(&m_folder);
+    buffer.Create(nullptr, &size);
+    ASSERT_TRUE(buffer.HasFile());
+    Fill(buffer.GetSafeHdc(), {0, 0, size.cx, size.cy}, kRed);
+    const long taken = faults.Taken();
+    ASSERT_GE(taken, 0);
+    EXPECT_LT(taken, pages / 4) << "of " << pages << " pages";
+    const auto* pixels = static_cast<const DWORD*>(buffer.GetBits());
+    EXPECT_EQ(pixels[0] & 0xFFFFFFU, 0xFF0000U);
+    EXPECT_EQ(std::count(pixels, pixels + kPixels, pixels[0]), kPixels);
 }
 
 }  // namespace

@@ -137,9 +137,12 @@ TargetBlock TargetFile::Reach(const Request& request, const win32::UniqueFd& fil
         m_device = info.st_dev;
         m_inode = info.st_ino;
     }
-    // Mapped as for reading: a file on a disk would count each page written.
+    // Mapped for writing only where the drawing writes every byte (its paper
+    // over rows that follow each other): a page of a file on a disk mapped
+    // for writing counts as written. Else as for reading.
+    const bool written = whole && request.paper != 0 && std::abs(stride) == row;
     m_mapped.Reach(m_map, static_cast<std::size_t>(first), static_cast<std::size_t>(end),
-                   MappedAhead::Access::Read);
+                   written ? MappedAhead::Access::Write : MappedAhead::Access::Read);
     return {m_map + top, nullptr, first, 0};
 }
 

@@ -93,6 +93,8 @@ public:
     explicit CFileMappedMemDc(CPageBufferFolder* folder = nullptr);
     ~CFileMappedMemDc() override;
 
+    // Over a file of the folder when it gives one, its pages mapped in one
+    // step: the maker of a buffer fills it whole.
     void Create(HDC reference, const SIZE* size) override;
     // Maps, copies and unmaps again.
     void Draw(HDC target, const RECT* dst, bool stretch, bool rotate180, const RECT* src) override;
