@@ -132,16 +132,45 @@ function(tolvane_test_runtime name package)
   endif()
 endfunction()
 
+# tolvane_test_parts(<prefix> <part>...): a long program's parts
+# ("<suffix>=<GoogleTest filter>") taken apart into <prefix>_SUFFIXES and
+# <prefix>_FILTERS, and <prefix>_REST, the filter of what no part runs
+# (empty without parts).
+function(tolvane_test_parts prefix)
+  set(suffixes)
+  set(filters)
+  set(rest)
+  foreach(part IN LISTS ARGN)
+    string(FIND "${part}" "=" split)
+    string(SUBSTRING "${part}" 0 ${split} suffix)
+    math(EXPR start "${split} + 1")
+    string(SUBSTRING "${part}" ${start} -1 filter)
+    list(APPEND suffixes ${suffix})
+    list(APPEND filters "--gtest_filter=${filter}")
+    string(APPEND rest ":${filter}")
+  endforeach()
+  if(rest)
+    string(SUBSTRING "${rest}" 1 -1 rest)
+    set(rest "--gtest_filter=-${rest}")
+  endif()
+  set(${prefix}_SUFFIXES ${suffixes} PARENT_SCOPE)
+  set(${prefix}_FILTERS ${filters} PARENT_SCOPE)
+  set(${prefix}_REST ${rest} PARENT_SCOPE)
+endfunction()
+
 # tolvane_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT n]
-#              [DRAWING] [PACKAGE_LIBRARY] [RUNTIME target...])
+#              [DRAWING] [PACKAGE_LIBRARY] [RUNTIME target...] [PARTS <suffix>=<filter> ...])
 # One GoogleTest program registered with CTest; its main comes from testsupport
 # and gives every run a private machine root. DRAWING: the program draws with
 # fontconfig or poppler, whose process-long allocations the leak checker
 # leaves alone. PACKAGE_LIBRARY: it loads the package library; RUNTIME: the
 # modules and programs it loads or starts by name (tolvane_test_runtime).
+# Each part (a GoogleTest filter) of a long program runs as a test of its
+# own, <name>_<suffix>, beside the others; the program's own test runs the
+# rest. TIMEOUT is each test's declared limit (tolvane_test_timeout).
 function(tolvane_test name)
   cmake_parse_arguments(ARG "DRAWING;PACKAGE_LIBRARY" "TIMEOUT"
-    "SOURCES;LIBS;LABELS;ENVIRONMENT;RUNTIME" ${ARGN})
+    "SOURCES;LIBS;LABELS;ENVIRONMENT;RUNTIME;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_main ${ARG_LIBS})
   tolvane_test_runtime(${name} ${ARG_PACKAGE_LIBRARY} ${ARG_RUNTIME})
@@ -151,8 +180,14 @@ function(tolvane_test name)
       "LSAN_OPTIONS=suppressions=${TOLVANE_DRAWING_LSAN_SUPPRESSIONS}:print_suppressions=0")
   endif()
   tolvane_test_timeout(limit ${ARG_TIMEOUT})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${limit} LABELS "${ARG_LABELS}"
+  tolvane_test_parts(part ${ARG_PARTS})
+  set(tests ${name})
+  add_test(NAME ${name} COMMAND ${name} ${part_REST})
+  foreach(suffix filter IN ZIP_LISTS part_SUFFIXES part_FILTERS)
+    add_test(NAME ${name}_${suffix} COMMAND ${name} ${filter})
+    list(APPEND tests ${name}_${suffix})
+  endforeach()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${limit} LABELS "${ARG_LABELS}"
     ENVIRONMENT "TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;${environment}")
 endfunction()
 

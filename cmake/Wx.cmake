@@ -70,33 +70,26 @@ set(TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/toolkit-lsan.sup
 function(tolvane_display_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT;PARTS" ${ARGN})
   tolvane_test_timeout(limit ${ARG_TIMEOUT})
-  set(rest)
-  foreach(part IN LISTS ARG_PARTS)
-    string(FIND "${part}" "=" split)
-    string(SUBSTRING "${part}" 0 ${split} suffix)
-    math(EXPR start "${split} + 1")
-    string(SUBSTRING "${part}" ${start} -1 filter)
-    tolvane_display_run(${name}_${suffix} ${name} ${limit} "--gtest_filter=${filter}"
-      ${ARG_ENVIRONMENT})
-    string(APPEND rest ":${filter}")
+  tolvane_test_parts(part ${ARG_PARTS})
+  foreach(suffix filter IN ZIP_LISTS part_SUFFIXES part_FILTERS)
+    tolvane_display_run(${name}_${suffix} ${name} ${limit} "${filter}" ${ARG_ENVIRONMENT})
   endforeach()
-  set(filter)
-  if(rest)
-    string(SUBSTRING "${rest}" 1 -1 rest)
-    set(filter "--gtest_filter=-${rest}")
-  endif()
-  tolvane_display_run(${name} ${name} ${limit} "${filter}" ${ARG_ENVIRONMENT})
+  tolvane_display_run(${name} ${name} ${limit} "${part_REST}" ${ARG_ENVIRONMENT})
 endfunction()
 
 # tolvane_display_run(<test> <program> <timeout> <filter or ""> [environment ...])
 # One test of a display program; its files go to a folder named after the
 # test (TOLVANE_TEST_NAME), so that parts of one program do not share it.
-# The sanitizer's options are the test preset's (CMakePresets.json).
+# The sanitizer's options are the test preset's (CMakePresets.json), and
+# the allocator keeps the memory freed for its next allocations instead of
+# handing it back to the system every few seconds, which stops every thread
+# of the program each time (about a twelfth of a window test's processor
+# time).
 function(tolvane_display_run test program timeout filter)
   tolvane_virtual_display(server)
   add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -n ${server} $<TARGET_FILE:${program}> ${filter})
   set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS gui
-    ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
+    ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
 endfunction()
 
 # tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n] [PARTS ...]

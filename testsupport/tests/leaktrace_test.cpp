@@ -54,11 +54,11 @@ constexpr std::size_t kOtherSize = 100;
 // others freed in no order: each lost one keeps its stack however the
 // records of the freed ones went.
 void LoseAmongMany() {
-    constexpr int kMade = 100000;
-    constexpr int kLostEvery = 2000;
+    constexpr std::size_t kMade = 100000;
+    constexpr std::size_t kLostEvery = 2000;
     std::vector<void*> freed;
     freed.reserve(2 * kMade);
-    for (int i = 0; i < kMade; ++i) {
+    for (std::size_t i = 0; i < kMade; ++i) {
         if (i % kLostEvery == 0) {
             std::thread(LoseAString).join();
         } else {

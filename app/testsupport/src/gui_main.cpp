@@ -91,7 +91,7 @@ bool UseQuietTemporaryFolder(const char* program) {
 // The sizes of the toolkit's strings the leak checker has met at a window
 // program's exit (from GLib's own calls, which no frame of ours names), each
 // allocation of them traced unless the run names others (or none, with an
-// empty TOLVANE_LEAK_TRACE): a tenth more wall time, a fifth more processor.
+// empty TOLVANE_LEAK_TRACE): about a twenty-fifth of the processor time.
 constexpr const char* kTracedSizes = "11,13,17";
 
 }  // namespace

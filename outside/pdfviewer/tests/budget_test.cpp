@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "draw_targets.h"
@@ -132,123 +133,142 @@ const testsupport::FreshCase kFreshCases[] = {{"DrawHostilePage", DrawHostilePag
 [[maybe_unused]] const bool g_registered =
     testsupport::RegisterFreshCase(kFreshCases, std::size(kFreshCases));
 
-// Each file, on the screen and printed, in a fresh process whose sanitizer
+// A hostile page: its name, how it is written, and whether it is drawn
+// ("1"), refused ("0") or either ("*").
+struct HostileCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+    const char* drawn;
+};
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr long long kAbsurd = 2147483647;
+using pdfviewertest::WriteHiddenPicture;
+const HostileCase kHostileCases[] = {
+    // A million operations took 1.14 GB to print in the process.
+    {"Flood", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 1000, 1000); }, "*"},
+    {"Busy", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 100, 1000); }, "1"},
+    // Printed 200 times, a picture of 4 MB took 890 MB.
+    {"RepeatedPicture", [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 200); }, "*"},
+    {"PictureDrawn20Times", [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 20); }, "1"},
+    // 80 MB of content from a stream of a few hundred kilobytes.
+    {"ContentBomb", [](auto& p) { pdfviewertest::WriteContentBomb(p, 80 << 20); }, "*"},
+    {"Inline", [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Inline); },
+     "*"},
+    {"InlineBomb", [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Inline); },
+     "*"},
+    {"InlineWithin", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Inline); }, "1"},
+    {"TilingCellPicture",
+     [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::TilingCell); }, "*"},
+    {"Type3GlyphPicture",
+     [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Type3Glyph); }, "*"},
+    {"Type3InlinePicture",
+     [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Type3Inline); }, "*"},
+    {"Type3Within", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Type3Glyph); }, "1"},
+    {"HugeTilingCell", [](auto& p) { pdfviewertest::WriteTilingCell(p, 12000); }, "*"},
+    {"TilingCellWithin", [](auto& p) { pdfviewertest::WriteTilingCell(p, 72); }, "1"},
+};
+
+class HostilePage : public testing::TestWithParam<HostileCase> {};
+
+// The file, on the screen and printed, in a fresh process whose sanitizer
 // (in the sanitizer build) ends it when it goes far beyond the budget.
-// Drawn: "1", refused: "0", either: "*".
-TEST(DrawBudget, HostilePagesAreRefusedOrDrawnWithinTheBudget) {
-    using pdfviewertest::WriteHiddenPicture;
+TEST_P(HostilePage, IsRefusedOrDrawnWithinTheBudget) {
+    const HostileCase& c = GetParam();
     const testsupport::TempDir dir;
-    constexpr long long kAbsurd = 2147483647;
-    const struct {
-        std::string name;
-        std::function<void(const std::filesystem::path&)> write;
-        const char* drawn;
-    } cases[] = {
-        // A million operations took 1.14 GB to print in the process.
-        {"flood", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 1000, 1000); }, "*"},
-        {"busy", [](auto& p) { pdfviewertest::WriteOperatorFlood(p, 100, 1000); }, "1"},
-        // Printed 200 times, a picture of 4 MB took 890 MB.
-        {"repeated picture", [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 200); },
-         "*"},
-        {"picture drawn 20 times",
-         [](auto& p) { pdfviewertest::WriteRepeatedPicture(p, 1000, 20); }, "1"},
-        // 80 MB of content from a stream of a few hundred kilobytes.
-        {"content bomb", [](auto& p) { pdfviewertest::WriteContentBomb(p, 80 << 20); }, "*"},
-        {"inline", [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Inline); },
-         "*"},
-        {"inline bomb", [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Inline); },
-         "*"},
-        {"inline within", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Inline); },
-         "1"},
-        {"tiling cell picture",
-         [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::TilingCell); }, "*"},
-        {"type-3 glyph picture",
-         [](auto& p) { WriteHiddenPicture(p, kAbsurd, kAbsurd, HiddenPicture::Type3Glyph); }, "*"},
-        {"type-3 inline picture",
-         [](auto& p) { WriteHiddenPicture(p, 20000, 20000, HiddenPicture::Type3Inline); }, "*"},
-        {"type-3 within", [](auto& p) { WriteHiddenPicture(p, 64, 64, HiddenPicture::Type3Glyph); },
-         "1"},
-        {"huge tiling cell", [](auto& p) { pdfviewertest::WriteTilingCell(p, 12000); }, "*"},
-        {"tiling cell within", [](auto& p) { pdfviewertest::WriteTilingCell(p, 72); }, "1"},
-    };
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string limits =
         "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
         ":quarantine_size_mb=16:hard_rss_limit_mb=" + std::to_string((kPrintGrowth >> 20) * 4);
-    for (const auto& c : cases) {
-        const auto path = dir / (c.name + ".pdf");
-        c.write(path);
-        // The page on the screen and printed, in two processes at once.
-        std::future<FreshOutcome> screen =
-            std::async(std::launch::async, DrawInFreshProcess, path, false, c.drawn, limits);
-        const FreshOutcome printed = DrawInFreshProcess(path, true, c.drawn, limits);
-        for (const FreshOutcome& outcome : {screen.get(), printed}) {
-            SCOPED_TRACE(c.name + (outcome.print ? " printed" : " on the screen"));
-            EXPECT_TRUE(outcome.passed) << outcome.output;
-        }
+    const auto path = dir / (std::string(c.name) + ".pdf");
+    c.write(path);
+    // The page on the screen and printed, in two processes at once.
+    std::future<FreshOutcome> screen =
+        std::async(std::launch::async, DrawInFreshProcess, path, false, c.drawn, limits);
+    const FreshOutcome printed = DrawInFreshProcess(path, true, c.drawn, limits);
+    for (const FreshOutcome& outcome : {screen.get(), printed}) {
+        SCOPED_TRACE(outcome.print ? "printed" : "on the screen");
+        EXPECT_TRUE(outcome.passed) << outcome.output;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawBudget, HostilePage, testing::ValuesIn(kHostileCases),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A scan as scanners write it.
+struct ScanCase {
+    const char* name;
+    testsupport::Scan scan;
+};
+void PrintTo(const ScanCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ScanCase kScanCases[] = {
+    {"Jpeg600Dpi", {testsupport::kA4Width600, testsupport::kA4Height600, true, true}},
+    {"Flate600Dpi", {testsupport::kA4Width600, testsupport::kA4Height600, true, false}},
+    {"Grey1200Dpi", {2 * testsupport::kA4Width600, 2 * testsupport::kA4Height600, false, false}},
+    {"EightAt300Dpi", {testsupport::kA4Width300, testsupport::kA4Height300, true, true, 8}},
+};
+
+class ScannedPage : public testing::TestWithParam<ScanCase> {};
 
 // Scans as scanners write them print whole, by the job's renderer and
 // drawn here: one A4 colour scan at 600 dpi (JPEG or compressed), one grey
 // at 1200 dpi, eight colour scans at 300 dpi on one page.
-TEST(DrawBudget, ScannedPagesPrint) {
-    using testsupport::Scan;
+TEST_P(ScannedPage, Prints) {
+    const ScanCase& c = GetParam();
     const testsupport::TempDir dir;
-    const struct {
-        const char* name;
-        Scan scan;
-    } cases[] = {
-        {"600 dpi JPEG", {testsupport::kA4Width600, testsupport::kA4Height600, true, true}},
-        {"600 dpi Flate", {testsupport::kA4Width600, testsupport::kA4Height600, true, false}},
-        {"1200 dpi grey",
-         {2 * testsupport::kA4Width600, 2 * testsupport::kA4Height600, false, false}},
-        {"eight at 300 dpi", {testsupport::kA4Width300, testsupport::kA4Height300, true, true, 8}},
-    };
     // A4 at 300 dpi.
     gdi::PrinterPage a4;
     a4.dpiX = a4.dpiY = 300;
     a4.physicalWidth = a4.width = 2480;
     a4.physicalHeight = a4.height = 3508;
-    for (const auto& c : cases) {
-        const std::filesystem::path file = dir / "scan.pdf";
-        ASSERT_TRUE(testsupport::WriteScan(file, c.scan));
-        PDFDocument document;
-        const std::u16string wide = win32::Utf8ToUtf16(file.string());
-        ASSERT_TRUE(document.openDocument(wide.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
-        for (const bool renderer : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.name << (renderer ? " by the renderer" : " here"));
-            const std::filesystem::path output = dir / (renderer ? "parts.pdf" : "here.pdf");
-            std::shared_ptr<gdi::PrintJobSink> sink;
-            if (renderer) {
-                sink = std::make_shared<pdfviewertest::PartSink>(output);
-            } else {
-                sink = std::make_shared<pdfviewertest::PdfSink>(output);
-            }
-            HDC dc = gdi::CreatePrinterDc(a4, sink);
-            const DOCINFOW info{20, u"scan", nullptr, nullptr, 0};
-            ASSERT_GT(StartDocW(dc, &info), 0);
-            ASSERT_GT(StartPage(dc), 0);
-            EXPECT_TRUE(document.drawPage(1, dc, POINT{0, 0}, 1.0f, true))
-                << win32::Utf16ToUtf8(pdfviewertest::ErrorText(document));
-            const bool ended = EndPage(dc) > 0;
-            const std::optional<gdi::PartFailure> failure = gdi::TakePartFailure();
-            EXPECT_TRUE(ended) << (failure ? failure->message : "");
-            EXPECT_GT(EndDoc(dc), 0);
-            DeleteDC(dc);
-            EXPECT_EQ(testsupport::ImageObjects(output), c.scan.perPage);
-            const testsupport::PdfPicture page = testsupport::RenderPdfPage(output, 0, 10);
-            if (page.width == 0) continue;
-            // The middle of the first picture.
-            const int columns = std::min(c.scan.perPage, 4);
-            const int rows = (c.scan.perPage + columns - 1) / columns;
-            const std::uint32_t middle = page.At(page.width / columns / 2, page.height / rows / 2);
-            for (const int shift : {0, 8, 16}) {
-                EXPECT_NEAR(static_cast<int>((middle >> shift) & 0xff), 0x80, 4)
-                    << std::hex << middle;
-            }
+    const std::filesystem::path file = dir / "scan.pdf";
+    ASSERT_TRUE(testsupport::WriteScan(file, c.scan));
+    PDFDocument document;
+    const std::u16string wide = win32::Utf8ToUtf16(file.string());
+    ASSERT_TRUE(document.openDocument(wide.c_str(), nullptr, 1, nullptr, nullptr, nullptr));
+    for (const bool renderer : {true, false}) {
+        SCOPED_TRACE(renderer ? "by the renderer" : "here");
+        const std::filesystem::path output = dir / (renderer ? "parts.pdf" : "here.pdf");
+        std::shared_ptr<gdi::PrintJobSink> sink;
+        if (renderer) {
+            sink = std::make_shared<pdfviewertest::PartSink>(output);
+        } else {
+            sink = std::make_shared<pdfviewertest::PdfSink>(output);
+        }
+        HDC dc = gdi::CreatePrinterDc(a4, sink);
+        const DOCINFOW info{20, u"scan", nullptr, nullptr, 0};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(document.drawPage(1, dc, POINT{0, 0}, 1.0f, true))
+            << win32::Utf16ToUtf8(pdfviewertest::ErrorText(document));
+        const bool ended = EndPage(dc) > 0;
+        const std::optional<gdi::PartFailure> failure = gdi::TakePartFailure();
+        EXPECT_TRUE(ended) << (failure ? failure->message : "");
+        EXPECT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+        EXPECT_EQ(testsupport::ImageObjects(output), c.scan.perPage);
+        const testsupport::PdfPicture page = testsupport::RenderPdfPage(output, 0, 10);
+        if (page.width == 0) continue;
+        // The middle of the first picture.
+        const int columns = std::min(c.scan.perPage, 4);
+        const int rows = (c.scan.perPage + columns - 1) / columns;
+        const std::uint32_t middle = page.At(page.width / columns / 2, page.height / rows / 2);
+        for (const int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((middle >> shift) & 0xff), 0x80, 4) << std::hex << middle;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawBudget, ScannedPage, testing::ValuesIn(kScanCases),
+                         [](const testing::TestParamInfo<ScanCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
