@@ -6,10 +6,9 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include <chrono>
+#include <vector>
 
 #include "framedriver.h"
-#include "guitest/windowtest.h"
 #include "pointerhand.h"
 
 namespace framedriver {
@@ -38,18 +37,14 @@ bool WalkTo(const wxMenu& menu, int id, std::vector<unsigned long>& keys) {
     return false;
 }
 
-// How long a chosen entry's menu may take to close.
-constexpr auto kClosing = std::chrono::seconds(5);
-
-// The hand on the menu that the right click opens: a timer of the menu's
-// own loop that walks it once it shows and watches it close.
+// The hand on the menu that the click opens: a timer of the menu's own loop
+// that walks it once it shows; the menu closes under the walk's keys.
 class MenuWalk final : public wxTimer {
 public:
     MenuWalk(wxWindow& owner, int id) : m_owner(owner), m_id(id) {
         m_owner.Bind(wxEVT_MENU_OPEN, &MenuWalk::OnOpen, this);
         m_owner.Bind(wxEVT_MENU_CLOSE, &MenuWalk::OnClose, this);
-        m_until = std::chrono::steady_clock::now() + kWindowWait;
-        StartOnce(kPeriodMs);
+        Start(kPeriodMs);
     }
     ~MenuWalk() override {
         Stop();
@@ -59,17 +54,11 @@ public:
     MenuWalk(const MenuWalk&) = delete;
     MenuWalk& operator=(const MenuWalk&) = delete;
 
-    bool Done() const { return m_done; }
+    bool Opened() const { return m_shown != nullptr; }
+    bool Closed() const { return m_closed; }
 
     void Notify() override {
-        if (m_closed) {
-            m_done = true;
-        } else if (std::chrono::steady_clock::now() > m_until) {
-            Give();
-        } else if (m_shown != nullptr && !m_walked) {
-            Walk();
-        }
-        if (!m_done) StartOnce(kPeriodMs);
+        if (m_shown != nullptr && !m_walked) Walk();
     }
 
 private:
@@ -88,6 +77,8 @@ private:
         event.Skip();
     }
 
+    // The keys, each taken by the menu before the next: the menu closes on
+    // the last while its loop handles it.
     void Walk() {
         m_walked = true;
         std::vector<unsigned long> keys = KeysToMenuEntry(*m_shown, m_id);
@@ -95,28 +86,17 @@ private:
             ADD_FAILURE() << "the menu has no enabled entry " << m_id;
             keys = {XK_Escape};
         }
-        m_until = std::chrono::steady_clock::now() + kClosing;
         EXPECT_TRUE(KeysByHand(keys)) << "the display took no keys";
-    }
-
-    // A menu that did not open, or stays open after its keys.
-    void Give() {
-        m_done = true;
-        if (m_shown == nullptr) {
-            ADD_FAILURE() << "no menu opened";
-            return;
-        }
+        if (m_closed) return;
         ADD_FAILURE() << "the menu stays open after its keys";
         KeysByHand({XK_Escape, XK_Escape, XK_Escape});
     }
 
     wxWindow& m_owner;
     int m_id;
-    std::chrono::steady_clock::time_point m_until;
     wxMenu* m_shown = nullptr;
     bool m_walked = false;
     bool m_closed = false;
-    bool m_done = false;
 };
 
 }  // namespace
@@ -129,11 +109,13 @@ std::vector<unsigned long> KeysToMenuEntry(const wxMenu& menu, int id) {
 }
 
 void ChooseFromMenu(wxWindow& owner, const wxPoint& at, HandButton button, int id) {
-    MenuWalk walk(owner, id);
+    const MenuWalk walk(owner, id);
+    // The click's handler shows the menu and runs its loop, in which the
+    // walk chooses the entry, until it closes: once the application took
+    // the click, the menu came and went, or none opened.
     ASSERT_TRUE(ClickByHand(at, button)) << "the display took no click";
-    // The menu's loop may start after the click returned.
-    windowtest::PumpUntil([&walk] { return walk.Done(); }, kWindowWait + kClosing * 2);
-    EXPECT_TRUE(walk.Done()) << "the menu's walk did not end";
+    EXPECT_TRUE(walk.Opened()) << "no menu opened";
+    EXPECT_TRUE(!walk.Opened() || walk.Closed()) << "the menu stays open after the click";
     Settle();
 }
 

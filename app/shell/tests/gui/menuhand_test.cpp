@@ -21,6 +21,7 @@ public:
         m_frame->SetPosition({40, 40});
         m_frame->SetClientSize(300, 200);
         m_panel->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+            if (!hasMenu) return;
             wxMenu menu;
             menu.Append(kOff, "off");
             menu.Enable(kOff, false);
@@ -49,6 +50,7 @@ public:
     }
 
     int chosen = 0;
+    bool hasMenu = true;
 
 private:
     wxFrame* m_frame = new wxFrame(nullptr, wxID_ANY, "menu");
@@ -71,6 +73,14 @@ TEST(MenuHand, RefusesADisabledEntryAndClosesTheMenu) {
     EXPECT_EQ(window.chosen, 0);
     window.Choose(kFirst);
     EXPECT_EQ(window.chosen, kFirst) << "the menu opens again after Escape closed it";
+}
+
+// A click that opens no menu fails as soon as the application took it.
+TEST(MenuHand, FailsWhenTheClickOpensNoMenu) {
+    MenuWindow window;
+    window.hasMenu = false;
+    EXPECT_NONFATAL_FAILURE(window.Choose(kFirst), "no menu opened");
+    EXPECT_EQ(window.chosen, 0);
 }
 
 }  // namespace
