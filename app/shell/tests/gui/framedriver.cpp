@@ -613,13 +613,17 @@ void CheckByHand(wxWindow& window, int id, bool on) {
 
 void TypeOverByHand(wxTextCtrl& edit, const std::string& text) {
     ASSERT_NO_FATAL_FAILURE(ClickOnByHand(edit));
+    // Keys typed before the display and the toolkit have the focus in the
+    // box may go elsewhere.
+    ASSERT_TRUE(WaitUntilKeysReach(edit))
+        << "keys would not reach the box: " << KeyboardFocusFacts(edit);
     // The old text taken away from its end, key by key: a numeric edit
     // lets no other key than its own through.
     std::vector<unsigned long> keys{XK_End};
     keys.insert(keys.end(), static_cast<std::size_t>(edit.GetLastPosition()), XK_BackSpace);
     ASSERT_TRUE(KeysByHand(keys));
     ASSERT_TRUE(TypeByHand(text));
-    EXPECT_EQ(edit.GetValue().utf8_string(), text);
+    EXPECT_EQ(edit.GetValue().utf8_string(), text) << KeyboardFocusFacts(edit);
 }
 
 void TypeOverByHand(wxWindow& window, int id, const std::string& text) {

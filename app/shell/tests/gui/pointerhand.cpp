@@ -4,7 +4,9 @@
 #include <glib-object.h>
 #include <wx/app.h>
 #include <wx/defs.h>
+#include <wx/string.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "guitest/windowtest.h"
@@ -413,6 +416,143 @@ unsigned long KeySymbolOf(int key) {
     if (key >= 'A' && key <= 'Z') return static_cast<unsigned long>(std::tolower(key));
     if (key > ' ' && key < 0x7F) return static_cast<unsigned long>(key);
     return 0;
+}
+
+namespace {
+
+// The toolkit's functions that tell what it knows of a window.
+struct ToolkitWindows {
+    using WidgetWindow = void* (*)(void* widget);
+    using WindowXid = unsigned long (*)(void* window);
+    using WidgetFlag = int (*)(void* widget);
+
+    static const ToolkitWindows& Get() {
+        static const ToolkitWindows functions{
+            reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window")),
+            reinterpret_cast<WindowXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid")),
+            reinterpret_cast<WidgetFlag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active")),
+            reinterpret_cast<WidgetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_has_focus"))};
+        return functions;
+    }
+    bool Complete() const {
+        return widgetWindow != nullptr && windowXid != nullptr && isActive != nullptr &&
+               hasFocus != nullptr;
+    }
+
+    WidgetWindow widgetWindow;
+    WindowXid windowXid;
+    WidgetFlag isActive;
+    WidgetFlag hasFocus;
+};
+
+// The display's window of the control's top-level window; None while it
+// has none.
+Window TopLevelXid(wxWindow& control) {
+    const ToolkitWindows& toolkit = ToolkitWindows::Get();
+    wxWindow* top = wxGetTopLevelParent(&control);
+    if (!toolkit.Complete() || top == nullptr || top->GetHandle() == nullptr) return None;
+    void* window = toolkit.widgetWindow(top->GetHandle());
+    return window != nullptr ? toolkit.windowXid(window) : None;
+}
+
+// Whether the window is the ancestor or lies inside it, on the display.
+bool Within(Display* display, Window window, Window ancestor) {
+    // A window tree is shallow; the bound stops a tree that changes meanwhile.
+    constexpr int kDeepest = 64;
+    for (int depth = 0; depth < kDeepest && window != None; ++depth) {
+        if (window == ancestor) return true;
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        if (window == root) return false;
+        window = parent;
+    }
+    return false;
+}
+
+// The top-level window that the pointer is over; None when none.
+Window UnderPointer(Display* display) {
+    Window root = None;
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    return child;
+}
+
+// Whether the display server sends keys typed now into the window: its
+// keyboard focus is the window or inside it, or follows the pointer (the
+// root's or pointer-root focus, or a window around the window) and the
+// pointer is over the window.
+bool DisplaySendsKeysTo(Display* display, Window top) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None) return false;
+    if (focus != PointerRoot && Within(display, focus, top)) return true;
+    const Window pointed = UnderPointer(display);
+    const bool pointerOver = pointed != None && Within(display, top, pointed);
+    return pointerOver && (focus == PointerRoot || Within(display, top, focus));
+}
+
+// Whether the toolkit heard that the control's window is active and has
+// the control hold the focus in it (a top-level window: is active).
+bool ToolkitFocused(wxWindow& control) {
+    const ToolkitWindows& toolkit = ToolkitWindows::Get();
+    wxWindow* top = wxGetTopLevelParent(&control);
+    if (!toolkit.Complete() || top == nullptr || top->GetHandle() == nullptr ||
+        toolkit.isActive(top->GetHandle()) == 0) {
+        return false;
+    }
+    return top == &control ||
+           (control.GetHandle() != nullptr && toolkit.hasFocus(control.GetHandle()) != 0);
+}
+
+}  // namespace
+
+std::string KeyboardFocusFacts(wxWindow& control) {
+    const DisplayPtr display(XOpenDisplay(nullptr), &XCloseDisplay);
+    if (display == nullptr) return "no display";
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    const auto hex = [](unsigned long window) {
+        return wxString::Format("0x%lx", window).ToStdString();
+    };
+    std::string facts = "the display's keyboard focus ";
+    facts += focus == PointerRoot ? std::string("follows the pointer") : "is on " + hex(focus);
+    facts += ", the pointer over " + hex(UnderPointer(display.get()));
+    const Window top = TopLevelXid(control);
+    facts += ", the control's top-level window " + hex(top);
+    facts += DisplaySendsKeysTo(display.get(), top) ? " (keys go there)" : " (keys go elsewhere)";
+    facts += ToolkitFocused(control) ? ", the control focused in its active window"
+                                     : ", the control not focused in an active window";
+    return facts;
+}
+
+bool WaitUntilKeysReach(wxWindow& control, std::chrono::milliseconds longest) {
+    const DisplayPtr display(XOpenDisplay(nullptr), &XCloseDisplay);
+    const Window top = TopLevelXid(control);
+    if (display == nullptr || top == None) return false;
+    const bool reached = windowtest::PumpUntil(
+        [&] {
+            if (DisplaySendsKeysTo(display.get(), top)) return ToolkitFocused(control);
+            // A window manager gives the focus to the window a person clicked.
+            XSetInputFocus(display.get(), top, RevertToParent, CurrentTime);
+            XSync(display.get(), False);
+            return false;
+        },
+        longest);
+    // What the focus's handlers posted is handled before the keys come.
+    windowtest::Drain();
+    return reached;
 }
 
 bool WaitUntilShownOnDisplay(wxWindow& window, std::chrono::milliseconds longest) {

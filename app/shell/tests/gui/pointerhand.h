@@ -49,6 +49,21 @@ bool TypeByHand(const std::string& text);
 // 0 when the hand has none.
 unsigned long KeySymbolOf(int key);
 
+// Where the display sends keys typed now and whether the toolkit has the
+// control focused in an active window, in words: for a failure's message.
+std::string KeyboardFocusFacts(wxWindow& control);
+
+// Waits, the event loop running, until keys typed now reach the control: the
+// display server sends them to its top-level window (its keyboard focus is
+// there, or follows the pointer and the pointer is there), and the toolkit
+// heard that the window is active and has the control hold the focus in it
+// (for a top-level window: is active). While the display sends the keys
+// elsewhere, the hand gives the focus to the control's window, as a window
+// manager gives it to the window a person clicked. False when not so within
+// longest.
+bool WaitUntilKeysReach(wxWindow& control,
+                        std::chrono::milliseconds longest = std::chrono::seconds(10));
+
 // Waits, the event loop running, until the display shows the window's
 // top-level window (a click on it reaches it then); false when it does not
 // within longest.
