@@ -11,20 +11,21 @@ bool SaveModified(CFennocDoc& document) {
     return document.SaveModified() != FALSE;
 }
 
-void FrameCommands::OnFileOpen() {
+bool FrameCommands::OnFileOpen() {
     std::u16string path;
-    if (!m_frame.PromptPackageFileName(path, true)) return;
-    if (!SaveModified(m_doc)) return;
+    if (!m_frame.PromptPackageFileName(path, true)) return false;
+    if (!SaveModified(m_doc)) return false;
     // A path is remembered only once it passed the test, so that a package
     // held elsewhere is tested again on the next attempt.
     if (path != m_doc.GetRememberedPackagePath()) {
         if (!m_frame.CanOpenExclusively(path, true)) {
             m_frame.Messages().ShowErrorMessage(0, ERR_FILE_IN_USE);
-            return;
+            return true;
         }
         m_doc.RememberPackagePath(path);
     }
     OpenPackageFile(m_doc.GetRememberedPackagePath());
+    return true;
 }
 
 void FrameCommands::OnFileSave() {

@@ -80,8 +80,8 @@ CNewDocumentFlow::Step CNewDocumentFlow::MailTypeStep() {
     if (m_frame.RunMailTypeDialog(m_mailType) != IDOK) return Abandon();
     Remembered(kMailKind) = m_mailType.m_nRemember;
     if (m_mailType.m_bOpenFile) {
-        m_frame.OpenPackage();
-        return Step::End;
+        // Turned back at the open: the choice of kind is offered again.
+        return m_frame.OpenPackage() ? Step::End : Step::MailType;
     }
     return m_mailType.m_nChoice == kEnclosureMail ? Step::Enclosure : Step::VariableMail;
 }

@@ -314,7 +314,7 @@ private:
             return AskPagesPerMail(&m_frame, limit, totalPages);
         }
 
-        void OpenPackage() override { RunCommand(&commands::FrameCommands::OnFileOpen); }
+        bool OpenPackage() override { return m_owner.m_commands.OnFileOpen(); }
         void ImportVariableMail() override {
             RunCommand(&commands::FrameCommands::OnImportVariableMail);
         }

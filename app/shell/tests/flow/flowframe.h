@@ -77,7 +77,10 @@ public:
         return answer.click;
     }
 
-    void OpenPackage() override { log.emplace_back("open"); }
+    bool OpenPackage() override {
+        log.emplace_back("open");
+        return packageChosen;
+    }
     void ImportVariableMail() override {
         log.emplace_back("import vm");
         if (Outcome(vmImports) == Import::Pages) AddPages(PAGELIST_ALL, 4);
@@ -156,6 +159,7 @@ public:
     std::deque<Import> addressImports;
     std::deque<Import> envelopeImports;
     std::deque<std::u16string> chosenFiles;  // empty: the file dialog is cancelled
+    bool packageChosen = true;               // false: the open's file dialog is cancelled
     bool replaceAnswer = true;
     bool saveAnswer = true;
     bool navigationAnswer = true;

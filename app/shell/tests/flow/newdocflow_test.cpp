@@ -228,6 +228,17 @@ TEST_F(FlowTest, EveryBackAndCancelTakesItsRoad) {
     }
 }
 
+// Open instead, then the open's file dialog cancelled: the mail type is
+// asked again, the kind clicked before the open still chosen.
+TEST_F(FlowTest, AnOpenTurnedBackAsksTheMailTypeAgain) {
+    m_ui->packageChosen = false;
+    const Answer openInstead{"MailType", dialogs::IDC_OPEN_PACKAGE_AND_CLOSE, 1};
+    Run(FlowCaller::NewDocument, FlowEntry::StartOver, {openInstead, Result("MailType", IDCANCEL)});
+    EXPECT_EQ(m_ui->log, (Log{"hide", "closed", "MailType", "open", "MailType", "hide",
+                              "start category", "closed"}));
+    EXPECT_EQ(m_ui->shown.mailType, 1);
+}
+
 // For each pattern, an import that the user cancels or that takes nothing
 // shows its step again, and so does an enclosure file that another program
 // holds, also when the document kept enclosure pages from before.

@@ -1,7 +1,9 @@
 // The frame's package and printer commands as a user meets them, each from a
 // fresh start of the application on a virtual display, with the package
 // library as built.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "frameids.h"
 #include "guitest/windowtest.h"
 #include "langres/langres.h"
+#include "pointerhand.h"
 #include "testsupport/pdf_facts.h"
 #include "testsupport/slow_pdfs.h"
 #include "win32/folders.h"
@@ -232,6 +235,35 @@ TEST_P(SavedAsThenDropped, OpensAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RecentFileAndOpenCommand, SavedAsThenDropped, testing::Bool());
+
+// The start dialog's "Open an existing package..." with the package chooser
+// cancelled by Escape: the start dialog comes again, as before the choice,
+// and its Cancel leaves the empty start.
+class StartDialog : public FreshStart {};
+
+TEST_F(StartDialog, ComesAgainWhenTheOpenIsCancelled) {
+    bool chooserShown = false;
+    bool shownAgain = false;
+    WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& type) {
+        WhenOpens<wxFileDialog>([&](wxFileDialog& chooser) {
+            chooserShown = true;
+            WhenOpens<dialogs::CSelMailTypeDialog>([&](dialogs::CSelMailTypeDialog& again) {
+                shownAgain = true;
+                ClickEnabled(again, wxID_CANCEL);
+            });
+            ASSERT_TRUE(WaitUntilShownOnDisplay(chooser)) << "the chooser is not shown";
+            ASSERT_TRUE(WaitUntilKeysReach(chooser)) << KeyboardFocusFacts(chooser);
+            ASSERT_TRUE(KeysByHand({XK_Escape}));
+            EXPECT_FALSE(chooser.IsModal()) << "Escape leaves the chooser open";
+        });
+        ClickEnabled(type, dialogs::IDC_OPEN_PACKAGE_AND_CLOSE);
+    });
+    m_session->RunDueNewDocumentFlow();
+    Settle();
+    EXPECT_TRUE(chooserShown);
+    EXPECT_TRUE(shownAgain) << "no start dialog after the chooser";
+    ExpectEmptyStart(*m_frame, Document());
+}
 
 // The open button's recent files: the package opened, then each one saved,
 // under a new name or its own, comes first.

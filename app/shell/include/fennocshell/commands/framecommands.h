@@ -17,8 +17,9 @@ public:
         : m_doc(document), m_content(content), m_frame(frame) {}
 
     // The package file dialog, the save question, the in-use test, then the
-    // document's open; a failed open leaves the empty start state.
-    void OnFileOpen();
+    // document's open; a failed open leaves the empty start state. False
+    // when the user turned back: the dialog or the save question cancelled.
+    bool OnFileOpen();
     // The document saved to its package, or to one the user chooses.
     void OnFileSave();
     void OnFileSaveAs();

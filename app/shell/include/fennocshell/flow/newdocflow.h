@@ -57,8 +57,9 @@ public:
     virtual std::optional<int> RunPageCountDialog(int limit, int totalPages) = 0;
 
     // The frame's commands and imports; an import that the user cancelled
-    // sets the import-cancelled flag.
-    virtual void OpenPackage() = 0;
+    // sets the import-cancelled flag. The open is false when the user
+    // turned back before it (its file dialog or save question cancelled).
+    virtual bool OpenPackage() = 0;
     virtual void ImportVariableMail() = 0;
     virtual void ImportAddressList() = 0;
     virtual void ImportEnvelopes() = 0;
