@@ -125,4 +125,11 @@ bool MergeDevMode(PrinterDriver& driver, DevModeBuffer& current, const DEVMODEW&
                                static_cast<DWORD>(wholeInput));
 }
 
+std::size_t MergedInputSize(const DEVMODEW& input, bool withPrivate) {
+    const std::size_t inputSize = input.dmSize;
+    if (inputSize < kMinInputSize) return 0;
+    return withPrivate ? inputSize + input.dmDriverExtra
+                       : std::min<std::size_t>(inputSize, sizeof(DEVMODEW));
+}
+
 }  // namespace spooler

@@ -35,6 +35,11 @@ DevModeBuffer PrinterDevMode(const PrinterRecord& printer, PrinterDriver& driver
 // private part. False when the input is too short to hold dmFields.
 bool MergeDevMode(PrinterDriver& driver, DevModeBuffer& current, const DEVMODEW& input);
 
+// The bytes of input from its start that MergeDevMode reads: its standard
+// part, and its private part too when the driver merges one (withPrivate).
+// 0 when MergeDevMode refuses the input.
+std::size_t MergedInputSize(const DEVMODEW& input, bool withPrivate);
+
 // The sheet of a DEVMODE in 0.1 mm, portrait: its user size when it names
 // one, else the size of its paper code among the forms. False when neither.
 bool SheetOf(const DEVMODEW& dm, const Capabilities& caps, LONG& width, LONG& length);

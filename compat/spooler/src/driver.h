@@ -76,6 +76,8 @@ public:
     virtual WORD DriverExtra() { return 0; }
     // Writes the private part of a DEVMODE of 220 + DriverExtra() bytes.
     virtual bool FillPrivate(DEVMODEW* /*devMode*/, DWORD /*size*/) { return true; }
+    // Whether MergePrivate reads the caller's DEVMODE at all.
+    virtual bool MergesPrivate() const { return false; }
     // Takes the caller's private part and carries out its command.
     virtual bool MergePrivate(DEVMODEW* /*devMode*/, DWORD /*size*/, const DEVMODEW* /*input*/,
                               DWORD /*inputSize*/) {

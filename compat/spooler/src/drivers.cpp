@@ -116,6 +116,7 @@ public:
         return m_funcs.pfnDefaultDevMode == nullptr ||
                m_funcs.pfnDefaultDevMode(&m_printer, devMode, size) != FALSE;
     }
+    bool MergesPrivate() const override { return m_funcs.pfnMergeDevMode != nullptr; }
     bool MergePrivate(DEVMODEW* devMode, DWORD size, const DEVMODEW* input,
                       DWORD inputSize) override {
         return m_funcs.pfnMergeDevMode == nullptr ||

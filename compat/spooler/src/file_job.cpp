@@ -65,6 +65,7 @@ public:
 
     bool Page(cairo_surface_t* page, const gdi::PrinterPage& settings) override {
         m_failed = m_failed || !m_pdf->EndPage(page);
+        m_files.StartWriting();
         if (m_log && settings.settings.size() >= sizeof(DEVMODEW)) {
             DEVMODEW dm{};
             std::memcpy(&dm, settings.settings.data(), sizeof dm);

@@ -219,6 +219,18 @@ bool JobFiles::PlaceRest(const std::string& stem) {
     return true;
 }
 
+void JobFiles::StartWriting() {
+    for (File& file : m_files) {
+        struct stat st {};
+        if (::fstat(file.fd.get(), &st) != 0 || st.st_size - file.started < kWritebackStep)
+            continue;
+        if (::sync_file_range(file.fd.get(), file.started, st.st_size - file.started,
+                              SYNC_FILE_RANGE_WRITE) == 0) {
+            file.started = st.st_size;
+        }
+    }
+}
+
 std::string JobFiles::Place() {
     if (m_files.empty()) return {};
     for (File& file : m_files) {

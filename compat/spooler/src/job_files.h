@@ -9,6 +9,8 @@
 // its own files while it lives.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ std::string JobFileName(std::u16string_view name);
 
 class JobFiles {
 public:
+    static constexpr off_t kWritebackStep = off_t{1} << 20;
+
     // name: a file name made by JobFileName, without extension. With
     // replace, files of the same names are replaced; else the job takes the
     // first free name of "name", "name (2)", "name (3)", ...
@@ -42,6 +46,10 @@ public:
     // "<name><extension>". The descriptor stays owned; -1 with the last
     // error set.
     int Open(std::string_view extension);
+    // Starts writing to the disk what each file holds beyond what was
+    // started before, once that is kWritebackStep or more, so that Place
+    // waits for less; a failure here is Place's to report.
+    void StartWriting();
     // Writes every opened file through to the disk and puts it in place
     // under one name (the first opened file decides a free name). The
     // placed path of the first file, or empty with the last error set and
@@ -55,6 +63,7 @@ private:
         std::string extension;
         std::string temporary;  // empty for an unnamed file
         win32::UniqueFd fd;
+        off_t started = 0;  // bytes whose writing has started
     };
 
     std::string Target(std::string_view stem, const File& file) const;

@@ -515,6 +515,41 @@ TEST_F(PrintJobsTest, FamilyPrinterLogsWhatEachPageWasTold) {
     ExpectSize(pdf.sizes[1], 2960 * 72 / 254.0, 2330 * 72 / 254.0);
 }
 
+// A device context keeps the pages of the settings it was given last: a
+// page repeating earlier settings, or differing from them in one standard
+// field or one byte of the private block, is logged with its own.
+TEST_F(PrintJobsTest, PagesTakingTurnsAmongSettingsAreEachLoggedWithTheirOwn) {
+    struct Sheet {
+        bool envelope;
+        SHORT copies;
+        BYTE seed;
+    };
+    // The kept pages are outnumbered before the first settings come again.
+    const Sheet sheets[] = {{false, 1, 0}, {false, 1, 0}, {true, 1, 100}, {false, 1, 0},
+                            {false, 2, 0}, {false, 1, 1}, {true, 1, 100}, {false, 1, 2},
+                            {false, 1, 3}, {false, 1, 4}, {false, 1, 5},  {false, 1, 0}};
+    std::vector<JobPage> pages;
+    std::string expected = "job printer=Office%20QS document=Turns pages=12\n";
+    for (const Sheet& sheet : sheets) {
+        pages.push_back(
+            sheet.envelope
+                ? FamilyPage(u"Office QS", 261, DMORIENT_LANDSCAPE, 15, 268, DMDUP_VERTICAL,
+                             sheet.copies, KELVO_COMMAND_PAGE_SETTINGS, sheet.seed)
+                : FamilyPage(u"Office QS", DMPAPER_A4, DMORIENT_PORTRAIT, 258, 263, DMDUP_SIMPLEX,
+                             sheet.copies, KELVO_COMMAND_PAGE_SETTINGS, sheet.seed));
+        expected +=
+            "page=" + std::to_string(pages.size()) +
+            (sheet.envelope ? " paper=261 width=2330 length=2960 orientation=2 tray=15 media=268 "
+                              "duplex=2"
+                            : " paper=9 width=2100 length=2970 orientation=1 tray=258 media=263 "
+                              "duplex=1") +
+            " copies=" + std::to_string(sheet.copies) +
+            " page-settings=" + PageSettingsHex(pages.back()) + "\n";
+    }
+    ASSERT_GT(PrintJob(u"Office QS", u"Turns", pages), 0);
+    EXPECT_EQ(testsupport::ReadFile(m_documents / "Office QS" / "Turns.log"), expected);
+}
+
 // A job keeps the printer its device context was made for: a page's reset
 // does not look the printer up again (for a CUPS queue that asked the
 // server on every page), so a configuration changed meanwhile costs no page.

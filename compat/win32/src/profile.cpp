@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "profile_file.h"
@@ -92,6 +93,18 @@ std::u16string WindowsProfilePath() {
     return win32::FromLinuxPath(win32::LocationPath(win32::Location::WindowsProfile));
 }
 
+// Applies edit to the file when the checks found it writable (writable
+// ERROR_SUCCESS); the outcome with its last error.
+BOOL UpdateFile(DWORD writable, LPCWSTR file, const std::function<bool(IniDocument&)>& edit) {
+    if (writable != ERROR_SUCCESS) {
+        SetLastError(writable);
+        return FALSE;
+    }
+    const DWORD status = win32::profile::UpdateProfile(win32::ToLinuxPath(file), edit);
+    SetLastError(status);
+    return status == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
 using win32::Guarded;
 
 }  // namespace
@@ -146,18 +159,11 @@ BOOL WritePrivateProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR value, LPCWSTR
         const DWORD writable = app == nullptr || file == nullptr || file[0] == 0
                                    ? ERROR_INVALID_PARAMETER
                                    : CheckWritable(section, key, value);
-        if (writable != ERROR_SUCCESS) {
-            SetLastError(writable);
-            return FALSE;
-        }
-        const DWORD status =
-            win32::profile::UpdateProfile(win32::ToLinuxPath(file), [&](IniDocument& document) {
-                if (key == nullptr) return document.RemoveSection(section);
-                if (value == nullptr) return document.RemoveKey(section, Trim(key));
-                return document.Set(section, Trim(key), win32::WideView(value));
-            });
-        SetLastError(status);
-        return status == ERROR_SUCCESS ? TRUE : FALSE;
+        return UpdateFile(writable, file, [&](IniDocument& document) {
+            if (key == nullptr) return document.RemoveSection(section);
+            if (value == nullptr) return document.RemoveKey(section, Trim(key));
+            return document.Set(section, Trim(key), win32::WideView(value));
+        });
     });
 }
 
@@ -181,3 +187,28 @@ BOOL WriteProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR value) {
 }
 
 }  // extern "C"
+
+namespace win32 {
+
+BOOL WritePrivateProfileValues(LPCWSTR app, std::span<const ProfileValue> values, LPCWSTR file) {
+    return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        const std::u16string_view section = Trim(app);
+        DWORD writable = app == nullptr || file == nullptr || file[0] == 0 ? ERROR_INVALID_PARAMETER
+                                                                           : ERROR_SUCCESS;
+        for (const ProfileValue& entry : values) {
+            if (writable != ERROR_SUCCESS) break;
+            writable = entry.key == nullptr || entry.value == nullptr
+                           ? ERROR_INVALID_PARAMETER
+                           : CheckWritable(section, entry.key, entry.value);
+        }
+        return UpdateFile(writable, file, [&](IniDocument& document) {
+            bool changed = false;
+            for (const ProfileValue& entry : values) {
+                changed = document.Set(section, Trim(entry.key), WideView(entry.value)) || changed;
+            }
+            return changed;
+        });
+    });
+}
+
+}  // namespace win32

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/file_writes.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/profile.h"
@@ -211,6 +212,36 @@ TEST(Profile, WritesChangeOnlyWhatTheyNameAndKeepTheRest) {
               "max_enclosure_num=4\r\n");
     EXPECT_EQ(ReadValue(u"print", u"PRINTERNAME", file), u"New Printer");
     EXPECT_EQ(ReadValue(u"tray", u"envelop_tray", file), u"<default>");
+}
+
+TEST(Profile, SeveralKeysAreWrittenInOneReplaceOrNotAtAll) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "v.ini", "[Common]\nViewAuto=1\nKept=yes\n");
+    const std::u16string file = Wide(dir / "v.ini");
+    testsupport::FileWrites writes(dir / "v.ini");
+    ASSERT_EQ(writes.Take(), 0);
+
+    const win32::ProfileValue values[] = {
+        {u"ViewAuto", u"0"}, {u"SavePath", u"\"/srv/out\""}, {u"ReplaceSamename", u"1"}};
+    ASSERT_TRUE(win32::WritePrivateProfileValues(u"Common", values, file.c_str()));
+    EXPECT_EQ(writes.Take(), 1);
+    EXPECT_EQ(testsupport::ReadFile(dir / "v.ini"),
+              "[Common]\nViewAuto=0\nKept=yes\nSavePath=\"/srv/out\"\nReplaceSamename=1\n");
+    // The values already there: the file is left alone.
+    ASSERT_TRUE(win32::WritePrivateProfileValues(u"Common", values, file.c_str()));
+    EXPECT_EQ(writes.Take(), 0);
+
+    // One pair refused refuses them all.
+    for (const win32::ProfileValue bad :
+         {win32::ProfileValue{u"a=b", u"v"}, win32::ProfileValue{u"k", u"two\nlines"},
+          win32::ProfileValue{u"k", nullptr}}) {
+        const win32::ProfileValue mixed[] = {{u"ViewAuto", u"5"}, bad};
+        SetLastError(0);
+        EXPECT_FALSE(win32::WritePrivateProfileValues(u"Common", mixed, file.c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(writes.Take(), 0);
+    EXPECT_EQ(ReadValue(u"Common", u"ViewAuto", file), u"0");
 }
 
 TEST(Profile, UnchangedLinesKeepTheirBytes) {

@@ -82,10 +82,6 @@ void ReadConvert(const std::u16string& file, DriverValues& values) {
     ReadInt(file, kConvert, u"BusyWait", 0, 600, values.busyWaitSeconds);
 }
 
-bool WriteKey(const std::u16string& file, const WCHAR* key, const std::u16string& value) {
-    return WritePrivateProfileStringW(kCommon, key, value.c_str(), file.c_str()) != FALSE;
-}
-
 // The reader takes one pair of enclosing quotes off and keeps what is
 // inside as it stands: blanks and quotes at either end included.
 std::u16string Quoted(const std::u16string& value) {
@@ -135,11 +131,18 @@ int WritePrinterSettings(const PtlParamCommonSettings& common) {
     // A line break cannot be kept in the file; nothing is written then.
     if (savePath.find_first_of(u"\r\n") != std::u16string::npos) return PTLDRV_ERR_DRIVER_SETTINGS;
     const std::u16string file = win32::FromLinuxPath(path);
-    const bool written = WriteKey(file, u"ViewAuto", Number(common.getViewAuto())) &&
-                         WriteKey(file, u"PathSaveStyle", Number(common.getPathSaveStyle())) &&
-                         WriteKey(file, u"SavePath", Quoted(savePath)) &&
-                         WriteKey(file, u"ReplaceSamename", Number(common.getReplaceSamename()));
-    return written ? PTLDRV_OK : PTLDRV_ERR_DRIVER_SETTINGS;
+    const std::u16string viewAuto = Number(common.getViewAuto());
+    const std::u16string pathSaveStyle = Number(common.getPathSaveStyle());
+    const std::u16string quoted = Quoted(savePath);
+    const std::u16string replaceSamename = Number(common.getReplaceSamename());
+    // One replace of the file for all four.
+    const win32::ProfileValue values[] = {{u"ViewAuto", viewAuto.c_str()},
+                                          {u"PathSaveStyle", pathSaveStyle.c_str()},
+                                          {u"SavePath", quoted.c_str()},
+                                          {u"ReplaceSamename", replaceSamename.c_str()}};
+    return win32::WritePrivateProfileValues(kCommon, values, file.c_str()) != FALSE
+               ? PTLDRV_OK
+               : PTLDRV_ERR_DRIVER_SETTINGS;
 }
 
 }  // namespace PdfDrv::detail

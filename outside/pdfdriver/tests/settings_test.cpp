@@ -7,6 +7,7 @@
 
 #include "driver_fixture.h"
 #include "pdfdriver/pdfdrv.h"
+#include "testsupport/file_writes.h"
 #include "testsupport/tempdir.h"
 #include "win32/folders.h"
 #include "win32/text.h"
@@ -160,6 +161,30 @@ TEST(DriverSettings, ThePrintersSettingsAreStoredPerUserAndReadBack) {
     PtlParamDriverSettings damaged;
     EXPECT_EQ(damaged.fromDriver(), PTLDRV_ERR_DRIVER_SETTINGS);
     EXPECT_EQ(damaged.getCommon().getPathSaveStyle(), PTLDRV_PATHSAVE_DEFAULT);
+    fs::remove(stored);
+}
+
+TEST(DriverSettings, ThePrintersSettingsAreReplacedOnceAndOnlyWhenTheyChange) {
+    const fs::path stored =
+        fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+    fs::create_directories(stored.parent_path());
+    testsupport::FileWrites writes(stored);
+    ASSERT_EQ(writes.Take(), 0);
+    PtlParamDriverSettings settings;
+    PtlParamCommonSettings common = settings.getCommon();
+    common.setViewAuto(0);
+    common.setPathSaveStyle(PTLDRV_PATHSAVE_FIXED);
+    common.setSavePath(u"/srv/out");
+    common.setReplaceSamename(1);
+    settings.setCommon(common);
+    ASSERT_EQ(settings.toDriver(), 0);
+    EXPECT_EQ(writes.Take(), 1);
+    ASSERT_EQ(settings.toDriver(), 0);
+    EXPECT_EQ(writes.Take(), 0);
+    common.setReplaceSamename(0);
+    settings.setCommon(common);
+    ASSERT_EQ(settings.toDriver(), 0);
+    EXPECT_EQ(writes.Take(), 1);
     fs::remove(stored);
 }
 

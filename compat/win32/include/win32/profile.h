@@ -7,6 +7,8 @@
 // the file at win32::Location::WindowsProfile. Paths take either separator.
 #pragma once
 
+#include <span>
+
 #include "win32/base.h"
 
 extern "C" {
@@ -37,3 +39,19 @@ WIN32COMPAT_API DWORD GetProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR defaul
 WIN32COMPAT_API UINT GetProfileIntW(LPCWSTR app, LPCWSTR key, INT defaultValue);
 WIN32COMPAT_API BOOL WriteProfileStringW(LPCWSTR app, LPCWSTR key, LPCWSTR value);
 }
+
+namespace win32 {
+
+struct ProfileValue {
+    LPCWSTR key;
+    LPCWSTR value;
+};
+
+// Sets the keys of one section in one update of the file, as
+// WritePrivateProfileStringW sets one: the file is replaced once, and not at
+// all when every value is already there. Refused as a whole (nothing
+// written) when any pair is: a null key or value included.
+WIN32COMPAT_API BOOL WritePrivateProfileValues(LPCWSTR app, std::span<const ProfileValue> values,
+                                               LPCWSTR file);
+
+}  // namespace win32
