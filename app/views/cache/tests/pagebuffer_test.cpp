@@ -288,6 +288,18 @@ TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
     EXPECT_EQ(At<LONG>(bytes, 22), 10);
     EXPECT_EQ(bytes.find_first_not_of('\0', 56), std::string::npos);
 
+    // Made white, a buffer over a file that showed a red page shows no red.
+    second.Release();
+    CFileMappedMemDc white(&m_folder);
+    white.CreateFilled(nullptr, &tall, RGB(255, 255, 255));
+    ASSERT_TRUE(white.HasFile());
+    ASSERT_TRUE(white.GetFileMap()->WasUsed());
+    const auto* shown = static_cast<const DWORD*>(white.GetBits());
+    EXPECT_EQ(std::count_if(shown, shown + 200,
+                            [](DWORD pixel) { return (pixel & 0xFFFFFFU) == 0xFFFFFFU; }),
+              200);
+    white.Release();
+
     CFileMappedMemDc other(&m_folder);
     const SIZE small{4, 4};
     other.Create(nullptr, &small);
