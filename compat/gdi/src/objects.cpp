@@ -170,11 +170,28 @@ void FileView::Release(void* view) {
     delete file;
 }
 
+// The largest view whose pages are mapped in one step; a larger one's pages
+// fault in one at a time as they are written.
+constexpr std::size_t kMostMappedAtOnce = std::size_t{128} << 20;
+
+// Maps the pages of bytes [offset, length) of a view made anew, about to be
+// written whole, in one step: written one after another, each would cost a
+// fault of its own. A kept view has them already. Left to fault in where
+// the kernel cannot.
+void MapForWriting(void* base, std::size_t offset, std::size_t length) {
+    if (length <= offset || length - offset > kMostMappedAtOnce) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t first = offset / page * page;
+    ::madvise(static_cast<unsigned char*>(base) + first, length - first, MADV_POPULATE_WRITE);
+}
+
 // A bitmap over the first length bytes of the file, mapped shared (or
 // through a kept view of it, when `keep`: a view let go is kept), its pixels
-// from offset; takes fd. Null (with the last error set) on failure.
+// from offset, their pages mapped ahead in a view made anew for `writing`;
+// takes fd. Null (with the last error set) on failure.
 std::shared_ptr<Bitmap> MapFileBitmap(int width, int height, bool bottomUp, int fd,
-                                      std::size_t offset, std::size_t length, bool keep) {
+                                      std::size_t offset, std::size_t length, bool keep,
+                                      bool writing) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
@@ -199,6 +216,7 @@ std::shared_ptr<Bitmap> MapFileBitmap(int width, int height, bool bottomUp, int 
             ::close(fd);
             return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
         }
+        if (writing) MapForWriting(base, offset, length);
     }
     return WrapBitmap(static_cast<unsigned char*>(view->base) + offset, width, height, bottomUp,
                       &kPixelFileKey, view, &FileView::Release);
@@ -212,7 +230,7 @@ std::shared_ptr<Bitmap> MakeSharedBitmap(int width, int height, bool bottomUp, s
         ::close(fd);
         return nullptr;
     }
-    return MapFileBitmap(width, height, bottomUp, fd, 0, bytes, false);
+    return MapFileBitmap(width, height, bottomUp, fd, 0, bytes, false, false);
 }
 
 }  // namespace
@@ -230,7 +248,7 @@ std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp) {
 }
 
 std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int fd,
-                                       std::size_t offset) {
+                                       std::size_t offset, bool writing) {
     if (!ValidSize(width, height) || fd < 0 || offset % 4 != 0) {
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
@@ -244,7 +262,7 @@ std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int
     }
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    return MapFileBitmap(width, height, bottomUp, own, offset, offset + bytes, true);
+    return MapFileBitmap(width, height, bottomUp, own, offset, offset + bytes, true, writing);
 }
 
 RECT OrderedRect(int left, int top, int right, int bottom) {
@@ -399,13 +417,14 @@ void ForgetFileViews(int fd) noexcept {
     }
 }
 
-HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset, void** bits) noexcept {
+HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset, void** bits,
+                             bool writing) noexcept {
     if (bits != nullptr) *bits = nullptr;
     return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
         if (!ValidDibHeader(info)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
         const LONG height = info->bmiHeader.biHeight;
         return RegisterDib(MakeFileBitmap(info->bmiHeader.biWidth, height > 0 ? height : -height,
-                                          height > 0, fd, offset),
+                                          height > 0, fd, offset, writing),
                            bits);
     });
 }

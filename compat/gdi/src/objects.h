@@ -61,9 +61,10 @@ private:
 
 // Makes a zeroed bitmap; null (with the last error set) on failure.
 std::shared_ptr<Bitmap> MakeBitmap(int width, int height, bool bottomUp);
-// The same over bytes from offset of an open regular file, mapped shared.
+// The same over bytes from offset of an open regular file, mapped shared;
+// a view mapped anew for `writing` has its pixels' pages mapped in one step.
 std::shared_ptr<Bitmap> MakeFileBitmap(int width, int height, bool bottomUp, int fd,
-                                       std::size_t offset);
+                                       std::size_t offset, bool writing);
 
 // Stock objects, registered on first use.
 const std::shared_ptr<Bitmap>& DefaultBitmap();

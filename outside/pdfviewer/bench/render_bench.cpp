@@ -129,13 +129,9 @@ private:
         m_buffer.reset();
         m_buffer = std::make_unique<CFileMappedMemDc>();
         const SIZE size{width, height};
-        m_buffer->Create(nullptr, &size);
+        m_buffer->CreateFilled(nullptr, &size, RGB(255, 255, 255));
         HDC dc = m_buffer->GetSafeHdc();
         if (!m_buffer->HasFile() || dc == nullptr) return nullptr;
-        const RECT all{0, 0, width, height};
-        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        FillRect(dc, &all, white);
-        DeleteObject(white);
         gdi::SetDcResolution(dc, m_dpi, m_dpi);
         return dc;
     }
@@ -179,7 +175,8 @@ void WarmUp(PopplerDocument* document) {
 }
 
 // The viewer library: each page on white paper into a DIB section of the
-// page's size (a new one for each page when `fresh`; each page one dpi finer
+// page's size (a new one for each page when `fresh`, made white and drawn
+// into without paper as a view does; each page one dpi finer
 // than the one before when `zoomed`, as zoom steps make: each buffer of a
 // size no buffer had). The drawing time in seconds; negative on failure.
 double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh, bool zoomed) {
@@ -198,7 +195,8 @@ double DrawWithViewer(const std::string& file, int pages, int dpi, bool fresh, b
         const int at = zoomed ? dpi + page - 1 : dpi;
         target.SetDpi(at);
         HDC dc = target.Fit(Pixels(width / 20, at), Pixels(height / 20, at));
-        if (dc == nullptr || !document.drawPage(page, dc, POINT{0, 0}, 1.0f, true)) return -1;
+        // A view's buffer is white already: the page goes on without paper.
+        if (dc == nullptr || !document.drawPage(page, dc, POINT{0, 0}, 1.0f, !fresh)) return -1;
     }
     return CpuSeconds() - start;
 }

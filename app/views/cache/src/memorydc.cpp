@@ -1,8 +1,5 @@
 #include "views/memorydc.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,21 +20,6 @@ RECT SourceBlock(const RECT* src, int width, int height) {
     if (block.right - block.left == 0) block.right = block.left + width;
     if (block.bottom - block.top == 0) block.bottom = block.top + height;
     return block;
-}
-
-// The largest buffer whose pages are mapped in one step; a larger one's
-// pages fault in one at a time as they are written.
-constexpr std::size_t kMostMappedAtOnce = std::size_t{128} << 20;
-
-// Maps the pages of a buffer about to be written whole in one step: written
-// one after another, each page of a new mapping would cost a fault of its
-// own. Left to fault in where the kernel cannot.
-void MapForWriting(void* bits, std::size_t bytes) {
-    if (bits == nullptr || bytes == 0 || bytes > kMostMappedAtOnce) return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(bits) / page * page;
-    const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
-    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 }  // namespace
@@ -216,6 +198,21 @@ CPageBufferFolder& CFileMappedMemDc::Folder() const {
 }
 
 void CFileMappedMemDc::Create(HDC reference, const SIZE* size) {
+    CreateOverFile(reference, size, true);
+}
+
+void CFileMappedMemDc::CreateFilled(HDC reference, const SIZE* size, COLORREF colour) {
+    if (IsCreated()) return;
+    CreateOverFile(reference, size, false);
+    if (!IsCreated() || GetSafeHdc() == nullptr) return;
+    // One pass over the pixels, whatever an earlier buffer left in them.
+    const RECT all{0, 0, GetWidth(), GetHeight()};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(GetSafeHdc(), &all, brush);
+    DeleteObject(brush);
+}
+
+void CFileMappedMemDc::CreateOverFile(HDC reference, const SIZE* size, bool zeroUsed) {
     if (IsCreated() || size == nullptr) return;
     // Without a file the buffer keeps its pixels in memory.
     m_pFileMap = Folder().CreateBufferFile(size->cx, size->cy);
@@ -223,10 +220,10 @@ void CFileMappedMemDc::Create(HDC reference, const SIZE* size) {
     if (!IsCreated() || !m_pFileMap || GetBits() == nullptr) return;
     const std::size_t bytes =
         static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()) * 4;
-    // A new buffer is filled whole by its maker, a file an earlier buffer
-    // held zeroed here first, to start as a new one.
-    MapForWriting(GetBits(), bytes);
-    if (m_pFileMap->WasUsed()) std::memset(GetBits(), 0, bytes);
+    // A new buffer is filled whole by its maker; a file an earlier buffer
+    // held is zeroed here first, to start as a new one, unless its maker
+    // fills it whole at once.
+    if (zeroUsed && m_pFileMap->WasUsed()) std::memset(GetBits(), 0, bytes);
 }
 
 bool CFileMappedMemDc::CreateDibBitmap(HDC reference, const SIZE* size) {
@@ -234,8 +231,10 @@ bool CFileMappedMemDc::CreateDibBitmap(HDC reference, const SIZE* size) {
     if (!m_pFileMap) return CMemoryDc::CreateDibBitmap(reference, size);
     FillBitmapInfo(size);
     void* bits = nullptr;
+    // Made for its maker, who fills it whole: its pages are mapped in one
+    // step. Mapped again to be copied, it is read.
     HBITMAP bitmap = gdi::CreateFileDIBSection(&m_bitmapInfo, m_pFileMap->Descriptor(),
-                                               kPageBufferPixelOffset, &bits);
+                                               kPageBufferPixelOffset, &bits, !IsCreated());
     SetBitmap(bitmap, bits);
     return bitmap != nullptr;
 }

@@ -59,11 +59,9 @@ CSafePageBufferList::Buffer CPageDrawingManager::NewBuffer(Kind kind, HDC refere
                                                            double height) {
     auto buffer = std::make_shared<CSyncPageBufferDC>();
     const SIZE size{ZoomedLength(m_dZoom, width), ZoomedLength(m_dZoom, height)};
-    if (size.cx > 0 && size.cy > 0) buffer->Create(reference, &size);
+    if (size.cx > 0 && size.cy > 0) buffer->CreateFilled(reference, &size, RGB(255, 255, 255));
     // A buffer that cannot be made is never queued: no job, no buffer.
     if (!buffer->IsCreated()) return nullptr;
-    const RECT all{0, 0, size.cx, size.cy};
-    FillWhite(buffer->GetSafeHdc(), all);
     CSafePageBufferList::Discard(m_current[kind].Put(key, buffer), m_aside);
     return buffer;
 }

@@ -2,9 +2,7 @@
 // emptying the folder may delete, and mapping a buffer only while it is used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/perf_event.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "gdi/objects.h"
 #include "paint.h"
 #include "testsupport/dib.h"
+#include "testsupport/faultcount.h"
 #include "testsupport/tempdir.h"
 #include "views/pagebuffer.h"
 #include "views/pagebufferfile.h"
@@ -30,38 +29,11 @@ namespace {
 
 using cachetest::Fill;
 using cachetest::kRed;
+using testsupport::FaultCount;
 
 namespace fs = std::filesystem;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// Counts the page faults this thread takes from here on that read no disk,
-// as the processor raises them (pages the kernel maps in one step, asked,
-// are not counted, as they cost no fault each); not open where the system
-// lets no process count its own.
-class FaultCount {
-public:
-    FaultCount() {
-        perf_event_attr attributes{};
-        attributes.size = sizeof attributes;
-        attributes.type = PERF_TYPE_SOFTWARE;
-        attributes.config = PERF_COUNT_SW_PAGE_FAULTS_MIN;
-        attributes.exclude_kernel = 1;
-        attributes.exclude_hv = 1;
-        m_counter = win32::UniqueFd(
-            static_cast<int>(::syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0)));
-    }
-    bool IsOpen() const { return static_cast<bool>(m_counter); }
-    long Taken() const {
-        std::uint64_t count = 0;
-        return ::read(m_counter.get(), &count, sizeof count) == sizeof count
-                   ? static_cast<long>(count)
-                   : -1;
-    }
-
-private:
-    win32::UniqueFd m_counter;
-};
 
 template <class T>
 T At(const std::string& bytes, std::size_t offset) {
@@ -287,6 +259,18 @@ TEST_F(PageBufferTest, AFileLetGoServesTheNextBufferOfItsSizeAsANewOne) {
     EXPECT_EQ(At<LONG>(bytes, 18), 20);
     EXPECT_EQ(At<LONG>(bytes, 22), 10);
     EXPECT_EQ(bytes.find_first_not_of('\0', 56), std::string::npos);
+
+    // Made white, a buffer over a file that showed a red page shows no red.
+    second.Release();
+    CFileMappedMemDc white(&m_folder);
+    white.CreateFilled(nullptr, &tall, RGB(255, 255, 255));
+    ASSERT_TRUE(white.HasFile());
+    ASSERT_TRUE(white.GetFileMap()->WasUsed());
+    const auto* shown = static_cast<const DWORD*>(white.GetBits());
+    EXPECT_EQ(std::count_if(shown, shown + 200,
+                            [](DWORD pixel) { return (pixel & 0xFFFFFFU) == 0xFFFFFFU; }),
+              200);
+    white.Release();
 
     CFileMappedMemDc other(&m_folder);
     const SIZE small{4, 4};

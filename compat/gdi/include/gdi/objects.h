@@ -32,11 +32,13 @@ namespace gdi {
 // what is drawn reaches the file, and what the file holds shows. The bitmap
 // keeps its own view and descriptor of the file until it is deleted; the
 // view (and descriptor) may then be kept a while for a later section over the
-// same file, until ForgetFileViews. Null with ERROR_INVALID_PARAMETER when the
+// same file, until ForgetFileViews. For `writing` (the maker is about to
+// write every pixel), a view made anew has the pixels' pages mapped in one
+// step, as a kept one has them. Null with ERROR_INVALID_PARAMETER when the
 // header or the offset is refused or the file is shorter than offset plus the
 // pixels.
 GDICOMPAT_API HBITMAP CreateFileDIBSection(const BITMAPINFO* info, int fd, DWORD offset,
-                                           void** bits) noexcept;
+                                           void** bits, bool writing = false) noexcept;
 // Lets go the views of the file fd kept from deleted sections, and their
 // descriptors, for a file that goes: they would keep its blocks taken.
 GDICOMPAT_API void ForgetFileViews(int fd) noexcept;

@@ -94,8 +94,11 @@ public:
     ~CFileMappedMemDc() override;
 
     // Over a file of the folder when it gives one, its pages mapped in one
-    // step: the maker of a buffer fills it whole.
+    // step: the maker of a buffer fills it whole. Its pixels start zeroed.
     void Create(HDC reference, const SIZE* size) override;
+    // Create, with every pixel of the colour from the start: a file an
+    // earlier buffer held is filled once, not zeroed first.
+    void CreateFilled(HDC reference, const SIZE* size, COLORREF colour);
     // Maps, copies and unmaps again.
     void Draw(HDC target, const RECT* dst, bool stretch, bool rotate180, const RECT* src) override;
     void DrawRotated(HDC target, const RECT* dst, bool stretch, double angle) override;
@@ -119,6 +122,8 @@ protected:
 
 private:
     CPageBufferFolder& Folder() const;
+    // Create; a file an earlier buffer held is zeroed when `zeroUsed`.
+    void CreateOverFile(HDC reference, const SIZE* size, bool zeroUsed);
 
     CPageBufferFolder* m_pFolder;
     std::unique_ptr<CFileMemMap> m_pFileMap;
