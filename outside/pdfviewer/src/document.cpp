@@ -60,19 +60,21 @@ GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string
 std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
                                                      const std::optional<std::string>& password,
                                                      const LoadSettings& settings) {
-    // Both front-ends read the file that was opened and checked here.
     FileDescriptor file = OpenPdfFile(path);
     std::unique_ptr<OpenedDocument> opened(new OpenedDocument);
-    opened->m_document = ReadDocument(file, path, password);
-    opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
-    opened->m_fileTurn = PageTurns::Open(PathOf(file), password.value_or(""), opened->m_pageCount);
-    if (!opened->m_fileTurn) {
+    // The file is read once here, for its entries; what cannot be read is
+    // told as the glib front-end tells it (a wrong password, damage).
+    opened->m_entries = FileEntries::Open(PathOf(file), password.value_or(""));
+    if (!opened->m_entries) {
+        static_cast<void>(ReadDocument(file, path, password));
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the page entries cannot be read.");
     }
+    opened->m_pageCount = opened->m_entries->PageCount();
     opened->m_turn.assign(opened->m_pageCount, -1);
     opened->m_shownBoxes.resize(static_cast<std::size_t>(opened->m_pageCount));
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
     opened->m_file = std::move(file);
+    opened->m_path = path;
     opened->m_password = password;
     static std::atomic<std::uint64_t> s_lastId{0};
     opened->m_id = ++s_lastId;
@@ -89,8 +91,7 @@ OpenedDocument::~OpenedDocument() {
 }
 
 bool OpenedDocument::MayPrint() const {
-    return (poppler_document_get_permissions(m_document.get()) & POPPLER_PERMISSIONS_OK_TO_PRINT) !=
-           0;
+    return m_entries->MayPrint();
 }
 
 int OpenedDocument::Index(int number) const {
@@ -109,6 +110,7 @@ PopplerPage* OpenedDocument::Page(int number) {
             return m_pages.front().second.get();
         }
     }
+    if (!m_document) m_document = ReadDocument(m_file, m_path, m_password);
     GPtr<PopplerPage> page(poppler_document_get_page(m_document.get(), index));
     if (!page) Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
     m_pages.emplace_front(index, std::move(page));
@@ -188,7 +190,7 @@ int OpenedDocument::TextStep(int number, const PopplerRectangle& area) {
 
 int OpenedDocument::Turn(int number) {
     const int index = Index(number);
-    return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn->Of(index);
+    return m_turn[index] >= 0 ? m_turn[index] : m_entries->TurnOf(index);
 }
 
 void OpenedDocument::SetTurn(int number, int turn) {
@@ -199,7 +201,7 @@ int OpenedDocument::ExtraTurn(int number) {
     const int index = Index(number);
     // A page whose turn was not set shows the file's own.
     if (m_turn[index] < 0) return 0;
-    return (m_turn[index] - m_fileTurn->Of(index) + 360) % 360;
+    return (m_turn[index] - m_entries->TurnOf(index) + 360) % 360;
 }
 
 }  // namespace pdfviewer
