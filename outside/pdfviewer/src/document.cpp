@@ -4,12 +4,14 @@
 #include "win32/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 #include "errors.h"
 #include "remote_page.h"
@@ -26,6 +28,44 @@ std::string PathOf(const FileDescriptor& file) {
     return "/proc/self/fd/" + std::to_string(file.get());
 }
 
+// A renderer reads files up to this size from memory: through its path,
+// poppler reads a file in pieces of 256 bytes, a system call each (four
+// thousand for a picture of a megabyte). Mapped, the file's pages come as
+// they are first touched, from the system's cache of the file. A larger
+// file is read through its path, so that what a page touches of it stays
+// small beside the page's memory.
+constexpr std::uint64_t kMappedFileBytes = std::uint64_t{64} << 20;
+
+struct Mapping {
+    void* at;
+    std::size_t bytes;
+};
+
+void Unmap(gpointer mapping) {
+    const auto* kept = static_cast<Mapping*>(mapping);
+    ::munmap(kept->at, kept->bytes);
+    delete kept;
+}
+
+// The whole file, mapped for reading; null when it is larger than
+// kMappedFileBytes or cannot be mapped.
+GPtr<GBytes> MappedFile(const FileDescriptor& file) {
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > kMappedFileBytes) {
+        return nullptr;
+    }
+    const auto bytes = static_cast<std::size_t>(info.st_size);
+    void* at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (at == MAP_FAILED) return nullptr;
+    auto* kept = new (std::nothrow) Mapping{at, bytes};
+    if (kept == nullptr) {
+        ::munmap(at, bytes);
+        return nullptr;
+    }
+    return GPtr<GBytes>(g_bytes_new_with_free_func(at, bytes, &Unmap, kept));
+}
+
 }  // namespace
 
 FileDescriptor OpenPdfFile(const std::string& path) {
@@ -38,19 +78,21 @@ FileDescriptor OpenPdfFile(const std::string& path) {
     return fd;
 }
 
-// Through its path, which poppler reads with one call for each object or
-// piece of a stream (a stream of the file costs a seek before and after each
-// read, three times the calls for the small objects a page is made of).
-// Through its path: poppler reading from a descriptor reports a wrong
+// From memory where asked (and the file is small enough), else through its
+// path (which poppler reads with one call for each piece of a stream), not
+// its descriptor: poppler reading from a descriptor reports a wrong
 // password as damage.
 GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string& path,
-                                   const std::optional<std::string>& password) {
-    const GPtr<gchar> uri(g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr));
+                                   const std::optional<std::string>& password, Reading reading) {
+    const char* secret = password ? password->c_str() : nullptr;
     GError* rawError = nullptr;
     GPtr<PopplerDocument> document;
-    if (uri) {
-        document.reset(poppler_document_new_from_file(
-            uri.get(), password ? password->c_str() : nullptr, &rawError));
+    GPtr<GBytes> mapped;
+    if (reading == Reading::FromMemory) mapped = MappedFile(file);
+    if (mapped) {
+        document.reset(poppler_document_new_from_bytes(mapped.get(), secret, &rawError));
+    } else if (const GPtr<gchar> uri{g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr)}) {
+        document.reset(poppler_document_new_from_file(uri.get(), secret, &rawError));
     }
     const GPtr<GError> error(rawError);
     if (!document) RaiseOpenError(error.get(), path, password.has_value());

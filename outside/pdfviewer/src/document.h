@@ -33,10 +33,15 @@ struct LoadSettings {
 // Failure when it is not a regular file with something in it.
 win32::UniqueFd OpenPdfFile(const std::string& path);
 
+// How a file is read: through its path, or, in a renderer, from memory (a
+// file cut short while it is mapped ends the process that reads it).
+enum class Reading { ThroughPath, FromMemory };
+
 // poppler's document of an opened file; a Failure, naming the file as
 // `name`, when it cannot be read as one.
 GPtr<PopplerDocument> ReadDocument(const win32::UniqueFd& file, const std::string& name,
-                                   const std::optional<std::string>& password);
+                                   const std::optional<std::string>& password,
+                                   Reading reading = Reading::ThroughPath);
 
 // Whether a page was tried as for print at a resolution: the failure that
 // came of it, or none.
