@@ -166,6 +166,26 @@ TEST(Renderer, ReadsAFileItOpensFromMemory) {
     EXPECT_NEAR(pixel[2], 0x80, 1);
 }
 
+// A file cut short while the renderer holds it ends the renderer when a
+// page reaches past the new end: the job is told apart as one that ended
+// the renderer, and the renderer is reaped.
+TEST(Renderer, AFileCutShortUnderTheRendererEndsIt) {
+    const testsupport::TempDir dir;
+    const auto path = dir.path() / "large.pdf";
+    pdfviewertest::WriteLargeSample(path, std::size_t{4} << 20);
+    const auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, path).reply.code, 0);
+    const pid_t pid = process->Pid();
+    std::filesystem::resize_file(path, 4096);
+    const auto draw = DrawJob(*process, 612, 792);
+    const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(30));
+    EXPECT_EQ(drawn.end, Outcome::End::Died);
+    EXPECT_NE(drawn.signal, 0);
+    EXPECT_FALSE(process->Alive());
+    EXPECT_TRUE(Gone(pid));
+}
+
 TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
     const testsupport::TempDir dir;
     const auto process = StartOnSample(dir.path());
