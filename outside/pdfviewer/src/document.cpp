@@ -4,12 +4,14 @@
 #include "win32/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 #include "errors.h"
 #include "remote_page.h"
@@ -26,6 +28,44 @@ std::string PathOf(const FileDescriptor& file) {
     return "/proc/self/fd/" + std::to_string(file.get());
 }
 
+// A renderer reads files up to this size from memory: through its path,
+// poppler reads a file in pieces of 256 bytes, a system call each (four
+// thousand for a picture of a megabyte). Mapped, the file's pages come as
+// they are first touched, from the system's cache of the file. A larger
+// file is read through its path, so that what a page touches of it stays
+// small beside the page's memory.
+constexpr std::uint64_t kMappedFileBytes = std::uint64_t{64} << 20;
+
+struct Mapping {
+    void* at;
+    std::size_t bytes;
+};
+
+void Unmap(gpointer mapping) {
+    const auto* kept = static_cast<Mapping*>(mapping);
+    ::munmap(kept->at, kept->bytes);
+    delete kept;
+}
+
+// The whole file, mapped for reading; null when it is larger than
+// kMappedFileBytes or cannot be mapped.
+GPtr<GBytes> MappedFile(const FileDescriptor& file) {
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > kMappedFileBytes) {
+        return nullptr;
+    }
+    const auto bytes = static_cast<std::size_t>(info.st_size);
+    void* at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (at == MAP_FAILED) return nullptr;
+    auto* kept = new (std::nothrow) Mapping{at, bytes};
+    if (kept == nullptr) {
+        ::munmap(at, bytes);
+        return nullptr;
+    }
+    return GPtr<GBytes>(g_bytes_new_with_free_func(at, bytes, &Unmap, kept));
+}
+
 }  // namespace
 
 FileDescriptor OpenPdfFile(const std::string& path) {
@@ -38,19 +78,21 @@ FileDescriptor OpenPdfFile(const std::string& path) {
     return fd;
 }
 
-// Through its path, which poppler reads with one call for each object or
-// piece of a stream (a stream of the file costs a seek before and after each
-// read, three times the calls for the small objects a page is made of).
-// Through its path: poppler reading from a descriptor reports a wrong
+// From memory where asked (and the file is small enough), else through its
+// path (which poppler reads with one call for each piece of a stream), not
+// its descriptor: poppler reading from a descriptor reports a wrong
 // password as damage.
 GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string& path,
-                                   const std::optional<std::string>& password) {
-    const GPtr<gchar> uri(g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr));
+                                   const std::optional<std::string>& password, Reading reading) {
+    const char* secret = password ? password->c_str() : nullptr;
     GError* rawError = nullptr;
     GPtr<PopplerDocument> document;
-    if (uri) {
-        document.reset(poppler_document_new_from_file(
-            uri.get(), password ? password->c_str() : nullptr, &rawError));
+    GPtr<GBytes> mapped;
+    if (reading == Reading::FromMemory) mapped = MappedFile(file);
+    if (mapped) {
+        document.reset(poppler_document_new_from_bytes(mapped.get(), secret, &rawError));
+    } else if (const GPtr<gchar> uri{g_filename_to_uri(PathOf(file).c_str(), nullptr, nullptr)}) {
+        document.reset(poppler_document_new_from_file(uri.get(), secret, &rawError));
     }
     const GPtr<GError> error(rawError);
     if (!document) RaiseOpenError(error.get(), path, password.has_value());
@@ -60,19 +102,21 @@ GPtr<PopplerDocument> ReadDocument(const FileDescriptor& file, const std::string
 std::unique_ptr<OpenedDocument> OpenedDocument::Open(const std::string& path,
                                                      const std::optional<std::string>& password,
                                                      const LoadSettings& settings) {
-    // Both front-ends read the file that was opened and checked here.
     FileDescriptor file = OpenPdfFile(path);
     std::unique_ptr<OpenedDocument> opened(new OpenedDocument);
-    opened->m_document = ReadDocument(file, path, password);
-    opened->m_pageCount = poppler_document_get_n_pages(opened->m_document.get());
-    opened->m_fileTurn = PageTurns::Open(PathOf(file), password.value_or(""), opened->m_pageCount);
-    if (!opened->m_fileTurn) {
+    // The file is read once here, for its entries; what cannot be read is
+    // told as the glib front-end tells it (a wrong password, damage).
+    opened->m_entries = FileEntries::Open(PathOf(file), password.value_or(""));
+    if (!opened->m_entries) {
+        static_cast<void>(ReadDocument(file, path, password));
         Raise(ErrorCode::Damaged, "Cannot open \"" + path + "\": the page entries cannot be read.");
     }
+    opened->m_pageCount = opened->m_entries->PageCount();
     opened->m_turn.assign(opened->m_pageCount, -1);
     opened->m_shownBoxes.resize(static_cast<std::size_t>(opened->m_pageCount));
     opened->m_pagesKept = static_cast<std::size_t>(std::max(1, settings.pagesKept));
     opened->m_file = std::move(file);
+    opened->m_path = path;
     opened->m_password = password;
     static std::atomic<std::uint64_t> s_lastId{0};
     opened->m_id = ++s_lastId;
@@ -89,8 +133,7 @@ OpenedDocument::~OpenedDocument() {
 }
 
 bool OpenedDocument::MayPrint() const {
-    return (poppler_document_get_permissions(m_document.get()) & POPPLER_PERMISSIONS_OK_TO_PRINT) !=
-           0;
+    return m_entries->MayPrint();
 }
 
 int OpenedDocument::Index(int number) const {
@@ -109,6 +152,7 @@ PopplerPage* OpenedDocument::Page(int number) {
             return m_pages.front().second.get();
         }
     }
+    if (!m_document) m_document = ReadDocument(m_file, m_path, m_password);
     GPtr<PopplerPage> page(poppler_document_get_page(m_document.get(), index));
     if (!page) Raise(ErrorCode::Damaged, "Page " + std::to_string(number) + " cannot be read.");
     m_pages.emplace_front(index, std::move(page));
@@ -188,7 +232,7 @@ int OpenedDocument::TextStep(int number, const PopplerRectangle& area) {
 
 int OpenedDocument::Turn(int number) {
     const int index = Index(number);
-    return m_turn[index] >= 0 ? m_turn[index] : m_fileTurn->Of(index);
+    return m_turn[index] >= 0 ? m_turn[index] : m_entries->TurnOf(index);
 }
 
 void OpenedDocument::SetTurn(int number, int turn) {
@@ -199,7 +243,7 @@ int OpenedDocument::ExtraTurn(int number) {
     const int index = Index(number);
     // A page whose turn was not set shows the file's own.
     if (m_turn[index] < 0) return 0;
-    return (m_turn[index] - m_fileTurn->Of(index) + 360) % 360;
+    return (m_turn[index] - m_entries->TurnOf(index) + 360) % 360;
 }
 
 }  // namespace pdfviewer

@@ -1,6 +1,10 @@
-// An opened PDF file: its poppler document, read from the file as needed,
-// its pages kept prepared (the most recently used ones, up to a count), the
-// text of the area read last, and the turn of each page.
+// An opened PDF file: what it sets for itself and its pages (its page count,
+// its permission to print, each page's turn), the text of the area read
+// last, and, once a page is read here, its poppler document, read from the
+// file as needed, with its pages kept prepared (the most recently used
+// ones, up to a count). The renderers draw the pages and read their sizes
+// and texts: a file printed or shown through them is read here only for
+// its entries.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "file_entries.h"
 #include "glib_ptr.h"
 #include "page_ops.h"
-#include "page_turns.h"
 #include "renderer/protocol.h"
 #include "turn.h"
 #include "win32/unique_fd.h"
@@ -29,10 +33,15 @@ struct LoadSettings {
 // Failure when it is not a regular file with something in it.
 win32::UniqueFd OpenPdfFile(const std::string& path);
 
+// How a file is read: through its path, or, in a renderer, from memory (a
+// file cut short while it is mapped ends the process that reads it).
+enum class Reading { ThroughPath, FromMemory };
+
 // poppler's document of an opened file; a Failure, naming the file as
 // `name`, when it cannot be read as one.
 GPtr<PopplerDocument> ReadDocument(const win32::UniqueFd& file, const std::string& name,
-                                   const std::optional<std::string>& password);
+                                   const std::optional<std::string>& password,
+                                   Reading reading = Reading::ThroughPath);
 
 // Whether a page was tried as for print at a resolution: the failure that
 // came of it, or none.
@@ -79,7 +88,8 @@ public:
     void RefuseOnScreen(int number, ScreenRefusal refusal);
 
     // Pages are numbered from 1; a number out of range raises a Failure.
-    // The page read here, for print.
+    // The page read here, for print (the file is read here for it the
+    // first time a page is asked for).
     PopplerPage* Page(int number);
     // The page's size in points as the file shows it (with the file's turn),
     // as a renderer read it: the sizes of a run of pages come at once.
@@ -114,14 +124,15 @@ private:
     int Index(int number) const;
 
     win32::UniqueFd m_file;
+    std::string m_path;  // as the file was opened, for the failures of reading it
     std::optional<std::string> m_password;
     std::uint64_t m_id = 0;
     std::map<std::pair<int, long long>, PrintTrial> m_printTrials;
     std::map<int, ScreenRefusal> m_screenRefusals;
-    GPtr<PopplerDocument> m_document;
+    GPtr<PopplerDocument> m_document;  // null until a page is read here
     int m_pageCount = 0;
-    std::optional<PageTurns> m_fileTurn;  // as the file sets it
-    std::vector<int> m_turn;              // -1 while the file's own applies
+    std::optional<FileEntries> m_entries;
+    std::vector<int> m_turn;  // -1 while the file's own applies
     std::size_t m_pagesKept = 1;
     std::list<std::pair<int, GPtr<PopplerPage>>> m_pages;  // most recently used first
     // By index; none until a renderer read it.

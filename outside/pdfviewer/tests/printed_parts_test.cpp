@@ -114,6 +114,20 @@ TEST(PrintedParts, EachPageIsDrawnByTheRendererBetweenTheDrawingAsHere) {
     }
 }
 
+// Whether the process holds the file open: through a descriptor, or mapped.
+bool Holds(long process, const std::filesystem::path& wanted) {
+    const std::filesystem::path proc = "/proc/" + std::to_string(process);
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(proc / "fd", error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == wanted) return true;
+    }
+    std::ifstream maps(proc / "maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.ends_with(" " + wanted.string())) return true;
+    }
+    return false;
+}
+
 // Whether a page renderer of this process holds the file open.
 bool ARendererHolds(const std::filesystem::path& path) {
     const std::filesystem::path wanted = std::filesystem::canonical(path);
@@ -121,10 +135,7 @@ bool ARendererHolds(const std::filesystem::path& path) {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
         std::ifstream listed(task.path() / "children");
         for (long child = 0; listed >> child;) {
-            const std::filesystem::path fds = "/proc/" + std::to_string(child) + "/fd";
-            for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
-                if (std::filesystem::read_symlink(fd.path(), error) == wanted) return true;
-            }
+            if (Holds(child, wanted)) return true;
         }
     }
     return false;

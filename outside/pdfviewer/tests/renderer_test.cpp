@@ -129,6 +129,63 @@ TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
 // Straight into the pixels of a file the job brings, bottom-up as a page
 // buffer keeps them; a target the file does not hold is refused, and the
 // renderer goes on.
+// The read calls a process has made so far; -1 when they cannot be known.
+long long ReadCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "syscr:") return value;
+    }
+    return -1;
+}
+
+// The renderer reads a file it opens from memory: drawing a page whose
+// picture takes 4 MB of the file costs it a few read calls, not one for
+// each 256 bytes, as poppler reads a file through its path.
+TEST(Renderer, ReadsAFileItOpensFromMemory) {
+    const testsupport::TempDir dir;
+    constexpr std::size_t kPicture = std::size_t{4} << 20;
+    pdfviewertest::WriteLargeSample(dir.path() / "large.pdf", kPicture);
+    const auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    const Outcome opened = OpenIn(*process, dir.path() / "large.pdf");
+    ASSERT_EQ(opened.end, Outcome::End::Replied);
+    ASSERT_EQ(opened.reply.code, 0) << opened.reply.text;
+    const long long before = ReadCalls(process->Pid());
+    ASSERT_GE(before, 0);
+    const auto draw = DrawJob(*process, 612, 792);
+    const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(30));
+    ASSERT_EQ(drawn.end, Outcome::End::Replied);
+    EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
+    const long long reads = ReadCalls(process->Pid()) - before;
+    EXPECT_LT(reads, static_cast<long long>(kPicture / 4096));
+    // The picture, mid-grey, covers the page.
+    const unsigned char* pixel = process->Pixels(std::size_t{612} * 792 * 4) + 400 * 612 * 4;
+    EXPECT_NEAR(pixel[0], 0x80, 1);
+    EXPECT_NEAR(pixel[2], 0x80, 1);
+}
+
+// A file cut short while the renderer holds it ends the renderer when a
+// page reaches past the new end: the job is told apart as one that ended
+// the renderer, and the renderer is reaped.
+TEST(Renderer, AFileCutShortUnderTheRendererEndsIt) {
+    const testsupport::TempDir dir;
+    const auto path = dir.path() / "large.pdf";
+    pdfviewertest::WriteLargeSample(path, std::size_t{4} << 20);
+    const auto process = RendererProcess::Start(Program(), pdfviewer::kRendererMemoryBytes);
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(OpenIn(*process, path).reply.code, 0);
+    const pid_t pid = process->Pid();
+    std::filesystem::resize_file(path, 4096);
+    const auto draw = DrawJob(*process, 612, 792);
+    const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(30));
+    EXPECT_EQ(drawn.end, Outcome::End::Died);
+    EXPECT_NE(drawn.signal, 0);
+    EXPECT_FALSE(process->Alive());
+    EXPECT_TRUE(Gone(pid));
+}
+
 TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
     const testsupport::TempDir dir;
     const auto process = StartOnSample(dir.path());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
 
 #include <cairo-pdf.h>
 #include <dlfcn.h>
@@ -57,6 +58,31 @@ extern "C" __attribute__((visibility("default"))) ssize_t sendmsg(int socket, co
     ++g_sentRecords;
     return send(socket, message, flags);
 }
+// poppler's readings of a whole file, by either front-end, counted.
+namespace {
+int g_fileReads = 0;
+}  // namespace
+extern "C" __attribute__((visibility("default"))) void* poppler_document_new_from_file(
+    const char* uri, const char* password, void** error) {
+    using Read = void* (*)(const char*, const char*, void**);
+    static const auto read =
+        reinterpret_cast<Read>(dlsym(RTLD_NEXT, "poppler_document_new_from_file"));
+    ++g_fileReads;
+    return read(uri, password, error);
+}
+namespace poppler {
+__attribute__((visibility("default"))) document* document::load_from_file(const std::string& path,
+                                                                          const std::string& owner,
+                                                                          const std::string& user) {
+    using Read = document* (*)(const std::string&, const std::string&, const std::string&);
+    static const auto read =
+        reinterpret_cast<Read>(dlsym(RTLD_NEXT,
+                                     "_ZN7poppler8document14load_from_fileERKNSt7__cxx1112basic_"
+                                     "stringIcSt11char_traitsIcESaIcEEES8_S8_"));
+    ++g_fileReads;
+    return read(path, owner, user);
+}
+}  // namespace poppler
 extern "C" __attribute__((visibility("default"))) void* poppler_document_get_page(void* document,
                                                                                   int index) {
     using Read = void* (*)(void*, int);
@@ -680,6 +706,46 @@ TEST_F(Viewer, ReadsNoPageHereForItsSizeItsDrawingOrItsText) {
     EXPECT_EQ(TextIn(*document, 1, SampleLayout::kAlphaTwips), u"ALPHA");
     EXPECT_EQ(g_pageReads - before, 0);
     EXPECT_FALSE(document->hasError());
+}
+
+// This process reads the file once, for its entries (its pages' count and
+// turns, its permission to print): the renderers read the pages it shows
+// and prints. A page drawn here has the file read here once more.
+TEST_F(Viewer, ReadsTheFileHereOnceUnlessAPageIsDrawnHere) {
+    const int before = g_fileReads;
+    const auto document = Open(Sample());
+    ASSERT_TRUE(document->isOpen());
+    EXPECT_EQ(g_fileReads - before, 1);
+    EXPECT_TRUE(document->isEnablePrintout());
+    EXPECT_EQ(document->getPageRotation(1), 0);
+    Dib dib(300, 300);
+    ASSERT_TRUE(document->drawPage(1, dib.dc(), POINT{0, 0}, 1.0f, true));
+    // Printed in parts, each page drawn by the job's renderer, and drawn here.
+    const auto printPages = [&](const std::shared_ptr<gdi::PrintJobSink>& sink) {
+        gdi::PrinterPage page;
+        page.dpiX = page.dpiY = 72;
+        page.physicalWidth = page.width = 612;
+        page.physicalHeight = page.height = 792;
+        HDC dc = gdi::CreatePrinterDc(page, sink);
+        ASSERT_NE(dc, nullptr);
+        const DOCINFOW info{sizeof(DOCINFOW), u"entries", nullptr, nullptr, 0};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        for (int number = 1; number <= 2; ++number) {
+            ASSERT_GT(StartPage(dc), 0);
+            EXPECT_TRUE(document->drawPage(number, dc, POINT{0, 0}, 1.0f, false));
+            ASSERT_GT(EndPage(dc), 0);
+        }
+        ASSERT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+    };
+    printPages(std::make_shared<pdfviewertest::PartSink>(Path("parts.pdf")));
+    EXPECT_EQ(g_fileReads - before, 1);
+    printPages(std::make_shared<PdfSink>(Path("here.pdf")));
+    EXPECT_EQ(g_fileReads - before, 2);
+    EXPECT_FALSE(document->hasError());
+    for (const char* name : {"parts.pdf", "here.pdf"}) {
+        EXPECT_EQ(testsupport::ReadPdf(Path(name)).pages, 2) << name;
+    }
 }
 
 TEST_F(Viewer, TellsWhetherTheFileAllowsPrinting) {

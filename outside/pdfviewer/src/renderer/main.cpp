@@ -207,7 +207,7 @@ void Renderer::Open(const Request& request, win32::UniqueFd file) {
                          std::min<std::size_t>(request.passwordLength, kMaxPassword));
     }
     std::erase_if(m_files, [&](const OpenFile& open) { return open.id == request.document; });
-    GPtr<PopplerDocument> document = ReadDocument(file, "the file", password);
+    GPtr<PopplerDocument> document = ReadDocument(file, "the file", password, Reading::FromMemory);
     m_files.push_front({request.document, std::move(document)});
     if (m_files.size() > kRendererDocuments) m_files.pop_back();
 }

@@ -1,4 +1,4 @@
-#include "page_turns.h"
+#include "file_entries.h"
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
@@ -27,23 +27,26 @@ int QuartersOf(const poppler::document& document, int index) {
 
 }  // namespace
 
-std::optional<PageTurns> PageTurns::Open(const std::string& path, const std::string& password,
-                                         int pageCount) {
+std::optional<FileEntries> FileEntries::Open(const std::string& path, const std::string& password) {
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_file(path, password, password));
     if (!document || document->is_locked()) return std::nullopt;
-    return PageTurns(std::move(document), pageCount);
+    return FileEntries(std::move(document));
 }
 
-PageTurns::PageTurns(std::unique_ptr<poppler::document> document, int pageCount)
+FileEntries::FileEntries(std::unique_ptr<poppler::document> document)
     : m_document(std::move(document)),
-      m_turns(static_cast<std::size_t>(std::max(pageCount, 0)), -1) {}
+      m_turns(static_cast<std::size_t>(std::max(m_document->pages(), 0)), -1) {}
 
-PageTurns::PageTurns(PageTurns&&) noexcept = default;
-PageTurns& PageTurns::operator=(PageTurns&&) noexcept = default;
-PageTurns::~PageTurns() = default;
+FileEntries::FileEntries(FileEntries&&) noexcept = default;
+FileEntries& FileEntries::operator=(FileEntries&&) noexcept = default;
+FileEntries::~FileEntries() = default;
 
-int PageTurns::Of(int index) {
+bool FileEntries::MayPrint() const {
+    return m_document->has_permission(poppler::perm_print);
+}
+
+int FileEntries::TurnOf(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_turns.size()) return 0;
     signed char& quarters = m_turns[static_cast<std::size_t>(index)];
     if (quarters < 0) quarters = static_cast<signed char>(QuartersOf(*m_document, index));
