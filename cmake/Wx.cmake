@@ -77,6 +77,14 @@ function(tolvane_display_test name)
   tolvane_display_run(${name} ${name} ${limit} "${part_REST}" ${ARG_ENVIRONMENT})
 endfunction()
 
+# The virtual display of a test: xvfb-run's usual screen, without the GL
+# extension, which nothing of ours draws with. The toolkit does not look
+# for GL either (GDK_GL=disable below): with it, each start of a test
+# program and of its display loaded the GL drivers and their code
+# generator, about a sixth of the processor time of a window program's
+# start and end.
+set(TOLVANE_VIRTUAL_SCREEN "-screen 0 1280x1024x24 -extension GLX")
+
 # tolvane_display_run(<test> <program> <timeout> <filter or ""> [environment ...])
 # One test of a display program; its files go to a folder named after the
 # test (TOLVANE_TEST_NAME), so that parts of one program do not share it.
@@ -87,9 +95,10 @@ endfunction()
 # time).
 function(tolvane_display_run test program timeout filter)
   tolvane_virtual_display(server)
-  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -n ${server} $<TARGET_FILE:${program}> ${filter})
+  add_test(NAME ${test} COMMAND ${XVFB_RUN} -a -n ${server} -s ${TOLVANE_VIRTUAL_SCREEN}
+    $<TARGET_FILE:${program}> ${filter})
   set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS gui
-    ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
+    ENVIRONMENT "TOLVANE_TEST_NAME=${test};TOLVANE_TEST_BIN=${CMAKE_BINARY_DIR}/bin;TOLVANE_TEST_LIB=${CMAKE_BINARY_DIR}/lib;NO_AT_BRIDGE=1;GDK_GL=disable;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1;LSAN_OPTIONS=suppressions=${TOLVANE_TOOLKIT_LSAN_SUPPRESSIONS}:print_suppressions=0;${ARGN}")
 endfunction()
 
 # tolvane_gui_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT n] [PARTS ...]

@@ -56,7 +56,8 @@ build() {
 }
 
 # The window tests wait on their virtual display for much of their time:
-# twice as many tests as cores keep the cores busy.
+# twice as many tests as cores keep the cores busy; three times as many
+# took longer on two cores.
 build_and_test() {
   build "$1"
   ctest --preset "$1" -j "$((jobs * 2))"
