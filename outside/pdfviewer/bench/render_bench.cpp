@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -648,6 +649,24 @@ int CompareSmallPages(const std::filesystem::path& folder) {
     return 0;
 }
 
+namespace {
+
+// Where a person's session keeps a view's page buffer files: its runtime
+// folder, in memory; the system's memory folder where no session gives one.
+std::filesystem::path SessionFolder() {
+    std::error_code ec;
+    for (const char* folder :
+         std::array<const char*, 2>{std::getenv("XDG_RUNTIME_DIR"), "/dev/shm"}) {
+        if (folder != nullptr && *folder == '/' && std::filesystem::is_directory(folder, ec) &&
+            ::access(folder, W_OK | X_OK) == 0) {
+            return folder;
+        }
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc >= 7 && std::string(argv[1]) == "--run") {
         g_wallTime = argc == 8 && std::string(argv[7]) == "wall";
@@ -656,7 +675,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--sample") return WriteSample(argv[2]) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--small") return WriteSmallSample(argv[2]) ? 0 : 1;
     if (argc == 2 && std::string(argv[1]) == "--small") {
-        std::string folder = (std::filesystem::temp_directory_path() / "pdfbench-XXXXXX").string();
+        std::string folder = (SessionFolder() / "pdfbench-XXXXXX").string();
         if (::mkdtemp(folder.data()) == nullptr) return 1;
         ::setenv("TOLVANE_ROOT", (std::filesystem::path(folder) / "root").c_str(), 1);
         const int status = CompareSmallPages(folder);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -31,7 +32,11 @@ private:
 // Whether the window is of the kind: the matcher of an expectation.
 template <class Dialog>
 bool IsKind(wxDialog& dialog) {
-    return dynamic_cast<Dialog*>(&dialog) != nullptr;
+    if constexpr (std::is_same_v<Dialog, wxDialog>) {
+        return true;
+    } else {
+        return dynamic_cast<Dialog*>(&dialog) != nullptr;
+    }
 }
 
 // Watches the modal windows that open while it lives (the window tests'
