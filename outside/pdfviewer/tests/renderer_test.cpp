@@ -161,7 +161,8 @@ TEST(Renderer, ReadsAFileItOpensFromMemory) {
     const long long reads = ReadCalls(process->Pid()) - before;
     EXPECT_LT(reads, static_cast<long long>(kPicture / 4096));
     // The picture, mid-grey, covers the page.
-    const unsigned char* pixel = process->Pixels(std::size_t{612} * 792 * 4) + 400 * 612 * 4;
+    const unsigned char* pixel =
+        process->Pixels(std::size_t{612} * 792 * 4) + std::size_t{400} * 612 * 4;
     EXPECT_NEAR(pixel[0], 0x80, 1);
     EXPECT_NEAR(pixel[2], 0x80, 1);
 }
