@@ -15,6 +15,23 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the printer's settings are stored for the user.
+fs::path StoredSettings() {
+    return fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+}
+
+// Settings whose common values each differ from their defaults.
+PtlParamDriverSettings ChangedSettings(const char16_t* saveFolder) {
+    PtlParamDriverSettings settings;
+    PtlParamCommonSettings common = settings.getCommon();
+    common.setViewAuto(0);
+    common.setPathSaveStyle(PTLDRV_PATHSAVE_FIXED);
+    common.setSavePath(saveFolder);
+    common.setReplaceSamename(1);
+    settings.setCommon(common);
+    return settings;
+}
 using namespace PdfDrv;
 
 TEST(DriverString, HoldsWideAndUtf8TextAsUtf16) {
@@ -136,17 +153,10 @@ TEST(DriverSettings, ThePrintersSettingsAreStoredPerUserAndReadBack) {
     ASSERT_EQ(before.fromDriver(), 0);
     EXPECT_EQ(before.getCommon().getViewAuto(), 1);
 
-    PtlParamDriverSettings settings;
-    PtlParamCommonSettings common = settings.getCommon();
-    common.setViewAuto(0);
-    common.setPathSaveStyle(PTLDRV_PATHSAVE_FIXED);
-    common.setSavePath(u"/home/ユーザー/出力 先");
-    common.setReplaceSamename(1);
-    settings.setCommon(common);
+    PtlParamDriverSettings settings = ChangedSettings(u"/home/ユーザー/出力 先");
     ASSERT_EQ(settings.toDriver(), 0);
 
-    const fs::path stored =
-        fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+    const fs::path stored = StoredSettings();
     EXPECT_TRUE(fs::is_regular_file(stored));
     PtlParamDriverSettings read;
     ASSERT_EQ(read.fromDriver(), 0);
@@ -165,22 +175,16 @@ TEST(DriverSettings, ThePrintersSettingsAreStoredPerUserAndReadBack) {
 }
 
 TEST(DriverSettings, ThePrintersSettingsAreReplacedOnceAndOnlyWhenTheyChange) {
-    const fs::path stored =
-        fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+    const fs::path stored = StoredSettings();
     fs::create_directories(stored.parent_path());
     testsupport::FileWrites writes(stored);
     ASSERT_EQ(writes.Take(), 0);
-    PtlParamDriverSettings settings;
-    PtlParamCommonSettings common = settings.getCommon();
-    common.setViewAuto(0);
-    common.setPathSaveStyle(PTLDRV_PATHSAVE_FIXED);
-    common.setSavePath(u"/srv/out");
-    common.setReplaceSamename(1);
-    settings.setCommon(common);
+    PtlParamDriverSettings settings = ChangedSettings(u"/srv/out");
     ASSERT_EQ(settings.toDriver(), 0);
     EXPECT_EQ(writes.Take(), 1);
     ASSERT_EQ(settings.toDriver(), 0);
     EXPECT_EQ(writes.Take(), 0);
+    PtlParamCommonSettings common = settings.getCommon();
     common.setReplaceSamename(0);
     settings.setCommon(common);
     ASSERT_EQ(settings.toDriver(), 0);
@@ -189,8 +193,7 @@ TEST(DriverSettings, ThePrintersSettingsAreReplacedOnceAndOnlyWhenTheyChange) {
 }
 
 TEST(DriverSettings, EverySaveFolderReadsBackAsWrittenOrIsRefused) {
-    const fs::path stored =
-        fs::path(win32::LocationPath(win32::Location::LocalAppData)) / "pdfdriver/printer.ini";
+    const fs::path stored = StoredSettings();
     for (const char16_t* folder : {u" /srv/lead", u"/srv/trail\t ", u"\"/srv/quoted\"",
                                    u"'/srv/single'", u"\"", u"", u"/srv/a=b;c"}) {
         SCOPED_TRACE(win32::Utf16ToUtf8(folder));
