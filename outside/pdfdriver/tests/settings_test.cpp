@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace PdfDrv;
 
 // Where the printer's settings are stored for the user.
 fs::path StoredSettings() {
@@ -32,7 +33,6 @@ PtlParamDriverSettings ChangedSettings(const char16_t* saveFolder) {
     settings.setCommon(common);
     return settings;
 }
-using namespace PdfDrv;
 
 TEST(DriverString, HoldsWideAndUtf8TextAsUtf16) {
     EXPECT_EQ(std::u16string(PtlDrvString(u"C:\\docs\\brief.docx").getString()),
