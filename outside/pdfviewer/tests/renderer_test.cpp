@@ -379,8 +379,8 @@ std::uint64_t BytesRead(pid_t pid) {
 }
 
 // What a new page buffer file never had written (its holes) holds zeros
-// and is not read: drawing a page reads its header and the rows written, and
-// the page comes out as over the same file with its zeros written.
+// and is not read: drawing a page reads only the rows written (never the
+// header), and the page comes out as over the same file with its zeros written.
 TEST(Renderer, ReadsNothingOfAPageBufferThatWasNeverWritten) {
     const testsupport::TempDir dir;
     const auto process = StartOnSample(dir.path());
@@ -407,7 +407,7 @@ TEST(Renderer, ReadsNothingOfAPageBufferThatWasNeverWritten) {
     EXPECT_EQ(B::Pixel(unwritten, 400, 450), kBefore);      // the rows written
     EXPECT_EQ(B::Pixel(unwritten, 400, 300), 0u);           // never written
     EXPECT_EQ(unwritten, written);
-    EXPECT_GE(readWritten, B::kBytes);
+    EXPECT_GE(readWritten, B::kBytes - B::kHeader);  // every row
     EXPECT_LT(readUnwritten, readWritten - (B::kBytes - kBand) / 2);
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
