@@ -35,27 +35,33 @@ struct PackageRecord {
 TEST(Marks, RecordsFromThePackageBecomeMarksOfTheirKind) {
     struct Case {
         int kind;
-        std::u16string defaultText;
+        std::u16string (*defaultText)();
     };
     const Case cases[] = {
-        {GRAPHICSOBJECTTYPE_TEXTBLOCK, fennoc::LoadAppString(IDS_TEXT_BLOCK_TEXT)},
-        {GRAPHICSOBJECTTYPE_PAGENUMBER, fennoc::LoadAppString(IDS_PAGE_NUMBER_TEXT)},
-        {GRAPHICSOBJECTTYPE_SERIALNUMBER, fennoc::LoadAppString(IDS_SERIAL_NUMBER_TEXT)},
-        {GRAPHICSOBJECTTYPE_DATE, fennoc::FormatShortDate(std::time(nullptr))},
-        {GRAPHICSOBJECTTYPE_WATERMARK, fennoc::LoadAppString(IDS_MARK_TEXT)},
-        {GRAPHICSOBJECTTYPE_ADDRESS, fennoc::LoadAppString(IDS_MARK_TEXT)},
+        {GRAPHICSOBJECTTYPE_TEXTBLOCK, [] { return fennoc::LoadAppString(IDS_TEXT_BLOCK_TEXT); }},
+        {GRAPHICSOBJECTTYPE_PAGENUMBER, [] { return fennoc::LoadAppString(IDS_PAGE_NUMBER_TEXT); }},
+        {GRAPHICSOBJECTTYPE_SERIALNUMBER,
+         [] { return fennoc::LoadAppString(IDS_SERIAL_NUMBER_TEXT); }},
+        {GRAPHICSOBJECTTYPE_DATE, [] { return fennoc::FormatShortDate(std::time(nullptr)); }},
+        {GRAPHICSOBJECTTYPE_WATERMARK, [] { return fennoc::LoadAppString(IDS_MARK_TEXT); }},
+        {GRAPHICSOBJECTTYPE_ADDRESS, [] { return fennoc::LoadAppString(IDS_MARK_TEXT); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const PackageRecord stored(c.kind);
+        // Today's date before and after the mark is made: the day may turn
+        // in between.
+        const std::u16string before = c.defaultText();
         const std::unique_ptr<CDrawObj> mark = CreateDrawObjectFromAttribute(&stored.full);
+        const std::u16string after = c.defaultText();
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->GetKind(), c.kind);
         EXPECT_EQ(mark->GetObjectId(), 12U);
         EXPECT_EQ(mark->GetRegion(), REGIONTYPE_FRONT);
         const auto* text = dynamic_cast<const CDrawTextBlock*>(mark.get());
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->GetText(), c.defaultText);
+        EXPECT_TRUE(text->GetText() == before || text->GetText() == after)
+            << testing::PrintToString(text->GetText());
         // The package keeps no transparency: the text colour's alpha is it.
         EXPECT_EQ(text->GetTransparency(), 90);
         EXPECT_EQ(text->GetFontBlock().color.alpha, 90);

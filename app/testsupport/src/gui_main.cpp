@@ -1,8 +1,9 @@
 // Test main of the application's window tests: a private machine root and
-// home, the toolkit started once (on the virtual display the test runs on),
-// the English language library as the current resource source, and a modal
-// window no test expected failing that test at once; the leak trace
-// (testsupport/leaktrace.h) on for a few sizes unless asked for others.
+// home, the neutral locale, the toolkit started once (on the virtual display
+// the test runs on), the English language library as the current resource
+// source, and a modal window no test expected failing that test at once;
+// the leak trace (testsupport/leaktrace.h) on for a few sizes unless asked
+// for others.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -20,6 +21,7 @@
 #include "guitest/modalguard.h"
 #include "langres/langres.h"
 #include "testsupport/leaktrace.h"
+#include "testsupport/neutral_locale.h"
 #include "testsupport/privateroot.h"
 
 namespace {
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::setenv("TOLVANE_LEAK_TRACE", kTracedSizes, 0);
     testsupport::StartLeakTrace();
-    if (!UseQuietTemporaryFolder(argv[0])) return 2;
+    if (!UseQuietTemporaryFolder(argv[0]) || !testsupport::UseNeutralLocale()) return 2;
     const testsupport::PrivateRoot root;
     if (!root.IsReady()) return 2;
     wxApp::SetInstance(new wxApp);

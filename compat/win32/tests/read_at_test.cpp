@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,12 +37,47 @@ TEST(ReadAt, ReadsTheRangeOrUpToTheEndOfTheFile) {
     }
 }
 
+// Pages mapped each on its own (every other page of a reserved range made
+// readable), so that the process's list of its mappings is long.
+class SeparateMappings {
+public:
+    explicit SeparateMappings(std::size_t count)
+        : m_page(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))),
+          m_bytes(2 * count * m_page),
+          m_base(::mmap(nullptr, m_bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+        if (m_base == MAP_FAILED) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (::mprotect(static_cast<char*>(m_base) + 2 * i * m_page, m_page, PROT_READ) != 0) {
+                return;
+            }
+        }
+        m_made = true;
+    }
+    ~SeparateMappings() {
+        if (m_base != MAP_FAILED) ::munmap(m_base, m_bytes);
+    }
+    SeparateMappings(const SeparateMappings&) = delete;
+    SeparateMappings& operator=(const SeparateMappings&) = delete;
+    bool Made() const { return m_made; }
+
+private:
+    std::size_t m_page;
+    std::size_t m_bytes;
+    void* m_base;
+    bool m_made = false;
+};
+
 // A file the kernel hands out a page at a time: one read gives less than
-// asked, the whole range arrives all the same.
+// asked, the whole range arrives all the same. The file is the process's
+// list of its mappings, each of them several hundred bytes there: the
+// process's own mappings may be too few (a build without the sanitizers
+// has fewer than the range takes), so it maps its own.
 TEST(ReadAt, GoesOnAfterAShortRead) {
+    const std::size_t kSize = 16 * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const SeparateMappings mappings(kSize / 256);
+    ASSERT_TRUE(mappings.Made());
     const win32::UniqueFd fd(::open("/proc/self/smaps", O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(fd);
-    constexpr std::size_t kSize = std::size_t{64} * 1024;
     std::string once(kSize, '\0');
     const ssize_t single = ::pread(fd.get(), once.data(), kSize, 0);
     ASSERT_GT(single, 0);

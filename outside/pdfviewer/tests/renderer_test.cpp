@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -126,18 +127,21 @@ TEST(Renderer, DrawsIntoTheSharedBufferAndEndsCleanWhenLetGo) {
     EXPECT_TRUE(Gone(pid));
 }
 
-// Straight into the pixels of a file the job brings, bottom-up as a page
-// buffer keeps them; a target the file does not hold is refused, and the
-// renderer goes on.
-// The read calls a process has made so far; -1 when they cannot be known.
-long long ReadCalls(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value) {
-        if (key == "syscr:") return value;
+// A count of the reading the renderer's first thread, which serves its
+// jobs, has done so far ("syscr:" its read calls, "rchar:" the bytes they
+// read). Not the whole process's: while a job runs, the thread that watches
+// its memory reads it every few milliseconds of the job's wall time, as
+// often as a slow or busy machine makes it.
+std::uint64_t ServingThreadReads(pid_t pid, std::string_view key) {
+    const std::string task = std::to_string(pid);
+    std::ifstream io("/proc/" + task + "/task/" + task + "/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value) {
+        if (name == key) return value;
     }
-    return -1;
+    ADD_FAILURE() << "no count " << key << " of the renderer's reading";
+    return 0;
 }
 
 // The renderer reads a file it opens from memory: drawing a page whose
@@ -152,14 +156,12 @@ TEST(Renderer, ReadsAFileItOpensFromMemory) {
     const Outcome opened = OpenIn(*process, dir.path() / "large.pdf");
     ASSERT_EQ(opened.end, Outcome::End::Replied);
     ASSERT_EQ(opened.reply.code, 0) << opened.reply.text;
-    const long long before = ReadCalls(process->Pid());
-    ASSERT_GE(before, 0);
+    const std::uint64_t before = ServingThreadReads(process->Pid(), "syscr:");
     const auto draw = DrawJob(*process, 612, 792);
     const Outcome drawn = process->Call(*draw, -1, Clock::now() + std::chrono::seconds(30));
     ASSERT_EQ(drawn.end, Outcome::End::Replied);
     EXPECT_EQ(drawn.reply.code, 0) << drawn.reply.text;
-    const long long reads = ReadCalls(process->Pid()) - before;
-    EXPECT_LT(reads, static_cast<long long>(kPicture / 4096));
+    EXPECT_LT(ServingThreadReads(process->Pid(), "syscr:") - before, kPicture / 4096);
     // The picture, mid-grey, covers the page.
     const unsigned char* pixel =
         process->Pixels(std::size_t{612} * 792 * 4) + std::size_t{400} * 612 * 4;
@@ -187,6 +189,9 @@ TEST(Renderer, AFileCutShortUnderTheRendererEndsIt) {
     EXPECT_TRUE(Gone(pid));
 }
 
+// Straight into the pixels of a file the job brings, bottom-up as a page
+// buffer keeps them; a target the file does not hold is refused, and the
+// renderer goes on.
 TEST(Renderer, DrawsIntoTheFileItIsGivenWithinItsClip) {
     const testsupport::TempDir dir;
     const auto process = StartOnSample(dir.path());
@@ -368,16 +373,6 @@ TEST(Renderer, DrawsAPageBufferMetOnceWithoutMappingIt) {
     EXPECT_EQ(process->Stop(std::chrono::seconds(30)), 0);
 }
 
-// The bytes the process has read through its calls so far.
-std::uint64_t BytesRead(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    for (std::string line; std::getline(io, line);) {
-        if (line.starts_with("rchar: ")) return std::stoull(line.substr(7));
-    }
-    ADD_FAILURE() << "no count of the bytes read";
-    return 0;
-}
-
 // What a new page buffer file never had written (its holes) holds zeros
 // and is not read: drawing a page reads only the rows written (never the
 // header), and the page comes out as over the same file with its zeros written.
@@ -397,9 +392,9 @@ TEST(Renderer, ReadsNothingOfAPageBufferThatWasNeverWritten) {
         if (zerosWritten) B::Fill(file, 0, B::kBytes / 4, 0);
         B::Fill(file, 0, B::kHeader / 4, 0x01010101u);
         B::Fill(file, kBandAt, kBand / 4, kBefore);
-        const std::uint64_t before = BytesRead(process->Pid());
+        const std::uint64_t before = ServingThreadReads(process->Pid(), "rchar:");
         buffers.DrawInto(file);
-        return std::pair{B::Contents(file), BytesRead(process->Pid()) - before};
+        return std::pair{B::Contents(file), ServingThreadReads(process->Pid(), "rchar:") - before};
     };
     const auto [unwritten, readUnwritten] = drawn("unwritten", false);
     const auto [written, readWritten] = drawn("written", true);

@@ -342,10 +342,13 @@ TEST(MemoryDc, AHalfTurnedCopyCoversItsDestinationExactly) {
 }
 
 TEST_F(PageBufferTest, ANewBufferFilledWholeTakesItsPagesInOneStepNotOneFaultEach) {
-    // A size no buffer had: a new file, mapped anew.
-    const SIZE size{1000, 1000};
-    constexpr std::ptrdiff_t kPixels = std::ptrdiff_t{1000} * 1000;
-    const long pages = kPixels * 4 / ::sysconf(_SC_PAGESIZE);
+    // A size no buffer had (a new file, mapped anew) of 1000 pages whatever
+    // their size: rows of 4000 bytes, as many as a page has bytes over four.
+    // The faults of the rest of its making and filling (tens, more in a
+    // program's first test) stay well below a quarter of its pages.
+    constexpr long kPages = 1000;
+    const SIZE size{1000, static_cast<LONG>(::sysconf(_SC_PAGESIZE) / 4)};
+    const std::ptrdiff_t count = std::ptrdiff_t{size.cx} * size.cy;
     const FaultCount faults;
     if (!faults.IsOpen()) GTEST_SKIP() << "this system lets no process count its page faults";
     CFileMappedMemDc buffer(&m_folder);
@@ -354,10 +357,10 @@ TEST_F(PageBufferTest, ANewBufferFilledWholeTakesItsPagesInOneStepNotOneFaultEac
     Fill(buffer.GetSafeHdc(), {0, 0, size.cx, size.cy}, kRed);
     const long taken = faults.Taken();
     ASSERT_GE(taken, 0);
-    EXPECT_LT(taken, pages / 4) << "of " << pages << " pages";
+    EXPECT_LT(taken, kPages / 4) << "of " << kPages << " pages";
     const auto* pixels = static_cast<const DWORD*>(buffer.GetBits());
     EXPECT_EQ(pixels[0] & 0xFFFFFFU, 0xFF0000U);
-    EXPECT_EQ(std::count(pixels, pixels + kPixels, pixels[0]), kPixels);
+    EXPECT_EQ(std::count(pixels, pixels + count, pixels[0]), count);
 }
 
 }  // namespace
