@@ -59,8 +59,11 @@ private:
 };
 
 TEST(PumpUntil, SlowHandlingDoesNotUseUpTheWait) {
-    const SlowHandler handler(5, milliseconds(300));
-    EXPECT_TRUE(windowtest::PumpUntil([&] { return handler.handled == 5; }, milliseconds(500)));
+    // Two seconds of handling against a wait of one: the wait's own sleeps
+    // between the turns, however long a busy machine makes them, stay far
+    // below it.
+    const SlowHandler handler(5, milliseconds(400));
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return handler.handled == 5; }, milliseconds(1000)));
 }
 
 TEST(PumpUntil, EndsWhenNothingComesOrTheHandlingNeverEnds) {
