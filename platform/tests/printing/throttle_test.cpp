@@ -200,19 +200,29 @@ TEST(PagePauses, ComputesAgainWhilePausingOrOnceTheStepHasPassed) {
 }
 
 // Two pages in a row on this machine: the second takes the first one's
-// pause without reading the counters or writing the steps again.
+// pause without reading the counters or writing the steps again. Only a
+// pair of pages within the step says so: a pair the machine held apart
+// longer (a busy processor) is tried again.
 TEST(CPerformance, ComputesThePauseOnceForPagesCloseTogether) {
-    const CPerformance performance;
     const ULONGLONG total = win32::MemInfoBytes("MemTotal").value_or(0);
     ASSERT_GT(total, 0u);
-    testing::internal::CaptureStderr();
-    const int first = performance.GetSleepTime(total, PrintThrottleSettings{});
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("[Memory]Available MBytes="),
-              std::string::npos);
-    if (first > 0) GTEST_SKIP() << "this machine's memory makes every page pause";
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(performance.GetSleepTime(total, PrintThrottleSettings{}), first);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (int pair = 0; pair < 50; ++pair) {
+        const CPerformance performance;
+        const auto started = PagePauses::Clock::now();
+        testing::internal::CaptureStderr();
+        const int first = performance.GetSleepTime(total, PrintThrottleSettings{});
+        const std::string firstSaid = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        const int second = performance.GetSleepTime(total, PrintThrottleSettings{});
+        const std::string secondSaid = testing::internal::GetCapturedStderr();
+        if (PagePauses::Clock::now() - started >= PagePauses::kReadStep) continue;
+        EXPECT_NE(firstSaid.find("[Memory]Available MBytes="), std::string::npos) << firstSaid;
+        if (first > 0) GTEST_SKIP() << "this machine's memory makes every page pause";
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(secondSaid, "");
+        return;
+    }
+    GTEST_SKIP() << "no two pages in a row came within the step on this machine";
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_F(ElementsGui, GalleryShowsThePictureChosen) {
     ASSERT_FALSE(shows(kCount - 1)) << "the ribbon shows every picture";
     gallery->Select(kCount - 1);
     Settle();
-    EXPECT_TRUE(shows(kCount - 1));
+    // The display shows a repaint on its own clock: awaited, not timed.
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return shows(kCount - 1); }));
 }
 
 // Disabled, as its command's rule leaves it without a document, the
@@ -177,14 +178,16 @@ TEST_F(ElementsGui, AGreyedGalleryShowsItsPicturesGreyed) {
         }
         return count;
     };
-    ASSERT_GT(coloured(), 0);
+    // The display shows each repaint on its own clock: awaited, not timed.
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return coloured() > 0; }));
     gallery->Enable(false);
     Settle();
-    EXPECT_EQ(coloured(), 0) << "a disabled gallery shows its pictures in colour";
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return coloured() == 0; }))
+        << "a disabled gallery shows its pictures in colour";
     windowtest::SaveScreenshot(*contextPanel, "gallery-greyed");
     gallery->Enable(true);
     Settle();
-    EXPECT_GT(coloured(), 0);
+    EXPECT_TRUE(windowtest::PumpUntil([&] { return coloured() > 0; }));
     EXPECT_EQ(gallery->Selected(), 1);
 }
 

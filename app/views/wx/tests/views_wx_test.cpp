@@ -79,7 +79,8 @@ TEST(PaintTarget, AMemoryDcCopiedThroughItShowsInTheWindow) {
     });
     frame->Show();
     Settle(*frame);
-    ASSERT_GT(window->paints, 0);
+    // The display maps the window and asks for its paint on its own clock.
+    ASSERT_TRUE(windowtest::PumpUntil([&] { return window->paints > 0; })) << "never painted";
     EXPECT_EQ(window->clients.back().right, kWidth);
     EXPECT_EQ(window->clients.back().bottom, kHeight);
 
