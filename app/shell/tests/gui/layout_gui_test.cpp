@@ -327,10 +327,18 @@ TEST_F(FrameLayout, DisabledLabelsReadGreyAndStayReadable) {
     ASSERT_NE(spine, nullptr);
     const wxRect spineLabel = InRibbon(*m_ribbon, *spine->GetChildren().front());
     ASSERT_FALSE(spine->IsEnabled());
-    const wxImage shown = windowtest::ShownPixels(*m_ribbon);
+    wxImage shown;
+    double enabledButton = 0;
+    double disabledButton = 0;
+    // The display shows the disabled labels' repaint on its own clock:
+    // awaited, not timed.
+    EXPECT_TRUE(windowtest::PumpUntil([&] {
+        shown = windowtest::ShownPixels(*m_ribbon);
+        enabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_NEW));
+        disabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_PRINT));
+        return enabledButton >= 1.5 * disabledButton;
+    })) << "a disabled button's label never reads lighter than an enabled one's";
     windowtest::SaveScreenshot(*m_frame, "disabled_labels");
-    const double enabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_NEW));
-    const double disabledButton = TextContrast(shown, buttonLabel(commands::ID_FILE_PRINT));
     const double disabledEdit = TextContrast(shown, spineLabel);
     // The edit enabled and drawn before the next idle time disables it again.
     spine->Enable(true);

@@ -24,11 +24,15 @@ TEST(PopupCtrl, ShowsItsTextInABorderedLightCyanBox) {
     EXPECT_EQ(box->GetSize(), wxSize(40, 20));
     box->m_strText = "W";
     windowtest::ShowAndSettle(*frame);
-    const wxImage shown = windowtest::ShownPixels(*box);
-    ASSERT_TRUE(shown.IsOk());
+    wxImage shown;
     const auto at = [&shown](int x, int y) {
         return wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
     };
+    // The display shows the paint on its own clock: awaited, not timed.
+    ASSERT_TRUE(windowtest::PumpUntil([&] {
+        shown = windowtest::ShownPixels(*box);
+        return shown.IsOk() && at(1, 1) == wxColour(224, 255, 255);
+    })) << "the box never shows its light cyan fill";
     // A 1-pixel black frame around the fill.
     for (const wxPoint edge : {wxPoint(20, 0), wxPoint(0, 10), wxPoint(39, 10), wxPoint(20, 19)}) {
         EXPECT_EQ(at(edge.x, edge.y), *wxBLACK) << edge.x << "," << edge.y;

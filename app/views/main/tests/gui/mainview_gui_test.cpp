@@ -118,9 +118,10 @@ TEST_F(MainViewWindowTest, MailNavigationShowsThePagePictureOnceItIsDrawn) {
     ASSERT_TRUE(gate->WaitEntered());
     const POINT inPage = Client(100, 100);
     const POINT outside{5, 5};
-    windowtest::ShowAndSettle(*m_window);
-    EXPECT_TRUE(Near(At(windowtest::ShownPixels(*m_view), inPage), *wxWHITE))
-        << "a white page while drawn";
+    // The display shows the paint on its own clock: awaited, not timed.
+    EXPECT_TRUE(windowtest::PumpUntil([&] {
+        return Near(At(windowtest::ShownPixels(*m_view), inPage), *wxWHITE);
+    })) << "a white page while drawn";
     gate->Release();
     ASSERT_TRUE(windowtest::PumpUntil(
         [&] { return Near(At(windowtest::ShownPixels(*m_view), inPage), kPageColour); },
