@@ -109,13 +109,16 @@ bool Goes(Screen& screen, unsigned long window) {
 
 bool AnswerWith(Screen& screen, unsigned long window, unsigned long keysym,
                 unsigned long modifier) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        screen.Focus(window);
-        std::this_thread::sleep_for(300ms);
-        screen.PressKey(keysym, modifier);
-        if (Goes(screen, window)) return true;
-    }
-    return false;
+    // The display sends the key to the window once it has the focus; the
+    // toolkit hears of the focus before the key.
+    const bool focused = PollFor<bool>(10s, [&]() -> std::optional<bool> {
+                             if (screen.SendsKeysTo(window)) return true;
+                             screen.Focus(window);
+                             return std::nullopt;
+                         }).has_value();
+    if (!focused) return false;
+    screen.PressKey(keysym, modifier);
+    return Goes(screen, window);
 }
 
 bool IsDark(unsigned long rgb) {

@@ -61,8 +61,8 @@ void KeepPicture(const Picture& picture, const std::string& name);
 std::string CompareWithGolden(const Picture& picture, const std::string& name);
 // Whether the window goes within ten seconds.
 bool Goes(Screen& screen, unsigned long window);
-// A key pressed on a window until the window goes, as a user presses again
-// when nothing happens; false when it stays.
+// A key pressed once on a window, once the window has the keyboard focus;
+// whether the window goes then.
 bool AnswerWith(Screen& screen, unsigned long window, unsigned long keysym,
                 unsigned long modifier = 0);
 // Text: a pixel whose three channels add up to less than 300.

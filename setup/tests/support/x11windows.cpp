@@ -219,6 +219,26 @@ void Screen::Focus(unsigned long window) {
     XSync(display, False);
 }
 
+bool Screen::SendsKeysTo(unsigned long window) {
+    Display* display = m_connection->display.get();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The toolkit may hand the focus to a window of its own inside.
+    for (Window at = focus; at != None && at != PointerRoot;) {
+        if (at == window) return true;
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        if (parent == root) return false;
+        at = parent;
+    }
+    return false;
+}
+
 void Screen::PressKey(unsigned long keysym, unsigned long modifier) {
     Display* display = m_connection->display.get();
     const auto send = [display](unsigned long sym, bool down) {

@@ -54,6 +54,9 @@ public:
     // The keyboard focus given to the window, as a window manager gives it
     // to the window the user clicks.
     void Focus(unsigned long window);
+    // Whether the display sends keys typed now to the window or one inside
+    // it.
+    bool SendsKeysTo(unsigned long window);
     // A key (an X keysym) pressed and released, while a modifier key (a
     // keysym, 0 for none) is held.
     void PressKey(unsigned long keysym, unsigned long modifier = 0);
