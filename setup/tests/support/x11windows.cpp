@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstring>
 
+#include "testsupport/x11tree.h"
+
 namespace x11test {
 namespace {
 
@@ -225,18 +227,7 @@ bool Screen::SendsKeysTo(unsigned long window) {
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     // The toolkit may hand the focus to a window of its own inside.
-    for (Window at = focus; at != None && at != PointerRoot;) {
-        if (at == window) return true;
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0) return false;
-        if (children != nullptr) XFree(children);
-        if (parent == root) return false;
-        at = parent;
-    }
-    return false;
+    return testsupport::WithinWindow(display, focus, window);
 }
 
 void Screen::PressKey(unsigned long keysym, unsigned long modifier) {

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "guitest/windowtest.h"
+#include "testsupport/x11tree.h"
 
 namespace framedriver {
 
@@ -455,24 +456,6 @@ Window TopLevelXid(wxWindow& control) {
     return window != nullptr ? toolkit.windowXid(window) : None;
 }
 
-// Whether the window is the ancestor or lies inside it, on the display.
-bool Within(Display* display, Window window, Window ancestor) {
-    // A window tree is shallow; the bound stops a tree that changes meanwhile.
-    constexpr int kDeepest = 64;
-    for (int depth = 0; depth < kDeepest && window != None; ++depth) {
-        if (window == ancestor) return true;
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
-        if (children != nullptr) XFree(children);
-        if (window == root) return false;
-        window = parent;
-    }
-    return false;
-}
-
 // The top-level window that the pointer is over; None when none.
 Window UnderPointer(Display* display) {
     Window root = None;
@@ -496,10 +479,10 @@ bool DisplaySendsKeysTo(Display* display, Window top) {
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     if (focus == None) return false;
-    if (focus != PointerRoot && Within(display, focus, top)) return true;
+    if (focus != PointerRoot && testsupport::WithinWindow(display, focus, top)) return true;
     const Window pointed = UnderPointer(display);
-    const bool pointerOver = pointed != None && Within(display, top, pointed);
-    return pointerOver && (focus == PointerRoot || Within(display, top, focus));
+    const bool pointerOver = pointed != None && testsupport::WithinWindow(display, top, pointed);
+    return pointerOver && (focus == PointerRoot || testsupport::WithinWindow(display, top, focus));
 }
 
 // Whether the toolkit heard that the control's window is active and has
